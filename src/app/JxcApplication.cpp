@@ -1,0 +1,42 @@
+#include "app/JxcApplication.h"
+
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
+#include "platform/Prompt.h"
+
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyleFactory>
+#include <QTranslator>
+
+JxcApplication::JxcApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("jxc"));
+    setOrganizationName(QStringLiteral("jxc"));
+    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* qtTranslator = new QTranslator(this);
+    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTranslator);
+    QFont f = font();
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    setFont(f);
+}
+
+bool JxcApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError& e) {
+        handleError(e.message());
+    } catch (const std::exception& e) {
+        handleError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void JxcApplication::handleError(const QString& message) {
+    if (TF_DataModule::ApplicationEvents1Exception(message, appPrompt()) ==
+        TF_DataModule::ErrorOutcome::Quit)
+        std::exit(1);
+}

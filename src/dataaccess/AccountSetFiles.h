@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Makes data/jxc.db (every table with its seed rows) and data/codeinfo.db (the catalogue with
+// the built-in set's row) when they are missing, as on the first start of a new data folder.
+// Leaves the working connection closed.
+void ensureBuiltInDatabases();
+
+// Builds a new account-set database data/<fileName> from the table registry. The file is
+// written under a temporary name and moved into place only when complete. The working
+// connection is left closed. Raises DbError when the file exists or cannot be built.
+void createAccountSetDatabase(const QString& fileName);
+
+// Builds the catalogue data/codeinfo.db with the built-in set "100001" on jxc.db.
+void createCatalogDatabase();

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+class DmQuery;
+
+// The connections of the data module: the working database of the current account set and
+// the account-set catalogue.
+inline const QString kWorkConnection = QStringLiteral("ADOConn");
+inline const QString kCatalogConnection = QStringLiteral("ADOConnZT");
+
+// The built-in account set and the catalogue, inside dataDir()/data.
+inline const QString kBuiltInDbFile = QStringLiteral("jxc.db");
+inline const QString kCatalogDbFile = QStringLiteral("codeinfo.db");
+
+// dataDir()/data/<file>
+QString databasePath(const QString& fileName);
+
+// Every routine below raises DbError on failure. Values are always bound, never pasted
+// into the statement: write "?" placeholders (or ":name" ones, bound in order).
+
+QSqlQuery prepareQuery(const QString& connection, const QString& sql,
+                       const QVariantList& binds = {});
+
+// A value as the text a window shows or compares: null is the empty text; numbers never
+// come out in exponent form and carry no trailing zeros.
+QString variantText(const QVariant& value);
+
+void setSqlText(DmQuery& query, const QString& sql, const QVariantList& binds = {});
+// First field of the first row as text; the empty text when there is no row or it is null.
+QString getScalar(const QString& sql, const QVariantList& binds = {});
+QString getCatalogScalar(const QString& sql, const QVariantList& binds = {});
+// Runs an insert, update, delete or DDL statement; returns the rows it touched.
+int execSql(const QString& sql, const QVariantList& binds = {});
+int execSqlOn(const QString& connection, const QString& sql, const QVariantList& binds = {});
+// Opens the module's QuerySelect on the statement and hands it back.
+DmQuery& openSelect(const QString& sql, const QVariantList& binds = {});
+void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {});
+// Every row of a select, read at once; for routines that walk a small result.
+QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = {},
+                                const QString& connection = kWorkConnection);
+// The id of the row an insert on the working connection made last.
+qint64 lastInsertId();
+
+bool tableExists(const QString& table, const QString& connection = kWorkConnection);
+// Drops the table when it exists; swallows every error.
+void dropTableIfExists(const QString& table);
+
+// (Re)connects the working connection to data/<fileName>. The file must exist and be a
+// database of this system; the error names the file.
+void connectDatabase(const QString& fileName);
+// The file name the working connection is on ("jxc.db"), empty when closed.
+QString currentDatabaseFile();
+void closeDatabase();
+void connectCatalog();
+void disconnectCatalog();
+
+// Opens a connection on a SQLite file with the system's settings (WAL, busy time-out, SQL
+// functions). With mustExist the file has to be there already and hold the required tables.
+void openDatabaseFile(const QString& connection, const QString& path, bool mustExist,
+                      const QStringList& requiredTables = {});
+void closeConnection(const QString& connection);

@@ -1,0 +1,208 @@
+#include "dataaccess/Schema.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Transaction.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+TableDef table(const QString& name, const QString& creator, const QString& columns,
+               const QStringList& seeds, const QStringList& indexes) {
+    TableDef def;
+    def.name = name;
+    def.creator = creator;
+    def.seeds = seeds;
+    def.indexes = indexes;
+    const auto lines = columns.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const int space = line.indexOf(QLatin1Char(' '));
+        if (space < 0)
+            throw DbError(QStringLiteral("表 %1 的列定义有误：%2").arg(name, line));
+        def.columns.append({line.left(space), line.mid(space + 1).trimmed()});
+    }
+    return def;
+}
+
+QString sqliteType(const QString& declaredType) {
+    const QString t = declaredType.toLower();
+    if (t == QLatin1String("counter"))
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("nvarchar")) ||
+        t == QLatin1String("text"))
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    if (t == QLatin1String("bit"))
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    if (t == QLatin1String("int"))
+        return QStringLiteral("INTEGER");
+    if (t.startsWith(QLatin1String("numeric")))
+        return QStringLiteral("REAL");
+    throw DbError(QStringLiteral("未知的列类型：%1").arg(declaredType));
+}
+
+namespace {
+
+// createAllTables runs the creation routines in this order.
+const char* const kCreationOrder[] = {
+    "jxc_skin",    "jxc_goodsclass", "jxc_goods",   "jxc_color",     "jxc_dw",
+    "jxc_ggxh",    "jxc_ghsxx",      "jxc_import",  "jxc_importchk", "jxc_importdata",
+    "jxc_ghstype", "jxc_zone",       "jxc_khxx",    "jxc_khtype",    "jxc_admin",
+    "jxc_company", "jxc_goodslist",  "jxc_jhsp",    "jxc_jhd",       "jxc_tempspxf",
+    "jxc_wxfk",    "jxc_thd",        "jxc_thsp",    "jxc_log",       "jxc_lsxssp",
+    "jxc_lsxsd",   "jxc_xsthsp",     "jxc_xsthd",   "jxc_backup",    "jxc_nj",
+    "jxc_role",    "jxc_mryt",       "jxc_xtcs",    "jxc_dept",      "jxc_ysyfk",
+    "jxc_plxx",    "jxc_plxxtmp",    "jxc_hjxx",    "jxc_scrkd",     "jxc_scrksp",
+    "jxc_bmlyd",   "jxc_bmlysp",     "jxc_kcpd",    "jxc_kcpdsp",    "jxc_jxchz",
+    "jxc_khbj",    "jxc_txm",        "jxc_tm",      "jxc_ysyfk_dj",  "jxc_ckxx",
+    "jxc_kcsp",    "jxc_user",       "jxc_kcdbd",   "jxc_dbsp",      "jxc_bsd",
+    "jxc_bssp",    "jxc_byd",        "jxc_bysp",    "jxc_plan",      "jxc_planlb",
+    "jxc_planpl",  "jxc_scjgd",      "jxc_scjgdlb", "jxc_scjgdpl",   "jxc_scjgdpltmp",
+};
+
+QList<TableDef> buildRegistry() {
+    QHash<QString, TableDef> byName;
+    auto add = [&byName](const QList<TableDef>& defs) {
+        for (const TableDef& d : defs)
+            byName.insert(d.name, d);
+    };
+    add(systemTables());
+    add(masterDataTables());
+    add(documentTables());
+    add(ledgerTables());
+    add({parameterTable()});
+    QList<TableDef> ordered;
+    for (const char* n : kCreationOrder) {
+        const QString name = QString::fromLatin1(n);
+        if (byName.contains(name))
+            ordered.append(byName.take(name));
+    }
+    // Tables not yet placed in the creation order go last, so none is ever left out.
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        ordered.append(it.value());
+    return ordered;
+}
+
+QStringList toList(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names)
+        out.append(QString::fromLatin1(n));
+    return out;
+}
+
+} // namespace
+
+const QList<TableDef>& accountSetTables() {
+    static const QList<TableDef> registry = buildRegistry();
+    return registry;
+}
+
+const TableDef& tableDef(const QString& name) {
+    for (const TableDef& d : accountSetTables())
+        if (d.name == name)
+            return d;
+    throw DbError(QStringLiteral("没有表 %1 的定义").arg(name));
+}
+
+const TableDef& catalogTable() {
+    static const TableDef def =
+        table(QStringLiteral("jxc_xtzt"), QStringLiteral("createTableXtzt"), QStringLiteral(R"(
+        zt_sn varchar (8)
+        zt_name nvarchar (32)
+        zt_default bit
+        zt_forbid bit
+        zt_note nvarchar (32)
+        zt_dbname varchar (64)
+        zt_dbpwd varchar (32))"));
+    return def;
+}
+
+QString createTableSql(const TableDef& def, const QString& tableName) {
+    QStringList cols{QStringLiteral("\"id\" ") + sqliteType(QStringLiteral("Counter"))};
+    for (const ColumnDef& c : def.columns)
+        cols.append(QStringLiteral("\"%1\" %2").arg(c.name, sqliteType(c.type)));
+    return QStringLiteral("create table \"%1\" (%2)").arg(tableName, cols.join(QLatin1Char(',')));
+}
+
+void createTable(const TableDef& def, const QString& suffix) {
+    const QString name = def.name + suffix;
+    dropTableIfExists(name);
+    execSql(createTableSql(def, name));
+    for (int i = 0; i < def.indexes.size(); ++i)
+        execSql(QStringLiteral("create index \"ix_%1_%2\" on \"%1\" (%3)")
+                    .arg(name)
+                    .arg(i + 1)
+                    .arg(def.indexes.at(i)));
+    for (const QString& seed : def.seeds)
+        execSql(seed);
+    if (def.dynamicSeed)
+        def.dynamicSeed();
+}
+
+void createTable(const QString& name, const QString& suffix) {
+    createTable(tableDef(name), suffix);
+}
+
+void runCreator(const QString& creator) {
+    for (const TableDef& d : accountSetTables())
+        if (d.creator == creator) {
+            createTable(d);
+            return;
+        }
+    throw DbError(QStringLiteral("没有建表例程 %1").arg(creator));
+}
+
+void createAllTables() {
+    Transaction tx;
+    for (const TableDef& d : accountSetTables())
+        createTable(d);
+    tx.commit();
+}
+
+const QStringList& businessTables() {
+    static const QStringList names = toList({
+        "jxc_importchk",  "jxc_importdata", "jxc_goodslist", "jxc_jhsp",    "jxc_jhd",
+        "jxc_tempspxf",   "jxc_wxfk",       "jxc_thd",       "jxc_thsp",    "jxc_log",
+        "jxc_lsxssp",     "jxc_lsxsd",      "jxc_xsthsp",    "jxc_xsthd",   "jxc_dept",
+        "jxc_ysyfk",      "jxc_plxx",       "jxc_plxxtmp",   "jxc_hjxx",    "jxc_scrkd",
+        "jxc_scrksp",     "jxc_bmlyd",      "jxc_bmlysp",    "jxc_kcpd",    "jxc_kcpdsp",
+        "jxc_jxchz",      "jxc_khbj",       "jxc_txm",       "jxc_tm",      "jxc_ysyfk_dj",
+        "jxc_ckxx",       "jxc_kcsp",       "jxc_user",      "jxc_kcdbd",   "jxc_dbsp",
+        "jxc_bsd",        "jxc_bssp",       "jxc_byd",       "jxc_bysp",    "jxc_plan",
+        "jxc_planlb",     "jxc_planpl",     "jxc_scjgd",     "jxc_scjgdlb", "jxc_scjgdpl",
+        "jxc_scjgdpltmp",
+    });
+    return names;
+}
+
+const QStringList& partnerTables() {
+    static const QStringList names =
+        toList({"jxc_ghsxx", "jxc_ghstype", "jxc_zone", "jxc_khxx", "jxc_khtype"});
+    return names;
+}
+
+namespace {
+
+void clearBusinessDataBody() {
+    execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
+    for (const QString& name : businessTables())
+        createTable(name);
+}
+
+} // namespace
+
+void clearBusinessData() {
+    Transaction tx;
+    clearBusinessDataBody();
+    tx.commit();
+}
+
+void clearAllButGoods() {
+    Transaction tx;
+    clearBusinessDataBody();
+    for (const QString& name : partnerTables())
+        createTable(name);
+    tx.commit();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One column after the leading id, with its type as the table was first defined
+// ("varchar (32)", "nvarchar (64)", "text", "int", "bit", "numeric(28,6)").
+struct ColumnDef {
+    QString name;
+    QString type;
+};
+
+// One table of an account set: its columns, the seed rows written when it is (re)created,
+// and the indexes we add for lookups. The registry of these drives creation, clearing
+// and the schema test.
+struct TableDef {
+    QString name;    // jxc_goods
+    QString creator; // createTableGoods
+    QList<ColumnDef> columns;
+    QStringList seeds;   // statements, run in order on the plain table
+    QStringList indexes; // column lists, "g_sn,ck_sn"
+    // Seed rows whose values are only known at run time (the company row).
+    std::function<void()> dynamicSeed;
+};
+
+// Builds a TableDef from one "name type" pair per line:
+//   table("jxc_dw", "createTableDw", R"(
+//       dw_sn varchar (8)
+//       dw_name nvarchar (64))", {"insert into jxc_dw ..."});
+TableDef table(const QString& name, const QString& creator, const QString& columns,
+               const QStringList& seeds = {}, const QStringList& indexes = {});
+
+// The SQLite declaration of a column type.
+QString sqliteType(const QString& declaredType);
+
+// Every table of an account set, in creation order.
+const QList<TableDef>& accountSetTables();
+const TableDef& tableDef(const QString& name); // raises DbError for an unknown name
+// The catalogue's table jxc_xtzt.
+const TableDef& catalogTable();
+
+// The create statement of a table under the given name.
+QString createTableSql(const TableDef& def, const QString& tableName);
+
+// Drops, creates and seeds one table on the working connection.
+void createTable(const TableDef& def, const QString& suffix = {});
+void createTable(const QString& name, const QString& suffix = {});
+// createTableGoods etc. by their routine name.
+void runCreator(const QString& creator);
+
+// Each runs in one transaction.
+void createAllTables();
+void clearBusinessData();
+void clearAllButGoods();
+
+// The tables the clearing routines re-create, in order.
+const QStringList& businessTables();
+const QStringList& partnerTables();
+
+// Parts of the registry, one per group of tables.
+QList<TableDef> systemTables();
+QList<TableDef> masterDataTables();
+QList<TableDef> documentTables();
+QList<TableDef> ledgerTables();
+TableDef parameterTable();

@@ -1,0 +1,72 @@
+#include "dataaccess/Transaction.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+
+#include <QHash>
+
+namespace {
+
+struct State {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, State>& states() {
+    static QHash<QString, State> map;
+    return map;
+}
+
+void rollback(const QString& connection) {
+    try {
+        execSqlOn(connection, QStringLiteral("rollback"));
+    } catch (const DbError&) {
+        // Nothing left to undo: SQLite may already have rolled back on its own.
+    }
+}
+
+} // namespace
+
+Transaction::Transaction(const QString& connection) : m_connection(connection) {
+    State& s = states()[connection];
+    if (s.depth == 0) {
+        execSqlOn(connection, QStringLiteral("begin immediate"));
+        s.doomed = false;
+    }
+    ++s.depth;
+}
+
+Transaction::~Transaction() {
+    if (m_done)
+        return;
+    State& s = states()[m_connection];
+    --s.depth;
+    if (s.depth == 0)
+        rollback(m_connection);
+    else
+        s.doomed = true;
+}
+
+void Transaction::commit() {
+    if (m_done)
+        return;
+    State& s = states()[m_connection];
+    m_done = true;
+    --s.depth;
+    if (s.depth > 0)
+        return;
+    if (s.doomed) {
+        rollback(m_connection);
+        throw DbError(QStringLiteral("操作未能完成，所做的修改已全部撤销。"));
+    }
+    try {
+        execSqlOn(m_connection, QStringLiteral("commit"));
+    } catch (const DbError&) {
+        rollback(m_connection);
+        throw;
+    }
+}
+
+bool Transaction::active(const QString& connection) {
+    return states().value(connection).depth > 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The one guard around a document operation: begun on construction, committed by commit(),
+// rolled back when it leaves scope uncommitted (an exception, an early return). A guard
+// made while another is open on the same connection joins it: only the outermost commit
+// writes, and an inner guard that ends uncommitted dooms the whole operation.
+class Transaction {
+public:
+    explicit Transaction(const QString& connection = QStringLiteral("ADOConn"));
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+    // True while any guard is open on the connection.
+    static bool active(const QString& connection = QStringLiteral("ADOConn"));
+
+private:
+    QString m_connection;
+    bool m_done = false;
+};

@@ -1,0 +1,5 @@
+#include "dataaccess/Schema.h"
+
+QList<TableDef> documentTables() {
+    return {};
+}

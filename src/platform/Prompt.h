@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The message boxes of the program. Notices and failures are titled "系统提示", questions
+// "信息提醒". Routines take a Prompt& so tests can answer and record every message.
+class Prompt {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    static const QString noticeTitle;   // "系统提示"
+    static const QString questionTitle; // "信息提醒"
+
+    virtual ~Prompt() = default;
+    virtual void inform(const QString& text) = 0;
+    virtual void warn(const QString& text) = 0;
+    // Yes/No question; true on Yes.
+    virtual bool ask(const QString& text) = 0;
+    virtual Answer askYesNoCancel(const QString& text) = 0;
+};
+
+// Real message boxes, parented to the active window (or the given one).
+class BoxPrompt final : public Prompt {
+public:
+    explicit BoxPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+    void inform(const QString& text) override;
+    void warn(const QString& text) override;
+    bool ask(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
+
+private:
+    QWidget* parentWidget() const;
+    QWidget* m_parent;
+};
+
+// Answers from a script and records every message; for tests.
+class ScriptedPrompt final : public Prompt {
+public:
+    struct Message {
+        enum Kind { Inform, Warn, Ask, AskYesNoCancel } kind;
+        QString text;
+    };
+
+    // Answers handed out to ask/askYesNoCancel in order; when the script runs dry the
+    // default answer is given.
+    void script(std::initializer_list<Answer> answers) { m_answers.append(answers); }
+    void setDefaultAnswer(Answer a) { m_default = a; }
+
+    void inform(const QString& text) override { m_messages.append({Message::Inform, text}); }
+    void warn(const QString& text) override { m_messages.append({Message::Warn, text}); }
+    bool ask(const QString& text) override {
+        m_messages.append({Message::Ask, text});
+        return next() == Answer::Yes;
+    }
+    Answer askYesNoCancel(const QString& text) override {
+        m_messages.append({Message::AskYesNoCancel, text});
+        return next();
+    }
+
+    const QList<Message>& messages() const { return m_messages; }
+    QStringList texts() const;
+    QString last() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    bool saw(const QString& text) const { return texts().contains(text); }
+    void clear() { m_messages.clear(); }
+
+private:
+    Answer next() { return m_answers.isEmpty() ? m_default : m_answers.takeFirst(); }
+    QList<Answer> m_answers;
+    QList<Message> m_messages;
+    Answer m_default = Answer::Yes;
+};
+
+// The prompt windows use; tests may replace it. Never null.
+Prompt& appPrompt();
+void setAppPrompt(Prompt* prompt); // nullptr restores the message boxes

@@ -1,0 +1,153 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Transaction.h"
+
+#include <QFile>
+
+using DataAccessTest = AccountSetTest;
+
+TEST_F(DataAccessTest, GetScalarReadsFirstFieldOfFirstRowOrEmpty) {
+    execSql("create table t (id integer primary key, a text, b real)");
+    execSql("insert into t (a,b) values (?,?),(?,?)", {"x", 1.5, QVariant(), 2.0});
+    EXPECT_EQ(getScalar("select a from t where id=99"), "");         // no row
+    EXPECT_EQ(getScalar("select a from t where id=2"), "");          // null
+    EXPECT_EQ(getScalar("select a from t order by id"), "x");        // several rows
+    EXPECT_EQ(getScalar("select b from t where id=?", {1}), "1.5");  // bound
+    EXPECT_EQ(getScalar("select 12345678901.25"), "12345678901.25"); // never exponent form
+}
+
+TEST_F(DataAccessTest, BoundTextNeverChangesTheStatement) {
+    execSql("create table t (a text)");
+    const QString evil = "x'); drop table t; --";
+    execSql("insert into t (a) values (?)", {evil});
+    EXPECT_EQ(getScalar("select a from t"), evil);
+    EXPECT_TRUE(tableExists("t"));
+}
+
+TEST_F(DataAccessTest, DropTableIfExistsIgnoresMissingTables) {
+    EXPECT_NO_THROW(dropTableIfExists("jxc_nothing"));
+    execSql("create table t2 (a text)");
+    dropTableIfExists("t2");
+    EXPECT_FALSE(tableExists("t2"));
+}
+
+TEST_F(DataAccessTest, BadStatementRaises) {
+    EXPECT_THROW(execSql("select * from jxc_nosuchtable"), DbError);
+    EXPECT_THROW(getScalar("selec 1"), DbError);
+}
+
+TEST_F(DataAccessTest, SharedQueriesAreNamedAndDeclaredOnesKeepTheirStatement) {
+    EXPECT_TRUE(module->hasQuery("Q_Goods"));
+    EXPECT_TRUE(module->hasQuery("Q_Jhsp2"));
+    EXPECT_EQ(module->query("Q_Role").sqlText(), "select * from jxc_role order by id");
+    EXPECT_THROW(module->query("Q_NoSuch"), DbError);
+
+    DmQuery& q = openSelect("select r_sn, r_name from jxc_role");
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.text(0, "r_name"), "系统管理员");
+    EXPECT_THROW(q.value(0, "nope"), DbError);
+}
+
+TEST_F(DataAccessTest, FailedStatementInsideTheGuardLeavesNoTrace) {
+    execSql("create table t (a int)");
+    try {
+        Transaction tx;
+        execSql("insert into t values (1)");
+        {
+            Transaction inner; // joins the outer one
+            execSql("insert into t values (2)");
+            execSql("insert into nowhere values (3)");
+            inner.commit();
+        }
+        tx.commit();
+        FAIL() << "the bad statement should have raised";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(getScalar("select count(*) from t"), "0");
+    EXPECT_FALSE(Transaction::active());
+}
+
+TEST_F(DataAccessTest, InnerGuardLeftUncommittedDoomsTheOuter) {
+    execSql("create table t (a int)");
+    Transaction tx;
+    execSql("insert into t values (1)");
+    {
+        Transaction inner;
+        execSql("insert into t values (2)");
+    } // left without commit
+    EXPECT_THROW(tx.commit(), DbError);
+    EXPECT_EQ(getScalar("select count(*) from t"), "0");
+}
+
+TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
+    execSql("create table t (a int)");
+    {
+        Transaction tx;
+        execSql("insert into t values (1)");
+        Transaction inner;
+        execSql("insert into t values (2)");
+        inner.commit();
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+}
+
+TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {
+    EXPECT_EQ(getScalar("select isnumeric('12.5')"), "1");
+    EXPECT_EQ(getScalar("select isnumeric('12a')"), "0");
+    EXPECT_EQ(getScalar("select isnumeric(null)"), "0");
+    EXPECT_EQ(getScalar("select jround(2.675, 2)"), "2.68");
+    EXPECT_EQ(getScalar("select jround(1.005, 2)"), "1.01");
+}
+
+// The application handler: an error naming the built-in set ends the program; any other
+// is shown lower-cased and the program goes on.
+TEST(ApplicationErrorHandler, BuiltInDatabaseErrorsEndTheProgram) {
+    struct Case {
+        QString message;
+        TF_DataModule::ErrorOutcome outcome;
+        QString shown;
+    } cases[] = {
+        {"找不到数据库文件 JXC.DB", TF_DataModule::ErrorOutcome::Quit,
+         "数据库格式不可识别！\r\n\r\n系统将退出！"},
+        {"File Is Not A Database: jxc.db", TF_DataModule::ErrorOutcome::Quit,
+         "数据库格式不可识别！\r\n\r\n系统将退出！"},
+        {"找不到数据库文件 jxc_100002.db", TF_DataModule::ErrorOutcome::Continue,
+         "找不到数据库文件 jxc_100002.db"},
+        {"No Such Table: JXC_GOODS", TF_DataModule::ErrorOutcome::Continue,
+         "no such table: jxc_goods"},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompt p;
+        EXPECT_EQ(TF_DataModule::ApplicationEvents1Exception(c.message, p), c.outcome);
+        EXPECT_EQ(p.last(), c.shown);
+    }
+}
+
+TEST_F(DataAccessTest, ConnectingNamesTheFileAndRefusesForeignFiles) {
+    try {
+        connectDatabase("jxc_100002.db");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("jxc_100002.db"));
+    }
+    EXPECT_FALSE(QFile::exists(dataFile("data/jxc_100002.db"))); // never created silently
+
+    QFile junk(dataFile("data/junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a database at all, just some bytes to fill a page........");
+    junk.close();
+    EXPECT_THROW(connectDatabase("junk.db"), DbError);
+
+    // An SQLite file of somebody else's.
+    openDatabaseFile("other", dataFile("data/other.db"), false);
+    execSqlOn("other", "create table foo (a int)");
+    closeConnection("other");
+    EXPECT_THROW(connectDatabase("other.db"), DbError);
+
+    connectDatabase(kBuiltInDbFile);
+    EXPECT_EQ(getScalar("select a_name from jxc_admin"), "admin");
+}

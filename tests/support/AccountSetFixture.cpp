@@ -1,0 +1,57 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/AccountSetFiles.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The built-in databases are made once per test program and copied for each test.
+QString templateDataDir() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        qputenv("JXC_HOME", dir.path().toUtf8());
+        ensureBuiltInDatabases();
+        made = true;
+    }
+    return dir.path();
+}
+
+} // namespace
+
+void AccountSetTest::SetUp() {
+    const QString source = templateDataDir() + QStringLiteral("/data");
+    home = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(home->isValid());
+    qputenv("JXC_HOME", home->path().toUtf8());
+    QDir().mkpath(home->path() + QStringLiteral("/data"));
+    for (const QString& f : {kBuiltInDbFile, kCatalogDbFile})
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + f,
+                                home->path() + QStringLiteral("/data/") + f));
+    module = std::make_unique<TF_DataModule>();
+    module->DataModuleCreate();
+    setAppPrompt(&prompt);
+}
+
+void AccountSetTest::TearDown() {
+    setAppPrompt(nullptr);
+    module.reset();
+    closeDatabase();
+    disconnectCatalog();
+    home.reset();
+}
+
+QString AccountSetTest::dataFile(const QString& relative) const {
+    return home->path() + QLatin1Char('/') + relative;
+}
+
+QStringList columnTexts(const QString& sql, const QVariantList& binds) {
+    QStringList out;
+    for (const auto& r : selectRecords(sql, binds))
+        out.append(variantText(r.value(0)));
+    return out;
+}

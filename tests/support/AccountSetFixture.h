@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Prompt.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TF_DataModule;
+
+// A fresh account set in a data folder of its own (JXC_HOME), with the data module connected
+// to it and a scripted prompt that answers and records every message.
+class AccountSetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The path of a file in the test's data folder.
+    QString dataFile(const QString& relative) const;
+
+    ScriptedPrompt prompt;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<TF_DataModule> module;
+};
+
+// Values of one column of a query, in row order, as text.
+QStringList columnTexts(const QString& sql, const QVariantList& binds = {});
