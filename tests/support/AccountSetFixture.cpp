@@ -3,6 +3,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "engine/Globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,12 @@ void AccountSetTest::SetUp() {
                                 home->path() + QStringLiteral("/data/") + f));
     module = std::make_unique<TF_DataModule>();
     module->DataModuleCreate();
+    // Logged in as the seed administrator.
+    operatorName = QStringLiteral("admin");
+    operatorSn = QStringLiteral("100001");
+    roleSn = QStringLiteral("100001");
+    accountSetName = QStringLiteral("默认帐套");
+    dbFileName = kBuiltInDbFile;
     setAppPrompt(&prompt);
 }
 
