@@ -1,0 +1,1 @@
+// The administration windows live in this library.
