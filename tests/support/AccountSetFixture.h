@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class TF_DataModule;
+#include "dataaccess/DataModule.h"
 
 // A fresh account set in a data folder of its own (JXC_HOME), with the data module connected
 // to it and a scripted prompt that answers and records every message.

@@ -1,0 +1,171 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/AccountSetFiles.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+namespace {
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull;
+    QString defaultValue;
+    bool pk;
+};
+
+QList<ColumnInfo> columnsOf(const QString& table, const QString& connection = kWorkConnection) {
+    QList<ColumnInfo> out;
+    for (const auto& r :
+         selectRecords(QStringLiteral("pragma table_info(\"%1\")").arg(table), {}, connection))
+        out.append({r.value("name").toString(), r.value("type").toString(),
+                    r.value("notnull").toInt() != 0, r.value("dflt_value").toString(),
+                    r.value("pk").toInt() != 0});
+    return out;
+}
+
+QStringList tablesInDatabase() {
+    return columnTexts("select name from sqlite_master where type='table' and name like 'jxc%' "
+                       "order by name");
+}
+
+QMap<QString, int> rowCounts() {
+    QMap<QString, int> counts;
+    for (const TableDef& d : accountSetTables())
+        counts[d.name] =
+            getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
+    return counts;
+}
+
+// Seed rows of a new account set, by table; every other table starts empty.
+const QMap<QString, int>& expectedSeedCounts() {
+    static const QMap<QString, int> counts = {
+        {"jxc_skin", 1},    {"jxc_admin", 1},  {"jxc_role", 1},       {"jxc_company", 1},
+        {"jxc_mryt", 6},    {"jxc_xtcs", 1},   {"jxc_goodsclass", 2}, {"jxc_goods", 1},
+        {"jxc_color", 2},   {"jxc_dw", 2},     {"jxc_ggxh", 2},       {"jxc_hjxx", 1},
+        {"jxc_dept", 5},    {"jxc_ghsxx", 1},  {"jxc_ghstype", 3},    {"jxc_zone", 3},
+        {"jxc_khxx", 1},    {"jxc_khtype", 6}, {"jxc_ckxx", 1},       {"jxc_user", 1},
+        {"jxc_import", 37},
+    };
+    return counts;
+}
+
+} // namespace
+
+using SchemaTest = AccountSetTest;
+
+TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
+    QStringList expected;
+    for (const TableDef& d : accountSetTables())
+        expected.append(d.name);
+    expected.sort();
+    EXPECT_EQ(expected.size(), 65);
+    EXPECT_EQ(tablesInDatabase(), expected);
+
+    for (const TableDef& d : accountSetTables()) {
+        const QList<ColumnInfo> cols = columnsOf(d.name);
+        ASSERT_EQ(cols.size(), d.columns.size() + 1) << d.name.toStdString();
+        EXPECT_EQ(cols.at(0).name, "id");
+        EXPECT_TRUE(cols.at(0).pk);
+        for (int i = 0; i < d.columns.size(); ++i) {
+            const ColumnDef& want = d.columns.at(i);
+            const ColumnInfo& got = cols.at(i + 1);
+            const QString where = d.name + "." + want.name;
+            EXPECT_EQ(got.name, want.name) << where.toStdString();
+            const QString sqlType = sqliteType(want.type);
+            EXPECT_TRUE(sqlType.startsWith(got.type)) << where.toStdString();
+            const bool isBit = want.type == "bit";
+            EXPECT_EQ(got.notNull, isBit) << where.toStdString();
+            EXPECT_EQ(got.defaultValue, isBit ? "0" : "") << where.toStdString();
+        }
+    }
+}
+
+TEST_F(SchemaTest, NewAccountSetHoldsExactlyTheSeedRows) {
+    const QMap<QString, int> counts = rowCounts();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        EXPECT_EQ(it.value(), expectedSeedCounts().value(it.key(), 0)) << it.key().toStdString();
+
+    EXPECT_EQ(getScalar("select a_pwd from jxc_admin where a_sn='100001' and a_name='admin'"), "");
+    EXPECT_EQ(getScalar("select cggl from jxc_role where r_sn='100001'"), QString(32, '1'));
+    EXPECT_EQ(getScalar("select c_name from jxc_company"), "塔沃软件");
+    EXPECT_EQ(getScalar("select g_name from jxc_goods where g_sn='00000000'"), "优惠商品");
+    EXPECT_EQ(getScalar("select count(*) from jxc_goods where g_sn='00000000' and g_jy=1"), "1");
+    EXPECT_EQ(getScalar("select coalesce(cs_employdate,'') from jxc_xtcs"), "");
+    EXPECT_EQ(getScalar("select mr_ts from jxc_mryt order by id desc limit 1"),
+              "系统对商品成本价，采用加权平均算法! ");
+}
+
+TEST_F(SchemaTest, CreatingTwiceGivesTheSameResultAsOnce) {
+    const QMap<QString, int> once = rowCounts();
+    createAllTables();
+    EXPECT_EQ(rowCounts(), once);
+    EXPECT_EQ(getScalar("select min(id) from jxc_mryt"), "1"); // counters restart
+}
+
+// Clearing: which tables come back as their seed rows, and which keep what they hold.
+TEST_F(SchemaTest, ClearingResetsBusinessTablesAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        void (*clear)();
+        QStringList reset;
+    } cases[] = {
+        {"clearBusinessData", clearBusinessData, businessTables()},
+        {"clearAllButGoods", clearAllButGoods, businessTables() + partnerTables()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        createAllTables();
+        // One extra row in every table, and goods with stock and a supplier.
+        for (const TableDef& d : accountSetTables())
+            execSql(QStringLiteral("insert into \"%1\" default values").arg(d.name));
+        execSql("insert into jxc_goods (g_sn,g_name,g_kc,ghs_sn,g_pjjj) values "
+                "('10000001','螺丝',25,'100002',3.5)");
+        const QMap<QString, int> before = rowCounts();
+
+        c.clear();
+
+        const QMap<QString, int> after = rowCounts();
+        for (const TableDef& d : accountSetTables()) {
+            const int want = c.reset.contains(d.name) ? expectedSeedCounts().value(d.name, 0)
+                                                      : before.value(d.name);
+            EXPECT_EQ(after.value(d.name), want) << d.name.toStdString();
+        }
+        EXPECT_EQ(getScalar("select g_kc||'/'||ghs_sn||'/'||g_pjjj from jxc_goods "
+                            "where g_sn='10000001'"),
+                  "0.0/100001/3.5");
+        EXPECT_EQ(getScalar("select count(*) from jxc_goods where ghs_sn<>'100001'"), "0");
+    }
+}
+
+TEST(FirstStart, EmptyDataFolderGetsBothDatabases) {
+    QTemporaryDir home;
+    qputenv("JXC_HOME", home.path().toUtf8());
+    ensureBuiltInDatabases();
+    EXPECT_TRUE(QFile::exists(home.path() + "/data/jxc.db"));
+    EXPECT_TRUE(QFile::exists(home.path() + "/data/codeinfo.db"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/data/jxc.db.new"));
+
+    connectCatalog();
+    EXPECT_EQ(getCatalogScalar("select zt_sn||'/'||zt_dbname||'/'||zt_default||'/'||zt_forbid "
+                               "from jxc_xtzt"),
+              "100001/jxc.db/1/0");
+    EXPECT_EQ(getCatalogScalar("select count(*) from jxc_xtzt"), "1");
+    disconnectCatalog();
+
+    connectDatabase(kBuiltInDbFile);
+    EXPECT_EQ(getScalar("select count(*) from sqlite_master where type='table' and name like "
+                        "'jxc%'"),
+              "65");
+    closeDatabase();
+
+    // A second start changes nothing.
+    const auto stamp = QFileInfo(home.path() + "/data/jxc.db").lastModified();
+    ensureBuiltInDatabases();
+    EXPECT_EQ(QFileInfo(home.path() + "/data/jxc.db").lastModified(), stamp);
+}
