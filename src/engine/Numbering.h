@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dataaccess/DataAccess.h"
+
+#include <QString>
+#include <functional>
+
+class DmQuery;
+
+// Every number of the system is a text computed from the largest one already stored, and the
+// database enforces no uniqueness. A number is therefore safe only when it is written in the
+// same transaction that computed it: call these inside the operation's Transaction (BEGIN
+// IMMEDIATE keeps every other connection out until the commit), or use takeSn / takeDocNo.
+// Table and column names are the caller's constants; values are always bound.
+
+// The next master serial of a column: "100001" for an empty column, else the largest stored
+// text plus one. When that number is already taken (the largest text is not the largest
+// number: a stored "99" beside "100"), the largest number plus one.
+QString newSn(const QString& table, const QString& column,
+              const QString& connection = kWorkConnection);
+// The same on the account-set catalogue.
+QString newCatalogSn(const QString& table, const QString& column);
+
+// The next document number for today: prefix + yymmdd + a five-digit serial from 10001.
+// For YS, YF, SK and FK the registrations of jxc_ysyfk_dj count as well. A day whose
+// serials have reached 99999 raises DbError.
+QString newDocNo(const QString& table, const QString& column, const QString& prefix);
+// The same for a date "yyyy-MM-dd"; a date that does not read raises DbError.
+QString newDocNoForDate(const QString& table, const QString& column, const QString& prefix,
+                        const QString& date, const QString& connection = kWorkConnection);
+
+// True when rows with the value exist and none of them belongs to operatorName.
+bool isUsedByOther(const QString& table, const QString& column, const QString& value);
+
+// The next goods number of a class (its gc_cid): eight digits led by the class id, or the
+// length the operator entered last. A class whose numbers are used up raises DbError.
+QString newGoodsSn(const QString& classId);
+// The number of a class from its parent's (by the class's gc_key): four digits from "1000"
+// under the root, the parent's number plus three digits from "100" below it. A key without a
+// row, or a parent whose numbers are used up, raises DbError.
+QString newClassSn(const QString& classKey);
+
+// Completes a new class row of a query over jxc_goodsclass: short code, class number and
+// gc_cid := gc_key; then reopens the query.
+void fillClassRow(DmQuery& query, int row);
+// Renames a class row and sets its short code; then reopens the query.
+void renameClass(DmQuery& query, int row, const QString& name);
+
+// Takes the next number and writes it (write gets the number) in one transaction, so that no
+// other connection can take the same number meanwhile. Joins an open transaction.
+QString takeSn(const QString& table, const QString& column,
+               const std::function<void(const QString&)>& write,
+               const QString& connection = kWorkConnection);
+QString takeDocNo(const QString& table, const QString& column, const QString& prefix,
+                  const QString& date, const std::function<void(const QString&)>& write,
+                  const QString& connection = kWorkConnection);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Appends one row to the operation log jxc_log: the current time, the operator logged in
+// (operatorName) and the note.
+void writeLog(const QString& note);
+
+// The log's time stamp: "yyyy-MM-dd HH:mm:ss", only the date at exactly midnight.
+QString logTimeText(const QDateTime& when);

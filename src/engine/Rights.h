@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The right columns of jxc_role: cggl (receipts), xsgl (issues), kcgl (stock), tjgl
+// (reports), wlzk (accounts), qtcz (other operations) and rcgl. A right is present when the
+// character at its 1-based position in the column's text is "1".
+
+// A right of the current role (roleSn); the role row is read at every call. False for a
+// role without a row, a right text shorter than the position, or a position below 1.
+bool hasRight(const QString& column, int position);
+
+// The same right for the role of the named operator.
+bool hasRightOf(const QString& column, int position, const QString& name);
+
+// True when the right text holds "1" at the 1-based position.
+bool rightAt(const QString& rights, int position);

@@ -1,0 +1,223 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "engine/SchemaUpgrade.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+
+namespace {
+
+QString stamp() {
+    return getScalar("select cs_employdate from jxc_xtcs");
+}
+
+void setStamp(const QString& date) {
+    execSql("update jxc_xtcs set cs_employdate=?", {date});
+}
+
+// Each column of a table as "name type notnull default", in no particular order.
+QSet<QString> layout(const QString& table) {
+    QSet<QString> cols;
+    for (const QSqlRecord& r : selectRecords(QStringLiteral("pragma table_info(%1)").arg(table)))
+        cols.insert(QStringList{r.value("name").toString(), r.value("type").toString(),
+                                r.value("notnull").toString(), r.value("dflt_value").toString()}
+                        .join(QLatin1Char(' ')));
+    return cols;
+}
+
+// Gives a table the layout of an older version: without these columns.
+void dropColumns(const QString& table, const QStringList& columns) {
+    for (const QSqlRecord& r : selectRecords(
+             "select name,sql from sqlite_master where type='index' and tbl_name=?", {table}))
+        for (const QString& c : columns)
+            if (r.value("sql").toString().contains(c))
+                execSql(
+                    QStringLiteral("drop index if exists \"%1\"").arg(r.value("name").toString()));
+    for (const QString& c : columns)
+        execSql(QStringLiteral("alter table %1 drop column %2").arg(table, c));
+}
+
+QStringList allTables() {
+    return columnTexts("select name from sqlite_master where type='table' and name like 'jxc_%' "
+                       "order by name");
+}
+
+QStringList schemaText() {
+    return columnTexts("select name||':'||sql from sqlite_master where sql is not null "
+                       "order by name");
+}
+
+} // namespace
+
+using SchemaUpgradeTest = AccountSetTest;
+
+TEST_F(SchemaUpgradeTest, NewDatabaseRunsEveryStepAndKeepsItsLayout) {
+    ASSERT_EQ(stamp(), "");
+    const QStringList before = schemaText();
+    execSql("update jxc_goods set g_tclb=2,g_tc=5");
+    execSql("insert into jxc_import (i_fieldid,i_fieldname,i_tablename) values ('x','x','x')");
+    const QString importRows = getScalar("select count(*) from jxc_import");
+
+    upgradeDatabase();
+
+    EXPECT_EQ(stamp(), kSchemaStamp);
+    EXPECT_EQ(schemaText(), before);
+    // Only the steps that always act leave a mark.
+    EXPECT_EQ(columnTexts("select distinct (g_tclb=0)||(g_tc=0) from jxc_goods"),
+              QStringList{"11"});
+    EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
+    EXPECT_NE(importRows, "37");
+    EXPECT_EQ(getScalar("select count(*) from jxc_ysyfk"), "0");
+}
+
+TEST_F(SchemaUpgradeTest, SecondRunChangesNothing) {
+    upgradeDatabase();
+    execSql("update jxc_goods set g_tc=5");
+    execSql("insert into jxc_nj (nj_xm) values ('结转')");
+    const QStringList before = schemaText();
+
+    upgradeDatabase();
+
+    EXPECT_EQ(schemaText(), before);
+    EXPECT_EQ(columnTexts("select distinct g_tc from jxc_goods"), QStringList{"5"});
+    EXPECT_EQ(getScalar("select count(*) from jxc_nj"), "1");
+    EXPECT_EQ(stamp(), kSchemaStamp);
+}
+
+TEST_F(SchemaUpgradeTest, OnlyStepsDatedAfterTheStampRun) {
+    setStamp("2016-08-08");
+    execSql("update jxc_goods set g_tc=5"); // 2015-02-22: skipped
+    execSql("insert into jxc_ysyfk (gl_djh,u_sn) values ('YS1',''),('YS2',null)"); // 2019-03-22
+    upgradeDatabase();
+    EXPECT_EQ(columnTexts("select distinct g_tc from jxc_goods"), QStringList{"5"});
+    EXPECT_EQ(columnTexts("select u_sn from jxc_ysyfk order by id"),
+              QStringList({"100001", "100001"}));
+    EXPECT_EQ(stamp(), kSchemaStamp);
+}
+
+TEST_F(SchemaUpgradeTest, EachStepBringsAnOlderLayoutUp) {
+    struct Case {
+        const char* table;
+        QStringList dropped;
+        const char* check; // a select of the filled values
+        const char* expected;
+        // A column whose absence makes the step act, when it lies in another table.
+        const char* probeTable = nullptr;
+        const char* probeColumn = nullptr;
+    };
+    execSql("insert into jxc_bmlyd (gl_djh) values ('LY2401010001'),('LT2401010001')");
+    execSql("insert into jxc_bmlysp (gl_djh) values ('LY2401010001')");
+    const Case cases[] = {
+        {"jxc_skin", {"a_name"}, "select a_name from jxc_skin", "admin"},
+        {"jxc_bmlysp",
+         {"gl_djh2", "id2", "ly_hhsl", "ly_qxsl"},
+         "select gl_djh2||'/'||(id2=id)||(ly_hhsl=0)||(ly_qxsl=0) from jxc_bmlysp",
+         "/111"},
+        {"jxc_bmlyd",
+         {"ly_flag"},
+         "select group_concat(ly_flag) from jxc_bmlyd",
+         "1,-1",
+         "jxc_bmlysp",
+         "id2"},
+        {"jxc_xtcs", {"cs_djrq"}, "select cs_djrq from jxc_xtcs", "0"},
+        {"jxc_xtcs", {"cs_hcj"}, "select cs_hcj from jxc_xtcs", "0"},
+        {"jxc_xtcs", {"cs_zjews"}, "select cs_zjews from jxc_xtcs", "0"},
+        {"jxc_xtcs",
+         {"cs_wxzf", "cs_mchid", "cs_key"},
+         "select cs_wxzf||'/'||cs_mchid||'/'||cs_key from jxc_xtcs",
+         "0//"},
+        {"jxc_lsxsd", {"ls_zftype", "ls_transactionid"}, nullptr, nullptr, "jxc_xtcs", "cs_wxzf"},
+        {"jxc_xtcs", {"cs_jews"}, "select cs_jews from jxc_xtcs", "0"},
+        {"jxc_xtcs",
+         {"cs_bcqdy", "cs_cs001", "cs_cs002", "cs_cs003"},
+         "select cs_bcqdy||cs_cs001||cs_cs002||cs_cs003 from jxc_xtcs",
+         "0000"},
+        {"jxc_xtcs",
+         {"cs_dysx", "cs_cs004", "cs_cs005", "cs_cs006"},
+         "select cs_dysx||cs_cs004||cs_cs005||cs_cs006 from jxc_xtcs",
+         "0000"},
+        {"jxc_user", {"ck_sn", "ck_name"}, "select ck_sn||ck_name from jxc_user", "-1所有仓库"},
+        {"jxc_user", {"u_jy"}, "select u_jy from jxc_user", "0"},
+        {"jxc_goodslist", {"gl_bz"}, nullptr, nullptr},
+        {"jxc_user",
+         {"u_tcfs", "u_zdlr", "u_tctxt"},
+         "select u_tcfs||(u_zdlr=0)||u_tctxt from jxc_user",
+         "01按销售额提成"},
+        {"jxc_goodslist", {"gl_fdmc"}, nullptr, nullptr},
+        {"jxc_goodsclass",
+         {"gc_key"},
+         "select count(*) from jxc_goodsclass where gc_key<>gc_cid",
+         "0"},
+        {"jxc_xtcs",
+         {"cs_cs007", "cs_cs008", "cs_cs009", "cs_cs010", "cs_cs011", "cs_cs012", "cs_cs013",
+          "cs_cs014"},
+         "select cs_cs007||cs_cs008||cs_cs009||cs_cs010||cs_cs011||cs_cs012||cs_cs013||cs_cs014 "
+         "from jxc_xtcs",
+         "00000010",
+         "jxc_goodsclass",
+         "gc_key"},
+        {"jxc_xtcs", {"cs_jhzk", "cs_zdzk"}, "select cs_jhzk||(cs_zdzk=0) from jxc_xtcs", "01"},
+        {"jxc_xtcs",
+         {"cs_cs015", "cs_cs016", "cs_cs017", "cs_cs018", "cs_cs019", "cs_cs020"},
+         "select cs_cs015||cs_cs016||cs_cs017||cs_cs018||cs_cs019||cs_cs020 from jxc_xtcs",
+         "000000"},
+        {"jxc_jxchz", {"id2"}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString table = QLatin1String(c.table);
+        SCOPED_TRACE((table + QLatin1Char(' ') + c.dropped.join(QLatin1Char(','))).toStdString());
+        const QSet<QString> current = layout(table);
+        dropColumns(table, c.dropped);
+        if (c.probeTable)
+            dropColumns(QLatin1String(c.probeTable), {QLatin1String(c.probeColumn)});
+        setStamp("");
+        upgradeDatabase();
+        EXPECT_EQ(layout(table), current);
+        if (c.check) {
+            EXPECT_EQ(getScalar(QString::fromUtf8(c.check)), QString::fromUtf8(c.expected));
+        }
+    }
+}
+
+TEST_F(SchemaUpgradeTest, MissingTablesAreCreatedAndEmptyOnesRecreated) {
+    const QStringList tables = allTables();
+    const QSet<QString> bssp = layout("jxc_bssp");
+    const QSet<QString> nj = layout("jxc_nj");
+    execSql("drop table jxc_bsd");
+    execSql("drop table jxc_plxxtmp");
+    dropColumns("jxc_bssp", {"bs_note"});
+    // An empty older jxc_nj is re-created; one that holds settlements keeps them.
+    dropColumns("jxc_nj", {"nj_je"});
+    execSql("insert into jxc_plxx (g_sn,ck_sn) values ('1','100002')");
+    upgradeDatabase();
+    EXPECT_EQ(allTables(), tables);
+    EXPECT_EQ(layout("jxc_bssp"), bssp);
+    EXPECT_EQ(layout("jxc_nj"), nj);
+    EXPECT_EQ(getScalar("select ck_sn from jxc_plxx"), "100001");
+
+    setStamp("2016-08-08");
+    dropColumns("jxc_nj", {"nj_je"});
+    execSql("insert into jxc_nj (nj_xm,nj_ds) values ('结转',3)");
+    upgradeDatabase();
+    EXPECT_EQ(layout("jxc_nj"), nj);
+    EXPECT_EQ(columnTexts("select nj_xm||nj_ds from jxc_nj"), QStringList{"结转3"});
+}
+
+TEST_F(SchemaUpgradeTest, StampNotProbeDecides) {
+    setStamp("2019-03-16");
+    dropColumns("jxc_xtcs", {"cs_jhzk"});
+    upgradeDatabase();
+    EXPECT_FALSE(QSqlDatabase::database(kWorkConnection).record("jxc_xtcs").contains("cs_jhzk"));
+    EXPECT_EQ(stamp(), kSchemaStamp);
+}
+
+TEST_F(SchemaUpgradeTest, FailedStepLeavesNoTrace) {
+    execSql("update jxc_goods set g_tc=5");
+    execSql("drop table jxc_user"); // the 2015-05-08 step cannot add its columns
+    EXPECT_THROW(upgradeDatabase(), DbError);
+    EXPECT_EQ(stamp(), "");
+    EXPECT_EQ(columnTexts("select distinct g_tc from jxc_goods"), QStringList{"5"});
+}
