@@ -1,0 +1,1 @@
+// The master-data windows live in this library.
