@@ -1,31 +1,34 @@
 #include "app/JxcApplication.h"
+#include "app/Loading.h"
+#include "app/MainForm.h"
+#include "app/SingleInstance.h"
 
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/ProductInfo.h"
-
-#include <QLabel>
-#include <QMainWindow>
+#include "platform/Prompt.h"
 
 int main(int argc, char** argv) {
     JxcApplication app(argc, argv);
+    SingleInstanceLock instance;
+    if (!instance.tryLock())
+        return 0; // another copy runs: end silently
+
+    {
+        TF_Loading splash;
+        splash.exec();
+    }
+
+    TF_MainForm window(appPrompt());
     auto* module = new TF_DataModule(&app);
     try {
         ensureBuiltInDatabases();
         module->DataModuleCreate();
+        if (!window.startUp())
+            return 0;
     } catch (const DbError& e) {
         JxcApplication::handleError(e.message());
         return 1;
     }
-
-    QMainWindow window;
-    window.setWindowTitle(brandWord + QStringLiteral("进销存管理系统"));
-    auto* label = new QLabel(
-        QStringLiteral("欢迎使用") + brandWord + QStringLiteral("进销存管理系统"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 700);
-    window.show();
     return app.exec();
 }

@@ -1,0 +1,57 @@
+#include "app/LoginLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "engine/Passwords.h"
+#include "engine/SchemaUpgrade.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSqlRecord>
+
+namespace {
+
+QList<QSqlRecord> operatorRows(const QString& name) {
+    return selectRecords(QStringLiteral("select a_sn,a_name,r_sn,a_pwd from jxc_admin where "
+                                        "a_name=? order by id"),
+                         {name});
+}
+
+} // namespace
+
+bool checkLogin(const QString& name, const QString& typedPassword) {
+    if (name.isEmpty())
+        return false;
+    const auto rows = operatorRows(name);
+    return !rows.isEmpty() &&
+           passwordMatches(variantText(rows.first().value(QStringLiteral("a_pwd"))), typedPassword);
+}
+
+bool completeLogin(const QString& name, const QString& setName, const QString& dbFile,
+                   Prompt& prompt) {
+    const auto rows = operatorRows(name);
+    if (rows.isEmpty())
+        return false;
+    const QSqlRecord& row = rows.first();
+    localIp = localIpAddress();
+    operatorName = variantText(row.value(QStringLiteral("a_name")));
+    operatorSn = variantText(row.value(QStringLiteral("a_sn")));
+    roleSn = variantText(row.value(QStringLiteral("r_sn")));
+    dbFileName = dbFile;
+    accountSetName = setName;
+    writeLog(QStringLiteral("登录系统"));
+    if (!loadParameters(prompt))
+        return false;
+    upgradeDatabase();
+    return true;
+}
+
+QString localIpAddress() {
+    const auto addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : addresses)
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address.toString();
+    return QStringLiteral("127.0.0.1");
+}

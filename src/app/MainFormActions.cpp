@@ -1,0 +1,52 @@
+#include "app/MainFormActions.h"
+
+#include "dataaccess/DbError.h"
+#include "dataaccess/ProductInfo.h"
+#include "engine/Backup.h"
+#include "engine/Globals.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+
+#include <limits>
+
+bool confirmExit(Prompt& prompt) {
+    if (!prompt.ask(QStringLiteral("是否要退出系统？")))
+        return false;
+    try {
+        writeLog(QStringLiteral("退出系统"));
+    } catch (...) {
+        // The program ends all the same.
+    }
+    if (backupOnExit == QLatin1String("1"))
+        runBackup(prompt);
+    return true;
+}
+
+void runBackup(Prompt& prompt) {
+    BackupOutcome outcome;
+    try {
+        outcome = backupToConfiguredFolder(accountSetName);
+    } catch (const DbError& e) {
+        outcome.result = BackupOutcome::Failed;
+        outcome.error = e.message();
+    }
+    if (outcome.result == BackupOutcome::Failed)
+        prompt.warn(QStringLiteral("数据库备份失败！\r\n\r\n") + outcome.error);
+}
+
+int backupIntervalMs(int hours) {
+    if (hours <= 0)
+        return 0;
+    constexpr qint64 msPerHour = 3600 * 1000;
+    return static_cast<int>(std::min<qint64>(hours * msPerHour, std::numeric_limits<int>::max()));
+}
+
+bool startupWindowWanted(const QString& parameter) {
+    return parameter != QLatin1String("0") && parameter != QLatin1String("False");
+}
+
+QString mainWindowTitle() {
+    return brandWord + QStringLiteral("进销存管理系统 [") + companyShortName +
+           QStringLiteral("] ") + versionText;
+}

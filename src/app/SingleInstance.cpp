@@ -1,0 +1,25 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString lockFolder() {
+    QString dir = qEnvironmentVariable("JXC_HOME");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return QDir::cleanPath(dir);
+}
+
+SingleInstanceLock::SingleInstanceLock()
+    : m_path(lockFolder() + QStringLiteral("/qatarvo.lock")),
+      m_lock(std::make_unique<QLockFile>(m_path)) {
+    // The lock is held for the whole run: never treat it as stale because it is old.
+    m_lock->setStaleLockTime(0);
+}
+
+bool SingleInstanceLock::tryLock() {
+    return m_lock->isLocked() || m_lock->tryLock(0);
+}
