@@ -1,1 +1,0 @@
-// The administration windows live in this library.

@@ -1,0 +1,35 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportXml.h"
+
+#include <QFileInfo>
+
+bool Report::load(const QString& name) {
+    return loadFile(reportTemplatePath(name));
+}
+
+bool Report::loadFile(const QString& path) {
+    m_path = path;
+    m_error.clear();
+    ReportTemplate t;
+    if (!readReportTemplate(path, t, m_error))
+        return false;
+    m_template = t;
+    return true;
+}
+
+void Report::preview(QWidget* parent) const {
+    ReportPreview dialog(prepare(), parent,
+                         QStringLiteral("报表预览 - %1").arg(QFileInfo(m_path).fileName()));
+    dialog.exec();
+}
+
+bool Report::print(QWidget* parent, Prompt& prompt) const {
+    return printReportWithDialog(prepare(), parent, prompt);
+}
+
+bool Report::printDirect(Prompt& prompt) const {
+    return printReportDirect(prepare(), prompt);
+}
