@@ -1,0 +1,67 @@
+#include "admin/DialogKit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+
+namespace {
+
+const QString kRefusedClass = QStringLiteral(R"([!"%&',=?@\[\\\]^])");
+
+} // namespace
+
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* namedEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> action) {
+    auto* shortcut = new QShortcut(key, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
+}
+
+void refuseSqlCharacters(QLineEdit* edit) {
+    static const QRegularExpression allowed(QStringLiteral("[^") + kRefusedClass.mid(1) +
+                                            QStringLiteral("*"));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+}
+
+QString withoutSqlCharacters(const QString& text) {
+    static const QRegularExpression refused(kRefusedClass);
+    QString out = text;
+    out.remove(refused);
+    return out;
+}
+
+void enterMovesOn(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                     [edit] { edit->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
+}
+
+void setDialogFrame(QDialog* dialog, const QString& objectName, const QString& caption) {
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setModal(true);
+}
