@@ -1,0 +1,320 @@
+#include "engine/AuditGuards.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+#include "engine/Numbering.h"
+#include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
+#include "engine/PurchasePosting.h"
+#include "engine/SalesPosting.h"
+#include "engine/TextUtils.h"
+
+#include <QHash>
+
+namespace {
+
+// Where canAudit finds a document's warehouse and goods, by the number's prefix.
+struct StockDocTables {
+    QString header, warehouseColumn, lines;
+};
+
+bool stockDocTables(const QString& prefix, StockDocTables& out) {
+    static const QHash<QString, StockDocTables> map{
+        {QStringLiteral("CJ"), {"jxc_jhd", "ck_sn", "jxc_jhsp"}},
+        {QStringLiteral("CT"), {"jxc_thd", "ck_sn", "jxc_thsp"}},
+        {QStringLiteral("XS"), {"jxc_lsxsd", "ck_sn", "jxc_lsxssp"}},
+        {QStringLiteral("XT"), {"jxc_xsthd", "ck_sn", "jxc_xsthsp"}},
+        {QStringLiteral("DB"), {"jxc_kcdbd", "ck_out", "jxc_dbsp"}},
+        {QStringLiteral("BS"), {"jxc_bsd", "ck_sn", "jxc_bssp"}},
+        {QStringLiteral("BY"), {"jxc_byd", "ck_sn", "jxc_bysp"}},
+        {QStringLiteral("SC"), {"jxc_scrkd", "ck_sn", "jxc_scrksp"}},
+        {QStringLiteral("ST"), {"jxc_scrkd", "ck_sn", "jxc_scrksp"}},
+        {QStringLiteral("LY"), {"jxc_bmlyd", "ck_sn", "jxc_bmlysp"}},
+        {QStringLiteral("LT"), {"jxc_bmlyd", "ck_sn", "jxc_bmlysp"}},
+    };
+    const auto it = map.constFind(prefix);
+    if (it == map.constEnd())
+        return false;
+    out = *it;
+    return true;
+}
+
+bool found(const QString& sql, const QVariantList& binds) {
+    return !selectRecords(sql, binds).isEmpty();
+}
+
+// The lines and quantity column whose total a document takes out of a warehouse, and the
+// endings of the question and of the refusal.
+struct StockCheck {
+    QString lines, qty, askEnding, refuseEnding;
+};
+
+bool stockCheck(const QString& type, StockCheck& out) {
+    static const QString outAsk = QStringLiteral("”：出库将会出现负库存，是否继续？");
+    static const QString outRefuse = QStringLiteral("”：不能出库！");
+    static const QString backAsk = QStringLiteral("”：退货将会出现负库存，是否继续？");
+    static const QString backRefuse = QStringLiteral("”：不能退货！");
+    static const QHash<QString, StockCheck> map{
+        {QStringLiteral("CJ"), {"jxc_jhsp", "jh_sl", outAsk, outRefuse}},
+        {QStringLiteral("CT"), {"jxc_thsp", "th_sl", backAsk, backRefuse}},
+        {QStringLiteral("XS"),
+         {"jxc_lsxssp", "ls_sl", QStringLiteral("”：销售将会出现负库存，是否继续？"),
+          QStringLiteral("”：不能销售！")}},
+        {QStringLiteral("XT"), {"jxc_xsthsp", "th_sl", outAsk, outRefuse}},
+        {QStringLiteral("LY"),
+         {"jxc_bmlysp", "ly_sl", QStringLiteral("”：领用将会出现负库存，是否继续？"),
+          QStringLiteral("”：不能领用！")}},
+        {QStringLiteral("LT"), {"jxc_bmlysp", "ly_sl", outAsk, outRefuse}},
+        {QStringLiteral("SC"), {"jxc_scrksp", "sc_sl", outAsk, outRefuse}},
+        {QStringLiteral("ST"), {"jxc_scrksp", "sc_sl", backAsk, backRefuse}},
+        // A transfer takes its quantities out of its source warehouse on audit and out of
+        // its target warehouse on un-audit.
+        {QStringLiteral("DB"),
+         {"jxc_dbsp", "db_sl", QStringLiteral("”：调拨将会出现负库存，是否继续？"),
+          QStringLiteral("”：不能调拨！")}},
+    };
+    const auto it = map.constFind(type);
+    if (it == map.constEnd())
+        return false;
+    out = *it;
+    return true;
+}
+
+// The purchase and sales documents whose numbers the clash repair and the audit handle.
+struct AuditTables {
+    QString header, lines, status, date, checker, checkDate;
+    QString due, paid, discount, settleMode; // discount empty: the header has none
+    void (*post)(const QString&);
+};
+
+const AuditTables& auditTables(const QString& type) {
+    static const QHash<QString, AuditTables> map{
+        {QStringLiteral("CJ"),
+         {"jxc_jhd", "jxc_jhsp", "j_status", "j_jhrq", "j_checker", "j_chkrq", "j_yfje", "j_sfje",
+          "j_yhje", "j_jsfs", &postPurchase}},
+        {QStringLiteral("CT"),
+         {"jxc_thd", "jxc_thsp", "th_status", "th_thrq", "th_checker", "th_chkrq", "th_yfje",
+          "th_sfje", "", "th_jsfs", &postPurchaseReturn}},
+        {QStringLiteral("XS"),
+         {"jxc_lsxsd", "jxc_lsxssp", "ls_status", "ls_xsrq", "ls_checker", "ls_chkrq", "ls_yfje",
+          "ls_sfje", "ls_yhje", "ls_jsfs", &postSale}},
+        {QStringLiteral("XT"),
+         {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq", "th_checker", "th_chkrq", "th_yfje",
+          "th_sfje", "", "th_jsfs", &postCustomerReturn}},
+    };
+    const auto it = map.constFind(type);
+    if (it == map.constEnd())
+        throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(type));
+    return *it;
+}
+
+const QString kPendingStocktake =
+    QStringLiteral("还有未审核的库存盘点单，请先审核库存盘点单，\r\n\r\n"
+                   "在库存盘点单未审核之前不能审核任何单据！");
+
+} // namespace
+
+QString canAudit(const QString& docNo, const QString& docDate) {
+    StockDocTables t;
+    QString warehouse;
+    if (stockDocTables(docNo.left(2), t))
+        warehouse = getScalar(QStringLiteral("select %1 from %2 where gl_djh=? limit 1")
+                                  .arg(t.warehouseColumn, t.header),
+                              {docNo});
+    const QString laterStocktake = QStringLiteral("在单据‘") + docNo +
+                                   QStringLiteral("’之后已做过盘点，\r\n\r\n"
+                                                  "在盘点日期之前不能审核任何单据！");
+    if (!warehouse.isEmpty()) {
+        const QString counted =
+            QStringLiteral("select a.pd_status from jxc_kcpd a join jxc_kcpdsp b on "
+                           "a.gl_djh=b.gl_djh where a.pd_status=%1 and a.ck_sn=? and "
+                           "a.pd_rq%2? and b.g_sn in (select distinct g_sn from %3 "
+                           "where gl_djh=?) limit 1");
+        if (found(counted.arg(QStringLiteral("0"), QStringLiteral("<="), t.lines),
+                  {warehouse, docDate, docNo}))
+            return kPendingStocktake;
+        if (found(counted.arg(QStringLiteral("1"), QStringLiteral(">"), t.lines),
+                  {warehouse, docDate, docNo}))
+            return laterStocktake;
+    } else {
+        if (found(QStringLiteral("select pd_status from jxc_kcpd where pd_status=0 and "
+                                 "pd_rq<=? limit 1"),
+                  {docDate}))
+            return kPendingStocktake;
+        if (found(QStringLiteral("select pd_status from jxc_kcpd where pd_status=1 and "
+                                 "pd_rq>? limit 1"),
+                  {docDate}))
+            return laterStocktake;
+    }
+    return QStringLiteral("ok");
+}
+
+QString canUnaudit(const QString& docNo) {
+    const auto last = selectRecords(QStringLiteral("select id,gl_kdrq,ck_sn from jxc_goodslist "
+                                                   "where gl_djh=? order by id desc limit 1"),
+                                    {docNo});
+    if (last.isEmpty())
+        return QStringLiteral("ok");
+    const QString lastId = variantText(last.first().value(0));
+    const QString date = last.first().value(1).toString();
+    const QString warehouse = last.first().value(2).toString();
+    if (date.isEmpty())
+        return QStringLiteral("ok");
+    const QString stocktake = getScalar(
+        QStringLiteral("select gl_djh from jxc_goodslist where gl_flag='pd' and gl_kdrq>=? "
+                       "and id>? and ck_sn=? and g_sn in (select distinct g_sn from "
+                       "jxc_goodslist where gl_djh=? and ck_sn=?) limit 1"),
+        {date, lastId.isEmpty() ? QStringLiteral("0") : lastId, warehouse, docNo, warehouse});
+    if (stocktake.isEmpty())
+        return QStringLiteral("ok");
+    return QStringLiteral("在此单据‘") + docNo + QStringLiteral("’之后已做过库存盘点单，\r\n\r\n") +
+           QStringLiteral("单号为：【") + stocktake + QStringLiteral("】，\r\n\r\n") +
+           QStringLiteral("在库存盘点单之前的单据不能取消审核！");
+}
+
+QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type) {
+    StockCheck c;
+    if (!stockCheck(type, c))
+        return QString();
+    // Both sides rounded to the quantity decimals, so 0.1 + 0.2 of a document is not
+    // taken for more than a stock of 0.3.
+    const QString goods = getScalar(
+        QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? "
+                       "and g_sn<>? group by g_sn) a join jxc_kcsp b on a.g_sn=b.g_sn "
+                       "where jround(a.sl,?)>jround(b.kc_sl,?) and b.ck_sn=? "
+                       "order by a.g_sn limit 1")
+            .arg(c.qty, c.lines),
+        {docNo, posting::kDiscountGoods, qtyDecimals, qtyDecimals, warehouse});
+    if (goods.isEmpty())
+        return QString();
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
+           (toBool(paraAllowNegativeStock) ? c.askEnding : c.refuseEnding);
+}
+
+void resolveDocNoClash(const QString& docNo, const QString& type) {
+    const AuditTables& t = auditTables(type);
+    Transaction tx;
+    if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), {docNo})
+            .toInt() == 1) {
+        tx.commit();
+        return;
+    }
+    bool numberTaken = false;
+    const auto audited =
+        selectRecords(QStringLiteral("select a_name from %1 where %2=1 and gl_djh=? "
+                                     "order by id desc limit 1")
+                          .arg(t.header, t.status),
+                      {docNo});
+    if (!audited.isEmpty()) {
+        execSql(QStringLiteral("delete from %1 where %2=0 and a_name=? and gl_djh=?")
+                    .arg(t.header, t.status),
+                {audited.first().value(0), docNo});
+        if (getScalar(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?")
+                          .arg(t.header, t.status),
+                      {docNo})
+                .toInt() == 0) {
+            tx.commit();
+            return;
+        }
+        numberTaken = true;
+    }
+    const auto groups =
+        selectRecords(QStringLiteral("select a_name,min(id) from %1 where %2=0 and gl_djh=? "
+                                     "group by a_name order by a_name")
+                          .arg(t.header, t.status),
+                      {docNo});
+    for (const QSqlRecord& group : groups) {
+        if (!numberTaken) {
+            numberTaken = true;
+            continue;
+        }
+        const QVariant owner = group.value(0);
+        const QVariant rowId = group.value(1);
+        const QString date =
+            getScalar(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rowId})
+                .left(10);
+        const QString newNo = newDocNoForDate(t.lines, QStringLiteral("gl_djh"), type, date);
+        execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {newNo, rowId});
+        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines),
+                {newNo, docNo, owner});
+        execSql(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and a_name=? and id<>?")
+                    .arg(t.header, t.status),
+                {docNo, owner, rowId});
+    }
+    tx.commit();
+}
+
+QString resolveDocNoClashFor(const QString& type, qint64 headerId) {
+    const AuditTables& t = auditTables(type);
+    Transaction tx;
+    const auto chosen = selectRecords(
+        QStringLiteral("select gl_djh,a_name from %1 where id=?").arg(t.header), {headerId});
+    if (chosen.isEmpty()) {
+        tx.commit();
+        return QString();
+    }
+    const QString docNo = chosen.first().value(0).toString();
+    const QVariant owner = chosen.first().value(1);
+    // The row that stands for the operator's pending document should the chosen one be
+    // one of his duplicate copies.
+    const QString keptRow =
+        getScalar(QStringLiteral("select min(id) from %1 where %2=0 and gl_djh=? and a_name=?")
+                      .arg(t.header, t.status),
+                  {docNo, owner});
+    resolveDocNoClash(docNo, type);
+    QString now =
+        getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.header), {headerId});
+    if (now.isEmpty() && !keptRow.isEmpty())
+        now =
+            getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.header), {keptRow});
+    tx.commit();
+    // Gone altogether: the operator's copy of the number was audited, which is where the
+    // caller finds it.
+    return now.isEmpty() ? docNo : now;
+}
+
+QString auditDocument(const QString& type, qint64 headerId, const AuditApproval& approve) {
+    const AuditTables& t = auditTables(type);
+    const QString docNo = resolveDocNoClashFor(type, headerId);
+    if (docNo.isEmpty())
+        return QString();
+    const auto rows = selectRecords(QStringLiteral("select * from %1 where gl_djh=? "
+                                                   "order by %2 desc,id limit 1")
+                                        .arg(t.header, t.status),
+                                    {docNo});
+    if (rows.isEmpty())
+        return QString();
+    const QSqlRecord& header = rows.first();
+    const QString deleteCopies =
+        QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(t.header, t.status);
+    if (header.value(t.status).toInt() == 1) {
+        Transaction tx;
+        execSql(deleteCopies, {docNo});
+        tx.commit();
+        return QString();
+    }
+    if (approve && !approve(docNo, header))
+        return QString();
+
+    Transaction tx;
+    // With pay in full the discount is what was not paid.
+    const QString discount =
+        t.discount.isEmpty()
+            ? QString()
+            : QStringLiteral("%1=case when %2=0 then coalesce(%3,0)-coalesce(%4,0) else %1 end,")
+                  .arg(t.discount, t.settleMode, t.due, t.paid);
+    // The document may have been audited or renumbered while the operator answered.
+    if (execSql(QStringLiteral("update %1 set %2%3=1,%4=?,%5=? where id=? and %3=0 and gl_djh=?")
+                    .arg(t.header, discount, t.status, t.checker, t.checkDate),
+                {operatorName, posting::todayText(), header.value(QStringLiteral("id")), docNo}) ==
+        0) {
+        tx.commit(); // nothing was written
+        return QString();
+    }
+    execSql(deleteCopies, {docNo});
+    t.post(docNo);
+    tx.commit();
+    return docNo;
+}

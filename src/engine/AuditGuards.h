@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <functional>
+
+// Checks around the audit and un-audit of documents, and the repair of a document number
+// that several operators' pending documents share. The checks return texts and show
+// nothing; the windows show them.
+
+// "ok", or the refusal: a pending stocktake of the document's warehouse and goods dated on
+// or before `docDate`, or an audited one dated after it. The warehouse and goods come from
+// the tables of the number's prefix (CJ, CT, XS, XT, DB, BS, BY, SC, ST, LY, LT).
+QString canAudit(const QString& docNo, const QString& docDate);
+
+// "ok", or the refusal when a stocktake of the warehouse of the document's last ledger row
+// was posted after the document for one of its goods.
+QString canUnaudit(const QString& docNo);
+
+// '' when the warehouse holds enough of every goods item of the document (lines of one
+// goods item summed; goods without a stock row there are not checked), else the question
+// (paraAllowNegativeStock on) or the refusal naming the first goods number short. Types
+// CJ, CT, XS, XT, LY, LT, SC, ST and DB (transfer lines jxc_dbsp); any other gives ''.
+QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type);
+
+// When pending documents of several operators (types CJ, CT, XS, XT) share `docNo`: an
+// operator whose copy is audited loses his pending copies; of the other operators the one
+// whose name sorts first keeps the number (none when an audited copy holds it), every other
+// gets a new number for the date of his header, and his lines follow. Runs in one
+// transaction.
+void resolveDocNoClash(const QString& docNo, const QString& type);
+
+// The same repair for the document the operator chose by its header row: answers the number
+// that document carries afterwards (its own number again when the operator's copy of the
+// number had been audited meanwhile), '' when no such header row exists.
+QString resolveDocNoClashFor(const QString& type, qint64 headerId);
+
+// Called with the number and header row of a document about to be audited; false stops the
+// audit with nothing changed. The windows ask their stock and prepayment questions here.
+using AuditApproval = std::function<bool(const QString& docNo, const QSqlRecord& header)>;
+
+// The audit of one pending purchase receipt, purchase return, sale or customer return with
+// its stored amounts, chosen by its header row: repairs a clash of its number, and unless
+// that number is audited already (then only its pending copies are removed) and unless
+// `approve` says no, marks the header audited by the operator today (with pay in full the
+// discount of a receipt or sale becomes due - paid), removes the stray pending copies and
+// posts it. Marking and posting are one transaction. Answers the number audited, '' when
+// nothing was posted.
+QString auditDocument(const QString& type, qint64 headerId, const AuditApproval& approve = {});

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// Helpers the purchase and sales posting share.
+namespace posting {
+
+// The goods number of the discount line that balances due and paid amounts.
+inline const QString kDiscountGoods = QStringLiteral("00000000");
+
+// Today as "yyyy-MM-dd".
+QString todayText();
+
+// The header row of a document to post: the audited one when the number also has pending
+// copies. Raises DbError when the number has no header.
+QSqlRecord documentHeader(const QString& headerTable, const QString& statusColumn,
+                          const QString& docNo);
+
+// Refuses (DbError, nothing written) a document whose lines name goods that no longer exist,
+// or whose warehouse or party row is gone: posting it would book amounts without stock.
+void requireMasterRows(const QString& docNo, const QString& lineTable, const QString& warehouse,
+                       const QString& partyTable, const QString& partyColumn, const QString& party,
+                       const QString& partyWord);
+
+// The statements a posting runs once per line, each prepared on its first use and executed
+// again with new values after that. Lives for one posting.
+class PreparedStatements {
+public:
+    // Runs the statement; answers the rows it touched.
+    int run(const QString& sql, const QVariantList& binds);
+    // The first field of the first row as text; '' when there is none or it is null.
+    QString scalar(const QString& sql, const QVariantList& binds);
+
+private:
+    QSqlQuery& execute(const QString& sql, const QVariantList& binds);
+    QHash<QString, QSqlQuery> m_queries;
+};
+
+// One row of the receivable/payable ledger for a posted document, followed by the party's
+// running balances from the document date.
+struct PartyEntry {
+    QString docNo;
+    QString date;
+    QString kind;       // "ghs" supplier, "kh" customer
+    QString party;      // ghs_sn or kh_sn
+    QString docType;    // "CJ", "CT", "XS", "XT"
+    QString docText;    // "采购进货单" ...
+    QVariant due;       // header amount due (null counts as 0)
+    QVariant paid;      // header amount paid or received
+    QString settleMode; // "0" pay in full, anything else books the rest to the party
+    QVariant note;
+    QVariant operatorName; // header a_name
+    QVariant handler;      // header u_sn
+};
+void appendPartyEntry(const PartyEntry& entry);
+
+// The id of the last stock-ledger row, 0 for an empty ledger.
+qint64 lastLedgerId();
+
+// The goods' average cost over all warehouses, weighted by quantity and rounded to the
+// amount decimals; `fallback` when the warehouses hold no stock of it in total.
+QVariant averageOverWarehouses(const QString& goods, const QVariant& fallback);
+QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
+                               const QVariant& fallback);
+
+} // namespace posting

@@ -1,0 +1,188 @@
+#include "engine/PurchasePosting.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+#include "engine/LedgerNumbers.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
+#include "engine/Recost.h"
+#include "platform/Numeric.h"
+
+using namespace posting;
+
+namespace {
+
+// The columns in which receipts and returns differ.
+struct PurchaseKind {
+    bool isReturn;
+    QString header, lines;      // jxc_jhd, jxc_jhsp
+    QString status, date;       // j_status, j_jhrq
+    QString due, paid, note;    // j_yfje, j_sfje, j_note
+    QString settleMode;         // j_jsfs
+    QString price, qty, amount; // jh_dj, jh_sl, jh_zje
+    QString flag, docType, docText, logText;
+};
+
+const PurchaseKind& receiptKind() {
+    static const PurchaseKind k{false,
+                                QStringLiteral("jxc_jhd"),
+                                QStringLiteral("jxc_jhsp"),
+                                QStringLiteral("j_status"),
+                                QStringLiteral("j_jhrq"),
+                                QStringLiteral("j_yfje"),
+                                QStringLiteral("j_sfje"),
+                                QStringLiteral("j_note"),
+                                QStringLiteral("j_jsfs"),
+                                QStringLiteral("jh_dj"),
+                                QStringLiteral("jh_sl"),
+                                QStringLiteral("jh_zje"),
+                                QStringLiteral("cj"),
+                                QStringLiteral("CJ"),
+                                QStringLiteral("采购进货单"),
+                                QStringLiteral("进货单%1通过审核，共%2种商品")};
+    return k;
+}
+
+const PurchaseKind& returnKind() {
+    static const PurchaseKind k{true,
+                                QStringLiteral("jxc_thd"),
+                                QStringLiteral("jxc_thsp"),
+                                QStringLiteral("th_status"),
+                                QStringLiteral("th_thrq"),
+                                QStringLiteral("th_yfje"),
+                                QStringLiteral("th_sfje"),
+                                QStringLiteral("th_note"),
+                                QStringLiteral("th_jsfs"),
+                                QStringLiteral("th_dj"),
+                                QStringLiteral("th_sl"),
+                                QStringLiteral("th_zje"),
+                                QStringLiteral("ct"),
+                                QStringLiteral("CT"),
+                                QStringLiteral("采购退货单"),
+                                QStringLiteral("采购退货单%1通过审核，共%2种商品")};
+    return k;
+}
+
+// One stock-ledger row per line, in line order, for the header row `headerId`.
+void insertLedgerRows(const PurchaseKind& k, const QString& docNo, qint64 headerId) {
+    const QString sign = k.isReturn ? QStringLiteral("-1*") : QString();
+    execSql(QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
+                "gl_sl,gl_zje,gl_lr,a_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
+                "gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,"
+                "ck_sn,ck_name,u_name) "
+                "select '%1',b.gl_djh,c.%2,b.g_sn,d.g_name,d.g_jm,d.dw_name,b.%3,%4b.%5,%4b.%6,0,"
+                "b.a_name,c.ghs_sn,g.ghs_name,d.gg_name,d.color_name,b.%5,'',0,c.%7,0,0,d.g_pjjj,"
+                "?,?,0,0,b.t_ph,c.ck_sn,e.ck_name,f.u_name "
+                "from %8 b join %9 c on c.gl_djh=b.gl_djh join jxc_goods d on d.g_sn=b.g_sn "
+                "join jxc_ckxx e on e.ck_sn=c.ck_sn join jxc_ghsxx g on g.ghs_sn=c.ghs_sn "
+                "left join jxc_user f on f.u_sn=c.u_sn "
+                "where b.gl_djh=? and c.id=? order by b.id")
+                .arg(k.flag, k.date, k.price, sign, k.qty, k.amount, k.note, k.lines, k.header),
+            {operatorName, todayText(), docNo, headerId});
+}
+
+void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
+    Transaction tx;
+    const QSqlRecord header = documentHeader(k.header, k.status, docNo);
+    const qint64 headerId = header.value(QStringLiteral("id")).toLongLong();
+    const QString supplier = header.value(QStringLiteral("ghs_sn")).toString();
+    const QString warehouse = header.value(QStringLiteral("ck_sn")).toString();
+    const QString date = header.value(k.date).toString();
+    requireMasterRows(docNo, k.lines, warehouse, QStringLiteral("jxc_ghsxx"),
+                      QStringLiteral("ghs_sn"), supplier, QStringLiteral("供货商"));
+
+    appendPartyEntry(
+        {docNo, date, QStringLiteral("ghs"), supplier, k.docType, k.docText, header.value(k.due),
+         header.value(k.paid), variantText(header.value(k.settleMode)), header.value(k.note),
+         header.value(QStringLiteral("a_name")), header.value(QStringLiteral("u_sn"))});
+
+    const qint64 before = lastLedgerId();
+    insertLedgerRows(k, docNo, headerId);
+
+    const auto rows = selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj from jxc_goodslist "
+                                                   "where id>? and g_sn<>? order by id"),
+                                    {before, kDiscountGoods});
+    PreparedStatements st;
+    for (const QSqlRecord& row : rows) {
+        const QString goods = row.value(0).toString();
+        const double qty = row.value(1).toDouble();
+        const QVariant price = row.value(2).isNull() ? QVariant(0.0) : row.value(2);
+
+        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+? "
+                                  "where ck_sn=? and g_sn=?"),
+                   {qty, warehouse, goods}) == 0)
+            st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                                  "values (?,?,0,?,?)"),
+                   {qty, price, goods, warehouse});
+        recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+
+        const QVariant average = averageOverWarehouses(st, goods, price);
+        if (k.isReturn)
+            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+                                  "g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
+                   {qty, average, goods});
+        else
+            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+                                  "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=? "
+                                  "where g_sn=?"),
+                   {qty, price, supplier, average, goods});
+        // A negative average gives way to the line's price (only a negative price itself can
+        // have been written here).
+        if (average.toDouble() < 0)
+            st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
+                   {price, goods});
+        // A return of goods without earlier rows in the warehouse re-costs once more from
+        // the refreshed goods average.
+        if (k.isReturn)
+            recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+    }
+
+    writeLog(k.logText.arg(docNo).arg(rows.size()));
+    tx.commit();
+}
+
+} // namespace
+
+void postPurchase(const QString& docNo) {
+    postPurchaseDocument(receiptKind(), docNo);
+}
+
+void postPurchaseReturn(const QString& docNo) {
+    postPurchaseDocument(returnKind(), docNo);
+}
+
+void balancePurchaseDiscount(const QString& docNo, double paid, double due) {
+    Transaction tx;
+    if (paraBalanceMode == QLatin1String("1")) {
+        const double difference = storedNumber(paid - due);
+        if (execSql(QStringLiteral("update jxc_jhsp set jh_zje=? where g_sn=? and gl_djh=?"),
+                    {difference, kDiscountGoods, docNo}) == 0)
+            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,"
+                                   "t_ph) values (?,0,0,?,?,?,'')"),
+                    {docNo, difference, kDiscountGoods, operatorName});
+    } else if (paraBalanceMode == QLatin1String("0")) {
+        const int n = getScalar(QStringLiteral("select count(*) from jxc_jhsp where jh_sl>0 "
+                                               "and gl_djh=?"),
+                                {docNo})
+                          .toInt();
+        if (n != 0) {
+            const double cut = roundTo((due - paid) / n, amountDecimals);
+            execSql(QStringLiteral("update jxc_jhsp set jh_zje=jh_zje-(?) where jh_zje>=? "
+                                   "and jh_sl>0 and gl_djh=?"),
+                    {cut, cut, docNo});
+            execSql(QStringLiteral("update jxc_jhsp set jh_dj=round(jh_zje/jh_sl+0.0000,3) "
+                                   "where jh_sl>0 and gl_djh=?"),
+                    {docNo});
+            const double total = getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp "
+                                                          "where gl_djh=?"),
+                                           {docNo})
+                                     .toDouble();
+            execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"),
+                    {total, total, docNo});
+        }
+    }
+    tx.commit();
+}

@@ -1,0 +1,205 @@
+#include "engine/SalesPosting.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+#include "engine/LedgerNumbers.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
+#include "engine/Recost.h"
+#include "platform/Numeric.h"
+
+using namespace posting;
+
+namespace {
+
+// The columns in which sales and customer returns differ.
+struct SalesKind {
+    bool isReturn;
+    QString header, lines;   // jxc_lsxsd, jxc_lsxssp
+    QString status, date;    // ls_status, ls_xsrq
+    QString due, paid, note; // ls_yfje, ls_sfje, ls_note
+    QString settleMode;      // ls_jsfs
+    QString linePrefix;      // ls_ (ls_dj, ls_sl, ls_zje, ls_cbj, ls_zcb)
+    QString flag, docType, docText, logText;
+};
+
+const SalesKind& saleKind() {
+    static const SalesKind k{false,
+                             QStringLiteral("jxc_lsxsd"),
+                             QStringLiteral("jxc_lsxssp"),
+                             QStringLiteral("ls_status"),
+                             QStringLiteral("ls_xsrq"),
+                             QStringLiteral("ls_yfje"),
+                             QStringLiteral("ls_sfje"),
+                             QStringLiteral("ls_note"),
+                             QStringLiteral("ls_jsfs"),
+                             QStringLiteral("ls_"),
+                             QStringLiteral("xs"),
+                             QStringLiteral("XS"),
+                             QStringLiteral("商品销售单"),
+                             QStringLiteral("审核销售单%1，共%2种商品")};
+    return k;
+}
+
+const SalesKind& returnKind() {
+    static const SalesKind k{true,
+                             QStringLiteral("jxc_xsthd"),
+                             QStringLiteral("jxc_xsthsp"),
+                             QStringLiteral("th_status"),
+                             QStringLiteral("th_xsrq"),
+                             QStringLiteral("th_yfje"),
+                             QStringLiteral("th_sfje"),
+                             QStringLiteral("th_note"),
+                             QStringLiteral("th_jsfs"),
+                             QStringLiteral("th_"),
+                             QStringLiteral("xt"),
+                             QStringLiteral("XT"),
+                             QStringLiteral("顾客退货单"),
+                             QStringLiteral("顾客退货单%1通过审核，共%2种商品")};
+    return k;
+}
+
+// One stock-ledger row per line, in line order, for the header row `headerId`. On the
+// ledger the customer takes the supplier columns and its address goes into gl_fdmc.
+void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId) {
+    const QString p = QStringLiteral("b.") + k.linePrefix;
+    // Sales show the gift mark after the name; returns hold the negated quantities.
+    const QString name =
+        k.isReturn ? QStringLiteral("d.g_name") : QStringLiteral("d.g_name||coalesce(b.t_zp,'')");
+    const QString qty = k.isReturn ? QStringLiteral("-1*%1sl").arg(p) : p + QStringLiteral("sl");
+    const QString amount =
+        k.isReturn ? QStringLiteral("-1*%1zje").arg(p) : p + QStringLiteral("zje");
+    const QString profit = k.isReturn
+                               ? QStringLiteral("coalesce(%1zcb,0)-coalesce(%1zje,0)").arg(p)
+                               : QStringLiteral("coalesce(%1zje,0)-coalesce(%1zcb,0)").arg(p);
+    const QString cost = k.isReturn ? QStringLiteral("-1*%1zcb").arg(p) : p + QStringLiteral("zcb");
+    execSql(
+        QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
+                       "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,"
+                       "a_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,g_xlh,t_ph,gl_note,"
+                       "gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,gl_checker,gl_chkrq,ck_sn,"
+                       "ck_name,u_name) "
+                       "select '%1',b.gl_djh,c.%2,b.g_sn,%3,d.g_jm,d.dw_name,d.gg_name,"
+                       "d.color_name,%4dj,%5,%6,%7,%4cbj,%8,b.a_name,c.kh_sn,g.kh_name,%4sl,"
+                       "g.kh_address,0,b.g_xlh,b.t_ph,c.%9,0,0,0,0,d.g_pjjj,?,?,c.ck_sn,"
+                       "e.ck_name,f.u_name "
+                       "from %10 b join %11 c on c.gl_djh=b.gl_djh "
+                       "join jxc_goods d on d.g_sn=b.g_sn join jxc_ckxx e on e.ck_sn=c.ck_sn "
+                       "join jxc_khxx g on g.kh_sn=c.kh_sn left join jxc_user f on f.u_sn=c.u_sn "
+                       "where b.gl_djh=? and c.id=? order by b.id")
+            .arg(k.flag, k.date, name, p, qty, amount, profit, cost, k.note)
+            .arg(k.lines, k.header),
+        {operatorName, todayText(), docNo, headerId});
+}
+
+// The customer's latest price of the goods, kept as a quote.
+void rememberCustomerPrice(PreparedStatements& st, const QString& customer, const QString& goods,
+                           const QVariant& price) {
+    const QString today = todayText();
+    const QString quoted = st.scalar(QStringLiteral("select kb_dj from jxc_khbj where kh_sn=? "
+                                                    "and g_sn=?"),
+                                     {customer, goods});
+    if (quoted.isEmpty())
+        st.run(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) "
+                              "values (?,?,?,'最近交易价',?,?)"),
+               {goods, customer, price, today, operatorName});
+    else
+        st.run(QStringLiteral("update jxc_khbj set kb_dj=?,kb_date=?,kb_note='最近交易价' "
+                              "where kh_sn=? and g_sn=?"),
+               {price, today, customer, goods});
+}
+
+void postSalesDocument(const SalesKind& k, const QString& docNo) {
+    Transaction tx;
+    const QSqlRecord header = documentHeader(k.header, k.status, docNo);
+    const qint64 headerId = header.value(QStringLiteral("id")).toLongLong();
+    const QString customer = header.value(QStringLiteral("kh_sn")).toString();
+    const QString warehouse = header.value(QStringLiteral("ck_sn")).toString();
+    const QString date = header.value(k.date).toString();
+    requireMasterRows(docNo, k.lines, warehouse, QStringLiteral("jxc_khxx"),
+                      QStringLiteral("kh_sn"), customer, QStringLiteral("客户"));
+
+    appendPartyEntry(
+        {docNo, date, QStringLiteral("kh"), customer, k.docType, k.docText, header.value(k.due),
+         header.value(k.paid), variantText(header.value(k.settleMode)), header.value(k.note),
+         header.value(QStringLiteral("a_name")), header.value(QStringLiteral("u_sn"))});
+
+    const qint64 before = lastLedgerId();
+    insertLedgerRows(k, docNo, headerId);
+    // The discount line's whole amount is profit on a sale.
+    if (!k.isReturn)
+        execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where id>? and g_sn=?"),
+                {before, kDiscountGoods});
+
+    const auto rows = selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj,gl_cbj from "
+                                                   "jxc_goodslist where id>? and g_sn<>? "
+                                                   "order by id"),
+                                    {before, kDiscountGoods});
+    PreparedStatements st;
+    for (const QSqlRecord& row : rows) {
+        const QString goods = row.value(0).toString();
+        const double qty = row.value(1).toDouble();
+
+        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)-(?),"
+                                  "kc_xssl=coalesce(kc_xssl,0)+(?) where ck_sn=? and g_sn=?"),
+                   {qty, qty, warehouse, goods}) == 0)
+            st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                                  "values (?,?,?,?,?)"),
+                   {-qty, row.value(3), qty, goods, warehouse});
+        st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-(?),"
+                              "g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
+               {qty, goods});
+        recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+        if (!k.isReturn)
+            rememberCustomerPrice(st, customer, goods, row.value(2));
+    }
+
+    writeLog(k.logText.arg(docNo).arg(rows.size()));
+    tx.commit();
+}
+
+} // namespace
+
+void postSale(const QString& docNo) {
+    postSalesDocument(saleKind(), docNo);
+}
+
+void postCustomerReturn(const QString& docNo) {
+    postSalesDocument(returnKind(), docNo);
+}
+
+void balanceSaleDiscount(const QString& docNo, double received, double due) {
+    Transaction tx;
+    if (paraBalanceMode == QLatin1String("1")) {
+        const double difference = storedNumber(received - due);
+        if (execSql(QStringLiteral("update jxc_lsxssp set ls_zje=? where g_sn=? and gl_djh=?"),
+                    {difference, kDiscountGoods, docNo}) == 0)
+            execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,"
+                                   "ls_dzl,ls_zhje,t_ph,t_zp,ls_cbj,ls_zcb) "
+                                   "values (?,0,0,?,?,?,1,0,'','',0,0)"),
+                    {docNo, difference, kDiscountGoods, operatorName});
+    } else if (paraBalanceMode == QLatin1String("0")) {
+        const int n = getScalar(QStringLiteral("select count(*) from jxc_lsxssp where t_zp='' "
+                                               "and ls_sl>0 and gl_djh=?"),
+                                {docNo})
+                          .toInt();
+        if (n != 0) {
+            const double cut = roundTo((due - received) / n, amountDecimals);
+            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=ls_zje-(?) where t_zp='' "
+                                   "and ls_zje>=? and ls_sl>0 and gl_djh=?"),
+                    {cut, cut, docNo});
+            execSql(QStringLiteral("update jxc_lsxssp set ls_dj=round(ls_zje/ls_sl+0.0000,3) "
+                                   "where t_zp='' and ls_sl>0 and gl_djh=?"),
+                    {docNo});
+            const double total = getScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp "
+                                                          "where gl_djh=?"),
+                                           {docNo})
+                                     .toDouble();
+            execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"),
+                    {total, total, docNo});
+        }
+    }
+    tx.commit();
+}

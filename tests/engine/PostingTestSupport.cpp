@@ -1,0 +1,176 @@
+#include "PostingTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/SalesPosting.h"
+
+#include <QSqlRecord>
+
+QString num(const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("null");
+    QString s = QString::number(v.toDouble(), 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+void PostingTest::SetUp() {
+    AccountSetTest::SetUp();
+    ASSERT_TRUE(loadParameters(prompt));
+    for (const char* sn : {"G1", "G2", "G3", "G4", "G5"})
+        addGoods(QString::fromLatin1(sn));
+}
+
+void PostingTest::setParameter(const QString& column, const QVariant& value) {
+    execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(column), {value});
+    ASSERT_TRUE(loadParameters(prompt));
+}
+
+void PostingTest::addGoods(const QString& sn, double averageCost) {
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                           "g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_jy) values "
+                           "(?,?,?,'个','',  '',0,?,0,0,0,0)"),
+            {sn, QStringLiteral("商品") + sn, sn, averageCost});
+}
+
+qint64 PostingTest::addDocument(const QString& type, const QString& docNo, const DocHeader& h,
+                                const QList<DocLine>& lines) {
+    double total = 0;
+    for (const DocLine& l : lines)
+        if (l.goods != QLatin1String("00000000"))
+            total += l.lineAmount();
+    double due = h.due >= 0 ? h.due : total;
+    double paid = h.paid >= 0 ? h.paid : due;
+    const bool isReturn = type == u"CT" || type == u"XT";
+    if (isReturn) {
+        due = -due;
+        paid = -paid;
+    }
+    if (type == u"CJ") {
+        execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                               "j_note,a_name,j_status,j_jsfs,j_yhje) "
+                               "values (?,?,?,?,?,?,'100001',?,?,?,?,0)"),
+                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
+                 h.settleMode});
+        for (const DocLine& l : lines)
+            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,"
+                                   "t_ph) values (?,?,?,?,?,?,'')"),
+                    {docNo, l.price, l.qty, l.lineAmount(), l.goods, h.operatorName});
+    } else if (type == u"CT") {
+        execSql(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,"
+                               "u_sn,th_note,a_name,th_status,th_jsfs) "
+                               "values (?,?,?,?,?,?,'100001',?,?,?,?)"),
+                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
+                 h.settleMode});
+        for (const DocLine& l : lines)
+            execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,"
+                                   "t_ph) values (?,?,?,?,?,?,'')"),
+                    {docNo, l.price, l.qty, l.lineAmount(), l.goods, h.operatorName});
+    } else if (type == u"XS") {
+        execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
+                               "u_sn,ls_note,a_name,ls_status,ls_jsfs,ls_yhje) "
+                               "values (?,?,?,?,?,?,'100001',?,?,?,?,0)"),
+                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
+                 h.settleMode});
+        for (const DocLine& l : lines)
+            execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_cbj,"
+                                   "ls_zcb,g_sn,a_name,ls_dzl,t_ph,t_zp) "
+                                   "values (?,?,?,?,?,?,?,?,1,'',?)"),
+                    {docNo, l.price, l.qty, l.lineAmount(), l.cost, l.cost * l.qty, l.goods,
+                     h.operatorName, l.gift});
+    } else {
+        execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,"
+                               "u_sn,th_note,a_name,th_status,th_jsfs) "
+                               "values (?,?,?,?,?,?,'100001',?,?,?,?)"),
+                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
+                 h.settleMode});
+        for (const DocLine& l : lines)
+            execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_cbj,"
+                                   "th_zcb,g_sn,a_name,th_dzl,t_ph) "
+                                   "values (?,?,?,?,?,?,?,?,1,'')"),
+                    {docNo, l.price, l.qty, l.lineAmount(), l.cost, l.cost * l.qty, l.goods,
+                     h.operatorName});
+    }
+    return lastInsertIdOf(type);
+}
+
+qint64 PostingTest::lastInsertIdOf(const QString& type) {
+    const QString table = type == u"CJ"   ? QStringLiteral("jxc_jhd")
+                          : type == u"CT" ? QStringLiteral("jxc_thd")
+                          : type == u"XS" ? QStringLiteral("jxc_lsxsd")
+                                          : QStringLiteral("jxc_xsthd");
+    return getScalar(QStringLiteral("select max(id) from %1").arg(table)).toLongLong();
+}
+
+void PostingTest::post(const QString& type, const QString& docNo, const DocHeader& header,
+                       const QList<DocLine>& lines) {
+    DocHeader audited = header;
+    audited.status = 1;
+    addDocument(type, docNo, audited, lines);
+    if (type == u"CJ")
+        postPurchase(docNo);
+    else if (type == u"CT")
+        postPurchaseReturn(docNo);
+    else if (type == u"XS")
+        postSale(docNo);
+    else
+        postCustomerReturn(docNo);
+}
+
+QStringList PostingTest::ledgerOf(const QString& goods, const QString& warehouse) {
+    QStringList out;
+    for (const QSqlRecord& r : selectRecords(
+             QStringLiteral("select gl_flag,gl_sl,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from "
+                            "jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq,id"),
+             {goods, warehouse}))
+        out << QStringLiteral("%1 %2 | %3 %4 | %5 %6 %7")
+                   .arg(r.value(0).toString(), num(r.value(1)), num(r.value(2)), num(r.value(3)),
+                        num(r.value(4)), num(r.value(5)), num(r.value(6)));
+    return out;
+}
+
+QString PostingTest::stockOf(const QString& goods, const QString& warehouse) {
+    const auto rows = selectRecords(QStringLiteral("select kc_sl,kc_cbj,kc_xssl from jxc_kcsp "
+                                                   "where g_sn=? and ck_sn=?"),
+                                    {goods, warehouse});
+    if (rows.isEmpty())
+        return QStringLiteral("none");
+    const QSqlRecord& r = rows.first();
+    return QStringLiteral("%1 %2 %3").arg(num(r.value(0)), num(r.value(1)), num(r.value(2)));
+}
+
+QString PostingTest::goodsTotals(const QString& goods) {
+    const auto rows = selectRecords(QStringLiteral("select g_kc,g_pjjj,g_cgpl,g_xspl from "
+                                                   "jxc_goods where g_sn=?"),
+                                    {goods});
+    const QSqlRecord& r = rows.first();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(num(r.value(0)), num(r.value(1)), num(r.value(2)), num(r.value(3)));
+}
+
+QStringList PostingTest::dumpPostingTables(const QString& headerTable, const QString& docNo) {
+    QStringList out;
+    const auto dump = [&out](const QString& sql, const QVariantList& binds = {}) {
+        for (const QSqlRecord& r : selectRecords(sql, binds)) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << variantText(r.value(i));
+            out << cells.join(QLatin1Char('|'));
+        }
+        out << QStringLiteral("--");
+    };
+    dump(QStringLiteral("select * from jxc_goodslist order by id"));
+    dump(QStringLiteral("select * from jxc_kcsp order by id"));
+    dump(QStringLiteral("select * from jxc_goods order by id"));
+    dump(QStringLiteral("select * from jxc_ysyfk order by id"));
+    dump(QStringLiteral("select * from jxc_khxx order by id"));
+    dump(QStringLiteral("select * from jxc_ghsxx order by id"));
+    dump(QStringLiteral("select * from jxc_khbj order by id"));
+    dump(QStringLiteral("select * from jxc_log order by id"));
+    dump(QStringLiteral("select * from %1 where gl_djh=? order by id").arg(headerTable), {docNo});
+    return out;
+}

@@ -1,0 +1,174 @@
+#include "PostingTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "engine/PurchasePosting.h"
+
+#include <gtest/gtest.h>
+
+using PurchasePostingTest = PostingTest;
+
+TEST_F(PurchasePostingTest, ReceiptsAtTwoPricesAverageTheCost) {
+    DocHeader h{QStringLiteral("2024-01-01")};
+    h.note = QStringLiteral("它's \"样品\"");
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24010110001"), h, {{"G1", 10, 5}});
+    h.date = QStringLiteral("2024-01-02");
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24010210001"), h, {{"G1", 10, 8}});
+
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 5 50", "cj 10 | 10 50 | 20 6.5 130"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("20 6.5 0"));
+    EXPECT_EQ(goodsTotals(QStringLiteral("G1")), QStringLiteral("20 6.5 2 0"));
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_scjj||' '||ghs_sn from jxc_goods where "
+                                         "g_sn='G1'")),
+              QStringList{QStringLiteral("8.0 100001")});
+    // The note reaches the ledger whatever it holds; the row carries the names of the day.
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_note||'|'||g_name||'|'||ghs_name||'|'||"
+                                         "ck_name||'|'||u_name||'|'||gl_checker from "
+                                         "jxc_goodslist where gl_djh='CJ24010110001'")),
+              QStringList{QStringLiteral("它's \"样品\"|商品G1|普通供货商|主仓库|默认员工|admin")});
+    EXPECT_EQ(columnTexts(QStringLiteral("select log_note from jxc_log order by id")),
+              QStringList({"进货单CJ24010110001通过审核，共1种商品",
+                           "进货单CJ24010210001通过审核，共1种商品"}));
+}
+
+TEST_F(PurchasePostingTest, PayablesFollowTheSettlementMode) {
+    struct Case {
+        int mode;
+        double due, paid;
+        QString row; // k_yfje k_sfje k_ljje
+        QString supplierBalance;
+    };
+    const QList<Case> cases{
+        {0, 100, 100, "100 100 0", "0"}, // paid in full: the balance does not move
+        {1, 100, 30, "100 30 70", "70"}, // the unpaid rest is owed to the supplier
+        {0, 100, 90, "90 90 70", "70"},  // pay in full books what was paid
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        const QString docNo = QStringLiteral("CJ2402011000%1").arg(++n);
+        DocHeader h{QStringLiteral("2024-02-01")};
+        h.settleMode = c.mode;
+        h.due = c.due;
+        h.paid = c.paid;
+        post(QStringLiteral("CJ"), docNo, h, {{"G1", 10, 10}});
+        const auto rows = selectRecords(QStringLiteral("select k_yfje,k_sfje,k_ljje,k_type,"
+                                                       "k_ghskh,k_djlx,k_djtxt,k_flag from "
+                                                       "jxc_ysyfk where gl_djh=?"),
+                                        {docNo});
+        ASSERT_EQ(rows.size(), 1);
+        const QSqlRecord& r = rows.first();
+        EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(num(r.value(0)), num(r.value(1)), num(r.value(2))),
+                  c.row);
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
+                           r.value(6).toString(), r.value(7).toString()),
+                  QStringLiteral("ghs 100001 CJ 采购进货单 1"));
+        EXPECT_EQ(num(getScalar(QStringLiteral("select ghs_lwje from jxc_ghsxx where "
+                                               "ghs_sn='100001'"))),
+                  c.supplierBalance);
+    }
+}
+
+TEST_F(PurchasePostingTest, BackDatedReceiptRecostsTheLaterRows) {
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24010110001"), {QStringLiteral("2024-01-01")},
+         {{"G1", 10, 10}});
+    post(QStringLiteral("XS"), QStringLiteral("XS24010510001"), {QStringLiteral("2024-01-05")},
+         {{"G1", 4, 15, 10}});
+    post(QStringLiteral("XS"), QStringLiteral("XS24012010001"), {QStringLiteral("2024-01-20")},
+         {{"G1", 3, 15, 10}});
+    // Received on the 10th, entered after both sales.
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24011010001"), {QStringLiteral("2024-01-10")},
+         {{"G1", 6, 14}});
+
+    // 6 left at 10 (60) plus 6 at 14 (84): 12 at 12; the later sale leaves 9 at 12.
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 10 100", "xs 4 | 10 100 | 6 10 60",
+                           "cj 6 | 6 60 | 12 12 144", "xs 3 | 12 144 | 9 12 108"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9 12 7"));
+    EXPECT_EQ(goodsTotals(QStringLiteral("G1")), QStringLiteral("9 12 2 2"));
+}
+
+TEST_F(PurchasePostingTest, SameGoodsOnSeveralLines) {
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24030110001"), {QStringLiteral("2024-03-01")},
+         {{"G1", 4, 5}, {"G2", 1, 3}, {"G1", 6, 10}});
+
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 4 | 0 0 | 4 5 20", "cj 6 | 4 20 | 10 8 80"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 8 0"));
+    EXPECT_EQ(goodsTotals(QStringLiteral("G1")), QStringLiteral("10 8 2 0"));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("1 3 0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select log_note from jxc_log")),
+              QStringLiteral("进货单CJ24030110001通过审核，共3种商品"));
+}
+
+TEST_F(PurchasePostingTest, ReturnOfGoodsNeverReceivedLeavesNegativeStock) {
+    DocHeader h{QStringLiteral("2024-03-02")};
+    h.settleMode = 1;
+    h.paid = 0;
+    post(QStringLiteral("CT"), QStringLiteral("CT24030210001"), h, {{"G2", 3, 4}});
+
+    EXPECT_EQ(ledgerOf(QStringLiteral("G2")), QStringList{"ct -3 | 0 0 | -3 4 -12"});
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("-3 4 0"));
+    EXPECT_EQ(goodsTotals(QStringLiteral("G2")), QStringLiteral("-3 4 -1 0"));
+    // Nothing refunded: the payable falls by the returned amount.
+    EXPECT_EQ(columnTexts(QStringLiteral("select k_djlx||' '||k_djtxt||' '||k_yfje||' '||k_ljje "
+                                         "from jxc_ysyfk")),
+              QStringList{QStringLiteral("CT 采购退货单 -12.0 -12.0")});
+    EXPECT_EQ(getScalar(QStringLiteral("select log_note from jxc_log")),
+              QStringLiteral("采购退货单CT24030210001通过审核，共1种商品"));
+}
+
+TEST_F(PurchasePostingTest, DiscountLineCarriesTheDifferenceAndMovesNoStock) {
+    const QString docNo = QStringLiteral("CJ24040110001");
+    DocHeader h{QStringLiteral("2024-04-01")};
+    h.paid = 95;
+    addDocument(QStringLiteral("CJ"), docNo, h, {{"G1", 2, 50}});
+    setParameter(QStringLiteral("cs_xsjgts"), 1);
+    balancePurchaseDiscount(docNo, 90, 100);
+    balancePurchaseDiscount(docNo, 95, 100); // a second balancing replaces the line
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||jh_zje||' '||jh_sl from jxc_jhsp "
+                                         "where gl_djh=? order by id"),
+                          {docNo}),
+              QStringList({"G1 100.0 2.0", "00000000 -5.0 0.0"}));
+    postPurchase(docNo);
+
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_flag||' '||gl_zje from jxc_goodslist where "
+                                         "g_sn='00000000'")),
+              QStringList{QStringLiteral("cj -5.0")});
+    EXPECT_EQ(stockOf(QStringLiteral("00000000")), QStringLiteral("none"));
+    EXPECT_EQ(goodsTotals(QStringLiteral("00000000")), QStringLiteral("0 0 0 0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select log_note from jxc_log")),
+              QStringLiteral("进货单CJ24040110001通过审核，共1种商品"));
+}
+
+TEST_F(PurchasePostingTest, SpreadingTheDifferenceOverTheLines) {
+    const QString docNo = QStringLiteral("CJ24040210001");
+    addDocument(QStringLiteral("CJ"), docNo, {QStringLiteral("2024-04-02")},
+                {{"G1", 1, 20}, {"G2", 1, 40}, {"G3", 5, 8}});
+    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    balancePurchaseDiscount(docNo, 90, 100);
+
+    // 10 over three lines: 3.33 off each, and the header takes the new total.
+    EXPECT_EQ(columnTexts(QStringLiteral("select jh_zje||' '||jh_dj from jxc_jhsp where "
+                                         "gl_djh=? order by id"),
+                          {docNo}),
+              QStringList({"16.67 16.67", "36.67 36.67", "36.67 7.334"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select j_yfje||' '||j_sfje from jxc_jhd")),
+              QStringList{QStringLiteral("90.01 90.01")});
+}
+
+TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {
+    const QString docNo = QStringLiteral("CJ24050110001");
+    addDocument(QStringLiteral("CJ"), docNo, {QStringLiteral("2024-05-01")},
+                {{"G1", 1, 20}, {"GX", 1, 40}});
+    const QStringList before = dumpPostingTables(QStringLiteral("jxc_jhd"), docNo);
+    try {
+        postPurchase(docNo);
+        FAIL() << "posted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("单据CJ24050110001中的商品“GX”已不存在，不能审核！"));
+    }
+    EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
+}

@@ -1,0 +1,148 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
+#include "engine/Recost.h"
+
+namespace {
+
+// Worked ledgers of one goods item in one warehouse with hand-computed running states.
+class RecostTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        amountDecimals = 2;
+        qtyDecimals = 2;
+        paraRoundTotals = QStringLiteral("False");
+        paraTotalDecimals = QStringLiteral("2");
+        paraFixedCost = QStringLiteral("False");
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj) values "
+                               "('G1','螺丝',0,4.5)"));
+        execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                               "('G1','100001',0,0,0)"));
+    }
+
+    // Appends a ledger row as posting does (running state still empty) and answers its id.
+    QString addRow(const QString& flag, const QString& date, double qty, double amount,
+                   double price) {
+        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,"
+                               "gl_sl,gl_zje,gl_dj,gl_kc,gl_pjjj,gl_kczje,gl_sqsl,gl_sqje) "
+                               "values (?,?,?,'G1','100001',?,?,?,0,0,0,0,0)"),
+                {flag, flag.toUpper() + date, date, qty, amount, price});
+        return QString::number(lastInsertId());
+    }
+
+    // Posts a row: appends it and re-costs from it.
+    QString post(const QString& flag, const QString& date, double qty, double amount,
+                 double price) {
+        const QString id = addRow(flag, date, qty, amount, price);
+        recostLedger(id, QStringLiteral("0"));
+        return id;
+    }
+
+    // "sqsl sqje | kc pjjj kczje" of a row.
+    static QString state(const QString& id) {
+        const QStringList v = columnTexts(
+            QStringLiteral("select gl_sqsl||' '||gl_sqje||' | '||gl_kc||' '||gl_pjjj||' '||"
+                           "gl_kczje from jxc_goodslist where id=?"),
+            {id.toLongLong()});
+        return v.value(0);
+    }
+
+    static QString stockCost() {
+        return getScalar(
+            QStringLiteral("select kc_cbj from jxc_kcsp where g_sn='G1' and ck_sn='100001'"));
+    }
+};
+
+TEST_F(RecostTest, PurchasesAtTwoPricesThenASaleKeepTheMovingAverage) {
+    const QString r1 = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    const QString r2 = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 5, 35, 7);
+    EXPECT_EQ(stockCost(), QStringLiteral("5.67"));
+    const QString r3 = post(QStringLiteral("xs"), QStringLiteral("2024-01-03"), 6, 60, 10);
+
+    EXPECT_EQ(state(r1), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
+    // (35 + 50) / 15 = 5.666.. -> 5.67; value 5.67 x 15.
+    EXPECT_EQ(state(r2), QStringLiteral("10.0 50.0 | 15.0 5.67 85.05"));
+    // A sale leaves the average and is valued at it.
+    EXPECT_EQ(state(r3), QStringLiteral("15.0 85.05 | 9.0 5.67 51.03"));
+    // A sale does not touch the stock row's cost.
+    EXPECT_EQ(stockCost(), QStringLiteral("5.67"));
+}
+
+TEST_F(RecostTest, BackDatedPurchaseBetweenTwoSalesRecostsTheLaterRows) {
+    const QString r1 = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    const QString r2 = post(QStringLiteral("xs"), QStringLiteral("2024-01-03"), 4, 40, 10);
+    const QString r3 = post(QStringLiteral("xs"), QStringLiteral("2024-01-05"), 4, 40, 10);
+    ASSERT_EQ(state(r3), QStringLiteral("6.0 30.0 | 2.0 5.0 10.0"));
+
+    const QString back = post(QStringLiteral("cj"), QStringLiteral("2024-01-04"), 6, 42, 7);
+
+    EXPECT_EQ(state(r1), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
+    EXPECT_EQ(state(r2), QStringLiteral("10.0 50.0 | 6.0 5.0 30.0"));
+    // (42 + 30) / 12 = 6.
+    EXPECT_EQ(state(back), QStringLiteral("6.0 30.0 | 12.0 6.0 72.0"));
+    EXPECT_EQ(state(r3), QStringLiteral("12.0 72.0 | 8.0 6.0 48.0"));
+    EXPECT_EQ(stockCost(), QStringLiteral("6"));
+}
+
+TEST_F(RecostTest, SaleIntoNegativeStockAndBackToZero) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 2, 10, 5);
+    const QString sale = post(QStringLiteral("xs"), QStringLiteral("2024-01-02"), 5, 50, 10);
+    const QString partial = post(QStringLiteral("cj"), QStringLiteral("2024-01-03"), 2, 12, 6);
+    const QString closing = post(QStringLiteral("cj"), QStringLiteral("2024-01-04"), 1, 8, 8);
+
+    EXPECT_EQ(state(sale), QStringLiteral("2.0 10.0 | -3.0 5.0 -15.0"));
+    // |(12 + -15) / -1| = 3: the average stays positive while stock is negative.
+    EXPECT_EQ(state(partial), QStringLiteral("-3.0 -15.0 | -1.0 3.0 -3.0"));
+    // Back to exactly zero: the row's own unit price becomes the average, the value 0.
+    EXPECT_EQ(state(closing), QStringLiteral("-1.0 -3.0 | 0.0 8.0 0.0"));
+    EXPECT_EQ(stockCost(), QStringLiteral("8"));
+}
+
+TEST_F(RecostTest, RoundedTotalsGiveWholeValuesWhileAveragesKeepTheirDecimals) {
+    paraRoundTotals = QStringLiteral("True");
+    paraTotalDecimals = QStringLiteral("0");
+    const QString r = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 3, 10, 3.33);
+    // 10 / 3 -> 3.33; 3.33 x 3 = 9.99 -> 10.
+    EXPECT_EQ(state(r), QStringLiteral("0.0 0.0 | 3.0 3.33 10.0"));
+}
+
+TEST_F(RecostTest, OpeningStockWithoutDateWalksTheWholeHistory) {
+    const QString later = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 60, 6);
+    const QString opening = post(QStringLiteral("qc"), QStringLiteral(""), 10, 40, 4);
+    EXPECT_EQ(state(opening), QStringLiteral("0.0 0.0 | 10.0 4.0 40.0"));
+    EXPECT_EQ(state(later), QStringLiteral("10.0 40.0 | 20.0 5.0 100.0"));
+}
+
+TEST_F(RecostTest, LeavingOutTheOnlyRowFallsBackToTheGoodsAverage) {
+    const QString r = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    ASSERT_EQ(stockCost(), QStringLiteral("5"));
+    recostLedger(r, QStringLiteral("1"));
+    EXPECT_EQ(stockCost(), QStringLiteral("4.5"));
+}
+
+TEST_F(RecostTest, FixedCostOrAnOutboundStartLeavesTheStockCost) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    paraFixedCost = QStringLiteral("True");
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 70, 7);
+    EXPECT_EQ(stockCost(), QStringLiteral("5"));
+}
+
+TEST_F(RecostTest, SameDateRowsBeforeTheStartAreWalkedAgain) {
+    const QString first = addRow(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    const QString second = addRow(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 70, 7);
+    recostLedger(second, QStringLiteral("0"));
+    EXPECT_EQ(state(first), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
+    EXPECT_EQ(state(second), QStringLiteral("10.0 50.0 | 20.0 6.0 120.0"));
+}
+
+TEST_F(RecostTest, UnknownIdChangesNothing) {
+    const QString r = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    recostLedger(QStringLiteral("999999"), QStringLiteral("0"));
+    recostLedger(QString(), QStringLiteral("1"));
+    EXPECT_EQ(state(r), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
+    EXPECT_EQ(stockCost(), QStringLiteral("5"));
+}
+
+} // namespace
