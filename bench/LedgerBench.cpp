@@ -1,0 +1,253 @@
+// jxc_ledger_bench --set=<folder> --work=<folder> [--repetitions=N] [benchmark options]
+//
+// Audit and un-audit of documents on the large account set that jxc_generate_set wrote into
+// <set>/data. The set is copied into <work>/data first, so every run starts from the same
+// data; every case puts the document back as it found it after each measured run (an audit
+// is undone by an un-audit and the other way round), so every repetition starts from the
+// same state as well.
+
+#include "LedgerSet.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Numbering.h"
+#include "engine/Parameters.h"
+#include "engine/Unposting.h"
+#include "platform/Prompt.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+int repetitions = 15;
+const QString kWarehouse = QStringLiteral("100001");
+
+struct PendingDoc {
+    QString type, docNo, date;
+    qint64 headerId = 0;
+};
+
+ScriptedPrompt& yesPrompt() {
+    static ScriptedPrompt prompt; // answers Yes to every question
+    return prompt;
+}
+
+// Goods the main warehouse holds enough of, in a fixed random order.
+QList<QSqlRecord> stockedGoods(std::mt19937& rng) {
+    QList<QSqlRecord> rows = selectRecords(
+        QStringLiteral("select a.g_sn,a.kc_cbj,b.g_sj,b.g_jj from jxc_kcsp a join jxc_goods b "
+                       "on a.g_sn=b.g_sn where a.ck_sn=? and a.kc_sl>=10 order by a.g_sn"),
+        {kWarehouse});
+    std::shuffle(rows.begin(), rows.end(), rng);
+    return rows;
+}
+
+PendingDoc addSale(const QString& date, const QList<QSqlRecord>& goods, int from, int lines) {
+    Transaction tx;
+    PendingDoc d{QStringLiteral("XS"),
+                 newDocNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                                 QStringLiteral("XS"), date),
+                 date};
+    double total = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QSqlRecord& g = goods.at(from + i);
+        const double qty = 1 + i % 3;
+        const double price = g.value(2).toDouble();
+        const double cost = g.value(1).toDouble();
+        total += qty * price;
+        execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_cbj,"
+                               "ls_zcb,a_name,ls_dzl,t_ph,t_zp) values (?,?,?,?,?,?,?,'admin',1,"
+                               "'','')"),
+                {d.docNo, g.value(0), price, qty, qty * price, cost, qty * cost});
+    }
+    // On account, so that the customer's balances are carried forward too.
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,"
+                           "ls_note,a_name,ls_status,ls_jsfs,ls_yhje) values "
+                           "(?,'100005',?,?,?,0,'100001','','admin',0,1,0)"),
+            {d.docNo, kWarehouse, date, total});
+    d.headerId = lastInsertId();
+    tx.commit();
+    return d;
+}
+
+PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int lines) {
+    Transaction tx;
+    PendingDoc d{QStringLiteral("CJ"),
+                 newDocNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"),
+                                 QStringLiteral("CJ"), date),
+                 date};
+    double total = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QSqlRecord& g = goods.at(i);
+        const double qty = 10 + i % 40;
+        const double price = g.value(3).toDouble();
+        total += qty * price;
+        execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
+                               "values (?,?,?,?,?,'admin','')"),
+                {d.docNo, price, qty, qty * price, g.value(0)});
+    }
+    execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                           "j_note,a_name,j_status,j_jsfs,j_yhje) values "
+                           "(?,'100010',?,?,?,0,'100001','','admin',0,1,0)"),
+            {d.docNo, kWarehouse, date, total});
+    d.headerId = lastInsertId();
+    tx.commit();
+    return d;
+}
+
+// What the audit of a window does: the stocktake lock, the stock check, then the audit.
+void audit(benchmark::State& state, const PendingDoc& d) {
+    if (canAudit(d.docNo, d.date) != u"ok") {
+        state.SkipWithError("refused by a stocktake");
+        return;
+    }
+    benchmark::DoNotOptimize(negativeStockMessage(d.docNo, kWarehouse, d.type));
+    if (auditDocument(d.type, d.headerId) != d.docNo)
+        state.SkipWithError("not audited");
+}
+
+void unaudit(benchmark::State& state, const PendingDoc& d) {
+    unpostResult.clear();
+    if (d.type == u"XS")
+        unpostSale(d.docNo, yesPrompt());
+    else
+        unpostPurchase(d.docNo, yesPrompt());
+    if (unpostResult != u"ok")
+        state.SkipWithError(qPrintable(QStringLiteral("not un-audited: ") + yesPrompt().last()));
+}
+
+void registerAudit(const char* name, const PendingDoc& d) {
+    benchmark::RegisterBenchmark(name,
+                                 [d](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         audit(state, d);
+                                     unaudit(state, d);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
+
+void registerUnaudit(const char* name, const PendingDoc& d) {
+    benchmark::RegisterBenchmark(name,
+                                 [d](benchmark::State& state) {
+                                     audit(state, d);
+                                     for (auto _ : state)
+                                         unaudit(state, d);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
+
+QString option(int& argc, char** argv, const char* name) {
+    const QByteArray prefix = QByteArray("--") + name + '=';
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith(prefix))
+            continue;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        return QString::fromLocal8Bit(arg.mid(prefix.size()));
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString set = option(argc, argv, "set");
+    const QString work = QDir(option(argc, argv, "work")).absolutePath();
+    if (const QString n = option(argc, argv, "repetitions"); !n.isEmpty())
+        repetitions = n.toInt();
+    if (set.isEmpty() || work.isEmpty()) {
+        std::fprintf(stderr, "usage: %s --set=<folder> --work=<folder> [benchmark options]\n",
+                     argv[0]);
+        return 2;
+    }
+    QDir().mkpath(work + QStringLiteral("/data"));
+    for (const QString& f : {QStringLiteral("jxc.db"), QStringLiteral("codeinfo.db")}) {
+        const QString target = work + QStringLiteral("/data/") + f;
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(target + suffix);
+        if (!QFile::copy(set + QStringLiteral("/data/") + f, target)) {
+            std::fprintf(stderr, "cannot copy %s from %s\n", qPrintable(f), qPrintable(set));
+            return 1;
+        }
+    }
+    qputenv("JXC_HOME", work.toUtf8());
+
+    try {
+        TF_DataModule module;
+        module.DataModuleCreate();
+        operatorName = QStringLiteral("admin");
+        operatorSn = QStringLiteral("100001");
+        roleSn = QStringLiteral("100001");
+        setAppPrompt(&yesPrompt());
+        if (!loadParameters(yesPrompt()))
+            return 1;
+
+        const QString firstDay =
+            getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        std::printf("Account set: %s stock-ledger rows from %s to %s, %s goods, %s warehouses, "
+                    "%s customers, %s suppliers\n",
+                    qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist"))),
+                    qPrintable(firstDay),
+                    qPrintable(getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"))),
+                    qPrintable(getScalar(QStringLiteral("select count(*)-1 from jxc_goods"))),
+                    qPrintable(getScalar(QStringLiteral("select count(*) from jxc_ckxx"))),
+                    qPrintable(getScalar(QStringLiteral("select count(*) from jxc_khxx"))),
+                    qPrintable(getScalar(QStringLiteral("select count(*) from jxc_ghsxx"))));
+
+        std::mt19937 rng(7);
+        const QList<QSqlRecord> goods = stockedGoods(rng);
+        if (goods.size() < 240) {
+            std::fprintf(stderr, "the set holds too few stocked goods\n");
+            return 1;
+        }
+        const PendingDoc saleToday = addSale(today, goods, 0, 20);
+        const PendingDoc saleFirstDay = addSale(firstDay, goods, 20, 20);
+        const PendingDoc receipt = addReceipt(today, goods, 200);
+        std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the warehouse\n",
+                    qPrintable(getScalar(
+                        QStringLiteral("select count(*) from jxc_goodslist where ck_sn=? and g_sn "
+                                       "in (select g_sn from jxc_lsxssp where gl_djh=?)"),
+                        {kWarehouse, saleFirstDay.docNo})));
+        std::fflush(stdout);
+
+        registerAudit("audit_sale_20_lines_today", saleToday);
+        registerAudit("audit_sale_20_lines_first_day", saleFirstDay);
+        registerUnaudit("unaudit_sale_20_lines_today", saleToday);
+        registerUnaudit("unaudit_sale_20_lines_first_day", saleFirstDay);
+        registerAudit("audit_purchase_receipt_200_lines_today", receipt);
+
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("Peak memory (maximum resident set size): %.1f MB\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -1,0 +1,407 @@
+#include "LedgerSet.h"
+
+#include "dataaccess/AccountSetFiles.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "engine/LedgerNumbers.h"
+#include "platform/Numeric.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QScopeGuard>
+#include <QStringList>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+// The decimals of a new account set.
+constexpr int kQtyDecimals = 2;
+constexpr int kAmountDecimals = 2;
+
+// Amounts rounded to the fen read back from their shortest text unchanged, so they need no
+// further trip through text before they are stored.
+double money(double x) {
+    return roundTo(x, kAmountDecimals);
+}
+
+// A prepared statement on a raw connection: the generator writes a million rows, so it
+// binds and steps without the data module in between.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : m_db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail(sql);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& operator<<(double v) {
+        sqlite3_bind_double(m_stmt, ++m_index, v);
+        return *this;
+    }
+    Statement& operator<<(int v) {
+        sqlite3_bind_int64(m_stmt, ++m_index, v);
+        return *this;
+    }
+    Statement& operator<<(const QString& v) {
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    void run() {
+        if (sqlite3_step(m_stmt) != SQLITE_DONE)
+            fail(sqlite3_sql(m_stmt));
+        sqlite3_reset(m_stmt);
+        m_index = 0;
+    }
+
+private:
+    [[noreturn]] void fail(const char* sql) {
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral("\n") +
+                      QString::fromUtf8(sql));
+    }
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_index = 0;
+};
+
+void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw DbError(text + QStringLiteral("\n") + sql);
+    }
+}
+
+QStringList indexStatements(sqlite3* db) {
+    QStringList out;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "select sql from sqlite_master where type='index' and sql is not null",
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+// The running state of one goods item in one warehouse, kept as re-costing keeps it.
+struct Stock {
+    double qty = 0, average = 0, value = 0, sold = 0;
+    bool used = false;
+};
+
+struct Goods {
+    QString sn, name;
+    double basePrice = 0;
+    double lastPurchasePrice = 0;
+    QString supplier;
+    int purchaseLines = 0, salesLines = 0;
+};
+
+} // namespace
+
+QString benchGoodsSn(int i) {
+    return QString::number(10000001 + i);
+}
+
+QString benchWarehouseSn(int w) {
+    return QString::number(100001 + w);
+}
+
+LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape) {
+    qputenv("JXC_HOME", home.toUtf8());
+    for (const QString& f : {QStringLiteral("jxc.db"), QStringLiteral("codeinfo.db")})
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(databasePath(f + suffix));
+    ensureBuiltInDatabases();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open(databasePath(QStringLiteral("jxc.db")).toUtf8().constData(), &db) != SQLITE_OK)
+        throw DbError(QStringLiteral("无法打开数据库文件 jxc.db"));
+    const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+    exec(db, QStringLiteral("pragma journal_mode=delete"));
+    exec(db, QStringLiteral("pragma synchronous=off"));
+    exec(db, QStringLiteral("pragma cache_size=-262144"));
+    // Rows go in faster without indexes; they are built once at the end.
+    const QStringList indexes = indexStatements(db);
+    exec(db, QStringLiteral("begin"));
+    for (const QString& sql : indexes) {
+        const QString name = sql.section(QLatin1Char('"'), 1, 1);
+        exec(db, QStringLiteral("drop index \"%1\"").arg(name));
+    }
+
+    std::mt19937 rng(shape.seed);
+    const auto uniform = [&rng](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    const auto chance = [&rng](double p) { return std::bernoulli_distribution(p)(rng); };
+
+    QVector<Goods> goods(shape.goods);
+    for (int i = 0; i < shape.goods; ++i) {
+        goods[i].sn = benchGoodsSn(i);
+        goods[i].name = QStringLiteral("商品%1").arg(i + 1);
+        goods[i].basePrice = uniform(100, 20000) / 100.0;
+    }
+    QStringList warehouseNames;
+    for (int w = 0; w < shape.warehouses; ++w)
+        warehouseNames << (w == 0 ? QStringLiteral("主仓库") : QStringLiteral("仓库%1").arg(w + 1));
+    QStringList supplierNames, customerNames, customerAddresses;
+    for (int s = 0; s < shape.suppliers; ++s)
+        supplierNames << (s == 0 ? QStringLiteral("普通供货商")
+                                 : QStringLiteral("供货商%1").arg(s + 1));
+    for (int c = 0; c < shape.customers; ++c) {
+        customerNames << (c == 0 ? QStringLiteral("普通客户")
+                                 : QStringLiteral("客户%1").arg(c + 1));
+        customerAddresses << (c == 0 ? QString() : QStringLiteral("地址%1号").arg(c + 1));
+    }
+    const int employees = 10;
+    const QString firstEmployee = QStringLiteral("默认员工");
+
+    QVector<Stock> stock(shape.goods * shape.warehouses);
+    QVector<double> supplierBalance(shape.suppliers), customerBalance(shape.customers);
+
+    Statement ledger(db, "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
+                         "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,a_name,"
+                         "ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,"
+                         "gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,ck_sn,ck_name,u_name) values "
+                         "(?,?,?,?,?,?,'个','','',?,?,?,?,?,?,'admin',?,?,?,?,0,'',?,?,?,'admin',"
+                         "?,?,?,'',?,?,?)");
+    Statement receiptHeader(db, "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,"
+                                "u_sn,j_note,a_name,j_status,j_checker,j_chkrq,j_yhje,j_jsfs) "
+                                "values (?,?,?,?,?,?,?,'','admin',1,'admin',?,0,?)");
+    Statement receiptLine(db, "insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
+                              "values (?,?,?,?,?,'admin','')");
+    Statement saleHeader(db, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
+                             "u_sn,ls_note,a_name,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_yhje) "
+                             "values (?,?,?,?,?,?,?,'','admin',1,'admin',?,?,0)");
+    Statement saleLine(db, "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_cbj,ls_zcb,"
+                           "a_name,ls_dzl,t_ph,t_zp) values (?,?,?,?,?,?,?,'admin',1,'','')");
+    Statement party(db, "insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_djlx,k_djtxt,k_yfje,"
+                        "k_sfje,k_yhje,k_qcje,k_ljje,k_fkfs,k_note,k_flag,a_name,u_sn) values "
+                        "(?,?,?,?,?,?,?,?,0,0,?,'','',1,'admin',?)");
+
+    LedgerSetInfo info;
+    const QDate firstDay = shape.lastDay.addDays(-(shape.days - 1));
+    info.firstDay = firstDay.toString(QStringLiteral("yyyy-MM-dd"));
+    info.lastDay = shape.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
+    qint64 rowsSoFar = 0;
+
+    for (int day = 0; day < shape.days; ++day) {
+        const QDate date = firstDay.addDays(day);
+        const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString yymmdd = date.toString(QStringLiteral("yyMMdd"));
+        const qint64 rowsToday = (qint64(shape.ledgerRows) * (day + 1)) / shape.days - rowsSoFar;
+        qint64 doneToday = 0;
+        int receipts = 0, sales = 0;
+        bool lastSaleEmpty = false;
+        while (doneToday < rowsToday) {
+            const int warehouse = uniform(0, shape.warehouses - 1);
+            const QString ck = benchWarehouseSn(warehouse);
+            const QString handler = QString::number(100001 + uniform(0, employees - 1));
+            const QString handlerName =
+                handler == u"100001" ? firstEmployee : QStringLiteral("员工%1").arg(handler);
+            const qint64 room = rowsToday - doneToday;
+            // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines).
+            const bool isReceipt = lastSaleEmpty || chance(0.25);
+            const int wanted =
+                int(std::min<qint64>(room, isReceipt ? uniform(10, 30) : uniform(5, 15)));
+            QVector<int> picked;
+            while (picked.size() < wanted) {
+                int g = uniform(0, shape.goods - 1);
+                if (!isReceipt) {
+                    // Sell only what the warehouse holds.
+                    int tries = 0;
+                    while (stock[g * shape.warehouses + warehouse].qty < 8 && ++tries < 40)
+                        g = uniform(0, shape.goods - 1);
+                    if (tries >= 40)
+                        break;
+                }
+                if (!picked.contains(g))
+                    picked.append(g);
+            }
+            lastSaleEmpty = !isReceipt && picked.isEmpty();
+            if (picked.isEmpty())
+                continue;
+
+            const QString docNo = (isReceipt ? QStringLiteral("CJ") : QStringLiteral("XS")) +
+                                  yymmdd +
+                                  QString::number(10001 + (isReceipt ? receipts++ : sales++));
+            double total = 0;
+            const int supplier = uniform(0, shape.suppliers - 1);
+            const int customer = uniform(0, shape.customers - 1);
+            for (int g : picked) {
+                Goods& item = goods[g];
+                Stock& s = stock[g * shape.warehouses + warehouse];
+                if (!s.used) {
+                    s.used = true;
+                    s.average = 0;
+                }
+                const double qBefore = s.qty, vBefore = s.value;
+                double qty, price, amount, cost = 0, costTotal = 0;
+                if (isReceipt) {
+                    qty = uniform(10, 60);
+                    price = money(item.basePrice * uniform(90, 110) / 100.0);
+                    amount = money(qty * price);
+                    const bool opposite = (s.qty > 0 && qty < 0) || (s.qty < 0 && qty > 0);
+                    const double t = opposite ? std::fabs(s.qty) + std::fabs(qty) : s.qty + qty;
+                    s.qty += qty;
+                    if (s.qty != 0) {
+                        s.qty = roundTo(s.qty, kQtyDecimals);
+                        if (s.qty != 0)
+                            s.average = std::fabs((amount + s.value) / s.qty);
+                    }
+                    if (s.qty == 0 && t != 0)
+                        s.average = price;
+                    item.lastPurchasePrice = price;
+                    item.supplier = QString::number(100001 + supplier);
+                    ++item.purchaseLines;
+                } else {
+                    qty = uniform(1, 8);
+                    price = money(item.basePrice * 1.3);
+                    amount = money(qty * price);
+                    cost = s.average;
+                    costTotal = money(cost * qty);
+                    s.qty -= qty;
+                    s.sold += qty;
+                    ++item.salesLines;
+                }
+                s.average = roundTo(s.average, kAmountDecimals);
+                s.qty = roundTo(s.qty, kQtyDecimals);
+                s.value = s.qty == 0 ? 0.0 : roundTo(roundTo(s.average * s.qty, 2), 2);
+                total += amount;
+
+                ledger << (isReceipt ? QStringLiteral("cj") : QStringLiteral("xs")) << docNo
+                       << dateText << item.sn << item.name << item.sn << price << qty << amount
+                       << (isReceipt ? 0.0 : storedNumber(amount - costTotal));
+                if (isReceipt)
+                    ledger << 0.0 << 0.0;
+                else
+                    ledger << cost << costTotal;
+                ledger << (isReceipt ? QString::number(100001 + supplier)
+                                     : QString::number(100001 + customer))
+                       << (isReceipt ? supplierNames[supplier] : customerNames[customer]) << qty
+                       << (isReceipt ? QString() : customerAddresses[customer]) << s.qty << s.value
+                       << s.average << dateText << qBefore << vBefore << ck
+                       << warehouseNames[warehouse] << handlerName;
+                ledger.run();
+                if (isReceipt) {
+                    receiptLine << docNo << price << qty << amount << item.sn;
+                    receiptLine.run();
+                } else {
+                    saleLine << docNo << item.sn << price << qty << amount << cost << costTotal;
+                    saleLine.run();
+                }
+                ++doneToday;
+            }
+            total = money(total);
+            // Receipts: half paid in full, half with 40% paid and the rest owed. Sales: most
+            // paid in full, every fifth on account.
+            const bool onAccount = isReceipt ? chance(0.5) : chance(0.2);
+            const double paid = onAccount ? money(total * (isReceipt ? 0.4 : 0.0)) : total;
+            double& balance = isReceipt ? supplierBalance[supplier] : customerBalance[customer];
+            if (onAccount)
+                balance = storedNumber(balance + total - paid);
+            if (isReceipt) {
+                receiptHeader << docNo << QString::number(100001 + supplier) << ck << dateText
+                              << total << paid << handler << dateText << (onAccount ? 1 : 0);
+                receiptHeader.run();
+                ++info.purchases;
+            } else {
+                saleHeader << docNo << QString::number(100001 + customer) << ck << dateText << total
+                           << paid << handler << dateText << (onAccount ? 1 : 0);
+                saleHeader.run();
+                ++info.sales;
+            }
+            party << docNo << dateText << (isReceipt ? QStringLiteral("ghs") : QStringLiteral("kh"))
+                  << QString::number(100001 + (isReceipt ? supplier : customer))
+                  << (isReceipt ? QStringLiteral("CJ") : QStringLiteral("XS"))
+                  << (isReceipt ? QStringLiteral("采购进货单") : QStringLiteral("商品销售单"))
+                  << (onAccount ? total : paid) << paid << balance << handler;
+            party.run();
+        }
+        rowsSoFar += doneToday;
+    }
+    info.ledgerRows = rowsSoFar;
+
+    // Master rows with the totals the documents left.
+    {
+        Statement warehouseRow(db, "insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos,"
+                                   "ck_asn,ck_aname) values (?,?,?,0,0,'100001,','admin,')");
+        for (int w = 1; w < shape.warehouses; ++w) {
+            warehouseRow << benchWarehouseSn(w) << warehouseNames[w] << QStringLiteral("CK");
+            warehouseRow.run();
+        }
+        Statement employee(db, "insert into jxc_user (u_sn,u_name,u_jm,u_cg,u_xs,u_kc,u_jy,"
+                               "ck_sn,ck_name) values (?,?,'YG',1,1,1,0,'-1','所有仓库')");
+        for (int e = 1; e < employees; ++e) {
+            const QString sn = QString::number(100001 + e);
+            employee << sn << QStringLiteral("员工%1").arg(sn);
+            employee.run();
+        }
+        Statement supplierRow(db, "insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,"
+                                  "ghs_default,ghs_pl,ghs_forbid) values (?,?,'GHS',?,0,0,0)");
+        Statement supplierSeed(db, "update jxc_ghsxx set ghs_lwje=? where ghs_sn='100001'");
+        for (int s = 0; s < shape.suppliers; ++s) {
+            if (s == 0) {
+                supplierSeed << supplierBalance[0];
+                supplierSeed.run();
+                continue;
+            }
+            supplierRow << QString::number(100001 + s) << supplierNames[s] << supplierBalance[s];
+            supplierRow.run();
+        }
+        Statement customerRow(db, "insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_address,kh_lwje,"
+                                  "kh_default,kh_pl,kh_forbid,kt_sn) values "
+                                  "(?,?,'KH',?,?,0,0,0,'1000')");
+        Statement customerSeed(db, "update jxc_khxx set kh_lwje=? where kh_sn='100001'");
+        for (int c = 0; c < shape.customers; ++c) {
+            if (c == 0) {
+                customerSeed << customerBalance[0];
+                customerSeed.run();
+                continue;
+            }
+            customerRow << QString::number(100001 + c) << customerNames[c] << customerAddresses[c]
+                        << customerBalance[c];
+            customerRow.run();
+        }
+        Statement stockRow(db, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                               "values (?,?,?,?,?)");
+        Statement goodsRow(db, "insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                               "g_jj,g_sj,g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_jy,ghs_sn,gc_cid,"
+                               "gc_sn,g_zdkc,g_iszp,g_tssp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5) values "
+                               "(?,?,?,'个','','',?,?,?,?,?,?,?,0,?,2,'1000',0,0,0,0,0,0,0,0)");
+        for (int g = 0; g < shape.goods; ++g) {
+            const Goods& item = goods[g];
+            double total = 0, weighted = 0;
+            for (int w = 0; w < shape.warehouses; ++w) {
+                const Stock& s = stock[g * shape.warehouses + w];
+                if (!s.used)
+                    continue;
+                stockRow << s.qty << s.average << s.sold << item.sn << benchWarehouseSn(w);
+                stockRow.run();
+                total += s.qty;
+                weighted += s.average * s.qty;
+            }
+            const double average = total != 0
+                                       ? std::fabs(roundTo(weighted / total, kAmountDecimals))
+                                       : item.lastPurchasePrice;
+            goodsRow << item.sn << item.name << item.sn << item.basePrice
+                     << money(item.basePrice * 1.3) << storedNumber(total) << average
+                     << item.purchaseLines << item.salesLines << item.lastPurchasePrice
+                     << item.supplier;
+            goodsRow.run();
+        }
+    }
+
+    for (const QString& sql : indexes)
+        exec(db, sql);
+    exec(db, QStringLiteral("commit"));
+    exec(db, QStringLiteral("pragma journal_mode=wal"));
+    return info;
+}

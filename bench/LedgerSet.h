@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A large account set for the ledger benchmarks: goods, warehouses, customers, suppliers and
+// audited purchase receipts and sales whose stock-ledger rows, running costs, stock rows,
+// goods totals and receivable/payable balances are what posting them one by one would give.
+struct LedgerSetShape {
+    int goods = 10000;
+    int warehouses = 5;
+    int customers = 200;
+    int suppliers = 100;
+    int ledgerRows = 1000000;
+    int days = 730; // ending the day before lastDay + 1
+    QDate lastDay = QDate::currentDate().addDays(-1);
+    unsigned seed = 20240101;
+};
+
+// What the benchmarks need to know of a generated set.
+struct LedgerSetInfo {
+    QString firstDay, lastDay;
+    qint64 ledgerRows = 0, purchases = 0, sales = 0;
+};
+
+// Writes home/data/jxc.db and home/data/codeinfo.db (replacing any there) and fills the set.
+// Leaves every connection closed.
+LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape);
+
+// The goods number of goods item i (0-based) and the number of warehouse w (0-based).
+QString benchGoodsSn(int i);
+QString benchWarehouseSn(int w);
