@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -118,6 +119,34 @@ QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds,
     return rows;
 }
 
+namespace {
+
+QHash<QString, QHash<QString, QSqlQuery>>& statementCache() {
+    static QHash<QString, QHash<QString, QSqlQuery>> cache;
+    return cache;
+}
+
+} // namespace
+
+QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
+    auto& perConnection = statementCache()[connectionName];
+    auto it = perConnection.find(sql);
+    if (it == perConnection.end()) {
+        QSqlQuery q(connection(connectionName));
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+        it = perConnection.insert(sql, q);
+    }
+    it->finish();
+    return *it;
+}
+
+void execCached(QSqlQuery& query) {
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
+}
+
 qint64 lastInsertId() {
     return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
 }
@@ -146,6 +175,10 @@ void applySettings(QSqlDatabase& db) {
     q.exec(QStringLiteral("pragma busy_timeout=5000"));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
     q.exec(QStringLiteral("pragma synchronous=normal"));
+    // Checkpoint at about 40 MB of log rather than SQLite's 4 MB, so a back-dated audit that
+    // rewrites a long ledger history does not wait on the disk; checkpointDatabase() runs
+    // the rest at idle moments and on exit.
+    q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         if (auto* h = *static_cast<sqlite3* const*>(handle.data()))
@@ -201,12 +234,18 @@ void closeConnection(const QString& connectionName) {
         return;
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
+    statementCache().remove(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen())
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+void checkpointDatabase(const QString& connectionName) {
+    if (QSqlDatabase::database(connectionName, false).isOpen())
+        execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
 }
 
 namespace {

@@ -42,6 +42,13 @@ void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {
 // Every row of a select, read at once; for routines that walk a small result.
 QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = {},
                                 const QString& connection = kWorkConnection);
+// A statement prepared once per connection and kept until the connection closes, for
+// routines that run the same statement many times (the ledger walks). Its last result is
+// finished before it is handed out; bind with bindValue(i, v) and run with execCached. The
+// caller must be done with it before calling anything that may use the same statement.
+QSqlQuery& cachedQuery(const QString& sql, const QString& connection = kWorkConnection);
+void execCached(QSqlQuery& query); // raises DbError
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 
@@ -63,3 +70,7 @@ void disconnectCatalog();
 void openDatabaseFile(const QString& connection, const QString& path, bool mustExist,
                       const QStringList& requiredTables = {});
 void closeConnection(const QString& connection);
+
+// Writes the write-ahead log back into the database file; for idle moments and exit, so
+// that operators' commits do not wait on it.
+void checkpointDatabase(const QString& connection = kWorkConnection);

@@ -1,6 +1,7 @@
 #include "engine/Balances.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/PendingRowValues.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
 

@@ -2,13 +2,11 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/SqlFunctions.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 
 double storedNumber(double value) {
     char text[40];
@@ -23,70 +21,4 @@ void execPrepared(QSqlQuery& query) {
     const QSqlError e = query.lastError();
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     throw DbError(text + QStringLiteral("\n") + query.lastQuery());
-}
-
-namespace {
-
-QHash<qint64, PendingRowValues::Values>& pending() {
-    static QHash<qint64, PendingRowValues::Values> values;
-    return values;
-}
-
-bool& batchActive() {
-    static bool active = false;
-    return active;
-}
-
-void pendingValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto& values = pending();
-    const auto it = values.constFind(sqlite3_value_int64(argv[0]));
-    const int column = sqlite3_value_int(argv[1]);
-    if (column < 0)
-        sqlite3_result_int(ctx, it != values.cend() ? 1 : 0);
-    else if (it == values.cend() || column >= PendingRowValues::kMaxColumns)
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_double(ctx, (*it)[column]);
-}
-
-// Registered on every connection the data module opens from then on; the data module
-// connects after the program's static data is set up.
-const bool pendingValueRegistered = [] {
-    addSqlFunctionRegistrar([](sqlite3* db) {
-        sqlite3_create_function(db, "pending_value", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                pendingValue, nullptr, nullptr);
-    });
-    return true;
-}();
-
-} // namespace
-
-PendingRowValues::PendingRowValues() {
-    Q_UNUSED(pendingValueRegistered);
-    if (batchActive())
-        throw DbError(QStringLiteral("pending_value: a batch is already active"));
-    batchActive() = true;
-    pending().clear();
-}
-
-PendingRowValues::~PendingRowValues() {
-    pending().clear();
-    batchActive() = false;
-}
-
-void PendingRowValues::set(qint64 id, const Values& values) {
-    pending().insert(id, values);
-}
-
-bool PendingRowValues::isEmpty() const {
-    return pending().isEmpty();
-}
-
-void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
-                             const QVariantList& binds) {
-    if (isEmpty())
-        return;
-    execSql(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
-                .arg(table, assignments, range),
-            binds);
 }

@@ -1,6 +1,7 @@
 #include "engine/Recost.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/PendingRowValues.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
@@ -89,21 +90,26 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     // Opening state: the last row of an earlier date.
     double q = 0, a = 0, v = 0;
     {
-        QSqlQuery opening = prepareQuery(
-            kWorkConnection,
+        QSqlQuery& opening = cachedQuery(
             QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
-                           "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
-            {goods, warehouse, fromDate});
-        opening.setForwardOnly(true);
-        execPrepared(opening);
+                           "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+        opening.bindValue(0, goods);
+        opening.bindValue(1, warehouse);
+        opening.bindValue(2, fromDate);
+        execCached(opening);
         if (opening.next()) {
             q = storedNumber(opening.value(0).toDouble());
             a = opening.value(1).toDouble();
             v = storedNumber(opening.value(2).toDouble());
         } else {
-            a = getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods})
-                    .toDouble();
+            QSqlQuery& average =
+                cachedQuery(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
+            average.bindValue(0, goods);
+            execCached(average);
+            a = average.next() ? average.value(0).toDouble() : 0.0;
+            average.finish();
         }
+        opening.finish();
     }
 
     // The rows of that date and later, read whole before any is rewritten.
@@ -115,14 +121,13 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     }
     std::vector<WalkRow> rows;
     {
-        QSqlQuery select = prepareQuery(
-            kWorkConnection,
+        QSqlQuery& select = cachedQuery(
             QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
                            "gl_kczje from jxc_goodslist where %1 order by gl_kdrq,id")
-                .arg(range),
-            binds);
-        select.setForwardOnly(true);
-        execPrepared(select);
+                .arg(range));
+        for (int i = 0; i < binds.size(); ++i)
+            select.bindValue(i, binds.at(i));
+        execCached(select);
         while (select.next()) {
             WalkRow& r = rows.emplace_back();
             r.id = select.value(0).toLongLong();
@@ -136,6 +141,7 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
                 r.stored[i] = value.toDouble();
             }
         }
+        select.finish();
     }
 
     PendingRowValues changed;
@@ -175,9 +181,14 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
                                  "gl_kczje=pending_value(id,4)"),
                   range, binds);
 
-    if (!toBool(paraFixedCost) && setsStockCost(startFlag))
-        execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"),
-                {storedNumber(a), warehouse, goods});
+    if (!toBool(paraFixedCost) && setsStockCost(startFlag)) {
+        QSqlQuery& cost =
+            cachedQuery(QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"));
+        cost.bindValue(0, storedNumber(a));
+        cost.bindValue(1, warehouse);
+        cost.bindValue(2, goods);
+        execCached(cost);
+    }
     tx.commit();
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <array>
+
+// New values of many ledger rows, computed by a walk and written by one update statement:
+// the statement reads them through the SQL function pending_value(id, k) (column k of the
+// row's new values; k = -1 answers 1 when the row has new values, else 0). One batch is
+// active at a time; it empties itself when it goes.
+class PendingRowValues {
+public:
+    static constexpr int kMaxColumns = 5;
+    using Values = std::array<double, kMaxColumns>;
+
+    PendingRowValues();
+    ~PendingRowValues();
+    PendingRowValues(const PendingRowValues&) = delete;
+    PendingRowValues& operator=(const PendingRowValues&) = delete;
+
+    void set(qint64 id, const Values& values);
+    bool isEmpty() const;
+
+    // Runs "update <table> set <assignments> where <range> and pending_value(id,-1)=1";
+    // the assignments use pending_value(id, k). Nothing runs when no row has new values.
+    void write(const QString& table, const QString& assignments, const QString& range,
+               const QVariantList& binds);
+};
