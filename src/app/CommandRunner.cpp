@@ -59,6 +59,24 @@ CommandRunner::Outcome CommandRunner::run(const QString& name) {
     return open(*command);
 }
 
+void CommandRunner::showWindow(const QString& name, const WindowFactory& factory) {
+    QDialog* window = m_windows.value(name);
+    if (!window) {
+        window = factory(m_windowParent);
+        m_windows.insert(name, window);
+    }
+    m_show(window);
+    emit windowShown(name);
+}
+
+CommandRunner::Outcome CommandRunner::openWindow(const QString& window) {
+    const auto factory = m_factories.constFind(window);
+    if (factory == m_factories.cend())
+        return Outcome::NotBuilt;
+    showWindow(window, *factory);
+    return Outcome::Opened;
+}
+
 CommandRunner::Outcome CommandRunner::open(const Command& command) {
     const auto factory = m_factories.constFind(command.window);
     if (command.window.isEmpty() || factory == m_factories.cend())
@@ -69,13 +87,7 @@ CommandRunner::Outcome CommandRunner::open(const Command& command) {
         resetDocDate = QStringLiteral("0");
         returnSourceDocNo.clear();
     }
-    QDialog* window = m_windows.value(command.window);
-    if (!window) {
-        window = (*factory)(m_windowParent);
-        m_windows.insert(command.window, window);
-    }
-    m_show(window);
-    emit windowShown(command.window);
+    showWindow(command.window, *factory);
     if (returnsWhole) {
         // The window closed on its whole-document return: the return window opens at once,
         // after its own rights test.

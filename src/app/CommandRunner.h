@@ -33,6 +33,9 @@ public:
     void setShowWindow(std::function<void(QDialog*)> show) { m_show = std::move(show); }
 
     Outcome run(const QString& command);
+    // Opens a registered window by its global name without a rights test (the first-use
+    // guide leads the administrator through several windows).
+    Outcome openWindow(const QString& window);
 
     // True when the command leads to a window or action that exists.
     bool isAvailable(const QString& command) const;
@@ -46,6 +49,7 @@ signals:
 
 private:
     Outcome open(const Command& command);
+    void showWindow(const QString& name, const WindowFactory& factory);
 
     Prompt& m_prompt;
     QWidget* m_windowParent;

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "admin/AdminHooks.h"
 #include "app/ButtonPictures.h"
 #include "app/CommandRunner.h"
 #include "app/Login.h"
@@ -145,6 +146,11 @@ TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
     m_commands->registerAction(kCmdSwitchOperator, [this] { switchOperator(); });
     m_commands->registerAction(kCmdExit, [this] { close(); });
     registerWindows(*m_commands);
+    adminHooks().dataReplaced = [this] {
+        showLoginContext();
+        updateScanPayButtons();
+        armBackupTimer();
+    };
     // A window may have changed the backup settings (the backup window's save).
     connect(m_commands, &CommandRunner::windowShown, this, &TF_MainForm::armBackupTimer);
 

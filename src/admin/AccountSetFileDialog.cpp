@@ -1,0 +1,90 @@
+#include "admin/AccountSetFileDialog.h"
+
+#include "admin/DialogKit.h"
+#include "dataaccess/DataAccess.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AccountSetFileDialog::AccountSetFileDialog(const QString& objectName, const QString& caption,
+                                           const QString& progressCaption, QWidget* parent)
+    : QDialog(parent) {
+    setDialogFrame(this, objectName, caption);
+    auto* group = new QGroupBox(QStringLiteral("帐套信息"), this);
+    ztname = namedLabel(group, QStringLiteral("ztname"));
+    ztnote = namedLabel(group, QStringLiteral("ztnote"));
+    auto* info = new QFormLayout(group);
+    info->addRow(QStringLiteral("帐套名称："), ztname);
+    info->addRow(QStringLiteral("帐套备注："), ztnote);
+
+    tPath = namedEdit(this, QStringLiteral("tPath"));
+    tPath->setReadOnly(true);
+    btnBack = namedButton(this, QStringLiteral("btnBack"), QStringLiteral("..."));
+    btnBack->setFixedWidth(40);
+    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
+    auto* path = new QHBoxLayout;
+    path->addWidget(tPath, 1);
+    path->addWidget(btnBack);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("备份位置："), path);
+    form->addRow(progressCaption, progressBar);
+
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setFixedWidth(440);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        progressBar->setValue(std::min(100, progressBar->value() + 20));
+        if (progressBar->value() >= 100)
+            Timer1->stop();
+    });
+    connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+}
+
+bool AccountSetFileDialog::runFor(qint64 id) {
+    FormActivate(id);
+    return exec() == QDialog::Accepted;
+}
+
+void AccountSetFileDialog::FormActivate(qint64 id) {
+    m_id = id;
+    tPath->clear();
+    Timer1->stop();
+    progressBar->setValue(0);
+    const auto rows =
+        selectRecords(QStringLiteral("select zt_name,zt_note from jxc_xtzt where id=?"), {id},
+                      kCatalogConnection);
+    const QSqlRecord row = rows.isEmpty() ? QSqlRecord() : rows.first();
+    ztname->setText(variantText(row.value(QStringLiteral("zt_name"))));
+    ztnote->setText(variantText(row.value(QStringLiteral("zt_note"))));
+}
+
+void AccountSetFileDialog::startProgress() {
+    progressBar->setValue(0);
+    Timer1->start();
+}

@@ -1,0 +1,6 @@
+#include "admin/AdminHooks.h"
+
+AdminHooks& adminHooks() {
+    static AdminHooks hooks;
+    return hooks;
+}

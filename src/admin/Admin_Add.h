@@ -1,0 +1,18 @@
+#pragma once
+
+#include "admin/OperatorDialog.h"
+
+// 增加操作员.
+class TF_Admin_Add : public OperatorDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin_Add(QWidget* parent = nullptr);
+
+    void FormActivate();
+    bool saveValue() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TF_Admin_Add* F_Admin_Add;

@@ -1,0 +1,215 @@
+#include "admin/Backup.h"
+
+#include "admin/BackupLogic.h"
+#include "admin/BackupNote.h"
+#include "admin/DialogKit.h"
+#include "platform/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TF_Backup* F_Backup = nullptr;
+
+TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
+    setDialogFrame(this, QStringLiteral("F_Backup"), QStringLiteral("备份/恢复数据库"));
+    F_Backup = this;
+    resize(460, 280);
+
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxTab1 = buildBackupPage();
+    cxTab2 = buildRestorePage();
+    cxPage->addTab(cxTab1, QStringLiteral("备份数据"));
+    cxPage->addTab(cxTab2, QStringLiteral("恢复数据"));
+
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cxPage, 1);
+    layout->addLayout(buttons);
+
+    RzPanel_Msg = new BackupNotePanel(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        QProgressBar* bar = currentBar();
+        bar->setValue(std::min(100, bar->value() + 20));
+        if (bar->value() >= 100)
+            Timer1->stop();
+    });
+    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
+        if (cxPage->currentWidget() == cxTab2) {
+            tPath1->clear();
+            progressBar1->setValue(0);
+        }
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Backup::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+}
+
+QWidget* TF_Backup::buildBackupPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("cxTab1"));
+    tPath = namedEdit(page, QStringLiteral("tPath"), 200);
+    btnBack = namedButton(page, QStringLiteral("btnBack"), QStringLiteral("..."));
+    btnBack->setFixedWidth(40);
+    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
+    progressBar = new QProgressBar(page);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    chkAuto = new QCheckBox(QStringLiteral("自动备份"), page);
+    chkAuto->setObjectName(QStringLiteral("chkAuto"));
+    tsj = new QSpinBox(page);
+    tsj->setObjectName(QStringLiteral("tsj"));
+    tsj->setRange(1, 24);
+    comDays = new QComboBox(page);
+    comDays->setObjectName(QStringLiteral("comDays"));
+    comDays->addItems(keepDayItems());
+    chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), page);
+    chkExit->setObjectName(QStringLiteral("chkExit"));
+    auto* note = new BackupNotePicture(page);
+
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(new QLabel(QStringLiteral("备份路径："), page), 0, 0);
+    auto* path = new QHBoxLayout;
+    path->addWidget(tPath, 1);
+    path->addWidget(btnBack);
+    grid->addLayout(path, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("备份进度："), page), 1, 0);
+    grid->addWidget(progressBar, 1, 1);
+    auto* every = new QHBoxLayout;
+    every->addWidget(chkAuto);
+    every->addSpacing(12);
+    every->addWidget(new QLabel(QStringLiteral("每隔"), page));
+    every->addWidget(tsj);
+    every->addWidget(new QLabel(QStringLiteral("小时备份一次"), page));
+    every->addWidget(note);
+    every->addStretch();
+    grid->addLayout(every, 2, 1);
+    auto* keep = new QHBoxLayout;
+    keep->addWidget(new QLabel(QStringLiteral("保留最近："), page));
+    keep->addWidget(comDays);
+    keep->addWidget(new QLabel(QStringLiteral("天的备份"), page));
+    keep->addStretch();
+    grid->addLayout(keep, 3, 1);
+    grid->addWidget(chkExit, 4, 1);
+    grid->setRowStretch(5, 1);
+
+    connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
+    connect(note, &BackupNotePicture::clicked, this, [this] {
+        RzPanel_Msg->show();
+        RzPanel_Msg->raise();
+    });
+    connect(btnBack, &QPushButton::clicked, this, [this] {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        if (!folder.isEmpty())
+            tPath->setText(folder);
+    });
+    return page;
+}
+
+QWidget* TF_Backup::buildRestorePage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("cxTab2"));
+    tPath1 = namedEdit(page, QStringLiteral("tPath1"));
+    btnRestore = namedButton(page, QStringLiteral("btnRestore"), QStringLiteral("..."));
+    btnRestore->setFixedWidth(40);
+    btnRestore->setStyleSheet(QStringLiteral("padding: 0;"));
+    progressBar1 = new QProgressBar(page);
+    progressBar1->setObjectName(QStringLiteral("progressBar1"));
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(new QLabel(QStringLiteral("恢复文件："), page), 0, 0);
+    auto* path = new QHBoxLayout;
+    path->addWidget(tPath1, 1);
+    path->addWidget(btnRestore);
+    grid->addLayout(path, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("恢复进度："), page), 1, 0);
+    grid->addWidget(progressBar1, 1, 1);
+    grid->setRowStretch(2, 1);
+    connect(btnRestore, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("选择恢复文件"), tPath1->text(),
+            QStringLiteral("备份文件 (*.DAT *.dat *.db);;所有文件 (*)"));
+        if (!file.isEmpty())
+            tPath1->setText(file);
+    });
+    return page;
+}
+
+void TF_Backup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Backup::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    RzPanel_Msg->setGeometry(rect().adjusted(30, 30, -30, -50));
+}
+
+void TF_Backup::FormActivate() {
+    cxPage->setCurrentWidget(cxTab1);
+    RzPanel_Msg->hide();
+    Timer1->stop();
+    progressBar->setValue(0);
+    progressBar1->setValue(0);
+    const BackupSettings s = readBackupSettings();
+    tPath->setText(s.path);
+    chkAuto->setChecked(s.autoBackup);
+    chkExit->setChecked(s.onExit);
+    tsj->setValue(s.hours);
+    tsj->setEnabled(s.autoBackup);
+    comDays->setCurrentIndex(static_cast<int>(keepDayItems().indexOf(QString::number(s.keepDays))));
+}
+
+QProgressBar* TF_Backup::currentBar() const {
+    return cxPage->currentWidget() == cxTab2 ? progressBar1 : progressBar;
+}
+
+bool TF_Backup::btnOKClick() {
+    const bool restoring = cxPage->currentWidget() == cxTab2;
+    QProgressBar* bar = currentBar();
+    bar->setValue(0);
+    Timer1->start();
+    bool done = false;
+    if (restoring) {
+        done = restoreFromBackup(tPath1->text(), appPrompt());
+    } else {
+        BackupSettings s;
+        s.path = tPath->text();
+        s.autoBackup = chkAuto->isChecked();
+        s.hours = tsj->value();
+        s.keepDays = comDays->currentText().toInt();
+        s.onExit = chkExit->isChecked();
+        done = saveSettingsAndBackUp(s, appPrompt());
+    }
+    Timer1->stop();
+    bar->setValue(done ? 100 : 0);
+    return done;
+}
+
+void TF_Backup::reject() {
+    if (RzPanel_Msg->isVisible()) {
+        RzPanel_Msg->hide();
+        return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,106 @@
+#include "admin/Backup2.h"
+
+#include "admin/BackupLogic.h"
+#include "admin/BackupNote.h"
+#include "admin/DialogKit.h"
+#include "platform/Prompt.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Backup2* F_Backup2 = nullptr;
+
+TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
+    setDialogFrame(this, QStringLiteral("F_Backup2"), QStringLiteral("备份当前数据库"));
+    F_Backup2 = this;
+    resize(440, 200);
+    tPath = namedEdit(this, QStringLiteral("tPath"), 200);
+    btnBack = namedButton(this, QStringLiteral("btnBack"), QStringLiteral("..."));
+    btnBack->setFixedWidth(40);
+    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), this);
+    chkExit->setObjectName(QStringLiteral("chkExit"));
+    auto* note = new BackupNotePicture(this);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    grid->addWidget(new QLabel(QStringLiteral("备份路径："), this), 0, 0);
+    auto* path = new QHBoxLayout;
+    path->addWidget(tPath, 1);
+    path->addWidget(btnBack);
+    grid->addLayout(path, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("备份进度："), this), 1, 0);
+    grid->addWidget(progressBar, 1, 1);
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addWidget(chkExit);
+    exitRow->addWidget(note);
+    exitRow->addStretch();
+    grid->addLayout(exitRow, 2, 1);
+
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    RzPanel_Msg = new BackupNotePanel(this);
+    connect(note, &BackupNotePicture::clicked, this, [this] {
+        RzPanel_Msg->show();
+        RzPanel_Msg->raise();
+    });
+    connect(btnBack, &QPushButton::clicked, this, [this] {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        if (!folder.isEmpty())
+            tPath->setText(folder);
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Backup2::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+}
+
+void TF_Backup2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Backup2::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    RzPanel_Msg->setGeometry(rect().adjusted(20, 10, -20, -10));
+}
+
+void TF_Backup2::FormActivate() {
+    RzPanel_Msg->hide();
+    progressBar->setValue(0);
+    const BackupSettings s = readBackupSettings();
+    tPath->setText(s.path);
+    chkExit->setChecked(s.onExit);
+}
+
+bool TF_Backup2::btnOKClick() {
+    const bool done = backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt());
+    progressBar->setValue(done ? 100 : 0);
+    return done;
+}
+
+void TF_Backup2::reject() {
+    if (RzPanel_Msg->isVisible()) {
+        RzPanel_Msg->hide();
+        return;
+    }
+    QDialog::reject();
+}

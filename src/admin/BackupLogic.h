@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class Prompt;
+
+// What the backup windows (备份/恢复数据库, the guide's 备份当前数据库) and the data clearing
+// do to the working database of the set logged in.
+
+struct BackupSettings {
+    bool autoBackup = false;
+    int hours = 1;    // 1 to 24
+    int keepDays = 7; // one of keepDayItems()
+    QString path;
+    bool onExit = false;
+};
+
+// The items of "保留最近" in list order.
+const QStringList& keepDayItems();
+
+// The stored settings as the window shows them: a keep-days value that is not an item
+// shows as 7.
+BackupSettings readBackupSettings();
+
+// The backup window's OK on its backup page: stores the settings (replacing the row), puts
+// them into force, then backs the set up into the folder and prunes its old backups.
+// False (with the message) when the path is missing, the folder does not exist or the copy
+// failed; the settings are stored in the last two cases too.
+bool saveSettingsAndBackUp(const BackupSettings& settings, Prompt& prompt,
+                           const QDateTime& now = QDateTime::currentDateTime());
+
+// The guide's backup: stores the folder and the exit backup (automatic backup and pruning
+// off), then backs up. False (with the message) when refused or failed.
+bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt,
+                     const QDateTime& now = QDateTime::currentDateTime());
+
+// The backup window's OK on its restore page: checks that the file is a database of this
+// system, asks, closes every shared query and replaces the working database's content by
+// the file's, then reloads the parameters. False (with the message) when refused, answered
+// No or failed: the data is then as it was.
+bool restoreFromBackup(const QString& file, Prompt& prompt);
+
+// The data clearing's backup into the data folder, after its question. True when the
+// operator said No or the backup was written (and reported); false when it failed (told).
+bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now = QDateTime::currentDateTime());
+
+// The clearing routines the clearing window and the guide offer.
+enum class Clearing {
+    Business,    // clearBusinessData: keeps goods and the core master data
+    AllButGoods, // clearAllButGoods: also suppliers and customers
+    Everything,  // createAllTables: only the seed rows stay
+};
+// Closes every shared query, runs the routine (one transaction) and reloads the parameters.
+void runClearing(Clearing kind);
+
+// The clearing window's F6: the backup question (a backup that fails stops everything),
+// then "是否要删除所有营业数据？", the clearing and its notice.
+enum class ClearingOutcome { Cleared, Declined, BackupFailed };
+ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt,
+                                     const QDateTime& now = QDateTime::currentDateTime());

@@ -1,0 +1,87 @@
+#include "admin/Mryt.h"
+
+#include "admin/DialogKit.h"
+#include "admin/MrytLogic.h"
+#include "engine/Parameters.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Mryt* F_Mryt = nullptr;
+
+TF_Mryt::TF_Mryt(QWidget* parent) : QDialog(parent) {
+    setDialogFrame(this, QStringLiteral("F_Mryt"), QStringLiteral("每日一贴"));
+    F_Mryt = this;
+    auto* group = new QGroupBox(QStringLiteral("操作提示"), this);
+    lMsg = namedLabel(group, QStringLiteral("lMsg"));
+    lMsg->setWordWrap(true);
+    lMsg->setFixedWidth(290);
+    lMsg->setMinimumHeight(110);
+    lMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lMsg->setStyleSheet(QStringLiteral("font-size: 14px; line-height: 150%;"));
+    auto* inner = new QVBoxLayout(group);
+    inner->addWidget(lMsg);
+
+    chkDisp = new QCheckBox(QStringLiteral("启动时显示"), this);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    btnPrev = namedButton(this, QStringLiteral("btnPrev"), QStringLiteral("上一贴"));
+    btnNext = namedButton(this, QStringLiteral("btnNext"), QStringLiteral("下一贴"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkDisp);
+    buttons->addStretch();
+    buttons->addWidget(btnPrev);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnExit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(btnPrev, &QPushButton::clicked, this, &TF_Mryt::btnPrevClick);
+    connect(btnNext, &QPushButton::clicked, this, &TF_Mryt::btnNextClick);
+    connect(btnExit, &QPushButton::clicked, this, &TF_Mryt::btnExitClick);
+}
+
+TF_Mryt::~TF_Mryt() {
+    if (F_Mryt == this)
+        F_Mryt = nullptr;
+}
+
+void TF_Mryt::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Mryt::FormActivate() {
+    chkDisp->setChecked(paraShowTips != QLatin1String("0") &&
+                        paraShowTips != QLatin1String("False"));
+    const Tip tip = tipOfTheDay();
+    m_current = tip.id;
+    lMsg->setText(tip.text);
+}
+
+void TF_Mryt::btnPrevClick() {
+    const Tip tip = previousTip(m_current);
+    m_current = tip.id;
+    lMsg->setText(tip.text);
+}
+
+void TF_Mryt::btnNextClick() {
+    const Tip tip = nextTip(m_current);
+    m_current = tip.id;
+    lMsg->setText(tip.text);
+}
+
+void TF_Mryt::btnExitClick() {
+    storeShowTips(chkDisp->isChecked());
+    QDialog::reject();
+}
+
+void TF_Mryt::reject() {
+    btnExitClick();
+}

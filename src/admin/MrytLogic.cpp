@@ -1,0 +1,72 @@
+#include "admin/MrytLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+Tip tipOf(const QList<QSqlRecord>& rows, int index = 0) {
+    if (rows.size() <= index)
+        return {};
+    return {rows.at(index).value(QStringLiteral("id")).toLongLong(),
+            variantText(rows.at(index).value(QStringLiteral("mr_ts")))};
+}
+
+Tip mark(const Tip& tip, const QDate& today) {
+    if (tip.id == 0)
+        return tip;
+    Transaction tx;
+    execSql(QStringLiteral("update jxc_mryt set mr_state='0'"));
+    execSql(QStringLiteral("update jxc_mryt set mr_state='1',mr_rq=? where id=?"),
+            {today.toString(QStringLiteral("yyyy-MM-dd")), tip.id});
+    tx.commit();
+    return tip;
+}
+
+Tip firstTip(const char* order) {
+    return tipOf(
+        selectRecords(QStringLiteral("select id,mr_ts from jxc_mryt order by id %1 limit 1")
+                          .arg(QLatin1String(order))));
+}
+
+} // namespace
+
+Tip tipOfTheDay(const QDate& today) {
+    const auto rows = selectRecords(
+        QStringLiteral("select id,mr_ts,mr_rq from jxc_mryt order by mr_state,id limit 2"));
+    if (rows.isEmpty())
+        return {};
+    const QString shownOn = variantText(rows.first().value(QStringLiteral("mr_rq")));
+    Tip tip;
+    if (shownOn.isEmpty() || shownOn == today.toString(QStringLiteral("yyyy-MM-dd")))
+        tip = tipOf(rows);
+    else if (rows.size() > 1)
+        tip = tipOf(rows, 1);
+    else
+        tip = firstTip("asc");
+    return mark(tip, today);
+}
+
+Tip nextTip(qint64 currentId, const QDate& today) {
+    Tip tip = tipOf(selectRecords(
+        QStringLiteral("select id,mr_ts from jxc_mryt where id>? order by id limit 1"),
+        {currentId}));
+    if (tip.id == 0)
+        tip = firstTip("asc");
+    return mark(tip, today);
+}
+
+Tip previousTip(qint64 currentId, const QDate& today) {
+    Tip tip = tipOf(selectRecords(
+        QStringLiteral("select id,mr_ts from jxc_mryt where id<? order by id desc limit 1"),
+        {currentId}));
+    if (tip.id == 0)
+        tip = firstTip("desc");
+    return mark(tip, today);
+}
+
+void storeShowTips(bool show) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_mryt=?"), {show ? 1 : 0});
+}

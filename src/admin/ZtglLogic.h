@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Prompt;
+
+// Account sets: rows of the catalogue's jxc_xtzt, each with its database file in data/.
+// Every routine works on the catalogue connection (connected by the caller) and on files;
+// the working connection ends on the set logged in (dbFileName) whatever happens.
+
+// "jxc_" + number + ".db"
+QString accountSetFileName(const QString& sn);
+
+// Creates a set: a catalogue row with the next number and a new database built from the
+// table registry. Returns the new number; empty (with the notice) when the name is missing.
+QString createAccountSet(const QString& name, const QString& note, Prompt& prompt);
+
+// Edits name, note and the default mark of the set row id; a ticked mark clears it on every
+// other set. False (with the notice) when the name is missing.
+bool modifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault,
+                      Prompt& prompt);
+
+// Marks the built-in set "100001" as default when no set carries the mark.
+void setDefaultZT();
+
+// Deletes a set with its database file after the checks and the question.
+bool deleteAccountSet(qint64 id, Prompt& prompt);
+
+// Backs the set up into folder as name + stamp + ".DAT"; says so. False (told) on failure.
+bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt,
+                      const QDateTime& now = QDateTime::currentDateTime());
+
+// Whether the set may be restored from its window: not the one logged in (notice).
+bool mayRestoreAccountSet(qint64 id, Prompt& prompt);
+// Replaces the set's data by a backup file of this system, after the question.
+bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt);

@@ -1,0 +1,33 @@
+#include "admin/Ztgl_BackUp.h"
+
+#include "admin/ZtglLogic.h"
+#include "platform/Prompt.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+
+TF_Ztgl_BackUp* F_Ztgl_BackUp = nullptr;
+
+TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent)
+    : AccountSetFileDialog(QStringLiteral("F_Ztgl_BackUp"), QStringLiteral("帐套数据备份到文件"),
+                           QStringLiteral("备份进度："), parent) {
+    F_Ztgl_BackUp = this;
+}
+
+void TF_Ztgl_BackUp::btnBackClick() {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+    if (!folder.isEmpty())
+        tPath->setText(folder);
+}
+
+bool TF_Ztgl_BackUp::btnOKClick() {
+    if (!tPath->text().trimmed().isEmpty())
+        startProgress();
+    if (!backUpAccountSet(m_id, tPath->text(), appPrompt()))
+        return false;
+    progressBar->setValue(100);
+    accept();
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "admin/AccountSetFileDialog.h"
+
+// 从备份文件恢复帐套数据.
+class TF_Ztgl_Restore : public AccountSetFileDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl_Restore(QWidget* parent = nullptr);
+
+    void btnBackClick() override;
+    bool btnOKClick() override;
+};
+
+extern TF_Ztgl_Restore* F_Ztgl_Restore;

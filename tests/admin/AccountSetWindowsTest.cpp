@@ -1,0 +1,56 @@
+#include "support/AccountSetFixture.h"
+
+#include "AdminTestSupport.h"
+#include "admin/Ztgl.h"
+#include "admin/Ztgl_Add.h"
+#include "admin/Ztgl_Modi.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+
+using AccountSetWindowsTest = AccountSetTest;
+
+TEST_F(AccountSetWindowsTest, SetsAreAddedAndMarkedWhileTheWorkingConnectionStays) {
+    TF_Ztgl window;
+    window.show();
+    EXPECT_TRUE(QSqlDatabase::database(kCatalogConnection, false).isOpen());
+    EXPECT_EQ(window.cxGrid->rowCount(), 1);
+
+    whenModal("F_Ztgl_Add", [](QDialog* d) {
+        auto* add = static_cast<TF_Ztgl_Add*>(d);
+        add->tname->setText("分店");
+        add->tnote->setText("城东");
+        add->btnOK->click();
+    });
+    window.btn_AddClick();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+    EXPECT_TRUE(QFileInfo::exists(dataFile("data/jxc_100002.db")));
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
+
+    ASSERT_TRUE(window.cxGrid->locate("zt_sn", "100002"));
+    whenModal("F_Ztgl_Modi", [](QDialog* d) {
+        auto* modi = static_cast<TF_Ztgl_Modi*>(d);
+        EXPECT_EQ(modi->tname->text(), QStringLiteral("分店"));
+        EXPECT_FALSE(modi->chkDefault->isChecked());
+        modi->chkDefault->setChecked(true);
+        modi->btnOK->click();
+    });
+    window.btn_ModiClick();
+    EXPECT_EQ(window.cxGrid->currentValue("zt_default").toInt(), 1);
+    EXPECT_EQ(getCatalogScalar("select zt_default from jxc_xtzt where zt_sn='100001'"),
+              QStringLiteral("0"));
+
+    window.btn_DeleClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("默认帐套不能删除！"));
+
+    window.reject();
+    EXPECT_FALSE(QSqlDatabase::database(kCatalogConnection, false).isOpen());
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    EXPECT_EQ(getScalar("select a_name from jxc_admin"), QStringLiteral("admin"));
+}

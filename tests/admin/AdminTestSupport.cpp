@@ -1,0 +1,79 @@
+#include "AdminTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Schema.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSqlRecord>
+#include <QTimer>
+
+QMap<QString, QStringList> dumpDatabase() {
+    QMap<QString, QStringList> dump;
+    const auto tables = selectRecords(
+        QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc%'"));
+    for (const QSqlRecord& t : tables) {
+        const QString table = t.value(0).toString();
+        QStringList rows;
+        for (const QSqlRecord& r :
+             selectRecords(QStringLiteral("select * from \"%1\" order by id").arg(table))) {
+            QStringList fields;
+            for (int i = 0; i < r.count(); ++i)
+                fields.append(variantText(r.value(i)));
+            rows.append(fields.join(QLatin1Char('|')));
+        }
+        dump.insert(table, rows);
+    }
+    return dump;
+}
+
+QStringList dumpDifferences(const QMap<QString, QStringList>& a,
+                            const QMap<QString, QStringList>& b) {
+    QStringList out;
+    QStringList tables = a.keys() + b.keys();
+    tables.removeDuplicates();
+    for (const QString& t : tables) {
+        const QStringList ra = a.value(t);
+        const QStringList rb = b.value(t);
+        if (ra == rb)
+            continue;
+        QString first;
+        for (qsizetype i = 0; i < std::max(ra.size(), rb.size()); ++i)
+            if (ra.value(i) != rb.value(i)) {
+                first = ra.value(i) + QStringLiteral(" <> ") + rb.value(i);
+                break;
+            }
+        out.append(t + QStringLiteral(": ") + first);
+    }
+    return out;
+}
+
+QMap<QString, int> rowCounts() {
+    QMap<QString, int> counts;
+    for (const TableDef& d : accountSetTables())
+        counts[d.name] =
+            getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
+    return counts;
+}
+
+void addOneRowEverywhere() {
+    for (const TableDef& d : accountSetTables())
+        execSql(QStringLiteral("insert into \"%1\" default values").arg(d.name));
+}
+
+void whenModal(const QString& objectName, std::function<void(QDialog*)> action) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto triesLeft = std::make_shared<int>(500);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, action, triesLeft] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        const bool found = dialog && dialog->objectName() == objectName && dialog->isVisible();
+        if (found || --*triesLeft <= 0) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (found)
+            action(dialog);
+    });
+    timer->start();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+// Every row of every table of the working database, as text, by table: what a restore or a
+// clearing must give back or keep.
+QMap<QString, QStringList> dumpDatabase();
+
+// The tables whose rows differ between two dumps, each with its first differing row.
+QStringList dumpDifferences(const QMap<QString, QStringList>& a,
+                            const QMap<QString, QStringList>& b);
+
+// Row counts of the account set's tables, by table.
+QMap<QString, int> rowCounts();
+
+// Adds one row of default values to every table of the account set.
+void addOneRowEverywhere();
+
+// Runs action on the dialog named objectName as soon as it is shown modally (for windows
+// whose handlers open a dialog with exec()). The action should close the dialog.
+void whenModal(const QString& objectName, std::function<void(QDialog*)> action);

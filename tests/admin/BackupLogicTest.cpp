@@ -1,0 +1,175 @@
+#include "support/AccountSetFixture.h"
+
+#include "AdminTestSupport.h"
+#include "admin/BackupLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DmQuery.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime kWhen(QDate(2019, 3, 5), QTime(14, 7, 9));
+
+class BackupLogicTest : public AccountSetTest {
+protected:
+    BackupSettings settingsIn(const QString& path) {
+        BackupSettings s;
+        s.path = path;
+        return s;
+    }
+    QString backupRow(const QString& column) {
+        return getScalar(QStringLiteral("select %1 from jxc_backup").arg(column));
+    }
+    // Takes a backup of the set as it is now and returns its file.
+    QString backUpNow() {
+        EXPECT_TRUE(saveSettingsAndBackUp(settingsIn(folder.path()), prompt, kWhen));
+        return folder.filePath(QStringLiteral("默认帐套19_03_05_14_07_09.DAT"));
+    }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(BackupLogicTest, SettingsAreStoredAndPutInForce) {
+    BackupSettings s = settingsIn(folder.path());
+    s.autoBackup = true;
+    s.hours = 3;
+    s.keepDays = 10;
+    s.onExit = true;
+    ASSERT_TRUE(saveSettingsAndBackUp(s, prompt, kWhen));
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    EXPECT_EQ(getScalar("select count(*) from jxc_backup"), QStringLiteral("1"));
+    EXPECT_EQ(backupRow("back_auto"), QStringLiteral("1"));
+    EXPECT_EQ(backupRow("back_sj"), QStringLiteral("3"));
+    EXPECT_EQ(backupRow("back_days"), QStringLiteral("10"));
+    EXPECT_EQ(backupRow("back_path"), folder.path());
+    EXPECT_EQ(backupRow("back_exit"), QStringLiteral("1"));
+    EXPECT_EQ(autoBackup, QStringLiteral("1"));
+    EXPECT_EQ(backupOnExit, QStringLiteral("1"));
+    EXPECT_EQ(backupHours, 3);
+
+    const BackupSettings back = readBackupSettings();
+    EXPECT_TRUE(back.autoBackup);
+    EXPECT_EQ(back.hours, 3);
+    EXPECT_EQ(back.keepDays, 10);
+    EXPECT_EQ(back.path, folder.path());
+    EXPECT_TRUE(back.onExit);
+}
+
+TEST_F(BackupLogicTest, KeepDaysOutsideTheListShowAsSeven) {
+    execSql("insert into jxc_backup (back_days,back_path) values (30,'x')");
+    EXPECT_EQ(readBackupSettings().keepDays, 7);
+}
+
+TEST_F(BackupLogicTest, LongPathIsUsedButNotStored) {
+    QString path = folder.path();
+    while (path.size() < 129)
+        path += QStringLiteral("/d");
+    path = path.left(129);
+    if (path.endsWith(QLatin1Char('/')))
+        path = path.left(128) + QLatin1Char('e');
+    ASSERT_EQ(path.size(), 129);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(saveSettingsAndBackUp(settingsIn(path), prompt, kWhen));
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/默认帐套19_03_05_14_07_09.DAT")));
+    EXPECT_EQ(getScalar("select count(*) from jxc_backup where back_path is null"),
+              QStringLiteral("1"));
+}
+
+TEST_F(BackupLogicTest, MissingPathOrFolderIsTold) {
+    EXPECT_FALSE(saveSettingsAndBackUp(settingsIn("  "), prompt, kWhen));
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份路径必须填写！"));
+    EXPECT_EQ(getScalar("select count(*) from jxc_backup"), QStringLiteral("0"));
+    EXPECT_FALSE(saveSettingsAndBackUp(settingsIn(folder.filePath("missing")), prompt, kWhen));
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份失败，文件夹不存在！"));
+    // The settings stay stored.
+    EXPECT_EQ(getScalar("select count(*) from jxc_backup"), QStringLiteral("1"));
+}
+
+TEST_F(BackupLogicTest, GuideBackupTurnsAutomaticBackupOff) {
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
+            "(1,2,5,'old',0)");
+    ASSERT_TRUE(backUpFromGuide(folder.path(), true, prompt, kWhen));
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("默认帐套19_03_05_14_07_09.DAT")));
+    EXPECT_EQ(backupRow("back_auto"), QStringLiteral("0"));
+    EXPECT_EQ(backupRow("back_days"), QStringLiteral("0"));
+    EXPECT_EQ(backupRow("back_sj"), QString());
+    EXPECT_EQ(backupRow("back_exit"), QStringLiteral("1"));
+}
+
+TEST_F(BackupLogicTest, RestoreGivesBackExactlyTheDataOfTheBackup) {
+    execSql("insert into jxc_log (log_time,a_name,log_note) values ('2019-03-05','admin','旧')");
+    execSql("update jxc_company set c_jc='旧公司'");
+    const QString file = backUpNow();
+    const auto atBackup = dumpDatabase();
+
+    execSql("insert into jxc_log (log_time,a_name,log_note) values ('2019-03-06','admin','新')");
+    execSql("delete from jxc_mryt where id=1");
+    execSql("update jxc_company set c_jc='新公司'");
+    execSql("create table jxc_extra (id integer)");
+    loadParameters();
+    ASSERT_EQ(companyShortName, QStringLiteral("新公司"));
+    DmQuery& admins = F_DataModule->query("Q_Admin");
+    admins.open();
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreFromBackup(file, prompt));
+    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_EQ(dumpDifferences(dumpDatabase(), atBackup), QStringList());
+    EXPECT_EQ(companyShortName, QStringLiteral("旧公司"));
+    EXPECT_FALSE(admins.isOpen());
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
+
+    // The restored set goes on working and is whole on disk.
+    execSql("insert into jxc_log (log_note) values ('恢复后')");
+    closeDatabase();
+    connectDatabase(dbFileName);
+    EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("2"));
+    EXPECT_EQ(getScalar("pragma integrity_check"), QStringLiteral("ok"));
+}
+
+TEST_F(BackupLogicTest, RestoringAFileThatIsNotOursOrAnsweringNoChangesNothing) {
+    const QString ours = backUpNow();
+    execSql("insert into jxc_log (log_note) values ('现在')");
+    const auto now = dumpDatabase();
+
+    const QString text = folder.filePath("text.DAT");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("SQLite format 3 but not really");
+    t.close();
+    const QString foreign = folder.filePath("foreign.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table notes (id integer, body text)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+
+    for (const QString& file : {text, foreign, folder.filePath("missing.DAT")}) {
+        prompt.clear();
+        EXPECT_FALSE(restoreFromBackup(file, prompt));
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("所选文件不是本系统的数据库备份文件")));
+        EXPECT_EQ(dumpDifferences(dumpDatabase(), now), QStringList());
+    }
+    prompt.clear();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(restoreFromBackup(ours, prompt));
+    EXPECT_EQ(dumpDifferences(dumpDatabase(), now), QStringList());
+    EXPECT_FALSE(restoreFromBackup(" ", prompt));
+    EXPECT_EQ(prompt.last(), QStringLiteral("恢复路径必须填写！"));
+}

@@ -1,0 +1,126 @@
+#include "support/AccountSetFixture.h"
+
+#include "AdminTestSupport.h"
+#include "admin/BackupLogic.h"
+#include "admin/GuideLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Schema.h"
+#include "engine/Globals.h"
+
+#include <QDir>
+
+namespace {
+
+class ClearingTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        seeds = rowCounts();
+        execSql("update jxc_goods set g_kc=5,ghs_sn='100009'");
+        addOneRowEverywhere();
+    }
+    // Each table as the clearing should leave it: its seed rows when re-created, its seed
+    // rows and the added one when kept.
+    QMap<QString, int> expected(const QStringList& recreated) {
+        QMap<QString, int> counts;
+        for (auto it = seeds.cbegin(); it != seeds.cend(); ++it)
+            counts[it.key()] = it.value() + (recreated.contains(it.key()) ? 0 : 1);
+        return counts;
+    }
+    void expectGoodsReset() {
+        EXPECT_EQ(columnTexts("select distinct g_kc from jxc_goods"), QStringList{"0"});
+        EXPECT_EQ(columnTexts("select distinct ghs_sn from jxc_goods"), QStringList{"100001"});
+    }
+    QStringList backupsInDataFolder() {
+        return QDir(home->path()).entryList({"*.DAT"}, QDir::Files);
+    }
+    QMap<QString, int> seeds;
+};
+
+} // namespace
+
+TEST_F(ClearingTest, KeepingBasicDataReCreatesExactlyTheBusinessTables) {
+    prompt.script({Prompt::Answer::No, Prompt::Answer::Yes});
+    ASSERT_EQ(clearDataAfterBackup(Clearing::Business, prompt), ClearingOutcome::Cleared);
+    EXPECT_EQ(prompt.texts(), (QStringList{"系统初始化之前建议先备份数据库，现在是否备份数据库？",
+                                           "是否要删除所有营业数据？", "删除完成！"}));
+    EXPECT_EQ(rowCounts(), expected(businessTables()));
+    expectGoodsReset();
+}
+
+TEST_F(ClearingTest, DeletingEverythingLeavesOnlySeedRows) {
+    prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
+    ASSERT_EQ(clearDataAfterBackup(Clearing::Everything, prompt), ClearingOutcome::Cleared);
+    EXPECT_EQ(rowCounts(), seeds);
+    EXPECT_EQ(getScalar("select a_pwd from jxc_admin where a_name='admin'"), QString());
+    // The backup asked for was written into the data folder first, and reported.
+    ASSERT_EQ(backupsInDataFolder().size(), 1);
+    EXPECT_TRUE(prompt.saw(
+        QStringLiteral("备份成功！备份文件保存在") +
+        QDir::toNativeSeparators(QDir(home->path()).filePath(backupsInDataFolder().first()))));
+}
+
+TEST_F(ClearingTest, GuideClearingsKeepWhatTheirOptionSays) {
+    struct Case {
+        int option;
+        QStringList recreated;
+        bool goodsReset;
+    };
+    const QStringList everything = [] {
+        QStringList all;
+        for (const TableDef& d : accountSetTables())
+            all.append(d.name);
+        return all;
+    }();
+    const QList<Case> cases = {
+        {1, everything, true},
+        {2, businessTables() + partnerTables(), true},
+        {3, businessTables(), true},
+        {4, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        createAllTables();
+        execSql("update jxc_goods set g_kc=5,ghs_sn='100009'");
+        addOneRowEverywhere();
+        prompt.clear();
+        prompt.script({Prompt::Answer::Yes});
+        ASSERT_TRUE(runGuideClearing(c.option, prompt));
+        EXPECT_EQ(rowCounts(), expected(c.recreated));
+        if (c.goodsReset)
+            expectGoodsReset();
+    }
+}
+
+TEST_F(ClearingTest, NothingIsClearedWhenTheBackupFailsOrTheAnswerIsNo) {
+    const auto before = rowCounts();
+    // A set name that leads into a folder that does not exist makes the backup fail.
+    accountSetName = QStringLiteral("missing/默认帐套");
+    prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
+    EXPECT_EQ(clearDataAfterBackup(Clearing::Everything, prompt), ClearingOutcome::BackupFailed);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("数据库备份失败！")));
+    EXPECT_FALSE(prompt.saw(QStringLiteral("是否要删除所有营业数据？")));
+    EXPECT_EQ(rowCounts(), before);
+
+    accountSetName = QStringLiteral("默认帐套");
+    prompt.clear();
+    prompt.script({Prompt::Answer::No, Prompt::Answer::No});
+    EXPECT_EQ(clearDataAfterBackup(Clearing::Everything, prompt), ClearingOutcome::Declined);
+    EXPECT_EQ(rowCounts(), before);
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(runGuideClearing(1, prompt));
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要进行数据清理操做吗？"));
+    EXPECT_EQ(rowCounts(), before);
+}
+
+TEST_F(ClearingTest, GuideStoresTheCompanyOnlyWithAFullName) {
+    EXPECT_FALSE(saveGuideCompany({" ", "简", "1", "路"}));
+    EXPECT_NE(getScalar("select c_jc from jxc_company"), QStringLiteral("简"));
+    EXPECT_TRUE(saveGuideCompany({" 东方贸易 ", " 东方 ", "010", " 长安街 "}));
+    const GuideCompany c = readGuideCompany();
+    EXPECT_EQ(c.name, QStringLiteral("东方贸易"));
+    EXPECT_EQ(c.shortName, QStringLiteral("东方"));
+    EXPECT_EQ(c.address, QStringLiteral("长安街"));
+}

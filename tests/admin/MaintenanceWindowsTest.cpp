@@ -1,0 +1,180 @@
+#include "support/AccountSetFixture.h"
+
+#include "AdminTestSupport.h"
+#include "admin/Backup.h"
+#include "admin/Backup2.h"
+#include "admin/BackupNote.h"
+#include "admin/Guide.h"
+#include "admin/Sjql.h"
+#include "admin/Xtcs.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using MaintenanceWindowsTest = AccountSetTest;
+
+TEST_F(MaintenanceWindowsTest, SettingsWindowLoadsSavesAndNeverShowsTheMerchantKey) {
+    execSql("update jxc_xtcs set cs_key='s3cr3t', cs_mchid='1900'");
+    TF_Xtcs window;
+    window.show();
+    EXPECT_EQ(window.cxPage->currentWidget(), window.cxTab1);
+    EXPECT_FALSE(window.RzGroupBox_Wx->isHidden());
+    EXPECT_EQ(window.tmchid->text(), QStringLiteral("1900"));
+    EXPECT_TRUE(window.tkey->text().isEmpty());
+    EXPECT_EQ(window.tXsws->value(), 2);
+    EXPECT_TRUE(window.flagControls.value("cs_spbh")->isChecked());
+    EXPECT_FALSE(window.flagControls.value("cs_pyjm")->isChecked());
+    EXPECT_EQ(window.choiceControls.value("cs_xsdj")->currentIndex(), 1);
+
+    window.tname->setText("东方贸易");
+    window.tjc->setText("东方");
+    window.tXsws->setValue(3);
+    window.flagControls.value("cs_pyjm")->setChecked(true);
+    window.choiceControls.value("cs_dysx")->setCurrentIndex(2);
+    ASSERT_TRUE(window.saveValue());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(amountDecimals, 3);
+    EXPECT_EQ(paraGoodsSnSerial, QStringLiteral("False"));
+    EXPECT_EQ(paraPrintOrder, QStringLiteral("2"));
+    EXPECT_EQ(getScalar("select cs_key from jxc_xtcs"), QStringLiteral("s3cr3t"));
+
+    roleSn = QStringLiteral("100002");
+    window.show();
+    EXPECT_TRUE(window.RzGroupBox_Wx->isHidden());
+    prompt.script({Prompt::Answer::Yes});
+    window.btnDefaultClick();
+    EXPECT_EQ(window.cxPage->currentWidget(), window.cxTab2);
+    EXPECT_EQ(window.tXsws->value(), 2);
+    EXPECT_EQ(window.tname->text(), QStringLiteral("东方贸易"));
+}
+
+TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
+    QTemporaryDir folder;
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
+            "(1,3,30,?,0)",
+            {folder.path()});
+    TF_Backup window;
+    window.show();
+    EXPECT_EQ(window.tPath->text(), folder.path());
+    EXPECT_TRUE(window.chkAuto->isChecked());
+    EXPECT_TRUE(window.tsj->isEnabled());
+    EXPECT_EQ(window.tsj->value(), 3);
+    EXPECT_EQ(window.comDays->currentText(), QStringLiteral("7"));
+
+    execSql("update jxc_company set c_jc='备份时'");
+    ASSERT_TRUE(window.btnOKClick());
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    EXPECT_EQ(window.progressBar->value(), 100);
+    EXPECT_EQ(getScalar("select back_days from jxc_backup"), QStringLiteral("7"));
+    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+
+    execSql("update jxc_company set c_jc='备份后'");
+    window.cxPage->setCurrentWidget(window.cxTab2);
+    EXPECT_TRUE(window.tPath1->text().isEmpty());
+    window.tPath1->setText(folder.filePath(files.first()));
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(window.btnOKClick());
+    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("备份时"));
+    EXPECT_TRUE(window.isVisible());
+
+    // Esc first closes the note, then the window.
+    window.RzPanel_Msg->show();
+    window.reject();
+    EXPECT_FALSE(window.RzPanel_Msg->isVisible());
+    EXPECT_TRUE(window.isVisible());
+    window.reject();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MaintenanceWindowsTest, GuideBackupStoresFolderAndExitBackup) {
+    QTemporaryDir folder;
+    TF_Backup2 window;
+    window.show();
+    window.tPath->setText(folder.path());
+    window.chkExit->setChecked(true);
+    ASSERT_TRUE(window.btnOKClick());
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.DAT"}).size(), 1);
+    EXPECT_EQ(getScalar("select back_exit from jxc_backup"), QStringLiteral("1"));
+}
+
+TEST_F(MaintenanceWindowsTest, ClearingWindowClearsBusinessDataAfterItsQuestions) {
+    execSql("insert into jxc_log (log_note) values ('x')");
+    execSql("insert into jxc_khxx (kh_sn,kh_name) values ('100002','老客户')");
+    TF_Sjql window;
+    window.show();
+    EXPECT_TRUE(window.rSele12->isChecked());
+    EXPECT_FALSE(window.RzPanel2->isVisibleTo(&window));
+    window.rSele11->setChecked(true);
+    window.btnOkClick();
+    EXPECT_TRUE(window.RzPanel2->isVisibleTo(&window));
+    EXPECT_TRUE(window.rSele21->isChecked());
+
+    prompt.script({Prompt::Answer::No, Prompt::Answer::Yes});
+    window.btnOK2Click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("删除完成！"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("0"));
+    EXPECT_EQ(getScalar("select count(*) from jxc_khxx where kh_sn='100002'"), QStringLiteral("1"));
+}
+
+TEST_F(MaintenanceWindowsTest, GuideWalksItsFiveSteps) {
+    execSql("insert into jxc_log (log_note) values ('x')");
+    TF_Guide guide;
+    guide.show();
+    EXPECT_EQ(guide.currentStep(), 1);
+    EXPECT_EQ(guide.btnOK1->text(), QStringLiteral("确定"));
+    guide.rUse->setChecked(true);
+    EXPECT_EQ(guide.btnOK1->text(), QStringLiteral("下一步"));
+    guide.btnOK1Click();
+    EXPECT_EQ(guide.currentStep(), 2);
+    EXPECT_FALSE(guide.tname->text().isEmpty());
+
+    guide.tname->setText("  ");
+    guide.btnNext2Click();
+    EXPECT_EQ(guide.currentStep(), 2);
+    guide.tname->setText("东方贸易");
+    guide.tjc->setText("东方");
+    guide.btnNext2Click();
+    EXPECT_EQ(guide.currentStep(), 3);
+    EXPECT_EQ(getScalar("select c_name from jxc_company"), QStringLiteral("东方贸易"));
+
+    guide.rClear3->setChecked(true);
+    prompt.script({Prompt::Answer::No, Prompt::Answer::Yes});
+    guide.btnNext3Click();
+    EXPECT_EQ(guide.currentStep(), 3);
+    guide.btnNext3Click();
+    EXPECT_EQ(guide.currentStep(), 4);
+    EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("0"));
+
+    guide.btnPrevClick();
+    EXPECT_EQ(guide.currentStep(), 3);
+    guide.rClear4->setChecked(true);
+    prompt.script({Prompt::Answer::Yes});
+    guide.btnNext3Click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定不清除任何数据，准备进行下一步吗？"));
+    guide.btnNext4Click();
+    EXPECT_EQ(guide.currentStep(), 5);
+    guide.btnNext5Click();
+    EXPECT_FALSE(guide.isVisible());
+
+    guide.show();
+    EXPECT_EQ(guide.currentStep(), 1);
+    guide.btnOK1Click();
+    EXPECT_FALSE(guide.isVisible());
+}

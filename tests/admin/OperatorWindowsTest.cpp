@@ -1,0 +1,145 @@
+#include "support/AccountSetFixture.h"
+
+#include "AdminTestSupport.h"
+#include "admin/Admin.h"
+#include "admin/Admin_Add.h"
+#include "admin/Admin_Modi.h"
+#include "admin/PasswordLogic.h"
+#include "admin/PwdModi.h"
+#include "admin/Role.h"
+#include "admin/Role_Add.h"
+#include "admin/Xtsd.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using OperatorWindowsTest = AccountSetTest;
+
+TEST_F(OperatorWindowsTest, OperatorListAddsModifiesCopiesSearchesAndDeletes) {
+    TF_Admin window;
+    window.show();
+    EXPECT_EQ(window.cxGrid->rowCount(), 1);
+
+    whenModal("F_Admin_Add", [](QDialog* d) {
+        auto* add = static_cast<TF_Admin_Add*>(d);
+        EXPECT_EQ(add->comRole->currentText(), QStringLiteral("系统管理员"));
+        add->tname->setText("张三");
+        add->tpwd->setText("pw");
+        add->tpwd1->setText("pw");
+        add->btnOK->click();
+    });
+    window.btn_AddClick();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+    EXPECT_TRUE(operatorPasswordMatches("张三", "pw"));
+
+    ASSERT_TRUE(window.cxGrid->locate("a_name", "张三"));
+    whenModal("F_Admin_Modi", [](QDialog* d) {
+        auto* modi = static_cast<TF_Admin_Modi*>(d);
+        EXPECT_EQ(modi->tname->text(), QStringLiteral("张三"));
+        EXPECT_TRUE(modi->tpwd->text().isEmpty());
+        EXPECT_TRUE(modi->comRole->isEnabled());
+        modi->tname->setText("李四");
+        modi->btnOK->click();
+    });
+    window.btn_ModiClick();
+    EXPECT_EQ(window.cxGrid->currentValue("a_name").toString(), QStringLiteral("李四"));
+    EXPECT_TRUE(operatorPasswordMatches("李四", "pw"));
+
+    window.copyClick();
+    window.pasteClick();
+    EXPECT_EQ(window.cxGrid->rowCount(), 3);
+    EXPECT_EQ(window.cxGrid->currentValue("a_name").toString(), QStringLiteral("复制 李四100003"));
+
+    window.tkey->setText("李四");
+    window.btnSearch2Click();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+    window.tkey->clear();
+    window.btnSearch2Click();
+    EXPECT_EQ(window.cxGrid->rowCount(), 3);
+
+    ASSERT_TRUE(window.cxGrid->locate("a_name", "李四"));
+    prompt.script({Prompt::Answer::Yes});
+    window.btn_DeleClick();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+
+    ASSERT_TRUE(window.cxGrid->locate("a_name", "admin"));
+    whenModal("F_Admin_Modi", [](QDialog* d) {
+        // The built-in administrator's role cannot be changed.
+        EXPECT_FALSE(static_cast<TF_Admin_Modi*>(d)->comRole->isEnabled());
+        d->reject();
+    });
+    window.btn_ModiClick();
+}
+
+TEST_F(OperatorWindowsTest, RoleEditorTicksAndStoresTheRights) {
+    TF_Role window;
+    window.show();
+    EXPECT_EQ(window.cxGrid->rowCount(), 1);
+
+    whenModal("F_Role_Add", [](QDialog* d) {
+        auto* editor = static_cast<TF_Role_Add*>(d);
+        ASSERT_EQ(editor->chkTree->topLevelItemCount(), 6);
+        EXPECT_EQ(editor->chkTree->topLevelItem(0)->text(0), QStringLiteral("入库管理"));
+        editor->tname->setText("采购员");
+        editor->chkTree->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+        editor->chkTree->topLevelItem(5)->child(16)->setCheckState(0, Qt::Checked);
+        editor->btnOK->click();
+    });
+    window.btn_AddClick();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+    EXPECT_EQ(getScalar("select cggl from jxc_role where r_name='采购员'"),
+              QStringLiteral("01000000000000000"));
+    EXPECT_EQ(getScalar("select qtcz from jxc_role where r_name='采购员'"),
+              QStringLiteral("00000000000000001"));
+
+    ASSERT_TRUE(window.cxGrid->locate("r_name", "采购员"));
+    whenModal("F_Role_Add", [](QDialog* d) {
+        auto* editor = static_cast<TF_Role_Add*>(d);
+        EXPECT_EQ(editor->tname->text(), QStringLiteral("采购员"));
+        EXPECT_EQ(editor->chkTree->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(editor->chkTree->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+        editor->chkSele->click(); // all
+        editor->btnOK->click();
+    });
+    window.btn_ModiClick();
+    EXPECT_EQ(getScalar("select xsgl from jxc_role where r_name='采购员'"), QString(18, '1'));
+
+    ASSERT_TRUE(window.cxGrid->locate("r_sn", "100001"));
+    window.btn_ModiClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("系统管理员不能修改！"));
+}
+
+TEST_F(OperatorWindowsTest, PasswordChangeAndScreenLock) {
+    TF_PwdModi change;
+    change.show();
+    EXPECT_EQ(change.aname->text(), QStringLiteral("admin"));
+    change.tOldPwd->setText("");
+    change.tnewpwd->setText("s3cret");
+    change.tnewpwd2->setText("s3cret");
+    change.btnOK->click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("密码修改成功！"));
+    EXPECT_FALSE(change.isVisible());
+
+    TF_Xtsd lock;
+    lock.show();
+    EXPECT_EQ(lock.lAdmin->text(), QStringLiteral("admin"));
+    lock.reject();
+    EXPECT_TRUE(lock.isVisible());
+    lock.close();
+    EXPECT_TRUE(lock.isVisible());
+    lock.tpwd->setText("wrong");
+    lock.btnOK->click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("用户密码错误，请重新输入！"));
+    EXPECT_TRUE(lock.tpwd->text().isEmpty());
+    EXPECT_TRUE(lock.isVisible());
+    lock.tpwd->setText("s3cret");
+    lock.btnOK->click();
+    EXPECT_FALSE(lock.isVisible());
+}

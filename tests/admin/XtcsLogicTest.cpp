@@ -1,0 +1,175 @@
+#include "support/AccountSetFixture.h"
+
+#include "admin/XtcsLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+
+namespace {
+
+class XtcsLogicTest : public AccountSetTest {
+protected:
+    // The values of a fresh set with a company filled in.
+    XtcsValues fresh() {
+        XtcsValues v = loadXtcsValues();
+        v.companyName = QStringLiteral("东方贸易有限公司");
+        v.companyShortName = QStringLiteral("东方");
+        return v;
+    }
+    QString parameter(const QString& column) {
+        return getScalar(QStringLiteral("select %1 from jxc_xtcs").arg(column));
+    }
+};
+
+} // namespace
+
+TEST_F(XtcsLogicTest, EveryControlIsSavedAndReadBackAndTheParametersAreReloaded) {
+    XtcsValues v = fresh();
+    // Every flag the opposite of its seed value, every choice its last item.
+    int n = 0;
+    for (const XtcsFlag& f : xtcsFlags())
+        v.flags[f.column] = !v.flags.value(f.column);
+    v.flags[QStringLiteral("cs_spbh")] = false;
+    v.flags[QStringLiteral("cs_pyjm")] = true;
+    for (const XtcsChoice& c : xtcsChoices())
+        v.choices[c.column] = static_cast<int>(c.items.size()) - 1 - (n++ % 2);
+    v.amountDecimals = 3;
+    v.qtyDecimals = 4;
+    v.totalDecimals = 1;
+    v.flags[QStringLiteral("cs_zjews")] = true;
+    v.flags[QStringLiteral("cs_jhzk")] = true;
+    v.minDiscount = 0.85;
+    v.warehouseBinding = true;
+    v.merchantId = QStringLiteral("1900000109");
+    v.employDate = QStringLiteral("2019-04-04");
+    ASSERT_TRUE(saveXtcsValues(v, prompt));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    const XtcsValues back = loadXtcsValues();
+    EXPECT_EQ(back.flags, v.flags);
+    EXPECT_EQ(back.choices, v.choices);
+    EXPECT_EQ(back.amountDecimals, 3);
+    EXPECT_EQ(back.qtyDecimals, 4);
+    EXPECT_EQ(back.totalDecimals, 1);
+    EXPECT_DOUBLE_EQ(back.minDiscount, 0.85);
+    EXPECT_TRUE(back.warehouseBinding);
+    EXPECT_EQ(back.merchantId, QStringLiteral("1900000109"));
+    EXPECT_EQ(back.employDate, QStringLiteral("2019-04-04"));
+    EXPECT_EQ(back.companyName, QStringLiteral("东方贸易有限公司"));
+
+    // In force at once.
+    EXPECT_EQ(amountDecimals, 3);
+    EXPECT_EQ(qtyDecimals, 4);
+    EXPECT_EQ(paraGoodsSnPinyin, QStringLiteral("True"));
+    EXPECT_EQ(paraGoodsSnSerial, QStringLiteral("False"));
+    EXPECT_EQ(paraWarehouseBinding, QStringLiteral("1"));
+    EXPECT_EQ(paraPrintOrder, QStringLiteral("2"));
+    EXPECT_EQ(companyShortName, QStringLiteral("东方"));
+    EXPECT_EQ(getScalar("select count(*) from jxc_xtcs"), QStringLiteral("1"));
+    EXPECT_EQ(parameter("cs_posfkws"), QStringLiteral("1"));
+}
+
+TEST_F(XtcsLogicTest, CompanyTextsAreMappedAndCutToTheirColumns) {
+    XtcsValues v = fresh();
+    v.companyName = QStringLiteral("  ") + QString(40, QChar(0x4e00)) + QStringLiteral(" ");
+    v.companyShortName = QString(20, QLatin1Char('a'));
+    v.companyAddress = QStringLiteral("O'Brien 路");
+    ASSERT_TRUE(saveXtcsValues(v, prompt));
+    EXPECT_EQ(getScalar("select c_name from jxc_company"), QString(32, QChar(0x4e00)));
+    EXPECT_EQ(getScalar("select c_jc from jxc_company"), QString(16, QLatin1Char('a')));
+    EXPECT_EQ(getScalar("select c_address from jxc_company"), QStringLiteral("O\u2018Brien 路"));
+}
+
+TEST_F(XtcsLogicTest, TotalDecimalsAndDiscountAreKeptOnlyWhenTheirSwitchIsOn) {
+    struct Case {
+        bool roundTotals;
+        int decimals;
+        bool discount;
+        double minDiscount;
+        const char* jews;
+        const char* zdzk;
+    };
+    const Case cases[] = {
+        {false, 3, false, 0.8, "0", "0"},
+        {true, 3, true, 0.8, "3", "0.8"},
+        {true, 3, true, -0.5, "3", "0"},
+    };
+    for (const Case& c : cases) {
+        XtcsValues v = fresh();
+        v.flags[QStringLiteral("cs_zjews")] = c.roundTotals;
+        v.totalDecimals = c.decimals;
+        v.flags[QStringLiteral("cs_jhzk")] = c.discount;
+        v.minDiscount = c.minDiscount;
+        ASSERT_TRUE(saveXtcsValues(v, prompt));
+        EXPECT_EQ(parameter("cs_jews"), QLatin1String(c.jews));
+        EXPECT_EQ(parameter("cs_zdzk"), QLatin1String(c.zdzk));
+    }
+}
+
+TEST_F(XtcsLogicTest, MissingCompanyNamesStoreNothing) {
+    for (const auto& [name, shortName] : {std::pair{"", "东方"}, std::pair{"东方贸易", "  "}}) {
+        XtcsValues v = fresh();
+        v.companyName = QString::fromUtf8(name);
+        v.companyShortName = QString::fromUtf8(shortName);
+        v.amountDecimals = 5;
+        prompt.clear();
+        EXPECT_FALSE(saveXtcsValues(v, prompt));
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("公司信息必须填写！")});
+        EXPECT_EQ(parameter("cs_xsws"), QStringLiteral("2"));
+        EXPECT_NE(getScalar("select c_jc from jxc_company"), QStringLiteral("东方"));
+    }
+}
+
+TEST_F(XtcsLogicTest, ColumnsTheWindowDoesNotShowAreLeftEmpty) {
+    ASSERT_TRUE(saveXtcsValues(fresh(), prompt));
+    EXPECT_EQ(parameter("cs_ts"), QString());
+    EXPECT_EQ(parameter("cs_djzddysl"), QString());
+    EXPECT_EQ(parameter("cs_xsyh"), QString());
+}
+
+TEST_F(XtcsLogicTest, MerchantKeyIsNeverReadBackAndAnEmptyEntryKeepsIt) {
+    XtcsValues v = fresh();
+    v.newMerchantKey = QStringLiteral(" s3cr3t-key ");
+    ASSERT_TRUE(saveXtcsValues(v, prompt));
+    EXPECT_EQ(parameter("cs_key"), QStringLiteral("s3cr3t-key"));
+    EXPECT_EQ(paraMerchantKey, QStringLiteral("s3cr3t-key"));
+
+    XtcsValues loaded = loadXtcsValues();
+    EXPECT_TRUE(loaded.merchantKeyStored);
+    EXPECT_TRUE(loaded.newMerchantKey.isEmpty());
+    ASSERT_TRUE(saveXtcsValues(loaded, prompt));
+    EXPECT_EQ(parameter("cs_key"), QStringLiteral("s3cr3t-key"));
+
+    loaded.newMerchantKey = QStringLiteral("another");
+    ASSERT_TRUE(saveXtcsValues(loaded, prompt));
+    EXPECT_EQ(parameter("cs_key"), QStringLiteral("another"));
+}
+
+TEST_F(XtcsLogicTest, RestoringDefaultsKeepsTheUpgradeStampAndReloads) {
+    XtcsValues v = fresh();
+    v.amountDecimals = 4;
+    v.employDate = QStringLiteral("2019-04-04");
+    ASSERT_TRUE(saveXtcsValues(v, prompt));
+    ASSERT_EQ(amountDecimals, 4);
+
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(restoreXtcsDefaults(prompt));
+    EXPECT_EQ(parameter("cs_xsws"), QStringLiteral("4"));
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(restoreXtcsDefaults(prompt));
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("您的操作要恢复系统默认设置，确认吗？"),
+                                           QStringLiteral("默认系统设置已恢复！")}));
+    EXPECT_EQ(parameter("cs_xsws"), QStringLiteral("2"));
+    EXPECT_EQ(parameter("cs_employdate"), QStringLiteral("2019-04-04"));
+    EXPECT_EQ(amountDecimals, 2);
+    EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("东方"));
+}
+
+TEST_F(XtcsLogicTest, OnlyTheAdministratorRoleMayEditScanToPay) {
+    roleSn = QStringLiteral("100001");
+    EXPECT_TRUE(mayEditScanPay());
+    roleSn = QStringLiteral("100002");
+    EXPECT_FALSE(mayEditScanPay());
+}
