@@ -5,6 +5,11 @@
 #include "admin/Bbsj.h"
 #include "admin/Skin.h"
 #include "app/CommandRunner.h"
+#include "masterdata/Ckgl.h"
+#include "masterdata/CodeList.h"
+#include "masterdata/PartnerList.h"
+#include "masterdata/Spxxgl.h"
+#include "masterdata/User.h"
 
 SkinHooks& skinHooks() {
     static SkinHooks hooks;
@@ -16,6 +21,28 @@ void registerWindows(CommandRunner& runner) {
         runner.registerWindow(w.name, w.create);
     runner.registerWindow(QStringLiteral("F_Bbsj"),
                           [](QWidget* parent) { return new TF_Bbsj(parent); });
+    runner.registerWindow(QStringLiteral("F_Spxxgl"),
+                          [](QWidget* parent) { return new TF_Spxxgl(parent); });
+    runner.registerWindow(QStringLiteral("F_Ghsgl"), [](QWidget* parent) {
+        F_Ghsgl = new TF_Ghsgl(parent);
+        return static_cast<QDialog*>(F_Ghsgl.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Khgl"), [](QWidget* parent) {
+        F_Khgl = new TF_Khgl(parent);
+        return static_cast<QDialog*>(F_Khgl.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Dept"), [](QWidget* parent) {
+        F_Dept = new TF_Dept(parent);
+        return static_cast<QDialog*>(F_Dept.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Ckgl"), [](QWidget* parent) {
+        F_Ckgl = new TF_Ckgl(parent);
+        return static_cast<QDialog*>(F_Ckgl.data());
+    });
+    runner.registerWindow(QStringLiteral("F_User"), [](QWidget* parent) {
+        F_User = new TF_User(parent);
+        return static_cast<QDialog*>(F_User.data());
+    });
     installAdminHooks();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };
     skinHooks().setAdminSkin = [] { TF_Skin::setAdminSkin(); };

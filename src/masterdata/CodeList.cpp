@@ -1,0 +1,236 @@
+#include "masterdata/CodeList.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "masterdata/MasterListFrame.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TF_Color> F_Color;
+QPointer<TF_Dwgl> F_Dwgl;
+QPointer<TF_HJxx> F_HJxx;
+QPointer<TF_Dept> F_Dept;
+
+namespace {
+
+QString queryName(CodeListKind kind) {
+    switch (kind) {
+    case CodeListKind::Colour:
+        return QStringLiteral("Q_Color");
+    case CodeListKind::Unit:
+        return QStringLiteral("Q_Dw");
+    case CodeListKind::Shelf:
+        return QStringLiteral("Q_Hjxx");
+    case CodeListKind::Department:
+        break;
+    }
+    return QStringLiteral("Q_Dept");
+}
+
+MasterListSpec codeListSpec(CodeListKind kind) {
+    const CodeListInfo& info = codeListInfo(kind);
+    MasterListSpec s;
+    s.toolbar = {{QStringLiteral("btnAdd"), QStringLiteral("增加")}};
+    if (kind == CodeListKind::Department)
+        s.toolbar.append({QStringLiteral("btn_Modi"), QStringLiteral("修改")});
+    s.toolbar += {{QStringLiteral("btnDele"), QStringLiteral("删除")},
+                  {QStringLiteral("btnOK"), QStringLiteral("确定")},
+                  {QStringLiteral("btnExit"), QStringLiteral("退出")}};
+    s.gridName = info.windowName;
+    s.columns = {listColumn(info.snColumn, info.snCaption, 90),
+                 listColumn(info.nameColumn, info.nameCaption, 180)};
+    return s;
+}
+
+} // namespace
+
+TF_CodeList::TF_CodeList(CodeListKind kind, QWidget* parent)
+    : QDialog(parent), frame(new MasterListFrame(codeListSpec(kind), this)), m_kind(kind) {
+    const CodeListInfo& info = codeListInfo(kind);
+    setObjectName(info.windowName);
+    setWindowTitle(info.caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    resize(360, 400);
+    connect(frame, &MasterListFrame::command, this, [this](const QString& name) {
+        if (name == u"btnAdd")
+            btnAddClick();
+        else if (name == u"btn_Modi")
+            btn_ModiClick();
+        else if (name == u"btnDele")
+            btnDeleClick();
+        else if (name == u"btnOK")
+            btnOKClick();
+        else if (name == u"btnExit")
+            btnExitClick();
+    });
+    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this, &TF_CodeList::btnOKClick);
+}
+
+void TF_CodeList::setCaller(const QString& tag) {
+    m_caller = tag;
+    m_pickMade = false;
+    m_picked.clear();
+}
+
+void TF_CodeList::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_CodeList::FormActivate() {
+    reopen();
+}
+
+void TF_CodeList::done(int result) {
+    F_DataModule->query(queryName(m_kind)).close();
+    QDialog::done(result);
+}
+
+void TF_CodeList::reopen() {
+    DmQuery& q = F_DataModule->query(queryName(m_kind));
+    openQuery(q, codeListInfo(m_kind).listSql);
+    frame->setModel(&q);
+}
+
+QString TF_CodeList::currentSn() const {
+    return variantText(frame->currentValue(codeListInfo(m_kind).snColumn));
+}
+
+QString TF_CodeList::currentName() const {
+    return variantText(frame->currentValue(codeListInfo(m_kind).nameColumn));
+}
+
+void TF_CodeList::pickCurrent() {
+    m_pickMade = true;
+    m_picked = frame->hasCurrentRow() ? currentName() : QString();
+}
+
+TF_CodeListAdd& TF_CodeList::addDialog() {
+    if (!m_add)
+        m_add = new TF_CodeListAdd(m_kind, this);
+    return *m_add;
+}
+
+void TF_CodeList::btnAddClick() {
+    TF_CodeListAdd& dialog = addDialog();
+    dialog.setMode(QStringLiteral("add"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    reopen();
+    frame->cxGrid->locate(codeListInfo(m_kind).snColumn, dialog.savedSn());
+    // A new colour goes into the goods dialog that waits for it at once.
+    if (m_kind == CodeListKind::Colour && (m_caller == u"spxxgl_add" || m_caller == u"spxxgl_modi"))
+        pickCurrent();
+}
+
+void TF_CodeList::btn_ModiClick() {
+    if (m_kind != CodeListKind::Department || !frame->hasCurrentRow())
+        return;
+    TF_CodeListAdd& dialog = addDialog();
+    dialog.setMode(QStringLiteral("modi"), currentSn(), currentName());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString sn = currentSn();
+    reopen();
+    frame->cxGrid->locate(codeListInfo(m_kind).snColumn, sn);
+}
+
+void TF_CodeList::btnDeleClick() {
+    if (!frame->hasRows() || !frame->hasCurrentRow())
+        return;
+    if (!deleteCodeListEntry(m_kind, currentSn(), appPrompt()))
+        return;
+    reopen();
+    if (m_kind != CodeListKind::Department)
+        pickCurrent();
+}
+
+void TF_CodeList::btnOKClick() {
+    pickCurrent();
+    accept();
+}
+
+void TF_CodeList::btnExitClick() {
+    reject();
+}
+
+TF_CodeListAdd::TF_CodeListAdd(CodeListKind kind, QWidget* parent)
+    : QDialog(parent), tname(new QLineEdit(this)),
+      btnSave(new QPushButton(QStringLiteral("保存(F5)"), this)),
+      btnExit(new QPushButton(QStringLiteral("退出(Esc)"), this)), m_kind(kind) {
+    const CodeListInfo& info = codeListInfo(kind);
+    setObjectName(info.addWindowName);
+    setWindowTitle(info.addCaption);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(info.maxLength);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnSave->setAutoDefault(false);
+    btnExit->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(info.nameLabel, this));
+    row->addWidget(tname, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 12);
+    layout->addLayout(row);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+    connect(btnSave, &QPushButton::clicked, this, &TF_CodeListAdd::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_CodeListAdd::setMode(const QString& mode, const QString& sn, const QString& name) {
+    m_mode = mode;
+    m_sn = sn;
+    m_name = name;
+}
+
+void TF_CodeListAdd::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_CodeListAdd::FormActivate() {
+    m_saved.clear();
+    // Colours and units start empty; the shelf dialog and a new department keep the last text.
+    if (m_mode == u"modi")
+        tname->setText(m_name);
+    else if (m_kind == CodeListKind::Colour || m_kind == CodeListKind::Unit)
+        tname->clear();
+    tname->setFocus();
+}
+
+void TF_CodeListAdd::btnSaveClick() {
+    if (m_mode == u"modi") {
+        if (!renameDepartment(m_sn, tname->text(), appPrompt()))
+            return;
+        m_saved = m_sn;
+    } else {
+        m_saved = addCodeListEntry(m_kind, tname->text(), appPrompt());
+        if (m_saved.isEmpty())
+            return;
+    }
+    accept();
+}
+
+void TF_CodeListAdd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        btnSaveClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One quote of a customer: adds a quote of a goods item ("添加报价") or changes one ("修改报价").
+class TF_Khbj_Sele : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khbj_Sele(QWidget* parent = nullptr);
+
+    // Set before showing: a new quote of the goods for the customer, or the quote with this id.
+    void setAdd(const QString& customerSn, const QString& goodsSn);
+    void setModify(qint64 quoteId);
+
+    void FormActivate();
+    void btnOKClick();
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* ggname;
+    QLabel* dwname;
+    QLabel* gsccs;
+    QLabel* colorname;
+    QLabel* gkc;
+    QLabel* gbz;
+    QDoubleSpinBox* tbj;
+    QLineEdit* tnote;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_mode; // "add" or "modi"
+    QString m_customer;
+    QString m_goods;
+    qint64 m_quote = 0;
+};
+
+extern QPointer<TF_Khbj_Sele> F_Khbj_Sele;

@@ -1,0 +1,144 @@
+#include "masterdata/Khgl_Type.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "masterdata/MasterListFrame.h"
+#include "masterdata/PartnerLogic.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TF_Khgl_Type> F_Khgl_Type;
+QPointer<TF_Khgl_Type_Sele> F_Khgl_Type_Sele;
+
+namespace {
+
+DmQuery& levels() {
+    return F_DataModule->query(QStringLiteral("Q_Khtype"));
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TF_Khgl_Type::TF_Khgl_Type(QWidget* parent)
+    : QDialog(parent), cxGrid(new DataGrid(this)),
+      btnModi(button(this, QStringLiteral("btnModi"), QStringLiteral("修改"))),
+      btnOK(button(this, QStringLiteral("btnOK"), QStringLiteral("确定"))),
+      btnExit(button(this, QStringLiteral("btnExit"), QStringLiteral("退出"))) {
+    setObjectName(QStringLiteral("F_Khgl_Type"));
+    setWindowTitle(QStringLiteral("客户类型"));
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    cxGrid->setColumns({listColumn(QStringLiteral("kt_sn"), QStringLiteral("类型编号"), 90),
+                        listColumn(QStringLiteral("kt_name"), QStringLiteral("类型名称"), 180)});
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btnModi, btnOK, btnExit})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cxGrid, 1);
+    layout->addLayout(buttons);
+    resize(340, 300);
+
+    connect(btnModi, &QPushButton::clicked, this, &TF_Khgl_Type::btnModiClick);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Khgl_Type::btnOKClick);
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, &TF_Khgl_Type::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &TF_Khgl_Type::btnExitClick);
+}
+
+void TF_Khgl_Type::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Khgl_Type::FormActivate() {
+    openQuery(levels(), QStringLiteral("select * from jxc_khtype order by id"));
+    showModel(*cxGrid, &levels());
+}
+
+void TF_Khgl_Type::btnModiClick() {
+    if (cxGrid->currentRow() < 0)
+        return;
+    const QString sn = variantText(cxGrid->currentValue(QStringLiteral("kt_sn")));
+    if (!F_Khgl_Type_Sele)
+        F_Khgl_Type_Sele = new TF_Khgl_Type_Sele(this);
+    F_Khgl_Type_Sele->setLevel(sn, variantText(cxGrid->currentValue(QStringLiteral("kt_name"))));
+    if (F_Khgl_Type_Sele->exec() == QDialog::Accepted) {
+        levels().requery();
+        showModel(*cxGrid, &levels());
+        cxGrid->locate(QStringLiteral("kt_sn"), sn);
+    }
+}
+
+void TF_Khgl_Type::btnOKClick() {
+    if ((m_caller == u"khgl_add" || m_caller == u"khgl_modi") && cxGrid->currentRow() >= 0) {
+        m_handedBack = true;
+        m_sn = variantText(cxGrid->currentValue(QStringLiteral("kt_sn")));
+        m_name = variantText(cxGrid->currentValue(QStringLiteral("kt_name")));
+    }
+    accept();
+}
+
+void TF_Khgl_Type::btnExitClick() {
+    reject();
+}
+
+TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(QWidget* parent)
+    : QDialog(parent), tname(new QLineEdit(this)),
+      btnSave(button(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
+      btnExit(button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
+    setObjectName(QStringLiteral("F_Khgl_Type_Sele"));
+    setWindowTitle(QStringLiteral("客户类型修改"));
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(16);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("类型名称："), this));
+    row->addWidget(tname, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 12);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    setMinimumWidth(300);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Khgl_Type_Sele::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Khgl_Type_Sele::setLevel(const QString& sn, const QString& name) {
+    m_sn = sn;
+    tname->setText(name);
+    tname->selectAll();
+    tname->setFocus();
+}
+
+void TF_Khgl_Type_Sele::btnSaveClick() {
+    if (renameCustomerLevel(m_sn, tname->text(), appPrompt())) {
+        // The customer list shows the level's new name through its join.
+        DmQuery& customers = F_DataModule->query(QStringLiteral("Q_Khxx"));
+        if (customers.isOpen())
+            customers.requery();
+        accept();
+    }
+}
+
+void TF_Khgl_Type_Sele::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        btnSaveClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

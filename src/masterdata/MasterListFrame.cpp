@@ -1,0 +1,160 @@
+#include "masterdata/MasterListFrame.h"
+
+#include "masterdata/MasterListPrint.h"
+#include "masterdata/MasterListSearch.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+GridColumn listColumn(const QString& field, const QString& caption, int width, bool checkBox) {
+    GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.checkBox = checkBox;
+    if (checkBox)
+        c.alignment = Qt::AlignCenter;
+    return c;
+}
+
+MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
+    : QWidget(parent), cxGrid(new DataGrid(this)), barPopupMenu(new QMenu(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("RzToolbar"));
+    bar->setStyleSheet(
+        QStringLiteral("#RzToolbar { background: #e4edf8; border-bottom: 1px solid #b7c8de; }"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+    barLayout->setSpacing(2);
+    for (const ListCommand& c : spec.toolbar) {
+        auto* b = new QPushButton(c.caption, bar);
+        b->setObjectName(c.name);
+        b->setFlat(true);
+        b->setMinimumWidth(56);
+        b->setFocusPolicy(Qt::NoFocus);
+        barLayout->addWidget(b);
+        m_buttons.insert(c.name, b);
+        connect(b, &QPushButton::clicked, this, [this, name = c.name] { emit command(name); });
+    }
+    barLayout->addStretch();
+    layout->addWidget(bar);
+
+    if (!spec.searchLabel.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(8, 2, 8, 2);
+        row->addWidget(new QLabel(spec.searchLabel, this));
+        tkey = new QLineEdit(this);
+        tkey->setObjectName(QStringLiteral("tkey"));
+        tkey->setMinimumWidth(220);
+        // The characters the lists drop, whether typed or pasted.
+        connect(tkey, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const QString kept = dropKeyFilterCharacters(text);
+            if (kept != text) {
+                const int at = tkey->cursorPosition() - int(text.size() - kept.size());
+                tkey->setText(kept);
+                tkey->setCursorPosition(qMax(0, at));
+            }
+        });
+        row->addWidget(tkey);
+        btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
+        btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
+        row->addWidget(btnSearch2);
+        connect(btnSearch2, &QPushButton::clicked, this,
+                [this] { emit command(QStringLiteral("btnSearch2")); });
+        connect(tkey, &QLineEdit::returnPressed, this,
+                [this] { emit command(QStringLiteral("btnSearch2")); });
+        if (!spec.searchNote.isEmpty()) {
+            searchNote = new QLabel(spec.searchNote, this);
+            searchNote->setStyleSheet(QStringLiteral("color: blue;"));
+            row->addWidget(searchNote);
+        }
+        row->addStretch();
+        layout->addLayout(row);
+        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+        f2->setContext(Qt::WindowShortcut);
+        connect(f2, &QShortcut::activated, this,
+                [this] { emit command(QStringLiteral("btnSearch2")); });
+    }
+
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    cxGrid->setColumns(spec.columns);
+    bool footer = false;
+    for (const GridColumn& c : spec.columns)
+        footer = footer || c.footer.kind != SummaryKind::None;
+    cxGrid->setFooterVisible(footer);
+    layout->addWidget(cxGrid, 1);
+
+    barPopupMenu->setObjectName(QStringLiteral("barPopupMenu"));
+    for (const ListCommand& c : spec.menu) {
+        QAction* a = barPopupMenu->addAction(c.caption);
+        a->setObjectName(c.name);
+        a->setCheckable(c.name == spec.toggleItem);
+        m_items.insert(c.name, a);
+        connect(a, &QAction::triggered, this, [this, name = c.name] { emit command(name); });
+    }
+    if (!spec.menu.isEmpty())
+        connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
+            emit popupAboutToShow();
+            barPopupMenu->exec(at);
+        });
+}
+
+void MasterListFrame::setModel(QAbstractItemModel* model) {
+    showModel(*cxGrid, model);
+}
+
+void MasterListFrame::setFilter(const GridFilter& filter) {
+    cxGrid->setFilter(filter);
+    ensureCurrentRow();
+}
+
+void MasterListFrame::ensureCurrentRow() {
+    ::ensureCurrentRow(*cxGrid);
+}
+
+void showModel(DataGrid& grid, QAbstractItemModel* model) {
+    if (grid.model() != model)
+        grid.setModel(model);
+    ensureCurrentRow(grid);
+}
+
+void ensureCurrentRow(DataGrid& grid) {
+    if (grid.currentRow() < 0 && grid.shownModel()->rowCount() > 0)
+        grid.setCurrentRow(grid.sourceRow(0));
+}
+
+bool MasterListFrame::hasRows() {
+    return cxGrid->rowCount() > 0;
+}
+
+bool MasterListFrame::hasCurrentRow() const {
+    return cxGrid->currentRow() >= 0;
+}
+
+QVariant MasterListFrame::currentValue(const QString& field) const {
+    return cxGrid->currentValue(field);
+}
+
+void MasterListFrame::applyQuickSearch(const QStringList& fields) {
+    setFilter(quickSearchFilter(fields, tkey ? tkey->text() : QString()));
+}
+
+void MasterListFrame::printList(const QString& name, const QString& title, Prompt& prompt) {
+    printMasterList(name, title, *cxGrid, this, prompt);
+}
+
+void MasterListFrame::exportList(Prompt& prompt) {
+    cxGrid->exportWithDialog(prompt);
+}

@@ -1,0 +1,104 @@
+#include "masterdata/MasterSearchDialog.h"
+
+#include "engine/Lookups.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& spec, QWidget* parent)
+    : QDialog(parent), btnOK(new QPushButton(spec.okCaption, this)),
+      btnCancel(new QPushButton(spec.cancelCaption, this)), m_spec(spec) {
+    setObjectName(spec.windowName);
+    setWindowTitle(spec.caption);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto* form = new QGridLayout;
+    form->setVerticalSpacing(10);
+    for (int i = 0; i < spec.criteria.size(); ++i) {
+        const CriterionSpec& c = spec.criteria.at(i);
+        form->addWidget(new QLabel(c.label, this), i, 0, Qt::AlignRight);
+        if (c.comboTable.isEmpty()) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(c.name);
+            e->setMaxLength(c.maxLength);
+            e->setMinimumWidth(220);
+            form->addWidget(e, i, 1);
+            m_edits.append(e);
+            m_combos.append(nullptr);
+        } else {
+            auto* b = new QComboBox(this);
+            b->setObjectName(c.name);
+            form->addWidget(b, i, 1);
+            m_edits.append(nullptr);
+            m_combos.append(b);
+        }
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addLayout(form);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MasterSearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void MasterSearchDialog::FormActivate() {
+    QWidget* first = nullptr;
+    for (int i = 0; i < m_spec.criteria.size(); ++i) {
+        const CriterionSpec& c = m_spec.criteria.at(i);
+        if (QLineEdit* e = m_edits.at(i)) {
+            if (!m_spec.keepTexts)
+                e->clear();
+            if (!first)
+                first = e;
+        } else {
+            fillCxCombo(*m_combos.at(i), c.comboTable, c.comboColumn, QStringLiteral("id"),
+                        QStringLiteral("1"), QString());
+            m_combos.at(i)->setCurrentIndex(0);
+        }
+    }
+    if (first)
+        first->setFocus();
+}
+
+QStringList MasterSearchDialog::criteria() const {
+    QStringList out;
+    for (int i = 0; i < m_spec.criteria.size(); ++i)
+        out.append(m_edits.at(i) ? m_edits.at(i)->text().trimmed()
+                                 : m_combos.at(i)->currentText().trimmed());
+    return out;
+}
+
+void MasterSearchDialog::setCriterion(int index, const QString& text) {
+    if (QLineEdit* e = m_edits.value(index))
+        e->setText(text);
+    else if (QComboBox* b = m_combos.value(index))
+        b->setCurrentIndex(b->findText(text));
+}
+
+void MasterSearchDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

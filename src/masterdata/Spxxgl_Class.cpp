@@ -1,0 +1,64 @@
+#include "masterdata/Spxxgl_Class.h"
+
+#include "masterdata/ClassTreeView.h"
+#include "masterdata/GoodsDialogSupport.h"
+#include "platform/Prompt.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("F_Spxxgl_Class"));
+    setWindowTitle(QStringLiteral("修改商品类别"));
+    auto* treeGroup = new QGroupBox(QStringLiteral("选择商品类别"), this);
+    DBTreeView = new ClassTreeView(treeGroup);
+    (new QVBoxLayout(treeGroup))->addWidget(DBTreeView);
+    auto* confirmGroup = new QGroupBox(QStringLiteral("确认信息"), this);
+    lNum = newLabel({}, confirmGroup, QStringLiteral("lNum"));
+    lClass = newLabel({}, confirmGroup, QStringLiteral("lClass"));
+    lNum->setStyleSheet(QStringLiteral("color: blue"));
+    lClass->setStyleSheet(QStringLiteral("color: blue"));
+    auto* form = new QFormLayout(confirmGroup);
+    form->addRow(QStringLiteral("选择商品个数："), lNum);
+    form->addRow(QStringLiteral("选择商品类别："), lClass);
+    btnSave = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(treeGroup, 1);
+    layout->addWidget(confirmGroup);
+    layout->addLayout(buttons);
+    resize(360, 480);
+    connect(DBTreeView, &ClassTreeView::classClicked, this, [this](const GoodsClass& c) {
+        lClass->setText(c.name);
+        m_chosen = c.sn;
+    });
+    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Class::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setupDialogKeys(*this, btnSave);
+}
+
+void TF_Spxxgl_Class::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    lNum->setText(QString::number(m_count));
+    lClass->clear();
+    m_chosen.clear();
+    DBTreeView->reload();
+}
+
+void TF_Spxxgl_Class::btnSaveClick() {
+    if (m_chosen.isEmpty()) {
+        appPrompt().inform(QStringLiteral("请选择商品类别！"));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,96 @@
+#include "GoodsTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "masterdata/BatchGoods.h"
+#include "masterdata/GoodsPrints.h"
+#include "masterdata/SpxxglLogic.h"
+#include "platform/report/ReportEngine.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+class BatchGoodsTest : public GoodsTest {
+protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        insertClass(3, 2, u("1000100"), u("子类"));
+        insertClass(4, 1, u("1001"), u("别类"));
+        a = insertGoods(u("A"), u("甲"));
+        b = insertGoods(u("B"), u("乙"), u("1000100"));
+        c = insertGoods(u("C"), u("丙"), u("1001"));
+    }
+    qint64 a = 0, b = 0, c = 0;
+};
+
+TEST_F(BatchGoodsTest, LevelPriceForOneClassOnly) {
+    // 二级批发价 = 预设售价 × 0.9 over 当前类别: the class of the current row, not below it.
+    EXPECT_EQ(setLevelPrices(1, 0, 0.9, u("1000")), 1); // A alone
+    EXPECT_EQ(columnTexts(u("select g_sn||'='||coalesce(g_sj2,'') from jxc_goods order by g_sn")),
+              (QStringList{u("00000000=0.0"), u("A=9.0"), u("B="), u("C=")}));
+    // 预设售价 = 预设进价 × 1.25 over all goods, unrounded.
+    execSql(u("update jxc_goods set g_jj=1.11"));
+    EXPECT_EQ(setLevelPrices(5, 6, 1.25, {}), 4);
+    EXPECT_EQ(scalar(u("select g_sj from jxc_goods where g_sn='C'")), u("1.3875"));
+}
+
+TEST_F(BatchGoodsTest, ClassChangeKeepsNumbers) {
+    ASSERT_TRUE(changeGoodsClass({a, b, c}, u("1001")));
+    EXPECT_EQ(columnTexts(u("select g_sn||'/'||gc_sn||'/'||gc_cid from jxc_goods where g_sn<>"
+                            "'00000000' order by g_sn")),
+              (QStringList{u("A/1001/4"), u("B/1001/4"), u("C/1001/4")}));
+    EXPECT_FALSE(changeGoodsClass({a}, QString())); // the root has no number
+}
+
+TEST_F(BatchGoodsTest, ShortCodeIsUpperCased) {
+    EXPECT_EQ(shortCodeText(u("  abc'd ")), u("ABC‘D"));
+    setShortCode(a, u("pg"));
+    EXPECT_EQ(scalar(u("select g_jm from jxc_goods where id=?"), {a}), u("PG"));
+}
+
+TEST_F(BatchGoodsTest, CatalogueStatements) {
+    QVariantList binds;
+    QStringList found;
+    for (const auto& r : selectRecords(goodsSearchSql(u(" b "), binds), binds))
+        found << variantText(r.value(QStringLiteral("g_sn")));
+    EXPECT_EQ(found, QStringList{u("B")});
+    EXPECT_EQ(orderedSql(goodsListSql(false), u("g_name"), true),
+              u("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                "and a.g_jy=0 and a.g_sn<>'00000000' order by g_name desc"));
+    execSql(u("update jxc_goods set g_kc=2"));
+    EXPECT_EQ(goodsStockSum({}, u("1000")), 4); // A and B (a subclass); the built-in is disabled
+    EXPECT_EQ(goodsStockSum(u("丙"), {}), 2);
+    const SalesPrices p = goodsSalesPrices(u("A"));
+    EXPECT_EQ(p.price[0], 10);
+    EXPECT_EQ(p.price[3], 0);
+}
+
+TEST_F(BatchGoodsTest, PriceLabelsAndListBindEveryField) {
+    QVariantList binds;
+    ReportTable rows;
+    for (const QSqlRecord& r : selectRecords(labelAllSql({}, {}, false, binds), binds)) {
+        QVariantList values;
+        for (int i = 0; i < r.count(); ++i) {
+            if (rows.rows.isEmpty())
+                rows.columns << r.fieldName(i);
+            values << r.value(i);
+        }
+        rows.rows << values;
+    }
+    ASSERT_EQ(rows.rows.size(), 3);
+    ReportData data;
+    data.setDataset(u("frxDBDataset1"), rows);
+    data.setVariable(u("goodsclass"), u("默认类别"));
+    data.setVariable(u("printTime"), u("2024-01-01 08:00:00"));
+    for (const ReportTemplate& t : {priceLabelTemplate(), goodsListTemplate()}) {
+        const PreparedReport p = prepareReport(t, data);
+        EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join(u"; ").toStdString();
+        EXPECT_EQ(p.pages.size(), 1);
+    }
+}

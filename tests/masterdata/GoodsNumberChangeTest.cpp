@@ -1,0 +1,99 @@
+#include "GoodsTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "masterdata/GoodsPictures.h"
+#include "masterdata/GoodsReferences.h"
+
+#include <QFile>
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString countOf(const GoodsColumn& c, const QString& sn) {
+    return getScalar(QStringLiteral("select count(*) from %1 where %2=?").arg(c.table, c.column),
+                     {sn});
+}
+
+} // namespace
+
+class GoodsNumberChangeTest : public GoodsTest {
+protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        id = insertGoods(u("OLD1"), u("改号商品"));
+        execSql(u("update jxc_goods set g_tssp=1 where id=?"), {id});
+        insertGoods(u("OTHER"), u("别的"));
+        // One row naming the goods in every column that can, plus one for other goods.
+        for (const GoodsColumn& c : goodsReferenceColumns()) {
+            execSql(QStringLiteral("insert into %1 (%2) values ('OLD1')").arg(c.table, c.column));
+            execSql(QStringLiteral("insert into %1 (%2) values ('OTHER')").arg(c.table, c.column));
+        }
+        QFile picture(picturePath(u("OLD1")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write("jpeg");
+    }
+
+    qint64 id = 0;
+};
+
+TEST_F(GoodsNumberChangeTest, EveryReferenceFollowsTheNewNumber) {
+    // Lines of every document kind, ledger, stock, quotes, bills both ways, labels, scratch.
+    QStringList tables;
+    for (const GoodsColumn& c : goodsReferenceColumns())
+        tables << c.table + u(".") + c.column;
+    for (const char* t :
+         {"jxc_jhsp.g_sn", "jxc_thsp.g_sn", "jxc_lsxssp.g_sn", "jxc_xsthsp.g_sn", "jxc_kcpdsp.g_sn",
+          "jxc_dbsp.g_sn", "jxc_bssp.g_sn", "jxc_bysp.g_sn", "jxc_bmlysp.g_sn", "jxc_scrksp.g_sn",
+          "jxc_goodslist.g_sn", "jxc_kcsp.g_sn", "jxc_khbj.g_sn", "jxc_plxx.g_sn",
+          "jxc_plxx.pl_gsn", "jxc_tm.g_sn", "jxc_tempspxf.g_sn"})
+        EXPECT_TRUE(tables.contains(u(t))) << t;
+
+    auto in = loadGoods(u("OLD1"));
+    ASSERT_TRUE(in);
+    in->sn = u(" NEW1 ");
+    ASSERT_TRUE(modifyGoods(id, u("OLD1"), *in, prompt));
+    EXPECT_EQ(scalar(u("select g_sn from jxc_goods where id=?"), {id}), u("NEW1"));
+    for (const GoodsColumn& c : goodsReferenceColumns()) {
+        EXPECT_EQ(countOf(c, u("OLD1")), u("0")) << c.table.toStdString();
+        EXPECT_EQ(countOf(c, u("NEW1")), u("1")) << c.table.toStdString();
+        EXPECT_EQ(countOf(c, u("OTHER")), u("1")) << c.table.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(picturePath(u("OLD1"))));
+    EXPECT_TRUE(QFile::exists(picturePath(u("NEW1"))));
+}
+
+TEST_F(GoodsNumberChangeTest, FailureHalfwayLeavesEveryTableAsBefore) {
+    // The stock table refuses the change after the ledger and the lines have been moved.
+    execSql(u("create trigger refuse_kcsp before update on jxc_kcsp "
+              "begin select raise(abort,'磁盘已满'); end"));
+    auto in = loadGoods(u("OLD1"));
+    ASSERT_TRUE(in);
+    in->sn = u("NEW1");
+    in->name = u("新名字");
+    EXPECT_THROW(modifyGoods(id, u("OLD1"), *in, prompt), DbError);
+    EXPECT_THROW(changeGoodsNumber(u("OLD1"), u("NEW1")), DbError);
+
+    EXPECT_EQ(scalar(u("select g_sn||'/'||g_name from jxc_goods where id=?"), {id}),
+              u("OLD1/改号商品"));
+    for (const GoodsColumn& c : goodsReferenceColumns()) {
+        EXPECT_EQ(countOf(c, u("OLD1")), u("1")) << c.table.toStdString();
+        EXPECT_EQ(countOf(c, u("NEW1")), u("0")) << c.table.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(picturePath(u("OLD1"))));
+    EXPECT_FALSE(QFile::exists(picturePath(u("NEW1"))));
+}
+
+TEST_F(GoodsNumberChangeTest, KeepingTheNumberMovesNothing) {
+    auto in = loadGoods(u("OLD1"));
+    ASSERT_TRUE(in);
+    in->name = u("只改名");
+    ASSERT_TRUE(modifyGoods(id, u("OLD1"), *in, prompt));
+    EXPECT_EQ(scalar(u("select g_jm from jxc_goods where id=?"), {id}), u("ZGM"));
+    for (const GoodsColumn& c : goodsReferenceColumns())
+        EXPECT_EQ(countOf(c, u("OLD1")), u("1")) << c.table.toStdString();
+    EXPECT_TRUE(QFile::exists(picturePath(u("OLD1"))));
+}

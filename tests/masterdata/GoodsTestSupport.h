@@ -1,0 +1,19 @@
+#pragma once
+
+#include "masterdata/GoodsService.h"
+#include "support/AccountSetFixture.h"
+
+// An account set with the parameters loaded, for the goods tests.
+class GoodsTest : public AccountSetTest {
+protected:
+    void SetUp() override;
+
+    // A class row as the tree writes it.
+    static void insertClass(int key, int parent, const QString& sn, const QString& name);
+    // A goods row of a class (gc_cid taken from the class).
+    static qint64 insertGoods(const QString& sn, const QString& name,
+                              const QString& classSn = QStringLiteral("1000"));
+    // The input of the add dialog for the default class.
+    static GoodsInput newInput(const QString& sn, const QString& name);
+    static QString scalar(const QString& sql, const QVariantList& binds = {});
+};

@@ -1,0 +1,288 @@
+#include "GoodsTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DmQuery.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+#include "masterdata/BomEditor.h"
+#include "masterdata/Cgjh_Goods_Add.h"
+#include "masterdata/ClassTreeView.h"
+#include "masterdata/GoodsEditor.h"
+#include "masterdata/Price.h"
+#include "masterdata/Spxxgl.h"
+#include "masterdata/Spxxgl_Add.h"
+#include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Dele.h"
+#include "masterdata/Spxxgl_JmModi.h"
+#include "masterdata/Spxxgl_Modi.h"
+#include "masterdata/Spxxgl_Move.h"
+#include "masterdata/Spxxgl_Pfj.h"
+#include "masterdata/Spxxgl_Pic.h"
+#include "masterdata/Spxxgl_Pic2.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+void manyGoods(int count) {
+    Transaction tx;
+    for (int i = 1; i <= count; ++i)
+        execSql(u("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_kc,g_sj,dw_name) "
+                  "values (?,?,?,?,?,0,1,9.9,'台')"),
+                {QStringLiteral("2000%1").arg(i, 4, 10, QLatin1Char('0')),
+                 u("测试商品") + QString::number(i), QStringLiteral("CSSP%1").arg(i),
+                 i % 2 ? u("1000") : u("1000100"), i % 2 ? 2 : 3});
+    tx.commit();
+}
+
+} // namespace
+
+class GoodsWindowsTest : public GoodsTest {
+protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        insertClass(3, 2, u("1000100"), u("五金"));
+    }
+};
+
+TEST_F(GoodsWindowsTest, CatalogueListsFiltersSearchesAndDeletes) {
+    manyGoods(300);
+    TF_Spxxgl window;
+    window.show();
+    EXPECT_EQ(window.cxGridView->rowCount(), 300);
+    EXPECT_EQ(window.Label1->text(), u("输入商品相关信息查询商品(F6)："));
+    EXPECT_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 300);
+
+    window.classClick(goodsClassByKey(3)); // the subclass alone
+    EXPECT_EQ(window.cxGridView->rowCount(), 150);
+    window.classClick(goodsClassByKey(2)); // the class with its subclasses
+    EXPECT_EQ(window.cxGridView->rowCount(), 300);
+
+    window.tkey->setText(u("cssp12"));
+    window.hcjSx();
+    EXPECT_EQ(window.cxGridView->rowCount(), 11); // 12, 120 … 129
+    EXPECT_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 11);
+
+    window.chkDisp->setChecked(true);
+    window.chkDispClick();
+    window.tkey->clear();
+    window.hcjSx();
+    EXPECT_EQ(window.cxGridView->rowCount(), 301); // with the built-in goods
+
+    ASSERT_TRUE(window.cxGridView->locate(u("g_sn"), u("20000007")));
+    prompt.script({Prompt::Answer::Yes});
+    window.btnDele2Click();
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn='20000007'")), u("0"));
+    EXPECT_EQ(window.cxGridView->rowCount(), 300);
+}
+
+TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
+    TF_Spxxgl_Add dialog;
+    dialog.setContext({});
+    dialog.show();
+    GoodsEditor& e = *dialog.editor;
+    e.btnClassClick();
+    ASSERT_TRUE(e.DBTreeView->selectKey(2));
+    e.btnOK->click();
+    EXPECT_EQ(e.gc_name->text(), u("默认类别"));
+    EXPECT_EQ(e.g_sn->text(), u("20000001"));
+    e.g_name->setText(u("电钻"));
+    e.g_kc->setValue(8);
+    e.tcbze->setValue(100);
+    EXPECT_DOUBLE_EQ(e.g_pjjj->value(), 12.5);
+    e.g_kc->setValue(10);
+    EXPECT_DOUBLE_EQ(e.tcbze->value(), 125);
+    e.comTcbl->setCurrentIndex(1);
+    e.comTcblChange();
+    EXPECT_EQ(e.lTctxt->text(), u("每件提成："));
+    dialog.btnSave->click();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.last().toStdString();
+    EXPECT_EQ(scalar(u("select g_kc||'/'||g_pjjj from jxc_goods where g_sn='20000001'")),
+              u("10.0/12.5"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(e.g_sn->text(), u("20000002"));
+    EXPECT_EQ(e.g_name->text(), QString());
+
+    // Opened from purchasing: no opening stock, one save, the number handed back.
+    dialog.hide();
+    GoodsDialogContext purchasing;
+    purchasing.docContext = u("cgjh");
+    dialog.setContext(purchasing);
+    dialog.show();
+    EXPECT_FALSE(e.g_kc->isVisible());
+    EXPECT_EQ(e.gc_name->text(), u("默认类别")); // the chosen class carries over
+    e.g_sn->setText(u("20000002"));
+    e.g_name->setText(u("扳手"));
+    dialog.btnSave->click();
+    EXPECT_EQ(dialog.newGoodsSn(), u("20000002"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(GoodsWindowsTest, ModifyDialogChangesTheNumber) {
+    insertGoods(u("M1"), u("旧"));
+    execSql(u("insert into jxc_jhsp (gl_djh,g_sn) values ('CJ1','M1')"));
+    TF_Spxxgl_Modi dialog;
+    GoodsDialogContext context;
+    context.goodsSn = u("M1");
+    dialog.setContext(context);
+    dialog.show();
+    GoodsEditor& e = *dialog.editor;
+    EXPECT_EQ(e.g_name->text(), u("旧"));
+    EXPECT_EQ(e.gc_name->text(), u("默认类别"));
+    EXPECT_FALSE(e.g_kc);
+    e.g_sn->setText(u("M2"));
+    dialog.btnSave->click();
+    EXPECT_EQ(dialog.savedGoodsSn(), u("M2"));
+    EXPECT_EQ(scalar(u("select g_sn from jxc_jhsp where gl_djh='CJ1'")), u("M2"));
+}
+
+TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
+    insertGoods(u("P1"), u("配件"));
+    TF_Cgjh_Goods_Add dialog;
+    dialog.show();
+    GoodsEditor& e = *dialog.editor;
+    e.chooseClass(goodsClassByKey(3));
+    EXPECT_EQ(e.g_sn->text(), u("30000001"));
+    e.g_name->setText(u("套装"));
+    e.chkTssp->setChecked(true);
+    EXPECT_TRUE(addBomLine(e.RzGroupBox_Pl->owner(), u("P1"), 2, prompt));
+    e.RzGroupBox_Pl->refresh();
+    EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 1);
+    dialog.btnSave->click();
+    EXPECT_EQ(dialog.newGoodsSn(), u("30000001"));
+    EXPECT_EQ(scalar(u("select pl_gsn from jxc_plxx where g_sn='30000001'")), u("P1"));
+}
+
+TEST_F(GoodsWindowsTest, BillGroupPicksFromTheGoodsList) {
+    insertGoods(u("K"), u("成品"));
+    insertGoods(u("P1"), u("配件一"));
+    insertGoods(u("P2"), u("配件二"));
+    BomEditor editor(false);
+    editor.setOwner(BomOwner::goods(u("K")));
+    editor.tspbh->setText(u("配件二"));
+    editor.tspbhKeyUp();
+    EXPECT_TRUE(editor.isPanelOpen());
+    EXPECT_EQ(editor.cxGridGoods->rowCount(), 1);
+    editor.btnGExitClick();
+    EXPECT_FALSE(editor.isPanelOpen());
+    // Copy the bill of another finished item.
+    execSql(u("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('P2','P1',3)"));
+    execSql(u("update jxc_goods set g_tssp=1 where g_sn='P2'"));
+    editor.btnInOutClick();
+    ASSERT_EQ(editor.cxGridGoods->rowCount(), 1);
+    editor.cxGridGoods->setCurrentRow(0);
+    editor.btnOK2Click();
+    EXPECT_EQ(editor.lineCount(), 1);
+}
+
+TEST_F(GoodsWindowsTest, PhotoWindowWithoutCameraSaysSo) {
+    TF_Spxxgl_Pic photo;
+    photo.setTarget(u("X1"), false);
+    photo.show();
+    if (!photo.cameraPresent()) {
+        EXPECT_FALSE(photo.btnGet->isEnabled());
+        EXPECT_EQ(photo.lCamera->text(), u("未检测到摄像头，不能拍照！"));
+    }
+    photo.btnSave->click(); // nothing taken: only closes
+    EXPECT_TRUE(photo.picturePathResult().isEmpty());
+
+    TF_Spxxgl_Pic2 viewer;
+    viewer.setGoods(u("X1"));
+    viewer.show();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.last(), u("图片不存在！"));
+}
+
+TEST_F(GoodsWindowsTest, BatchDialogs) {
+    const qint64 a = insertGoods(u("A"), u("甲"));
+    insertGoods(u("B"), u("乙"));
+
+    TF_Spxxgl_Class classDialog;
+    classDialog.setSelectionCount(2);
+    classDialog.show();
+    EXPECT_EQ(classDialog.lNum->text(), u("2"));
+    classDialog.btnSave->click();
+    EXPECT_EQ(prompt.last(), u("请选择商品类别！"));
+
+    TF_Spxxgl_Dele dele;
+    dele.setGoods({{u("00000000"), u("优惠商品")}, {u("B"), u("乙")}});
+    dele.show();
+    prompt.script({Prompt::Answer::Yes});
+    dele.btnDele->click();
+    EXPECT_EQ(prompt.last(), u("成功删除：1  个商品信息。"));
+    EXPECT_EQ(dele.tnote->toPlainText(),
+              u("商品编号：00000000 商品名称：优惠商品  为系统内置商品，不能删除！"));
+
+    TF_Spxxgl_Pfj pfj;
+    pfj.setCurrentClass(u("默认类别"), u("1000"));
+    pfj.show();
+    EXPECT_DOUBLE_EQ(pfj.tjgbl->value(), 1);
+    pfj.comJb->setCurrentIndex(1);
+    pfj.tjgbl->setValue(0.9);
+    pfj.btnSave->click();
+    EXPECT_EQ(scalar(u("select g_sj2 from jxc_goods where id=?"), {a}), u("9"));
+
+    TF_Spxxgl_JmModi jm;
+    jm.setGoods(a, u("甲"), u("J"));
+    jm.show();
+    jm.tjm->setText(u("jia"));
+    jm.btnSave->click();
+    EXPECT_EQ(scalar(u("select g_jm from jxc_goods where id=?"), {a}), u("JIA"));
+
+    TF_Price price;
+    price.setGoods(u("A"), u("甲"));
+    price.show();
+    EXPECT_EQ(price.gsn->text(), u("A"));
+    price.btnSpsj[2]->click();
+    ASSERT_TRUE(price.chosenPrice());
+    EXPECT_DOUBLE_EQ(*price.chosenPrice(), 9);
+}
+
+TEST_F(GoodsWindowsTest, ClassMoveDialog) {
+    TF_Spxxgl_Move move;
+    move.setSource(3);
+    move.show();
+    EXPECT_EQ(move.lgcname->text(), u("五金"));
+    EXPECT_EQ(move.leibie->text(), u("所有类别"));
+    move.btnOK->click(); // below the root
+    EXPECT_EQ(prompt.last(), u("类别移动成功！"));
+    EXPECT_EQ(goodsClassByKey(3).sn, u("1001"));
+}
+
+TEST_F(GoodsWindowsTest, PasteProposesANewNumberInTheCopiedClass) {
+    const qint64 id = insertGoods(u("30000005"), u("被复制"), u("1000100"));
+    execSql(
+        u("update jxc_goods set gg_name='大号',dw_name='台',g_zdkc=4,g_jj=3,g_sj=5,g_sccs='浙江',"
+          "g_bz='备注',g_sj1=7,g_sptm='690' where id=?"),
+        {id});
+    TF_Spxxgl_Add dialog;
+    GoodsDialogContext context;
+    context.pasteId = id;
+    dialog.setContext(context);
+    dialog.show();
+    const GoodsEditor& e = *dialog.editor;
+    EXPECT_EQ(e.gc_name->text(), u("五金"));
+    EXPECT_EQ(e.g_sn->text(), u("30000006"));
+    EXPECT_EQ(e.g_name->text(), u("被复制"));
+    EXPECT_EQ(e.gg_name->text(), u("大号"));
+    EXPECT_EQ(e.ComDw->currentText(), u("台"));
+    EXPECT_EQ(e.g_zdkc->value(), 4);
+    EXPECT_DOUBLE_EQ(e.g_jj->value(), 3);
+    EXPECT_EQ(e.g_bz->text(), u("备注"));
+    EXPECT_DOUBLE_EQ(e.g_sjN[0]->value(), 0); // level prices and barcode are not copied
+    EXPECT_TRUE(e.g_sptm->text().isEmpty());
+    EXPECT_EQ(e.DBTreeView->currentClass().key, 3);
+}

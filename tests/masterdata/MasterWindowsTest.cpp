@@ -1,0 +1,239 @@
+#include "support/AccountSetFixture.h"
+
+#include "PartnerWindowSupport.h"
+#include "dataaccess/DataAccess.h"
+#include "masterdata/Ckgl.h"
+#include "masterdata/CkglEdit.h"
+#include "masterdata/CodeList.h"
+#include "masterdata/Khbj.h"
+#include "masterdata/Khbj_Sele.h"
+#include "masterdata/MasterListFrame.h"
+#include "masterdata/MasterSearchDialog.h"
+#include "masterdata/User.h"
+#include "masterdata/User2.h"
+#include "masterdata/UserEdit.h"
+#include "masterdata/UserLogic.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using MasterWindowsTest = AccountSetTest;
+
+TEST_F(MasterWindowsTest, QuoteWindowAddsModifiesAndDeletesQuotes) {
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jj,g_sj,g_jy,dw_name,g_kc) values "
+                           "('G1','螺丝',4.5,9,0,'个',12)"));
+    TF_Khbj window;
+    window.setCustomer(QStringLiteral("100001"), QStringLiteral("普通客户"));
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("客户报价--普通客户"));
+    EXPECT_FALSE(window.RzPanel_Goods->isVisible());
+    window.command(QStringLiteral("btn_Add"));
+    ASSERT_TRUE(window.RzPanel_Goods->isVisible());
+    ASSERT_EQ(window.cxGridGoods->rowCount(), 1); // neither disabled goods nor the discount item
+
+    whenModal<TF_Khbj_Sele>([](TF_Khbj_Sele* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("添加报价"));
+        EXPECT_EQ(d->gname->text(), QStringLiteral("螺丝"));
+        EXPECT_DOUBLE_EQ(d->tbj->value(), 4.5);
+        d->tbj->setValue(0);
+        d->btnOKClick(); // refused, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        d->tbj->setValue(7);
+        d->tnote->setText(QStringLiteral("长期"));
+        d->btnOKClick();
+    });
+    window.btnOK2Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("商品价格必须大于0，重新输入！")});
+    ASSERT_EQ(window.frame->cxGrid->rowCount(), 1);
+    EXPECT_EQ(window.frame->currentValue(QStringLiteral("kb_dj")).toDouble(), 7);
+
+    whenModal<TF_Khbj_Sele>([](TF_Khbj_Sele* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("修改报价"));
+        EXPECT_DOUBLE_EQ(d->tbj->value(), 7);
+        EXPECT_EQ(d->tnote->text(), QStringLiteral("长期"));
+        d->tbj->setValue(6.5);
+        d->btnOKClick();
+    });
+    window.btn_ModiClick();
+    EXPECT_EQ(getScalar(QStringLiteral("select kb_dj from jxc_khbj")), QStringLiteral("6.5"));
+
+    window.btn_DeleClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除当前客户报价吗！"));
+    EXPECT_EQ(window.frame->cxGrid->rowCount(), 0);
+}
+
+TEST_F(MasterWindowsTest, WarehouseListWalksAddSearchModifyAndDelete) {
+    TF_Ckgl list;
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("仓库管理"));
+    ASSERT_EQ(list.frame->cxGrid->rowCount(), 1);
+
+    whenModal<TF_CkglEdit>([](TF_CkglEdit* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("增加仓库"));
+        EXPECT_EQ(d->chkTree->topLevelItem(0)->text(0), QStringLiteral("选择操作员"));
+        d->tname->setText(QStringLiteral("原料库"));
+        d->saveValue(); // no operator ticked: refused
+        d->operatorNodes().value(0)->setCheckState(0, Qt::Checked);
+        d->chkDefault->setChecked(true);
+        d->saveValue();
+    });
+    list.command(QStringLiteral("btnAdd"));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("必须选择操作员！")});
+    ASSERT_EQ(list.frame->cxGrid->rowCount(), 2);
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("ck_aname")).toString(),
+              QStringLiteral("admin,"));
+
+    list.frame->tkey->setText(QStringLiteral("YLK"));
+    list.command(QStringLiteral("btnSearch2"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 1);
+
+    whenModal<MasterSearchDialog>([](MasterSearchDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库查找"));
+        d->setCriterion(0, QStringLiteral("库"));
+        d->accept();
+    });
+    list.command(QStringLiteral("btnSearch"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 2);
+    EXPECT_TRUE(list.frame->tkey->text().isEmpty());
+    // The newest first after an advanced search.
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("ck_name")).toString(),
+              QStringLiteral("原料库"));
+
+    whenModal<TF_CkglEdit>([](TF_CkglEdit* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("修改仓库"));
+        EXPECT_EQ(d->chkTree->topLevelItem(0)->text(0), QStringLiteral("选择负责人"));
+        EXPECT_EQ(d->operatorNodes().value(0)->checkState(0), Qt::Checked);
+        d->tname->setText(QStringLiteral("原材料库"));
+        d->saveValue();
+    });
+    list.command(QStringLiteral("btnModi"));
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("ck_name")).toString(),
+              QStringLiteral("原材料库"));
+
+    list.command(QStringLiteral("btnDele"));
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除该仓库信息吗！"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 1);
+}
+
+TEST_F(MasterWindowsTest, EmployeeListAndHandlerPicker) {
+    TF_User list;
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("员工信息"));
+    whenModal<TF_UserEdit>([](TF_UserEdit* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("增加员工"));
+        EXPECT_TRUE(d->chkCg->isChecked() && d->chkXs->isChecked() && d->chkKc->isChecked());
+        d->tname->setText(QStringLiteral("仓管员"));
+        d->chkCg->setChecked(false);
+        d->chkXs->setChecked(false);
+        d->ttc->setValue(2.5);
+        d->btnOKClick();
+    });
+    list.command(QStringLiteral("btn_Add"));
+    ASSERT_EQ(list.frame->cxGrid->rowCount(), 2);
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("u_name")).toString(),
+              QStringLiteral("仓管员"));
+
+    // Disabled: still listed, no longer offered.
+    list.frame->menuItem(QStringLiteral("btnRJy"))->setChecked(true);
+    list.command(QStringLiteral("btnRJy"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 2);
+    list.frame->menuItem(QStringLiteral("btnRJy"))->setChecked(false);
+    list.command(QStringLiteral("btnRJy"));
+
+    TF_User2 picker;
+    picker.setCaller(QStringLiteral("kcpd"));
+    picker.show();
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择经办人"));
+    EXPECT_TRUE(picker.btnAdd->isVisible()); // the administrator's role holds qtcz 4
+    picker.tkey->setText(QStringLiteral("cgy"));
+    ASSERT_EQ(picker.cxGrid->rowCount(), 1);
+    picker.btnOKClick();
+    EXPECT_EQ(picker.chosenName(), QStringLiteral("仓管员"));
+    QComboBox handlers;
+    ASSERT_TRUE(refillHandlerCombo(handlers, picker.caller(), picker.chosenName()));
+    EXPECT_EQ(handlers.currentText(), QStringLiteral("仓管员"));
+    QComboBox salesHandlers;
+    refillHandlerCombo(salesHandlers, QStringLiteral("xs"), picker.chosenName());
+    EXPECT_EQ(salesHandlers.currentIndex(), -1);
+
+    // The picker and the list share their query: the list reloads when shown again.
+    list.FormActivate();
+    list.frame->cxGrid->locate(QStringLiteral("u_name"), QStringLiteral("仓管员"));
+    list.command(QStringLiteral("btn_Dele"));
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除当前员工吗！"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 1);
+}
+
+TEST_F(MasterWindowsTest, HandlerPickerOffersNoEditingWithoutTheDepartmentRight) {
+    execSql(QStringLiteral("update jxc_role set qtcz='1110111111111111111' where r_sn='100001'"));
+    TF_User2 picker;
+    picker.setCaller(QStringLiteral("xs"));
+    picker.show();
+    EXPECT_TRUE(picker.btnAdd->isHidden());
+    EXPECT_TRUE(picker.btnModi->isHidden());
+    picker.btnAddClick(); // F8 does nothing: no add dialog comes up
+    EXPECT_TRUE(F_User_Add.isNull());
+}
+
+TEST_F(MasterWindowsTest, ColourListAsPickerHandsTheNewColourBack) {
+    TF_Color list;
+    list.setCaller(QStringLiteral("spxxgl_add"));
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("颜色管理"));
+    whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("颜色"));
+        d->btnSaveClick(); // empty: refused
+        d->tname->setText(QStringLiteral("墨绿"));
+        d->btnSaveClick();
+    });
+    list.btnAddClick();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("颜色名称必须填写！")});
+    EXPECT_TRUE(list.pickMade());
+    EXPECT_EQ(list.pickedName(), QStringLiteral("墨绿"));
+    // 退出 keeps what was handed back; 确定 hands the current row.
+    list.frame->cxGrid->locate(QStringLiteral("color_name"), QStringLiteral("红色"));
+    list.btnOKClick();
+    EXPECT_EQ(list.pickedName(), QStringLiteral("红色"));
+}
+
+TEST_F(MasterWindowsTest, DepartmentListAddsRenamesAndDeletes) {
+    TF_Dept list;
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("部门管理"));
+    ASSERT_EQ(list.frame->cxGrid->rowCount(), 5);
+    whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("部门信息"));
+        d->tname->setText(QStringLiteral("质检部"));
+        d->btnSaveClick();
+    });
+    list.btnAddClick();
+    ASSERT_EQ(list.frame->cxGrid->rowCount(), 6);
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("de_name")).toString(),
+              QStringLiteral("质检部"));
+    whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
+        EXPECT_EQ(d->tname->text(), QStringLiteral("质检部"));
+        d->tname->setText(QStringLiteral("品管部"));
+        d->btnSaveClick();
+    });
+    list.btn_ModiClick();
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("de_name")).toString(),
+              QStringLiteral("品管部"));
+    EXPECT_EQ(list.frame->currentValue(QStringLiteral("de_sn")).toString(),
+              QStringLiteral("100006"));
+    list.btnDeleClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除该部门信息吗！"));
+    EXPECT_EQ(list.frame->cxGrid->rowCount(), 5);
+    EXPECT_FALSE(list.pickMade()); // deleting a department hands nothing back
+}
+
+} // namespace
