@@ -27,25 +27,17 @@ AccountSetFileDialog::AccountSetFileDialog(const QString& objectName, const QStr
 
     tPath = namedEdit(this, QStringLiteral("tPath"));
     tPath->setReadOnly(true);
-    btnBack = namedButton(this, QStringLiteral("btnBack"), QStringLiteral("..."));
-    btnBack->setFixedWidth(40);
-    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
-    auto* path = new QHBoxLayout;
-    path->addWidget(tPath, 1);
-    path->addWidget(btnBack);
+    btnBack = browseButton(this, QStringLiteral("btnBack"));
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setRange(0, 100);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("备份位置："), path);
+    form->addRow(QStringLiteral("备份位置："), pathRow(tPath, btnBack));
     form->addRow(progressCaption, progressBar);
 
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto* buttons = buttonRow({}, {btnOK, btnExit});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

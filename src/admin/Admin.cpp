@@ -43,11 +43,7 @@ TF_Admin::TF_Admin(QWidget* parent) : QDialog(parent) {
     btn_Modi = namedButton(this, QStringLiteral("btn_Modi"), QStringLiteral("修改"));
     btn_Dele = namedButton(this, QStringLiteral("btn_Dele"), QStringLiteral("删除"));
     btn_Exit = namedButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btn_Add, btn_Modi, btn_Dele})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btn_Exit);
+    auto* buttons = buttonRow({btn_Add, btn_Modi, btn_Dele}, {btn_Exit});
 
     cxGrid = new DataGrid(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));

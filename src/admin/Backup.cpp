@@ -26,6 +26,9 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
     F_Backup = this;
     resize(460, 280);
 
+    // Made before the pages: the backup page's note picture opens it.
+    RzPanel_Msg = new BackupNotePanel(this);
+
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1 = buildBackupPage();
@@ -35,15 +38,10 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
 
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto* buttons = buttonRow({}, {btnOK, btnExit});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cxPage, 1);
     layout->addLayout(buttons);
-
-    RzPanel_Msg = new BackupNotePanel(this);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -68,9 +66,7 @@ QWidget* TF_Backup::buildBackupPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("cxTab1"));
     tPath = namedEdit(page, QStringLiteral("tPath"), 200);
-    btnBack = namedButton(page, QStringLiteral("btnBack"), QStringLiteral("..."));
-    btnBack->setFixedWidth(40);
-    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
+    btnBack = browseButton(page, QStringLiteral("btnBack"));
     progressBar = new QProgressBar(page);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     chkAuto = new QCheckBox(QStringLiteral("自动备份"), page);
@@ -88,10 +84,7 @@ QWidget* TF_Backup::buildBackupPage() {
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(10);
     grid->addWidget(new QLabel(QStringLiteral("备份路径："), page), 0, 0);
-    auto* path = new QHBoxLayout;
-    path->addWidget(tPath, 1);
-    path->addWidget(btnBack);
-    grid->addLayout(path, 0, 1);
+    grid->addLayout(pathRow(tPath, btnBack), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("备份进度："), page), 1, 0);
     grid->addWidget(progressBar, 1, 1);
     auto* every = new QHBoxLayout;
@@ -113,16 +106,8 @@ QWidget* TF_Backup::buildBackupPage() {
     grid->setRowStretch(5, 1);
 
     connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
-    connect(note, &BackupNotePicture::clicked, this, [this] {
-        RzPanel_Msg->show();
-        RzPanel_Msg->raise();
-    });
-    connect(btnBack, &QPushButton::clicked, this, [this] {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
-        if (!folder.isEmpty())
-            tPath->setText(folder);
-    });
+    RzPanel_Msg->openFrom(note);
+    connect(btnBack, &QPushButton::clicked, this, [this] { chooseFolderInto(this, tPath); });
     return page;
 }
 
@@ -130,18 +115,13 @@ QWidget* TF_Backup::buildRestorePage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("cxTab2"));
     tPath1 = namedEdit(page, QStringLiteral("tPath1"));
-    btnRestore = namedButton(page, QStringLiteral("btnRestore"), QStringLiteral("..."));
-    btnRestore->setFixedWidth(40);
-    btnRestore->setStyleSheet(QStringLiteral("padding: 0;"));
+    btnRestore = browseButton(page, QStringLiteral("btnRestore"));
     progressBar1 = new QProgressBar(page);
     progressBar1->setObjectName(QStringLiteral("progressBar1"));
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(10);
     grid->addWidget(new QLabel(QStringLiteral("恢复文件："), page), 0, 0);
-    auto* path = new QHBoxLayout;
-    path->addWidget(tPath1, 1);
-    path->addWidget(btnRestore);
-    grid->addLayout(path, 0, 1);
+    grid->addLayout(pathRow(tPath1, btnRestore), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("恢复进度："), page), 1, 0);
     grid->addWidget(progressBar1, 1, 1);
     grid->setRowStretch(2, 1);

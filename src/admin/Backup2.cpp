@@ -6,7 +6,6 @@
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +21,7 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
     F_Backup2 = this;
     resize(440, 200);
     tPath = namedEdit(this, QStringLiteral("tPath"), 200);
-    btnBack = namedButton(this, QStringLiteral("btnBack"), QStringLiteral("..."));
-    btnBack->setFixedWidth(40);
-    btnBack->setStyleSheet(QStringLiteral("padding: 0;"));
+    btnBack = browseButton(this, QStringLiteral("btnBack"));
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), this);
@@ -34,10 +31,7 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
     grid->addWidget(new QLabel(QStringLiteral("备份路径："), this), 0, 0);
-    auto* path = new QHBoxLayout;
-    path->addWidget(tPath, 1);
-    path->addWidget(btnBack);
-    grid->addLayout(path, 0, 1);
+    grid->addLayout(pathRow(tPath, btnBack), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("备份进度："), this), 1, 0);
     grid->addWidget(progressBar, 1, 1);
     auto* exitRow = new QHBoxLayout;
@@ -48,26 +42,15 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
 
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto* buttons = buttonRow({}, {btnOK, btnExit});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
 
     RzPanel_Msg = new BackupNotePanel(this);
-    connect(note, &BackupNotePicture::clicked, this, [this] {
-        RzPanel_Msg->show();
-        RzPanel_Msg->raise();
-    });
-    connect(btnBack, &QPushButton::clicked, this, [this] {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
-        if (!folder.isEmpty())
-            tPath->setText(folder);
-    });
+    RzPanel_Msg->openFrom(note);
+    connect(btnBack, &QPushButton::clicked, this, [this] { chooseFolderInto(this, tPath); });
     connect(btnOK, &QPushButton::clicked, this, &TF_Backup2::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });

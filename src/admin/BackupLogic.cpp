@@ -1,9 +1,9 @@
 #include "admin/BackupLogic.h"
 
 #include "admin/AdminHooks.h"
-#include "admin/DatabaseFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"

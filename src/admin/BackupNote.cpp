@@ -55,3 +55,10 @@ BackupNotePanel::BackupNotePanel(QWidget* parent) : QFrame(parent) {
     connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
+
+void BackupNotePanel::openFrom(BackupNotePicture* picture) {
+    connect(picture, &BackupNotePicture::clicked, this, [this] {
+        show();
+        raise();
+    });
+}

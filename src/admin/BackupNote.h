@@ -24,5 +24,8 @@ class BackupNotePanel : public QFrame {
 public:
     explicit BackupNotePanel(QWidget* parent);
 
+    // Clicking the picture shows the panel over its window.
+    void openFrom(BackupNotePicture* picture);
+
     QPushButton* btnClose;
 };

@@ -1,6 +1,8 @@
 #include "admin/DialogKit.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,38 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+QPushButton* browseButton(QWidget* parent, const QString& name) {
+    QPushButton* button = namedButton(parent, name, QStringLiteral("..."));
+    button->setFixedWidth(40);
+    button->setStyleSheet(QStringLiteral("padding: 0;"));
+    return button;
+}
+
+QHBoxLayout* pathRow(QLineEdit* edit, QPushButton* browse) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    return row;
+}
+
+void chooseFolderInto(QWidget* window, QLineEdit* edit) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(window, QStringLiteral("选择备份目录"), edit->text());
+    if (!folder.isEmpty())
+        edit->setText(folder);
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left,
+                       std::initializer_list<QWidget*> right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : left)
+        row->addWidget(w);
+    row->addStretch();
+    for (QWidget* w : right)
+        row->addWidget(w);
+    return row;
 }
 
 void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> action) {

@@ -3,8 +3,10 @@
 #include <QKeySequence>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,16 @@ QPushButton* namedButton(QWidget* parent, const QString& name, const QString& ca
 // A line edit with its member name as objectName and a length limit (0: none).
 QLineEdit* namedEdit(QWidget* parent, const QString& name, int maxLength = 0);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = {});
+
+// A row of buttons: those of left at the left edge, those of right at the right edge
+// ({}, {btnOK, btnCancel} for the usual pair at the bottom of a dialog).
+// The narrow "..." button beside a path field, and the row of the field with it.
+QPushButton* browseButton(QWidget* parent, const QString& name);
+QHBoxLayout* pathRow(QLineEdit* edit, QPushButton* browse);
+// Asks for a folder, starting at the one in edit, and puts the choice into edit.
+void chooseFolderInto(QWidget* window, QLineEdit* edit);
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right);
 
 // Runs action when key is pressed anywhere in the window (F5 saves, Esc closes, ...).
 void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> action);

@@ -20,10 +20,7 @@ TF_PrinSele::TF_PrinSele(QWidget* parent) : QDialog(parent) {
     rPrin2->setObjectName(QStringLiteral("rPrin2"));
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = buttonRow({}, {btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 18, 24, 14);
     layout->addWidget(new QLabel(QStringLiteral("请选择需要的单据样式："), this));

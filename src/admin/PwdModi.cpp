@@ -38,10 +38,7 @@ TF_PwdModi::TF_PwdModi(QWidget* parent) : QDialog(parent) {
 
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("修改(F5)"));
     btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto* buttons = buttonRow({}, {btnOK, btnExit});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

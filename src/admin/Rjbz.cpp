@@ -30,11 +30,7 @@ TF_Rjbz::TF_Rjbz(QWidget* parent) : QDialog(parent) {
     btn_Mryt = namedButton(this, QStringLiteral("btn_Mryt"), QStringLiteral("每日一贴"));
     btn_About = namedButton(this, QStringLiteral("btn_About"), QStringLiteral("关于软件"));
     btn_Exit1 = namedButton(this, QStringLiteral("btn_Exit1"), QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btn_Jszc, btn_Mryt, btn_About})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btn_Exit1);
+    auto* buttons = buttonRow({btn_Jszc, btn_Mryt, btn_About}, {btn_Exit1});
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));

@@ -39,10 +39,7 @@ TF_Role_Add::TF_Role_Add(QWidget* parent) : QDialog(parent) {
 
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = buttonRow({}, {btnOK, btnCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(name);

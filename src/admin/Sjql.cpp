@@ -56,10 +56,7 @@ TF_Sjql::TF_Sjql(QWidget* parent) : QDialog(parent) {
                                          "根据自己的实际情况，选择上面不同的操作方式。"));
     btnOk = namedButton(RzPanel1, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"));
     btnExit = namedButton(RzPanel1, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto* buttons1 = new QHBoxLayout;
-    buttons1->addStretch();
-    buttons1->addWidget(btnOk);
-    buttons1->addWidget(btnExit);
+    auto* buttons1 = buttonRow({}, {btnOk, btnExit});
     auto* layout1 = new QVBoxLayout(RzPanel1);
     layout1->addWidget(choose);
     layout1->addWidget(noteTitle);
@@ -80,10 +77,7 @@ TF_Sjql::TF_Sjql(QWidget* parent) : QDialog(parent) {
     group2->addButton(rSele23);
     btnOK2 = namedButton(RzPanel2, QStringLiteral("btnOK2"), QStringLiteral("确定(F6)"));
     btnExit2 = namedButton(RzPanel2, QStringLiteral("btnExit2"), QStringLiteral("退出(Esc)"));
-    auto* buttons2 = new QHBoxLayout;
-    buttons2->addStretch();
-    buttons2->addWidget(btnOK2);
-    buttons2->addWidget(btnExit2);
+    auto* buttons2 = buttonRow({}, {btnOK2, btnExit2});
     auto* layout2 = new QVBoxLayout(RzPanel2);
     layout2->addWidget(warn1);
     layout2->addWidget(warn2);

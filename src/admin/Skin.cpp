@@ -22,9 +22,7 @@ TF_Skin::TF_Skin(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("请选择皮肤："), this));
     row->addWidget(comSkin, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
+    auto* buttons = buttonRow({}, {btnOK});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 14);
     layout->addLayout(row);

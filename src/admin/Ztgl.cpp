@@ -35,11 +35,7 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : QDialog(parent) {
     backupMenu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"), this,
                           &TF_Ztgl::btnRestoreClick);
     btn_Backup->setMenu(backupMenu);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btn_Add, btn_Modi, btn_Backup, btn_Dele})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btn_Exit);
+    auto* buttons = buttonRow({btn_Add, btn_Modi, btn_Backup, btn_Dele}, {btn_Exit});
 
     cxGrid = new DataGrid(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));

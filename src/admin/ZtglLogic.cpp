@@ -1,8 +1,8 @@
 #include "admin/ZtglLogic.h"
 
-#include "admin/DatabaseFiles.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"

@@ -1,9 +1,9 @@
 #include "admin/Ztgl_BackUp.h"
 
+#include "admin/DialogKit.h"
 #include "admin/ZtglLogic.h"
 #include "platform/Prompt.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -16,10 +16,7 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent)
 }
 
 void TF_Ztgl_BackUp::btnBackClick() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
-    if (!folder.isEmpty())
-        tPath->setText(folder);
+    chooseFolderInto(this, tPath);
 }
 
 bool TF_Ztgl_BackUp::btnOKClick() {

@@ -1,31 +1,13 @@
 #pragma once
 
-#include "masterdata/GoodsEditor.h"
+#include "masterdata/GoodsEditDialog.h"
 
-#include <QDialog>
-
-class QPushButton;
-
-// TF_Cgjh_Goods_Add "增加商品": adds goods from the catalogue (the dialog stays open for the next
-// item of the same class) or from purchasing (it closes after one save and hands the new
-// number back).
-class TF_Cgjh_Goods_Add : public QDialog {
+// TF_Cgjh_Goods_Add "增加商品": the purchase plan's quick add of goods; closes after one save
+// and hands the new number back.
+class TF_Cgjh_Goods_Add : public GoodsEditDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Goods_Add(QWidget* parent = nullptr);
 
     QString newGoodsSn() const { return m_newSn; }
-
-    void btnSaveClick();
-
-    GoodsEditor* editor;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void reject() override;
-
-private:
-    QString m_newSn;
 };

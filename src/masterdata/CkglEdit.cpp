@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "masterdata/CkglLogic.h"
+#include "masterdata/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
@@ -18,29 +19,18 @@
 QPointer<TF_Ckgl_Add> F_Ckgl_Add;
 QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-} // namespace
-
 TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : QDialog(parent), m_modify(modify) {
     setObjectName(modify ? QStringLiteral("F_Ckgl_Modi") : QStringLiteral("F_Ckgl_Add"));
     setWindowTitle(modify ? QStringLiteral("修改仓库") : QStringLiteral("增加仓库"));
-    tname = edit(this, QStringLiteral("tname"), 32);
-    tfzr = edit(this, QStringLiteral("tfzr"), 16);
+    tname = newLineEdit(this, QStringLiteral("tname"), 32);
+    tfzr = newLineEdit(this, QStringLiteral("tfzr"), 16);
     chkTree = new QTreeWidget(this);
     chkTree->setObjectName(QStringLiteral("chkTree"));
     chkTree->setHeaderHidden(true);
     chkTree->setMinimumHeight(120);
-    ttele = edit(this, QStringLiteral("ttele"), 32);
-    taddress = edit(this, QStringLiteral("taddress"), 32);
-    tnote = edit(this, QStringLiteral("tnote"), 64);
+    ttele = newLineEdit(this, QStringLiteral("ttele"), 32);
+    taddress = newLineEdit(this, QStringLiteral("taddress"), 32);
+    tnote = newLineEdit(this, QStringLiteral("tnote"), 64);
     chkDefault = new QCheckBox(QStringLiteral("默认仓库"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkPos = new QCheckBox(QStringLiteral("默认POS仓库"), this);

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -95,6 +96,13 @@ void applyQtyFormat(QDoubleSpinBox& box) {
     NumberEditFormat f;
     setQtyEditFormat(f);
     box.setDecimals(f.decimals);
+}
+
+QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
 }
 
 QLabel* newLabel(const QString& text, QWidget* parent, const QString& name) {

@@ -8,6 +8,7 @@ class QAbstractButton;
 class QDialog;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // Keys of the goods dialogs: F5 clicks the main button, Esc closes, Enter moves to the
@@ -23,5 +24,7 @@ QDoubleSpinBox* newQtyBox(QWidget* parent, const QString& name);
 void applyAmountFormat(QDoubleSpinBox& box);
 void applyQtyFormat(QDoubleSpinBox& box);
 
+// A line edit with an object name and a length limit.
+QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength);
 // A label with an object name.
 QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {});

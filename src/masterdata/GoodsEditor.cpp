@@ -45,13 +45,6 @@ bool parameterOff(const QString& value) {
     return value == u"0" || value == u"False";
 }
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QComboBox* pickList(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -87,7 +80,7 @@ void GoodsEditor::buildForm(QWidget* page) {
     const bool add = m_mode == GoodsEditMode::Add;
     const int shortText = quick ? 32 : 60;
 
-    gc_name = lineEdit(page, QStringLiteral("gc_name"), 64);
+    gc_name = newLineEdit(page, QStringLiteral("gc_name"), 64);
     gc_name->setReadOnly(true);
     gc_name->setToolTip(QStringLiteral("请点击红色按钮,选择商品分类!"));
     gc_name->installEventFilter(this);
@@ -95,9 +88,9 @@ void GoodsEditor::buildForm(QWidget* page) {
     btnClass->setObjectName(QStringLiteral("btnClass"));
     btnClass->setFixedWidth(28);
     btnClass->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #d03030; }"));
-    g_sn = lineEdit(page, QStringLiteral("g_sn"), 20);
-    g_name = lineEdit(page, QStringLiteral("g_name"), quick ? 32 : 50);
-    gg_name = lineEdit(page, QStringLiteral("gg_name"), shortText);
+    g_sn = newLineEdit(page, QStringLiteral("g_sn"), 20);
+    g_name = newLineEdit(page, QStringLiteral("g_name"), quick ? 32 : 50);
+    gg_name = newLineEdit(page, QStringLiteral("gg_name"), shortText);
     ComDw = pickList(page, QStringLiteral("ComDw"));
     lColor = newLabel(QStringLiteral("商品颜色："), page, QStringLiteral("lColor"));
     comColor = pickList(page, QStringLiteral("comColor"));
@@ -112,8 +105,8 @@ void GoodsEditor::buildForm(QWidget* page) {
         btnGgxh->setFixedWidth(28);
     }
     lChandi = newLabel(QStringLiteral("产品产地："), page, QStringLiteral("lChandi"));
-    g_sccs = lineEdit(page, QStringLiteral("g_sccs"), shortText);
-    g_bz = lineEdit(page, QStringLiteral("g_bz"), quick ? 32 : 100);
+    g_sccs = newLineEdit(page, QStringLiteral("g_sccs"), shortText);
+    g_bz = newLineEdit(page, QStringLiteral("g_bz"), quick ? 32 : 100);
     g_zdkc = new QSpinBox(page);
     g_zdkc->setObjectName(QStringLiteral("g_zdkc"));
     g_zdkc->setRange(0, 999999);
@@ -128,12 +121,12 @@ void GoodsEditor::buildForm(QWidget* page) {
                 newLabel(QString::fromUtf8(levels[i]), page, QStringLiteral("lgsj%1").arg(i + 1));
             g_sjN[i] = newAmountBox(page, QStringLiteral("g_sj%1").arg(i + 1));
         }
-        g_sptm = lineEdit(page, QStringLiteral("g_sptm"), 64);
+        g_sptm = newLineEdit(page, QStringLiteral("g_sptm"), 64);
         comTcbl = new QComboBox(page);
         comTcbl->setObjectName(QStringLiteral("comTcbl"));
         comTcbl->addItems(kCommissionModes);
         lTctxt = newLabel(QStringLiteral("提成金额："), page, QStringLiteral("lTctxt"));
-        tTcbl = lineEdit(page, QStringLiteral("tTcbl"), 6);
+        tTcbl = newLineEdit(page, QStringLiteral("tTcbl"), 6);
         tTcbl->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("^\\d{0,6}(\\.\\d{0,2})?$")), tTcbl));
         lTcbl = newLabel(QStringLiteral("元"), page, QStringLiteral("lTcbl"));
@@ -175,7 +168,7 @@ void GoodsEditor::buildForm(QWidget* page) {
         connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this,
                 &GoodsEditor::clearPicture);
         btnUpload->setMenu(menu);
-        tpic = lineEdit(page, QStringLiteral("tpic"), 255);
+        tpic = newLineEdit(page, QStringLiteral("tpic"), 255);
         tpic->setReadOnly(true);
         Image_Pic = newLabel({}, page, QStringLiteral("Image_Pic"));
         Image_Pic->setFixedSize(150, 112);

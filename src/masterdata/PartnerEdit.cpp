@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/Lookups.h"
+#include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/Khgl_Type.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/PartnerLogic.h"
@@ -33,13 +34,6 @@ QPointer<TF_Khgl_Modi> F_Khgl_Modi;
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QToolButton* speedButton(QWidget* parent, const QString& name) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -64,16 +58,16 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     setWindowTitle(supplier ? (modify ? QStringLiteral("修改供货商") : QStringLiteral("添加供货商"))
                             : (modify ? QStringLiteral("修改客户") : QStringLiteral("增加客户")));
 
-    tname = edit(this, p + QStringLiteral("name"), 64);
+    tname = newLineEdit(this, p + QStringLiteral("name"), 64);
     comType = new QComboBox(this);
     comType->setObjectName(QStringLiteral("comType"));
     btnType = speedButton(this, QStringLiteral("btnType"));
-    tZone = edit(this, QStringLiteral("tZone"), 16);
+    tZone = newLineEdit(this, QStringLiteral("tZone"), 16);
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     tZone->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
     btnZone = speedButton(this, QStringLiteral("btnZone"));
-    ttele = edit(this, p + QStringLiteral("tele"), 32);
-    tlxr = edit(this, p + QStringLiteral("lxr"), 16);
+    ttele = newLineEdit(this, p + QStringLiteral("tele"), 32);
+    tlxr = newLineEdit(this, p + QStringLiteral("lxr"), 16);
     tlwje = new QDoubleSpinBox(this);
     tlwje->setObjectName(p + QStringLiteral("lwje"));
     tlwje->setDecimals(2);
@@ -85,7 +79,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkForbid = new QCheckBox(QStringLiteral("禁用"), this);
     chkForbid->setObjectName(QStringLiteral("chkForbid"));
-    taddress = edit(this, p + QStringLiteral("address"), 64);
+    taddress = newLineEdit(this, p + QStringLiteral("address"), 64);
     tnote = new QTextEdit(this);
     tnote->setObjectName(p + QStringLiteral("note"));
     tnote->setAcceptRichText(false);

@@ -1,55 +1,9 @@
 #include "masterdata/Spxxgl_Add.h"
 
-#include "masterdata/GoodsDialogSupport.h"
+TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent)
+    : GoodsEditDialog(QStringLiteral("F_Spxxgl_Add"), QStringLiteral("增加商品"),
+                      GoodsEditMode::Add, parent) {}
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_Spxxgl_Add"));
-    setWindowTitle(QStringLiteral("增加商品"));
-    editor = new GoodsEditor(GoodsEditMode::Add, this);
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(editor, 1);
-    layout->addLayout(buttons);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    setupDialogKeys(*this, [this] {
-        if (editor->panelOpen())
-            editor->f5();
-        else
-            btnSaveClick();
-    });
-    resize(760, 720);
-}
-
-void TF_Spxxgl_Add::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    m_newSn.clear();
-    editor->activate(m_context);
-}
-
-void TF_Spxxgl_Add::btnSaveClick() {
-    const QString sn = editor->save();
-    if (sn.isEmpty())
-        return;
-    m_newSn = sn;
-    if (m_context.docContext == u"cgjh")
-        accept();
-}
-
-void TF_Spxxgl_Add::reject() {
-    if (editor->escape())
-        return;
-    editor->close();
-    QDialog::reject();
+bool TF_Spxxgl_Add::closesAfterSave() const {
+    return m_context.docContext == u"cgjh";
 }

@@ -1,54 +1,5 @@
 #include "masterdata/Spxxgl_Modi.h"
 
-#include "masterdata/GoodsDialogSupport.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_Spxxgl_Modi"));
-    setWindowTitle(QStringLiteral("修改商品"));
-    editor = new GoodsEditor(GoodsEditMode::Modify, this);
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(editor, 1);
-    layout->addLayout(buttons);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Modi::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    setupDialogKeys(*this, [this] {
-        if (editor->panelOpen())
-            editor->f5();
-        else
-            btnSaveClick();
-    });
-    resize(760, 720);
-}
-
-void TF_Spxxgl_Modi::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    m_newSn.clear();
-    editor->activate(m_context);
-}
-
-void TF_Spxxgl_Modi::btnSaveClick() {
-    const QString sn = editor->save();
-    if (sn.isEmpty())
-        return;
-    m_newSn = sn;
-    accept();
-}
-
-void TF_Spxxgl_Modi::reject() {
-    if (editor->escape())
-        return;
-    editor->close();
-    QDialog::reject();
-}
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent)
+    : GoodsEditDialog(QStringLiteral("F_Spxxgl_Modi"), QStringLiteral("修改商品"),
+                      GoodsEditMode::Modify, parent) {}

@@ -1,6 +1,7 @@
 #include "masterdata/UserEdit.h"
 
 #include "dataaccess/DataAccess.h"
+#include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/UserLogic.h"
 #include "platform/Prompt.h"
 
@@ -20,13 +21,6 @@ QPointer<TF_User_Modi> F_User_Modi;
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(name);
@@ -38,8 +32,8 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
 TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : QDialog(parent), m_modify(modify) {
     setObjectName(modify ? QStringLiteral("F_User_Modi") : QStringLiteral("F_User_Add"));
     setWindowTitle(modify ? QStringLiteral("修改员工") : QStringLiteral("增加员工"));
-    tname = edit(this, QStringLiteral("tname"), 16);
-    tduty = edit(this, QStringLiteral("tduty"), 16);
+    tname = newLineEdit(this, QStringLiteral("tname"), 16);
+    tduty = newLineEdit(this, QStringLiteral("tduty"), 16);
     ttc = new QDoubleSpinBox(this);
     ttc->setObjectName(QStringLiteral("ttc"));
     ttc->setDecimals(2);
@@ -47,9 +41,9 @@ TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : QDialog(parent), m_modi
     ttc->setSuffix(QStringLiteral("%"));
     ttc->setButtonSymbols(QAbstractSpinBox::NoButtons);
     ttc->setAlignment(Qt::AlignRight);
-    ttele = edit(this, QStringLiteral("ttele"), 32);
-    taddress = edit(this, QStringLiteral("taddress"), 64);
-    tnote = edit(this, QStringLiteral("tnote"), 100);
+    ttele = newLineEdit(this, QStringLiteral("ttele"), 32);
+    taddress = newLineEdit(this, QStringLiteral("taddress"), 64);
+    tnote = newLineEdit(this, QStringLiteral("tnote"), 100);
     chkCg = check(this, QStringLiteral("chkCg"), QStringLiteral("进货管理"));
     chkXs = check(this, QStringLiteral("chkXs"), QStringLiteral("销售管理"));
     chkKc = check(this, QStringLiteral("chkKc"), QStringLiteral("库存管理"));

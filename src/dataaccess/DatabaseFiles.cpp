@@ -1,4 +1,4 @@
-#include "admin/DatabaseFiles.h"
+#include "dataaccess/DatabaseFiles.h"
 
 #include "dataaccess/DataAccess.h"
 
@@ -79,6 +79,36 @@ void removeWithCompanions(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
+bool folderExists(const QString& targetPath) {
+    return QFileInfo(QFileInfo(targetPath).absolutePath()).isDir();
+}
+
+// Copies source into a new file targetPath, written under a temporary name and left as a
+// plain rollback-journal database; a file of that name is replaced only once the copy is
+// complete. Empty on success, else the reason.
+QString writeNewDatabase(sqlite3* source, const QString& targetPath) {
+    const QString part = targetPath + QStringLiteral(".part");
+    removeWithCompanions(part);
+    QString why;
+    {
+        const Handle target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        why = target.ok() ? copyPages(source, target.db()) : target.error();
+        if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            why = target.error();
+    }
+    if (!why.isEmpty()) {
+        removeWithCompanions(part);
+        return why;
+    }
+    QFile::remove(targetPath);
+    if (!QFile::rename(part, targetPath)) {
+        removeWithCompanions(part);
+        return QStringLiteral("文件无法替换");
+    }
+    return {};
+}
+
 } // namespace
 
 bool isAccountSetDatabase(const QString& path, QString* why) {
@@ -118,32 +148,24 @@ bool isAccountSetDatabase(const QString& path, QString* why) {
 }
 
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {
-    if (!QFileInfo(QFileInfo(targetPath).absolutePath()).isDir())
+    if (!folderExists(targetPath))
         return fail(error, QStringLiteral("文件夹不存在"));
     // The source may be a set in use (write-ahead log): opened as its users open it.
     const Handle source(sourcePath, SQLITE_OPEN_READWRITE);
     if (!source.ok())
         return fail(error, source.error());
-    const QString part = targetPath + QStringLiteral(".part");
-    removeWithCompanions(part);
-    QString why;
-    {
-        const Handle target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        why = target.ok() ? copyPages(source.db(), target.db()) : target.error();
-        if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
-                                          nullptr, nullptr) != SQLITE_OK)
-            why = target.error();
-    }
-    if (!why.isEmpty()) {
-        removeWithCompanions(part);
-        return fail(error, why);
-    }
-    QFile::remove(targetPath);
-    if (!QFile::rename(part, targetPath)) {
-        removeWithCompanions(part);
-        return fail(error, QStringLiteral("文件无法替换"));
-    }
-    return true;
+    const QString why = writeNewDatabase(source.db(), targetPath);
+    return why.isEmpty() || fail(error, why);
+}
+
+bool copyWorkingDatabase(const QString& targetPath, QString* error) {
+    sqlite3* work = workingHandle();
+    if (!work)
+        return fail(error, QStringLiteral("数据库未打开"));
+    if (!folderExists(targetPath))
+        return fail(error, QStringLiteral("文件夹不存在"));
+    const QString why = writeNewDatabase(work, targetPath);
+    return why.isEmpty() || fail(error, why);
 }
 
 bool restoreDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {
