@@ -10,6 +10,7 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
+#include "purchasing/Cgjh.h"
 
 SkinHooks& skinHooks() {
     static SkinHooks hooks;
@@ -43,6 +44,8 @@ void registerWindows(CommandRunner& runner) {
         F_User = new TF_User(parent);
         return static_cast<QDialog*>(F_User.data());
     });
+    runner.registerWindow(QStringLiteral("F_Cgjh"),
+                          [](QWidget* parent) { return new TF_Cgjh(parent); });
     installAdminHooks();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };
     skinHooks().setAdminSkin = [] { TF_Skin::setAdminSkin(); };

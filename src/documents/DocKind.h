@@ -1,0 +1,252 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class Prompt;
+
+// The stock document windows (purchase receipts and returns, sales and customer returns,
+// stocktakes, transfers, losses and overflows, requisitions and department returns,
+// production receipts and rework) share one life cycle: lines written under a reserved
+// number and the operator's name before any header exists, a pending header appended by the
+// save, an audit that posts it, an un-audit that reverses it. A DocKind describes one kind
+// of document to the frame; every part of the frame reads it and none is written per kind.
+
+// Who the document is with.
+enum class DocParty {
+    None,       // stocktakes, losses and overflows
+    Supplier,   // jxc_ghsxx: purchase receipts and returns
+    Customer,   // jxc_khxx: sales and customer returns
+    Department, // jxc_dept: requisitions, department returns, production, rework
+    Warehouse,  // a second warehouse: transfers
+};
+
+// The right that shows prices and amounts of the kind's lines.
+enum class PriceRight { Purchase, Sales };
+
+// The date a new document starts with.
+enum class DateRule {
+    Today,          // every new document is dated today
+    DocDateDefault, // paraDocDateDefault "1" keeps the previous document's date
+};
+
+// The document a picker, line dialog or import works on: the unsaved document of the entry
+// tab (a reserved number, no header), or a pending document chosen by its header row.
+struct DocTarget {
+    bool pending = false;
+    QString number;
+    QString date;        // "yyyy-MM-dd"
+    QString warehouse;   // ck_sn (the outbound warehouse of a transfer)
+    QString party;       // ghs_sn, kh_sn, de_sn or the inbound warehouse
+    qint64 headerId = 0; // pending documents only
+};
+
+// The values of one document line (or of one scratch row while it is being picked).
+struct LineValues {
+    QString goods;
+    double price = 0;
+    double qty = 0;
+    double amount = 0;
+    QString note;
+    // Further line columns of the kind (a sale's cost, a transfer's sales price), by line
+    // column name.
+    QVariantMap extra;
+};
+
+// The three views of a query tab.
+enum class DocView {
+    Documents, // 单据表: one row per audited header
+    Summary,   // 汇总表: one row per goods item
+    Details,   // 明细表: stock-ledger rows
+};
+
+// What the operator typed into the entry tab's header, handed to the save.
+struct SaveInput {
+    QString number;
+    QString date; // "yyyy-MM-dd"
+    QString party;
+    QString partyText;
+    QString warehouse;
+    QString warehouseText;
+    QString handler;
+    QString handlerText;
+    QString note;
+    // The kind's own header values (amounts, settlement mode, ...), by name.
+    QVariantMap values;
+};
+
+// A field the save requires, in the order the save tests them.
+struct RequiredField {
+    enum Field { Party, Handler, Warehouse, Warehouse2, Department };
+    Field field;
+    QString message; // "请选择供货商！"
+};
+
+// The header edit's verdict on a change before it is written.
+enum class HeaderEditVerdict { Proceed, StayOpen, Close };
+
+struct HeaderEditInput {
+    qint64 headerId = 0;
+    QString number;       // the document's number when the dialog opened
+    QString originalDate; // its date then
+    QString date;         // the date chosen
+    QString party;
+    QString warehouse;
+    QString handler;
+};
+
+// What deleting a line of the unsaved document takes with it.
+enum class LineDeletePolicy {
+    One,              // the line alone
+    AllOfGoodsOwn,    // every line of its goods among the operator's lines of the document
+    AllOfGoodsAnyone, // every line of its goods under the number, whoever wrote it
+};
+
+// How barcodes (or goods numbers typed into the barcode field) become lines.
+struct BarcodePolicy {
+    bool enabled = true;
+    // A second scan of goods already on the document raises the last line of the goods by
+    // one; otherwise every scan appends a line of quantity 1.
+    bool incrementExisting = true;
+    // The raised amount is rounded (to paraTotalDecimals with paraRoundTotals, else to
+    // amountDecimals); otherwise it is price × quantity as it comes.
+    bool roundIncrement = true;
+    // The goods a code names, '' when none. Unset: goods number or barcode.
+    std::function<QString(const QString& code, const DocTarget& target)> findGoods;
+    QString notFoundText = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    // Called before the document's quantity of the goods becomes `wanted`; false stops.
+    // Unset: no stock test (documents that bring goods in).
+    std::function<bool(const QString& goods, double wanted, const DocTarget& target,
+                       Prompt& prompt)>
+        stockCheck;
+};
+
+// The texts a kind shows.
+struct DocTexts {
+    QString caption;    // window caption and entry tab: "采购入库"
+    QString entryTab;   // "采购入库"
+    QString pendingTab; // "待审核入库单"
+    QString queryTab;   // "采购入库查询"
+    QString logName;    // "进货单": "增加未审核进货单..."
+    QString deleteLog;  // "删除采购进货单：" ('' logs nothing)
+    QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
+    QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
+    QString saveAuditQuestion;
+    QString savePendingQuestion;
+    QString pendingExplanation;
+    QString unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
+                                             "（如需取消审核某个单据，请按右键！）");
+    QString returnOnlyDocs = QStringLiteral("整单退货只能在单据表进行！");
+    QString pickerCaption;     // "增加商品(采购进货)"
+    QString lineDialogCaption; // "商品信息(采购进货)"
+};
+
+struct DocKind {
+    // pickerDocContext of the unsaved document and of a pending one.
+    QString tag;
+    QString pendingTag;
+    QString prefix; // "CJ"
+
+    QString headerTable;
+    QString lineTable;
+
+    // Header columns; empty where the kind has none.
+    QString dateColumn;
+    QString statusColumn;
+    QString checkerColumn;
+    QString checkDateColumn;
+    QString noteColumn;
+    QString warehouseColumn = QStringLiteral("ck_sn"); // the outbound one of a transfer
+    QString partyColumn;
+    QString dueColumn;
+    QString paidColumn;
+    QString discountColumn;
+    QString settleColumn;
+
+    // Line columns.
+    QString priceColumn;
+    QString qtyColumn;
+    QString amountColumn;
+    QString lineNoteColumn; // t_ph; '' when the kind keeps no line note
+    // Scratch columns (jxc_tempspxf) that carry the extra line columns through a picker,
+    // by line column: {"ls_cbj", "ts_cbj"}.
+    QVariantMap scratchColumns;
+
+    // +1 brings goods into the warehouse, -1 takes them out.
+    int sign = 1;
+    // Header amounts stored negated (returns); lines stay positive.
+    bool negatedHeaderAmounts = false;
+
+    DocParty party = DocParty::None;
+    QString handlerFlag; // jxc_user column admitting handlers: u_cg, u_xs, u_kc
+    PriceRight priceRight = PriceRight::Purchase;
+
+    // Rights: the role column and positions; 0 where the kind has no such command.
+    QString rightColumn;
+    QList<int> openRights;
+    int auditRight = 0;
+    int unauditRight = 0;
+    int deleteRight = 0;     // delete a pending document; 0: always allowed
+    int pendingAddRight = 0; // add goods to a pending document; 0: always allowed
+    QList<int> wholeReturnRights;
+
+    DateRule dateRule = DateRule::Today;
+    // A new document reserves its number for its date (newDocNoForDate); otherwise the
+    // number is always today's (newDocNo).
+    bool numberForDate = true;
+    // Activation deletes the operator's lines left under the reserved number.
+    bool clearLeftoverLines = false;
+    // The warehouse cannot change while the document holds lines.
+    bool lockWarehouseWithLines = false;
+    LineDeletePolicy lineDelete = LineDeletePolicy::One;
+    // Several operators' pending documents under one number are repaired at audit
+    // (resolveDocNoClash knows the kind).
+    bool repairsNumberClash = false;
+    // The save and the audit on save call canAudit.
+    bool usesCanAudit = true;
+    // Line commands the entry tab offers besides the picker and the line dialog.
+    bool kits = false;
+    bool gifts = false;
+    bool lineImport = false;
+    bool newGoods = false; // "新商品添加(F9)"
+
+    BarcodePolicy barcode;
+    DocTexts texts;
+    QList<RequiredField> requiredFields;
+
+    // Print: the template global (tplPurchase ...) and the kind setPrintVariables knows.
+    std::function<QString()> documentTemplate;
+    QString printKind;
+    // Line columns and report variables blanked in print without the price right.
+    QStringList priceLineColumns;
+    QStringList priceVariables;
+
+    // Hooks: what differs from kind to kind beyond names.
+    //
+    // The proposed line of a goods item at a quantity (price, amount and extra columns).
+    std::function<LineValues(const QString& goods, double qty, const DocTarget& target)>
+        proposeLine;
+    // The header row the save appends (without the status, checker and check date, which
+    // the frame writes), by column.
+    std::function<QVariantMap(const SaveInput& input, const QString& number)> headerValues;
+    // What the save does after the header inside its transaction (balancing a difference).
+    std::function<void(const QString& number, const SaveInput& input)> afterHeader;
+    // Questions and refusals after the required fields (stock, prepayment); false stops.
+    std::function<bool(const SaveInput& input, Prompt& prompt)> saveGuards;
+    // The audit of one pending document with its stored amounts (checkDj), chosen by its
+    // header row; answers the number posted, '' when nothing was posted.
+    std::function<QString(qint64 headerId)> auditOne;
+    // The un-audit of one audited document (asks its own question, sets unpostResult).
+    std::function<void(const QString& number, Prompt& prompt)> unpost;
+    // Recomputes a pending header's amounts from its lines after a change of them.
+    std::function<void(const QString& number)> recomputePendingHeader;
+    // The header edit's check of a change.
+    std::function<HeaderEditVerdict(const HeaderEditInput& input, Prompt& prompt)> headerEditCheck;
+
+    // Helpers.
+    bool hasAmounts() const { return !dueColumn.isEmpty(); }
+    bool hasParty() const { return party != DocParty::None; }
+};

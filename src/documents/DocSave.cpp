@@ -1,0 +1,99 @@
+#include "documents/DocSave.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+
+bool auditOnSave() {
+    return paraAuditOnSave != u"0" && paraAuditOnSave != u"False";
+}
+
+qint64 insertRow(const QString& table, const QVariantMap& values) {
+    QStringList columns;
+    QStringList marks;
+    QVariantList binds;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << it.key();
+        marks << QStringLiteral("?");
+        binds << it.value();
+    }
+    execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            binds);
+    return lastInsertId();
+}
+
+namespace {
+
+QString requiredText(const SaveInput& input, RequiredField::Field field) {
+    switch (field) {
+    case RequiredField::Party:
+    case RequiredField::Department:
+    case RequiredField::Warehouse2:
+        return input.partyText.trimmed();
+    case RequiredField::Handler:
+        return input.handlerText.trimmed();
+    case RequiredField::Warehouse:
+        return input.warehouseText.trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& prompt) {
+    SaveResult result;
+    result.number = input.number;
+    const int lines = ownLineCount(kind, input.number);
+    if (lines == 0) {
+        prompt.inform(kind.texts.noLines);
+        return result;
+    }
+    for (const RequiredField& f : kind.requiredFields) {
+        if (requiredText(input, f.field).isEmpty()) {
+            prompt.inform(f.message);
+            return result;
+        }
+    }
+    if (kind.saveGuards && !kind.saveGuards(input, prompt))
+        return result;
+    const bool audit = auditOnSave();
+    if (!prompt.ask(audit ? kind.texts.saveAuditQuestion : kind.texts.savePendingQuestion))
+        return result;
+
+    {
+        Transaction tx;
+        const QString number = ensureOwnNumber(kind, input.number, input.date);
+        QVariantMap header = kind.headerValues(input, number);
+        header.insert(QStringLiteral("gl_djh"), number);
+        header.insert(QStringLiteral("a_name"), operatorName);
+        header.insert(kind.statusColumn, 0);
+        header.insert(kind.checkerColumn, QString());
+        header.insert(kind.checkDateColumn, QString());
+        result.headerId = insertRow(kind.headerTable, header);
+        if (kind.afterHeader)
+            kind.afterHeader(number, input);
+        if (!audit)
+            writeLog(QStringLiteral("增加未审核") + kind.texts.logName + number +
+                     QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+        tx.commit();
+        result.number = number;
+        result.saved = true;
+    }
+
+    if (audit) {
+        const QString verdict =
+            kind.usesCanAudit ? canAudit(result.number, input.date) : QStringLiteral("ok");
+        if (verdict != u"ok")
+            prompt.inform(verdict);
+        else if (kind.auditOne)
+            result.audited = !kind.auditOne(result.headerId).isEmpty();
+    }
+    return result;
+}

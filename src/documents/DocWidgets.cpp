@@ -1,0 +1,114 @@
+#include "documents/DocWidgets.h"
+
+#include "dataaccess/DataModule.h"
+#include "engine/DisplayFormats.h"
+#include "engine/Parameters.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+QPushButton* docButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    return b;
+}
+
+QLabel* docLabel(QWidget* parent, const QString& text, const QString& name) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+GridColumn textColumn(const QString& field, const QString& caption, int width) {
+    return GridColumn(field, caption, width);
+}
+
+GridColumn amountColumn(const QString& field, const QString& caption, int width, bool footerSum) {
+    GridColumn c(field, caption, width);
+    if (footerSum)
+        c.withFooter(SummaryKind::Sum);
+    return c;
+}
+
+GridColumn qtyColumn(const QString& field, const QString& caption, int width, bool footerSum) {
+    GridColumn c(field, caption, width);
+    if (footerSum)
+        c.withFooter(SummaryKind::Sum);
+    return c;
+}
+
+GridColumn countColumn(const QString& field, const QString& caption, int width,
+                       const QString& label) {
+    GridColumn c(field, caption, width);
+    c.withFooter(SummaryKind::Count, label);
+    return c;
+}
+
+bool paraOn(const QString& value) {
+    return value != u"0" && value != u"False";
+}
+
+void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices) {
+    // The grid rewrites its columns as they change: walk a copy.
+    const QList<GridColumn> columns = grid.columns();
+    for (const GridColumn& c : columns) {
+        if (roles.amounts.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnFormat(c.field, amountFormat());
+            grid.setFooterFormat(c.field, amountFooterFormat());
+            grid.setColumnVisible(c.field, canSeePrices);
+        } else if (roles.quantities.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnFormat(c.field, qtyFormat());
+            grid.setFooterFormat(c.field, qtyFormat());
+        } else if (roles.colours.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnVisible(c.field, paraOn(paraColour));
+        } else if (roles.notes.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnVisible(c.field, paraOn(paraShowGoodsNote));
+        }
+    }
+}
+
+QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name) {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setObjectName(name);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    e->setRange(-999999999999.0, 999999999999.0);
+    e->setGroupSeparatorShown(false);
+    setAmountDecimals(*e);
+    return e;
+}
+
+void setAmountDecimals(QDoubleSpinBox& edit) {
+    edit.setDecimals(amountDecimals >= 0 && amountDecimals <= 6 ? amountDecimals : 2);
+}
+
+void dropSqlCharacters(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
+        static const QString dropped = QStringLiteral("!\"%&',=?@[\\]^");
+        QString kept;
+        for (const QChar c : text)
+            if (!dropped.contains(c))
+                kept += c;
+        if (kept != text) {
+            const int pos = field->cursorPosition() - int(text.size() - kept.size());
+            field->setText(kept);
+            field->setCursorPosition(qMax(0, pos));
+        }
+    });
+}
+
+DmQuery& dmQuery(const QString& name) {
+    return F_DataModule->query(name);
+}

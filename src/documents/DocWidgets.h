@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/grid/GridColumn.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class DataGrid;
+class DmQuery;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// Small pieces the document windows and their dialogs build themselves from.
+
+QPushButton* docButton(QWidget* parent, const QString& name, const QString& caption);
+QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text);
+QLabel* docLabel(QWidget* parent, const QString& text, const QString& name = {});
+
+// Grid columns: text, amount and quantity columns (their formats follow the parameters,
+// applied by applyColumnFormats), with the footers the document grids show.
+GridColumn textColumn(const QString& field, const QString& caption, int width = 90);
+GridColumn amountColumn(const QString& field, const QString& caption, int width = 80,
+                        bool footerSum = false);
+GridColumn qtyColumn(const QString& field, const QString& caption, int width = 70,
+                     bool footerSum = false);
+// The first column of a grid whose footer counts the rows: "记录数：" + count.
+GridColumn countColumn(const QString& field, const QString& caption, int width = 100,
+                       const QString& label = QStringLiteral("记录数："));
+
+// What the activation of a document window sets on every grid: the display formats of its
+// amount and quantity columns and footers, price columns hidden without the price right,
+// colour columns by paraColour and line-note columns by paraShowGoodsNote.
+struct ColumnRoles {
+    QStringList amounts; // hidden without the price right
+    QStringList quantities;
+    QStringList colours;
+    QStringList notes;
+};
+void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices);
+
+// An amount edit of the document windows: no spin buttons, the amount decimals.
+QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name);
+void setAmountDecimals(QDoubleSpinBox& edit);
+
+// The search and note fields drop ! " % & ' , = ? @ [ \ ] ^ as they are typed.
+void dropSqlCharacters(QLineEdit* field);
+
+// True for the parameter tests "unless ... is "0" or "False"".
+bool paraOn(const QString& value);
+
+// The shared query of the data module with that name.
+DmQuery& dmQuery(const QString& name);
+
+// A window kept in its global: created on first use (owned by the parent) and kept after.
+template <class T> T& windowOnce(QPointer<T>& global, QWidget* parent) {
+    T* window = global.data();
+    if (!window) {
+        window = new T(parent);
+        global = window;
+    }
+    return *window;
+}

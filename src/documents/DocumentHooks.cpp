@@ -1,0 +1,63 @@
+#include "documents/DocumentHooks.h"
+
+#include "documents/DocWidgets.h"
+
+#include "masterdata/GoodsEditor.h"
+#include "masterdata/PartnerEdit.h"
+#include "masterdata/Spxxgl_Add.h"
+#include "masterdata/User2.h"
+#include "masterdata/UserLogic.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace {
+
+QString addGoods(QWidget* parent) {
+    static QPointer<TF_Spxxgl_Add> kept;
+    TF_Spxxgl_Add& dialog = windowOnce(kept, parent);
+    GoodsDialogContext context;
+    context.docContext = QStringLiteral("cgjh");
+    dialog.setContext(context);
+    dialog.exec();
+    return dialog.newGoodsSn();
+}
+
+bool addParty(QWidget* parent, const QString& kind) {
+    if (kind == u"kh") {
+        TF_Khgl_Add& dialog = windowOnce(F_Khgl_Add, parent);
+        dialog.exec();
+        return !dialog.savedSn().isEmpty();
+    }
+    TF_Ghsgl_Add& dialog = windowOnce(F_Ghsgl_Add, parent);
+    dialog.exec();
+    return !dialog.savedSn().isEmpty();
+}
+
+bool modifyParty(QWidget* parent, const QString& kind, const QString& sn) {
+    if (kind == u"kh") {
+        TF_Khgl_Modi& dialog = windowOnce(F_Khgl_Modi, parent);
+        dialog.setPartner(sn);
+        dialog.exec();
+        return !dialog.savedSn().isEmpty();
+    }
+    TF_Ghsgl_Modi& dialog = windowOnce(F_Ghsgl_Modi, parent);
+    dialog.setPartner(sn);
+    dialog.exec();
+    return !dialog.savedSn().isEmpty();
+}
+
+void pickHandler(QWidget* parent, const QString& callerTag, QComboBox& handlers) {
+    TF_User2& picker = windowOnce(F_User2, parent);
+    picker.setCaller(callerTag);
+    if (picker.exec() == QDialog::Accepted)
+        refillHandlerCombo(handlers, callerTag, picker.chosenName());
+    picker.setCaller(QString());
+}
+
+} // namespace
+
+DocumentHooks& documentHooks() {
+    static DocumentHooks hooks{addGoods, addParty, modifyParty, pickHandler};
+    return hooks;
+}

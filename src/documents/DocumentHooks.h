@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+// The windows of other parts of the program that the document windows open: the add-goods
+// dialog, the supplier and customer dialogs and the handler picker. Each starts wired to the
+// master-data window; the program (or a test) may replace it.
+struct DocumentHooks {
+    // Adds goods from a document window (the dialog closes after one save); the new goods
+    // number, '' when none was saved.
+    std::function<QString(QWidget* parent)> addGoods;
+    // Adds a party of the kind ("ghs" supplier, "kh" customer); true when one was saved.
+    std::function<bool(QWidget* parent, const QString& partyKind)> addParty;
+    // Modifies the party; true when it was saved.
+    std::function<bool(QWidget* parent, const QString& partyKind, const QString& sn)> modifyParty;
+    // The handler picker with the window's caller tag ("jh", "xs", ...): on a choice the
+    // handler list is refilled and the chosen employee selected.
+    std::function<void(QWidget* parent, const QString& callerTag, QComboBox& handlers)> pickHandler;
+};
+
+DocumentHooks& documentHooks();

@@ -1,0 +1,727 @@
+#include "documents/DocumentWindow.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/DmQuery.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocPrint.h"
+#include "documents/DocSave.h"
+#include "documents/DocumentHooks.h"
+#include "documents/LineDialog.h"
+#include "documents/QueryPeriod.h"
+#include "engine/Globals.h"
+#include "engine/Lookups.h"
+#include "engine/Parameters.h"
+#include "engine/Rights.h"
+#include "engine/TextUtils.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/Report.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QString todayText() {
+    return QDate::currentDate().toString(kDateFormat);
+}
+
+DataGrid* makeGrid(QWidget* parent, const DocGridSpec& spec) {
+    auto* g = new DataGrid(parent);
+    g->setObjectName(spec.name);
+    g->setColumns(spec.columns);
+    g->setFooterVisible(true);
+    return g;
+}
+
+} // namespace
+
+DocumentWindow::DocumentWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent)
+    : QDialog(parent), cxPage(new QTabWidget(this)), cxTab1(new QWidget), cxTab2(new QWidget),
+      cxTab3(new QWidget), m_kind(&kind), m_spec(spec) {
+    setWindowTitle(kind.texts.caption);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxTab1->setObjectName(QStringLiteral("cxTab1"));
+    cxTab2->setObjectName(QStringLiteral("cxTab2"));
+    cxTab3->setObjectName(QStringLiteral("cxTab3"));
+    cxPage->addTab(cxTab1, kind.texts.entryTab);
+    cxPage->addTab(cxTab2, kind.texts.pendingTab);
+    cxPage->addTab(cxTab3, kind.texts.queryTab);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(cxPage);
+    buildEntryTab();
+    buildPendingTab();
+    buildQueryTab();
+    connect(cxPage, &QTabWidget::currentChanged, this, &DocumentWindow::cxPageChange);
+    resize(1100, 700);
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+const DocKind& DocumentWindow::kindOf(const QString& /*number*/) const {
+    return *m_kind;
+}
+
+void DocumentWindow::buildEntryTab() {
+    auto* tab = new QVBoxLayout(cxTab1);
+    auto* header = new QHBoxLayout;
+    if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
+        tParty = new QLineEdit(cxTab1);
+        tParty->setObjectName(m_spec.partyFieldName);
+        tParty->setMaxLength(32);
+        tParty->setToolTip(m_spec.partyHint);
+        dropSqlCharacters(tParty);
+        btnSeleGhs = docToolButton(cxTab1, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
+        header->addWidget(docLabel(cxTab1, m_spec.partyCaption));
+        header->addWidget(tParty, 2);
+        header->addWidget(btnSeleGhs);
+    }
+    dateCg = new QDateEdit(cxTab1);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(kDateFormat);
+    dateCg->setCalendarPopup(true);
+    comCk = new QComboBox(cxTab1);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    gldjh = docLabel(cxTab1, QString(), m_spec.numberName);
+    QFont bold = gldjh->font();
+    bold.setBold(true);
+    gldjh->setFont(bold);
+    gldjh->setStyleSheet(QStringLiteral("color: #c00000;"));
+    header->addWidget(docLabel(cxTab1, m_spec.dateCaption));
+    header->addWidget(dateCg);
+    header->addWidget(docLabel(cxTab1, m_spec.warehouseCaption));
+    header->addWidget(comCk, 1);
+    headerExtra = new QHBoxLayout;
+    header->addLayout(headerExtra);
+    header->addWidget(docLabel(cxTab1, m_spec.numberCaption));
+    header->addWidget(gldjh);
+    tab->addLayout(header);
+
+    auto* lineButtons = new QHBoxLayout;
+    btnAddOld = docButton(cxTab1, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"));
+    btnAddNew = docButton(cxTab1, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
+    btnModi = docButton(cxTab1, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDel = docButton(cxTab1, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnInOut = docButton(cxTab1, QStringLiteral("btnInOut"), QStringLiteral("单据导入"));
+    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    btnPrin = docToolButton(cxTab1, QStringLiteral("btnPrin"), QStringLiteral("打印"));
+    btnPrin->setPopupMode(QToolButton::InstantPopup);
+    auto* printMenu = new QMenu(btnPrin);
+    btnPrin_W = printMenu->addAction(QStringLiteral("打印单据(&W)"));
+    btnPrin_W->setObjectName(QStringLiteral("btnPrin_W"));
+    btnPrin_X = printMenu->addAction(QStringLiteral("预览单据(&X)"));
+    btnPrin_X->setObjectName(QStringLiteral("btnPrin_X"));
+    btnPrin->setMenu(printMenu);
+    btnAddNew->setVisible(m_kind->newGoods);
+    btnInOut->setVisible(m_kind->lineImport);
+    for (QWidget* w : {static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
+                       static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
+                       static_cast<QWidget*>(btnInOut), static_cast<QWidget*>(btnPrin)})
+        lineButtons->addWidget(w);
+    lineButtons->addStretch();
+    tab->addLayout(lineButtons);
+
+    cxGridView = makeGrid(cxTab1, m_spec.entry);
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    tab->addWidget(cxGridView, 1);
+
+    entryPopup = new QMenu(this);
+    btnRAdd = entryPopup->addAction(QStringLiteral("新增商品(&U)"));
+    btnRModi = entryPopup->addAction(QStringLiteral("修改商品(&V)"));
+    btnRDel = entryPopup->addAction(QStringLiteral("删除商品(&W)"));
+    btnRPanel = entryPopup->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
+
+    auto* bottom = new QHBoxLayout;
+    bottomExtra = new QHBoxLayout;
+    bottom->addLayout(bottomExtra);
+    comUser = new QComboBox(cxTab1);
+    comUser->setObjectName(QStringLiteral("comUser"));
+    comUser->installEventFilter(this);
+    btnUser = docToolButton(cxTab1, QStringLiteral("btnUser"), QStringLiteral("..."));
+    btnUser->hide();
+    tnote = new QLineEdit(cxTab1);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaxLength(200);
+    dropSqlCharacters(tnote);
+    btnOK = docButton(cxTab1, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    btnCancel = docButton(cxTab1, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    bottom->addWidget(docLabel(cxTab1, m_spec.handlerCaption));
+    bottom->addWidget(comUser);
+    bottom->addWidget(btnUser);
+    bottom->addWidget(docLabel(cxTab1, QStringLiteral("备注：")));
+    bottom->addWidget(tnote, 1);
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btnCancel);
+    tab->addLayout(bottom);
+
+    RzPanel_Tm = new QFrame(cxTab1);
+    RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
+    RzPanel_Tm->setFrameShape(QFrame::Box);
+    RzPanel_Tm->setAutoFillBackground(true);
+    tSptm = new QLineEdit(RzPanel_Tm);
+    tSptm->setObjectName(QStringLiteral("tSptm"));
+    btnPanelClose = docToolButton(RzPanel_Tm, QStringLiteral("btnPanelClose"), QStringLiteral("×"));
+    auto* tm = new QHBoxLayout(RzPanel_Tm);
+    tm->setContentsMargins(6, 4, 4, 4);
+    tm->addWidget(docLabel(RzPanel_Tm, QStringLiteral("条码：")));
+    tm->addWidget(tSptm);
+    tm->addWidget(btnPanelClose);
+    RzPanel_Tm->resize(300, 36);
+    RzPanel_Tm->setVisible(m_kind->barcode.enabled);
+
+    if (tParty) {
+        RzPanelGhs = new PartyPanel(m_spec.entryPanel, cxTab1);
+        connect(RzPanelGhs, &PartyPanel::chosen, this,
+                [this](const QString& sn, const QString& name) { setParty(sn, name); });
+        connect(RzPanelGhs, &PartyPanel::addRequested, this, &DocumentWindow::btnGhsAddClick);
+        connect(RzPanelGhs, &PartyPanel::modifyRequested, this, &DocumentWindow::btnGhsModiClick);
+        connect(tParty, &QLineEdit::textEdited, this,
+                [this](const QString& text) { ghsFilter(text); });
+        connect(btnSeleGhs, &QToolButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
+    }
+
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate)
+            dateCgChange();
+    });
+    connect(dateCg->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this] { QTimer::singleShot(0, this, &DocumentWindow::dateCgCloseUp); });
+    dateCg->installEventFilter(this);
+    connect(tSptm, &QLineEdit::returnPressed, this, &DocumentWindow::tSptmKeyDown);
+    connect(btnPanelClose, &QToolButton::clicked, RzPanel_Tm, &QWidget::hide);
+    connect(btnAddOld, &QPushButton::clicked, this, &DocumentWindow::btnAddOldClick);
+    connect(btnAddNew, &QPushButton::clicked, this, &DocumentWindow::btnAddNewClick);
+    connect(btnModi, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
+    connect(btnInOut, &QPushButton::clicked, this, &DocumentWindow::btnInOutClick);
+    connect(btnPrin_W, &QAction::triggered, this, &DocumentWindow::btnPrin_WClick);
+    connect(btnPrin_X, &QAction::triggered, this, &DocumentWindow::btnPrin_XClick);
+    connect(btnUser, &QToolButton::clicked, this, &DocumentWindow::btnUserClick);
+    connect(btnOK, &QPushButton::clicked, this, &DocumentWindow::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &DocumentWindow::btnCancelClick);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    connect(cxGridView, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
+        btnRPanel->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
+                                                   : QStringLiteral("显示条码输入面板(&Z)"));
+        entryPopup->popup(at);
+    });
+    connect(btnRAdd, &QAction::triggered, this, &DocumentWindow::btnAddOldClick);
+    connect(btnRModi, &QAction::triggered, this, &DocumentWindow::btnModiClick);
+    connect(btnRDel, &QAction::triggered, this, &DocumentWindow::btnDelClick);
+    connect(btnRPanel, &QAction::triggered, this,
+            [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+}
+
+void DocumentWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Opened by the main window: a new document. The window's own dialogs closing shows
+    // nothing again, so they keep the document on screen.
+    if (!event->spontaneous())
+        FormActivate();
+    placeOverlays();
+}
+
+void DocumentWindow::FormActivate() {
+    btnOK->setEnabled(true);
+    tdate1->setDate(firstOfMonth(QDate::currentDate()));
+    tdate2->setDate(QDate::currentDate());
+    pickedGoodsSn.clear();
+    m_futureDateAnswer = QStringLiteral("0");
+    pickerDocContext = m_kind->tag;
+    resetEntryFields();
+    cxPage->blockSignals(true);
+    cxPage->setCurrentIndex(0);
+    cxPage->blockSignals(false);
+
+    const QString& rights = m_kind->rightColumn;
+    const bool audit = m_kind->auditRight == 0 || hasRight(rights, m_kind->auditRight);
+    const bool unaudit = m_kind->unauditRight == 0 || hasRight(rights, m_kind->unauditRight);
+    const bool remove = m_kind->deleteRight == 0 || hasRight(rights, m_kind->deleteRight);
+    bool wholeReturn = false;
+    for (int r : m_kind->wholeReturnRights)
+        wholeReturn = wholeReturn || hasRight(rights, r);
+    btn_Check->setEnabled(audit);
+    btnRChk->setEnabled(audit);
+    btn_UnChk->setEnabled(unaudit);
+    btnRUnChk->setEnabled(unaudit);
+    btn_Dele->setEnabled(remove);
+    btnRDel2->setEnabled(remove);
+    btn_Zdth->setVisible(!m_kind->wholeReturnRights.isEmpty());
+    btn_Zdth->setEnabled(wholeReturn);
+
+    if (RzPanelGhs)
+        RzPanelGhs->hide();
+    if (RzPanel_Ghs2)
+        RzPanel_Ghs2->hide();
+    showLineButtons(false);
+    if (m_kind->party == DocParty::Supplier)
+        setParty(defaultSupplierSn(), defaultSupplierName());
+    else if (m_kind->party == DocParty::Customer)
+        setParty(defaultCustomerSn(), defaultCustomerName());
+    tnote->clear();
+    RzPanel_Tm->setVisible(m_kind->barcode.enabled);
+
+    // The date of the new document.
+    if (m_kind->dateRule == DateRule::DocDateDefault && paraDocDateDefault == u"1") {
+        if (resetDocDate == u"0" || !m_activated)
+            setDateQuietly(QDate::currentDate());
+        resetDocDate.clear();
+    } else {
+        setDateQuietly(QDate::currentDate());
+    }
+    m_activated = true;
+    const QString number = reserveDocNo(*m_kind, dateCg->date().toString(kDateFormat));
+    gldjh->setText(number);
+    if (m_kind->clearLeftoverLines)
+        deleteOwnLines(*m_kind, number);
+    openGridViewData(number);
+    updateBottomJe();
+
+    fillHandlers();
+    fillWarehouses(*comCk);
+    comCk->setEnabled(!(m_kind->lockWarehouseWithLines && entryHasLines()));
+    openPartyList();
+    applyGridRoles();
+    if (m_kind->barcode.enabled)
+        tSptm->setFocus();
+}
+
+void DocumentWindow::fillHandlers() {
+    const QString kept = comUser->currentText();
+    fillKeyedComboWhere(*comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                        QStringLiteral("u_sn"), QStringLiteral("id"),
+                        QStringLiteral("where u_jy=0 and  %1<>0").arg(m_kind->handlerFlag),
+                        QString());
+    const int i = comUser->findText(kept);
+    comUser->setCurrentIndex(i >= 0 ? i : (comUser->count() > 0 ? 0 : -1));
+}
+
+void DocumentWindow::fillWarehouses(QComboBox& combo) {
+    if (warehouseBound())
+        fillKeyedComboWhere(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"),
+                            QStringLiteral("where ck_asn like ?"), QString(),
+                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
+    else
+        fillKeyedCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                       QStringLiteral("ck_sn"), QStringLiteral("id"));
+    const int i = combo.findText(defaultWarehouseName());
+    combo.setCurrentIndex(i >= 0 ? i : (combo.count() > 0 ? 0 : -1));
+    combo.setEnabled(true);
+}
+
+void DocumentWindow::openPartyList() {
+    if (m_spec.partyQuery.isEmpty())
+        return;
+    DmQuery& q = dmQuery(m_spec.partyQuery);
+    openQuery(q, m_spec.partyListSql);
+    if (RzPanelGhs)
+        RzPanelGhs->setQuery(&q);
+    if (RzPanel_Ghs2)
+        RzPanel_Ghs2->setQuery(&q);
+}
+
+void DocumentWindow::applyGridRoles() {
+    const bool prices = canSeeKindPrices(*m_kind);
+    for (DataGrid* g : {cxGridView, cxGrid2View, cxGrid3View, cxGrid1View, cxGrid11View,
+                        cxGrid21View, cxGrid22View, cxGrid35View})
+        applyColumnRoles(*g, m_spec.roles, prices);
+    btn_Prin3->setEnabled(prices);
+}
+
+void DocumentWindow::setParty(const QString& sn, const QString& name) {
+    m_partySn = sn;
+    if (m_kind->party == DocParty::Supplier)
+        curSupplierSn = sn;
+    else if (m_kind->party == DocParty::Customer)
+        curCustomerSn = sn;
+    if (tParty)
+        tParty->setText(name);
+}
+
+void DocumentWindow::setDateQuietly(const QDate& date) {
+    m_settingDate = true;
+    dateCg->setDate(date);
+    m_settingDate = false;
+}
+
+QString DocumentWindow::number() const {
+    return gldjh->text();
+}
+
+DocTarget DocumentWindow::entryTarget() const {
+    DocTarget t;
+    t.number = number();
+    t.date = dateCg->date().toString(kDateFormat);
+    t.warehouse =
+        comCk->currentIndex() >= 0 ? getCxComboKey(*comCk, comCk->currentIndex()) : QString();
+    t.party = m_partySn;
+    return t;
+}
+
+bool DocumentWindow::entryHasLines() const {
+    return ownLineCount(*m_kind, number()) > 0;
+}
+
+void DocumentWindow::openGridViewData(const QString& number) {
+    DmQuery& q = dmQuery(m_spec.entry.query);
+    openQuery(q, entryLinesSql(*m_kind), {number, operatorName});
+    if (cxGridView->model() != &q)
+        cxGridView->setModel(&q);
+}
+
+void DocumentWindow::showLineButtons(bool hasLines) {
+    btnModi->setVisible(hasLines);
+    btnDel->setVisible(hasLines);
+    btnPrin->setVisible(hasLines && !toBool(paraNoPrintBeforeSave));
+    btnRModi->setEnabled(hasLines);
+    btnRDel->setEnabled(hasLines);
+}
+
+void DocumentWindow::updateBottomJe() {
+    const bool lines = entryHasLines();
+    showLineButtons(lines);
+    if (m_kind->lockWarehouseWithLines)
+        comCk->setEnabled(!lines);
+}
+
+void DocumentWindow::dateCgChange() {
+    if (m_futureDateAnswer == u"1" || m_futureDateAnswer == u"2")
+        return;
+    const QString chosen = dateCg->date().toString(kDateFormat);
+    const QString today = todayText();
+    if (chosen <= today)
+        return;
+    if (appPrompt().ask(QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，\r\n\r\n") +
+                        QStringLiteral("大于计算机的当前日期：") + today +
+                        QStringLiteral("，\r\n\r\n确认继续吗？"))) {
+        m_futureDateAnswer = QStringLiteral("2");
+    } else {
+        setDateQuietly(QDate::currentDate());
+        m_futureDateAnswer = QStringLiteral("1");
+    }
+}
+
+void DocumentWindow::dateCgCloseUp() {
+    if (m_futureDateAnswer == u"1")
+        setDateQuietly(QDate::currentDate());
+    m_futureDateAnswer = QStringLiteral("0");
+}
+
+void DocumentWindow::dateCgExit() {
+    if (m_futureDateAnswer == u"1")
+        setDateQuietly(QDate::currentDate());
+    m_futureDateAnswer = QStringLiteral("0");
+    try {
+        const QString renumbered =
+            renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
+        gldjh->setText(renumbered);
+        openGridViewData(renumbered);
+    } catch (const DbError&) {
+        // A date that does not read leaves the number as it was.
+    }
+}
+
+void DocumentWindow::tSptmKeyDown() {
+    const BarcodeResult r = addByBarcode(*m_kind, entryTarget(), tSptm->text(), appPrompt());
+    if (r.outcome != BarcodeResult::Raised && r.outcome != BarcodeResult::Added)
+        return;
+    gldjh->setText(r.number);
+    tSptm->clear();
+    openGridViewData(r.number);
+    cxGridView->locate(QStringLiteral("id"), r.lineId);
+    updateBottomJe();
+}
+
+void DocumentWindow::btnAddOldClick() {
+    pickerDocContext = m_kind->tag;
+    const QString after = showPicker(entryTarget());
+    if (!after.isEmpty())
+        gldjh->setText(after);
+    openGridViewData(number());
+    updateBottomJe();
+}
+
+void DocumentWindow::btnAddNewClick() {
+    if (!m_kind->newGoods || !documentHooks().addGoods)
+        return;
+    const QString goods = documentHooks().addGoods(this);
+    if (!goods.isEmpty())
+        runLineDialog(int(LineDialogMode::NewGoods), goods, 0, entryTarget());
+    openGridViewData(number());
+    updateBottomJe();
+}
+
+void DocumentWindow::runLineDialog(int mode, const QString& goods, qint64 rowId,
+                                   const DocTarget& target) {
+    LineDialog* dialog = lineDialog();
+    LineDialogContext context;
+    context.mode = LineDialogMode(mode);
+    context.goods = goods;
+    context.rowId = rowId;
+    context.target = target;
+    dialog->FormActivate(context);
+    dialog->exec();
+}
+
+void DocumentWindow::btnModiClick() {
+    const int row = cxGridView->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = cxGridView->value(row, QStringLiteral("id")).toLongLong();
+    runLineDialog(int(LineDialogMode::Entry),
+                  variantText(cxGridView->value(row, QStringLiteral("g_sn"))), id, entryTarget());
+    openGridViewData(number());
+    cxGridView->locate(QStringLiteral("id"), id);
+    updateBottomJe();
+}
+
+void DocumentWindow::btnDelClick() {
+    const int row = cxGridView->currentRow();
+    if (row < 0 || !appPrompt().ask(m_kind->texts.deleteLineQuestion))
+        return;
+    deleteEntryLine(*m_kind, number(), cxGridView->value(row, QStringLiteral("id")).toLongLong());
+    openGridViewData(number());
+    updateBottomJe();
+}
+
+void DocumentWindow::btnInOutClick() {
+    showImport();
+    openGridViewData(number());
+    updateBottomJe();
+}
+
+void DocumentWindow::btnUserClick() {
+    pickerCaller = m_spec.handlerCaller;
+    if (documentHooks().pickHandler)
+        documentHooks().pickHandler(this, m_spec.handlerCaller, *comUser);
+    pickerCaller.clear();
+}
+
+SaveInput DocumentWindow::saveInput() const {
+    SaveInput in;
+    const DocTarget t = entryTarget();
+    in.number = t.number;
+    in.date = t.date;
+    in.party = m_partySn;
+    in.partyText = tParty ? tParty->text() : QString();
+    in.warehouse = t.warehouse;
+    in.warehouseText = comCk->currentText();
+    in.handler =
+        comUser->currentIndex() >= 0 ? getCxComboKey(*comUser, comUser->currentIndex()) : QString();
+    in.handlerText = comUser->currentText();
+    in.note = tnote->text();
+    return in;
+}
+
+void DocumentWindow::btnOKClick() {
+    btnOK->setEnabled(false);
+    SaveResult r;
+    try {
+        r = saveDocument(*m_kind, saveInput(), appPrompt());
+    } catch (...) {
+        btnOK->setEnabled(true);
+        throw;
+    }
+    if (!r.saved) {
+        btnOK->setEnabled(true);
+        gldjh->setText(r.number);
+        return;
+    }
+    if (toBool(paraPrintOnSave)) {
+        choosePrintStyle();
+        Report report;
+        if (prepareDocumentReport(report, *m_kind, r.number, nullptr, appPrompt()))
+            report.printDirect(appPrompt());
+    }
+    FormActivate();
+}
+
+void DocumentWindow::previewDocument(const QString& number, bool unsaved) {
+    choosePrintStyle();
+    Report report;
+    const QHash<QString, QString> variables =
+        unsaved ? unsavedPrintVariables() : QHash<QString, QString>();
+    if (!prepareDocumentReport(report, unsaved ? *m_kind : kindOf(number), number,
+                               unsaved ? &variables : nullptr, appPrompt()))
+        return;
+    report.preview(this);
+}
+
+void DocumentWindow::btnPrin_WClick() {
+    if (!entryHasLines())
+        return;
+    choosePrintStyle();
+    Report report;
+    const QHash<QString, QString> variables = unsavedPrintVariables();
+    if (prepareDocumentReport(report, *m_kind, number(), &variables, appPrompt()))
+        report.print(this, appPrompt());
+    showLineButtons(true);
+}
+
+void DocumentWindow::btnPrin_XClick() {
+    if (entryHasLines())
+        previewDocument(number(), true);
+}
+
+void DocumentWindow::btnCancelClick() {
+    reject();
+}
+
+bool DocumentWindow::FormClose() {
+    closeConfirmed = QStringLiteral("1");
+    if (entryHasLines()) {
+        switch (appPrompt().askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+        case Prompt::Answer::Yes:
+            btnOKClick();
+            break;
+        case Prompt::Answer::No:
+            deleteOwnLines(*m_kind, number());
+            break;
+        case Prompt::Answer::Cancel:
+            closeConfirmed.clear();
+            return false;
+        }
+    }
+    for (const DocGridSpec* g : {&m_spec.entry, &m_spec.pendingHeaders, &m_spec.pendingLines,
+                                 &m_spec.queryDocs, &m_spec.querySummary, &m_spec.queryDetails})
+        if (!g->query.isEmpty())
+            dmQuery(g->query).close();
+    if (!m_spec.partyQuery.isEmpty())
+        dmQuery(m_spec.partyQuery).close();
+    dmQuery(QStringLiteral("Q_GoodsPrin")).close();
+    return true;
+}
+
+void DocumentWindow::reject() {
+    if (FormClose())
+        QDialog::reject();
+}
+
+void DocumentWindow::ghsFilter(const QString& text) {
+    if (RzPanelGhs) {
+        RzPanelGhs->filter(text);
+        placeOverlays();
+    }
+}
+
+void DocumentWindow::btnSeleGhsClick() {
+    if (!RzPanelGhs)
+        return;
+    if (RzPanelGhs->tkey)
+        RzPanelGhs->tkey->clear();
+    RzPanelGhs->showAll();
+    placeOverlays();
+}
+
+void DocumentWindow::btnGhsAddClick() {
+    if (documentHooks().addParty)
+        documentHooks().addParty(this, m_spec.partyCode);
+    openPartyList();
+}
+
+void DocumentWindow::btnGhsModiClick() {
+    if (!RzPanelGhs || RzPanelGhs->currentSn().isEmpty())
+        return;
+    if (documentHooks().modifyParty)
+        documentHooks().modifyParty(this, m_spec.partyCode, RzPanelGhs->currentSn());
+    openPartyList();
+}
+
+void DocumentWindow::keyPressEvent(QKeyEvent* event) {
+    const int tab = cxPage->currentIndex();
+    const bool entryPanel = RzPanelGhs && RzPanelGhs->isVisible();
+    const bool tabPanel = RzPanel_Ghs2 && RzPanel_Ghs2->isVisible();
+    switch (event->key()) {
+    case Qt::Key_F9:
+        if (entryPanel)
+            btnGhsModiClick();
+        else if (tab == 0)
+            btnAddNewClick();
+        return;
+    case Qt::Key_F5:
+        if (entryPanel)
+            RzPanelGhs->take();
+        else if (tabPanel)
+            RzPanel_Ghs2->take();
+        else
+            btnOKClick();
+        return;
+    case Qt::Key_F2:
+        if (tab == 0)
+            btnAddOldClick();
+        else if (tab == 1)
+            btnSearch2Click();
+        return;
+    case Qt::Key_Escape:
+        if (entryPanel)
+            RzPanelGhs->hide();
+        else if (tabPanel)
+            RzPanel_Ghs2->hide();
+        else
+            reject();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dateCg && event->type() == QEvent::FocusOut)
+        dateCgExit();
+    if (watched == comUser) {
+        if (event->type() == QEvent::FocusIn)
+            btnUser->show();
+        else if (event->type() == QEvent::FocusOut && !btnUser->underMouse())
+            btnUser->hide();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DocumentWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeOverlays();
+}
+
+void DocumentWindow::placeOverlays() {
+    const int top = height() <= 650 ? 388 : cxTab1->height() - 150;
+    RzPanel_Tm->move(16, qMax(60, top));
+    RzPanel_Tm->raise();
+    if (RzPanelGhs && tParty) {
+        const QPoint under = tParty->mapTo(cxTab1, QPoint(0, tParty->height()));
+        RzPanelGhs->setGeometry(under.x(), under.y() + 2, qMin(760, cxTab1->width() - under.x()),
+                                320);
+        RzPanelGhs->raise();
+    }
+    if (RzPanel_Ghs2) {
+        QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+        if (field) {
+            const QPoint under = field->mapTo(this, QPoint(0, field->height()));
+            RzPanel_Ghs2->setGeometry(under.x(), under.y() + 2, qMin(700, width() - under.x()),
+                                      320);
+            RzPanel_Ghs2->raise();
+        }
+    }
+}

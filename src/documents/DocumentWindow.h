@@ -1,0 +1,318 @@
+#pragma once
+
+#include "documents/DocKind.h"
+#include "documents/DocWidgets.h"
+#include "documents/PartyPanel.h"
+#include "documents/PendingDocs.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QDialog>
+#include <QHash>
+
+class DataGrid;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class LineDialog;
+
+// A grid of a document window: its component name, the shared query it shows and its columns.
+struct DocGridSpec {
+    QString name;
+    QString query;
+    QList<GridColumn> columns;
+};
+
+// What a kind's window shows beyond its DocKind: captions, grids and list templates.
+struct DocWindowSpec {
+    QString numberName = QStringLiteral("gldjh"); // the number label's component name
+    QString numberCaption = QStringLiteral("单号：");
+    QString dateCaption = QStringLiteral("开单日期：");
+    QString warehouseCaption = QStringLiteral("仓库：");
+    QString handlerCaption = QStringLiteral("经办人：");
+    QString handlerCaller; // the handler picker's caller tag: "jh"
+
+    // The party: the entry field and the panels that list the parties.
+    QString partyFieldName; // "tghs"
+    QString partyCaption;   // "供货商："
+    QString partyHint;
+    QString partyCode;         // "ghs": the hooks' party kind
+    QString partyQuery;        // "Q_Ghsxx"
+    QString partyListSql;      // the parties offered
+    PartyPanelSpec entryPanel; // RzPanelGhs
+    PartyPanelSpec tabPanel;   // RzPanel_Ghs2
+    QString pendingPartyCaption = QStringLiteral("供货商：");
+    QString pendingDocCaption = QStringLiteral("单据号：");
+    QString queryPartyCaption = QStringLiteral("供货商名称：");
+    QString pendingPartyLabel = QStringLiteral("供货商：");
+
+    DocGridSpec entry;
+    DocGridSpec pendingHeaders;
+    DocGridSpec pendingLines;
+    DocGridSpec queryDocs;
+    DocGridSpec queryDocLines;
+    DocGridSpec querySummary;
+    DocGridSpec querySummaryLines;
+    DocGridSpec queryDetails;
+    ColumnRoles roles;
+
+    // List prints: template and dataset name (the same), and the 单据表 title.
+    QString pendingTemplate;
+    QString queryDocsTemplate;
+    QString querySummaryTemplate;
+    QString queryDetailsTemplate;
+    QString queryDocsTitle;
+};
+
+// The window of one kind of stock document: the entry tab (the unsaved document: lines under
+// a reserved number and the operator's name), the pending tab (saved documents: view, edit,
+// header edit, delete, audit) and the query tab (audited documents in three views: view,
+// print, export, un-audit, whole-document return). Every database change goes through the
+// plain functions of the frame (DocNumbers, DocLines, DocSave, PendingDocs ...); the window
+// reads its controls, calls them and refreshes. A kind's window configures it with its
+// DocKind and DocWindowSpec and adds what only it has.
+class DocumentWindow : public QDialog {
+    Q_OBJECT
+public:
+    DocumentWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent);
+    ~DocumentWindow() override;
+
+    const DocKind& kind() const { return *m_kind; }
+    // The kind of a saved document by its number: the window's own, or (in a window that
+    // keeps several kinds, such as losses and overflows) the one of the number's prefix.
+    virtual const DocKind& kindOf(const QString& number) const;
+
+    // Entry tab.
+    void FormActivate();
+    void openGridViewData(const QString& number);
+    // After every change of lines: the line buttons and the totals.
+    virtual void updateBottomJe();
+    void dateCgChange();
+    void dateCgCloseUp();
+    void dateCgExit();
+    void tSptmKeyDown();
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnInOutClick();
+    void btnUserClick();
+    void btnOKClick();
+    void btnPrin_WClick();
+    void btnPrin_XClick();
+    void btnCancelClick();
+    // The party panel of the entry tab.
+    void ghsFilter(const QString& text);
+    void btnSeleGhsClick();
+    void btnGhsAddClick();
+    void btnGhsModiClick();
+
+    // Pending tab.
+    void btnSearch2Click();
+    void setShspList();
+    void btnAddClick();
+    void btnTab2ModiClick();
+    void btnDeleClick();
+    void btn_DateClick();
+    void btn_DeleClick();
+    void btnRChkClick();
+    void btn_CheckClick();
+    void btn_ChaKanClick();
+    void btn_PrinClick();
+    void btn_ExportClick();
+
+    // Query tab.
+    void btnSearch3Click();
+    void setDjDetailList();
+    void setGoodsList();
+    void btn_Chakan3Click();
+    void btn_Prin3Click();
+    void btn_Export3Click();
+    void btn_UnChkClick();
+    void btn_ZdthClick();
+    void setPeriod(const QDate& from, const QDate& to);
+    DocView currentView() const;
+    void setView(DocView view);
+
+    void cxPageChange(int index);
+
+    // The unsaved document of the entry tab, and the selected pending one.
+    DocTarget entryTarget() const;
+    DocTarget pendingTarget() const;
+    bool hasPendingRow() const;
+    QString number() const;
+    bool entryHasLines() const;
+    // The number a whole-document return takes ('' when none was asked for).
+    QString returnNumber() const { return m_returnNumber; }
+
+    // Closing with the unsaved-lines question: false when the operator chose Cancel.
+    bool FormClose();
+
+    QTabWidget* cxPage;
+    QWidget* cxTab1;
+    QWidget* cxTab2;
+    QWidget* cxTab3;
+
+    // Entry tab.
+    QLabel* gldjh;
+    QLineEdit* tParty = nullptr;
+    QToolButton* btnSeleGhs = nullptr;
+    PartyPanel* RzPanelGhs = nullptr;
+    QDateEdit* dateCg;
+    QComboBox* comCk;
+    QComboBox* comUser;
+    QToolButton* btnUser;
+    QLineEdit* tnote;
+    QPushButton* btnAddOld;
+    QPushButton* btnAddNew;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnInOut;
+    QToolButton* btnPrin;
+    QAction* btnPrin_W;
+    QAction* btnPrin_X;
+    DataGrid* cxGridView;
+    QFrame* RzPanel_Tm;
+    QLineEdit* tSptm;
+    QToolButton* btnPanelClose;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QMenu* entryPopup;
+    QAction* btnRAdd;
+    QAction* btnRModi;
+    QAction* btnRDel;
+    QAction* btnRPanel;
+
+    // Pending tab.
+    QLabel* explanation;
+    QLineEdit* tGhsName = nullptr;
+    QToolButton* btnSearchGhs = nullptr;
+    QLineEdit* tchkKey;
+    QPushButton* btnSearch2;
+    DataGrid* cxGrid2View;
+    QLabel* ghsname;
+    DataGrid* cxGrid3View;
+    QPushButton* btnAdd;
+    QPushButton* btnTab2Modi;
+    QPushButton* btnDele;
+    QPushButton* btn_Date;
+    QPushButton* btn_Dele;
+    QPushButton* btn_Check;
+    QPushButton* btn_ChaKan;
+    QPushButton* btn_Prin;
+    QPushButton* btn_Export;
+    QMenu* pendingPopup;
+    QAction* btnRChk;
+    QAction* btnRDel2;
+    PartyPanel* RzPanel_Ghs2 = nullptr;
+
+    // Query tab.
+    QLineEdit* tGhsname3 = nullptr;
+    QToolButton* btnGhsSele = nullptr;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QToolButton* btnMenu;
+    QMenu* PopupMenu_Date;
+    QPushButton* btnSearch3;
+    QRadioButton* rDjb;
+    QRadioButton* rHzb;
+    QRadioButton* rMxb;
+    QStackedWidget* queryPanels;
+    QWidget* RzPanel_Djb;
+    QWidget* RzPanel_Hzb;
+    QWidget* RzPanel_Mxb;
+    DataGrid* cxGrid1View;
+    QLabel* Label6;
+    DataGrid* cxGrid11View;
+    DataGrid* cxGrid21View;
+    QLabel* gname;
+    DataGrid* cxGrid22View;
+    DataGrid* cxGrid35View;
+    QPushButton* btn_Chakan3;
+    QPushButton* btn_Prin3;
+    QPushButton* btn_Export3;
+    QPushButton* btn_UnChk;
+    QPushButton* btn_Zdth;
+    QAction* btnRUnChk;
+
+protected:
+    // What a kind's window adds.
+    // The amounts and modes of a new document (activation).
+    virtual void resetEntryFields() {}
+    // The save's input: the common header fields; a kind adds its own values.
+    virtual SaveInput saveInput() const;
+    // The variables of the unsaved document's print.
+    virtual QHash<QString, QString> unsavedPrintVariables() const { return {}; }
+    // The statements of the pending list and of the query views.
+    virtual QString pendingSql(QVariantList& binds) const = 0;
+    virtual QString querySql(DocView view, QVariantList& binds) const = 0;
+    virtual QString queryDocLinesSql() const = 0; // binds: number
+    virtual QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const = 0;
+    // The dialogs the window opens.
+    virtual QString showPicker(const DocTarget& target) = 0; // the number afterwards
+    virtual LineDialog* lineDialog() = 0;
+    virtual void showImport() {}
+    virtual void showAuditDialog(const PendingDoc& doc) = 0;
+    virtual void showHeaderEdit(const PendingDoc& doc) = 0;
+    // The date of the selected pending document.
+    virtual QString pendingDate() const;
+    // Before a document is printed or previewed: the print-style choice where the kind has
+    // one.
+    virtual void choosePrintStyle() {}
+
+    // The layout a kind's window fills with its own controls: the entry tab's header row and
+    // the row above the save buttons.
+    QHBoxLayout* headerExtra;
+    QHBoxLayout* bottomExtra;
+
+    QString partySn() const { return m_partySn; }
+    void setParty(const QString& sn, const QString& name);
+    void runLineDialog(int mode, const QString& goods, qint64 rowId, const DocTarget& target);
+    void showLineButtons(bool hasLines);
+    void previewDocument(const QString& number, bool unsaved);
+    QString periodFromText() const;
+    QString periodToText() const;
+    QString queryPartyText() const;
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A window of several kinds switches the kind of its entry tab.
+    void setKind(const DocKind& kind) { m_kind = &kind; }
+
+    const DocKind* m_kind;
+    DocWindowSpec m_spec;
+
+private:
+    void buildEntryTab();
+    void buildPendingTab();
+    void buildQueryTab();
+    void fillHandlers();
+    void fillWarehouses(QComboBox& combo);
+    void applyGridRoles();
+    void openPartyList();
+    void reopenPending(qint64 focusId);
+    void printList(const QString& templateName, DataGrid& grid,
+                   const QHash<QString, QString>& variables);
+    void placeOverlays();
+    void setDateQuietly(const QDate& date);
+
+    QString m_partySn;
+    QString m_futureDateAnswer = QStringLiteral("0");
+    QString m_returnNumber;
+    bool m_settingDate = false;
+    bool m_activated = false;
+};

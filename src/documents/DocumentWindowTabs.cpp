@@ -1,0 +1,711 @@
+// The pending and query tabs of the document window.
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DmQuery.h"
+#include "documents/DocLines.h"
+#include "documents/DocPrint.h"
+#include "documents/DocumentWindow.h"
+#include "documents/LineDialog.h"
+#include "documents/QueryPeriod.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/Rights.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/Report.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+DataGrid* makeGrid(QWidget* parent, const DocGridSpec& spec) {
+    auto* g = new DataGrid(parent);
+    g->setObjectName(spec.name);
+    g->setColumns(spec.columns);
+    g->setFooterVisible(true);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    return g;
+}
+
+void showQuery(DataGrid& grid, DmQuery& query) {
+    if (grid.model() != &query)
+        grid.setModel(&query);
+    if (grid.currentRow() < 0 && grid.rowCount() > 0)
+        grid.setCurrentRow(grid.sourceRow(0));
+}
+
+QWidget* detailPanel(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid,
+                     QLayout* buttons = nullptr) {
+    auto* panel = new QWidget(parent);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(caption, panel));
+    h->addWidget(label);
+    h->addStretch();
+    if (buttons)
+        h->addLayout(buttons);
+    v->addLayout(h);
+    v->addWidget(grid, 1);
+    return panel;
+}
+
+} // namespace
+
+void DocumentWindow::buildPendingTab() {
+    auto* tab = new QVBoxLayout(cxTab2);
+    explanation = docLabel(cxTab2, QStringLiteral("说明：") + m_kind->texts.pendingExplanation,
+                           QStringLiteral("explanation"));
+    explanation->setWordWrap(true);
+    explanation->setStyleSheet(QStringLiteral("color: #0000c0;"));
+    tab->addWidget(explanation);
+
+    auto* search = new QHBoxLayout;
+    if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
+        tGhsName = new QLineEdit(cxTab2);
+        tGhsName->setObjectName(QStringLiteral("tGhsName"));
+        dropSqlCharacters(tGhsName);
+        btnSearchGhs = docToolButton(cxTab2, QStringLiteral("btnSearchGhs"), QStringLiteral("..."));
+        search->addWidget(docLabel(cxTab2, m_spec.pendingPartyCaption));
+        search->addWidget(tGhsName, 1);
+        search->addWidget(btnSearchGhs);
+    }
+    tchkKey = new QLineEdit(cxTab2);
+    tchkKey->setObjectName(QStringLiteral("tchkKey"));
+    dropSqlCharacters(tchkKey);
+    btnSearch2 = docButton(cxTab2, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
+    search->addWidget(docLabel(cxTab2, m_spec.pendingDocCaption));
+    search->addWidget(tchkKey, 1);
+    search->addWidget(btnSearch2);
+    search->addSpacing(20);
+    btn_Date = docButton(cxTab2, QStringLiteral("btn_Date"), QStringLiteral("修改"));
+    btn_Dele = docButton(cxTab2, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"));
+    btn_Check = docButton(cxTab2, QStringLiteral("btn_Check"), QStringLiteral("审核全部"));
+    btn_ChaKan = docButton(cxTab2, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    btn_Prin = docButton(cxTab2, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Export = docButton(cxTab2, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    for (QPushButton* b : {btn_Date, btn_Dele, btn_Check, btn_ChaKan, btn_Prin, btn_Export})
+        search->addWidget(b);
+    tab->addLayout(search);
+
+    cxGrid2View = makeGrid(cxTab2, m_spec.pendingHeaders);
+    cxGrid3View = makeGrid(cxTab2, m_spec.pendingLines);
+    ghsname = docLabel(cxTab2, QString(), QStringLiteral("ghsname"));
+    btnAdd = docButton(cxTab2, QStringLiteral("btnAdd"), QStringLiteral("新增商品"));
+    btnTab2Modi = docButton(cxTab2, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品"));
+    btnDele = docButton(cxTab2, QStringLiteral("btnDele"), QStringLiteral("删除商品"));
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(btnAdd);
+    lineButtons->addWidget(btnTab2Modi);
+    lineButtons->addWidget(btnDele);
+    auto* split = new QSplitter(Qt::Vertical, cxTab2);
+    split->addWidget(cxGrid2View);
+    split->addWidget(
+        detailPanel(split, m_spec.pendingPartyLabel, ghsname, cxGrid3View, lineButtons));
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    tab->addWidget(split, 1);
+
+    pendingPopup = new QMenu(this);
+    btnRChk = pendingPopup->addAction(QStringLiteral("单据审核(&W)"));
+    auto* viewItem = pendingPopup->addAction(QStringLiteral("查看单据(&X)"));
+    btnRDel2 = pendingPopup->addAction(QStringLiteral("删除单据(&Y)"));
+    auto* printItem = pendingPopup->addAction(QStringLiteral("打印(&Z)"));
+    auto* exportItem = pendingPopup->addAction(QStringLiteral("导出Excel表(&E)"));
+    auto* linePopup = new QMenu(this);
+    auto* lineAdd = linePopup->addAction(QStringLiteral("增加商品(&X)"));
+    auto* lineModi = linePopup->addAction(QStringLiteral("修改商品(&Y)"));
+    auto* lineDel = linePopup->addAction(QStringLiteral("删除商品 (&Z)"));
+
+    if (tGhsName) {
+        RzPanel_Ghs2 = new PartyPanel(m_spec.tabPanel, this);
+        connect(RzPanel_Ghs2, &PartyPanel::chosen, this, [this](const QString&, const QString& n) {
+            QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+            if (field) {
+                field->blockSignals(true);
+                field->setText(n);
+                field->blockSignals(false);
+            }
+            if (cxPage->currentIndex() == 2)
+                btnSearch3Click();
+            else
+                btnSearch2Click();
+        });
+        connect(RzPanel_Ghs2, &PartyPanel::markerChosen, this, [this](const QString& marker) {
+            QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+            if (field) {
+                field->blockSignals(true);
+                field->setText(marker);
+                field->blockSignals(false);
+            }
+            if (cxPage->currentIndex() == 2)
+                btnSearch3Click();
+            else
+                btnSearch2Click();
+        });
+        connect(tGhsName, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (m_spec.tabPanel.allMarker == t || m_spec.tabPanel.currentMarker == t)
+                return;
+            RzPanel_Ghs2->filter(t);
+            placeOverlays();
+        });
+        connect(btnSearchGhs, &QToolButton::clicked, this, [this] {
+            RzPanel_Ghs2->showAll();
+            placeOverlays();
+        });
+    }
+    connect(btnSearch2, &QPushButton::clicked, this, &DocumentWindow::btnSearch2Click);
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this](int) { setShspList(); });
+    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this](int) { btn_ChaKanClick(); });
+    connect(cxGrid2View, &DataGrid::contextMenuRequested, pendingPopup,
+            [this](const QPoint& at) { pendingPopup->popup(at); });
+    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this](int) { btnTab2ModiClick(); });
+    connect(cxGrid3View, &DataGrid::contextMenuRequested, linePopup,
+            [this, linePopup, lineAdd, lineModi, lineDel](const QPoint& at) {
+                lineAdd->setEnabled(btnAdd->isEnabled());
+                lineModi->setEnabled(btnTab2Modi->isEnabled());
+                lineDel->setEnabled(btnDele->isEnabled());
+                linePopup->popup(at);
+            });
+    connect(btnAdd, &QPushButton::clicked, this, &DocumentWindow::btnAddClick);
+    connect(btnTab2Modi, &QPushButton::clicked, this, &DocumentWindow::btnTab2ModiClick);
+    connect(btnDele, &QPushButton::clicked, this, &DocumentWindow::btnDeleClick);
+    connect(lineAdd, &QAction::triggered, this, &DocumentWindow::btnAddClick);
+    connect(lineModi, &QAction::triggered, this, &DocumentWindow::btnTab2ModiClick);
+    connect(lineDel, &QAction::triggered, this, &DocumentWindow::btnDeleClick);
+    connect(btn_Date, &QPushButton::clicked, this, &DocumentWindow::btn_DateClick);
+    connect(btn_Dele, &QPushButton::clicked, this, &DocumentWindow::btn_DeleClick);
+    connect(btn_Check, &QPushButton::clicked, this, &DocumentWindow::btn_CheckClick);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &DocumentWindow::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &DocumentWindow::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &DocumentWindow::btn_ExportClick);
+    connect(btnRChk, &QAction::triggered, this, &DocumentWindow::btnRChkClick);
+    connect(viewItem, &QAction::triggered, this, &DocumentWindow::btn_ChaKanClick);
+    connect(btnRDel2, &QAction::triggered, this, &DocumentWindow::btn_DeleClick);
+    connect(printItem, &QAction::triggered, this, &DocumentWindow::btn_PrinClick);
+    connect(exportItem, &QAction::triggered, this, &DocumentWindow::btn_ExportClick);
+}
+
+void DocumentWindow::buildQueryTab() {
+    auto* tab = new QVBoxLayout(cxTab3);
+    auto* top = new QHBoxLayout;
+    if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
+        tGhsname3 = new QLineEdit(cxTab3);
+        tGhsname3->setObjectName(QStringLiteral("tGhsname3"));
+        dropSqlCharacters(tGhsname3);
+        btnGhsSele = docToolButton(cxTab3, QStringLiteral("btnGhsSele"), QStringLiteral("..."));
+        top->addWidget(docLabel(cxTab3, m_spec.queryPartyCaption));
+        top->addWidget(tGhsname3, 1);
+        top->addWidget(btnGhsSele);
+    }
+    tdate1 = new QDateEdit(cxTab3);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(cxTab3);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(kDateFormat);
+        d->setCalendarPopup(true);
+    }
+    tdate1->setDate(firstOfMonth(QDate::currentDate()));
+    tdate2->setDate(QDate::currentDate());
+    btnMenu = docToolButton(cxTab3, QStringLiteral("btnMenu"), QStringLiteral("▼"));
+    PopupMenu_Date = new QMenu(this);
+    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+    btnSearch3 = docButton(cxTab3, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
+    rDjb = new QRadioButton(QStringLiteral("单据表"), cxTab3);
+    rDjb->setObjectName(QStringLiteral("rDjb"));
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), cxTab3);
+    rHzb->setObjectName(QStringLiteral("rHzb"));
+    rMxb = new QRadioButton(QStringLiteral("明细表"), cxTab3);
+    rMxb->setObjectName(QStringLiteral("rMxb"));
+    auto* views = new QButtonGroup(this);
+    views->addButton(rDjb, 0);
+    views->addButton(rHzb, 1);
+    views->addButton(rMxb, 2);
+    rDjb->setChecked(true);
+    top->addWidget(docLabel(cxTab3, QStringLiteral("查询时间：")));
+    top->addWidget(tdate1);
+    top->addWidget(docLabel(cxTab3, QStringLiteral("至")));
+    top->addWidget(tdate2);
+    top->addWidget(btnMenu);
+    top->addWidget(btnSearch3);
+    top->addSpacing(12);
+    top->addWidget(rDjb);
+    top->addWidget(rHzb);
+    top->addWidget(rMxb);
+    tab->addLayout(top);
+
+    auto* buttons = new QHBoxLayout;
+    btn_Chakan3 = docButton(cxTab3, QStringLiteral("btn_Chakan3"), QStringLiteral("查看单据"));
+    btn_Prin3 = docButton(cxTab3, QStringLiteral("btn_Prin3"), QStringLiteral("打印"));
+    btn_Export3 = docButton(cxTab3, QStringLiteral("btn_Export3"), QStringLiteral("导出"));
+    btn_UnChk = docButton(cxTab3, QStringLiteral("btn_UnChk"), QStringLiteral("取消审核"));
+    btn_Zdth = docButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
+    for (QPushButton* b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Zdth})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    tab->addLayout(buttons);
+
+    queryPanels = new QStackedWidget(cxTab3);
+    RzPanel_Djb = new QSplitter(Qt::Vertical, queryPanels);
+    RzPanel_Djb->setObjectName(QStringLiteral("RzPanel_Djb"));
+    cxGrid1View = makeGrid(RzPanel_Djb, m_spec.queryDocs);
+    cxGrid11View = makeGrid(RzPanel_Djb, m_spec.queryDocLines);
+    Label6 = docLabel(RzPanel_Djb, QString(), QStringLiteral("Label6"));
+    static_cast<QSplitter*>(RzPanel_Djb)->addWidget(cxGrid1View);
+    static_cast<QSplitter*>(RzPanel_Djb)
+        ->addWidget(
+            detailPanel(RzPanel_Djb, QStringLiteral("单据的详细信息："), Label6, cxGrid11View));
+    RzPanel_Hzb = new QSplitter(Qt::Vertical, queryPanels);
+    RzPanel_Hzb->setObjectName(QStringLiteral("RzPanel_Hzb"));
+    cxGrid21View = makeGrid(RzPanel_Hzb, m_spec.querySummary);
+    cxGrid22View = makeGrid(RzPanel_Hzb, m_spec.querySummaryLines);
+    gname = docLabel(RzPanel_Hzb, QString(), QStringLiteral("gname"));
+    static_cast<QSplitter*>(RzPanel_Hzb)->addWidget(cxGrid21View);
+    static_cast<QSplitter*>(RzPanel_Hzb)
+        ->addWidget(
+            detailPanel(RzPanel_Hzb, QStringLiteral("单据详细信息："), gname, cxGrid22View));
+    RzPanel_Mxb = new QWidget(queryPanels);
+    RzPanel_Mxb->setObjectName(QStringLiteral("RzPanel_Mxb"));
+    cxGrid35View = makeGrid(RzPanel_Mxb, m_spec.queryDetails);
+    auto* mx = new QVBoxLayout(RzPanel_Mxb);
+    mx->setContentsMargins(0, 0, 0, 0);
+    mx->addWidget(cxGrid35View);
+    queryPanels->addWidget(RzPanel_Djb);
+    queryPanels->addWidget(RzPanel_Hzb);
+    queryPanels->addWidget(RzPanel_Mxb);
+    tab->addWidget(queryPanels, 1);
+
+    auto* queryPopup = new QMenu(this);
+    auto* viewItem = queryPopup->addAction(QStringLiteral("查看单据(&Y)"));
+    btnRUnChk = queryPopup->addAction(QStringLiteral("取消审核(&Z)"));
+
+    for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
+        const QString caption = item.caption;
+        PopupMenu_Date->addAction(caption, this, [this, caption] {
+            for (const PeriodItem& i : periodMenu(QDate::currentDate()))
+                if (i.caption == caption)
+                    setPeriod(i.from, i.to);
+            btnSearch3Click();
+        });
+    }
+    connect(btnMenu, &QToolButton::clicked, this,
+            [this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); });
+    if (tGhsname3) {
+        connect(tGhsname3, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (!RzPanel_Ghs2 || m_spec.tabPanel.allMarker == t ||
+                m_spec.tabPanel.currentMarker == t)
+                return;
+            RzPanel_Ghs2->filter(t);
+            placeOverlays();
+        });
+        connect(btnGhsSele, &QToolButton::clicked, this, [this] {
+            if (!RzPanel_Ghs2)
+                return;
+            RzPanel_Ghs2->showAll();
+            placeOverlays();
+        });
+    }
+    connect(btnSearch3, &QPushButton::clicked, this, &DocumentWindow::btnSearch3Click);
+    connect(views, &QButtonGroup::idClicked, this, [this](int id) {
+        queryPanels->setCurrentIndex(id);
+        btnSearch3Click();
+    });
+    connect(cxGrid1View, &DataGrid::currentRowChanged, this, [this](int) { setDjDetailList(); });
+    connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this](int) { setGoodsList(); });
+    for (DataGrid* g : {cxGrid1View, cxGrid11View, cxGrid22View, cxGrid35View})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this](int) { btn_Chakan3Click(); });
+    for (DataGrid* g : {cxGrid1View, cxGrid22View, cxGrid35View})
+        connect(g, &DataGrid::contextMenuRequested, queryPopup,
+                [queryPopup](const QPoint& at) { queryPopup->popup(at); });
+    connect(viewItem, &QAction::triggered, this, &DocumentWindow::btn_Chakan3Click);
+    connect(btnRUnChk, &QAction::triggered, this, &DocumentWindow::btn_UnChkClick);
+    connect(btn_Chakan3, &QPushButton::clicked, this, &DocumentWindow::btn_Chakan3Click);
+    connect(btn_Prin3, &QPushButton::clicked, this, &DocumentWindow::btn_Prin3Click);
+    connect(btn_Export3, &QPushButton::clicked, this, &DocumentWindow::btn_Export3Click);
+    connect(btn_UnChk, &QPushButton::clicked, this, &DocumentWindow::btn_UnChkClick);
+    connect(btn_Zdth, &QPushButton::clicked, this, &DocumentWindow::btn_ZdthClick);
+}
+
+void DocumentWindow::cxPageChange(int index) {
+    if (RzPanel_Ghs2)
+        RzPanel_Ghs2->hide();
+    if (index == 1) {
+        tchkKey->clear();
+        if (tGhsName) {
+            tGhsName->blockSignals(true);
+            tGhsName->clear();
+            tGhsName->blockSignals(false);
+        }
+        btnSearch2Click();
+    } else if (index == 2) {
+        if (tGhsname3) {
+            tGhsname3->blockSignals(true);
+            tGhsname3->clear();
+            tGhsname3->blockSignals(false);
+        }
+        setView(DocView::Documents);
+        btnSearch3Click();
+    }
+}
+
+// Pending tab.
+
+bool DocumentWindow::hasPendingRow() const {
+    return cxGrid2View->currentRow() >= 0;
+}
+
+QString DocumentWindow::pendingDate() const {
+    const QString number = variantText(cxGrid2View->currentValue(QStringLiteral("gl_djh")));
+    return variantText(cxGrid2View->currentValue(kindOf(number).dateColumn)).left(10);
+}
+
+DocTarget DocumentWindow::pendingTarget() const {
+    DocTarget t;
+    t.pending = true;
+    if (!hasPendingRow())
+        return t;
+    t.headerId = cxGrid2View->currentValue(QStringLiteral("id")).toLongLong();
+    t.number = variantText(cxGrid2View->currentValue(QStringLiteral("gl_djh")));
+    t.date = pendingDate();
+    const DocKind& k = kindOf(t.number);
+    t.warehouse = variantText(cxGrid2View->currentValue(k.warehouseColumn));
+    if (!k.partyColumn.isEmpty())
+        t.party = variantText(cxGrid2View->currentValue(k.partyColumn));
+    return t;
+}
+
+void DocumentWindow::reopenPending(qint64 focusId) {
+    QVariantList binds;
+    const QString sql = pendingSql(binds);
+    DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
+    openQuery(q, sql, binds);
+    showQuery(*cxGrid2View, q);
+    if (focusId != 0)
+        cxGrid2View->locate(QStringLiteral("id"), focusId);
+    setShspList();
+    const bool rows = cxGrid2View->rowCount() > 0;
+    btnAdd->setEnabled(rows && (m_kind->pendingAddRight == 0 ||
+                                hasRight(m_kind->rightColumn, m_kind->pendingAddRight)));
+    btnTab2Modi->setEnabled(rows);
+    btnDele->setEnabled(rows);
+}
+
+void DocumentWindow::btnSearch2Click() {
+    if (RzPanel_Ghs2)
+        RzPanel_Ghs2->hide();
+    reopenPending(0);
+    if (cxPage->currentIndex() == 1)
+        cxGrid2View->setFocus();
+}
+
+void DocumentWindow::setShspList() {
+    ghsname->clear();
+    DmQuery& lines = dmQuery(m_spec.pendingLines.query);
+    if (!hasPendingRow()) {
+        lines.close();
+        return;
+    }
+    ghsname->setText(variantText(cxGrid2View->currentValue(m_spec.entryPanel.nameField)));
+    const QString number = pendingTarget().number;
+    openQuery(lines, documentLinesSql(kindOf(number)), {number});
+    showQuery(*cxGrid3View, lines);
+}
+
+void DocumentWindow::btnAddClick() {
+    if (!hasPendingRow() || !btnAdd->isEnabled())
+        return;
+    const DocTarget target = pendingTarget();
+    pickerDocContext = m_kind->pendingTag;
+    showPicker(target);
+    pickerDocContext = m_kind->tag;
+    reopenPending(target.headerId);
+}
+
+void DocumentWindow::btnTab2ModiClick() {
+    const int row = cxGrid3View->currentRow();
+    if (!hasPendingRow() || row < 0)
+        return;
+    const DocTarget target = pendingTarget();
+    const qint64 lineId = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
+    pickerDocContext = m_kind->pendingTag;
+    runLineDialog(int(LineDialogMode::Pending),
+                  variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
+    pickerDocContext = m_kind->tag;
+    reopenPending(target.headerId);
+    cxGrid3View->locate(QStringLiteral("id"), lineId);
+}
+
+void DocumentWindow::btnDeleClick() {
+    const int row = cxGrid3View->currentRow();
+    if (!hasPendingRow() || row < 0 ||
+        !appPrompt().ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    const DocTarget target = pendingTarget();
+    const PendingLineDelete outcome =
+        deletePendingLine(kindOf(target.number), target.number,
+                          cxGrid3View->value(row, QStringLiteral("id")).toLongLong());
+    reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0);
+}
+
+void DocumentWindow::btn_DateClick() {
+    if (!hasPendingRow())
+        return;
+    const DocTarget t = pendingTarget();
+    headerEditCaller = m_kind->tag;
+    showHeaderEdit({t.headerId, t.number, t.date});
+    headerEditCaller.clear();
+    reopenPending(t.headerId);
+}
+
+void DocumentWindow::btn_DeleClick() {
+    if (!hasPendingRow() || !btn_Dele->isEnabled())
+        return;
+    const DocTarget t = pendingTarget();
+    deletePendingDocument(kindOf(t.number), t.headerId, appPrompt());
+    btnSearch2Click();
+}
+
+void DocumentWindow::btnRChkClick() {
+    if (!hasPendingRow() || !btnRChk->isEnabled())
+        return;
+    const DocTarget t = pendingTarget();
+    showAuditDialog({t.headerId, t.number, t.date});
+    btnSearch2Click();
+}
+
+void DocumentWindow::btn_CheckClick() {
+    if (cxGrid2View->rowCount() == 0 || !btn_Check->isEnabled())
+        return;
+    QList<PendingDoc> docs;
+    for (int shown = 0; shown < cxGrid2View->rowCount(); ++shown) {
+        const int row = cxGrid2View->sourceRow(shown);
+        const QString number = variantText(cxGrid2View->value(row, QStringLiteral("gl_djh")));
+        docs.append({cxGrid2View->value(row, QStringLiteral("id")).toLongLong(), number,
+                     variantText(cxGrid2View->value(row, kindOf(number).dateColumn)).left(10)});
+    }
+    auditAllPending([this](const QString& number) -> const DocKind& { return kindOf(number); },
+                    docs, appPrompt());
+    btnSearch2Click();
+}
+
+void DocumentWindow::btn_ChaKanClick() {
+    if (hasPendingRow())
+        previewDocument(pendingTarget().number, false);
+}
+
+void DocumentWindow::printList(const QString& templateName, DataGrid& grid,
+                               const QHash<QString, QString>& variables) {
+    Report report;
+    const ReportTable rows = ReportTable::fromModel(*grid.shownModel());
+    if (prepareListReport(report, templateName, templateName, rows, variables, m_spec.roles.amounts,
+                          canSeeKindPrices(*m_kind), appPrompt()))
+        report.preview(this);
+}
+
+void DocumentWindow::btn_PrinClick() {
+    if (cxGrid2View->rowCount() > 0)
+        printList(m_spec.pendingTemplate, *cxGrid2View, {{QStringLiteral("comName"), companyName}});
+}
+
+void DocumentWindow::btn_ExportClick() {
+    if (cxGrid2View->rowCount() > 0)
+        cxGrid2View->exportWithDialog(appPrompt());
+}
+
+// Query tab.
+
+DocView DocumentWindow::currentView() const {
+    if (rHzb->isChecked())
+        return DocView::Summary;
+    if (rMxb->isChecked())
+        return DocView::Details;
+    return DocView::Documents;
+}
+
+void DocumentWindow::setView(DocView view) {
+    QRadioButton* r = view == DocView::Summary ? rHzb : view == DocView::Details ? rMxb : rDjb;
+    r->setChecked(true);
+    queryPanels->setCurrentIndex(int(view));
+}
+
+void DocumentWindow::setPeriod(const QDate& from, const QDate& to) {
+    tdate1->setDate(from);
+    tdate2->setDate(to);
+}
+
+QString DocumentWindow::periodFromText() const {
+    return periodFrom(tdate1->date());
+}
+
+QString DocumentWindow::periodToText() const {
+    return periodTo(tdate2->date());
+}
+
+QString DocumentWindow::queryPartyText() const {
+    return tGhsname3 ? tGhsname3->text() : QString();
+}
+
+void DocumentWindow::btnSearch3Click() {
+    Label6->clear();
+    if (RzPanel_Ghs2)
+        RzPanel_Ghs2->hide();
+    cxGrid1View->clearFilters();
+    const DocView view = currentView();
+    queryPanels->setCurrentIndex(int(view));
+    QVariantList binds;
+    const QString sql = querySql(view, binds);
+    switch (view) {
+    case DocView::Documents: {
+        DmQuery& q = dmQuery(m_spec.queryDocs.query);
+        openQuery(q, sql, binds);
+        showQuery(*cxGrid1View, q);
+        setDjDetailList();
+        if (cxPage->currentIndex() == 2)
+            cxGrid1View->setFocus();
+        break;
+    }
+    case DocView::Summary: {
+        DmQuery& q = dmQuery(m_spec.querySummary.query);
+        openQuery(q, sql, binds);
+        showQuery(*cxGrid21View, q);
+        setGoodsList();
+        cxGrid21View->setFocus();
+        break;
+    }
+    case DocView::Details: {
+        DmQuery& q = dmQuery(m_spec.queryDetails.query);
+        openQuery(q, sql, binds);
+        showQuery(*cxGrid35View, q);
+        break;
+    }
+    }
+}
+
+void DocumentWindow::setDjDetailList() {
+    Label6->clear();
+    DmQuery& lines = dmQuery(m_spec.queryDocLines.query);
+    if (cxGrid1View->currentRow() < 0) {
+        lines.close();
+        return;
+    }
+    const QString number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    Label6->setText(number + QLatin1Char(' ') +
+                    variantText(cxGrid1View->currentValue(m_spec.entryPanel.nameField)));
+    openQuery(lines, queryDocLinesSql(), {number});
+    showQuery(*cxGrid11View, lines);
+}
+
+void DocumentWindow::setGoodsList() {
+    gname->clear();
+    DmQuery& lines = dmQuery(m_spec.querySummaryLines.query);
+    if (cxGrid21View->currentRow() < 0) {
+        lines.close();
+        return;
+    }
+    gname->setText(variantText(cxGrid21View->currentValue(QStringLiteral("g_name"))));
+    QVariantList binds;
+    const QString sql = querySummaryLinesSql(
+        variantText(cxGrid21View->currentValue(QStringLiteral("g_sn"))), binds);
+    openQuery(lines, sql, binds);
+    showQuery(*cxGrid22View, lines);
+}
+
+void DocumentWindow::btn_Chakan3Click() {
+    QString number;
+    switch (currentView()) {
+    case DocView::Documents:
+        if (cxGrid1View->currentRow() >= 0)
+            number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+        break;
+    case DocView::Summary:
+        if (cxGrid22View->currentRow() >= 0)
+            number = variantText(cxGrid22View->currentValue(QStringLiteral("gl_djh")));
+        break;
+    case DocView::Details:
+        if (cxGrid35View->currentRow() >= 0)
+            number = variantText(cxGrid35View->currentValue(QStringLiteral("gl_djh")));
+        break;
+    }
+    if (!number.isEmpty())
+        previewDocument(number, false);
+}
+
+void DocumentWindow::btn_Prin3Click() {
+    if (!btn_Prin3->isEnabled())
+        return;
+    const QHash<QString, QString> period{
+        {QStringLiteral("date1"), tdate1->date().toString(kDateFormat)},
+        {QStringLiteral("date2"), tdate2->date().toString(kDateFormat)}};
+    switch (currentView()) {
+    case DocView::Documents: {
+        if (cxGrid1View->rowCount() == 0)
+            return;
+        QHash<QString, QString> variables = period;
+        variables.insert(QStringLiteral("bTitle"), m_spec.queryDocsTitle);
+        printList(m_spec.queryDocsTemplate, *cxGrid1View, variables);
+        break;
+    }
+    case DocView::Summary:
+        printList(m_spec.querySummaryTemplate, *cxGrid21View, period);
+        break;
+    case DocView::Details:
+        printList(m_spec.queryDetailsTemplate, *cxGrid35View, period);
+        break;
+    }
+}
+
+void DocumentWindow::btn_Export3Click() {
+    DataGrid* grid = currentView() == DocView::Summary   ? cxGrid21View
+                     : currentView() == DocView::Details ? cxGrid35View
+                                                         : cxGrid1View;
+    if (grid->rowCount() > 0)
+        grid->exportWithDialog(appPrompt());
+}
+
+void DocumentWindow::btn_UnChkClick() {
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (currentView() != DocView::Documents) {
+        appPrompt().inform(m_kind->texts.unauditOnlyDocs);
+        return;
+    }
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    const QString number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    const DocKind& k = kindOf(number);
+    if (!k.unpost)
+        return;
+    unpostResult.clear();
+    k.unpost(number, appPrompt());
+    if (unpostResult == u"ok")
+        btnSearch3Click();
+}
+
+void DocumentWindow::btn_ZdthClick() {
+    if (!btn_Zdth->isEnabled())
+        return;
+    if (currentView() != DocView::Documents) {
+        appPrompt().inform(m_kind->texts.returnOnlyDocs);
+        return;
+    }
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    returnSourceDocNo = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    m_returnNumber = returnSourceDocNo;
+    reject();
+}

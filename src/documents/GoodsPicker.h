@@ -1,0 +1,89 @@
+#pragma once
+
+#include "documents/DocKind.h"
+#include "documents/PickerScratch.h"
+
+#include <QDialog>
+
+class ClassTreeView;
+class DataGrid;
+class LineDialog;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The goods picker of the document windows ("增加商品(...)"): goods found in a list of all
+// goods or by class, optionally only the party's, collected with price, quantity and note in
+// the operator's scratch rows, and copied into the document's lines by "确定(F5)". Created
+// once by its window and shown modally for each use; its result is the document's number
+// afterwards (a fresh one when only other operators' lines held the unsaved one).
+class GoodsPicker : public QDialog {
+    Q_OBJECT
+public:
+    GoodsPicker(const DocKind& kind, QWidget* parent);
+
+    // Call before exec(): the document the goods go to.
+    void FormActivate(const DocTarget& target);
+    const DocTarget& target() const { return m_target; }
+    // The document's number after a confirmation; '' when nothing was copied.
+    QString copiedTo() const { return m_copiedTo; }
+
+    void cxPageChange();
+    void hcjSx();
+    // "加入所选商品": one goods through the line dialog, several directly.
+    void btnSeleClick();
+    void AutoSelect();
+    void btnModiClick();
+    void btnDelClick();
+    void btnRDelAllClick();
+    void btnAddClick();
+    void btnOKClick();
+    void reopenSelection();
+
+    // The goods list of the page shown.
+    DataGrid* currentGoodsGrid() const;
+
+    QTabWidget* cxPage;
+    QWidget* cxTab1;
+    QWidget* cxTab2;
+    DataGrid* cxGridView;
+    ClassTreeView* DBTreeView;
+    DataGrid* cxGridGoods2View;
+    QLineEdit* tkey;
+    QLabel* Label5;
+    QCheckBox* chkGhs;
+    QDoubleSpinBox* tsl;
+    QPushButton* btnSele;
+    QPushButton* btnAdd;
+    DataGrid* cxGrid1View;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+protected:
+    // The statement of a goods list: page 0 all goods, page 1 the class's; onlyParty limits
+    // it to the goods on the party's audited documents.
+    virtual QString goodsListSql(int page, bool onlyParty, const QString& classSn,
+                                 QVariantList& binds) const;
+    // The line dialog the picker adds and modifies through (created by the window).
+    virtual LineDialog* lineDialog() = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+    const DocKind& m_kind;
+
+private:
+    void runLineDialog(int mode, const QString& goods, qint64 rowId);
+    QString selectedGoods(DataGrid& grid, int sourceRow) const;
+    bool confirmClose();
+
+    DocTarget m_target;
+    QString m_copiedTo;
+    QString m_sortClause;
+    bool m_enterMovedFocus = false;
+};

@@ -1,0 +1,200 @@
+#include "documents/HeaderEditDialog.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocWidgets.h"
+#include "documents/HeaderEditLogic.h"
+#include "engine/Globals.h"
+#include "engine/Lookups.h"
+#include "platform/Prompt.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+void selectText(QComboBox& combo, const QString& text, bool fallBackToFirst) {
+    const int i = combo.findText(text);
+    combo.setCurrentIndex(i >= 0 ? i : (fallBackToFirst && combo.count() > 0 ? 0 : -1));
+}
+
+} // namespace
+
+HeaderEditDialog::HeaderEditDialog(QWidget* parent)
+    : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
+      dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comGhs(new QComboBox(this)),
+      comUser(new QComboBox(this)),
+      btnSave(docButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
+      btnExit(docButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
+    setWindowTitle(QStringLiteral("修改开单日期"));
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(kDateFormat);
+    dateCg->setCalendarPopup(true);
+    comCk2->setObjectName(QStringLiteral("comCk2"));
+    comGhs->setObjectName(QStringLiteral("comGhs"));
+    comUser->setObjectName(QStringLiteral("comUser"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单号："), gldjh);
+    form->addRow(QStringLiteral("开单日期："), dateCg);
+    form->addRow(QStringLiteral("进货仓库："), comCk2);
+    form->addRow(QStringLiteral("供货商名称："), comGhs);
+    form->addRow(QStringLiteral("经办人："), comUser);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(360, 230);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate)
+            dateCgChange();
+    });
+    connect(dateCg->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this] { QTimer::singleShot(0, this, &HeaderEditDialog::dateCgCloseUp); });
+    dateCg->installEventFilter(this);
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void HeaderEditDialog::setDateQuietly(const QDate& date) {
+    m_settingDate = true;
+    dateCg->setDate(date);
+    m_settingDate = false;
+}
+
+void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) {
+    m_kind = &kind;
+    m_doc = doc;
+    m_saved.clear();
+    m_futureDateAnswer = QStringLiteral("0");
+    m_headerEditNo = doc.number;
+    gldjh->setText(doc.number);
+    const auto rows = selectRecords(
+        QStringLiteral("select a.%1,a.%2,a.u_sn,c.ck_name,d.u_name from %3 a left join jxc_ckxx "
+                       "c on a.%2=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn where a.id=?")
+            .arg(kind.dateColumn, kind.warehouseColumn, kind.headerTable),
+        {doc.headerId});
+    const QSqlRecord h = rows.isEmpty() ? QSqlRecord() : rows.first();
+    const QString date = h.value(0).toString().left(10);
+    setDateQuietly(QDate::fromString(date, kDateFormat));
+
+    if (warehouseBound())
+        fillKeyedComboWhere(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"),
+                            QStringLiteral("where ck_asn like ?"), QString(),
+                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
+    else
+        fillKeyedCombo(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                       QStringLiteral("ck_sn"), QStringLiteral("id"));
+    selectText(*comCk2, h.value(QStringLiteral("ck_name")).toString(), true);
+
+    comGhs->setVisible(!kind.partyColumn.isEmpty());
+    if (!kind.partyColumn.isEmpty()) {
+        fillKeyedComboWhere(*comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
+                            QStringLiteral("ghs_sn"), QStringLiteral("id"),
+                            QStringLiteral("where ghs_forbid=0"), QString());
+        const QString party =
+            getScalar(QStringLiteral("select b.ghs_name from %1 a,jxc_ghsxx b where "
+                                     "a.%2=b.ghs_sn and a.id=?")
+                          .arg(kind.headerTable, kind.partyColumn),
+                      {doc.headerId});
+        selectText(*comGhs, party, true);
+    }
+    fillKeyedComboWhere(*comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                        QStringLiteral("u_sn"), QStringLiteral("id"),
+                        QStringLiteral("where u_jy=0 and  %1<>0").arg(kind.handlerFlag), QString());
+    selectText(*comUser, h.value(QStringLiteral("u_name")).toString(), false);
+    m_headerEditDate = date;
+}
+
+void HeaderEditDialog::dateCgChange() {
+    if (m_futureDateAnswer == u"1" || m_futureDateAnswer == u"2")
+        return;
+    const QString chosen = dateCg->date().toString(kDateFormat);
+    const QString today = QDate::currentDate().toString(kDateFormat);
+    if (chosen <= today)
+        return;
+    if (appPrompt().ask(QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，\r\n\r\n") +
+                        QStringLiteral("大于计算机的当前日期：") + today +
+                        QStringLiteral("，\r\n\r\n确认继续吗？"))) {
+        m_futureDateAnswer = QStringLiteral("2");
+    } else {
+        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
+        m_futureDateAnswer = QStringLiteral("1");
+    }
+}
+
+void HeaderEditDialog::dateCgCloseUp() {
+    if (m_futureDateAnswer == u"1")
+        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
+    m_futureDateAnswer = QStringLiteral("0");
+}
+
+void HeaderEditDialog::dateCgExit() {
+    if (!m_kind)
+        return;
+    if (m_futureDateAnswer == u"1")
+        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
+    const QString date = dateCg->date().toString(kDateFormat);
+    if (date != m_headerEditDate) {
+        m_futureDateAnswer = QStringLiteral("0");
+        gldjh->setText(proposeHeaderEditNumber(*m_kind, m_headerEditNo, m_headerEditDate, date));
+    } else {
+        gldjh->setText(m_headerEditNo);
+    }
+}
+
+QString HeaderEditDialog::btnSaveClick() {
+    if (!m_kind)
+        return QString();
+    if (comUser->currentIndex() < 0) {
+        appPrompt().inform(QStringLiteral("请选择经办人！"));
+        return QString();
+    }
+    dateCgExit();
+    HeaderEditInput in;
+    in.headerId = m_doc.headerId;
+    in.number = m_headerEditNo;
+    in.originalDate = m_headerEditDate;
+    in.date = dateCg->date().toString(kDateFormat);
+    in.warehouse =
+        comCk2->currentIndex() >= 0 ? getCxComboKey(*comCk2, comCk2->currentIndex()) : QString();
+    in.party =
+        comGhs->currentIndex() >= 0 ? getCxComboKey(*comGhs, comGhs->currentIndex()) : QString();
+    in.handler = getCxComboKey(*comUser, comUser->currentIndex());
+    HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
+    m_saved = saveHeaderEdit(*m_kind, in, appPrompt(), &verdict);
+    if (verdict == HeaderEditVerdict::StayOpen)
+        return QString();
+    if (!m_saved.isEmpty())
+        gldjh->setText(m_saved);
+    accept();
+    return m_saved;
+}
+
+void HeaderEditDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        btnSaveClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool HeaderEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dateCg && event->type() == QEvent::FocusOut)
+        dateCgExit();
+    return QDialog::eventFilter(watched, event);
+}

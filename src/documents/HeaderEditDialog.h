@@ -1,0 +1,52 @@
+#pragma once
+
+#include "documents/DocKind.h"
+#include "documents/PendingDocs.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// The header edit of a pending document ("修改开单日期"): its date, party, warehouse and
+// handler. A date change proposes a number of the new date; the save moves the document and
+// every line of it there (HeaderEditLogic). Created once by its window.
+class HeaderEditDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit HeaderEditDialog(QWidget* parent);
+
+    // Call before exec(): the kind and the pending document chosen.
+    void FormActivate(const DocKind& kind, const PendingDoc& doc);
+    void dateCgChange();
+    void dateCgCloseUp();
+    void dateCgExit();
+    // "保存(F5)": the document's number afterwards, '' when nothing was saved.
+    QString btnSaveClick();
+    QString savedNumber() const { return m_saved; }
+
+    QLabel* gldjh;
+    QDateEdit* dateCg;
+    QComboBox* comCk2;
+    QComboBox* comGhs;
+    QComboBox* comUser;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setDateQuietly(const QDate& date);
+
+    const DocKind* m_kind = nullptr;
+    PendingDoc m_doc;
+    QString m_headerEditNo;
+    QString m_headerEditDate;
+    QString m_futureDateAnswer = QStringLiteral("0");
+    QString m_saved;
+    bool m_settingDate = false;
+};

@@ -1,0 +1,69 @@
+#include "documents/HeaderEditLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
+#include "engine/Numbering.h"
+
+namespace {
+
+const QString kNumberColumn = QStringLiteral("gl_djh");
+
+QString nextNumberFor(const DocKind& kind, const QString& date) {
+    const QString byLines = newDocNoForDate(kind.lineTable, kNumberColumn, kind.prefix, date);
+    const QString byHeaders = newDocNoForDate(kind.headerTable, kNumberColumn, kind.prefix, date);
+    return byLines > byHeaders ? byLines : byHeaders;
+}
+
+} // namespace
+
+QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
+                                const QString& originalDate, const QString& date) {
+    if (date == originalDate.left(10))
+        return number;
+    return nextNumberFor(kind, date);
+}
+
+QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
+                       HeaderEditVerdict* verdict) {
+    HeaderEditVerdict v = HeaderEditVerdict::Proceed;
+    if (kind.headerEditCheck)
+        v = kind.headerEditCheck(input, prompt);
+    if (verdict)
+        *verdict = v;
+    if (v != HeaderEditVerdict::Proceed)
+        return QString();
+
+    Transaction tx;
+    // Another operator's pending document of the same number keeps it; the chosen one is
+    // the one that moves.
+    if (kind.repairsNumberClash)
+        resolveDocNoClashFor(kind.prefix, input.headerId);
+    // The document may have been audited or deleted meanwhile.
+    const QString current = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
+                                          .arg(kind.headerTable, kind.statusColumn),
+                                      {input.headerId});
+    if (current.isEmpty()) {
+        tx.commit();
+        return QString();
+    }
+    QString number = current;
+    if (input.date != input.originalDate.left(10))
+        number = nextNumberFor(kind, input.date);
+    QStringList sets{QStringLiteral("gl_djh=?"), kind.dateColumn + QStringLiteral("=?"),
+                     kind.warehouseColumn + QStringLiteral("=?"), QStringLiteral("u_sn=?")};
+    QVariantList binds{number, input.date, input.warehouse, input.handler};
+    if (!kind.partyColumn.isEmpty()) {
+        sets << kind.partyColumn + QStringLiteral("=?");
+        binds << input.party;
+    }
+    binds << input.headerId;
+    execSql(QStringLiteral("update %1 set %2 where id=?")
+                .arg(kind.headerTable, sets.join(QLatin1Char(','))),
+            binds);
+    if (number != current)
+        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(kind.lineTable),
+                {number, current});
+    tx.commit();
+    return number;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "documents/DocKind.h"
+
+#include <QString>
+
+class Prompt;
+
+// The header edit of a pending document: its date, party, warehouse and handler. A new date
+// gives it a number of that date, and every line of the document (whoever wrote it) moves
+// with it.
+
+// The number proposed for a new date: the greater of the next free numbers of the header and
+// of the line table for that date; the document's own number when the date is unchanged.
+QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
+                                const QString& originalDate, const QString& date);
+
+// Writes the change after the kind's check, in one transaction. Answers the document's
+// number afterwards, or '' when nothing was written; `verdict` tells whether the dialog
+// stays open after a refusal.
+QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
+                       HeaderEditVerdict* verdict = nullptr);

@@ -1,0 +1,309 @@
+#include "documents/LineDialog.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DmQuery.h"
+#include "documents/DocLines.h"
+#include "documents/DocPrint.h"
+#include "documents/DocWidgets.h"
+#include "documents/PickerScratch.h"
+#include "engine/Parameters.h"
+#include "engine/Prices.h"
+#include "engine/TextUtils.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+
+QDoubleSpinBox* numberEdit(QWidget* parent, const QString& name) {
+    QDoubleSpinBox* e = amountEdit(parent, name);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    e->setStyleSheet(QStringLiteral("color: red;"));
+    return e;
+}
+
+} // namespace
+
+LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
+    : QDialog(parent), gsn(new QLabel(this)), gname(new QLabel(this)), ggname(new QLabel(this)),
+      dwname(new QLabel(this)), colorname(new QLabel(this)),
+      lcolor(docLabel(this, QStringLiteral("颜        色："), QStringLiteral("lcolor"))),
+      gbz(new QLabel(this)), gsccs(new QLabel(this)), gkc(new QLabel(this)),
+      gscjj(new QLabel(this)), lscjj(docLabel(this, QStringLiteral("上次进价："))),
+      tsl(numberEdit(this, QStringLiteral("tsl"))),
+      tgpjjj(numberEdit(this, QStringLiteral("tgpjjj"))), tnote(new QLineEdit(this)),
+      lnote(docLabel(this, QStringLiteral("备注："))),
+      tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
+      btnOK(docButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
+      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
+      m_kind(kind) {
+    setWindowTitle(kind.texts.lineDialogCaption);
+    const QList<std::pair<QLabel*, const char*>> names{{gsn, "gsn"},
+                                                       {gname, "gname"},
+                                                       {ggname, "ggname"},
+                                                       {dwname, "dwname"},
+                                                       {colorname, "colorname"},
+                                                       {gbz, "gbz"},
+                                                       {gsccs, "gsccs"},
+                                                       {gkc, "gkc"},
+                                                       {gscjj, "gscjj"}};
+    for (const auto& [label, name] : names)
+        label->setObjectName(QString::fromLatin1(name));
+    tsl->setMinimum(0); // the quantity refuses the minus key
+    tsl->setValue(1);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaxLength(60);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setColumns({textColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90),
+                            textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                            amountColumn(m_kind.priceColumn, QStringLiteral("采购单价")),
+                            qtyColumn(m_kind.qtyColumn, QStringLiteral("数量"), 70, true),
+                            amountColumn(m_kind.amountColumn, QStringLiteral("总金额"))});
+    cxGridView->setFooterVisible(true);
+
+    auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto* g = new QGridLayout(info);
+    int row = 0;
+    const auto add = [&](const QString& caption, QWidget* w, int col) {
+        g->addWidget(new QLabel(caption, info), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    add(QStringLiteral("商品编号："), gsn, 0);
+    add(QStringLiteral("商品名称："), gname, 1);
+    ++row;
+    add(QStringLiteral("规格型号："), ggname, 0);
+    add(QStringLiteral("单        位："), dwname, 1);
+    ++row;
+    g->addWidget(lcolor, row, 0);
+    g->addWidget(colorname, row, 1);
+    add(QStringLiteral("生产厂商："), gsccs, 1);
+    ++row;
+    add(QStringLiteral("当前库存："), gkc, 0);
+    g->addWidget(lscjj, row, 2);
+    g->addWidget(gscjj, row, 3);
+    ++row;
+    add(QStringLiteral("备        注："), gbz, 0);
+
+    auto* input = new QGridLayout;
+    input->addWidget(new QLabel(QStringLiteral("数量："), this), 0, 0);
+    input->addWidget(tsl, 0, 1);
+    input->addWidget(new QLabel(QStringLiteral("参考进价："), this), 0, 2);
+    input->addWidget(tgpjjj, 0, 3);
+    input->addWidget(lnote, 1, 0);
+    input->addWidget(tnote, 1, 1);
+    input->addWidget(new QLabel(QStringLiteral("总金额："), this), 1, 2);
+    input->addWidget(tzje, 1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(input);
+    layout->addWidget(cxGridView, 1);
+    layout->addLayout(buttons);
+    resize(620, 480);
+
+    setTabOrder(tsl, tgpjjj);
+    setTabOrder(tgpjjj, tnote);
+    setTabOrder(tnote, tzje);
+    connect(tgpjjj, &QDoubleSpinBox::valueChanged, this, &LineDialog::tgpjjjPropertiesChange);
+    connect(tsl, &QDoubleSpinBox::valueChanged, this, &LineDialog::tslPropertiesChange);
+    connect(tzje->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, &LineDialog::tzjeKeyUp);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this,
+            [this](int) { cxGridViewCellDblClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString LineDialog::historySql(const LineDialogContext& context, QVariantList& binds) const {
+    // The ten latest lines of the goods on saved documents, of this party or of all.
+    const bool ofParty = paraOn(paraSupplierHistory) && !m_kind.partyColumn.isEmpty();
+    binds << context.goods;
+    QString sql = QStringLiteral("select b.%1 as j_jhrq,a.* from %2 a,%3 b where "
+                                 "a.gl_djh=b.gl_djh and a.g_sn=? ")
+                      .arg(m_kind.dateColumn, m_kind.lineTable, m_kind.headerTable);
+    if (ofParty) {
+        sql += QStringLiteral("and b.%1=? ").arg(m_kind.partyColumn);
+        binds << context.target.party;
+    }
+    return sql + QStringLiteral("order by a.id desc limit 10");
+}
+
+double LineDialog::proposedPrice(const LineDialogContext& context) const {
+    return m_kind.proposeLine(context.goods, 1, context.target).price;
+}
+
+void LineDialog::FormActivate(const LineDialogContext& context) {
+    m_loading = true;
+    m_context = context;
+    m_written = false;
+    setAmountDecimals(*tgpjjj);
+    setAmountDecimals(*tzje);
+    tsl->setDecimals(qtyDecimals >= 0 && qtyDecimals <= 6 ? qtyDecimals : 2);
+    tzje->setValue(0);
+    const auto goods =
+        selectRecords(QStringLiteral("select * from jxc_goods where g_sn=?"), {context.goods});
+    const QSqlRecord g = goods.isEmpty() ? QSqlRecord() : goods.first();
+    const auto text = [&g](const char* field) {
+        return variantText(g.value(QString::fromLatin1(field)));
+    };
+    gsn->setText(text("g_sn"));
+    gname->setText(text("g_name"));
+    ggname->setText(text("gg_name"));
+    dwname->setText(text("dw_name"));
+    colorname->setText(text("color_name"));
+    gsccs->setText(text("g_sccs"));
+    gbz->setText(text("g_bz"));
+    gscjj->setText(QStringLiteral("￥") + text("g_scjj") + QStringLiteral("元"));
+    gkc->setText(stockQty(context.target.warehouse, context.goods));
+    tnote->clear();
+
+    QVariantList binds;
+    const QString history = historySql(context, binds);
+    DmQuery& q = dmQuery(QStringLiteral("Q_JhLs"));
+    openQuery(q, history, binds);
+    cxGridView->setModel(&q);
+    ColumnRoles roles;
+    roles.amounts = {m_kind.priceColumn, m_kind.amountColumn};
+    roles.quantities = {m_kind.qtyColumn};
+    applyColumnRoles(*cxGridView, roles, canSeeKindPrices(m_kind));
+
+    double price = proposedPrice(context);
+    double qty = tsl->value();
+    QString note;
+    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending) {
+        const LineValues line = readLine(m_kind, context.rowId);
+        price = line.price;
+        qty = line.qty;
+        note = line.note;
+    } else if (context.mode == LineDialogMode::PickerModify) {
+        const LineValues line = readScratch(m_kind, context.rowId);
+        price = line.price;
+        qty = line.qty;
+        note = line.note;
+    }
+    tnote->setText(note);
+    m_entry.load(price, qty);
+    showAmounts();
+
+    const bool prices = canSeeKindPrices(m_kind);
+    gscjj->setVisible(prices);
+    lscjj->setVisible(prices);
+    tgpjjj->setVisible(prices);
+    tzje->setVisible(prices);
+    tnote->setVisible(paraOn(paraShowGoodsNote));
+    lnote->setVisible(paraOn(paraShowGoodsNote));
+    colorname->setVisible(toBool(paraColour));
+    lcolor->setVisible(toBool(paraColour));
+    tsl->setFocus();
+    tsl->selectAll();
+    m_loading = false;
+}
+
+void LineDialog::showAmounts() {
+    const bool was = m_loading;
+    m_loading = true;
+    tsl->setValue(m_entry.qty());
+    tgpjjj->setValue(m_entry.price());
+    tzje->setValue(m_entry.amount());
+    m_loading = was;
+}
+
+void LineDialog::tgpjjjPropertiesChange() {
+    if (m_loading)
+        return;
+    m_entry.setPrice(tgpjjj->value());
+    showAmounts();
+}
+
+void LineDialog::tslPropertiesChange() {
+    if (m_loading)
+        return;
+    m_entry.setQty(tsl->value());
+    showAmounts();
+}
+
+void LineDialog::tzjeKeyUp() {
+    if (m_loading || m_entry.qty() == 0)
+        return;
+    m_entry.typeAmount(tzje->valueFromText(tzje->findChild<QLineEdit*>()->text()));
+    const bool was = m_loading;
+    m_loading = true;
+    tgpjjj->setValue(m_entry.price());
+    m_loading = was;
+}
+
+void LineDialog::cxGridViewCellDblClick() {
+    const int row = cxGridView->currentRow();
+    if (row < 0)
+        return;
+    m_entry.load(cxGridView->value(row, m_kind.priceColumn).toDouble(),
+                 cxGridView->value(row, m_kind.qtyColumn).toDouble());
+    showAmounts();
+}
+
+LineValues LineDialog::currentLine() const {
+    return m_entry.stored(m_context.goods, sanitizeText(tnote->text().trimmed()));
+}
+
+bool LineDialog::btnOKClick() {
+    if (m_entry.qty() == 0) {
+        appPrompt().inform(QStringLiteral("数量不能为0！"));
+        return false;
+    }
+    const LineValues line = currentLine();
+    switch (m_context.mode) {
+    case LineDialogMode::NewGoods:
+        insertLine(m_kind, m_context.target.number, line);
+        break;
+    case LineDialogMode::Entry:
+        updateLine(m_kind, m_context.rowId, line, false);
+        break;
+    case LineDialogMode::PickerAdd:
+        addScratch(m_kind, line);
+        break;
+    case LineDialogMode::PickerModify:
+        updateScratch(m_kind, m_context.rowId, line);
+        break;
+    case LineDialogMode::Pending:
+        updatePendingLine(m_kind, m_context.target.number, m_context.rowId, line);
+        break;
+    }
+    m_written = true;
+    accept();
+    return true;
+}
+
+void LineDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+        btnOKClick();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void LineDialog::done(int result) {
+    dmQuery(QStringLiteral("Q_JhLs")).close();
+    QDialog::done(result);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "documents/DocKind.h"
+#include "documents/LineEntry.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Where a line of the line dialog comes from and where it goes.
+enum class LineDialogMode {
+    NewGoods,     // a goods just created on the entry tab: a new line of the unsaved document
+    Entry,        // a line of the unsaved document
+    PickerAdd,    // a goods chosen in the picker: a new scratch row
+    PickerModify, // a scratch row of the picker
+    Pending,      // a line of a pending document (stamps the operator, recomputes the header)
+};
+
+struct LineDialogContext {
+    LineDialogMode mode = LineDialogMode::Entry;
+    QString goods;
+    qint64 rowId = 0; // the line or scratch row edited
+    DocTarget target;
+};
+
+// The line dialog of the document windows ("商品信息"): the goods with its stock in the
+// document's warehouse and its latest lines, and the price, quantity, amount and note of
+// one line. Created once by its window and kept, so the quantity carries over to the next
+// new line.
+class LineDialog : public QDialog {
+    Q_OBJECT
+public:
+    LineDialog(const DocKind& kind, QWidget* parent);
+
+    // Call before exec(): fills the dialog for the line.
+    void FormActivate(const LineDialogContext& context);
+    // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
+    bool btnOKClick();
+    // The line as the confirmation would store it.
+    LineValues currentLine() const;
+    bool written() const { return m_written; }
+
+    // Typing into the fields (what the edits' signals do).
+    void tgpjjjPropertiesChange();
+    void tslPropertiesChange();
+    void tzjeKeyUp();
+    void cxGridViewCellDblClick();
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* ggname;
+    QLabel* dwname;
+    QLabel* colorname;
+    QLabel* lcolor;
+    QLabel* gbz;
+    QLabel* gsccs;
+    QLabel* gkc;
+    QLabel* gscjj;
+    QLabel* lscjj;
+    QDoubleSpinBox* tsl;
+    QDoubleSpinBox* tgpjjj;
+    QLineEdit* tnote;
+    QLabel* lnote;
+    QDoubleSpinBox* tzje;
+    DataGrid* cxGridView;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+protected:
+    // The latest lines of the goods the history grid lists (Q_JhLs).
+    virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
+    // The price a new line proposes.
+    virtual double proposedPrice(const LineDialogContext& context) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+    const DocKind& m_kind;
+
+private:
+    void showAmounts();
+
+    LineDialogContext m_context;
+    LineEntry m_entry;
+    bool m_loading = false;
+    bool m_written = false;
+};

@@ -1,0 +1,119 @@
+#include "documents/PartyPanel.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DmQuery.h"
+#include "documents/DocWidgets.h"
+#include "masterdata/MasterListSearch.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PartyPanel::PartyPanel(const PartyPanelSpec& spec, QWidget* parent)
+    : QFrame(parent), grid(new DataGrid(this)),
+      btnOK(docButton(this, spec.okName, QStringLiteral("确定(F5)"))),
+      btnExit(docButton(this, spec.exitName, QStringLiteral("退出(Esc)"))), m_spec(spec) {
+    setObjectName(spec.name);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    grid->setObjectName(spec.gridName);
+    grid->setColumns(spec.columns);
+    grid->setFooterVisible(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    if (!spec.searchCaption.isEmpty()) {
+        tkey = new QLineEdit(this);
+        tkey->setObjectName(QStringLiteral("tkey"));
+        dropSqlCharacters(tkey);
+        top->addWidget(new QLabel(spec.searchCaption, this));
+        top->addWidget(tkey, 1);
+        connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
+    }
+    if (spec.checkBoxes) {
+        chkAll = new QCheckBox(spec.allCaption, this);
+        chkAll->setObjectName(QStringLiteral("chkGhsAll"));
+        chkCurrent = new QCheckBox(spec.currentCaption, this);
+        chkCurrent->setObjectName(QStringLiteral("chkGhsCurr"));
+        top->addWidget(chkAll);
+        top->addWidget(chkCurrent);
+        top->addStretch();
+        const auto mark = [this](QCheckBox* box, const QString& marker) {
+            connect(box, &QCheckBox::clicked, this, [this, box, marker](bool on) {
+                if (!on)
+                    return;
+                box->setChecked(false);
+                hide();
+                emit markerChosen(marker);
+            });
+        };
+        mark(chkAll, spec.allMarker);
+        mark(chkCurrent, spec.currentMarker);
+    }
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    if (spec.editButtons) {
+        btnAdd = docButton(this, QStringLiteral("btnGhsAdd"), spec.addCaption);
+        btnModi = docButton(this, QStringLiteral("btnGhsModi"), spec.modiCaption);
+        buttons->addWidget(btnAdd);
+        buttons->addWidget(btnModi);
+        connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);
+        connect(btnModi, &QPushButton::clicked, this, [this] {
+            if (!currentSn().isEmpty())
+                emit modifyRequested();
+        });
+    }
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &PartyPanel::take);
+    connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { take(); });
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void PartyPanel::setQuery(DmQuery* query) {
+    if (grid->model() != query)
+        grid->setModel(query);
+}
+
+void PartyPanel::filter(const QString& text) {
+    if (chkAll)
+        chkAll->setChecked(false);
+    if (chkCurrent)
+        chkCurrent->setChecked(false);
+    grid->setFilter(quickSearchFilter(m_spec.searchFields, text.trimmed()));
+    show();
+    raise();
+    if (grid->currentRow() < 0 && grid->rowCount() > 0)
+        grid->setCurrentRow(grid->sourceRow(0));
+}
+
+void PartyPanel::showAll() {
+    filter(QString());
+}
+
+QString PartyPanel::currentSn() const {
+    return grid->currentRow() < 0 ? QString() : variantText(grid->currentValue(m_spec.snField));
+}
+
+QString PartyPanel::currentName() const {
+    return grid->currentRow() < 0 ? QString() : variantText(grid->currentValue(m_spec.nameField));
+}
+
+void PartyPanel::take() {
+    const QString sn = currentSn();
+    if (sn.isEmpty()) {
+        hide();
+        return;
+    }
+    const QString name = currentName();
+    hide();
+    emit chosen(sn, name);
+}

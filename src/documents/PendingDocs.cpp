@@ -1,0 +1,95 @@
+#include "documents/PendingDocs.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/OperationLog.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "platform/Prompt.h"
+
+bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt) {
+    if (!prompt.ask(QStringLiteral("您确定要删除“待审核”单据吗！")))
+        return false;
+    Transaction tx;
+    QString number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
+                                   .arg(kind.headerTable, kind.statusColumn),
+                               {headerId});
+    if (number.isEmpty()) {
+        tx.commit();
+        return false;
+    }
+    if (kind.repairsNumberClash) {
+        resolveDocNoClashFor(kind.prefix, headerId);
+        number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
+                               .arg(kind.headerTable, kind.statusColumn),
+                           {headerId});
+        if (number.isEmpty()) { // its number had been audited meanwhile
+            tx.commit();
+            return false;
+        }
+    }
+    execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0")
+                .arg(kind.headerTable, kind.statusColumn),
+            {number});
+    // An audited document of the same number keeps its lines.
+    if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(kind.headerTable),
+                  {number})
+            .toInt() == 0)
+        execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(kind.lineTable), {number});
+    if (!kind.texts.deleteLog.isEmpty())
+        writeLog(kind.texts.deleteLog + number);
+    tx.commit();
+    return true;
+}
+
+QString auditPending(const DocKind& kind, const PendingDoc& doc, Prompt& prompt) {
+    if (kind.usesCanAudit) {
+        const QString verdict = canAudit(doc.number, doc.date.left(10));
+        if (verdict != u"ok") {
+            prompt.inform(verdict);
+            return QString();
+        }
+    }
+    return kind.auditOne ? kind.auditOne(doc.headerId) : QString();
+}
+
+int auditAllPending(const std::function<const DocKind&(const QString& number)>& kindOf,
+                    const QList<PendingDoc>& docs, Prompt& prompt) {
+    if (docs.isEmpty())
+        return 0;
+    if (!prompt.ask(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n"
+                                   "（如需审核某个单据，请按右键！）")))
+        return 0;
+    int posted = 0;
+    for (const PendingDoc& doc : docs)
+        if (!auditPending(kindOf(doc.number), doc, prompt).isEmpty())
+            ++posted;
+    return posted;
+}
+
+int auditAllPending(const DocKind& kind, const QList<PendingDoc>& docs, Prompt& prompt) {
+    return auditAllPending([&kind](const QString&) -> const DocKind& { return kind; }, docs,
+                           prompt);
+}
+
+bool warehouseBound() {
+    return paraWarehouseBinding == u"1" && roleSn != u"100001";
+}
+
+QString warehouseBinding(const QString& alias, QVariantList& binds) {
+    if (!warehouseBound())
+        return QString();
+    binds << QStringLiteral("%") + operatorSn + QStringLiteral("%");
+    return QStringLiteral(" and %1.ck_asn like ? ").arg(alias);
+}
+
+QString likePattern(const QString& text) {
+    return QStringLiteral("%") + sanitizeText(text.trimmed()) + QStringLiteral("%");
+}
+
+QString partyFilterText(const QString& text, const QStringList& markers) {
+    const QString t = text.trimmed();
+    return markers.contains(t) ? QString() : t;
+}

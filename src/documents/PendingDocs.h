@@ -1,0 +1,48 @@
+#pragma once
+
+#include "documents/DocKind.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Prompt;
+
+// The pending tab's operations on saved, unaudited documents.
+
+// A pending document as the pending list shows it.
+struct PendingDoc {
+    qint64 headerId = 0;
+    QString number;
+    QString date;
+};
+
+// Deletes a pending document chosen by its header row after "您确定要删除“待审核”单据吗！":
+// when other pending documents share its number, they keep it (the chosen one's number is
+// repaired first), so only the chosen document's header and lines go. Logs the kind's
+// deletion text. One transaction. False when declined or already gone.
+bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt);
+
+// "审核全部": after its question, every listed document in list order: canAudit (a refusal
+// is shown and the next document follows), then the kind's audit of one document. Answers
+// how many were posted.
+int auditAllPending(const DocKind& kind, const QList<PendingDoc>& docs, Prompt& prompt);
+// The same for a list of several kinds (losses and overflows): each by its number's kind.
+int auditAllPending(const std::function<const DocKind&(const QString& number)>& kindOf,
+                    const QList<PendingDoc>& docs, Prompt& prompt);
+
+// The audit of one document from the pending list (popup): canAudit, then the kind's audit.
+// Answers the number posted, '' when nothing was.
+QString auditPending(const DocKind& kind, const PendingDoc& doc, Prompt& prompt);
+
+// The condition that limits a list to the warehouses bound to the operator (paraWarehouseBinding
+// "1" and a role other than "100001"): " and <alias>.ck_asn like ? " with its bind appended to
+// binds; '' otherwise.
+QString warehouseBinding(const QString& alias, QVariantList& binds);
+bool warehouseBound();
+
+// "%" + sanitizeText(trimmed text) + "%": a search field's like pattern.
+QString likePattern(const QString& text);
+// The supplier (or customer) field of the pending and query tabs, with the two marker
+// texts ("全部供货商", "当前供货商" ...) read as no filter.
+QString partyFilterText(const QString& text, const QStringList& markers);

@@ -1,0 +1,169 @@
+#include "documents/PickerScratch.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "engine/Globals.h"
+#include "engine/Lookups.h"
+#include "platform/Prompt.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kAlreadyAdded = QStringLiteral("该商品已添加，需要重复添加吗？");
+
+} // namespace
+
+QString scratchListSql() {
+    return QStringLiteral("select b.g_name,b.dw_name,b.gg_name,b.color_name,a.*,"
+                          "a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b where "
+                          "a.a_name=? and a.ts_dzl>0 and a.g_sn=b.g_sn order by a.id desc");
+}
+
+int scratchCount() {
+    return getScalar(QStringLiteral("select count(*) from jxc_tempspxf where a_name=? and "
+                                    "ts_dzl>0"),
+                     {operatorName})
+        .toInt();
+}
+
+qint64 addScratch(const DocKind& kind, const LineValues& line) {
+    QStringList columns{QStringLiteral("g_sn"),   QStringLiteral("ts_dj"),
+                        QStringLiteral("ts_sl"),  QStringLiteral("ts_zje"),
+                        QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
+                        QStringLiteral("t_ph")};
+    QVariantList values{line.goods, line.price, line.qty, line.amount, 1, operatorName, line.note};
+    for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
+        const QString scratch = kind.scratchColumns.value(it.key()).toString();
+        if (scratch.isEmpty() || columns.contains(scratch))
+            continue;
+        columns << scratch;
+        values << it.value();
+    }
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Transaction tx;
+    execSql(QStringLiteral("insert into jxc_tempspxf (%1) values (%2)")
+                .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+    const qint64 id = lastInsertId();
+    tx.commit();
+    return id;
+}
+
+void updateScratch(const DocKind& kind, qint64 id, const LineValues& line) {
+    QStringList sets{QStringLiteral("ts_dj=?"), QStringLiteral("ts_sl=?"),
+                     QStringLiteral("ts_zje=?"), QStringLiteral("t_ph=?")};
+    QVariantList values{line.price, line.qty, line.amount, line.note};
+    for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
+        const QString scratch = kind.scratchColumns.value(it.key()).toString();
+        if (scratch.isEmpty() || scratch == u"ts_dzl")
+            continue;
+        sets << scratch + QStringLiteral("=?");
+        values << it.value();
+    }
+    values << id << operatorName;
+    Transaction tx;
+    execSql(QStringLiteral("update jxc_tempspxf set %1 where id=? and a_name=?")
+                .arg(sets.join(QLatin1Char(','))),
+            values);
+    tx.commit();
+}
+
+LineValues readScratch(const DocKind& kind, qint64 id) {
+    LineValues line;
+    const auto rows = selectRecords(
+        QStringLiteral("select * from jxc_tempspxf where id=? and a_name=?"), {id, operatorName});
+    if (rows.isEmpty())
+        return line;
+    const QSqlRecord& r = rows.first();
+    line.goods = r.value(QStringLiteral("g_sn")).toString();
+    line.price = r.value(QStringLiteral("ts_dj")).toDouble();
+    line.qty = r.value(QStringLiteral("ts_sl")).toDouble();
+    line.amount = r.value(QStringLiteral("ts_zje")).toDouble();
+    line.note = r.value(QStringLiteral("t_ph")).toString();
+    for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it)
+        line.extra.insert(it.key(), r.value(it.value().toString()));
+    return line;
+}
+
+void deleteScratch(qint64 id) {
+    Transaction tx;
+    execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, operatorName});
+    tx.commit();
+}
+
+bool alreadyPicked(const DocKind& kind, const QString& goods, const DocTarget& target) {
+    if (!getScalar(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? "
+                                  "limit 1"),
+                   {goods, operatorName})
+             .isEmpty())
+        return true;
+    return !getScalar(QStringLiteral("select g_sn from %1 where g_sn=? and gl_djh=? limit 1")
+                          .arg(kind.lineTable),
+                      {goods, target.number})
+                .isEmpty();
+}
+
+bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocTarget& target,
+               PickState& state, Prompt& prompt) {
+    if (state.duplicateAnswer != u"2" && alreadyPicked(kind, goods, target)) {
+        if (state.duplicateAnswer == u"1")
+            return false;
+        if (!prompt.ask(kAlreadyAdded)) {
+            state.duplicateAnswer = QStringLiteral("1");
+            return false;
+        }
+        state.duplicateAnswer = QStringLiteral("2");
+    }
+    if (kind.barcode.stockCheck && state.stockAnswer != u"2") {
+        if (state.stockAnswer == u"1")
+            return false;
+        if (!kind.barcode.stockCheck(goods, qty, target, prompt)) {
+            state.stockAnswer = QStringLiteral("1");
+            return false;
+        }
+    }
+    LineValues line = kind.proposeLine(goods, qty, target);
+    line.goods = goods;
+    line.qty = qty;
+    line.note.clear();
+    addScratch(kind, line);
+    return true;
+}
+
+QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
+    Transaction tx;
+    execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and "
+                           "a_name=?"),
+            {operatorName});
+    QString number = target.number;
+    if (!target.pending)
+        number = ensureOwnNumber(kind, number, target.date);
+    QStringList columns{QStringLiteral("gl_djh"), kind.priceColumn,       kind.qtyColumn,
+                        kind.amountColumn,        QStringLiteral("g_sn"), QStringLiteral("a_name")};
+    QStringList sources{QStringLiteral("?"),     QStringLiteral("ts_dj"),
+                        QStringLiteral("ts_sl"), QStringLiteral("ts_zje"),
+                        QStringLiteral("g_sn"),  QStringLiteral("a_name")};
+    if (!kind.lineNoteColumn.isEmpty()) {
+        columns << kind.lineNoteColumn;
+        sources << QStringLiteral("t_ph");
+    }
+    for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it) {
+        columns << it.key();
+        sources << it.value().toString();
+    }
+    execSql(
+        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? "
+                       "and ts_dzl>0 order by id")
+            .arg(kind.lineTable, columns.join(QLatin1Char(',')), sources.join(QLatin1Char(','))),
+        {number, operatorName});
+    clearTempLines();
+    if (target.pending && kind.recomputePendingHeader)
+        kind.recomputePendingHeader(number);
+    tx.commit();
+    return number;
+}

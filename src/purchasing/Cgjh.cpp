@@ -1,0 +1,341 @@
+#include "purchasing/Cgjh.h"
+
+#include "admin/PrinSele.h"
+#include "documents/DocWidgets.h"
+#include "engine/Globals.h"
+#include "engine/Lookups.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/Cgjh_Add.h"
+#include "purchasing/Cgjh_Check.h"
+#include "purchasing/Cgjh_Import.h"
+#include "purchasing/Cgjh_Sele.h"
+#include "purchasing/ModiDateJh.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+QPointer<TF_Cgjh> F_Cgjh;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> supplierColumns(bool withType) {
+    GridColumn sn = countColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
+    QList<GridColumn> c{sn,
+                        textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
+                        textColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70),
+                        textColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100),
+                        textColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160)};
+    if (withType)
+        c << textColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90);
+    return c;
+}
+
+GridColumn labelColumn(const QString& field, const QString& caption, int width) {
+    GridColumn c(field, caption, width);
+    c.withFooter(SummaryKind::Text, QStringLiteral("记录数："));
+    return c;
+}
+
+DocWindowSpec cgjhSpec() {
+    DocWindowSpec s;
+    s.numberName = QStringLiteral("jsn");
+    s.dateCaption = QStringLiteral("开单日期：");
+    s.warehouseCaption = QStringLiteral("仓库：");
+    s.handlerCaption = QStringLiteral("经办人：");
+    s.handlerCaller = QStringLiteral("jh");
+    s.partyFieldName = QStringLiteral("tghs");
+    s.partyCaption = QStringLiteral("供货商：");
+    s.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    s.partyCode = QStringLiteral("ghs");
+    s.partyQuery = QStringLiteral("Q_Ghsxx");
+    s.partyListSql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id");
+    const QStringList search{QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"),
+                             QStringLiteral("ghs_sn"), QStringLiteral("ghs_tele"),
+                             QStringLiteral("ghs_address")};
+    PartyPanelSpec& e = s.entryPanel;
+    e.name = QStringLiteral("RzPanelGhs");
+    e.gridName = QStringLiteral("cxGridGhsView");
+    e.snField = QStringLiteral("ghs_sn");
+    e.nameField = QStringLiteral("ghs_name");
+    e.searchFields = search;
+    e.columns = supplierColumns(true);
+    e.searchCaption = QStringLiteral("查找供货商(F2)：");
+    e.editButtons = true;
+    e.addCaption = QStringLiteral("添加供货商(F8)");
+    e.modiCaption = QStringLiteral("修改(F9)");
+    PartyPanelSpec& t = s.tabPanel;
+    t.name = QStringLiteral("RzPanel_Ghs2");
+    t.gridName = QStringLiteral("cxGrid4View");
+    t.snField = e.snField;
+    t.nameField = e.nameField;
+    t.searchFields = search;
+    t.columns = supplierColumns(false);
+    t.checkBoxes = true;
+    t.allCaption = QStringLiteral("查询全部供货商");
+    t.currentCaption = QStringLiteral("查询当前列表中的供货商");
+    t.allMarker = QStringLiteral("全部供货商");
+    t.currentMarker = QStringLiteral("当前供货商");
+    t.okName = QStringLiteral("btnGhs2OK");
+    t.exitName = QStringLiteral("btnGhs2Exit");
+    s.pendingPartyCaption = QStringLiteral("供货商：");
+    s.pendingDocCaption = QStringLiteral("单据号：");
+    s.queryPartyCaption = QStringLiteral("供货商名称：");
+    s.pendingPartyLabel = QStringLiteral("供货商：");
+
+    s.entry = {QStringLiteral("cxGridView"),
+               QStringLiteral("Q_Jhsp"),
+               {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+                textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+                textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+                textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+                amountColumn(QStringLiteral("jh_dj"), QStringLiteral("单价")),
+                qtyColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70, true),
+                amountColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, true),
+                textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120)}};
+    s.pendingHeaders = {
+        QStringLiteral("cxGrid2View"),
+        QStringLiteral("Q_Shdj"),
+        {countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+         textColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 85),
+         amountColumn(QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 85, true),
+         amountColumn(QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 85, true),
+         amountColumn(QStringLiteral("j_yhje"), QStringLiteral("用户金额"), 80, true),
+         amountColumn(QStringLiteral("wfje"), QStringLiteral("未付金额"), 80, true),
+         textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 140),
+         textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+         textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+         textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+         textColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 140)}};
+    s.pendingLines = {QStringLiteral("cxGrid3View"),
+                      QStringLiteral("Q_Shsp"),
+                      {countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                       textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                       textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+                       textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+                       textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+                       textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+                       amountColumn(QStringLiteral("jh_dj"), QStringLiteral("单价")),
+                       qtyColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70, true),
+                       amountColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, true),
+                       textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100),
+                       textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70)}};
+    s.queryDocs = {QStringLiteral("cxGrid1View"),
+                   QStringLiteral("Q_GhsDJ"),
+                   {countColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
+                    textColumn(QStringLiteral("rq"), QStringLiteral("日期"), 85),
+                    textColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
+                    amountColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 85, true),
+                    amountColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 85, true),
+                    amountColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 85, true),
+                    amountColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80, true),
+                    textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+                    textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+                    textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+                    textColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 120),
+                    textColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
+                    textColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 85)}};
+    s.queryDocLines = {QStringLiteral("cxGrid11View"),
+                       QStringLiteral("Q_GoodsList"),
+                       {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                        textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+                        textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+                        amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价")),
+                        qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
+                        amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
+                        textColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 90),
+                        textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100),
+                        textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70)}};
+    GridColumn summaryName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    summaryName.withFooter(SummaryKind::Count);
+    s.querySummary = {QStringLiteral("cxGrid21View"),
+                      QStringLiteral("Q_GoodsHZ"),
+                      {labelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                       summaryName,
+                       textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+                       qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
+                       amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
+                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70, true),
+                       textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+                       textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+                       textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
+    const QList<GridColumn> ledgerTail{
+        textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+        textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        textColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+        textColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 85),
+        textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100)};
+    s.querySummaryLines = {
+        QStringLiteral("cxGrid22View"), QStringLiteral("Q_GoodsList"),
+        QList<GridColumn>{
+            countColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
+            textColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85),
+            textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+            amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价")),
+            qtyColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70, true),
+            amountColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90, true),
+            textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60)} +
+            ledgerTail};
+    GridColumn detailNumber = textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    detailNumber.withFooter(SummaryKind::Count);
+    s.queryDetails = {
+        QStringLiteral("cxGrid35View"), QStringLiteral("Q_GoodsList"),
+        QList<GridColumn>{
+            labelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85), detailNumber,
+            textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+            textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+            amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价")),
+            qtyColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70, true),
+            amountColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90, true),
+            textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140)} +
+            ledgerTail};
+    s.roles.amounts = {
+        QStringLiteral("jh_dj"),  QStringLiteral("jh_zje"), QStringLiteral("j_yfje"),
+        QStringLiteral("j_sfje"), QStringLiteral("j_yhje"), QStringLiteral("wfje"),
+        QStringLiteral("yfje"),   QStringLiteral("sfje"),   QStringLiteral("yhje"),
+        QStringLiteral("gl_dj"),  QStringLiteral("zje"),    QStringLiteral("gl_zje")};
+    s.roles.quantities = {QStringLiteral("jh_sl"), QStringLiteral("sl"), QStringLiteral("gl_sl"),
+                          QStringLiteral("g_kc")};
+    s.roles.colours = {QStringLiteral("color_name")};
+    s.roles.notes = {QStringLiteral("t_ph")};
+    s.pendingTemplate = QStringLiteral("cgjhdsh");
+    s.queryDocsTemplate = QStringLiteral("cgjhdjb");
+    s.querySummaryTemplate = QStringLiteral("cgjhhzb");
+    s.queryDetailsTemplate = QStringLiteral("cgjhmxb");
+    s.queryDocsTitle = QStringLiteral("供货商采购业务单据表");
+    return s;
+}
+
+} // namespace
+
+TF_Cgjh::TF_Cgjh(QWidget* parent)
+    : DocumentWindow(cgjhKind(), cgjhSpec(), parent), jsn(gldjh), tghs(tParty),
+      tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)) {
+    setObjectName(QStringLiteral("F_Cgjh"));
+    F_Cgjh = this;
+    tyfje->setReadOnly(true);
+    comJsfs->setObjectName(QStringLiteral("comJsfs"));
+    comJsfs->setMinimumContentsLength(8);
+    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应付金额："), QStringLiteral("lyfje")));
+    bottomExtra->addWidget(tyfje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实付金额："), QStringLiteral("lsfje")));
+    bottomExtra->addWidget(tsfje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("结算方式：")));
+    bottomExtra->addWidget(comJsfs);
+}
+
+void TF_Cgjh::resetEntryFields() {
+    setAmountDecimals(*tyfje);
+    setAmountDecimals(*tsfje);
+    tsfje->setValue(0);
+    tyfje->setValue(0);
+    fillSettleModes(*comJsfs, QStringLiteral("cg"));
+    bool ok = false;
+    const int mode = paraSettleModeDefault.toInt(&ok);
+    comJsfs->setCurrentIndex(ok && mode >= 0 && mode < comJsfs->count() ? mode : 0);
+    for (const char* name : {"lyfje", "lsfje"})
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setVisible(canSeePurchasePrice);
+    tyfje->setVisible(canSeePurchasePrice);
+    tsfje->setVisible(canSeePurchasePrice);
+}
+
+void TF_Cgjh::updateBottomJe() {
+    DocumentWindow::updateBottomJe();
+    const ReceiptTotals totals = receiptTotals(number(), tsfje->value());
+    tyfje->setValue(totals.due);
+    tsfje->setValue(totals.paid);
+}
+
+SaveInput TF_Cgjh::saveInput() const {
+    SaveInput in = DocumentWindow::saveInput();
+    if (toBool(paraRoundTotals))
+        tsfje->setValue(storedPaid(tsfje->value()));
+    return receiptSaveInput(in, tyfje->value(), tsfje->value(), comJsfs->currentIndex());
+}
+
+QHash<QString, QString> TF_Cgjh::unsavedPrintVariables() const {
+    UnsavedReceipt r;
+    r.supplierName = tghs->text();
+    r.supplierSn = partySn();
+    r.warehouseName = comCk->currentText();
+    r.date = dateCg->date().toString(kDateFormat);
+    r.note = tnote->text();
+    r.handlerName = comUser->currentText();
+    r.due = tyfje->value();
+    r.paid = tsfje->value();
+    return unsavedReceiptVariables(r);
+}
+
+QString TF_Cgjh::pendingSql(QVariantList& binds) const {
+    return pendingReceiptsSql(tGhsName->text(), tchkKey->text(), binds);
+}
+
+QString TF_Cgjh::querySql(DocView view, QVariantList& binds) const {
+    return receiptQuerySql(view, queryPartyText(), periodFromText(), periodToText(), binds);
+}
+
+QString TF_Cgjh::queryDocLinesSql() const {
+    return receiptLedgerSql();
+}
+
+QString TF_Cgjh::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
+    return goodsLedgerSql(goods, queryPartyText(), periodFromText(), periodToText(), binds);
+}
+
+QString TF_Cgjh::showPicker(const DocTarget& target) {
+    TF_Cgjh_Add& picker = windowOnce(F_Cgjh_Add, this);
+    picker.FormActivate(target);
+    picker.exec();
+    return picker.copiedTo();
+}
+
+LineDialog* TF_Cgjh::lineDialog() {
+    return cgjhLineDialog(this);
+}
+
+void TF_Cgjh::showImport() {
+    TF_Cgjh_Import& dialog = windowOnce(F_Cgjh_Import, this);
+    dialog.FormActivate(entryTarget());
+    dialog.exec();
+    const QString number = dialog.importedNumber();
+    if (!number.isEmpty())
+        jsn->setText(number);
+}
+
+void TF_Cgjh::showAuditDialog(const PendingDoc& doc) {
+    TF_Cgjh_Check dialog(this);
+    dialog.FormActivate(doc);
+    dialog.exec();
+}
+
+void TF_Cgjh::showHeaderEdit(const PendingDoc& doc) {
+    TF_ModiDateJh& dialog = windowOnce(F_ModiDateJh, this);
+    dialog.FormActivate(QStringLiteral("cgjh"), doc);
+    dialog.exec();
+}
+
+void TF_Cgjh::choosePrintStyle() {
+    if (!toBool(paraChoosePurchasePrintStyle))
+        return;
+    printKind = QStringLiteral("cgjh");
+    if (!F_PrinSele)
+        F_PrinSele = new TF_PrinSele(this);
+    TF_PrinSele* chooser = F_PrinSele;
+    chooser->choose(QStringLiteral("cgjh"));
+    printKind.clear();
+}

@@ -1,0 +1,382 @@
+#include "purchasing/CgjhLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/PendingDocs.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/TextUtils.h"
+#include "engine/Unposting.h"
+#include "platform/Numeric.h"
+#include "platform/Prompt.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kDue = QStringLiteral("due");
+const QString kPaid = QStringLiteral("paid");
+const QString kSettle = QStringLiteral("settle");
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The header values of a receipt's save.
+QVariantMap receiptHeader(const SaveInput& input, const QString& /*number*/) {
+    const double due = input.values.value(kDue).toDouble();
+    const double paid = storedPaid(input.values.value(kPaid).toDouble());
+    const int settle = input.values.value(kSettle).toInt();
+    return {
+        {QStringLiteral("ghs_sn"), input.party},
+        {QStringLiteral("ck_sn"), input.warehouse},
+        {QStringLiteral("j_jhrq"), input.date},
+        {QStringLiteral("j_yfje"), settle == 0 && paraBalanceMode == u"0" ? paid : due},
+        {QStringLiteral("j_sfje"), paid},
+        {QStringLiteral("u_sn"), input.handler},
+        {QStringLiteral("j_note"), input.note.trimmed()},
+        {QStringLiteral("j_yhje"), 0},
+        {QStringLiteral("j_th"), 0},
+        {QStringLiteral("j_jsfs"), settle},
+    };
+}
+
+// Pay in full: a difference between due and paid is balanced on the lines.
+void balanceReceipt(const QString& number, const SaveInput& input) {
+    const double due = input.values.value(kDue).toDouble();
+    const double paid = storedPaid(input.values.value(kPaid).toDouble());
+    if (input.values.value(kSettle).toInt() == 0 && !sameAt(due, paid, amountDecimals))
+        balancePurchaseDiscount(number, paid, due);
+}
+
+DocKind makeKind() {
+    DocKind k;
+    k.tag = QStringLiteral("cgjh");
+    k.pendingTag = QStringLiteral("cgjh_wsh");
+    k.prefix = QStringLiteral("CJ");
+    k.headerTable = QStringLiteral("jxc_jhd");
+    k.lineTable = QStringLiteral("jxc_jhsp");
+    k.dateColumn = QStringLiteral("j_jhrq");
+    k.statusColumn = QStringLiteral("j_status");
+    k.checkerColumn = QStringLiteral("j_checker");
+    k.checkDateColumn = QStringLiteral("j_chkrq");
+    k.noteColumn = QStringLiteral("j_note");
+    k.partyColumn = QStringLiteral("ghs_sn");
+    k.dueColumn = QStringLiteral("j_yfje");
+    k.paidColumn = QStringLiteral("j_sfje");
+    k.discountColumn = QStringLiteral("j_yhje");
+    k.settleColumn = QStringLiteral("j_jsfs");
+    k.priceColumn = QStringLiteral("jh_dj");
+    k.qtyColumn = QStringLiteral("jh_sl");
+    k.amountColumn = QStringLiteral("jh_zje");
+    k.lineNoteColumn = QStringLiteral("t_ph");
+    k.sign = 1;
+    k.party = DocParty::Supplier;
+    k.handlerFlag = QStringLiteral("u_cg");
+    k.priceRight = PriceRight::Purchase;
+    k.rightColumn = QStringLiteral("cggl");
+    k.openRights = {1, 2, 12};
+    k.auditRight = 2;
+    k.unauditRight = 12;
+    k.deleteRight = 17;
+    k.pendingAddRight = 16;
+    k.wholeReturnRights = {3, 4, 13};
+    k.dateRule = DateRule::DocDateDefault;
+    k.numberForDate = true;
+    k.repairsNumberClash = true;
+    k.lineImport = true;
+    k.newGoods = true;
+    k.barcode.incrementExisting = true;
+    k.barcode.roundIncrement = true;
+
+    DocTexts& t = k.texts;
+    t.caption = QStringLiteral("采购入库");
+    t.entryTab = QStringLiteral("采购入库");
+    t.pendingTab = QStringLiteral("待审核入库单");
+    t.queryTab = QStringLiteral("采购入库查询");
+    t.logName = QStringLiteral("进货单");
+    t.deleteLog = QStringLiteral("删除采购进货单：");
+    t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
+                                         "保存后如果有问题可以在“采购入库查询”中取消审核！");
+    t.savePendingQuestion = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
+        "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
+    t.pendingExplanation =
+        QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
+                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    t.unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！");
+    t.pickerCaption = QStringLiteral("增加商品(采购进货)");
+    t.lineDialogCaption = QStringLiteral("商品信息(采购进货)");
+    k.requiredFields = {{RequiredField::Party, QStringLiteral("请选择供货商！")},
+                        {RequiredField::Handler, QStringLiteral("请选择经办人！")},
+                        {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
+
+    k.documentTemplate = [] { return tplPurchase; };
+    k.printKind = QStringLiteral("cgjh");
+    k.priceLineColumns = {QStringLiteral("jh_dj"), QStringLiteral("jh_zje")};
+    k.priceVariables = {QStringLiteral("xxyf"), QStringLiteral("xxsf"), QStringLiteral("yf"),
+                        QStringLiteral("sf"), QStringLiteral("xxyh")};
+
+    k.proposeLine = [](const QString& goods, double qty, const DocTarget&) {
+        LineValues line;
+        line.goods = goods;
+        line.price = proposedPurchasePrice(goods);
+        line.qty = qty;
+        line.amount = lineAmount(line.price, qty);
+        return line;
+    };
+    k.headerValues = receiptHeader;
+    k.afterHeader = balanceReceipt;
+    k.auditOne = checkDj;
+    k.unpost = [](const QString& number, Prompt& prompt) { unpostPurchase(number, prompt); };
+    k.recomputePendingHeader = updateCheckShdjYfje;
+    return k;
+}
+
+} // namespace
+
+const DocKind& cgjhKind() {
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+double proposedPurchasePrice(const QString& goods) {
+    QString column = QStringLiteral("g_pjjj");
+    if (paraPurchasePriceShown == u"1")
+        column = QStringLiteral("g_scjj");
+    else if (paraPurchasePriceShown == u"2")
+        column = QStringLiteral("g_jj");
+    return roundTo(
+        getScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods})
+            .toDouble(),
+        amountDecimals);
+}
+
+SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settleMode) {
+    common.values.insert(kDue, due);
+    common.values.insert(kPaid, paid);
+    common.values.insert(kSettle, settleMode);
+    return common;
+}
+
+double storedPaid(double paid) {
+    return toBool(paraRoundTotals) ? roundTo(paid, totalDecimals()) : paid;
+}
+
+ReceiptTotals receiptTotals(const QString& number, double typedPaid) {
+    ReceiptTotals t;
+    t.due = ownLinesDue(cgjhKind(), number);
+    t.paid = paraPurchasePaidDefault == u"0" ? t.due : typedPaid;
+    return t;
+}
+
+QString checkDj(qint64 headerId) {
+    Transaction tx;
+    const QString posted = auditDocument(QStringLiteral("CJ"), headerId);
+    tx.commit();
+    return posted;
+}
+
+QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt) {
+    const auto chosen = selectRecords(
+        QStringLiteral("select gl_djh,j_jhrq,j_yfje from jxc_jhd where id=?"), {headerId});
+    if (chosen.isEmpty())
+        return QString();
+    const QString date = chosen.first().value(1).toString().left(10);
+    const double due = chosen.first().value(2).toDouble();
+    const QString note = sanitizeText(values.note.trimmed().left(100));
+
+    Transaction tx;
+    const QString number = resolveDocNoClashFor(QStringLiteral("CJ"), headerId);
+    if (number.isEmpty())
+        return QString();
+    const QString verdict = canAudit(number, date);
+    if (verdict != u"ok") {
+        prompt.inform(verdict);
+        return QString(); // the guard rolls the repair back: nothing changes
+    }
+    const double paid = storedPaid(values.paid);
+    const QString status = getScalar(
+        QStringLiteral("select j_status from jxc_jhd where id=? and gl_djh=?"), {headerId, number});
+    const QString deleteCopies =
+        QStringLiteral("delete from jxc_jhd where j_status=0 and gl_djh=?");
+    if (status.isEmpty() || status == u"1") { // the number is audited already
+        execSql(deleteCopies, {number});
+        tx.commit();
+        return QString();
+    }
+    double storedDue = due;
+    double discount = 0;
+    if (values.settleMode == 0) {
+        discount = due - paid;
+        if (paraBalanceMode == u"0") {
+            storedDue = paid;
+            discount = 0;
+        }
+    }
+    execSql(QStringLiteral("update jxc_jhd set j_sfje=?,j_yhje=?,j_yfje=?,j_jsfs=?,j_status=1,"
+                           "j_checker=?,j_chkrq=?,j_note=? where id=?"),
+            {paid, discount, storedDue, values.settleMode, operatorName, today(), note, headerId});
+    execSql(deleteCopies, {number});
+    if (values.settleMode == 0 && !sameAt(paid, due, amountDecimals))
+        balancePurchaseDiscount(number, paid, due);
+    postPurchase(number);
+    tx.commit();
+    return number;
+}
+
+void updateCheckShdjYfje(const QString& number) {
+    Transaction tx;
+    const double due =
+        getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"),
+                  {kDiscountGoods, number})
+            .toDouble();
+    const double all =
+        getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {number})
+            .toDouble();
+    const QString settle = getScalar(
+        QStringLiteral("select j_jsfs from jxc_jhd where gl_djh=? and j_status=0 limit 1"),
+        {number});
+    if (settle == u"1" && toBool(paraPurchasePaidDefault))
+        execSql(QStringLiteral("update jxc_jhd set j_yfje=? where gl_djh=? and j_status=0"),
+                {due, number});
+    else
+        execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=? and "
+                               "j_status=0"),
+                {due, all, number});
+    tx.commit();
+}
+
+QStringList supplierMarkers() {
+    return {QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
+}
+
+QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
+                           QVariantList& binds) {
+    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
+    const QString doc = likePattern(docText);
+    QString sql = QStringLiteral(
+        "select a.*,a.j_yfje-a.j_sfje-a.j_yhje as wfje,b.ghs_name,c.ck_name,d.u_name from "
+        "jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and "
+        "a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.j_status=0 ");
+    sql += warehouseBinding(QStringLiteral("c"), binds);
+    sql += QStringLiteral("and (b.ghs_name like ? or b.ghs_jm like ? or b.ghs_sn like ?) and "
+                          "(a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or "
+                          "a.j_note like ?) order by a.gl_djh,a.id");
+    binds << supplier << supplier << supplier << doc << doc << doc << doc;
+    return sql;
+}
+
+QString receiptQuerySql(DocView view, const QString& supplierText, const QString& from,
+                        const QString& to, QVariantList& binds) {
+    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
+    QString sql;
+    switch (view) {
+    case DocView::Documents:
+        sql = QStringLiteral(
+            "select a.id,a.gl_djh as djh,a.ghs_sn,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as "
+            "sfje,a.ck_sn,(a.j_yfje-a.j_sfje-a.j_yhje) as wfje,a.j_yhje as yhje,'采购入库' as "
+            "zflx,a.j_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,'1' as dsort,a.j_checker,"
+            "a.j_chkrq,c.ck_name,d.u_name from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d "
+            "where a.ghs_sn=b.ghs_sn and a.j_status=1 and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn ");
+        sql += warehouseBinding(QStringLiteral("c"), binds);
+        sql += QStringLiteral(" and a.j_jhrq>=? and a.j_jhrq<=? and (b.ghs_sn like ? or "
+                              "b.ghs_name like ? or b.ghs_jm like ?) order by a.j_jhrq desc,"
+                              "a.gl_djh desc");
+        binds << from << to << supplier << supplier << supplier;
+        break;
+    case DocView::Summary:
+        sql = QStringLiteral(
+            "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"
+            "b.sl,b.zje from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje "
+            "from jxc_jhsp c,jxc_jhd d,jxc_ghsxx e,jxc_ckxx f where c.gl_djh=d.gl_djh and "
+            "d.j_status=1 and d.ck_sn=f.ck_sn and d.ghs_sn=e.ghs_sn ");
+        sql += warehouseBinding(QStringLiteral("f"), binds);
+        sql += QStringLiteral(" and d.j_jhrq>=? and d.j_jhrq<=? and (e.ghs_sn like ? or "
+                              "e.ghs_name like ? or e.ghs_jm like ?) group by c.g_sn) b where "
+                              "a.g_sn=b.g_sn order by a.g_sn");
+        binds << from << to << supplier << supplier << supplier;
+        break;
+    case DocView::Details:
+        sql = QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c where "
+                             "a.gl_flag='cj' and a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn ");
+        sql += warehouseBinding(QStringLiteral("c"), binds);
+        sql += QStringLiteral("and a.gl_djh<>'' and (b.ghs_sn like ? or b.ghs_name like ? or "
+                              "b.ghs_jm like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+        binds << supplier << supplier << supplier << from << to;
+        break;
+    }
+    return sql;
+}
+
+QString receiptLedgerSql() {
+    return QStringLiteral("select *,gl_sl as sl,gl_zje as zje from jxc_goodslist where gl_djh=? "
+                          "order by id");
+}
+
+QString goodsLedgerSql(const QString& goods, const QString& supplierText, const QString& from,
+                       const QString& to, QVariantList& binds) {
+    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
+    QString sql = QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c where "
+                                 "a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and (a.gl_flag='cj' or "
+                                 "a.gl_flag='ct') ");
+    sql += warehouseBinding(QStringLiteral("c"), binds);
+    sql += QStringLiteral(" and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm "
+                          "like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+    binds << goods << supplier << supplier << supplier << from << to;
+    return sql;
+}
+
+QHash<QString, QString> unsavedReceiptVariables(const UnsavedReceipt& r) {
+    const auto supplier = selectRecords(
+        QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"),
+        {r.supplierSn});
+    const QSqlRecord s = supplier.isEmpty() ? QSqlRecord() : supplier.first();
+    const auto words = [](double v) { return amountInWords(QString::number(v, 'f', 2)); };
+    return {
+        {QStringLiteral("comName"), companyName},
+        {QStringLiteral("comTele"), companyTele},
+        {QStringLiteral("comAddress"), companyAddress},
+        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsLxr"), s.value(QStringLiteral("ghs_lxr")).toString()},
+        {QStringLiteral("ghsTele"), s.value(QStringLiteral("ghs_tele")).toString()},
+        {QStringLiteral("ghsAddress"), s.value(QStringLiteral("ghs_address")).toString()},
+        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("jhDate"), r.date},
+        {QStringLiteral("Note"), r.note},
+        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("xxyh"), QString()},
+        {QStringLiteral("xxyf"), numberText(r.due)},
+        {QStringLiteral("xxsf"), numberText(r.paid)},
+        {QStringLiteral("yf"), words(r.due)},
+        {QStringLiteral("sf"), words(r.paid)},
+    };
+}
+
+HeaderEditVerdict checkReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {
+    const QString missing = getScalar(
+        QStringLiteral("select g_sn from jxc_thsp where g_sn<>? and gl_djh=? and g_sn not in "
+                       "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
+        {kDiscountGoods, input.number, input.warehouse});
+    if (!missing.isEmpty()) {
+        prompt.inform(QStringLiteral("当前仓库中不存在商品：“") + missing +
+                      QStringLiteral("”，不能更换仓库！"));
+        return HeaderEditVerdict::StayOpen;
+    }
+    const QString message =
+        negativeStockMessage(input.number, input.warehouse, QStringLiteral("CT"));
+    if (!message.isEmpty()) {
+        if (!toBool(paraAllowNegativeStock)) {
+            prompt.inform(message);
+            return HeaderEditVerdict::Close;
+        }
+        if (!prompt.ask(message))
+            return HeaderEditVerdict::Close;
+    }
+    return HeaderEditVerdict::Proceed;
+}

@@ -1,0 +1,279 @@
+#include "ReceiptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocSave.h"
+#include "documents/DocumentHooks.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/grid/DataGrid.h"
+#include "purchasing/Cgjh.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/Cgjh_Add.h"
+#include "purchasing/Cgjh_Check.h"
+#include "purchasing/Cgjh_Import.h"
+#include "purchasing/Cgjh_Sele.h"
+#include "purchasing/ModiDateJh.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <xlsxwriter.h>
+
+namespace {
+
+class CgjhWindowTest : public ReceiptTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        ReceiptTest::TearDown();
+    }
+
+    TF_Cgjh& open() {
+        window = std::make_unique<TF_Cgjh>();
+        window->show();
+        return *window;
+    }
+
+    QString lastLog() {
+        return getScalar(QStringLiteral("select log_note from jxc_log order by id desc limit 1"));
+    }
+
+    std::unique_ptr<TF_Cgjh> window;
+};
+
+DocTarget entryOf(TF_Cgjh& w) {
+    return w.entryTarget();
+}
+
+} // namespace
+
+// The entry tab from the first scan to the saved receipt, then the pending tab's audit, the
+// query tab's un-audit and the pending tab's delete.
+TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
+    TF_Cgjh& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("采购入库"));
+    EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核入库单"));
+    const QString no = reserve();
+    EXPECT_EQ(w.jsn->text(), no);
+    EXPECT_EQ(w.jsn->objectName(), QStringLiteral("jsn"));
+    EXPECT_EQ(w.tghs->text(), QStringLiteral("普通供货商"));
+    EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
+    EXPECT_FALSE(w.btnModi->isVisible());
+
+    w.tSptm->setText(QStringLiteral("690001"));
+    w.tSptmKeyDown();
+    w.tSptm->setText(QStringLiteral("690001"));
+    w.tSptmKeyDown();
+    w.tSptm->setText(QStringLiteral("G3"));
+    w.tSptmKeyDown();
+    EXPECT_EQ(w.cxGridView->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 50);
+    EXPECT_DOUBLE_EQ(w.tsfje->value(), 50);
+    EXPECT_TRUE(w.btnModi->isVisible());
+
+    // The supplier panel filters as the field is typed and takes the focused supplier.
+    w.ghsFilter(QStringLiteral("PTG"));
+    EXPECT_TRUE(w.RzPanelGhs->isVisible());
+    EXPECT_EQ(w.RzPanelGhs->grid->rowCount(), 1);
+    w.RzPanelGhs->take();
+    EXPECT_FALSE(w.RzPanelGhs->isVisible());
+    EXPECT_EQ(curSupplierSn, QStringLiteral("100001"));
+
+    // A date after today asked about and refused returns to today.
+    prompt.script({Prompt::Answer::No});
+    w.dateCg->setDate(QDate::currentDate().addDays(3));
+    EXPECT_EQ(w.dateCg->date(), QDate::currentDate());
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("您选择的日期：")));
+    w.dateCgExit();
+    EXPECT_EQ(w.jsn->text(), no);
+
+    w.tsfje->setValue(45);
+    w.comJsfs->setCurrentIndex(0); // pay in full: the 5 not paid is a discount
+    prompt.script({Prompt::Answer::Yes});
+    w.btnOKClick();
+    EXPECT_EQ(lastLog(), QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共2种商品"));
+    EXPECT_NE(w.jsn->text(), no); // the next receipt
+    EXPECT_EQ(w.cxGridView->rowCount(), 0);
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.ghsname->text(), QStringLiteral("普通供货商"));
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 3); // with the discount line of -5
+    w.tchkKey->setText(QStringLiteral("none such"));
+    w.btnSearch2Click();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    w.tchkKey->clear();
+    w.btnSearch2Click();
+    prompt.script({Prompt::Answer::Yes});
+    w.btn_CheckClick();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("2 10"));
+
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.Label6->text(), no + QStringLiteral(" 普通供货商"));
+    EXPECT_EQ(w.cxGrid11View->rowCount(), 3);
+    w.rHzb->click();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 3);
+    w.btn_UnChkClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！"));
+    w.rMxb->click();
+    EXPECT_EQ(w.cxGrid35View->rowCount(), 3);
+    w.rDjb->click();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    w.btn_UnChkClick();
+    EXPECT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    w.btn_DeleClick();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(lastLog(), QStringLiteral("删除采购进货单：") + no);
+}
+
+TEST_F(CgjhWindowTest, ClosingAsksAboutUnsavedLines) {
+    TF_Cgjh& w = open();
+    const QString no = w.jsn->text();
+    EXPECT_TRUE(w.FormClose()); // no lines: no question
+    EXPECT_TRUE(prompt.messages().isEmpty());
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    prompt.script({Prompt::Answer::Cancel});
+    EXPECT_FALSE(w.FormClose());
+    EXPECT_EQ(prompt.last(), QStringLiteral("当前单据还未保存，是否保存？"));
+    prompt.script({Prompt::Answer::No});
+    EXPECT_TRUE(w.FormClose());
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhsp")), QStringLiteral("0"));
+}
+
+TEST_F(CgjhWindowTest, PricesAreHiddenWithoutTheRight) {
+    execSql(
+        QStringLiteral("update jxc_role set qtcz='0000000000000000000000' where r_sn='100001'"));
+    ASSERT_TRUE(loadParameters(prompt));
+    ASSERT_FALSE(canSeePurchasePrice);
+    TF_Cgjh& w = open();
+    for (const char* f : {"jh_dj", "jh_zje"})
+        EXPECT_FALSE(w.cxGridView->column(QString::fromLatin1(f))->visible) << f;
+    EXPECT_FALSE(w.cxGrid2View->column(QStringLiteral("j_yfje"))->visible);
+    EXPECT_FALSE(w.cxGrid1View->column(QStringLiteral("yfje"))->visible);
+    EXPECT_TRUE(w.tyfje->isHidden());
+    EXPECT_FALSE(w.btn_Prin3->isEnabled());
+}
+
+TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
+    TF_Cgjh& w = open();
+    TF_Cgjh_Add picker(&w);
+    picker.FormActivate(entryOf(w));
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("增加商品(采购进货)"));
+    EXPECT_EQ(picker.cxGridView->rowCount(), 5);
+    picker.tkey->setText(QStringLiteral("g2"));
+    EXPECT_EQ(picker.cxGridView->rowCount(), 1);
+    picker.cxGridView->setCurrentRow(picker.cxGridView->sourceRow(0));
+    picker.tsl->setValue(3);
+    picker.AutoSelect();
+    EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
+    picker.chkGhs->click(); // the supplier has no audited receipt yet
+    EXPECT_EQ(picker.cxGridView->rowCount(), 0);
+    picker.btnOKClick();
+    EXPECT_EQ(picker.copiedTo(), w.jsn->text());
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,jh_sl,jh_dj from jxc_jhsp")),
+              QStringList{QStringLiteral("G2 3 20")});
+}
+
+TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
+    TF_Cgjh_Sele dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("商品信息(采购进货)"));
+    LineDialogContext c;
+    c.mode = LineDialogMode::PickerAdd;
+    c.goods = QStringLiteral("G4");
+    c.target.number = reserve();
+    c.target.warehouse = QStringLiteral("100001");
+    dialog.FormActivate(c);
+    EXPECT_EQ(dialog.gname->text(), QStringLiteral("商品G4"));
+    EXPECT_DOUBLE_EQ(dialog.tgpjjj->value(), 40);
+    dialog.tsl->setValue(3);
+    EXPECT_DOUBLE_EQ(dialog.tzje->value(), 120);
+    dialog.tsl->setValue(0);
+    EXPECT_FALSE(dialog.btnOKClick());
+    EXPECT_EQ(prompt.last(), QStringLiteral("数量不能为0！"));
+    dialog.tsl->setValue(4);
+    dialog.tgpjjj->setValue(12.5);
+    EXPECT_DOUBLE_EQ(dialog.tzje->value(), 50);
+    EXPECT_TRUE(dialog.btnOKClick());
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf")),
+              QStringList{QStringLiteral("G4 4 12.5 50")});
+}
+
+TEST_F(CgjhWindowTest, AuditDialogAuditsWithTheValuesLeftThere) {
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 10, 10);
+    const qint64 id = save(no, 100, 1);
+    TF_Cgjh_Check dialog;
+    dialog.FormActivate({id, no, today()});
+    EXPECT_EQ(dialog.gl_djh->text(), no);
+    EXPECT_EQ(dialog.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
+    dialog.tsfje->setValue(90);
+    dialog.comJsfs->setCurrentIndex(0);
+    dialog.tnote->setPlainText(QStringLiteral("少付10"));
+    dialog.btnOKClick();
+    EXPECT_EQ(dialog.posted(), no);
+    EXPECT_EQ(rowTexts(QStringLiteral("select j_yfje,j_sfje,j_yhje,j_status,j_note from jxc_jhd")),
+              QStringList{QStringLiteral("100 90 10 1 少付10")});
+}
+
+TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {
+    const QString day = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString no = reserve(day);
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    prompt.script({Prompt::Answer::Yes});
+    SaveInput in = input(no, 10, 0, day);
+    const qint64 id = saveDocument(cgjhKind(), in, prompt).headerId;
+    TF_ModiDateJh dialog;
+    dialog.FormActivate(QStringLiteral("cgjh"), {id, no, day});
+    EXPECT_EQ(dialog.gldjh->text(), no);
+    EXPECT_EQ(dialog.comGhs->currentText(), QStringLiteral("普通供货商"));
+    dialog.dateCg->setDate(QDate::currentDate());
+    dialog.dateCgExit();
+    const QString proposed = dialog.gldjh->text();
+    EXPECT_EQ(proposed, reserve());
+    EXPECT_EQ(dialog.btnSaveClick(), proposed);
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,j_jhrq from jxc_jhd")),
+              QStringList{proposed + QLatin1Char(' ') + today()});
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh from jxc_jhsp")), QStringList{proposed});
+}
+
+TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
+    const QString path = dataFile(QStringLiteral("receipt.xlsx"));
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* s = workbook_add_worksheet(book, nullptr);
+    const char* rows[][5] = {{"商品编号", "商品名称", "单价", "数量", "备注"},
+                             {"G1", "商品G1", "10", "2", ""},
+                             {"G7", "没有", "10", "2", ""}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    TF_Cgjh& w = open();
+    TF_Cgjh_Import dialog(&w);
+    dialog.FormActivate(w.entryTarget());
+    EXPECT_FALSE(dialog.btnNext3->isEnabled());
+    ASSERT_TRUE(dialog.openFile(path));
+    EXPECT_TRUE(dialog.btnNext3->isEnabled());
+    dialog.btnNext3Click();
+    EXPECT_EQ(dialog.cxGridView->rowCount(), 2);
+    EXPECT_EQ(dialog.btnImportClick(), w.jsn->text());
+    EXPECT_TRUE(prompt.last().contains(QStringLiteral("成功导入1条")));
+    w.openGridViewData(w.jsn->text());
+    w.updateBottomJe();
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 20);
+}

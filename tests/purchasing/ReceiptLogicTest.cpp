@@ -1,0 +1,387 @@
+#include "ReceiptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "documents/DocSave.h"
+#include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/Unposting.h"
+#include "purchasing/CgjhLogic.h"
+
+namespace {
+
+QString statusOf(qint64 headerId) {
+    return getScalar(QStringLiteral("select j_status from jxc_jhd where id=?"), {headerId});
+}
+
+QString header(const QString& number) {
+    const auto r = selectRecords(QStringLiteral("select j_yfje,j_sfje,j_yhje,j_status from jxc_jhd "
+                                                "where gl_djh=? order by id"),
+                                 {number});
+    if (r.isEmpty())
+        return QStringLiteral("none");
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(num(r.first().value(0)), num(r.first().value(1)), num(r.first().value(2)),
+             num(r.first().value(3)));
+}
+
+QStringList lines(const QString& number) {
+    return rowTexts(QStringLiteral("select g_sn,jh_sl,jh_dj,jh_zje from jxc_jhsp where gl_djh=? "
+                                   "order by id"),
+                    {number});
+}
+
+} // namespace
+
+// A receipt from entry to deletion: saved pending, edited on the pending tab, audited,
+// un-audited back to the state before the audit, and deleted.
+TEST_F(ReceiptTest, LifeCycle) {
+    const QStringList empty = snapshot();
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 2, 10);
+    enterLine(no, QStringLiteral("G2"), 3, 20);
+    const qint64 id = save(no, 80);
+    EXPECT_EQ(statusOf(id), QStringLiteral("0"));
+    EXPECT_EQ(header(no), QStringLiteral("80 80 0 0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共2种商品"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("none"));
+
+    // Pending edit: G2 becomes 4 × 25; the header follows its lines.
+    const qint64 g2 = getScalar(QStringLiteral("select id from jxc_jhsp where gl_djh=? and "
+                                               "g_sn='G2'"),
+                                {no})
+                          .toLongLong();
+    LineValues changed;
+    changed.goods = QStringLiteral("G2");
+    changed.price = 25;
+    changed.qty = 4;
+    changed.amount = 100;
+    operatorName = QStringLiteral("clerk");
+    updatePendingLine(cgjhKind(), no, g2, changed);
+    operatorName = QStringLiteral("admin");
+    EXPECT_EQ(header(no), QStringLiteral("120 120 0 0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select a_name from jxc_jhsp where id=?"), {g2}),
+              QStringLiteral("clerk"));
+
+    const QStringList pending = snapshot();
+    EXPECT_EQ(checkDj(id), no);
+    EXPECT_EQ(statusOf(id), QStringLiteral("1"));
+    EXPECT_EQ(ledgerOf(no),
+              (QStringList{QStringLiteral("cj G1 2 10 20"), QStringLiteral("cj G2 4 25 100")}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("2 10"));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("4 25"));
+    EXPECT_EQ(goodsOf(QStringLiteral("G2")), QStringLiteral("4 25 25"));
+    // Paid in full: the payable row books 120 due and 120 paid, the balance stays 0.
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where "
+                                      "gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("120 120")});
+    EXPECT_EQ(supplierBalance(), QStringLiteral("0"));
+
+    prompt.script({Prompt::Answer::Yes});
+    unpostResult.clear();
+    unpostPurchase(no, prompt);
+    EXPECT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    // Documents, ledger and payables are back as they were; the stock rows stay with no
+    // stock, the goods with none in total.
+    const QStringList after = snapshot();
+    for (const char* table : {"jxc_jhd:", "jxc_jhsp:", "jxc_goodslist:", "jxc_ysyfk:"})
+        EXPECT_EQ(after.filter(QLatin1String(table)), pending.filter(QLatin1String(table)));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")).left(2), QStringLiteral("0 "));
+    EXPECT_EQ(goodsOf(QStringLiteral("G1")).left(2), QStringLiteral("0 "));
+    EXPECT_EQ(supplierBalance(), QStringLiteral("0"));
+
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(deletePendingDocument(cgjhKind(), id, prompt));
+    EXPECT_EQ(header(no), QStringLiteral("none"));
+    EXPECT_TRUE(lines(no).isEmpty());
+    EXPECT_EQ(getScalar(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("删除采购进货单：") + no);
+    for (const char* table : {"jxc_jhd:", "jxc_jhsp:", "jxc_goodslist:", "jxc_ysyfk:"})
+        EXPECT_EQ(snapshot().filter(QLatin1String(table)), empty.filter(QLatin1String(table)));
+}
+
+TEST_F(ReceiptTest, SaveRefusalsComeInOrderAndWriteNothing) {
+    const QString no = reserve();
+    SaveInput in = input(no, 0);
+    EXPECT_FALSE(saveDocument(cgjhKind(), in, prompt).saved);
+    EXPECT_EQ(prompt.last(), QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    const struct {
+        QString SaveInput::*field;
+        const char* message;
+    } cases[] = {{&SaveInput::partyText, "请选择供货商！"},
+                 {&SaveInput::handlerText, "请选择经办人！"},
+                 {&SaveInput::warehouseText, "请选择仓库！"}};
+    for (const auto& c : cases) {
+        in = input(no, 10);
+        in.*c.field = QStringLiteral("  ");
+        EXPECT_FALSE(saveDocument(cgjhKind(), in, prompt).saved);
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
+    }
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(saveDocument(cgjhKind(), input(no, 10), prompt).saved);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("0"));
+}
+
+// The settlement mode and the balance parameter at the save (due 100, paid 95).
+TEST_F(ReceiptTest, SaveBalancesPaidAgainstDue) {
+    struct Case {
+        int settle;
+        const char* balance;
+        const char* header;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {0, "1", "100 95 0 0", {"G1 2 20 40", "G2 3 20 60", "00000000 0 0 -5"}},
+        {0, "0", "95 95 0 0", {"G1 2 18.75 37.5", "G2 3 19.167 57.5"}},
+        {1, "1", "100 95 0 0", {"G1 2 20 40", "G2 3 20 60"}},
+    };
+    for (const Case& c : cases) {
+        setParameter(QStringLiteral("cs_xsjgts"), QString::fromLatin1(c.balance));
+        const QString no = reserve();
+        enterLine(no, QStringLiteral("G1"), 2, 20);
+        enterLine(no, QStringLiteral("G2"), 3, 20);
+        save(no, 95, c.settle);
+        EXPECT_EQ(header(no), QString::fromLatin1(c.header)) << c.settle << c.balance;
+        EXPECT_EQ(lines(no), c.lines) << c.settle << c.balance;
+    }
+}
+
+TEST_F(ReceiptTest, SaveRoundsThePaidAmountWithRoundTotals) {
+    setParameter(QStringLiteral("cs_zjews"), 1);
+    setParameter(QStringLiteral("cs_jews"), 2);
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 100);
+    save(no, 95.456, 1);
+    EXPECT_EQ(header(no), QStringLiteral("100 95.46 0 0"));
+}
+
+TEST_F(ReceiptTest, AuditOnSavePostsAtOnceOrStaysPendingWhenAStocktakeLocks) {
+    setParameter(QStringLiteral("cs_shdj"), 1);
+    QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    prompt.script({Prompt::Answer::Yes});
+    SaveResult r = saveDocument(cgjhKind(), input(no, 10), prompt);
+    EXPECT_TRUE(r.audited);
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("单据保存后将直接审核")));
+    EXPECT_EQ(statusOf(r.headerId), QStringLiteral("1"));
+
+    // A pending stocktake of G2 in the warehouse refuses the audit; the receipt stays.
+    execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_rq,ck_sn,pd_status) values "
+                           "('PD1',?,'100001',0)"),
+            {today()});
+    execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl) values "
+                           "('PD1','G2',1,0)"));
+    no = reserve();
+    enterLine(no, QStringLiteral("G2"), 1, 10);
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    r = saveDocument(cgjhKind(), input(no, 10), prompt);
+    EXPECT_TRUE(r.saved);
+    EXPECT_FALSE(r.audited);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("还有未审核的库存盘点单")));
+    EXPECT_EQ(statusOf(r.headerId), QStringLiteral("0"));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("none"));
+}
+
+// The audit dialog: paid amount and settlement mode decide header, discount and lines.
+TEST_F(ReceiptTest, AuditDialogPaidAndDiscountPaths) {
+    struct Case {
+        int settle;
+        const char* balance;
+        const char* header; // due paid discount status
+        QStringList lines;
+        const char* payable; // k_yfje k_sfje of the supplier row: a discount is not owed
+    };
+    const Case cases[] = {
+        {0, "1", "100 90 10 1", {"G1 10 10 100", "00000000 0 0 -10"}, "90 90"},
+        {0, "0", "90 90 0 1", {"G1 10 9 90"}, "90 90"},
+        {1, "1", "100 90 0 1", {"G1 10 10 100"}, "100 90"},
+    };
+    for (const Case& c : cases) {
+        setParameter(QStringLiteral("cs_xsjgts"), QString::fromLatin1(c.balance));
+        const QString no = reserve();
+        enterLine(no, QStringLiteral("G1"), 10, 10);
+        const qint64 id = save(no, 100, 1);
+        ReceiptAudit values;
+        values.paid = 90;
+        values.settleMode = c.settle;
+        values.note = QStringLiteral("it's ok");
+        EXPECT_EQ(auditReceipt(id, values, prompt), no);
+        EXPECT_EQ(header(no), QString::fromLatin1(c.header)) << c.settle << c.balance;
+        EXPECT_EQ(lines(no), c.lines) << c.settle << c.balance;
+        EXPECT_EQ(getScalar(QStringLiteral("select j_note from jxc_jhd where id=?"), {id}),
+                  QStringLiteral("it‘s ok"));
+        EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where "
+                                          "gl_djh=?"),
+                           {no}),
+                  QStringList{QString::fromLatin1(c.payable)});
+    }
+}
+
+// "审核全部": a receipt locked by a stocktake is told and skipped, the others are posted.
+TEST_F(ReceiptTest, AuditAllSkipsALockedReceipt) {
+    QList<PendingDoc> docs;
+    for (const char* goods : {"G1", "G2", "G3"}) {
+        const QString no = reserve();
+        enterLine(no, QString::fromLatin1(goods), 1, 10);
+        docs.append({save(no, 10), no, today()});
+    }
+    execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_rq,ck_sn,pd_status) values "
+                           "('PD1',?,'100001',0)"),
+            {today()});
+    execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl) values "
+                           "('PD1','G2',1,0)"));
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_EQ(auditAllPending(cgjhKind(), docs, prompt), 2);
+    EXPECT_EQ(statusOf(docs[0].headerId), QStringLiteral("1"));
+    EXPECT_EQ(statusOf(docs[1].headerId), QStringLiteral("0"));
+    EXPECT_EQ(statusOf(docs[2].headerId), QStringLiteral("1"));
+    EXPECT_EQ(prompt.messages().size(), 2); // the question and one notice
+}
+
+// Two operators enter receipts under the same reserved number and both save; auditing the
+// second operator's receipt (chosen by its header row) gives it a number of its own and
+// posts its lines, while the first operator's receipt stays pending with its lines.
+TEST_F(ReceiptTest, NumberClashBetweenTwoOperators) {
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 10); // admin
+    operatorName = QStringLiteral("zhang");
+    EXPECT_EQ(reserve(), no);
+    enterLine(no, QStringLiteral("G2"), 5, 10);
+    operatorName = QStringLiteral("admin");
+    const qint64 adminDoc = save(no, 10);
+    operatorName = QStringLiteral("zhang");
+    const qint64 zhangDoc = save(no, 50);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd where gl_djh=?"), {no}),
+              QStringLiteral("2"));
+
+    const QString posted = checkDj(zhangDoc);
+    EXPECT_NE(posted, no);
+    EXPECT_EQ(posted.left(8), no.left(8));
+    EXPECT_EQ(ledgerOf(posted), QStringList{QStringLiteral("cj G2 5 10 50")});
+    EXPECT_EQ(statusOf(zhangDoc), QStringLiteral("1"));
+    EXPECT_EQ(statusOf(adminDoc), QStringLiteral("0"));
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 1 10 10")});
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("none"));
+}
+
+TEST_F(ReceiptTest, PendingHeaderFollowsItsLines) {
+    // Due 100, a discount line of -5, paid 95; a line of 10 more gives due 110, paid 105.
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 10, 10);
+    save(no, 95, 0);
+    EXPECT_EQ(header(no), QStringLiteral("100 95 0 0"));
+    DocTarget pending;
+    pending.pending = true;
+    pending.number = no;
+    PickState state;
+    EXPECT_TRUE(pickGoods(cgjhKind(), QStringLiteral("G2"), 1, pending, state, prompt));
+    updateScratch(cgjhKind(), getScalar(QStringLiteral("select id from jxc_tempspxf")).toLongLong(),
+                  LineValues{QStringLiteral("G2"), 10, 1, 10, {}, {}});
+    copyScratchToDocument(cgjhKind(), pending);
+    EXPECT_EQ(header(no), QStringLiteral("110 105 0 0"));
+
+    // Booking the rest to payables with the paid default on: only the due amount follows.
+    execSql(QStringLiteral("update jxc_jhd set j_jsfs=1 where gl_djh=?"), {no});
+    setParameter(QStringLiteral("cs_cgje"), 1);
+    const qint64 last =
+        getScalar(QStringLiteral("select max(id) from jxc_jhsp where gl_djh=?"), {no}).toLongLong();
+    EXPECT_EQ(deletePendingLine(cgjhKind(), no, last), PendingLineDelete::Kept);
+    EXPECT_EQ(header(no), QStringLiteral("100 105 0 0"));
+
+    // Deleting every line deletes the receipt.
+    for (const QString& id :
+         columnTexts(QStringLiteral("select id from jxc_jhsp where gl_djh=?"), {no}))
+        deletePendingLine(cgjhKind(), no, id.toLongLong());
+    EXPECT_EQ(header(no), QStringLiteral("none"));
+}
+
+TEST_F(ReceiptTest, EntryTotalsFollowTheLinesOrStayAsTyped) {
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 2, 10);
+    insertLine(cgjhKind(), no, LineValues{QStringLiteral("00000000"), 0, 0, -3, {}, {}});
+    ReceiptTotals t = receiptTotals(no, 7);
+    EXPECT_DOUBLE_EQ(t.due, 20);
+    EXPECT_DOUBLE_EQ(t.paid, 20);
+    setParameter(QStringLiteral("cs_cgje"), 1);
+    t = receiptTotals(no, 7);
+    EXPECT_DOUBLE_EQ(t.paid, 7);
+}
+
+TEST_F(ReceiptTest, BarcodeRaisesTheLastLineOrAddsOne) {
+    setParameter(QStringLiteral("cs_cgdj"), 1); // the last purchase price: G1 costs 11
+    const QString no = reserve();
+    DocTarget target;
+    target.number = no;
+    target.date = today();
+    BarcodeResult r = addByBarcode(cgjhKind(), target, QStringLiteral(" 690001 "), prompt);
+    EXPECT_EQ(r.outcome, BarcodeResult::Added);
+    r = addByBarcode(cgjhKind(), target, QStringLiteral("G1"), prompt);
+    EXPECT_EQ(r.outcome, BarcodeResult::Raised);
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 2 11 22")});
+    r = addByBarcode(cgjhKind(), target, QStringLiteral("nothing"), prompt);
+    EXPECT_EQ(r.outcome, BarcodeResult::NotFound);
+    EXPECT_EQ(prompt.last(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+
+    // Another operator's lines under the number: the first scan takes a fresh number.
+    operatorName = QStringLiteral("zhang");
+    r = addByBarcode(cgjhKind(), target, QStringLiteral("G2"), prompt);
+    EXPECT_EQ(r.outcome, BarcodeResult::Added);
+    EXPECT_NE(r.number, no);
+    EXPECT_EQ(lines(r.number), QStringList{QStringLiteral("G2 1 21 21")});
+}
+
+// While two operators' pending receipts share a number, deleting one of them leaves the
+// other with its header and its lines.
+TEST_F(ReceiptTest, DeletingOneOfTwoClashingReceiptsKeepsTheOther) {
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    operatorName = QStringLiteral("zhang");
+    enterLine(no, QStringLiteral("G2"), 5, 10);
+    operatorName = QStringLiteral("admin");
+    const qint64 adminDoc = save(no, 10);
+    operatorName = QStringLiteral("zhang");
+    const qint64 zhangDoc = save(no, 50);
+    operatorName = QStringLiteral("admin");
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(deletePendingDocument(cgjhKind(), zhangDoc, prompt));
+    EXPECT_EQ(statusOf(adminDoc), QStringLiteral("0"));
+    EXPECT_EQ(statusOf(zhangDoc), QString());
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 1 10 10")});
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhsp")), QStringLiteral("1"));
+}
+
+// The header edit of a purchase return checks the new warehouse: every goods must be held
+// there (else the dialog stays open), and enough of it (else, without negative stock, it
+// closes without saving).
+TEST_F(ReceiptTest, ReturnHeaderEditChecksTheNewWarehouse) {
+    execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓库')"));
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name) values "
+                           "('CT1',10,3,30,'G1','admin')"));
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name) values "
+                           "('CT1',0,0,-1,'00000000','admin')"));
+    HeaderEditInput in;
+    in.number = QStringLiteral("CT1");
+    in.warehouse = QStringLiteral("100002");
+    EXPECT_EQ(checkReturnHeaderEdit(in, prompt), HeaderEditVerdict::StayOpen);
+    EXPECT_EQ(prompt.last(), QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！"));
+    execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj) values "
+                           "('100002','G1',2,10)"));
+    setParameter(QStringLiteral("cs_kc"), 0);
+    EXPECT_EQ(checkReturnHeaderEdit(in, prompt), HeaderEditVerdict::Close);
+    setParameter(QStringLiteral("cs_kc"), 1);
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_EQ(checkReturnHeaderEdit(in, prompt), HeaderEditVerdict::Proceed);
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=5"));
+    prompt.clear();
+    EXPECT_EQ(checkReturnHeaderEdit(in, prompt), HeaderEditVerdict::Proceed);
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
