@@ -1,0 +1,413 @@
+#include "purchasing/CgthLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/DocWidgets.h"
+#include "documents/PendingDocs.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/TextUtils.h"
+#include "engine/Unposting.h"
+#include "platform/Numeric.h"
+#include "platform/Prompt.h"
+#include "purchasing/CgjhLogic.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kDue = QStringLiteral("due");
+const QString kPaid = QStringLiteral("paid");
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// "0" and "False" forbid negative stock at the save, in the picker and the line dialog.
+bool negativeStockForbidden() {
+    return paraAllowNegativeStock == u"0" || paraAllowNegativeStock == u"False";
+}
+
+QVariantMap returnHeader(const SaveInput& input, const QString& /*number*/) {
+    const double due = input.values.value(kDue).toDouble();
+    const double paid = storedPaid(input.values.value(kPaid).toDouble());
+    return {
+        {QStringLiteral("ghs_sn"), input.party},
+        {QStringLiteral("ck_sn"), input.warehouse},
+        {QStringLiteral("th_thrq"), input.date},
+        {QStringLiteral("th_yfje"), -due},
+        {QStringLiteral("th_sfje"), -paid},
+        {QStringLiteral("u_sn"), input.handler},
+        {QStringLiteral("th_note"), input.note.trimmed()},
+        {QStringLiteral("th_qk"), 0},
+        {QStringLiteral("th_jsfs"), 1},
+    };
+}
+
+// The negative-stock verdict of the audit: a question when toBool(paraAllowNegativeStock),
+// else a refusal. False stops the audit.
+bool approveStock(const QString& number, const QString& warehouse, Prompt& prompt) {
+    const QString message = negativeStockMessage(number, warehouse, QStringLiteral("CT"));
+    if (message.isEmpty())
+        return true;
+    if (toBool(paraAllowNegativeStock))
+        return prompt.ask(message);
+    prompt.inform(message);
+    return false;
+}
+
+DocKind makeKind() {
+    DocKind k;
+    k.tag = QStringLiteral("cgth");
+    k.pendingTag = QStringLiteral("cgth_wsh");
+    k.prefix = QStringLiteral("CT");
+    k.headerTable = QStringLiteral("jxc_thd");
+    k.lineTable = QStringLiteral("jxc_thsp");
+    k.dateColumn = QStringLiteral("th_thrq");
+    k.statusColumn = QStringLiteral("th_status");
+    k.checkerColumn = QStringLiteral("th_checker");
+    k.checkDateColumn = QStringLiteral("th_chkrq");
+    k.noteColumn = QStringLiteral("th_note");
+    k.partyColumn = QStringLiteral("ghs_sn");
+    k.dueColumn = QStringLiteral("th_yfje");
+    k.paidColumn = QStringLiteral("th_sfje");
+    k.settleColumn = QStringLiteral("th_jsfs");
+    k.priceColumn = QStringLiteral("th_dj");
+    k.qtyColumn = QStringLiteral("th_sl");
+    k.amountColumn = QStringLiteral("th_zje");
+    k.lineNoteColumn = QStringLiteral("t_ph");
+    k.sign = -1;
+    k.negatedHeaderAmounts = true;
+    k.party = DocParty::Supplier;
+    k.handlerFlag = QStringLiteral("u_cg");
+    k.priceRight = PriceRight::Purchase;
+    k.rightColumn = QStringLiteral("cggl");
+    k.openRights = {3, 4, 13};
+    k.auditRight = 4;
+    k.unauditRight = 13;
+    k.dateRule = DateRule::Today;
+    k.numberForDate = true;
+    k.lockWarehouseWithLines = true;
+    k.repairsNumberClash = true;
+    // No barcode field; the picker's short-stock question looks at the total stock g_kc.
+    k.barcode.enabled = false;
+    k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget&,
+                              Prompt& prompt) {
+        const double stock =
+            getScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods})
+                .toDouble();
+        return returnStockAnswer(stock, wanted, prompt);
+    };
+
+    DocTexts& t = k.texts;
+    t.caption = QStringLiteral("采购退货");
+    t.entryTab = QStringLiteral("采购退货");
+    t.pendingTab = QStringLiteral("退货审核");
+    t.queryTab = QStringLiteral("退货查询");
+    t.logName = QStringLiteral("退货单");
+    t.deleteLog = QStringLiteral("删除采购退货单：");
+    t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
+                                         "保存后如果有问题可以在“退货查询”中取消审核！");
+    t.savePendingQuestion =
+        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
+                       "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
+    t.pendingExplanation =
+        QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
+                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    t.pickerCaption = QStringLiteral("增加商品(采购退货)");
+    t.lineDialogCaption = QStringLiteral("商品信息(采购退货)");
+    // Only the supplier is tested by name; an empty warehouse or handler list is refused
+    // here rather than failing later.
+    k.requiredFields = {{RequiredField::Party, QStringLiteral("请选择供货商！")},
+                        {RequiredField::Warehouse, QStringLiteral("请选择仓库！")},
+                        {RequiredField::Handler, QStringLiteral("请选择经办人！")}};
+
+    k.documentTemplate = [] { return tplPurchaseReturn; };
+    k.printKind = QStringLiteral("cgth");
+    k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje")};
+    k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf")};
+
+    k.proposeLine = [](const QString& goods, double qty, const DocTarget&) {
+        LineValues line;
+        line.goods = goods;
+        line.price = proposedPurchasePrice(goods);
+        line.qty = qty;
+        line.amount = lineAmount(line.price, qty);
+        return line;
+    };
+    k.headerValues = returnHeader;
+    k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
+        return returnSaveStockGuard(input.number, input.warehouse, prompt);
+    };
+    k.auditOne = [](qint64 headerId) { return checkReturn(headerId, appPrompt()); };
+    k.unpost = [](const QString& number, Prompt& prompt) { unpostPurchaseReturn(number, prompt); };
+    k.recomputePendingHeader = updateReturnHeader;
+    k.headerEditCheck = checkReturnHeaderEdit;
+    return k;
+}
+
+} // namespace
+
+const DocKind& cgthKind() {
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+SaveInput returnSaveInput(SaveInput common, double due, double paid) {
+    common.values.insert(kDue, due);
+    common.values.insert(kPaid, paid);
+    return common;
+}
+
+double returnDue(const QString& number) {
+    return getScalar(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number})
+        .toDouble();
+}
+
+bool returnSaveStockGuard(const QString& number, const QString& warehouse, Prompt& prompt) {
+    const QString name = getScalar(
+        QStringLiteral("select g.g_name from (select g_sn,sum(th_sl) as sl from jxc_thsp where "
+                       "gl_djh=? group by g_sn) t,jxc_kcsp k,jxc_goods g where t.g_sn=k.g_sn "
+                       "and k.ck_sn=? and g.g_sn=t.g_sn and round(t.sl-k.kc_sl,6)>0 limit 1"),
+        {number, warehouse});
+    if (name.isEmpty())
+        return true;
+    const QString head = QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，") +
+                         QStringLiteral("\r\n\r\n");
+    if (negativeStockForbidden()) {
+        prompt.inform(head + QStringLiteral("不能退货。"));
+        return false;
+    }
+    return prompt.ask(head + QStringLiteral("退货将会出现负库存，是否继续？"));
+}
+
+bool returnStockAnswer(double stock, double wanted, Prompt& prompt) {
+    if (roundTo(wanted - stock, 6) <= 0)
+        return true;
+    if (negativeStockForbidden()) {
+        prompt.inform(QStringLiteral("库存数量小于退货数量，不能退货！"));
+        return false;
+    }
+    return prompt.ask(QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?"));
+}
+
+QString checkReturn(qint64 headerId, Prompt& prompt) {
+    Transaction tx;
+    const QString posted = auditDocument(
+        QStringLiteral("CT"), headerId, [&prompt](const QString& number, const QSqlRecord& header) {
+            return approveStock(number, header.value(QStringLiteral("ck_sn")).toString(), prompt);
+        });
+    tx.commit();
+    return posted;
+}
+
+QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& prompt) {
+    Transaction tx;
+    const QString number = resolveDocNoClashFor(QStringLiteral("CT"), headerId);
+    if (number.isEmpty())
+        return QString();
+    const auto rows = selectRecords(
+        QStringLiteral("select th_status,ck_sn from jxc_thd where gl_djh=? order by th_status "
+                       "desc,id limit 1"),
+        {number});
+    const QString deleteCopies =
+        QStringLiteral("delete from jxc_thd where th_status=0 and gl_djh=?");
+    if (rows.isEmpty())
+        return QString();
+    if (rows.first().value(0).toInt() == 1) { // audited by another operator meanwhile
+        execSql(deleteCopies, {number});
+        tx.commit();
+        return QString();
+    }
+    if (!approveStock(number, rows.first().value(1).toString(), prompt))
+        return QString(); // the guard rolls the repair back: nothing changes
+    const QString storedNote = sanitizeTextLight(note.trimmed()).left(100);
+    if (execSql(QStringLiteral("update jxc_thd set th_status=1,th_checker=?,th_chkrq=?,"
+                               "th_sfje=?,th_note=? where id=? and th_status=0 and gl_djh=?"),
+                {operatorName, today(), -storedPaid(paid), storedNote, headerId, number}) == 0)
+        return QString();
+    execSql(deleteCopies, {number});
+    postPurchaseReturn(number);
+    tx.commit();
+    return number;
+}
+
+void updateReturnHeader(const QString& number) {
+    Transaction tx;
+    const double sum = returnDue(number);
+    const QString settle = getScalar(
+        QStringLiteral("select th_jsfs from jxc_thd where gl_djh=? and th_status=0 limit 1"),
+        {number});
+    if (settle == u"1" && toBool(paraPurchasePaidDefault))
+        execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=? and th_status=0"),
+                {-sum, number});
+    else
+        execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=? and "
+                               "th_status=0"),
+                {-sum, -sum, number});
+    tx.commit();
+}
+
+ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo) {
+    ReturnSource s;
+    const auto rows = selectRecords(
+        QStringLiteral("select a.j_yfje,a.j_sfje,a.j_note,b.ghs_name,b.ghs_sn,c.ck_name,d.u_name "
+                       "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
+                       "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
+                       "a.j_status desc,a.id limit 1"),
+        {receiptNo});
+    if (rows.isEmpty())
+        return s;
+    const QSqlRecord& r = rows.first();
+    s.found = true;
+    s.due = r.value(0).toDouble();
+    s.paid = r.value(1).toDouble();
+    s.note = r.value(2).toString();
+    s.supplierName = r.value(3).toString();
+    s.supplierSn = r.value(4).toString();
+    s.warehouseName = r.value(5).toString();
+    s.handlerName = r.value(6).toString();
+    Transaction tx;
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph) "
+                           "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph from jxc_jhsp where gl_djh=? "
+                           "order by id"),
+            {returnNo, operatorName, receiptNo});
+    tx.commit();
+    return s;
+}
+
+QString pendingReturnsSql(const QString& supplierText, const QString& docText,
+                          QVariantList& binds) {
+    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
+    const QString doc = likePattern(docText);
+    QString sql = QStringLiteral(
+        "select a.*,a.th_yfje-a.th_sfje as wfje,b.ghs_name,c.ck_name,d.u_name from jxc_thd a,"
+        "jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and "
+        "a.u_sn=d.u_sn and a.th_status=0 ");
+    sql += warehouseBinding(QStringLiteral("c"), binds);
+    sql += QStringLiteral("and (b.ghs_name like ? or b.ghs_jm like ? or b.ghs_sn like ?) and "
+                          "(a.gl_djh like ? or a.th_note like ?) order by a.gl_djh,a.id");
+    binds << supplier << supplier << supplier << doc << doc;
+    return sql;
+}
+
+QString returnQuerySql(DocView view, const QString& key, const QString& from, const QString& to,
+                       QVariantList& binds) {
+    const QString like = likePattern(partyFilterText(key, supplierMarkers()));
+    QString sql;
+    switch (view) {
+    case DocView::Documents:
+        sql = QStringLiteral(
+            "select a.*,a.gl_djh as djh,a.th_thrq as rq,-a.th_yfje as yfje,-a.th_sfje as sfje,"
+            "a.th_yfje-a.th_sfje as wfje,'采购退货' as gtype,0 as yhje,a.th_note as dnote,"
+            "b.ghs_name,b.ghs_jm,c.ck_name,d.u_name from jxc_thd a,jxc_ghsxx b,jxc_ckxx c,"
+            "jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and "
+            "a.th_status=1 ");
+        sql += warehouseBinding(QStringLiteral("c"), binds);
+        sql += QStringLiteral("and (a.gl_djh like ? or b.ghs_name like ? or b.ghs_jm like ?) and "
+                              "a.th_thrq>=? and a.th_thrq<=? order by a.gl_djh desc");
+        binds << like << like << like << from << to;
+        break;
+    case DocView::Summary:
+        sql = QStringLiteral(
+            "select a.id,a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"
+            "b.sl,b.zje from jxc_goods a,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
+            "from jxc_thsp c,jxc_thd d,jxc_ghsxx e,jxc_ckxx f where c.gl_djh=d.gl_djh and "
+            "d.th_status=1 and d.ck_sn=f.ck_sn and d.ghs_sn=e.ghs_sn ");
+        sql += warehouseBinding(QStringLiteral("f"), binds);
+        sql += QStringLiteral("and d.th_thrq>=? and d.th_thrq<=? and (d.gl_djh like ? or "
+                              "e.ghs_name like ? or e.ghs_jm like ?) group by c.g_sn) b where "
+                              "a.g_sn=b.g_sn order by a.id");
+        binds << from << to << like << like << like;
+        break;
+    case DocView::Details:
+        sql = QStringLiteral("select a.*,-a.gl_sl as sl,-a.gl_zje as zje from jxc_goodslist a,"
+                             "jxc_ckxx c where a.gl_flag='ct' and a.ck_sn=c.ck_sn ");
+        sql += warehouseBinding(QStringLiteral("c"), binds);
+        sql += QStringLiteral("and (a.gl_djh like ? or a.ghs_name like ?) and a.gl_kdrq>=? and "
+                              "a.gl_kdrq<=? order by a.id");
+        binds << like << like << from << to;
+        break;
+    }
+    return sql;
+}
+
+QString returnLinesSql() {
+    return QStringLiteral("select a.*,") + kGoodsColumns +
+           QStringLiteral(" from jxc_thsp a,jxc_goods g where a.g_sn=g.g_sn and a.gl_djh=? "
+                          "order by a.id");
+}
+
+QString returnGoodsLedgerSql(const QString& goods, const QString& key, const QString& from,
+                             const QString& to, QVariantList& binds) {
+    const QString like = QStringLiteral("%") + key.trimmed() + QStringLiteral("%");
+    QString sql = QStringLiteral("select a.*,-a.gl_sl as sl,-a.gl_zje as zje from "
+                                 "jxc_goodslist a,jxc_ckxx c where a.gl_flag='ct' and "
+                                 "a.ck_sn=c.ck_sn and a.g_sn=? ");
+    binds << goods;
+    sql += warehouseBinding(QStringLiteral("c"), binds);
+    sql += QStringLiteral("and (a.gl_djh like ? or a.ghs_name like ?) and a.gl_kdrq>=? and "
+                          "a.gl_kdrq<=? order by a.id");
+    binds << like << like << from << to;
+    return sql;
+}
+
+QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& supplier,
+                             const QString& classSn, QVariantList& binds) {
+    const bool onlySupplied = paraOn(paraReturnOnlySupplied);
+    const bool negative = toBool(paraAllowNegativeStock);
+    QString sql;
+    if (negative) {
+        sql = QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from jxc_goods a left "
+                             "outer join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where "
+                             "a.g_jy=0 and a.g_sn<>'00000000'");
+        binds << warehouse;
+        if (onlySupplied) {
+            sql += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_jhsp c,jxc_jhd e "
+                                  "where c.gl_djh=e.gl_djh and e.j_status=1 and e.ghs_sn=?)");
+            binds << supplier;
+        }
+    } else {
+        sql = QStringLiteral("select a.*,d.kc_sl from jxc_goods a,jxc_kcsp d where "
+                             "a.g_sn=d.g_sn and d.ck_sn=? and d.kc_sl>0 and a.g_jy=0 and "
+                             "a.g_sn<>'00000000'");
+        binds << warehouse;
+        if (onlySupplied) {
+            sql += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_jhsp c,jxc_jhd e "
+                                  "where c.gl_djh=e.gl_djh and e.j_status=1 and e.ghs_sn=? and "
+                                  "e.ck_sn=?)");
+            binds << supplier << warehouse;
+        }
+    }
+    if (page == 1) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        binds << classSn;
+    }
+    return sql + QStringLiteral(" order by a.g_cgpl desc");
+}
+
+QHash<QString, QString> unsavedReturnVariables(const UnsavedReturn& r) {
+    const auto supplier = selectRecords(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,"
+                                                       "ghs_address from jxc_ghsxx where ghs_sn=?"),
+                                        {r.supplierSn});
+    const QSqlRecord s = supplier.isEmpty() ? QSqlRecord() : supplier.first();
+    return {
+        {QStringLiteral("comName"), companyName},
+        {QStringLiteral("comTele"), companyTele},
+        {QStringLiteral("comAddress"), companyAddress},
+        {QStringLiteral("ghsName"), s.value(QStringLiteral("ghs_name")).toString()},
+        {QStringLiteral("ghsLxr"), s.value(QStringLiteral("ghs_lxr")).toString()},
+        {QStringLiteral("ghsTele"), s.value(QStringLiteral("ghs_tele")).toString()},
+        {QStringLiteral("ghsAddress"), s.value(QStringLiteral("ghs_address")).toString()},
+        {QStringLiteral("jhDate"), r.date},
+        {QStringLiteral("Note"), r.note},
+        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("yf"), amountInWords(r.dueText)},
+        {QStringLiteral("sf"), amountInWords(QString::number(r.paid, 'f', 2))},
+    };
+}
