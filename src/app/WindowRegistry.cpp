@@ -11,6 +11,7 @@
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/Cgth.h"
 
 SkinHooks& skinHooks() {
     static SkinHooks hooks;
@@ -46,6 +47,8 @@ void registerWindows(CommandRunner& runner) {
     });
     runner.registerWindow(QStringLiteral("F_Cgjh"),
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
+    runner.registerWindow(QStringLiteral("F_Cgth"),
+                          [](QWidget* parent) { return new TF_Cgth(parent); });
     installAdminHooks();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };
     skinHooks().setAdminSkin = [] { TF_Skin::setAdminSkin(); };

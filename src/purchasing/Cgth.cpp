@@ -1,0 +1,411 @@
+#include "purchasing/Cgth.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "documents/DocWidgets.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "platform/NumberFormat.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/CgthLogic.h"
+#include "purchasing/Cgth_Add.h"
+#include "purchasing/Cgth_Check.h"
+#include "purchasing/Cgth_Sele.h"
+#include "purchasing/ModiDateJh.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+QPointer<TF_Cgth> F_Cgth;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> supplierColumns(bool withType) {
+    QList<GridColumn> c{countColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+                        textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
+                        textColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70),
+                        textColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100),
+                        textColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160)};
+    if (withType)
+        c << textColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90);
+    return c;
+}
+
+GridColumn labelColumn(const QString& field, const QString& caption, int width,
+                       const QString& label) {
+    GridColumn c(field, caption, width);
+    c.withFooter(SummaryKind::Text, label);
+    return c;
+}
+
+GridColumn counted(GridColumn c) {
+    c.withFooter(SummaryKind::Count);
+    return c;
+}
+
+DocWindowSpec cgthSpec() {
+    DocWindowSpec s;
+    s.numberName = QStringLiteral("jsn");
+    s.dateCaption = QStringLiteral("退货日期：");
+    s.warehouseCaption = QStringLiteral("出货仓库：");
+    s.handlerCaption = QStringLiteral("经办人：");
+    s.handlerCaller = QStringLiteral("th");
+    s.partyFieldName = QStringLiteral("tghs");
+    s.partyCaption = QStringLiteral("供货商：");
+    s.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    s.partyCode = QStringLiteral("ghs");
+    s.partyQuery = QStringLiteral("Q_Ghsxx");
+    s.partyListSql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id");
+    const QStringList search{QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"),
+                             QStringLiteral("ghs_sn"), QStringLiteral("ghs_tele"),
+                             QStringLiteral("ghs_address")};
+    PartyPanelSpec& e = s.entryPanel;
+    e.name = QStringLiteral("RzPanelGhs");
+    e.gridName = QStringLiteral("cxGridGhsView");
+    e.snField = QStringLiteral("ghs_sn");
+    e.nameField = QStringLiteral("ghs_name");
+    e.searchFields = search;
+    e.columns = supplierColumns(true);
+    e.searchCaption = QStringLiteral("查找供货商(F2)：");
+    e.editButtons = true;
+    e.modiCaption = QStringLiteral("修改(F9)");
+    PartyPanelSpec& t = s.tabPanel;
+    t.name = QStringLiteral("RzPanel_Ghs2");
+    t.gridName = QStringLiteral("cxGrid4View");
+    t.snField = e.snField;
+    t.nameField = e.nameField;
+    t.searchFields = search;
+    t.columns = supplierColumns(false);
+    t.checkBoxes = true;
+    t.allCaption = QStringLiteral("查询全部供货商");
+    t.currentCaption = QStringLiteral("查询当前列表中的供货商");
+    t.allMarker = QStringLiteral("全部供货商");
+    t.currentMarker = QStringLiteral("当前供货商");
+    t.okName = QStringLiteral("btnGhs2OK");
+    t.exitName = QStringLiteral("btnGhs2Exit");
+    s.pendingPartyCaption = QStringLiteral("供货商信息：");
+    s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
+    s.queryPartyCaption = QStringLiteral("供货商/单据号：");
+    s.pendingPartyLabel = QStringLiteral("供货商：");
+
+    const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    const auto spec = textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    const auto colour = textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    const auto price = amountColumn(QStringLiteral("th_dj"), QStringLiteral("单价"));
+    const auto qty = qtyColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70, true);
+    const auto amount = amountColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, true);
+    const auto note = textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
+    const auto writer = textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    const auto number = countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+
+    s.entry = {QStringLiteral("cxGridView"),
+               QStringLiteral("Q_Thsp"),
+               {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100), goodsName,
+                unit, spec, colour, price, qty, amount, note}};
+    s.pendingHeaders = {
+        QStringLiteral("cxGrid21View"),
+        QStringLiteral("Q_Shdj"),
+        {number, textColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 85),
+         amountColumn(QStringLiteral("th_yfje"), QStringLiteral("应付金额"), 85, true),
+         amountColumn(QStringLiteral("th_sfje"), QStringLiteral("实付金额"), 85, true),
+         amountColumn(QStringLiteral("wfje"), QStringLiteral("未付金额"), 85, true),
+         textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
+         textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+         textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70), writer,
+         textColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140)}};
+    s.pendingLines = {QStringLiteral("cxGrid22View"),
+                      QStringLiteral("Q_Shsp"),
+                      {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                       goodsName, unit, spec, colour, price, qty, amount, note, writer}};
+    s.queryDocs = {QStringLiteral("cxGrid2View"),
+                   QStringLiteral("Q_Thd"),
+                   {labelColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120,
+                                QStringLiteral("单据合计：")),
+                    counted(textColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 85)),
+                    textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
+                    amountColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 85, true),
+                    amountColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 85, true),
+                    amountColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 85, true),
+                    textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+                    textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70), writer,
+                    textColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 120),
+                    textColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
+                    textColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 85)}};
+    s.queryDocLines = {QStringLiteral("cxGrid3View"),
+                       QStringLiteral("Q_Thsp2"),
+                       {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                        goodsName, spec, colour, unit, price, qty, amount, note, writer}};
+    s.querySummary = {QStringLiteral("cxGrid4View"),
+                      QStringLiteral("Q_GoodsHZ"),
+                      {labelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100,
+                                   QStringLiteral("品种合计：")),
+                       counted(goodsName), unit,
+                       qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
+                       amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
+                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70), spec,
+                       colour, textColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90),
+                       textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
+    const auto ledgerPrice = amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"));
+    const auto ledgerQty = qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true);
+    const auto ledgerAmount =
+        amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true);
+    const auto ledgerDate = textColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85);
+    const auto ledgerNumber = textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    const auto ledgerWarehouse =
+        textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    const auto handler = textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    const auto checker = textColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70);
+    const auto checkDate = textColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 85);
+    s.querySummaryLines = {
+        QStringLiteral("cxGrid1View"),
+        QStringLiteral("Q_GoodsListTh"),
+        {countColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140), ledgerDate,
+         ledgerNumber, ledgerPrice, ledgerQty, ledgerAmount, unit, spec, colour, ledgerWarehouse,
+         handler, checkDate, checker, note}};
+    s.queryDetails = {QStringLiteral("cxGrid5View"),
+                      QStringLiteral("Q_GoodsList"),
+                      {labelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85,
+                                   QStringLiteral("记录数：")),
+                       counted(ledgerNumber),
+                       textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                       goodsName, ledgerPrice, ledgerQty, ledgerAmount, unit, spec, colour,
+                       textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
+                       ledgerWarehouse, handler, checker, checkDate, note}};
+    s.roles.amounts = {
+        QStringLiteral("th_dj"),   QStringLiteral("th_zje"), QStringLiteral("th_yfje"),
+        QStringLiteral("th_sfje"), QStringLiteral("wfje"),   QStringLiteral("yfje"),
+        QStringLiteral("sfje"),    QStringLiteral("gl_dj"),  QStringLiteral("zje")};
+    s.roles.quantities = {QStringLiteral("th_sl"), QStringLiteral("sl"), QStringLiteral("g_kc")};
+    s.roles.colours = {QStringLiteral("color_name")};
+    s.roles.notes = {QStringLiteral("t_ph")};
+    s.pendingTemplate = QStringLiteral("cgthdsh");
+    s.queryDocsTemplate = QStringLiteral("cgthdjb");
+    s.querySummaryTemplate = QStringLiteral("cgthhzb");
+    s.queryDetailsTemplate = QStringLiteral("cgthmxb");
+    return s;
+}
+
+} // namespace
+
+TF_Cgth::TF_Cgth(QWidget* parent)
+    : DocumentWindow(cgthKind(), cgthSpec(), parent), jsn(gldjh), tghs(tParty),
+      yfje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("yfje"))),
+      lFlag(docLabel(cxTab1, QStringLiteral("元"), QStringLiteral("lFlag"))),
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))) {
+    setObjectName(QStringLiteral("F_Cgth"));
+    QFont bold = yfje->font();
+    bold.setBold(true);
+    yfje->setFont(bold);
+    yfje->setStyleSheet(QStringLiteral("color: #c00000;"));
+    yfje->setMinimumWidth(80);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
+    bottomExtra->addWidget(yfje);
+    bottomExtra->addWidget(lFlag);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实收金额："), QStringLiteral("lsfje")));
+    bottomExtra->addWidget(tsfje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("余款记入应付帐款")));
+
+    // What the return names differently from the frame.
+    btnAddOld->setText(QStringLiteral("添加商品(F2)"));
+    btnRAdd->setText(QStringLiteral("增加商品(&V)"));
+    btnRModi->setText(QStringLiteral("修改商品(&W)"));
+    btnRDel->setText(QStringLiteral("删除商品(&X)"));
+    btnRPanel->setVisible(false);
+    btn_Check->setText(QStringLiteral("审核数据"));
+    btn_Date->setText(QStringLiteral("更改"));
+    btnRChk->setText(QStringLiteral("审核单据(&Z)"));
+    btn_Zdth->hide();
+
+    // "添加商品" needs a supplier; "删除" makes the received amount follow.
+    btnAddOld->disconnect(this);
+    btnDel->disconnect(this);
+    btnRAdd->disconnect(this);
+    btnRDel->disconnect(this);
+    connect(btnAddOld, &QPushButton::clicked, this, &TF_Cgth::btnAddOldClick);
+    connect(btnRAdd, &QAction::triggered, this, &TF_Cgth::btnAddOldClick);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Cgth::btnDelClick);
+    connect(btnRDel, &QAction::triggered, this, &TF_Cgth::btnDelClick);
+}
+
+void TF_Cgth::resetEntryFields() {
+    setAmountDecimals(*tsfje);
+    tsfje->setValue(0);
+    yfje->setText(QStringLiteral("0"));
+    lFlag->hide();
+    for (const char* name : {"lyfje", "lsfje"})
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setVisible(canSeePurchasePrice);
+    yfje->setVisible(canSeePurchasePrice);
+    tsfje->setVisible(canSeePurchasePrice);
+    lockParty(false);
+}
+
+void TF_Cgth::lockParty(bool locked) {
+    tghs->setEnabled(!locked);
+    btnSeleGhs->setVisible(!locked);
+    comCk->setEnabled(!locked);
+}
+
+double TF_Cgth::dueShown() const {
+    return yfje->text().toDouble();
+}
+
+void TF_Cgth::updateBottomJe() {
+    DocumentWindow::updateBottomJe();
+    const bool lines = entryHasLines();
+    lFlag->setVisible(lines);
+    lockParty(lines);
+    const bool any =
+        !getScalar(QStringLiteral("select g_sn from jxc_thsp where gl_djh=? limit 1"), {number()})
+             .isEmpty();
+    const double due = returnDue(number());
+    yfje->setText(any ? QString::number(due, 'f', amountDecimals) : QString());
+    if (paraPurchasePaidDefault == u"0")
+        tsfje->setValue(due);
+}
+
+void TF_Cgth::btnAddOldClick() {
+    if (tghs->text().trimmed().isEmpty()) {
+        appPrompt().inform(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    DocumentWindow::btnAddOldClick();
+}
+
+void TF_Cgth::btnDelClick() {
+    const int row = cxGridView->currentRow();
+    if (row < 0 || !appPrompt().ask(kind().texts.deleteLineQuestion))
+        return;
+    const double left = dueShown() - cxGridView->value(row, QStringLiteral("th_zje")).toDouble();
+    deleteEntryLine(kind(), number(), cxGridView->value(row, QStringLiteral("id")).toLongLong());
+    yfje->setText(QString::number(left, 'f', amountDecimals));
+    tsfje->setValue(left);
+    openGridViewData(number());
+    const double paid = tsfje->value();
+    updateBottomJe();
+    tsfje->setValue(paid);
+}
+
+void TF_Cgth::copyReturnSource() {
+    const QString source = returnSourceDocNo;
+    returnSourceDocNo.clear();
+    if (source.isEmpty())
+        return;
+    const ReturnSource s = copyReceiptToReturn(source, number());
+    if (!s.found)
+        return;
+    setParty(s.supplierSn, s.supplierName);
+    const int ck = comCk->findText(s.warehouseName);
+    if (ck >= 0)
+        comCk->setCurrentIndex(ck);
+    const int user = comUser->findText(s.handlerName);
+    if (user >= 0)
+        comUser->setCurrentIndex(user);
+    tnote->setText(s.note);
+    openGridViewData(number());
+    updateBottomJe();
+    // Until a line changes, the receipt's own amounts stand.
+    yfje->setText(QString::number(s.due, 'f', amountDecimals));
+    tsfje->setValue(s.paid);
+}
+
+void TF_Cgth::showEvent(QShowEvent* event) {
+    DocumentWindow::showEvent(event);
+    if (!event->spontaneous())
+        copyReturnSource();
+}
+
+void TF_Cgth::keyPressEvent(QKeyEvent* event) {
+    const bool panel = RzPanelGhs && RzPanelGhs->isVisible();
+    if (event->key() == Qt::Key_F2 && cxPage->currentIndex() == 0 && !panel) {
+        btnAddOldClick();
+        return;
+    }
+    if (event->key() == Qt::Key_F9 && !panel) {
+        btnGhsModiClick(); // also while the supplier panel is hidden
+        return;
+    }
+    DocumentWindow::keyPressEvent(event);
+}
+
+SaveInput TF_Cgth::saveInput() const {
+    SaveInput in = DocumentWindow::saveInput();
+    if (toBool(paraRoundTotals))
+        tsfje->setValue(storedPaid(tsfje->value()));
+    return returnSaveInput(in, dueShown(), tsfje->value());
+}
+
+QHash<QString, QString> TF_Cgth::unsavedPrintVariables() const {
+    UnsavedReturn r;
+    r.supplierSn = partySn();
+    r.warehouseName = comCk->currentText();
+    r.date = dateCg->date().toString(kDateFormat);
+    r.note = tnote->text();
+    r.handlerName = comUser->currentText();
+    r.dueText = yfje->text();
+    r.paid = tsfje->value();
+    return unsavedReturnVariables(r);
+}
+
+QString TF_Cgth::pendingSql(QVariantList& binds) const {
+    return pendingReturnsSql(tGhsName->text(), tchkKey->text(), binds);
+}
+
+QString TF_Cgth::querySql(DocView view, QVariantList& binds) const {
+    return returnQuerySql(
+        view, queryPartyText(), periodFromText(),
+        view == DocView::Details ? tdate2->date().toString(kDateFormat) : periodToText(), binds);
+}
+
+QString TF_Cgth::queryDocLinesSql() const {
+    return returnLinesSql();
+}
+
+QString TF_Cgth::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
+    return returnGoodsLedgerSql(goods, queryPartyText(), periodFromText(), periodToText(), binds);
+}
+
+QString TF_Cgth::showPicker(const DocTarget& target) {
+    TF_Cgth_Add& picker = windowOnce(F_Cgth_Add, this);
+    picker.FormActivate(target);
+    picker.exec();
+    return picker.copiedTo();
+}
+
+LineDialog* TF_Cgth::lineDialog() {
+    return cgthLineDialog(this);
+}
+
+void TF_Cgth::showAuditDialog(const PendingDoc& doc) {
+    const QString verdict = canAudit(doc.number, doc.date);
+    if (verdict != u"ok") {
+        appPrompt().inform(verdict);
+        return;
+    }
+    TF_Cgth_Check dialog(this);
+    dialog.FormActivate(doc);
+    dialog.exec();
+}
+
+void TF_Cgth::showHeaderEdit(const PendingDoc& doc) {
+    TF_ModiDateJh& dialog = windowOnce(F_ModiDateJh, this);
+    dialog.FormActivate(QStringLiteral("cgth"), doc);
+    dialog.exec();
+}

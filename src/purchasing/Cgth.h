@@ -1,0 +1,55 @@
+#pragma once
+
+#include "documents/DocumentWindow.h"
+
+#include <QPointer>
+
+class QDoubleSpinBox;
+class QLabel;
+
+// TF_Cgth "采购退货": purchase returns on the document frame. The entry tab adds the amount
+// due from the lines (yfje) and the amount received (tsfje), the rest always booked to
+// payables; a whole receipt handed over in returnSourceDocNo is copied when the window is
+// shown. The pending tab audits through TF_Cgth_Check, the header edit is TF_ModiDateJh.
+class TF_Cgth : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Cgth(QWidget* parent = nullptr);
+
+    void updateBottomJe() override;
+    // "添加商品(F2)": the picker, once a supplier is named.
+    void btnAddOldClick();
+    // "删除": the line goes, and the amount received follows the new total.
+    void btnDelClick();
+    // The copy of the receipt named by returnSourceDocNo (activation); the hand-off is
+    // cleared whatever the outcome.
+    void copyReturnSource();
+
+    // The number label and the supplier field under their names in this window.
+    QLabel*& jsn;
+    QLineEdit*& tghs;
+    QLabel* yfje;
+    QLabel* lFlag;
+    QDoubleSpinBox* tsfje;
+
+protected:
+    void resetEntryFields() override;
+    SaveInput saveInput() const override;
+    QHash<QString, QString> unsavedPrintVariables() const override;
+    QString pendingSql(QVariantList& binds) const override;
+    QString querySql(DocView view, QVariantList& binds) const override;
+    QString queryDocLinesSql() const override;
+    QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
+    QString showPicker(const DocTarget& target) override;
+    LineDialog* lineDialog() override;
+    void showAuditDialog(const PendingDoc& doc) override;
+    void showHeaderEdit(const PendingDoc& doc) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    double dueShown() const;
+    void lockParty(bool locked);
+};
+
+extern QPointer<TF_Cgth> F_Cgth;

@@ -1,0 +1,67 @@
+#include "purchasing/Cgth_Sele.h"
+
+#include "documents/DocWidgets.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+#include "purchasing/CgthLogic.h"
+
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+QPointer<TF_Cgth_Sele> F_Cgth_Sele;
+
+TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent) {
+    setObjectName(QStringLiteral("F_Cgth_Sele"));
+    for (QLabel* l : findChildren<QLabel*>()) {
+        if (l->text() == u"参考进价：")
+            l->setText(QStringLiteral("退货单价："));
+        else if (l->text() == u"总金额：")
+            l->hide();
+    }
+    tzje->setReadOnly(true);
+    btnOK->disconnect(this);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+}
+
+QString TF_Cgth_Sele::historySql(const LineDialogContext& context, QVariantList& binds) const {
+    // The ten latest receipt lines of the goods, of this supplier or of all.
+    binds << context.goods;
+    QString sql = QStringLiteral("select b.j_jhrq,a.*,a.jh_dj as th_dj,a.jh_sl as th_sl,"
+                                 "a.jh_zje as th_zje from jxc_jhsp a,jxc_jhd b where "
+                                 "a.gl_djh=b.gl_djh and a.g_sn=? ");
+    if (paraOn(paraSupplierHistory)) {
+        sql += QStringLiteral("and b.ghs_sn=? ");
+        binds << context.target.party;
+    }
+    return sql + QStringLiteral("order by a.id desc limit 10");
+}
+
+bool TF_Cgth_Sele::btnOKClick() {
+    const double qty = tsl->value();
+    if (qty <= 0) {
+        appPrompt().inform(QStringLiteral("退货数量不能为0或负数！"));
+        return false;
+    }
+    if (!returnStockAnswer(gkc->text().toDouble(), qty, appPrompt()))
+        return false;
+    return LineDialog::btnOKClick();
+}
+
+void TF_Cgth_Sele::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        btnOKClick();
+        return;
+    }
+    LineDialog::keyPressEvent(event);
+}
+
+void TF_Cgth_Sele::showEvent(QShowEvent* event) {
+    LineDialog::showEvent(event);
+    tzje->hide(); // the amount is always price × quantity here
+}
+
+TF_Cgth_Sele* cgthLineDialog(QWidget* parent) {
+    return &windowOnce(F_Cgth_Sele, parent);
+}

@@ -1,0 +1,141 @@
+#include "ReceiptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/grid/DataGrid.h"
+#include "purchasing/Cgjh.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/Cgth.h"
+#include "purchasing/CgthLogic.h"
+#include "purchasing/Cgth_Add.h"
+#include "purchasing/Cgth_Check.h"
+#include "purchasing/Cgth_Sele.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+class CgthWindowTest : public ReceiptTest {
+protected:
+    void SetUp() override {
+        ReceiptTest::SetUp();
+        receipt = reserve();
+        enterLine(receipt, QStringLiteral("G1"), 10, 10);
+        enterLine(receipt, QStringLiteral("G2"), 5, 20);
+        ASSERT_EQ(checkDj(save(receipt, 0, 1)), receipt);
+        prompt.clear();
+    }
+    void TearDown() override {
+        returns.reset();
+        receipts.reset();
+        ReceiptTest::TearDown();
+    }
+
+    QString receipt;
+    std::unique_ptr<TF_Cgjh> receipts;
+    std::unique_ptr<TF_Cgth> returns;
+};
+
+} // namespace
+
+// A whole receipt handed over from the receipt query, cut down on the entry tab, saved,
+// audited on the pending tab and un-audited on the query tab.
+TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
+    receipts = std::make_unique<TF_Cgjh>();
+    receipts->show();
+    receipts->cxPage->setCurrentIndex(2);
+    ASSERT_EQ(receipts->cxGrid1View->rowCount(), 1);
+    receipts->btn_ZdthClick();
+    EXPECT_EQ(returnSourceDocNo, receipt);
+
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("采购退货"));
+    EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("退货审核"));
+    EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
+    EXPECT_TRUE(returnSourceDocNo.isEmpty());
+    const QString no = w.jsn->text();
+    EXPECT_TRUE(no.startsWith(QStringLiteral("CT")));
+    EXPECT_EQ(w.cxGridView->rowCount(), 2);
+    EXPECT_EQ(w.yfje->text().toDouble(), 200);
+    EXPECT_EQ(w.tghs->text(), QStringLiteral("普通供货商"));
+    EXPECT_FALSE(w.tghs->isEnabled());
+    EXPECT_FALSE(w.comCk->isEnabled());
+    EXPECT_TRUE(w.btnModi->isVisible());
+
+    // G2 goes off the return: due and received follow.
+    w.cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2"));
+    prompt.script({Prompt::Answer::Yes});
+    w.btnDelClick();
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+    EXPECT_EQ(w.yfje->text().toDouble(), 100);
+    EXPECT_EQ(w.tsfje->value(), 100);
+
+    prompt.script({Prompt::Answer::Yes});
+    w.btnOKClick();
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}).toDouble(),
+        -100);
+    EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
+    EXPECT_TRUE(w.tghs->isEnabled());
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    prompt.script({Prompt::Answer::Yes});
+    w.btn_CheckClick();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("0 10"));
+
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid1View->currentValue(QStringLiteral("yfje")).toDouble(), 100);
+    EXPECT_EQ(w.cxGrid11View->rowCount(), 1);
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    w.btn_UnChkClick();
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 10"));
+}
+
+// The line dialog refuses a quantity of 0 and, with negative stock forbidden, a quantity
+// above the warehouse's stock; "添加商品" needs a supplier.
+TEST_F(CgthWindowTest, LineDialogAndPickerGuards) {
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    w.tghs->clear();
+    w.btnAddOldClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("请选择供货商！"));
+
+    TF_Cgth_Sele* dialog = cgthLineDialog(&w);
+    LineDialogContext context;
+    context.mode = LineDialogMode::PickerAdd;
+    context.goods = QStringLiteral("G2");
+    context.target = w.entryTarget();
+    dialog->FormActivate(context);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("商品信息(采购退货)"));
+    EXPECT_EQ(dialog->gkc->text().toDouble(), 5);
+    dialog->tsl->setValue(0);
+    EXPECT_FALSE(dialog->btnOKClick());
+    EXPECT_EQ(prompt.last(), QStringLiteral("退货数量不能为0或负数！"));
+    dialog->tsl->setValue(6);
+    EXPECT_FALSE(dialog->btnOKClick());
+    EXPECT_EQ(prompt.last(), QStringLiteral("库存数量小于退货数量，不能退货！"));
+    dialog->tsl->setValue(5);
+    EXPECT_TRUE(dialog->btnOKClick());
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select ts_sl from jxc_tempspxf where a_name=?"), {operatorName})
+            .toDouble(),
+        5);
+}
