@@ -7,6 +7,7 @@
 #include "app/CommandRunner.h"
 #include "masterdata/Ckgl.h"
 #include "masterdata/CodeList.h"
+#include "masterdata/ImportWizardHooks.h"
 #include "masterdata/PartnerList.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
@@ -50,6 +51,7 @@ void registerWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
     installAdminHooks();
+    installImportWindows();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };
     skinHooks().setAdminSkin = [] { TF_Skin::setAdminSkin(); };
     adminHooks().openWindow = [&runner](const QString& window) { runner.openWindow(window); };

@@ -1,0 +1,213 @@
+// jxc_document_bench [--set=<folder>] [--work=<folder>] [benchmark options]
+//
+// A purchase receipt of 200 lines through the document frame: the lines collected in the
+// operator's scratch rows and copied into the receipt (the picker's confirmation), then the
+// save and the audit of the receipt window (saveDocument, checkDj). Without --set the
+// account set is a fresh one with 200 goods; with --set, the large set that
+// jxc_generate_set wrote into <set>/data is copied into <work>/data first. After every
+// measured run the receipt is un-audited and deleted, so every repetition starts from the
+// same state.
+
+#include "dataaccess/AccountSetFiles.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocSave.h"
+#include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/Unposting.h"
+#include "platform/Prompt.h"
+#include "purchasing/CgjhLogic.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 200;
+
+ScriptedPrompt& yesPrompt() {
+    static ScriptedPrompt prompt; // Yes to every question
+    return prompt;
+}
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList goodsForLines() {
+    QStringList goods;
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral("select g_sn from jxc_goods where g_sn<>'00000000' and "
+                                      "g_jy=0 order by g_sn limit ?"),
+                       {kLines}))
+        goods << r.value(0).toString();
+    return goods;
+}
+
+void addFreshGoods() {
+    for (int i = 0; i < kLines; ++i)
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_pjjj,"
+                               "g_cgpl,g_xspl,g_scjj,g_jj,g_jy,gc_sn) values "
+                               "(?,?,?,'个',0,?,0,0,0,0,0,'1000')"),
+                {QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')),
+                 QStringLiteral("测试商品%1").arg(i), QStringLiteral("CSSP%1").arg(i),
+                 10.0 + i % 17});
+}
+
+// The operator's scratch rows of one receipt, as the picker leaves them.
+void collect(const QStringList& goods) {
+    for (int i = 0; i < goods.size(); ++i) {
+        LineValues line;
+        line.goods = goods.at(i);
+        line.qty = 1 + i % 9;
+        line.price = 5.5 + i % 23;
+        line.amount = lineAmount(line.price, line.qty);
+        addScratch(cgjhKind(), line);
+    }
+}
+
+SaveInput receiptInput(const QString& number) {
+    SaveInput in;
+    in.number = number;
+    in.date = today();
+    in.party = getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx order by id limit 1"));
+    in.partyText = QStringLiteral("供货商");
+    in.warehouse = getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
+    in.warehouseText = QStringLiteral("仓库");
+    in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
+    in.handlerText = QStringLiteral("经办人");
+    const double due = ownLinesDue(cgjhKind(), number);
+    return receiptSaveInput(in, due, due - 3, 0); // a discount line of -3
+}
+
+// Puts the receipt back out of the set: un-audited, then deleted.
+void undo(benchmark::State& state, const QString& number, qint64 headerId) {
+    unpostResult.clear();
+    unpostPurchase(number, yesPrompt());
+    if (unpostResult != u"ok")
+        state.SkipWithError("not un-audited");
+    if (!deletePendingDocument(cgjhKind(), headerId, yesPrompt()))
+        state.SkipWithError("not deleted");
+}
+
+void receiptSaveAndAudit(benchmark::State& state) {
+    const QStringList goods = goodsForLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
+        collect(goods);
+        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const SaveInput input = receiptInput(number);
+        state.ResumeTiming();
+
+        const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
+        const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
+
+        state.PauseTiming();
+        if (posted != number)
+            state.SkipWithError("not saved and audited");
+        else
+            undo(state, number, saved.headerId);
+        state.ResumeTiming();
+    }
+}
+
+void receiptPickerCopy(benchmark::State& state) {
+    const QStringList goods = goodsForLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
+        collect(goods);
+        state.ResumeTiming();
+
+        const QString number = copyScratchToDocument(cgjhKind(), target);
+
+        state.PauseTiming();
+        if (ownLineCount(cgjhKind(), number) != kLines)
+            state.SkipWithError("lines missing");
+        deleteOwnLines(cgjhKind(), number);
+        state.ResumeTiming();
+    }
+}
+
+bool copySet(const QString& from, const QString& to) {
+    QDir().mkpath(to + QStringLiteral("/data"));
+    for (const QString& f : {kBuiltInDbFile, kCatalogDbFile}) {
+        const QString target = to + QStringLiteral("/data/") + f;
+        QFile::remove(target);
+        if (!QFile::copy(from + QStringLiteral("/data/") + f, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString set;
+    QString work;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QStringLiteral("--set=")))
+            set = a.mid(6);
+        else if (a.startsWith(QStringLiteral("--work=")))
+            work = a.mid(7);
+        else
+            rest.push_back(argv[i]);
+    }
+    QTemporaryDir temp;
+    if (work.isEmpty())
+        work = temp.path();
+    qputenv("JXC_HOME", work.toLocal8Bit());
+    if (!set.isEmpty()) {
+        if (!copySet(set, work)) {
+            std::fprintf(stderr, "cannot copy the account set from %s\n", qPrintable(set));
+            return 1;
+        }
+    } else {
+        ensureBuiltInDatabases();
+    }
+    auto module = std::make_unique<TF_DataModule>();
+    module->DataModuleCreate();
+    operatorName = QStringLiteral("admin");
+    operatorSn = QStringLiteral("100001");
+    roleSn = QStringLiteral("100001");
+    setAppPrompt(&yesPrompt());
+    if (!loadParameters(yesPrompt()))
+        return 1;
+    paraAuditOnSave = QStringLiteral("0");
+    if (set.isEmpty())
+        addFreshGoods();
+
+    benchmark::RegisterBenchmark("receipt_200_lines/save_and_audit", receiptSaveAndAudit)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setAppPrompt(nullptr);
+    module.reset();
+    closeDatabase();
+    return 0;
+}
