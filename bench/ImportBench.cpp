@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kGoods = 10000;
 
-// A workbook as an operator fills the template: name, unit, spec, colour, prices, opening
+// A workbook as an operator fills the template: name, unit, model, colour, prices, opening
 // stock and amount, barcode, shelf and note; numbers come from the class serial.
 QString goodsWorkbook() {
     const QString path = dataPath(QStringLiteral("tmp/import-goods-10000.xlsx"));

@@ -79,17 +79,17 @@ def columns(doc):
     """The columns of the lines table, filling the page width."""
     p = doc["prefix"]
     if not doc["priced"]:
-        w = dict(line=8, sn=30, name=64, spec=32, unit=14, qty=22, note=20)
+        w = dict(line=8, sn=30, name=64, model=32, unit=14, qty=22, note=20)
     elif doc["rate"]:
-        w = dict(line=8, sn=22, name=42, spec=22, unit=10, qty=18, price=20, rate=11,
+        w = dict(line=8, sn=22, name=42, model=22, unit=10, qty=18, price=20, rate=11,
                  amount=24, note=13)
     else:
-        w = dict(line=8, sn=24, name=46, spec=24, unit=10, qty=18, price=20, amount=25,
+        w = dict(line=8, sn=24, name=46, model=24, unit=10, qty=18, price=20, amount=25,
                  note=15)
     cols = [Column("序号", w["line"], "[Line]", "center"),
             Column("商品编号", w["sn"], field("g_sn")),
             Column("商品名称", w["name"], field("g_name"), wrap=True),
-            Column("规格型号", w["spec"], field("gg_name"), wrap=True),
+            Column("规格型号", w["model"], field("gg_name"), wrap=True),
             Column("单位", w["unit"], field("dw_name"), "center"),
             Column("数量", w["qty"], field(p + "_sl"), "right", QTY, total(p + "_sl"))]
     if doc["priced"]:

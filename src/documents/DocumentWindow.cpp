@@ -46,19 +46,19 @@ QString todayText() {
     return QDate::currentDate().toString(kDateFormat);
 }
 
-DataGrid* makeGrid(QWidget* parent, const DocGridSpec& spec) {
+DataGrid* makeGrid(QWidget* parent, const DocGridSpec& desc) {
     auto* g = new DataGrid(parent);
-    g->setObjectName(spec.name);
-    g->setColumns(spec.columns);
+    g->setObjectName(desc.name);
+    g->setColumns(desc.columns);
     g->setFooterVisible(true);
     return g;
 }
 
 } // namespace
 
-DocumentWindow::DocumentWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent)
+DocumentWindow::DocumentWindow(const DocKind& kind, const DocWindowSpec& desc, QWidget* parent)
     : QDialog(parent), cxPage(new QTabWidget(this)), cxTab1(new QWidget), cxTab2(new QWidget),
-      cxTab3(new QWidget), m_kind(&kind), m_spec(spec) {
+      cxTab3(new QWidget), m_kind(&kind), m_spec(desc) {
     setWindowTitle(kind.texts.caption);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1->setObjectName(QStringLiteral("cxTab1"));

@@ -84,7 +84,7 @@ struct DocWindowSpec {
 class DocumentWindow : public QDialog {
     Q_OBJECT
 public:
-    DocumentWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent);
+    DocumentWindow(const DocKind& kind, const DocWindowSpec& desc, QWidget* parent);
     ~DocumentWindow() override;
 
     const DocKind& kind() const { return *m_kind; }

@@ -32,10 +32,10 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-DataGrid* makeGrid(QWidget* parent, const DocGridSpec& spec) {
+DataGrid* makeGrid(QWidget* parent, const DocGridSpec& desc) {
     auto* g = new DataGrid(parent);
-    g->setObjectName(spec.name);
-    g->setColumns(spec.columns);
+    g->setObjectName(desc.name);
+    g->setColumns(desc.columns);
     g->setFooterVisible(true);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     return g;

@@ -13,31 +13,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PartyPanel::PartyPanel(const PartyPanelSpec& spec, QWidget* parent)
+PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     : QFrame(parent), grid(new DataGrid(this)),
-      btnOK(docButton(this, spec.okName, QStringLiteral("确定(F5)"))),
-      btnExit(docButton(this, spec.exitName, QStringLiteral("退出(Esc)"))), m_spec(spec) {
-    setObjectName(spec.name);
+      btnOK(docButton(this, desc.okName, QStringLiteral("确定(F5)"))),
+      btnExit(docButton(this, desc.exitName, QStringLiteral("退出(Esc)"))), m_spec(desc) {
+    setObjectName(desc.name);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    grid->setObjectName(spec.gridName);
-    grid->setColumns(spec.columns);
+    grid->setObjectName(desc.gridName);
+    grid->setColumns(desc.columns);
     grid->setFooterVisible(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    if (!spec.searchCaption.isEmpty()) {
+    if (!desc.searchCaption.isEmpty()) {
         tkey = new QLineEdit(this);
         tkey->setObjectName(QStringLiteral("tkey"));
         dropSqlCharacters(tkey);
-        top->addWidget(new QLabel(spec.searchCaption, this));
+        top->addWidget(new QLabel(desc.searchCaption, this));
         top->addWidget(tkey, 1);
         connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
     }
-    if (spec.checkBoxes) {
-        chkAll = new QCheckBox(spec.allCaption, this);
+    if (desc.checkBoxes) {
+        chkAll = new QCheckBox(desc.allCaption, this);
         chkAll->setObjectName(QStringLiteral("chkGhsAll"));
-        chkCurrent = new QCheckBox(spec.currentCaption, this);
+        chkCurrent = new QCheckBox(desc.currentCaption, this);
         chkCurrent->setObjectName(QStringLiteral("chkGhsCurr"));
         top->addWidget(chkAll);
         top->addWidget(chkCurrent);
@@ -51,15 +51,15 @@ PartyPanel::PartyPanel(const PartyPanelSpec& spec, QWidget* parent)
                 emit markerChosen(marker);
             });
         };
-        mark(chkAll, spec.allMarker);
-        mark(chkCurrent, spec.currentMarker);
+        mark(chkAll, desc.allMarker);
+        mark(chkCurrent, desc.currentMarker);
     }
     layout->addLayout(top);
     layout->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
-    if (spec.editButtons) {
-        btnAdd = docButton(this, QStringLiteral("btnGhsAdd"), spec.addCaption);
-        btnModi = docButton(this, QStringLiteral("btnGhsModi"), spec.modiCaption);
+    if (desc.editButtons) {
+        btnAdd = docButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
+        btnModi = docButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
         buttons->addWidget(btnAdd);
         buttons->addWidget(btnModi);
         connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);

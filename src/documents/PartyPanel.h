@@ -39,7 +39,7 @@ struct PartyPanelSpec {
 class PartyPanel : public QFrame {
     Q_OBJECT
 public:
-    PartyPanel(const PartyPanelSpec& spec, QWidget* parent);
+    PartyPanel(const PartyPanelSpec& desc, QWidget* parent);
 
     void setQuery(DmQuery* query);
     // Shows the panel with the list filtered by the text (five contains-tests joined by OR);

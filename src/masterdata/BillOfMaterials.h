@@ -17,7 +17,7 @@ struct BomOwner {
     static BomOwner goods(const QString& sn) { return {sn, false}; }
 };
 
-// The line query of the bill grid: the line with its component's name, unit and spec.
+// The line query of the bill grid: the line with its component's name, unit and model.
 QString bomLinesSql(const BomOwner& owner, QVariantList& binds);
 // Enabled goods that may be added to the bill: not "00000000", not the owner, not present yet.
 QString bomCandidatesSql(const BomOwner& owner, QVariantList& binds);

@@ -482,7 +482,7 @@ void GoodsEditor::loadRow(const QString& sn) {
     gc_name->setText(g.className);
     g_sn->setText(g.sn);
     g_name->setText(g.name);
-    gg_name->setText(g.spec);
+    gg_name->setText(g.model);
     g_sptm->setText(g.barcode);
     g_zdkc->setValue(g.minStock);
     g_sccs->setText(g.origin);
@@ -738,7 +738,7 @@ GoodsInput GoodsEditor::input() const {
     in.classCid = m_classCid;
     in.sn = g_sn->text();
     in.name = g_name->text();
-    in.spec = gg_name->text();
+    in.model = gg_name->text();
     in.unit = ComDw->currentText();
     in.colour = comColor->currentText();
     in.shelf = comHjxx->currentText();

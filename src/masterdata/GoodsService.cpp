@@ -212,7 +212,7 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
          input.classCid,
          input.classSn,
          input.unit,
-         input.spec.trimmed(),
+         input.model.trimmed(),
          input.colour,
          none,
          none,
@@ -260,7 +260,7 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
                  warehouseSn,
                  warehouseName,
                  QStringLiteral("期初建账"),
-                 input.spec.trimmed(),
+                 input.model.trimmed(),
                  input.colour,
                  opening,
                  opening,
@@ -313,7 +313,7 @@ bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Promp
              name,
              shortCodeOf(name),
              input.barcode.trimmed(),
-             input.spec.trimmed(),
+             input.model.trimmed(),
              input.unit,
              input.colour,
              input.minStock,
@@ -421,7 +421,7 @@ std::optional<GoodsInput> loadGoods(const QString& sn, qint64* id) {
     g.classCid = r.value(QStringLiteral("gc_cid")).toInt();
     g.sn = text("g_sn");
     g.name = text("g_name");
-    g.spec = text("gg_name");
+    g.model = text("gg_name");
     g.unit = text("dw_name");
     g.colour = text("color_name");
     g.shelf = text("hj_name");

@@ -35,8 +35,8 @@ struct GoodsInput {
     int classCid = 0;  // gc_cid
     QString sn;        // texts as typed; the service trims them
     QString name;
-    QString spec; // gg_name
-    QString unit; // dw_name
+    QString model; // gg_name
+    QString unit;  // dw_name
     QString colour;
     QString shelf;
     QString origin; // g_sccs

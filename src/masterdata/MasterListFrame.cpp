@@ -25,7 +25,7 @@ GridColumn listColumn(const QString& field, const QString& caption, int width, b
     return c;
 }
 
-MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
+MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
     : QWidget(parent), cxGrid(new DataGrid(this)), barPopupMenu(new QMenu(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,7 +38,7 @@ MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->setSpacing(2);
-    for (const ListCommand& c : spec.toolbar) {
+    for (const ListCommand& c : desc.toolbar) {
         auto* b = new QPushButton(c.caption, bar);
         b->setObjectName(c.name);
         b->setFlat(true);
@@ -51,10 +51,10 @@ MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
     barLayout->addStretch();
     layout->addWidget(bar);
 
-    if (!spec.searchLabel.isEmpty()) {
+    if (!desc.searchLabel.isEmpty()) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(8, 2, 8, 2);
-        row->addWidget(new QLabel(spec.searchLabel, this));
+        row->addWidget(new QLabel(desc.searchLabel, this));
         tkey = new QLineEdit(this);
         tkey->setObjectName(QStringLiteral("tkey"));
         tkey->setMinimumWidth(220);
@@ -75,8 +75,8 @@ MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
                 [this] { emit command(QStringLiteral("btnSearch2")); });
         connect(tkey, &QLineEdit::returnPressed, this,
                 [this] { emit command(QStringLiteral("btnSearch2")); });
-        if (!spec.searchNote.isEmpty()) {
-            searchNote = new QLabel(spec.searchNote, this);
+        if (!desc.searchNote.isEmpty()) {
+            searchNote = new QLabel(desc.searchNote, this);
             searchNote->setStyleSheet(QStringLiteral("color: blue;"));
             row->addWidget(searchNote);
         }
@@ -89,22 +89,22 @@ MasterListFrame::MasterListFrame(const MasterListSpec& spec, QWidget* parent)
     }
 
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
-    cxGrid->setColumns(spec.columns);
+    cxGrid->setColumns(desc.columns);
     bool footer = false;
-    for (const GridColumn& c : spec.columns)
+    for (const GridColumn& c : desc.columns)
         footer = footer || c.footer.kind != SummaryKind::None;
     cxGrid->setFooterVisible(footer);
     layout->addWidget(cxGrid, 1);
 
     barPopupMenu->setObjectName(QStringLiteral("barPopupMenu"));
-    for (const ListCommand& c : spec.menu) {
+    for (const ListCommand& c : desc.menu) {
         QAction* a = barPopupMenu->addAction(c.caption);
         a->setObjectName(c.name);
-        a->setCheckable(c.name == spec.toggleItem);
+        a->setCheckable(c.name == desc.toggleItem);
         m_items.insert(c.name, a);
         connect(a, &QAction::triggered, this, [this, name = c.name] { emit command(name); });
     }
-    if (!spec.menu.isEmpty())
+    if (!desc.menu.isEmpty())
         connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
             emit popupAboutToShow();
             barPopupMenu->exec(at);

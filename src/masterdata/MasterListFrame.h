@@ -41,7 +41,7 @@ struct MasterListSpec {
 class MasterListFrame : public QWidget {
     Q_OBJECT
 public:
-    MasterListFrame(const MasterListSpec& spec, QWidget* parent);
+    MasterListFrame(const MasterListSpec& desc, QWidget* parent);
 
     QPushButton* button(const QString& name) const { return m_buttons.value(name); }
     QAction* menuItem(const QString& name) const { return m_items.value(name); }

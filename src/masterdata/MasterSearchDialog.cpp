@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& spec, QWidget* parent)
-    : QDialog(parent), btnOK(new QPushButton(spec.okCaption, this)),
-      btnCancel(new QPushButton(spec.cancelCaption, this)), m_spec(spec) {
-    setObjectName(spec.windowName);
-    setWindowTitle(spec.caption);
+MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& desc, QWidget* parent)
+    : QDialog(parent), btnOK(new QPushButton(desc.okCaption, this)),
+      btnCancel(new QPushButton(desc.cancelCaption, this)), m_spec(desc) {
+    setObjectName(desc.windowName);
+    setWindowTitle(desc.caption);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnOK->setAutoDefault(false);
@@ -23,8 +23,8 @@ MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& spec, QWidget* pa
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(10);
-    for (int i = 0; i < spec.criteria.size(); ++i) {
-        const CriterionSpec& c = spec.criteria.at(i);
+    for (int i = 0; i < desc.criteria.size(); ++i) {
+        const CriterionSpec& c = desc.criteria.at(i);
         form->addWidget(new QLabel(c.label, this), i, 0, Qt::AlignRight);
         if (c.comboTable.isEmpty()) {
             auto* e = new QLineEdit(this);

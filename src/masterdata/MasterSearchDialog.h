@@ -33,9 +33,9 @@ struct SearchDialogSpec {
 class MasterSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    MasterSearchDialog(const SearchDialogSpec& spec, QWidget* parent);
+    MasterSearchDialog(const SearchDialogSpec& desc, QWidget* parent);
 
-    // The texts as given, in the order of the spec.
+    // The texts as given, in the order of the description.
     QStringList criteria() const;
     void setCriterion(int index, const QString& text);
 

@@ -8,7 +8,7 @@
 // The list query: enabled goods without the built-in "00000000", or with showDisabled
 // every goods row; ordered by number.
 QString goodsListSql(bool showDisabled);
-// The Enter search: enabled goods whose number, name, short code, barcode, spec or colour
+// The Enter search: enabled goods whose number, name, short code, barcode, model or colour
 // contains the key (upper-cased, trimmed); all enabled goods for an empty key.
 QString goodsSearchSql(const QString& key, QVariantList& binds);
 // A list statement re-ordered by a column: cut before its last "order" and given
@@ -16,7 +16,7 @@ QString goodsSearchSql(const QString& key, QVariantList& binds);
 QString orderedSql(const QString& sql, const QString& field, bool descending);
 
 // The footer's stock sum over enabled goods, narrowed by the type-ahead key (short code,
-// name, number, spec) and by the class with its subclasses.
+// name, number, model) and by the class with its subclasses.
 double goodsStockSum(const QString& key, const QString& classSn);
 
 // The price labels: the focused goods row, or all goods (by key, or the class alone when

@@ -274,7 +274,7 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
 
     const double p = purchase.value;
     const QString& unit = cells.text[FUnit];
-    const QVariant spec = cells.textOrNull(FSpec, false);
+    const QVariant model = cells.textOrNull(FSpec, false);
     const QVariant colour = cells.textOrNull(FColour, false);
     const QString shelf = cells.mapped[FShelf] ? cells.trimmed[FShelf] : kDefaultShelf;
 
@@ -303,7 +303,7 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
         settings.classCid,
         settings.classSn,
         unit,
-        spec,
+        model,
         colour,
         total.value,
         shelf,
@@ -328,7 +328,7 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     };
     addCode(m_units, unit, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"),
             QStringLiteral("insert into jxc_dw (dw_sn,dw_name) values (?,?)"));
-    addCode(m_specs, spec.toString(), QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"),
+    addCode(m_specs, model.toString(), QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"),
             QStringLiteral("insert into jxc_ggxh (gg_sn,gg_name) values (?,?)"));
     addCode(m_colours, colour.toString(), QStringLiteral("jxc_color"), QStringLiteral("color_sn"),
             QStringLiteral("insert into jxc_color (color_sn,color_name) values (?,?)"));

@@ -106,7 +106,7 @@ DocWindowSpec cgthSpec() {
 
     const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    const auto spec = textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    const auto model = textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     const auto colour = textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     const auto price = amountColumn(QStringLiteral("th_dj"), QStringLiteral("单价"));
     const auto qty = qtyColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70, true);
@@ -118,7 +118,7 @@ DocWindowSpec cgthSpec() {
     s.entry = {QStringLiteral("cxGridView"),
                QStringLiteral("Q_Thsp"),
                {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100), goodsName,
-                unit, spec, colour, price, qty, amount, note}};
+                unit, model, colour, price, qty, amount, note}};
     s.pendingHeaders = {
         QStringLiteral("cxGrid21View"),
         QStringLiteral("Q_Shdj"),
@@ -133,7 +133,7 @@ DocWindowSpec cgthSpec() {
     s.pendingLines = {QStringLiteral("cxGrid22View"),
                       QStringLiteral("Q_Shsp"),
                       {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                       goodsName, unit, spec, colour, price, qty, amount, note, writer}};
+                       goodsName, unit, model, colour, price, qty, amount, note, writer}};
     s.queryDocs = {QStringLiteral("cxGrid2View"),
                    QStringLiteral("Q_Thd"),
                    {labelColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120,
@@ -151,7 +151,7 @@ DocWindowSpec cgthSpec() {
     s.queryDocLines = {QStringLiteral("cxGrid3View"),
                        QStringLiteral("Q_Thsp2"),
                        {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                        goodsName, spec, colour, unit, price, qty, amount, note, writer}};
+                        goodsName, model, colour, unit, price, qty, amount, note, writer}};
     s.querySummary = {QStringLiteral("cxGrid4View"),
                       QStringLiteral("Q_GoodsHZ"),
                       {labelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100,
@@ -159,7 +159,7 @@ DocWindowSpec cgthSpec() {
                        counted(goodsName), unit,
                        qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
                        amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
-                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70), spec,
+                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70), model,
                        colour, textColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90),
                        textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
     const auto ledgerPrice = amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"));
@@ -177,7 +177,7 @@ DocWindowSpec cgthSpec() {
         QStringLiteral("cxGrid1View"),
         QStringLiteral("Q_GoodsListTh"),
         {countColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140), ledgerDate,
-         ledgerNumber, ledgerPrice, ledgerQty, ledgerAmount, unit, spec, colour, ledgerWarehouse,
+         ledgerNumber, ledgerPrice, ledgerQty, ledgerAmount, unit, model, colour, ledgerWarehouse,
          handler, checkDate, checker, note}};
     s.queryDetails = {QStringLiteral("cxGrid5View"),
                       QStringLiteral("Q_GoodsList"),
@@ -185,7 +185,7 @@ DocWindowSpec cgthSpec() {
                                    QStringLiteral("记录数：")),
                        counted(ledgerNumber),
                        textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                       goodsName, ledgerPrice, ledgerQty, ledgerAmount, unit, spec, colour,
+                       goodsName, ledgerPrice, ledgerQty, ledgerAmount, unit, model, colour,
                        textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
                        ledgerWarehouse, handler, checker, checkDate, note}};
     s.roles.amounts = {
