@@ -207,6 +207,12 @@ struct DocKind {
     bool repairsNumberClash = false;
     // The save and the audit on save call canAudit.
     bool usesCanAudit = true;
+    // The picker asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
+    // on the document; otherwise every pick adds a row.
+    bool pickerAsksDuplicates = true;
+    // The picker's confirmation leaves out goods the document has already (their collected
+    // rows are dropped).
+    bool copySkipsGoodsOnDocument = false;
     // Line commands the entry tab offers besides the picker and the line dialog.
     bool kits = false;
     bool gifts = false;
@@ -243,6 +249,11 @@ struct DocKind {
     std::function<void(const QString& number, Prompt& prompt)> unpost;
     // Recomputes a pending header's amounts from its lines after a change of them.
     std::function<void(const QString& number)> recomputePendingHeader;
+    // The picker's stock test of goods collected without the line dialog: true when the goods
+    // is short. The answer (a refusal, or a question; true lets the goods through) is given
+    // once per add and holds for every further short goods of it. Unset: no test.
+    std::function<bool(const QString& goods, double qty, const DocTarget& target)> pickerShortStock;
+    std::function<bool(Prompt& prompt)> pickerShortStockAnswer;
     // The header edit's check of a change.
     std::function<HeaderEditVerdict(const HeaderEditInput& input, Prompt& prompt)> headerEditCheck;
 

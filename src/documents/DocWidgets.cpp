@@ -6,9 +6,11 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 
 QPushButton* docButton(QWidget* parent, const QString& name, const QString& caption) {
@@ -111,4 +113,36 @@ void dropSqlCharacters(QLineEdit* field) {
 
 DmQuery& dmQuery(const QString& name) {
     return F_DataModule->query(name);
+}
+
+int detailPanelHeight(int windowHeight) {
+    return windowHeight > 650 ? (windowHeight - 260) / 2 : 245;
+}
+
+namespace {
+
+class DetailHeightKeeper : public QObject {
+public:
+    DetailHeightKeeper(QSplitter* split, const QWidget* window)
+        : QObject(split), m_split(split), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_split && event->type() == QEvent::Resize && m_split->count() == 2) {
+            const int total = m_split->height() - m_split->handleWidth();
+            const int detail = qMin(detailPanelHeight(m_window->height()), qMax(0, total - 40));
+            m_split->setSizes({total - detail, detail});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter* m_split;
+    const QWidget* m_window;
+};
+
+} // namespace
+
+void keepDetailPanelHeight(QSplitter* split, const QWidget* window) {
+    split->installEventFilter(new DetailHeightKeeper(split, window));
 }

@@ -12,6 +12,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QWidget;
 
@@ -42,6 +43,14 @@ struct ColumnRoles {
     QStringList notes;
 };
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices);
+
+// The height of the detail panels (the lines under a document list, the ledger rows under a
+// summary) in a window of that height: half of what the window leaves beyond 260 pixels
+// when it is taller than 650, else 245.
+int detailPanelHeight(int windowHeight);
+// Gives the split's second pane that height whenever the split is resized; the operator may
+// still drag the handle in between.
+void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 
 // An amount edit of the document windows: no spin buttons, the amount decimals.
 QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name);

@@ -116,8 +116,8 @@ void DocumentWindow::buildPendingTab() {
     split->addWidget(cxGrid2View);
     split->addWidget(
         detailPanel(split, m_spec.pendingPartyLabel, ghsname, cxGrid3View, lineButtons));
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setObjectName(QStringLiteral("RzPanel_Shdj"));
+    keepDetailPanelHeight(split, this);
     tab->addWidget(split, 1);
 
     pendingPopup = new QMenu(this);
@@ -279,6 +279,8 @@ void DocumentWindow::buildQueryTab() {
     static_cast<QSplitter*>(RzPanel_Hzb)
         ->addWidget(
             detailPanel(RzPanel_Hzb, QStringLiteral("单据详细信息："), gname, cxGrid22View));
+    keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Djb), this);
+    keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Hzb), this);
     RzPanel_Mxb = new QWidget(queryPanels);
     RzPanel_Mxb->setObjectName(QStringLiteral("RzPanel_Mxb"));
     cxGrid35View = makeGrid(RzPanel_Mxb, m_spec.queryDetails);

@@ -181,11 +181,7 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
         });
         connect(
             g, &DataGrid::sortRequested, this, [this](const QString& field, Qt::SortOrder order) {
-                const bool joined = chkGhs->isChecked() || cxPage->currentIndex() == 1;
-                QString column = field == u"kc_sl" ? QStringLiteral("g_kc") : field;
-                if (joined)
-                    column = QStringLiteral("a.") + column;
-                m_sortClause = QStringLiteral(" order by ") + column +
+                m_sortClause = QStringLiteral(" order by ") + sortColumn(field) +
                                (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
                 cxPageChange();
             });
@@ -302,6 +298,12 @@ void GoodsPicker::hcjSx() {
                          key);
 }
 
+QString GoodsPicker::sortColumn(const QString& field) const {
+    const bool joined = chkGhs->isChecked() || cxPage->currentIndex() == 1;
+    const QString column = field == u"kc_sl" ? QStringLiteral("g_kc") : field;
+    return joined ? QStringLiteral("a.") + column : column;
+}
+
 QString GoodsPicker::selectedGoods(DataGrid& grid, int sourceRow) const {
     return variantText(grid.value(sourceRow, QStringLiteral("g_sn")));
 }
@@ -347,7 +349,7 @@ void GoodsPicker::btnSeleClick() {
     if (rows.isEmpty())
         return;
     const QString goods = selectedGoods(*grid, rows.first());
-    if (alreadyPicked(m_kind, goods, m_target) &&
+    if (m_kind.pickerAsksDuplicates && alreadyPicked(m_kind, goods, m_target) &&
         !appPrompt().ask(QStringLiteral("该商品已添加，需要重复添加吗？")))
         return;
     runLineDialog(int(LineDialogMode::PickerAdd), goods, 0);

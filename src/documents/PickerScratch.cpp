@@ -14,6 +14,13 @@ namespace {
 
 const QString kAlreadyAdded = QStringLiteral("该商品已添加，需要重复添加吗？");
 
+// An answer that holds for the rest of one add: "" asks, "1" (No) skips, "2" (Yes) passes.
+bool answerOnce(QString& answer, const std::function<bool()>& ask) {
+    if (answer.isEmpty())
+        answer = ask() ? QStringLiteral("2") : QStringLiteral("1");
+    return answer == u"2";
+}
+
 } // namespace
 
 QString scratchListSql() {
@@ -110,16 +117,17 @@ bool alreadyPicked(const DocKind& kind, const QString& goods, const DocTarget& t
 
 bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocTarget& target,
                PickState& state, Prompt& prompt) {
-    if (state.duplicateAnswer != u"2" && alreadyPicked(kind, goods, target)) {
-        if (state.duplicateAnswer == u"1")
+    if (kind.pickerAsksDuplicates && alreadyPicked(kind, goods, target) &&
+        !answerOnce(state.duplicateAnswer, [&prompt] { return prompt.ask(kAlreadyAdded); }))
+        return false;
+    if (kind.pickerShortStock) {
+        if (kind.pickerShortStock(goods, qty, target) &&
+            !answerOnce(state.stockAnswer,
+                        [&kind, &prompt] { return kind.pickerShortStockAnswer(prompt); }))
             return false;
-        if (!prompt.ask(kAlreadyAdded)) {
-            state.duplicateAnswer = QStringLiteral("1");
-            return false;
-        }
-        state.duplicateAnswer = QStringLiteral("2");
-    }
-    if (kind.barcode.stockCheck && state.stockAnswer != u"2") {
+    } else if (kind.barcode.stockCheck) {
+        // Kinds without a picker test of their own use the barcode's: a refusal skips the
+        // rest of the add, a Yes holds for this goods alone.
         if (state.stockAnswer == u"1")
             return false;
         if (!kind.barcode.stockCheck(goods, qty, target, prompt)) {
@@ -156,11 +164,18 @@ QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
         columns << it.key();
         sources << it.value().toString();
     }
-    execSql(
-        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? "
-                       "and ts_dzl>0 order by id")
-            .arg(kind.lineTable, columns.join(QLatin1Char(',')), sources.join(QLatin1Char(','))),
-        {number, operatorName});
+    QString skip;
+    QVariantList binds{number, operatorName};
+    if (kind.copySkipsGoodsOnDocument) {
+        skip = QStringLiteral(" and g_sn not in (select g_sn from %1 where gl_djh=?)")
+                   .arg(kind.lineTable);
+        binds << number;
+    }
+    execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? "
+                           "and ts_dzl>0%4 order by id")
+                .arg(kind.lineTable, columns.join(QLatin1Char(',')), sources.join(QLatin1Char(',')),
+                     skip),
+            binds);
     clearTempLines();
     if (target.pending && kind.recomputePendingHeader)
         kind.recomputePendingHeader(number);

@@ -32,13 +32,14 @@ struct PickState {
 };
 
 // Adds one goods directly (several goods selected, or a double click): the duplicate
-// question at most once per add, the kind's stock test, then a scratch row at the default
-// quantity and the proposed price. False when the goods was skipped.
+// question and the kind's short-stock answer each at most once per add, then a scratch row
+// at the default quantity and the proposed price. False when the goods was skipped.
 bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocTarget& target,
                PickState& state, Prompt& prompt);
 
 // The confirmation: the collected rows become lines of the target document in the order
 // they were collected, under the operator's name, and the operator's scratch rows are
-// emptied; a pending document's header is recomputed. One transaction. Answers the
+// emptied (goods the document has already stay out when the kind says so); a pending
+// document's header is recomputed. One transaction. Answers the
 // document's number (a fresh one when only other operators' lines held the unsaved one).
 QString copyScratchToDocument(const DocKind& kind, const DocTarget& target);

@@ -190,6 +190,8 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     btn_Date->setText(QStringLiteral("更改"));
     btnRChk->setText(QStringLiteral("审核单据(&Z)"));
     btn_Zdth->hide();
+    cxGrid21View->setToolTip(
+        QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
 
     // "添加商品" needs a supplier; "删除" makes the received amount follow.
     btnAddOld->disconnect(this);

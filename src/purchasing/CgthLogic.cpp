@@ -93,15 +93,18 @@ DocKind makeKind() {
     k.numberForDate = true;
     k.lockWarehouseWithLines = true;
     k.repairsNumberClash = true;
-    // No barcode field; the picker's short-stock question looks at the total stock g_kc.
     k.barcode.enabled = false;
-    k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget&,
-                              Prompt& prompt) {
+    // The picker stages goods again without asking and its transfer leaves out goods the
+    // return has already; its short-stock test looks at the total stock g_kc.
+    k.pickerAsksDuplicates = false;
+    k.copySkipsGoodsOnDocument = true;
+    k.pickerShortStock = [](const QString& goods, double wanted, const DocTarget&) {
         const double stock =
             getScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods})
                 .toDouble();
-        return returnStockAnswer(stock, wanted, prompt);
+        return roundTo(wanted - stock, 6) > 0;
     };
+    k.pickerShortStockAnswer = returnShortStockAnswer;
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("采购退货");
@@ -186,8 +189,10 @@ bool returnSaveStockGuard(const QString& number, const QString& warehouse, Promp
 }
 
 bool returnStockAnswer(double stock, double wanted, Prompt& prompt) {
-    if (roundTo(wanted - stock, 6) <= 0)
-        return true;
+    return roundTo(wanted - stock, 6) <= 0 || returnShortStockAnswer(prompt);
+}
+
+bool returnShortStockAnswer(Prompt& prompt) {
     if (negativeStockForbidden()) {
         prompt.inform(QStringLiteral("库存数量小于退货数量，不能退货！"));
         return false;
@@ -388,6 +393,13 @@ QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& 
         binds << classSn;
     }
     return sql + QStringLiteral(" order by a.g_cgpl desc");
+}
+
+QString returnPickerSortColumn(const QString& field) {
+    if (field == u"kc_sl")
+        return toBool(paraAllowNegativeStock) ? QStringLiteral("b.kc_sl")
+                                              : QStringLiteral("d.kc_sl");
+    return QStringLiteral("a.") + field;
 }
 
 QHash<QString, QString> unsavedReturnVariables(const UnsavedReturn& r) {

@@ -32,6 +32,8 @@ bool returnSaveStockGuard(const QString& number, const QString& warehouse, Promp
 // The short-stock question of the picker and the line dialog: stock below the wanted
 // quantity is refused ("0"/"False") or asked; true lets the goods through.
 bool returnStockAnswer(double stock, double wanted, Prompt& prompt);
+// The refusal or question alone; true lets the goods through.
+bool returnShortStockAnswer(Prompt& prompt);
 
 // checkDj: the audit of one pending return with its stored amounts, chosen by its header
 // row: the number repaired, the negative-stock question or refusal, status 1, the pending
@@ -77,6 +79,10 @@ QString returnGoodsLedgerSql(const QString& goods, const QString& key, const QSt
 // stock by paraReturnOnlySupplied and paraAllowNegativeStock.
 QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& supplier,
                              const QString& classSn, QVariantList& binds);
+
+// The column the picker's goods lists are ordered by when sorted by a field: the warehouse
+// stock of the list's stock join, or the goods column.
+QString returnPickerSortColumn(const QString& field);
 
 // The variables of the unsaved return's print (the header on screen).
 struct UnsavedReturn {

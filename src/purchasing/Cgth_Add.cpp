@@ -34,6 +34,10 @@ QString TF_Cgth_Add::goodsListSql(int page, bool /*onlyParty*/, const QString& c
     return returnPickerGoodsSql(page, target().warehouse, target().party, classSn, binds);
 }
 
+QString TF_Cgth_Add::sortColumn(const QString& field) const {
+    return returnPickerSortColumn(field);
+}
+
 LineDialog* TF_Cgth_Add::lineDialog() {
     return cgthLineDialog(this);
 }

@@ -18,6 +18,7 @@ public:
 protected:
     QString goodsListSql(int page, bool onlyParty, const QString& classSn,
                          QVariantList& binds) const override;
+    QString sortColumn(const QString& field) const override;
     LineDialog* lineDialog() override;
 };
 

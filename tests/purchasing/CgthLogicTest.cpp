@@ -4,7 +4,9 @@
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
+#include "documents/PickerScratch.h"
 #include "engine/Globals.h"
+#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
 #include "purchasing/CgjhLogic.h"
@@ -290,4 +292,58 @@ TEST_F(ReturnTest, PickerListsReturnableGoods) {
                                                    QStringLiteral("100001"), QString(), binds),
                               binds)
                     .isEmpty());
+}
+
+// The return picker collects without the duplicate question; its short-stock answer (on the
+// total stock g_kc) is given once per add and holds for the rest of it; its transfer leaves
+// out goods the return has already, and goods collected twice go in twice.
+TEST_F(ReturnTest, PickerAnswersOncePerAddAndSkipsGoodsOnTheReturn) {
+    const QString no = reserveReturn();
+    DocTarget target;
+    target.number = no;
+    target.date = today();
+    target.warehouse = QStringLiteral("100001");
+    target.party = QStringLiteral("100001");
+    const QStringList picked{QStringLiteral("G3"), QStringLiteral("G1"), QStringLiteral("G4")};
+    struct Case {
+        const char* allow;
+        Prompt::Answer answer;
+        int staged;
+    };
+    for (const Case& c : {Case{"1", Prompt::Answer::Yes, 3}, Case{"1", Prompt::Answer::No, 1},
+                          Case{"0", Prompt::Answer::Yes, 1}}) {
+        SCOPED_TRACE(std::string(c.allow) + (c.answer == Prompt::Answer::Yes ? " yes" : " no"));
+        setParameter(QStringLiteral("cs_kc"), QString::fromLatin1(c.allow));
+        clearTempLines();
+        prompt.clear();
+        prompt.setDefaultAnswer(c.answer);
+        PickState state;
+        for (const QString& goods : picked)
+            pickGoods(cgthKind(), goods, 1, target, state, prompt);
+        EXPECT_EQ(prompt.texts().size(), 1); // G3 asks or refuses, G4 follows the answer
+        EXPECT_EQ(scratchCount(), c.staged);
+    }
+
+    // G1 twice without a question; G2 is on the return already and stays out.
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    clearTempLines();
+    prompt.clear();
+    returnLine(no, QStringLiteral("G2"), 1, 20);
+    PickState state;
+    for (const QString& goods : {QStringLiteral("G1"), QStringLiteral("G1"), QStringLiteral("G2")})
+        EXPECT_TRUE(pickGoods(cgthKind(), goods, 1, target, state, prompt));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(copyScratchToDocument(cgthKind(), target), no);
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,th_sl from jxc_thsp where gl_djh=? order by "
+                                "id"),
+                 {no}),
+        (QStringList{QStringLiteral("G2 1"), QStringLiteral("G1 1"), QStringLiteral("G1 1")}));
+    EXPECT_EQ(scratchCount(), 0);
+
+    // Sorting the goods lists by stock orders by the warehouse stock of the list's join.
+    EXPECT_EQ(returnPickerSortColumn(QStringLiteral("kc_sl")), QStringLiteral("b.kc_sl"));
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    EXPECT_EQ(returnPickerSortColumn(QStringLiteral("kc_sl")), QStringLiteral("d.kc_sl"));
+    EXPECT_EQ(returnPickerSortColumn(QStringLiteral("g_name")), QStringLiteral("a.g_name"));
 }

@@ -14,10 +14,12 @@
 #include "purchasing/Cgth_Sele.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -138,4 +140,24 @@ TEST_F(CgthWindowTest, LineDialogAndPickerGuards) {
         getScalar(QStringLiteral("select ts_sl from jxc_tempspxf where a_name=?"), {operatorName})
             .toDouble(),
         5);
+}
+
+// The detail panels of the pending and query tabs are half of what the window leaves beyond
+// 260 pixels, and 245 in a window of 650 pixels or less.
+TEST_F(CgthWindowTest, DetailPanelsFollowTheWindowHeight) {
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    for (const auto& [height, detail] : {std::pair{900, 320}, std::pair{640, 245}}) {
+        SCOPED_TRACE(height);
+        w.resize(1100, height);
+        for (int tab : {1, 2}) {
+            w.cxPage->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            const char* name = tab == 1 ? "RzPanel_Shdj" : "RzPanel_Djb";
+            auto* split = w.findChild<QSplitter*>(QString::fromLatin1(name));
+            ASSERT_NE(split, nullptr);
+            EXPECT_EQ(split->sizes().value(1), detail);
+        }
+    }
 }
