@@ -1,7 +1,7 @@
 #include "admin/AccountSetFileDialog.h"
 
-#include "admin/DialogKit.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -2,10 +2,10 @@
 
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"
-#include "admin/DialogKit.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/TextUtils.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 

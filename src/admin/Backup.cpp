@@ -2,7 +2,7 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
-#include "admin/DialogKit.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
@@ -107,7 +107,8 @@ QWidget* TF_Backup::buildBackupPage() {
 
     connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
     RzPanel_Msg->openFrom(note);
-    connect(btnBack, &QPushButton::clicked, this, [this] { chooseFolderInto(this, tPath); });
+    connect(btnBack, &QPushButton::clicked, this,
+            [this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); });
     return page;
 }
 

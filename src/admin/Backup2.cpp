@@ -2,7 +2,7 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
-#include "admin/DialogKit.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
@@ -50,7 +50,8 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
 
     RzPanel_Msg = new BackupNotePanel(this);
     RzPanel_Msg->openFrom(note);
-    connect(btnBack, &QPushButton::clicked, this, [this] { chooseFolderInto(this, tPath); });
+    connect(btnBack, &QPushButton::clicked, this,
+            [this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); });
     connect(btnOK, &QPushButton::clicked, this, &TF_Backup2::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });

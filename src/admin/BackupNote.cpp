@@ -1,6 +1,6 @@
 #include "admin/BackupNote.h"
 
-#include "admin/DialogKit.h"
+#include "platform/DialogKit.h"
 
 #include <QMouseEvent>
 #include <QPainter>

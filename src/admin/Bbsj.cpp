@@ -1,8 +1,8 @@
 #include "admin/Bbsj.h"
 
-#include "admin/DialogKit.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
+#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportDesigner.h"

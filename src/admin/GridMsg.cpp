@@ -1,8 +1,8 @@
 #include "admin/GridMsg.h"
 
-#include "admin/DialogKit.h"
 #include "engine/Globals.h"
 #include "engine/GridLayouts.h"
+#include "platform/DialogKit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "admin/Admin.h"
 #include "admin/AdminHooks.h"
 #include "admin/Backup2.h"
-#include "admin/DialogKit.h"
 #include "admin/GuideLogic.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/ProductInfo.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "admin/Mryt.h"
 
-#include "admin/DialogKit.h"
 #include "admin/MrytLogic.h"
 #include "engine/Parameters.h"
+#include "platform/DialogKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

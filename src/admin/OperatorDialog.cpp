@@ -1,8 +1,8 @@
 #include "admin/OperatorDialog.h"
 
 #include "admin/AdminLogic.h"
-#include "admin/DialogKit.h"
 #include "engine/Lookups.h"
+#include "platform/DialogKit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "admin/PrinSele.h"
 
-#include "admin/DialogKit.h"
 #include "admin/PrinSeleLogic.h"
+#include "platform/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "admin/PwdModi.h"
 
-#include "admin/DialogKit.h"
 #include "admin/PasswordLogic.h"
 #include "engine/Globals.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "admin/Rjbz.h"
 
 #include "admin/About.h"
-#include "admin/DialogKit.h"
 #include "admin/Mryt.h"
 #include "dataaccess/ProductInfo.h"
+#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #include "admin/Role.h"
 
-#include "admin/DialogKit.h"
 #include "admin/RoleLogic.h"
 #include "admin/Role_Add.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 

@@ -1,7 +1,7 @@
 #include "admin/Role_Add.h"
 
-#include "admin/DialogKit.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>

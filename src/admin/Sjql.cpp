@@ -1,8 +1,8 @@
 #include "admin/Sjql.h"
 
 #include "admin/BackupLogic.h"
-#include "admin/DialogKit.h"
 #include "admin/Guide.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QButtonGroup>

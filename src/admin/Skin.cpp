@@ -1,8 +1,8 @@
 #include "admin/Skin.h"
 
-#include "admin/DialogKit.h"
 #include "admin/SkinLogic.h"
 #include "engine/Globals.h"
+#include "platform/DialogKit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

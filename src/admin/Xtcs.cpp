@@ -1,7 +1,7 @@
 #include "admin/Xtcs.h"
 
-#include "admin/DialogKit.h"
 #include "admin/XtcsLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,5 @@
 #include "admin/Ztgl.h"
 
-#include "admin/DialogKit.h"
 #include "admin/ZtglLogic.h"
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_BackUp.h"
@@ -10,6 +9,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/Globals.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 

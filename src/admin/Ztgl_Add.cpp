@@ -1,7 +1,7 @@
 #include "admin/Ztgl_Add.h"
 
-#include "admin/DialogKit.h"
 #include "admin/ZtglLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "admin/Ztgl_BackUp.h"
 
-#include "admin/DialogKit.h"
 #include "admin/ZtglLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QLineEdit>
@@ -16,7 +16,7 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent)
 }
 
 void TF_Ztgl_BackUp::btnBackClick() {
-    chooseFolderInto(this, tPath);
+    chooseFolderInto(this, tPath, QStringLiteral("选择备份目录"));
 }
 
 bool TF_Ztgl_BackUp::btnOKClick() {

@@ -1,8 +1,8 @@
 #include "admin/Ztgl_Modi.h"
 
-#include "admin/DialogKit.h"
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>

@@ -13,13 +13,6 @@
 #include <QSplitter>
 #include <QToolButton>
 
-QPushButton* docButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);

@@ -18,7 +18,6 @@ class QWidget;
 
 // Small pieces the document windows and their dialogs build themselves from.
 
-QPushButton* docButton(QWidget* parent, const QString& name, const QString& caption);
 QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text);
 QLabel* docLabel(QWidget* parent, const QString& text, const QString& name = {});
 

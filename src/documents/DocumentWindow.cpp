@@ -15,6 +15,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
@@ -119,11 +120,11 @@ void DocumentWindow::buildEntryTab() {
     tab->addLayout(header);
 
     auto* lineButtons = new QHBoxLayout;
-    btnAddOld = docButton(cxTab1, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"));
-    btnAddNew = docButton(cxTab1, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
-    btnModi = docButton(cxTab1, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    btnDel = docButton(cxTab1, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    btnInOut = docButton(cxTab1, QStringLiteral("btnInOut"), QStringLiteral("单据导入"));
+    btnAddOld = namedButton(cxTab1, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"));
+    btnAddNew = namedButton(cxTab1, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
+    btnModi = namedButton(cxTab1, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDel = namedButton(cxTab1, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnInOut = namedButton(cxTab1, QStringLiteral("btnInOut"), QStringLiteral("单据导入"));
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnPrin = docToolButton(cxTab1, QStringLiteral("btnPrin"), QStringLiteral("打印"));
     btnPrin->setPopupMode(QToolButton::InstantPopup);
@@ -164,8 +165,8 @@ void DocumentWindow::buildEntryTab() {
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(200);
     dropSqlCharacters(tnote);
-    btnOK = docButton(cxTab1, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
-    btnCancel = docButton(cxTab1, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    btnOK = namedButton(cxTab1, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    btnCancel = namedButton(cxTab1, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
     bottom->addWidget(docLabel(cxTab1, m_spec.handlerCaption));
     bottom->addWidget(comUser);
     bottom->addWidget(btnUser);

@@ -10,6 +10,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
@@ -87,17 +88,17 @@ void DocumentWindow::buildPendingTab() {
     tchkKey = new QLineEdit(cxTab2);
     tchkKey->setObjectName(QStringLiteral("tchkKey"));
     dropSqlCharacters(tchkKey);
-    btnSearch2 = docButton(cxTab2, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
+    btnSearch2 = namedButton(cxTab2, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
     search->addWidget(docLabel(cxTab2, m_spec.pendingDocCaption));
     search->addWidget(tchkKey, 1);
     search->addWidget(btnSearch2);
     search->addSpacing(20);
-    btn_Date = docButton(cxTab2, QStringLiteral("btn_Date"), QStringLiteral("修改"));
-    btn_Dele = docButton(cxTab2, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"));
-    btn_Check = docButton(cxTab2, QStringLiteral("btn_Check"), QStringLiteral("审核全部"));
-    btn_ChaKan = docButton(cxTab2, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
-    btn_Prin = docButton(cxTab2, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
-    btn_Export = docButton(cxTab2, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btn_Date = namedButton(cxTab2, QStringLiteral("btn_Date"), QStringLiteral("修改"));
+    btn_Dele = namedButton(cxTab2, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"));
+    btn_Check = namedButton(cxTab2, QStringLiteral("btn_Check"), QStringLiteral("审核全部"));
+    btn_ChaKan = namedButton(cxTab2, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    btn_Prin = namedButton(cxTab2, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Export = namedButton(cxTab2, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     for (QPushButton* b : {btn_Date, btn_Dele, btn_Check, btn_ChaKan, btn_Prin, btn_Export})
         search->addWidget(b);
     tab->addLayout(search);
@@ -105,9 +106,9 @@ void DocumentWindow::buildPendingTab() {
     cxGrid2View = makeGrid(cxTab2, m_spec.pendingHeaders);
     cxGrid3View = makeGrid(cxTab2, m_spec.pendingLines);
     ghsname = docLabel(cxTab2, QString(), QStringLiteral("ghsname"));
-    btnAdd = docButton(cxTab2, QStringLiteral("btnAdd"), QStringLiteral("新增商品"));
-    btnTab2Modi = docButton(cxTab2, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品"));
-    btnDele = docButton(cxTab2, QStringLiteral("btnDele"), QStringLiteral("删除商品"));
+    btnAdd = namedButton(cxTab2, QStringLiteral("btnAdd"), QStringLiteral("新增商品"));
+    btnTab2Modi = namedButton(cxTab2, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品"));
+    btnDele = namedButton(cxTab2, QStringLiteral("btnDele"), QStringLiteral("删除商品"));
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addWidget(btnAdd);
     lineButtons->addWidget(btnTab2Modi);
@@ -225,7 +226,7 @@ void DocumentWindow::buildQueryTab() {
     btnMenu = docToolButton(cxTab3, QStringLiteral("btnMenu"), QStringLiteral("▼"));
     PopupMenu_Date = new QMenu(this);
     PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
-    btnSearch3 = docButton(cxTab3, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
+    btnSearch3 = namedButton(cxTab3, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
     rDjb = new QRadioButton(QStringLiteral("单据表"), cxTab3);
     rDjb->setObjectName(QStringLiteral("rDjb"));
     rHzb = new QRadioButton(QStringLiteral("汇总表"), cxTab3);
@@ -250,11 +251,11 @@ void DocumentWindow::buildQueryTab() {
     tab->addLayout(top);
 
     auto* buttons = new QHBoxLayout;
-    btn_Chakan3 = docButton(cxTab3, QStringLiteral("btn_Chakan3"), QStringLiteral("查看单据"));
-    btn_Prin3 = docButton(cxTab3, QStringLiteral("btn_Prin3"), QStringLiteral("打印"));
-    btn_Export3 = docButton(cxTab3, QStringLiteral("btn_Export3"), QStringLiteral("导出"));
-    btn_UnChk = docButton(cxTab3, QStringLiteral("btn_UnChk"), QStringLiteral("取消审核"));
-    btn_Zdth = docButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
+    btn_Chakan3 = namedButton(cxTab3, QStringLiteral("btn_Chakan3"), QStringLiteral("查看单据"));
+    btn_Prin3 = namedButton(cxTab3, QStringLiteral("btn_Prin3"), QStringLiteral("打印"));
+    btn_Export3 = namedButton(cxTab3, QStringLiteral("btn_Export3"), QStringLiteral("导出"));
+    btn_UnChk = namedButton(cxTab3, QStringLiteral("btn_UnChk"), QStringLiteral("取消审核"));
+    btn_Zdth = namedButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
     for (QPushButton* b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Zdth})
         buttons->addWidget(b);
     buttons->addStretch();

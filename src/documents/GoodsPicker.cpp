@@ -11,6 +11,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "masterdata/ClassTreeView.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -64,13 +65,13 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
           docLabel(this, QStringLiteral("输入商品编号或名称查询商品："), QStringLiteral("Label5"))),
       chkGhs(new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), this)),
       tsl(amountEdit(this, QStringLiteral("tsl"))),
-      btnSele(docButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"))),
-      btnAdd(docButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加新商品"))),
+      btnSele(namedButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"))),
+      btnAdd(namedButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加新商品"))),
       cxGrid1View(new DataGrid(this)),
-      btnModi(docButton(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"))),
-      btnDel(docButton(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"))),
-      btnOK(docButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
-      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
+      btnModi(namedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"))),
+      btnDel(namedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"))),
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
       m_kind(kind) {
     setWindowTitle(kind.texts.pickerCaption);
     cxPage->setObjectName(QStringLiteral("cxPage"));

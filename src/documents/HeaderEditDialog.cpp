@@ -5,6 +5,7 @@
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCalendarWidget>
@@ -35,8 +36,8 @@ HeaderEditDialog::HeaderEditDialog(QWidget* parent)
     : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
       dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comGhs(new QComboBox(this)),
       comUser(new QComboBox(this)),
-      btnSave(docButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
-      btnExit(docButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
+      btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
+      btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
     setWindowTitle(QStringLiteral("修改开单日期"));
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(kDateFormat);

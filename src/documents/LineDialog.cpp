@@ -9,6 +9,7 @@
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -37,7 +38,7 @@ QDoubleSpinBox* numberEdit(QWidget* parent, const QString& name) {
 } // namespace
 
 LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
-    : QDialog(parent), gsn(new QLabel(this)), gname(new QLabel(this)), ggname(new QLabel(this)),
+    : FieldDialog(parent), gsn(new QLabel(this)), gname(new QLabel(this)), ggname(new QLabel(this)),
       dwname(new QLabel(this)), colorname(new QLabel(this)),
       lcolor(docLabel(this, QStringLiteral("颜        色："), QStringLiteral("lcolor"))),
       gbz(new QLabel(this)), gsccs(new QLabel(this)), gkc(new QLabel(this)),
@@ -46,8 +47,8 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
       tgpjjj(numberEdit(this, QStringLiteral("tgpjjj"))), tnote(new QLineEdit(this)),
       lnote(docLabel(this, QStringLiteral("备注："))),
       tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
-      btnOK(docButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
-      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
       m_kind(kind) {
     setWindowTitle(kind.texts.lineDialogCaption);
     const QList<std::pair<QLabel*, const char*>> names{{gsn, "gsn"},
@@ -288,22 +289,7 @@ bool LineDialog::btnOKClick() {
     return true;
 }
 
-void LineDialog::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void LineDialog::done(int result) {
     dmQuery(QStringLiteral("Q_JhLs")).close();
-    QDialog::done(result);
+    FieldDialog::done(result);
 }

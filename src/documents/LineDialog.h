@@ -3,7 +3,7 @@
 #include "documents/DocKind.h"
 #include "documents/LineEntry.h"
 
-#include <QDialog>
+#include "platform/FieldDialog.h"
 
 class DataGrid;
 class QDoubleSpinBox;
@@ -31,7 +31,7 @@ struct LineDialogContext {
 // document's warehouse and its latest lines, and the price, quantity, amount and note of
 // one line. Created once by its window and kept, so the quantity carries over to the next
 // new line.
-class LineDialog : public QDialog {
+class LineDialog : public FieldDialog {
     Q_OBJECT
 public:
     LineDialog(const DocKind& kind, QWidget* parent);
@@ -39,7 +39,7 @@ public:
     // Call before exec(): fills the dialog for the line.
     void FormActivate(const LineDialogContext& context);
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
-    bool btnOKClick();
+    virtual bool btnOKClick();
     // The line as the confirmation would store it.
     LineValues currentLine() const;
     bool written() const { return m_written; }
@@ -76,7 +76,7 @@ protected:
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
 
-    void keyPressEvent(QKeyEvent* event) override;
+    void okPressed() override { btnOKClick(); }
     void done(int result) override;
 
     const DocKind& m_kind;

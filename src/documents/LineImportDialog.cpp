@@ -5,6 +5,7 @@
 #include "documents/DocPrint.h"
 #include "documents/DocWidgets.h"
 #include "engine/Globals.h"
+#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -32,15 +33,15 @@ DmQuery& staged() {
 LineImportDialog::LineImportDialog(const DocKind& kind, const QString& title,
                                    const QString& templateFile, QWidget* parent)
     : QDialog(parent), pages(new QStackedWidget(this)),
-      btnOpen(docButton(this, QStringLiteral("btnOpen"), QStringLiteral("打开文件(F2)"))),
-      btnNext3(docButton(this, QStringLiteral("btnNext3"), QStringLiteral("下一步(&N)"))),
-      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
+      btnOpen(namedButton(this, QStringLiteral("btnOpen"), QStringLiteral("打开文件(F2)"))),
+      btnNext3(namedButton(this, QStringLiteral("btnNext3"), QStringLiteral("下一步(&N)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
       urlExcel(docLabel(this, QStringLiteral("<a href=\"#\">软件提供的Excel模板</a>"),
                         QStringLiteral("urlExcel"))),
       cxGridView(new DataGrid(this)),
-      btnPrev4(docButton(this, QStringLiteral("btnPrev4"), QStringLiteral("上一步(&P)"))),
-      btnImport(docButton(this, QStringLiteral("btnImport"), QStringLiteral("导入(F5)"))),
-      btnCancel2(docButton(this, QStringLiteral("btnCancel2"), QStringLiteral("取消(Esc)"))),
+      btnPrev4(namedButton(this, QStringLiteral("btnPrev4"), QStringLiteral("上一步(&P)"))),
+      btnImport(namedButton(this, QStringLiteral("btnImport"), QStringLiteral("导入(F5)"))),
+      btnCancel2(namedButton(this, QStringLiteral("btnCancel2"), QStringLiteral("取消(Esc)"))),
       m_kind(kind), m_templateFile(templateFile) {
     setWindowTitle(title);
     auto* first = new QWidget(pages);

@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "documents/DocWidgets.h"
 #include "masterdata/MasterListSearch.h"
+#include "platform/DialogKit.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QCheckBox>
@@ -15,8 +16,8 @@
 
 PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     : QFrame(parent), grid(new DataGrid(this)),
-      btnOK(docButton(this, desc.okName, QStringLiteral("确定(F5)"))),
-      btnExit(docButton(this, desc.exitName, QStringLiteral("退出(Esc)"))), m_spec(desc) {
+      btnOK(namedButton(this, desc.okName, QStringLiteral("确定(F5)"))),
+      btnExit(namedButton(this, desc.exitName, QStringLiteral("退出(Esc)"))), m_spec(desc) {
     setObjectName(desc.name);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
@@ -58,8 +59,8 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     layout->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
     if (desc.editButtons) {
-        btnAdd = docButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
-        btnModi = docButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
+        btnAdd = namedButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
+        btnModi = namedButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
         buttons->addWidget(btnAdd);
         buttons->addWidget(btnModi);
         connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);

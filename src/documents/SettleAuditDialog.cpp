@@ -3,6 +3,7 @@
 #include "documents/DocWidgets.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Lookups.h"
+#include "platform/DialogKit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -24,8 +25,8 @@ SettleAuditDialog::SettleAuditDialog(const QString& partyCaption, const QString&
       a_name(docLabel(this, {}, QStringLiteral("a_name"))),
       tsfje(amountEdit(this, QStringLiteral("tsfje"))), comJsfs(new QComboBox(this)),
       tnote(new QTextEdit(this)),
-      btnOK(docButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"))),
-      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
       m_settleKind(settleKind), m_dueCaption(docLabel(this, QStringLiteral("应付金额："))),
       m_paidCaption(docLabel(this, QStringLiteral("实付金额："))),
       m_yuan(docLabel(this, QStringLiteral("元"))) {

@@ -19,7 +19,7 @@
 QPointer<TF_Ckgl_Add> F_Ckgl_Add;
 QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
 
-TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : QDialog(parent), m_modify(modify) {
+TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_modify(modify) {
     setObjectName(modify ? QStringLiteral("F_Ckgl_Modi") : QStringLiteral("F_Ckgl_Add"));
     setWindowTitle(modify ? QStringLiteral("修改仓库") : QStringLiteral("增加仓库"));
     tname = newLineEdit(this, QStringLiteral("tname"), 32);
@@ -73,7 +73,7 @@ TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : QDialog(parent), m_modi
 }
 
 void TF_CkglEdit::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    FieldDialog::showEvent(event);
     FormActivate();
 }
 
@@ -141,19 +141,4 @@ void TF_CkglEdit::saveValue() {
         return;
     m_saved = sn;
     accept();
-}
-
-void TF_CkglEdit::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        saveValue();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FieldDialog.h"
+
 #include <QPointer>
 
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 
 // The record dialog of a warehouse, to add one (TF_Ckgl_Add, "增加仓库") or to modify one
 // (TF_Ckgl_Modi, "修改仓库"), with the tree of the operators bound to it.
-class TF_CkglEdit : public QDialog {
+class TF_CkglEdit : public FieldDialog {
     Q_OBJECT
 public:
     TF_CkglEdit(bool modify, QWidget* parent);
@@ -38,7 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void okPressed() override { saveValue(); }
 
 private:
     void setTreeValue(const QString& storedNames);

@@ -29,7 +29,7 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
 
 } // namespace
 
-TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : QDialog(parent), m_modify(modify) {
+TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_modify(modify) {
     setObjectName(modify ? QStringLiteral("F_User_Modi") : QStringLiteral("F_User_Add"));
     setWindowTitle(modify ? QStringLiteral("修改员工") : QStringLiteral("增加员工"));
     tname = newLineEdit(this, QStringLiteral("tname"), 16);
@@ -104,7 +104,7 @@ TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : QDialog(parent), m_modi
 }
 
 void TF_UserEdit::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    FieldDialog::showEvent(event);
     FormActivate();
 }
 
@@ -158,19 +158,4 @@ void TF_UserEdit::btnOKClick() {
             return;
     }
     accept();
-}
-
-void TF_UserEdit::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FieldDialog.h"
+
 #include <QPointer>
 
 class QCheckBox;
@@ -10,7 +11,7 @@ class QPushButton;
 
 // The record dialog of an employee, to add one (TF_User_Add, "增加员工") or to modify one
 // (TF_User_Modi, "修改员工").
-class TF_UserEdit : public QDialog {
+class TF_UserEdit : public FieldDialog {
     Q_OBJECT
 public:
     TF_UserEdit(bool modify, QWidget* parent);
@@ -38,7 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void okPressed() override { btnOKClick(); }
 
 private:
     bool m_modify;

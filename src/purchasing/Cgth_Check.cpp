@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgthLogic.h"
 
@@ -26,8 +27,8 @@ TF_Cgth_Check::TF_Cgth_Check(QWidget* parent)
       a_name(docLabel(this, {}, QStringLiteral("a_name"))),
       sh_yfje(docLabel(this, {}, QStringLiteral("sh_yfje"))),
       tsfje(amountEdit(this, QStringLiteral("tsfje"))), tnote(new QTextEdit(this)),
-      btnOK(docButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"))),
-      btnCancel(docButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
       m_dueCaption(docLabel(this, QStringLiteral("应付金额："))),
       m_paidCaption(docLabel(this, QStringLiteral("实付金额："))),
       m_yuan(docLabel(this, QStringLiteral("元"))) {

@@ -6,7 +6,6 @@
 #include "purchasing/CgthLogic.h"
 
 #include <QDoubleSpinBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,8 +20,6 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent) {
             l->hide();
     }
     tzje->setReadOnly(true);
-    btnOK->disconnect(this);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
 QString TF_Cgth_Sele::historySql(const LineDialogContext& context, QVariantList& binds) const {
@@ -47,14 +44,6 @@ bool TF_Cgth_Sele::btnOKClick() {
     if (!returnStockAnswer(gkc->text().toDouble(), qty, appPrompt()))
         return false;
     return LineDialog::btnOKClick();
-}
-
-void TF_Cgth_Sele::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    LineDialog::keyPressEvent(event);
 }
 
 void TF_Cgth_Sele::showEvent(QShowEvent* event) {

@@ -14,11 +14,10 @@ public:
     explicit TF_Cgth_Sele(QWidget* parent = nullptr);
 
     // "确定(F5)": false while the dialog stays open.
-    bool btnOKClick();
+    bool btnOKClick() override;
 
 protected:
     QString historySql(const LineDialogContext& context, QVariantList& binds) const override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

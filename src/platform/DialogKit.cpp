@@ -1,4 +1,4 @@
-#include "admin/DialogKit.h"
+#include "platform/DialogKit.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -51,9 +51,8 @@ QHBoxLayout* pathRow(QLineEdit* edit, QPushButton* browse) {
     return row;
 }
 
-void chooseFolderInto(QWidget* window, QLineEdit* edit) {
-    const QString folder =
-        QFileDialog::getExistingDirectory(window, QStringLiteral("选择备份目录"), edit->text());
+void chooseFolderInto(QWidget* window, QLineEdit* edit, const QString& caption) {
+    const QString folder = QFileDialog::getExistingDirectory(window, caption, edit->text());
     if (!folder.isEmpty())
         edit->setText(folder);
 }

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Small helpers the administration windows share.
+// Small helpers the dialogs and windows share.
 
 // A push button with its member name as objectName.
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
@@ -26,7 +26,7 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = {
 QPushButton* browseButton(QWidget* parent, const QString& name);
 QHBoxLayout* pathRow(QLineEdit* edit, QPushButton* browse);
 // Asks for a folder, starting at the one in edit, and puts the choice into edit.
-void chooseFolderInto(QWidget* window, QLineEdit* edit);
+void chooseFolderInto(QWidget* window, QLineEdit* edit, const QString& caption);
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right);
 
