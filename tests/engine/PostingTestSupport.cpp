@@ -50,50 +50,56 @@ qint64 PostingTest::addDocument(const QString& type, const QString& docNo, const
         due = -due;
         paid = -paid;
     }
-    if (type == u"CJ") {
-        execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
-                               "j_note,a_name,j_status,j_jsfs,j_yhje) "
-                               "values (?,?,?,?,?,?,'100001',?,?,?,?,0)"),
-                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
-                 h.settleMode});
-        for (const DocLine& l : lines)
-            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,"
-                                   "t_ph) values (?,?,?,?,?,?,'')"),
-                    {docNo, l.price, l.qty, l.lineAmount(), l.goods, h.operatorName});
-    } else if (type == u"CT") {
-        execSql(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,"
-                               "u_sn,th_note,a_name,th_status,th_jsfs) "
-                               "values (?,?,?,?,?,?,'100001',?,?,?,?)"),
-                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
-                 h.settleMode});
-        for (const DocLine& l : lines)
-            execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,"
-                                   "t_ph) values (?,?,?,?,?,?,'')"),
-                    {docNo, l.price, l.qty, l.lineAmount(), l.goods, h.operatorName});
-    } else if (type == u"XS") {
-        execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
-                               "u_sn,ls_note,a_name,ls_status,ls_jsfs,ls_yhje) "
-                               "values (?,?,?,?,?,?,'100001',?,?,?,?,0)"),
-                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
-                 h.settleMode});
-        for (const DocLine& l : lines)
-            execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_cbj,"
-                                   "ls_zcb,g_sn,a_name,ls_dzl,t_ph,t_zp) "
-                                   "values (?,?,?,?,?,?,?,?,1,'',?)"),
-                    {docNo, l.price, l.qty, l.lineAmount(), l.cost, l.cost * l.qty, l.goods,
-                     h.operatorName, l.gift});
-    } else {
-        execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,"
-                               "u_sn,th_note,a_name,th_status,th_jsfs) "
-                               "values (?,?,?,?,?,?,'100001',?,?,?,?)"),
-                {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
-                 h.settleMode});
-        for (const DocLine& l : lines)
-            execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_cbj,"
-                                   "th_zcb,g_sn,a_name,th_dzl,t_ph) "
-                                   "values (?,?,?,?,?,?,?,?,1,'')"),
-                    {docNo, l.price, l.qty, l.lineAmount(), l.cost, l.cost * l.qty, l.goods,
-                     h.operatorName});
+    // Per type: header table and columns (party, date, due, paid, note, status, settlement,
+    // and the discount column where the type has one), line table and columns (price, qty,
+    // amount; sales documents also cost, total cost and the scale).
+    struct Tables {
+        const char* header;
+        const char* headerColumns;
+        const char* discount; // nullptr: none
+        const char* lines;
+        const char* lineColumns;
+        bool costs;
+    };
+    static const QHash<QString, Tables> kTables{
+        {QStringLiteral("CJ"),
+         {"jxc_jhd", "ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_status,j_jsfs",
+          "j_yhje", "jxc_jhsp", "jh_dj,jh_sl,jh_zje", false}},
+        {QStringLiteral("CT"),
+         {"jxc_thd", "ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_jsfs",
+          nullptr, "jxc_thsp", "th_dj,th_sl,th_zje", false}},
+        {QStringLiteral("XS"),
+         {"jxc_lsxsd", "kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_jsfs",
+          "ls_yhje", "jxc_lsxssp", "ls_dj,ls_sl,ls_zje,ls_cbj,ls_zcb,ls_dzl", true}},
+        {QStringLiteral("XT"),
+         {"jxc_xsthd", "kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_jsfs",
+          nullptr, "jxc_xsthsp", "th_dj,th_sl,th_zje,th_cbj,th_zcb,th_dzl", true}},
+    };
+    const Tables& t = kTables[type];
+    const QString header = QString::fromLatin1(t.header);
+    execSql(QStringLiteral("insert into %1 (gl_djh,%2%3) values (?,?,?,?,?,?,'100001',?,?,?,?%4)")
+                .arg(header, QString::fromLatin1(t.headerColumns),
+                     t.discount ? QStringLiteral(",") + QString::fromLatin1(t.discount) : QString(),
+                     t.discount ? QStringLiteral(",0") : QString()),
+            {docNo, h.party, h.warehouse, h.date, due, paid, h.note, h.operatorName, h.status,
+             h.settleMode});
+    for (const DocLine& l : lines) {
+        QVariantList values{docNo, l.price, l.qty, l.lineAmount()};
+        QString marks = QStringLiteral("?,?,?,?");
+        if (t.costs) {
+            values << l.cost << l.cost * l.qty;
+            marks += QStringLiteral(",?,?,1");
+        }
+        values << l.goods << h.operatorName;
+        QString extra;
+        if (type == u"XS") {
+            extra = QStringLiteral(",t_zp");
+            values << l.gift;
+        }
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2,g_sn,a_name,t_ph%3) values (%4,?,?,''%5)")
+                    .arg(QString::fromLatin1(t.lines), QString::fromLatin1(t.lineColumns), extra,
+                         marks, extra.isEmpty() ? QString() : QStringLiteral(",?")),
+                values);
     }
     return lastInsertIdOf(type);
 }
