@@ -5,6 +5,7 @@
 #include "engine/DisplayFormats.h"
 #include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Spxxgl_Sele.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -17,20 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-GridColumn column(const QString& field, const QString& caption, int width) {
-    GridColumn c;
-    c.field = field;
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
 
 // Key releases in the search box open the goods list filtered by the text.
 class KeyUpFilter : public QObject {
@@ -62,14 +49,14 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
     tspbh->setObjectName(QStringLiteral("tspbh"));
     tspbh->setMaxLength(32);
     tspbh->installEventFilter(new KeyUpFilter(this));
-    btnGoodsSele = button(QStringLiteral("…"), QStringLiteral("btnGoodsSele"), this);
+    btnGoodsSele = namedButton(this, QStringLiteral("btnGoodsSele"), QStringLiteral("…"));
     btnGoodsSele->setFixedWidth(28);
-    btnAddOld = button(QStringLiteral("添加"), QStringLiteral("btnAddOld"), this);
-    btnModi = button(QStringLiteral("修改"), QStringLiteral("btnModi"), this);
-    btnDele = button(QStringLiteral("删除"), QStringLiteral("btnDele"), this);
-    btnInOut = button(QStringLiteral("从现有成品复制"), QStringLiteral("btnInOut"), this);
+    btnAddOld = namedButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加"));
+    btnModi = namedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDele = namedButton(this, QStringLiteral("btnDele"), QStringLiteral("删除"));
+    btnInOut = namedButton(this, QStringLiteral("btnInOut"), QStringLiteral("从现有成品复制"));
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    btnImport = button(QStringLiteral("导入"), QStringLiteral("btnImport"), this);
+    btnImport = namedButton(this, QStringLiteral("btnImport"), QStringLiteral("导入"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("商品编号："), this));
@@ -80,15 +67,15 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
 
     cxGrid1View = new DataGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    GridColumn sn = column(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100);
+    GridColumn sn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100);
     sn.footer = {SummaryKind::Text, QStringLiteral("记录数："), {}};
-    GridColumn name = column(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160);
+    GridColumn name(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160);
     name.footer = {SummaryKind::Count, {}, {}};
-    GridColumn qty = column(QStringLiteral("pl_sl"), QStringLiteral("数量"), 80);
+    GridColumn qty(QStringLiteral("pl_sl"), QStringLiteral("数量"), 80);
     qty.footer = {SummaryKind::Sum, {}, {}};
     cxGrid1View->setColumns(
-        {sn, name, column(QStringLiteral("dw_name"), QStringLiteral("单位"), 60),
-         column(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100), qty});
+        {sn, name, GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60),
+         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100), qty});
     cxGrid1View->setFooterVisible(true);
     cxGrid1View->setModel(m_lines);
 
@@ -97,24 +84,20 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
     cxGridGoods = new DataGrid(RzPanel_Goods);
     cxGridGoods->setObjectName(QStringLiteral("cxGridGoods"));
     QList<GridColumn> goodsColumns{
-        column(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-        column(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-        column(QStringLiteral("dw_name"), QStringLiteral("单位"), 60),
-        column(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100)};
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100)};
     if (withColour)
-        goodsColumns.append(column(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
+        goodsColumns.append(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
     cxGridGoods->setColumns(goodsColumns);
     cxGridGoods->setModel(m_goods);
-    btnOK2 = button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK2"), RzPanel_Goods);
-    btnGExit = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnGExit"), RzPanel_Goods);
-    auto* panelButtons = new QHBoxLayout;
-    panelButtons->addStretch();
-    panelButtons->addWidget(btnOK2);
-    panelButtons->addWidget(btnGExit);
+    btnOK2 = namedButton(RzPanel_Goods, QStringLiteral("btnOK2"), QStringLiteral("确定(F5)"));
+    btnGExit = namedButton(RzPanel_Goods, QStringLiteral("btnGExit"), QStringLiteral("退出(Esc)"));
     auto* panelLayout = new QVBoxLayout(RzPanel_Goods);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(cxGridGoods, 1);
-    panelLayout->addLayout(panelButtons);
+    panelLayout->addLayout(buttonRow({}, {btnOK2, btnGExit}));
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(cxGrid1View);

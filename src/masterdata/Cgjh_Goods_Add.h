@@ -8,6 +8,4 @@ class TF_Cgjh_Goods_Add : public GoodsEditDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Goods_Add(QWidget* parent = nullptr);
-
-    QString newGoodsSn() const { return m_newSn; }
 };

@@ -1,18 +1,20 @@
 #include "masterdata/GoodsDialogSupport.h"
 
 #include "engine/DisplayFormats.h"
+#include "platform/DialogKit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -60,14 +62,18 @@ void setupDialogKeys(QDialog& dialog, QAbstractButton* f5Button) {
 }
 
 void setupDialogKeys(QDialog& dialog, std::function<void()> f5Routine) {
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), &dialog);
-    f5->setContext(Qt::WindowShortcut);
-    QObject::connect(f5, &QShortcut::activated, &dialog, std::move(f5Routine));
+    bindKey(&dialog, QKeySequence(Qt::Key_F5), std::move(f5Routine));
     // Enter never closes a dialog through a default button.
     for (auto* b : dialog.findChildren<QAbstractButton*>())
         if (auto* push = qobject_cast<QPushButton*>(b))
             push->setAutoDefault(false);
     dialog.installEventFilter(new EnterMovesOn(&dialog));
+}
+
+QPushButton* newExitButton(QDialog* dialog, const QString& caption) {
+    QPushButton* exit = namedButton(dialog, QStringLiteral("btnExit"), caption);
+    QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
+    return exit;
 }
 
 QDoubleSpinBox* newAmountBox(QWidget* parent, const QString& name) {
@@ -99,15 +105,26 @@ void applyQtyFormat(QDoubleSpinBox& box) {
 }
 
 QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
+    return namedEdit(parent, name, maxLength);
 }
 
 QLabel* newLabel(const QString& text, QWidget* parent, const QString& name) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
+    return namedLabel(parent, name, text);
+}
+
+QLabel* newPictureBox(QWidget* parent, const QSize& size) {
+    QLabel* box = namedLabel(parent, QStringLiteral("Image_Pic"));
+    box->setFixedSize(size);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameShape(QFrame::Box);
+    return box;
+}
+
+void showPicture(QLabel& box, const QImage& image) {
+    if (image.isNull()) {
+        box.clear();
+        return;
+    }
+    box.setPixmap(QPixmap::fromImage(
+        image.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

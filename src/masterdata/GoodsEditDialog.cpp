@@ -1,6 +1,7 @@
 #include "masterdata/GoodsEditDialog.h"
 
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,19 +13,12 @@ GoodsEditDialog::GoodsEditDialog(const QString& objectName, const QString& capti
     setObjectName(objectName);
     setWindowTitle(caption);
     editor = new GoodsEditor(mode, this);
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
+    btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    btnExit = newExitButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     connect(btnSave, &QPushButton::clicked, this, &GoodsEditDialog::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, [this] {
         if (editor->panelOpen())
             editor->f5();

@@ -11,6 +11,11 @@ class QPushButton;
 class GoodsEditDialog : public QDialog {
     Q_OBJECT
 public:
+    // The caller's context (where the dialog was opened from). Call before exec().
+    void setContext(const GoodsDialogContext& context) { m_context = context; }
+    // The number of the goods saved last in this showing; empty when none was saved.
+    QString newGoodsSn() const { return m_newSn; }
+
     void btnSaveClick();
 
     GoodsEditor* editor;
@@ -24,12 +29,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
-    // Call before exec().
-    void setContext(const GoodsDialogContext& context) { m_context = context; }
     // Whether a save closes the dialog (else it stays open for the next item).
     virtual bool closesAfterSave() const { return true; }
 
     GoodsDialogContext m_context;
-    // The number of the goods saved last in this showing; empty when none was saved.
     QString m_newSn;
 };

@@ -14,6 +14,7 @@
 #include "masterdata/GoodsPictures.h"
 #include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Spxxgl_Pic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
@@ -84,8 +85,7 @@ void GoodsEditor::buildForm(QWidget* page) {
     gc_name->setReadOnly(true);
     gc_name->setToolTip(QStringLiteral("请点击红色按钮,选择商品分类!"));
     gc_name->installEventFilter(this);
-    btnClass = new QPushButton(QStringLiteral("…"), page);
-    btnClass->setObjectName(QStringLiteral("btnClass"));
+    btnClass = namedButton(page, QStringLiteral("btnClass"), QStringLiteral("…"));
     btnClass->setFixedWidth(28);
     btnClass->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #d03030; }"));
     g_sn = newLineEdit(page, QStringLiteral("g_sn"), 20);
@@ -97,11 +97,9 @@ void GoodsEditor::buildForm(QWidget* page) {
     lHuojia = newLabel(QStringLiteral("所在货架："), page, QStringLiteral("lHuojia"));
     comHjxx = pickList(page, QStringLiteral("comHjxx"));
     if (!quick) {
-        btnColor = new QPushButton(QStringLiteral("…"), page);
-        btnColor->setObjectName(QStringLiteral("btnColor"));
+        btnColor = namedButton(page, QStringLiteral("btnColor"), QStringLiteral("…"));
         btnColor->setFixedWidth(28);
-        btnGgxh = new QPushButton(QStringLiteral("…"), page);
-        btnGgxh->setObjectName(QStringLiteral("btnGgxh"));
+        btnGgxh = namedButton(page, QStringLiteral("btnGgxh"), QStringLiteral("…"));
         btnGgxh->setFixedWidth(28);
     }
     lChandi = newLabel(QStringLiteral("产品产地："), page, QStringLiteral("lChandi"));
@@ -170,10 +168,7 @@ void GoodsEditor::buildForm(QWidget* page) {
         btnUpload->setMenu(menu);
         tpic = newLineEdit(page, QStringLiteral("tpic"), 255);
         tpic->setReadOnly(true);
-        Image_Pic = newLabel({}, page, QStringLiteral("Image_Pic"));
-        Image_Pic->setFixedSize(150, 112);
-        Image_Pic->setFrameShape(QFrame::Box);
-        Image_Pic->setAlignment(Qt::AlignCenter);
+        Image_Pic = newPictureBox(page, QSize(150, 112));
     }
     RzGroupBox_Pl = new BomEditor(quick, page);
     RzGroupBox_Pl->setMinimumHeight(200);
@@ -293,21 +288,13 @@ void GoodsEditor::buildClassPanel() {
     RzPanel_Class->setObjectName(QStringLiteral("RzPanel_Class"));
     DBTreeView = new ClassTreeView(RzPanel_Class);
     DBTreeView->setEditable(true);
-    btnOperate = new QPushButton(QStringLiteral("操作"), RzPanel_Class);
-    btnOperate->setObjectName(QStringLiteral("btnOperate"));
-    btnOK = new QPushButton(QStringLiteral("确认"), RzPanel_Class);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnQuit = new QPushButton(QStringLiteral("退出"), RzPanel_Class);
-    btnQuit->setObjectName(QStringLiteral("btnQuit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnOperate);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnQuit);
+    btnOperate = namedButton(RzPanel_Class, QStringLiteral("btnOperate"), QStringLiteral("操作"));
+    btnOK = namedButton(RzPanel_Class, QStringLiteral("btnOK"), QStringLiteral("确认"));
+    btnQuit = namedButton(RzPanel_Class, QStringLiteral("btnQuit"), QStringLiteral("退出"));
     auto* layout = new QVBoxLayout(RzPanel_Class);
     layout->addWidget(new QLabel(QStringLiteral("选择商品类别："), RzPanel_Class));
     layout->addWidget(DBTreeView, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnOperate}, {btnOK, btnQuit}));
 
     classMenu = new QMenu(this);
     btnAdd = classMenu->addAction(QStringLiteral("创建类别(&X)"));
@@ -845,15 +832,8 @@ TF_Spxxgl_Pic& GoodsEditor::photoWindow() {
 }
 
 void GoodsEditor::showPreview(const QString& path) {
-    if (!Image_Pic)
-        return;
-    Image_Pic->clear();
-    if (path.isEmpty())
-        return;
-    const QImage image(path);
-    if (!image.isNull())
-        Image_Pic->setPixmap(QPixmap::fromImage(
-            image.scaled(Image_Pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (Image_Pic)
+        showPicture(*Image_Pic, path.isEmpty() ? QImage() : QImage(path));
 }
 
 void GoodsEditor::btnUploadClick() {

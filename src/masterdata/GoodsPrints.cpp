@@ -8,24 +8,10 @@
 #include "platform/report/Report.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 
 const QString kDataset = QStringLiteral("frxDBDataset1");
-
-ReportObject text(const QString& content, const QRectF& rect, double size, bool bold = false,
-                  HAlign align = HAlign::Left) {
-    ReportObject o;
-    o.kind = ObjectKind::Text;
-    o.text = content;
-    o.rect = rect;
-    o.font.family = ReportTemplate::defaultFontFamily();
-    o.font.size = size;
-    o.font.bold = bold;
-    o.hAlign = align;
-    return o;
-}
 
 GridColumn column(const char* field, const char* caption, int width) {
     GridColumn c;
@@ -33,18 +19,6 @@ GridColumn column(const char* field, const char* caption, int width) {
     c.caption = QString::fromUtf8(caption);
     c.width = width;
     return c;
-}
-
-bool loadOrBuiltIn(Report& report, const QString& name, const ReportTemplate& builtIn,
-                   Prompt& prompt) {
-    if (!QFileInfo::exists(reportTemplatePath(name))) {
-        report.setTemplate(builtIn);
-        return true;
-    }
-    if (report.load(name))
-        return true;
-    prompt.warn(report.errorText());
-    return false;
 }
 
 } // namespace
@@ -58,11 +32,11 @@ ReportTemplate goodsListTemplate() {
                             column("g_bz", "备注", 120)});
     if (ReportBand* title = t.band(BandKind::Title)) {
         title->height = 20;
-        title->objects.append(text(QStringLiteral("打印日期：[printTime]"),
-                                   QRectF(0, 13, t.page.printableWidth(), 6), 9, false,
-                                   HAlign::Right));
-        title->objects.append(
-            text(QStringLiteral("[goodsclass]"), QRectF(0, 13, 80, 6), 9, false, HAlign::Left));
+        title->objects.append(reportText(QStringLiteral("打印日期：[printTime]"),
+                                         QRectF(0, 13, t.page.printableWidth(), 6), 9, false,
+                                         HAlign::Right));
+        title->objects.append(reportText(QStringLiteral("[goodsclass]"), QRectF(0, 13, 80, 6), 9,
+                                         false, HAlign::Left));
     }
     return t;
 }
@@ -71,7 +45,7 @@ void printGoodsList(DataGrid& grid, const QString& className, QWidget* parent, P
     if (grid.rowCount() == 0)
         return;
     Report report;
-    if (!loadOrBuiltIn(report, QStringLiteral("spxx"), goodsListTemplate(), prompt))
+    if (!loadReportOrBuiltIn(report, QStringLiteral("spxx"), goodsListTemplate(), prompt))
         return;
     report.setVariable(QStringLiteral("goodsclass"), className);
     report.setVariable(QStringLiteral("printTime"), QDateTime::currentDateTime().toString(
@@ -95,12 +69,12 @@ ReportTemplate priceLabelTemplate() {
     frame.rect = QRectF(0, 1, w, 49);
     data.objects.append(frame);
     auto field = [&](const char* caption, const QString& expr, double x, double y, double fw) {
-        data.objects.append(text(QString::fromUtf8(caption) + expr, QRectF(x, y, fw, 7), 10));
+        data.objects.append(reportText(QString::fromUtf8(caption) + expr, QRectF(x, y, fw, 7), 10));
     };
-    data.objects.append(text(QStringLiteral("[%1.\"company\"]").arg(kDataset),
-                             QRectF(2, 2, w - 4, 7), 11, true, HAlign::Center));
+    data.objects.append(reportText(QStringLiteral("[%1.\"company\"]").arg(kDataset),
+                                   QRectF(2, 2, w - 4, 7), 11, true, HAlign::Center));
     data.objects.append(
-        text(QStringLiteral("标价签"), QRectF(2, 9, w - 4, 8), 14, true, HAlign::Center));
+        reportText(QStringLiteral("标价签"), QRectF(2, 9, w - 4, 8), 14, true, HAlign::Center));
     auto expr = [](const char* f) {
         return QStringLiteral("[%1.\"%2\"]").arg(kDataset, QString::fromUtf8(f));
     };
@@ -111,15 +85,10 @@ ReportTemplate priceLabelTemplate() {
     field("等级：", {}, 47, 32, 42);
     field("产地：", {}, 3, 39, 44);
     ReportObject price =
-        text(QStringLiteral("单价：") + expr("g_sj"), QRectF(47, 39, 42, 8), 12, true);
+        reportText(QStringLiteral("单价：") + expr("g_sj"), QRectF(47, 39, 42, 8), 12, true);
     price.format = QStringLiteral("0.00");
     data.objects.append(price);
-    ReportBand footer;
-    footer.kind = BandKind::PageFooter;
-    footer.height = 8;
-    footer.objects = {text(QStringLiteral("第 [Page] 页  共  [TotalPages]  页"),
-                           QRectF(0, 1, width, 7), 9, false, HAlign::Center)};
-    t.bands = {data, footer};
+    t.bands = {data, pageNumberFooter(QStringLiteral("第 [Page] 页  共  [TotalPages]  页"), width)};
     t.sortBands();
     return t;
 }
@@ -130,7 +99,7 @@ void printPriceLabels(const QString& sql, const QVariantList& binds, QWidget* pa
     rows.setSqlText(sql, binds);
     rows.open();
     Report report;
-    if (!loadOrBuiltIn(report, QStringLiteral("goodsprice"), priceLabelTemplate(), prompt))
+    if (!loadReportOrBuiltIn(report, QStringLiteral("goodsprice"), priceLabelTemplate(), prompt))
         return;
     report.setDataset(kDataset, rows);
     report.preview(parent);

@@ -2,6 +2,7 @@
 
 #include "masterdata/MasterListPrint.h"
 #include "masterdata/MasterListSearch.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 GridColumn listColumn(const QString& field, const QString& caption, int width, bool checkBox) {
@@ -59,14 +59,8 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         tkey->setObjectName(QStringLiteral("tkey"));
         tkey->setMinimumWidth(220);
         // The characters the lists drop, whether typed or pasted.
-        connect(tkey, &QLineEdit::textChanged, this, [this](const QString& text) {
-            const QString kept = dropKeyFilterCharacters(text);
-            if (kept != text) {
-                const int at = tkey->cursorPosition() - int(text.size() - kept.size());
-                tkey->setText(kept);
-                tkey->setCursorPosition(qMax(0, at));
-            }
-        });
+        connect(tkey, &QLineEdit::textChanged, this,
+                [this](const QString& text) { dropKeyFilterCharacters(tkey, text); });
         row->addWidget(tkey);
         btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
         btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
@@ -82,9 +76,7 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         }
         row->addStretch();
         layout->addLayout(row);
-        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-        f2->setContext(Qt::WindowShortcut);
-        connect(f2, &QShortcut::activated, this,
+        bindKey(this, QKeySequence(Qt::Key_F2),
                 [this] { emit command(QStringLiteral("btnSearch2")); });
     }
 

@@ -6,10 +6,8 @@
 
 #include <QFileInfo>
 
-namespace {
-
-ReportObject text(const QString& content, const QRectF& rect, double size, bool bold = false,
-                  HAlign align = HAlign::Left, int borders = 0) {
+ReportObject reportText(const QString& content, const QRectF& rect, double size, bool bold,
+                        HAlign align, int borders) {
     ReportObject o;
     o.kind = ObjectKind::Text;
     o.text = content;
@@ -22,7 +20,25 @@ ReportObject text(const QString& content, const QRectF& rect, double size, bool 
     return o;
 }
 
-} // namespace
+ReportBand pageNumberFooter(const QString& text, double width) {
+    ReportBand footer;
+    footer.kind = BandKind::PageFooter;
+    footer.height = 8;
+    footer.objects = {reportText(text, QRectF(0, 1, width, 7), 9, false, HAlign::Center)};
+    return footer;
+}
+
+bool loadReportOrBuiltIn(Report& report, const QString& name, const ReportTemplate& builtIn,
+                         Prompt& prompt) {
+    if (!QFileInfo::exists(reportTemplatePath(name))) {
+        report.setTemplate(builtIn);
+        return true;
+    }
+    if (report.load(name))
+        return true;
+    prompt.warn(report.errorText());
+    return false;
+}
 
 ReportTemplate masterListTemplate(const QString& title, const QString& dataset,
                                   const QList<GridColumn>& columns) {
@@ -40,7 +56,7 @@ ReportTemplate masterListTemplate(const QString& title, const QString& dataset,
     ReportBand titleBand;
     titleBand.kind = BandKind::Title;
     titleBand.height = 14;
-    titleBand.objects = {text(title, QRectF(0, 0, width, 12), 16, true, HAlign::Center)};
+    titleBand.objects = {reportText(title, QRectF(0, 0, width, 12), 16, true, HAlign::Center)};
 
     ReportBand header;
     header.kind = BandKind::PageHeader;
@@ -53,10 +69,10 @@ ReportTemplate masterListTemplate(const QString& title, const QString& dataset,
     for (const GridColumn& c : shown) {
         const double w = width * qMax(20, c.width) / qMax(1, total);
         header.objects.append(
-            text(c.caption, QRectF(x, 0, w, 8), 10, true, HAlign::Center, BorderAll));
+            reportText(c.caption, QRectF(x, 0, w, 8), 10, true, HAlign::Center, BorderAll));
         ReportObject cell =
-            text(QStringLiteral("[%1.\"%2\"]").arg(dataset, c.field), QRectF(x, 0, w, 7), 9, false,
-                 c.format.isEmpty() ? HAlign::Left : HAlign::Right, BorderAll);
+            reportText(QStringLiteral("[%1.\"%2\"]").arg(dataset, c.field), QRectF(x, 0, w, 7), 9,
+                       false, c.format.isEmpty() ? HAlign::Left : HAlign::Right, BorderAll);
         cell.format = c.format;
         data.objects.append(cell);
         x += w;
@@ -66,13 +82,9 @@ ReportTemplate masterListTemplate(const QString& title, const QString& dataset,
     summary.kind = BandKind::Summary;
     summary.height = 8;
     summary.objects = {
-        text(QStringLiteral("记录数：[COUNT(%1)]").arg(dataset), QRectF(0, 1, width, 7), 10)};
-    ReportBand footer;
-    footer.kind = BandKind::PageFooter;
-    footer.height = 8;
-    footer.objects = {text(QStringLiteral("第[Page]页 共[TotalPages]页"), QRectF(0, 1, width, 7), 9,
-                           false, HAlign::Center)};
-    t.bands = {titleBand, header, data, summary, footer};
+        reportText(QStringLiteral("记录数：[COUNT(%1)]").arg(dataset), QRectF(0, 1, width, 7), 10)};
+    t.bands = {titleBand, header, data, summary,
+               pageNumberFooter(QStringLiteral("第[Page]页 共[TotalPages]页"), width)};
     t.sortBands();
     return t;
 }
@@ -82,14 +94,8 @@ void printMasterList(const QString& name, const QString& title, DataGrid& grid, 
     if (grid.rowCount() == 0)
         return;
     Report report;
-    if (QFileInfo::exists(reportTemplatePath(name))) {
-        if (!report.load(name)) {
-            prompt.warn(report.errorText());
-            return;
-        }
-    } else {
-        report.setTemplate(masterListTemplate(title, name, grid.columns()));
-    }
+    if (!loadReportOrBuiltIn(report, name, masterListTemplate(title, name, grid.columns()), prompt))
+        return;
     // Check-box columns print as a tick.
     ReportTable rows = ReportTable::fromModel(*grid.shownModel());
     for (const GridColumn& c : grid.columns()) {

@@ -21,6 +21,7 @@
 #include "masterdata/Spxxgl_Move.h"
 #include "masterdata/Spxxgl_Pfj.h"
 #include "masterdata/Spxxgl_Pic2.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridLayoutStore.h"
@@ -33,8 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,18 +86,6 @@ QList<GridColumn> goodsColumns() {
             column("g_bz", "备注", 120)};
 }
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
-}
-
-// The characters the search boxes drop as they are typed.
-QValidator* searchValidator(QObject* parent) {
-    return new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[^!\"%&',=?@\\[\\\\\\]^]*$")), parent);
-}
-
 } // namespace
 
 TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
@@ -109,7 +96,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     auto* classGroup = new QGroupBox(QStringLiteral("商品类别"), this);
     tname = new QLineEdit(classGroup);
     tname->setObjectName(QStringLiteral("tname"));
-    btnSearch = button("查询", "btnSearch", classGroup);
+    btnSearch = namedButton(classGroup, QStringLiteral("btnSearch"), QStringLiteral("查询"));
     DBTreeView = new ClassTreeView(classGroup);
     DBTreeView->setEditable(true);
     auto* searchRow = new QHBoxLayout;
@@ -122,14 +109,14 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
 
     // Right: the goods list.
     auto* goodsGroup = new QGroupBox(QStringLiteral("商品列表"), this);
-    btnAdd2 = button("增加", "btnAdd2", goodsGroup);
-    btnModi2 = button("修改", "btnModi2", goodsGroup);
-    btnDele2 = button("删除", "btnDele2", goodsGroup);
-    btnExport2 = button("导出", "btnExport2", goodsGroup);
-    btnImport2 = button("导入", "btnImport2", goodsGroup);
-    btn_Prin = button("打印", "btn_Prin", goodsGroup);
-    btn_Txm = button("条码", "btn_Txm", goodsGroup);
-    btnExit2 = button("退出", "btnExit2", goodsGroup);
+    btnAdd2 = namedButton(goodsGroup, QStringLiteral("btnAdd2"), QStringLiteral("增加"));
+    btnModi2 = namedButton(goodsGroup, QStringLiteral("btnModi2"), QStringLiteral("修改"));
+    btnDele2 = namedButton(goodsGroup, QStringLiteral("btnDele2"), QStringLiteral("删除"));
+    btnExport2 = namedButton(goodsGroup, QStringLiteral("btnExport2"), QStringLiteral("导出"));
+    btnImport2 = namedButton(goodsGroup, QStringLiteral("btnImport2"), QStringLiteral("导入"));
+    btn_Prin = namedButton(goodsGroup, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Txm = namedButton(goodsGroup, QStringLiteral("btn_Txm"), QStringLiteral("条码"));
+    btnExit2 = namedButton(goodsGroup, QStringLiteral("btnExit2"), QStringLiteral("退出"));
     auto* toolbar = new QHBoxLayout;
     for (QPushButton* b :
          {btnAdd2, btnModi2, btnDele2, btnExport2, btnImport2, btn_Prin, btn_Txm, btnExit2})
@@ -140,8 +127,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     tkey = new QLineEdit(goodsGroup);
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    tkey->setValidator(searchValidator(tkey));
-    btnSearch2 = button("查询", "btnSearch2", goodsGroup);
+    refuseSqlCharacters(tkey);
+    btnSearch2 = namedButton(goodsGroup, QStringLiteral("btnSearch2"), QStringLiteral("查询"));
     chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), goodsGroup);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
     auto* keyRow = new QHBoxLayout;
@@ -249,8 +236,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     DBTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBTreeView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showClassMenu(DBTreeView->viewport()->mapToGlobal(pos)); });
-    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
-    connect(f6, &QShortcut::activated, this, [this] { tkey->setFocus(); });
+    bindKey(this, QKeySequence(Qt::Key_F6), [this] { tkey->setFocus(); });
     for (auto* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 }

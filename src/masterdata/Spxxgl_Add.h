@@ -10,9 +10,6 @@ class TF_Spxxgl_Add : public GoodsEditDialog {
 public:
     explicit TF_Spxxgl_Add(QWidget* parent = nullptr);
 
-    using GoodsEditDialog::setContext;
-    // The number of the goods saved last in this showing; empty when none was saved.
-    QString newGoodsSn() const { return m_newSn; }
     bool savedAny() const { return !m_newSn.isEmpty(); }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QFormLayout>
@@ -25,25 +26,18 @@ TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout(confirmGroup);
     form->addRow(QStringLiteral("选择商品个数："), lNum);
     form->addRow(QStringLiteral("选择商品类别："), lClass);
-    btnSave = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
+    btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"));
+    btnExit = newExitButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(treeGroup, 1);
     layout->addWidget(confirmGroup);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     resize(360, 480);
     connect(DBTreeView, &ClassTreeView::classClicked, this, [this](const GoodsClass& c) {
         lClass->setText(c.name);
         m_chosen = c.sn;
     });
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Class::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, btnSave);
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/Spxxgl_Dele.h"
 
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QGroupBox>
@@ -32,21 +33,14 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(QWidget* parent) : QDialog(parent) {
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setReadOnly(true);
     (new QVBoxLayout(resultGroup))->addWidget(tnote);
-    btnDele = new QPushButton(QStringLiteral("确认删除(F5)"), this);
-    btnDele->setObjectName(QStringLiteral("btnDele"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnDele);
-    buttons->addWidget(btnExit);
+    btnDele = namedButton(this, QStringLiteral("btnDele"), QStringLiteral("确认删除(F5)"));
+    btnExit = newExitButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(confirm);
     layout->addWidget(resultGroup, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnDele, btnExit}));
     resize(520, 420);
     connect(btnDele, &QPushButton::clicked, this, &TF_Spxxgl_Dele::btnDeleClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, btnDele);
 }
 

@@ -8,7 +8,6 @@ class TF_Spxxgl_Modi : public GoodsEditDialog {
 public:
     explicit TF_Spxxgl_Modi(QWidget* parent = nullptr);
 
-    using GoodsEditDialog::setContext;
     // The goods number after the save; empty when the dialog was left without saving.
     QString savedGoodsSn() const { return m_newSn; }
 };

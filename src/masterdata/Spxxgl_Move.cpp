@@ -3,6 +3,7 @@
 #include "masterdata/ClassMove.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -31,25 +32,18 @@ TF_Spxxgl_Move::TF_Spxxgl_Move(QWidget* parent) : QDialog(parent) {
     grid->addWidget(comLb, 1, 1);
     grid->addWidget(newLabel(QStringLiteral("所选类别："), this), 2, 0, Qt::AlignRight);
     grid->addWidget(leibie, 2, 1);
-    btnOK = new QPushButton(QStringLiteral("确定移动"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("取消"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定移动"));
+    btnExit = newExitButton(this, QStringLiteral("取消"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(DBTreeView, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOK, btnExit}));
     resize(380, 520);
     connect(DBTreeView, &ClassTreeView::classClicked, this, [this](const GoodsClass& c) {
         m_target = c.key;
         leibie->setText(c.name);
     });
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Move::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/BatchGoods.h"
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -45,19 +46,12 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(QWidget* parent) : QDialog(parent) {
     grid->addWidget(hint, 3, 1, 1, 3);
     grid->addWidget(newLabel(QStringLiteral("批发价定义范围："), this), 4, 0, Qt::AlignRight);
     grid->addWidget(comFw, 4, 1, 1, 3);
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
+    btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    btnExit = newExitButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pfj::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, btnSave);
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/GoodsPictures.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCamera>
@@ -15,34 +16,15 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-namespace {
-
-void showImage(QLabel& label, const QImage& image) {
-    if (image.isNull()) {
-        label.clear();
-        return;
-    }
-    label.setPixmap(QPixmap::fromImage(
-        image.scaled(label.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
-} // namespace
-
 TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Spxxgl_Pic"));
     setWindowTitle(QStringLiteral("采集照片"));
-    Image_Pic = newLabel({}, this, QStringLiteral("Image_Pic"));
-    Image_Pic->setFixedSize(400, 300);
-    Image_Pic->setAlignment(Qt::AlignCenter);
-    Image_Pic->setFrameShape(QFrame::Box);
+    Image_Pic = newPictureBox(this, QSize(400, 300));
     lCamera = newLabel({}, this, QStringLiteral("lCamera"));
     lCamera->setStyleSheet(QStringLiteral("color: red"));
-    btnGet = new QPushButton(QStringLiteral("拍照"), this);
-    btnGet->setObjectName(QStringLiteral("btnGet"));
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnGet = namedButton(this, QStringLiteral("btnGet"), QStringLiteral("拍照"));
+    btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    btnExit = newExitButton(this, QStringLiteral("退出"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lCamera, 1);
     buttons->addWidget(btnGet);
@@ -53,7 +35,6 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     connect(btnGet, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnGetClick);
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setupDialogKeys(*this, nullptr);
 }
 
@@ -86,7 +67,7 @@ void TF_Spxxgl_Pic::FormActivate() {
     m_result.clear();
     if (QFileInfo::exists(targetPath())) {
         m_result = targetPath();
-        showImage(*Image_Pic, QImage(m_result));
+        showPicture(*Image_Pic, QImage(m_result));
     }
     btnGet->setEnabled(false);
     if (!cameraPresent()) {
@@ -108,7 +89,7 @@ void TF_Spxxgl_Pic::startCamera() {
     connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         m_frame = frame.toImage();
         if (m_captured.isNull())
-            showImage(*Image_Pic, m_frame);
+            showPicture(*Image_Pic, m_frame);
     });
     m_camera->start();
 }
@@ -130,7 +111,7 @@ void TF_Spxxgl_Pic::btnGetClick() {
         return;
     }
     m_captured = m_frame;
-    showImage(*Image_Pic, m_captured);
+    showPicture(*Image_Pic, m_captured);
 }
 
 void TF_Spxxgl_Pic::btnSaveClick() {

@@ -4,6 +4,7 @@
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TmdyLogic.h"
 #include "masterdata/Tmdy_Modi.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
@@ -24,13 +25,6 @@ namespace {
 
 const QString kPriceFormat = QStringLiteral("￥,0.00;-￥,0.00");
 
-QPushButton* button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 DmQuery& printQuery() {
     return F_DataModule->query(QStringLiteral("Q_GoodsPrin"));
 }
@@ -49,7 +43,7 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : QDialog(parent) {
     tgsn->setToolTip(QStringLiteral("回车键开始查询"));
     tgsn->setMinimumWidth(160);
     entry->addWidget(tgsn);
-    btnSele = button("btnSele", "…", this);
+    btnSele = namedButton(this, QStringLiteral("btnSele"), QStringLiteral("…"));
     btnSele->setFixedWidth(28);
     entry->addWidget(btnSele);
     entry->addSpacing(12);
@@ -58,7 +52,7 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : QDialog(parent) {
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setRange(0, 999);
     entry->addWidget(tsl);
-    btnAdd = button("btnAdd", "增加(F4)", this);
+    btnAdd = namedButton(this, QStringLiteral("btnAdd"), QStringLiteral("增加(F4)"));
     entry->addWidget(btnAdd);
     entry->addStretch();
     v->addLayout(entry);
@@ -96,25 +90,16 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : QDialog(parent) {
     cxGrid1->setModel(&labels());
     v->addWidget(cxGrid1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    btn_Modi = button("btn_Modi", "修改", this);
-    btn_Dele = button("btn_Dele", "删除", this);
-    btn_Prin = button("btn_Prin", "打印", this);
-    btn_Set = button("btn_Set", "条码设置", this);
-    btn_Exit = button("btn_Exit", "退出", this);
-    buttons->addStretch();
-    for (QPushButton* b : {btn_Modi, btn_Dele, btn_Prin, btn_Set, btn_Exit})
-        buttons->addWidget(b);
-    v->addLayout(buttons);
+    btn_Modi = namedButton(this, QStringLiteral("btn_Modi"), QStringLiteral("修改"));
+    btn_Dele = namedButton(this, QStringLiteral("btn_Dele"), QStringLiteral("删除"));
+    btn_Prin = namedButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Set = namedButton(this, QStringLiteral("btn_Set"), QStringLiteral("条码设置"));
+    btn_Exit = namedButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    v->addLayout(buttonRow({}, {btn_Modi, btn_Dele, btn_Prin, btn_Set, btn_Exit}));
     resize(760, 520);
 
     connect(tgsn, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = dropKeyFilterCharacters(text);
-        if (kept != text) {
-            const int at = tgsn->cursorPosition() - int(text.size() - kept.size());
-            tgsn->setText(kept);
-            tgsn->setCursorPosition(qMax(0, at));
-        }
+        dropKeyFilterCharacters(tgsn, text);
         tgsnKeyUp();
     });
     connect(tgsn, &QLineEdit::returnPressed, this, &TF_Tmdy::tgsnKeyUp);

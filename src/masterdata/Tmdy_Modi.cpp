@@ -1,6 +1,8 @@
 #include "masterdata/Tmdy_Modi.h"
 
+#include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/TmdyLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QFormLayout>
@@ -26,19 +28,10 @@ TF_Tmdy_Modi::TF_Tmdy_Modi(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("商品编号："), gsn);
     form->addRow(QStringLiteral("打印数量："), tsl);
     v->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnSave->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    v->addLayout(buttons);
+    btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    btnExit = newExitButton(this);
+    v->addLayout(buttonRow({}, {btnSave, btnExit}));
     connect(btnSave, &QPushButton::clicked, this, &TF_Tmdy_Modi::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_Tmdy_Modi::setEntry(qint64 id, const QString& goodsSn, int count) {
