@@ -1,5 +1,6 @@
 #include "admin/About.h"
 
+#include "admin/Backdrop.h"
 #include "dataaccess/ProductInfo.h"
 
 #include <QLabel>
@@ -22,14 +23,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient bg(rect().topLeft(), rect().bottomRight());
-        bg.setColorAt(0, QColor(0x2a, 0x6f, 0xbd));
-        bg.setColorAt(1, QColor(0x0a, 0x2c, 0x5c));
-        p.fillRect(rect(), bg);
-        p.setPen(QColor(255, 255, 255, 25));
-        for (int x = -height(); x < width(); x += 26)
-            p.drawLine(x, height(), x + height(), 0);
+        paintBackdrop(p, rect(),
+                      {.top = QColor(0x2a, 0x6f, 0xbd),
+                       .bottom = QColor(0x0a, 0x2c, 0x5c),
+                       .diagonal = true,
+                       .stripeAlpha = 25,
+                       .stripeStep = 26});
         QFont f = font();
         f.setPixelSize(40);
         f.setBold(true);

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "admin/AdminLogic.h"
+#include "admin/RecordListDialog.h"
 
-#include <QDialog>
-
-class DataGrid;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -13,37 +11,25 @@ class TF_Admin_Add;
 class TF_Admin_Modi;
 
 // 操作员设置: the operators with search, add, modify, delete, copy and paste.
-class TF_Admin : public QDialog {
+class TF_Admin : public RecordListDialog {
     Q_OBJECT
 public:
     explicit TF_Admin(QWidget* parent = nullptr);
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch2Click();
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
     void copyClick();
     void pasteClick();
 
     QLineEdit* tkey;
     QPushButton* btnSearch2;
-    QPushButton* btn_Add;
-    QPushButton* btn_Modi;
-    QPushButton* btn_Dele;
-    QPushButton* btn_Exit;
-    DataGrid* cxGrid;
     QMenu* popMenu;
     QAction* actPaste;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
-    void reopen();
-    qint64 focusedId() const;
-
     TF_Admin_Add* m_add = nullptr;
     TF_Admin_Modi* m_modi = nullptr;
     OperatorCopy m_copy;

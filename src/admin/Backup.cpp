@@ -27,7 +27,7 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
     resize(460, 280);
 
     // Made before the pages: the backup page's note picture opens it.
-    RzPanel_Msg = new BackupNotePanel(this);
+    RzPanel_Msg = new BackupNotePanel(this, QMargins(30, 30, 30, 50));
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -141,11 +141,6 @@ void TF_Backup::showEvent(QShowEvent* event) {
     FormActivate();
 }
 
-void TF_Backup::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    RzPanel_Msg->setGeometry(rect().adjusted(30, 30, -30, -50));
-}
-
 void TF_Backup::FormActivate() {
     cxPage->setCurrentWidget(cxTab1);
     RzPanel_Msg->hide();
@@ -188,9 +183,6 @@ bool TF_Backup::btnOKClick() {
 }
 
 void TF_Backup::reject() {
-    if (RzPanel_Msg->isVisible()) {
-        RzPanel_Msg->hide();
-        return;
-    }
-    QDialog::reject();
+    if (!RzPanel_Msg->closeIfShown())
+        QDialog::reject();
 }

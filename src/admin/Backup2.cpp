@@ -48,7 +48,7 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     layout->addLayout(buttons);
 
-    RzPanel_Msg = new BackupNotePanel(this);
+    RzPanel_Msg = new BackupNotePanel(this, QMargins(20, 10, 20, 10));
     RzPanel_Msg->openFrom(note);
     connect(btnBack, &QPushButton::clicked, this,
             [this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); });
@@ -60,11 +60,6 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
 void TF_Backup2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
-}
-
-void TF_Backup2::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    RzPanel_Msg->setGeometry(rect().adjusted(20, 10, -20, -10));
 }
 
 void TF_Backup2::FormActivate() {
@@ -82,9 +77,6 @@ bool TF_Backup2::btnOKClick() {
 }
 
 void TF_Backup2::reject() {
-    if (RzPanel_Msg->isVisible()) {
-        RzPanel_Msg->hide();
-        return;
-    }
-    QDialog::reject();
+    if (!RzPanel_Msg->closeIfShown())
+        QDialog::reject();
 }

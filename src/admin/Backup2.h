@@ -30,7 +30,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 };
 
 extern TF_Backup2* F_Backup2;

@@ -33,7 +33,8 @@ void BackupNotePicture::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-BackupNotePanel::BackupNotePanel(QWidget* parent) : QFrame(parent) {
+BackupNotePanel::BackupNotePanel(QWidget* window, const QMargins& inset)
+    : QFrame(window), m_inset(inset) {
     setObjectName(QStringLiteral("RzPanel_Msg"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -54,6 +55,20 @@ BackupNotePanel::BackupNotePanel(QWidget* parent) : QFrame(parent) {
     layout->addWidget(btnClose, 0, Qt::AlignRight);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
     hide();
+    window->installEventFilter(this);
+}
+
+bool BackupNotePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect().marginsRemoved(m_inset));
+    return QFrame::eventFilter(watched, event);
+}
+
+bool BackupNotePanel::closeIfShown() {
+    if (!isVisible())
+        return false;
+    hide();
+    return true;
 }
 
 void BackupNotePanel::openFrom(BackupNotePicture* picture) {

@@ -22,10 +22,20 @@ protected:
 class BackupNotePanel : public QFrame {
     Q_OBJECT
 public:
-    explicit BackupNotePanel(QWidget* parent);
+    // Lies over window, inset by the margins, and follows the window's size.
+    BackupNotePanel(QWidget* window, const QMargins& inset);
 
     // Clicking the picture shows the panel over its window.
     void openFrom(BackupNotePicture* picture);
+    // Esc closes the panel before its window: hides the panel when it is shown, and says
+    // whether it was.
+    bool closeIfShown();
 
     QPushButton* btnClose;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMargins m_inset;
 };

@@ -2,6 +2,7 @@
 
 #include "admin/Admin.h"
 #include "admin/AdminHooks.h"
+#include "admin/Backdrop.h"
 #include "admin/Backup2.h"
 #include "admin/GuideLogic.h"
 #include "admin/Xtcs.h"
@@ -39,11 +40,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient bg(rect().topLeft(), rect().bottomLeft());
-        bg.setColorAt(0, QColor(0x2a, 0x6f, 0xbd));
-        bg.setColorAt(1, QColor(0x0d, 0x35, 0x6b));
-        p.fillRect(rect(), bg);
+        paintBackdrop(p, rect(),
+                      {.top = QColor(0x2a, 0x6f, 0xbd), .bottom = QColor(0x0d, 0x35, 0x6b)});
         QFont f = font();
         f.setPixelSize(14);
         for (int i = 0; i < 5; ++i) {

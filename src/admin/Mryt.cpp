@@ -60,19 +60,18 @@ void TF_Mryt::showEvent(QShowEvent* event) {
 void TF_Mryt::FormActivate() {
     chkDisp->setChecked(paraShowTips != QLatin1String("0") &&
                         paraShowTips != QLatin1String("False"));
-    const Tip tip = tipOfTheDay();
-    m_current = tip.id;
-    lMsg->setText(tip.text);
+    showTip(tipOfTheDay());
 }
 
 void TF_Mryt::btnPrevClick() {
-    const Tip tip = previousTip(m_current);
-    m_current = tip.id;
-    lMsg->setText(tip.text);
+    showTip(previousTip(m_current));
 }
 
 void TF_Mryt::btnNextClick() {
-    const Tip tip = nextTip(m_current);
+    showTip(nextTip(m_current));
+}
+
+void TF_Mryt::showTip(const Tip& tip) {
     m_current = tip.id;
     lMsg->setText(tip.text);
 }

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+struct Tip;
 
 // 每日一贴: a tip a day, with the previous and next tips and "启动时显示".
 class TF_Mryt : public QDialog {
@@ -33,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showTip(const Tip& tip);
+
     qint64 m_current = 0;
 };
 

@@ -31,6 +31,18 @@ Tip firstTip(const char* order) {
                           .arg(QLatin1String(order))));
 }
 
+// The tip after (forward) or before the current one, wrapping round at the end.
+Tip stepTip(qint64 currentId, bool forward, const QDate& today) {
+    Tip tip = tipOf(selectRecords(
+        forward
+            ? QStringLiteral("select id,mr_ts from jxc_mryt where id>? order by id limit 1")
+            : QStringLiteral("select id,mr_ts from jxc_mryt where id<? order by id desc limit 1"),
+        {currentId}));
+    if (tip.id == 0)
+        tip = firstTip(forward ? "asc" : "desc");
+    return mark(tip, today);
+}
+
 } // namespace
 
 Tip tipOfTheDay(const QDate& today) {
@@ -50,21 +62,11 @@ Tip tipOfTheDay(const QDate& today) {
 }
 
 Tip nextTip(qint64 currentId, const QDate& today) {
-    Tip tip = tipOf(selectRecords(
-        QStringLiteral("select id,mr_ts from jxc_mryt where id>? order by id limit 1"),
-        {currentId}));
-    if (tip.id == 0)
-        tip = firstTip("asc");
-    return mark(tip, today);
+    return stepTip(currentId, true, today);
 }
 
 Tip previousTip(qint64 currentId, const QDate& today) {
-    Tip tip = tipOf(selectRecords(
-        QStringLiteral("select id,mr_ts from jxc_mryt where id<? order by id desc limit 1"),
-        {currentId}));
-    if (tip.id == 0)
-        tip = firstTip("desc");
-    return mark(tip, today);
+    return stepTip(currentId, false, today);
 }
 
 void storeShowTips(bool show) {

@@ -1,5 +1,6 @@
 #include "admin/Xtsd.h"
 
+#include "admin/Backdrop.h"
 #include "admin/PasswordLogic.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
@@ -98,14 +99,12 @@ void TF_Xtsd::closeEvent(QCloseEvent* event) {
 
 void TF_Xtsd::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient bg(rect().topLeft(), rect().bottomRight());
-    bg.setColorAt(0, QColor(0x1c, 0x55, 0x9c));
-    bg.setColorAt(1, QColor(0x0a, 0x24, 0x4a));
-    p.fillRect(rect(), bg);
-    p.setPen(QColor(255, 255, 255, 18));
-    for (int x = -height(); x < width(); x += 36)
-        p.drawLine(x, height(), x + height(), 0);
+    paintBackdrop(p, rect(),
+                  {.top = QColor(0x1c, 0x55, 0x9c),
+                   .bottom = QColor(0x0a, 0x24, 0x4a),
+                   .diagonal = true,
+                   .stripeAlpha = 18,
+                   .stripeStep = 36});
     QFont f = font();
     f.setPixelSize(34);
     f.setBold(true);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "admin/RecordListDialog.h"
 
-class DataGrid;
 class QMenu;
-class QPushButton;
 class TF_Ztgl_Add;
 class TF_Ztgl_BackUp;
 class TF_Ztgl_Modi;
@@ -12,35 +10,23 @@ class TF_Ztgl_Restore;
 
 // 帐套管理: the account sets of the catalogue. While it is open the catalogue is connected;
 // the working connection stays on the set logged in.
-class TF_Ztgl : public QDialog {
+class TF_Ztgl : public RecordListDialog {
     Q_OBJECT
 public:
     explicit TF_Ztgl(QWidget* parent = nullptr);
 
-    void FormActivate();
-    void FormClose();
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void FormActivate() override;
+    void FormClose() override;
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
     void btnBackUpClick();
     void btnRestoreClick();
 
-    QPushButton* btn_Add;
-    QPushButton* btn_Modi;
     QPushButton* btn_Backup;
-    QPushButton* btn_Dele;
-    QPushButton* btn_Exit;
     QMenu* backupMenu;
-    DataGrid* cxGrid;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
-    void reopen();
-    qint64 focusedId() const;
-
     TF_Ztgl_Add* m_add = nullptr;
     TF_Ztgl_Modi* m_modi = nullptr;
     TF_Ztgl_BackUp* m_backup = nullptr;

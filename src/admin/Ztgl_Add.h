@@ -1,23 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "admin/AccountSetDialog.h"
 
 // 建立新帐套.
-class TF_Ztgl_Add : public QDialog {
+class TF_Ztgl_Add : public AccountSetDialog {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Add(QWidget* parent = nullptr);
 
     void FormActivate();
-    bool saveValue();
-
-    QLineEdit* tname;
-    QLineEdit* tnote;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    bool saveValue() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

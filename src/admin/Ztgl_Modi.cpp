@@ -2,42 +2,22 @@
 
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 TF_Ztgl_Modi* F_Ztgl_Modi = nullptr;
 
-TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget* parent) : QDialog(parent) {
-    setDialogFrame(this, QStringLiteral("F_Ztgl_Modi"), QStringLiteral("修改帐套"));
+TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget* parent)
+    : AccountSetDialog(QStringLiteral("F_Ztgl_Modi"), QStringLiteral("修改帐套"), parent) {
     F_Ztgl_Modi = this;
-    tname = namedEdit(this, QStringLiteral("tname"), 32);
-    tnote = namedEdit(this, QStringLiteral("tnote"), 32);
-    enterMovesOn(tname);
     chkDefault = new QCheckBox(QStringLiteral("默认帐套"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
-    auto* form = new QFormLayout;
-    form->setVerticalSpacing(12);
-    form->addRow(QStringLiteral("帐套名称："), tname);
-    form->addRow(QStringLiteral("帐套备注："), tnote);
-    form->addRow(QString(), chkDefault);
-    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
-    btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
-    auto* buttons = buttonRow({}, {btnOK, btnCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    setFixedWidth(380);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Ztgl_Modi::saveValue);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { saveValue(); });
+    m_form->addRow(QString(), chkDefault);
+    setTabOrder(tnote, chkDefault);
 }
 
 bool TF_Ztgl_Modi::editAccountSet(qint64 id) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "admin/AccountSetDialog.h"
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 // 修改帐套: name, note and the default mark of the set the list has focused.
-class TF_Ztgl_Modi : public QDialog {
+class TF_Ztgl_Modi : public AccountSetDialog {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Modi(QWidget* parent = nullptr);
@@ -15,13 +13,9 @@ public:
     // Shows the dialog modally on the set row id; true when saved.
     bool editAccountSet(qint64 id);
     void FormActivate(qint64 id);
-    bool saveValue();
+    bool saveValue() override;
 
-    QLineEdit* tname;
-    QLineEdit* tnote;
     QCheckBox* chkDefault;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 private:
     qint64 m_id = 0;

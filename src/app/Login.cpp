@@ -1,5 +1,6 @@
 #include "app/Login.h"
 
+#include "admin/Backdrop.h"
 #include "app/LoginLogic.h"
 #include "app/WindowRegistry.h"
 #include "dataaccess/DataAccess.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,14 +37,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient bg(rect().topLeft(), rect().bottomLeft());
-        bg.setColorAt(0, QColor(0x2a, 0x6f, 0xbd));
-        bg.setColorAt(1, QColor(0x0d, 0x35, 0x6b));
-        p.fillRect(rect(), bg);
-        p.setPen(QColor(255, 255, 255, 35));
-        for (int y = -width(); y < height(); y += 22)
-            p.drawLine(0, y + width(), width(), y);
+        paintBackdrop(p, rect(),
+                      {.top = QColor(0x2a, 0x6f, 0xbd),
+                       .bottom = QColor(0x0d, 0x35, 0x6b),
+                       .stripeAlpha = 35,
+                       .stripeStep = 22});
         QFont f = font();
         f.setPixelSize(30);
         f.setBold(true);
