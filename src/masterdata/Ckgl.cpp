@@ -10,15 +10,10 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 QPointer<TF_Ckgl> F_Ckgl;
 
 namespace {
-
-DmQuery& warehouses() {
-    return F_DataModule->query(QStringLiteral("Q_Ckxx"));
-}
 
 MasterListSpec warehouseSpec() {
     MasterListSpec s;
@@ -67,31 +62,16 @@ SearchDialogSpec searchSpec() {
 } // namespace
 
 TF_Ckgl::TF_Ckgl(QWidget* parent)
-    : QDialog(parent), frame(new MasterListFrame(warehouseSpec(), this)) {
+    : MasterListWindow(warehouseSpec(), QStringLiteral("Q_Ckxx"), QStringLiteral("btnModi"),
+                       parent) {
     setObjectName(QStringLiteral("F_Ckgl"));
     setWindowTitle(QStringLiteral("仓库管理"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
     resize(900, 500);
-    connect(frame, &MasterListFrame::command, this, &TF_Ckgl::command);
-    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this,
-            [this] { command(QStringLiteral("btnModi")); });
-}
-
-void TF_Ckgl::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 void TF_Ckgl::FormActivate() {
     frame->tkey->clear();
     search2Value();
-}
-
-void TF_Ckgl::done(int result) {
-    warehouses().close();
-    QDialog::done(result);
 }
 
 QString TF_Ckgl::currentSn() const {
@@ -100,13 +80,12 @@ QString TF_Ckgl::currentSn() const {
 
 void TF_Ckgl::search2Value() {
     const SqlText s = warehouseQuickSearch(frame->tkey->text());
-    openQuery(warehouses(), s.sql, s.binds);
-    frame->setModel(&warehouses());
+    openList(s.sql, s.binds);
 }
 
 void TF_Ckgl::requery(const QString& focusSn) {
-    warehouses().requery();
-    frame->setModel(&warehouses());
+    query().requery();
+    frame->setModel(&query());
     if (!focusSn.isEmpty())
         frame->cxGrid->locate(QStringLiteral("ck_sn"), focusSn);
 }
@@ -134,14 +113,10 @@ void TF_Ckgl::command(const QString& name) {
         if (frame->hasCurrentRow() && deleteWarehouse(currentSn(), appPrompt()))
             requery(QString());
     } else if (name == u"btnSearch" || name == u"btnRSearch") {
-        if (!m_search)
-            m_search = new MasterSearchDialog(searchSpec(), this);
-        if (m_search->exec() == QDialog::Accepted) {
-            const QStringList c = m_search->criteria();
+        if (const std::optional<QStringList> c = askCriteria(searchSpec())) {
             const SqlText s =
-                warehouseAdvancedSearch({c.value(0), c.value(1), c.value(2), c.value(3)});
-            openQuery(warehouses(), s.sql, s.binds);
-            frame->setModel(&warehouses());
+                warehouseAdvancedSearch({c->value(0), c->value(1), c->value(2), c->value(3)});
+            openList(s.sql, s.binds);
         }
         frame->tkey->clear();
     } else if (name == u"btnPrin" || name == u"btnRPrin") {

@@ -1,33 +1,23 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "masterdata/MasterListWindow.h"
 
-class MasterListFrame;
-class MasterSearchDialog;
+#include <QPointer>
 
 // The warehouse list ("仓库管理"): quick and advanced searches run as statements over
 // jxc_ckxx with the texts bound; add, modify, delete and print.
-class TF_Ckgl : public QDialog {
+class TF_Ckgl : public MasterListWindow {
     Q_OBJECT
 public:
     explicit TF_Ckgl(QWidget* parent = nullptr);
 
-    void FormActivate();
+    void FormActivate() override;
     void search2Value();
-    void command(const QString& name);
-
-    MasterListFrame* frame;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    void command(const QString& name) override;
 
 private:
     void requery(const QString& focusSn);
     QString currentSn() const;
-
-    MasterSearchDialog* m_search = nullptr;
 };
 
 extern QPointer<TF_Ckgl> F_Ckgl;

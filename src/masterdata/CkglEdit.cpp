@@ -3,12 +3,12 @@
 #include "dataaccess/DataAccess.h"
 #include "masterdata/CkglLogic.h"
 #include "masterdata/GoodsDialogSupport.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,12 +35,8 @@ TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkPos = new QCheckBox(QStringLiteral("默认POS仓库"), this);
     chkPos->setObjectName(QStringLiteral("chkPos"));
-    btnOk = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    for (QPushButton* b : {btnOk, btnExit})
-        b->setAutoDefault(false);
+    btnOk = namedButton(this, QStringLiteral("btnOk"), QStringLiteral("保存(F5)"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(8);
@@ -58,14 +54,10 @@ TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     flags->addWidget(chkPos);
     flags->addStretch();
     form->addLayout(flags, r, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOk, btnExit}));
     setMinimumWidth(400);
 
     connect(btnOk, &QPushButton::clicked, this, &TF_CkglEdit::saveValue);

@@ -1,17 +1,11 @@
 #include "masterdata/CodeList.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/DataModule.h"
 #include "masterdata/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 QPointer<TF_Color> F_Color;
 QPointer<TF_Dwgl> F_Dwgl;
@@ -52,27 +46,25 @@ MasterListSpec codeListSpec(CodeListKind kind) {
 } // namespace
 
 TF_CodeList::TF_CodeList(CodeListKind kind, QWidget* parent)
-    : QDialog(parent), frame(new MasterListFrame(codeListSpec(kind), this)), m_kind(kind) {
+    : MasterListWindow(codeListSpec(kind), queryName(kind), QStringLiteral("btnOK"), parent),
+      m_kind(kind) {
     const CodeListInfo& info = codeListInfo(kind);
     setObjectName(info.windowName);
     setWindowTitle(info.caption);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
     resize(360, 400);
-    connect(frame, &MasterListFrame::command, this, [this](const QString& name) {
-        if (name == u"btnAdd")
-            btnAddClick();
-        else if (name == u"btn_Modi")
-            btn_ModiClick();
-        else if (name == u"btnDele")
-            btnDeleClick();
-        else if (name == u"btnOK")
-            btnOKClick();
-        else if (name == u"btnExit")
-            btnExitClick();
-    });
-    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this, &TF_CodeList::btnOKClick);
+}
+
+void TF_CodeList::command(const QString& name) {
+    if (name == u"btnAdd")
+        btnAddClick();
+    else if (name == u"btn_Modi")
+        btn_ModiClick();
+    else if (name == u"btnDele")
+        btnDeleClick();
+    else if (name == u"btnOK")
+        btnOKClick();
+    else if (name == u"btnExit")
+        btnExitClick();
 }
 
 void TF_CodeList::setCaller(const QString& tag) {
@@ -81,24 +73,12 @@ void TF_CodeList::setCaller(const QString& tag) {
     m_picked.clear();
 }
 
-void TF_CodeList::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TF_CodeList::FormActivate() {
     reopen();
 }
 
-void TF_CodeList::done(int result) {
-    F_DataModule->query(queryName(m_kind)).close();
-    QDialog::done(result);
-}
-
 void TF_CodeList::reopen() {
-    DmQuery& q = F_DataModule->query(queryName(m_kind));
-    openQuery(q, codeListInfo(m_kind).listSql);
-    frame->setModel(&q);
+    openList(codeListInfo(m_kind).listSql);
 }
 
 QString TF_CodeList::currentSn() const {
@@ -164,33 +144,10 @@ void TF_CodeList::btnExitClick() {
 }
 
 TF_CodeListAdd::TF_CodeListAdd(CodeListKind kind, QWidget* parent)
-    : QDialog(parent), tname(new QLineEdit(this)),
-      btnSave(new QPushButton(QStringLiteral("保存(F5)"), this)),
-      btnExit(new QPushButton(QStringLiteral("退出(Esc)"), this)), m_kind(kind) {
-    const CodeListInfo& info = codeListInfo(kind);
-    setObjectName(info.addWindowName);
-    setWindowTitle(info.addCaption);
-    tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(info.maxLength);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnSave->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(info.nameLabel, this));
-    row->addWidget(tname, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 12);
-    layout->addLayout(row);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    : NameEditDialog(codeListInfo(kind).addWindowName, codeListInfo(kind).addCaption,
+                     codeListInfo(kind).nameLabel, codeListInfo(kind).maxLength, parent),
+      m_kind(kind) {
     setMinimumWidth(320);
-    connect(btnSave, &QPushButton::clicked, this, &TF_CodeListAdd::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_CodeListAdd::setMode(const QString& mode, const QString& sn, const QString& name) {
@@ -200,7 +157,7 @@ void TF_CodeListAdd::setMode(const QString& mode, const QString& sn, const QStri
 }
 
 void TF_CodeListAdd::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    NameEditDialog::showEvent(event);
     FormActivate();
 }
 
@@ -225,12 +182,4 @@ void TF_CodeListAdd::btnSaveClick() {
             return;
     }
     accept();
-}
-
-void TF_CodeListAdd::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

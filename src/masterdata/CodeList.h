@@ -1,20 +1,17 @@
 #pragma once
 
 #include "masterdata/CodeListLogic.h"
+#include "masterdata/MasterListWindow.h"
+#include "masterdata/NameEditDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
-class MasterListFrame;
 class TF_CodeListAdd;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // A code list window (colours, units, shelves, departments): maintenance and picker at once.
 // The window that opens it as a picker sets its caller tag; afterwards it reads pickedName()
 // and, when pickMade(), refills its own list with refillCodeListCombo.
-class TF_CodeList : public QDialog {
+class TF_CodeList : public MasterListWindow {
     Q_OBJECT
 public:
     TF_CodeList(CodeListKind kind, QWidget* parent);
@@ -27,18 +24,14 @@ public:
     bool pickMade() const { return m_pickMade; }
     QString pickedName() const { return m_picked; }
 
-    void FormActivate();
+    void FormActivate() override;
+    // The tool bar: btnAdd, btn_Modi, btnDele, btnOK and btnExit.
+    void command(const QString& name) override;
     void btnAddClick();
     void btn_ModiClick(); // departments
     void btnDeleClick();
     void btnOKClick();
     void btnExitClick();
-
-    MasterListFrame* frame;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void reopen();
@@ -55,7 +48,7 @@ private:
 };
 
 // The add dialog of a code list (departments: add or rename).
-class TF_CodeListAdd : public QDialog {
+class TF_CodeListAdd : public NameEditDialog {
     Q_OBJECT
 public:
     TF_CodeListAdd(CodeListKind kind, QWidget* parent);
@@ -66,15 +59,10 @@ public:
     QString savedSn() const { return m_saved; }
 
     void FormActivate();
-    void btnSaveClick();
-
-    QLineEdit* tname;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
+    void btnSaveClick() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CodeListKind m_kind;

@@ -6,6 +6,7 @@
 #include "masterdata/KhbjLogic.h"
 #include "masterdata/Khbj_Sele.h"
 #include "masterdata/MasterListFrame.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -20,10 +21,6 @@
 QPointer<TF_Khbj> F_Khbj;
 
 namespace {
-
-DmQuery& quotes() {
-    return F_DataModule->query(QStringLiteral("Q_Khbj"));
-}
 
 DmQuery& goods() {
     return F_DataModule->query(QStringLiteral("Q_Goods1"));
@@ -51,7 +48,8 @@ MasterListSpec quoteSpec() {
 
 } // namespace
 
-TF_Khbj::TF_Khbj(QWidget* parent) : QDialog(parent), frame(new MasterListFrame(quoteSpec(), this)) {
+TF_Khbj::TF_Khbj(QWidget* parent)
+    : MasterListWindow(quoteSpec(), QStringLiteral("Q_Khbj"), QStringLiteral("btn_Modi"), parent) {
     setObjectName(QStringLiteral("F_Khbj"));
     setWindowTitle(QStringLiteral("客户报价--"));
     frame->cxGrid->setObjectName(QStringLiteral("cxGrid1"));
@@ -77,23 +75,16 @@ TF_Khbj::TF_Khbj(QWidget* parent) : QDialog(parent), frame(new MasterListFrame(q
                              listColumn(QStringLiteral("g_jj"), QStringLiteral("商品进价"), 80),
                              listColumn(QStringLiteral("g_pjjj"), QStringLiteral("平均进价"), 80),
                              listColumn(QStringLiteral("g_sj"), QStringLiteral("商品售价"), 80)});
-    btnOK2 = new QPushButton(QStringLiteral("确定(F5)"), RzPanel_Goods);
-    btnOK2->setObjectName(QStringLiteral("btnOK2"));
-    btnGExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanel_Goods);
-    btnGExit->setObjectName(QStringLiteral("btnGExit"));
-    for (QPushButton* b : {btnOK2, btnGExit})
-        b->setAutoDefault(false);
-    auto* goodsButtons = new QHBoxLayout;
-    goodsButtons->addStretch();
-    goodsButtons->addWidget(btnOK2);
-    goodsButtons->addWidget(btnGExit);
+    btnOK2 = namedButton(RzPanel_Goods, QStringLiteral("btnOK2"), QStringLiteral("确定(F5)"));
+    btnGExit = namedButton(RzPanel_Goods, QStringLiteral("btnGExit"), QStringLiteral("退出(Esc)"));
     auto* goodsLayout = new QVBoxLayout(RzPanel_Goods);
     goodsLayout->addWidget(cxGridGoods, 1);
-    goodsLayout->addLayout(goodsButtons);
+    goodsLayout->addLayout(buttonRow({}, {btnOK2, btnGExit}));
 
-    auto* layout = new QVBoxLayout(this);
+    // The quotes above the goods panel, 3 to 2.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setContentsMargins(0, 0, 0, 6);
-    layout->addWidget(frame, 3);
+    layout->setStretchFactor(frame, 3);
     // The pick row sits under the tool bar.
     if (auto* inner = qobject_cast<QVBoxLayout*>(frame->layout()))
         inner->insertLayout(1, pick);
@@ -101,8 +92,6 @@ TF_Khbj::TF_Khbj(QWidget* parent) : QDialog(parent), frame(new MasterListFrame(q
     RzPanel_Goods->hide();
     resize(860, 560);
 
-    connect(frame, &MasterListFrame::command, this, &TF_Khbj::command);
-    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this, &TF_Khbj::btn_ModiClick);
     connect(btnSele1, &QToolButton::clicked, this, &TF_Khbj::btnSele1Click);
     connect(btnOK2, &QPushButton::clicked, this, &TF_Khbj::btnOK2Click);
     connect(cxGridGoods, &DataGrid::rowDoubleClicked, this, &TF_Khbj::btnOK2Click);
@@ -112,11 +101,6 @@ TF_Khbj::TF_Khbj(QWidget* parent) : QDialog(parent), frame(new MasterListFrame(q
 void TF_Khbj::setCustomer(const QString& sn, const QString& name) {
     m_customer = sn;
     setWindowTitle(QStringLiteral("客户报价--") + name);
-}
-
-void TF_Khbj::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 void TF_Khbj::FormActivate() {
@@ -131,15 +115,13 @@ void TF_Khbj::FormActivate() {
 }
 
 void TF_Khbj::done(int result) {
-    quotes().close();
     goods().close();
-    QDialog::done(result);
+    MasterListWindow::done(result);
 }
 
 void TF_Khbj::reopenQuotes() {
     const QVariant id = frame->currentValue(QStringLiteral("id"));
-    openQuery(quotes(), customerQuotesSql(), {m_customer});
-    frame->setModel(&quotes());
+    openList(customerQuotesSql(), {m_customer});
     if (id.isValid())
         frame->cxGrid->locate(QStringLiteral("id"), id);
 }
@@ -176,8 +158,7 @@ void TF_Khbj::btnOK2Click() {
         F_Khbj_Sele = new TF_Khbj_Sele(this);
     F_Khbj_Sele->setAdd(m_customer, goodsSn);
     if (F_Khbj_Sele->exec() == QDialog::Accepted) {
-        openQuery(quotes(), customerQuotesSql(), {m_customer});
-        frame->setModel(&quotes());
+        openList(customerQuotesSql(), {m_customer});
         frame->cxGrid->locate(QStringLiteral("g_sn"), goodsSn);
     }
 }

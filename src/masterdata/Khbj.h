@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "masterdata/MasterListWindow.h"
+
 #include <QPointer>
 
 class DataGrid;
-class MasterListFrame;
 class QFrame;
 class QPushButton;
 class QToolButton;
@@ -12,7 +12,7 @@ class QToolButton;
 // The quotes of one customer ("客户报价--" + the customer's name), opened by the customer list
 // for its focused customer. 增加 picks a goods item in the goods panel and opens the quote
 // dialog; 修改 opens it on the focused quote.
-class TF_Khbj : public QDialog {
+class TF_Khbj : public MasterListWindow {
     Q_OBJECT
 public:
     explicit TF_Khbj(QWidget* parent = nullptr);
@@ -21,15 +21,15 @@ public:
     void setCustomer(const QString& sn, const QString& name);
     QString customerSn() const { return m_customer; }
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSele1Click();
     void btnOK2Click();
     void btnGExitClick();
     void btn_ModiClick();
     void btn_DeleClick();
-    void command(const QString& name);
+    void command(const QString& name) override;
 
-    MasterListFrame* frame; // the quotes, grid cxGrid1
+    // The frame shows the quotes in its grid, named cxGrid1.
     QToolButton* btnSele1;
     QFrame* RzPanel_Goods;
     DataGrid* cxGridGoods;
@@ -37,7 +37,6 @@ public:
     QPushButton* btnGExit;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 

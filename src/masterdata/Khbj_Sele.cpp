@@ -4,13 +4,12 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "masterdata/KhbjLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,26 +18,12 @@
 
 QPointer<TF_Khbj_Sele> F_Khbj_Sele;
 
-TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : QDialog(parent) {
+TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
     setObjectName(QStringLiteral("F_Khbj_Sele"));
     setWindowTitle(QStringLiteral("修改报价"));
     auto* group = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* info = new QGridLayout(group);
     info->setVerticalSpacing(8);
-    auto label = [group](const QString& name) {
-        auto* l = new QLabel(group);
-        l->setObjectName(name);
-        l->setStyleSheet(QStringLiteral("color: #0b3d91;"));
-        return l;
-    };
-    gsn = label(QStringLiteral("gsn"));
-    gname = label(QStringLiteral("gname"));
-    ggname = label(QStringLiteral("ggname"));
-    dwname = label(QStringLiteral("dwname"));
-    gsccs = label(QStringLiteral("gsccs"));
-    colorname = label(QStringLiteral("colorname"));
-    gkc = label(QStringLiteral("gkc"));
-    gbz = label(QStringLiteral("gbz"));
     const std::pair<const char*, QLabel*> rows[] = {
         {"商品编号：", gsn},      {"商品名称：", gname}, {"规格型号：", ggname},
         {"单      位：", dwname}, {"生产厂商：", gsccs}, {"颜      色：", colorname},
@@ -47,6 +32,7 @@ TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : QDialog(parent) {
     for (const auto& [caption, value] : rows) {
         info->addWidget(new QLabel(QString::fromUtf8(caption), group), i / 2, (i % 2) * 2,
                         Qt::AlignRight);
+        value->setStyleSheet(QStringLiteral("color: #0b3d91;"));
         info->addWidget(value, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
@@ -58,9 +44,7 @@ TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : QDialog(parent) {
     tbj->setRange(0, 999999.99);
     tbj->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tbj->setAlignment(Qt::AlignRight);
-    tnote = new QLineEdit(this);
-    tnote->setObjectName(QStringLiteral("tnote"));
-    tnote->setMaxLength(32);
+    tnote = namedEdit(this, QStringLiteral("tnote"), 32);
     auto* input = new QGridLayout;
     input->addWidget(new QLabel(QStringLiteral("商品价格："), this), 0, 0, Qt::AlignRight);
     input->addWidget(tbj, 0, 1);
@@ -68,25 +52,18 @@ TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : QDialog(parent) {
     input->addWidget(tnote, 1, 1);
     input->setColumnStretch(1, 1);
 
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(input);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(460);
 
     connect(btnOK, &QPushButton::clicked, this, &TF_Khbj_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
 }
 
 void TF_Khbj_Sele::setAdd(const QString& customerSn, const QString& goodsSn) {
@@ -112,17 +89,7 @@ void TF_Khbj_Sele::showEvent(QShowEvent* event) {
 }
 
 void TF_Khbj_Sele::FormActivate() {
-    const QSqlRecord g =
-        selectRecords(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_goods}).value(0);
-    auto field = [&g](const char* name) { return variantText(g.value(QLatin1String(name))); };
-    gsn->setText(field("g_sn"));
-    gname->setText(field("g_name"));
-    ggname->setText(field("gg_name"));
-    dwname->setText(field("dw_name"));
-    gsccs->setText(field("g_sccs"));
-    colorname->setText(field("color_name"));
-    gkc->setText(formatQty(g.value(QStringLiteral("g_kc")).toDouble()));
-    gbz->setText(field("g_bz"));
+    showGoods(m_goods);
     tbj->setDecimals(amountDecimals);
     tbj->setValue(proposedQuotePrice(m_goods));
     if (m_mode == u"add") {
@@ -147,12 +114,4 @@ void TF_Khbj_Sele::btnOKClick() {
                            : modifyQuote(m_quote, tbj->value(), tnote->text(), appPrompt());
     if (saved)
         accept();
-}
-
-void TF_Khbj_Sele::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "masterdata/GoodsInfoDialog.h"
+
 #include <QPointer>
 
 class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // One quote of a customer: adds a quote of a goods item ("添加报价") or changes one ("修改报价").
-class TF_Khbj_Sele : public QDialog {
+class TF_Khbj_Sele : public GoodsInfoDialog {
     Q_OBJECT
 public:
     explicit TF_Khbj_Sele(QWidget* parent = nullptr);
@@ -21,14 +21,6 @@ public:
     void FormActivate();
     void btnOKClick();
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* gsccs;
-    QLabel* colorname;
-    QLabel* gkc;
-    QLabel* gbz;
     QDoubleSpinBox* tbj;
     QLineEdit* tnote;
     QPushButton* btnOK;
@@ -36,7 +28,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_mode; // "add" or "modi"

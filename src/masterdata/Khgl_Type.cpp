@@ -4,12 +4,10 @@
 #include "dataaccess/DataModule.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/PartnerLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,32 +21,21 @@ DmQuery& levels() {
     return F_DataModule->query(QStringLiteral("Q_Khtype"));
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_Khgl_Type::TF_Khgl_Type(QWidget* parent)
     : QDialog(parent), cxGrid(new DataGrid(this)),
-      btnModi(button(this, QStringLiteral("btnModi"), QStringLiteral("修改"))),
-      btnOK(button(this, QStringLiteral("btnOK"), QStringLiteral("确定"))),
-      btnExit(button(this, QStringLiteral("btnExit"), QStringLiteral("退出"))) {
+      btnModi(namedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"))),
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"))),
+      btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"))) {
     setObjectName(QStringLiteral("F_Khgl_Type"));
     setWindowTitle(QStringLiteral("客户类型"));
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->setColumns({listColumn(QStringLiteral("kt_sn"), QStringLiteral("类型编号"), 90),
                         listColumn(QStringLiteral("kt_name"), QStringLiteral("类型名称"), 180)});
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnModi, btnOK, btnExit})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cxGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnModi, btnOK, btnExit}));
     resize(340, 300);
 
     connect(btnModi, &QPushButton::clicked, this, &TF_Khgl_Type::btnModiClick);
@@ -95,27 +82,9 @@ void TF_Khgl_Type::btnExitClick() {
 }
 
 TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(QWidget* parent)
-    : QDialog(parent), tname(new QLineEdit(this)),
-      btnSave(button(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
-      btnExit(button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
-    setObjectName(QStringLiteral("F_Khgl_Type_Sele"));
-    setWindowTitle(QStringLiteral("客户类型修改"));
-    tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(16);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("类型名称："), this));
-    row->addWidget(tname, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 12);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
+    : NameEditDialog(QStringLiteral("F_Khgl_Type_Sele"), QStringLiteral("客户类型修改"),
+                     QStringLiteral("类型名称："), 16, parent) {
     setMinimumWidth(300);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Khgl_Type_Sele::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_Khgl_Type_Sele::setLevel(const QString& sn, const QString& name) {
@@ -133,12 +102,4 @@ void TF_Khgl_Type_Sele::btnSaveClick() {
             customers.requery();
         accept();
     }
-}
-
-void TF_Khgl_Type_Sele::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "masterdata/NameEditDialog.h"
+
 #include <QPointer>
 
 class DataGrid;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The customer price levels ("客户类型"): six fixed rows whose names may change. Opened by the
@@ -44,21 +43,14 @@ private:
 };
 
 // Renames one price level.
-class TF_Khgl_Type_Sele : public QDialog {
+class TF_Khgl_Type_Sele : public NameEditDialog {
     Q_OBJECT
 public:
     explicit TF_Khgl_Type_Sele(QWidget* parent = nullptr);
 
     // The level to rename; its name is shown and remembered as the old name.
     void setLevel(const QString& sn, const QString& name);
-    void btnSaveClick();
-
-    QLineEdit* tname;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void btnSaveClick() override;
 
 private:
     QString m_sn;

@@ -1,25 +1,20 @@
 #include "masterdata/MasterSearchDialog.h"
 
 #include "engine/Lookups.h"
+#include "platform/DialogKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& desc, QWidget* parent)
-    : QDialog(parent), btnOK(new QPushButton(desc.okCaption, this)),
-      btnCancel(new QPushButton(desc.cancelCaption, this)), m_spec(desc) {
+    : QDialog(parent), btnOK(namedButton(this, QStringLiteral("btnOK"), desc.okCaption)),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), desc.cancelCaption)), m_spec(desc) {
     setObjectName(desc.windowName);
     setWindowTitle(desc.caption);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(10);
@@ -27,9 +22,7 @@ MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& desc, QWidget* pa
         const CriterionSpec& c = desc.criteria.at(i);
         form->addWidget(new QLabel(c.label, this), i, 0, Qt::AlignRight);
         if (c.comboTable.isEmpty()) {
-            auto* e = new QLineEdit(this);
-            e->setObjectName(c.name);
-            e->setMaxLength(c.maxLength);
+            QLineEdit* e = namedEdit(this, c.name, c.maxLength);
             e->setMinimumWidth(220);
             form->addWidget(e, i, 1);
             m_edits.append(e);
@@ -42,18 +35,15 @@ MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& desc, QWidget* pa
             m_combos.append(b);
         }
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addLayout(form);
     layout->addSpacing(10);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { accept(); });
 }
 
 void MasterSearchDialog::showEvent(QShowEvent* event) {
@@ -93,12 +83,4 @@ void MasterSearchDialog::setCriterion(int index, const QString& text) {
         e->setText(text);
     else if (QComboBox* b = m_combos.value(index))
         b->setCurrentIndex(b->findText(text));
-}
-
-void MasterSearchDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

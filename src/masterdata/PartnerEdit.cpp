@@ -9,6 +9,7 @@
 #include "masterdata/PartnerLogic.h"
 #include "masterdata/TypeZoneLogic.h"
 #include "masterdata/TypeZoneWindow.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -85,12 +86,8 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     tnote->setAcceptRichText(false);
     tnote->setTabChangesFocus(true);
     tnote->setFixedHeight(56);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel})
-        b->setAutoDefault(false);
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
 
     auto* typeRow = new QHBoxLayout;
     typeRow->setSpacing(2);
@@ -139,15 +136,11 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     form->addWidget(tnote, 6, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     resize(600, 340);
 
     // The region panel, over the dialog below the region box.
@@ -160,23 +153,13 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     cxGridZone->setColumns({listColumn(QStringLiteral("z_sn"), QStringLiteral("编号"), 60),
                             listColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 100),
                             listColumn(QStringLiteral("z_jm"), QStringLiteral("简码"), 60)});
-    btnZAdd = new QPushButton(QStringLiteral("添加(F8)"), cxPanelZone);
-    btnZAdd->setObjectName(QStringLiteral("btnZAdd"));
-    btnZOK = new QPushButton(QStringLiteral("确定(F5)"), cxPanelZone);
-    btnZOK->setObjectName(QStringLiteral("btnZOK"));
-    btnZExit = new QPushButton(QStringLiteral("退出(Esc)"), cxPanelZone);
-    btnZExit->setObjectName(QStringLiteral("btnZExit"));
-    for (QPushButton* b : {btnZAdd, btnZOK, btnZExit})
-        b->setAutoDefault(false);
-    auto* panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnZAdd);
-    panelButtons->addStretch();
-    panelButtons->addWidget(btnZOK);
-    panelButtons->addWidget(btnZExit);
+    btnZAdd = namedButton(cxPanelZone, QStringLiteral("btnZAdd"), QStringLiteral("添加(F8)"));
+    btnZOK = namedButton(cxPanelZone, QStringLiteral("btnZOK"), QStringLiteral("确定(F5)"));
+    btnZExit = namedButton(cxPanelZone, QStringLiteral("btnZExit"), QStringLiteral("退出(Esc)"));
     auto* panelLayout = new QVBoxLayout(cxPanelZone);
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(cxGridZone, 1);
-    panelLayout->addLayout(panelButtons);
+    panelLayout->addLayout(buttonRow({btnZAdd}, {btnZOK, btnZExit}));
     cxPanelZone->hide();
 
     connect(btnOK, &QPushButton::clicked, this, &TF_PartnerEdit::saveValue);

@@ -1,7 +1,6 @@
 #include "masterdata/PartnerList.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "masterdata/Ghsgl_Jm.h"
 #include "masterdata/Khbj.h"
@@ -15,7 +14,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 QPointer<TF_Ghsgl> F_Ghsgl;
 QPointer<TF_Khgl> F_Khgl;
@@ -127,25 +125,19 @@ std::function<void(PartyKind, QWidget*)>& TF_PartnerList::importOpener() {
 }
 
 TF_PartnerList::TF_PartnerList(PartyKind kind, QWidget* parent)
-    : QDialog(parent), frame(new MasterListFrame(listSpec(kind), this)), m_kind(kind),
+    : MasterListWindow(listSpec(kind),
+                       kind == PartyKind::Supplier ? QStringLiteral("Q_Ghsxx")
+                                                   : QStringLiteral("Q_Khxx"),
+                       QStringLiteral("btn_Modi"), parent),
+      m_kind(kind),
       m_p(kind == PartyKind::Supplier ? QStringLiteral("ghs_") : QStringLiteral("kh_")) {
     setObjectName(kind == PartyKind::Supplier ? QStringLiteral("F_Ghsgl")
                                               : QStringLiteral("F_Khgl"));
     setWindowTitle(kind == PartyKind::Supplier ? QStringLiteral("供货商信息")
                                                : QStringLiteral("客户信息"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
     resize(980, 560);
     criteria = QStringList(6, QString());
-    connect(frame, &MasterListFrame::command, this, &TF_PartnerList::command);
-    connect(frame, &MasterListFrame::popupAboutToShow, this, &TF_PartnerList::preparePopup);
-    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this, [this] { modifyRecord(); });
-}
-
-DmQuery& TF_PartnerList::query() const {
-    return F_DataModule->query(m_kind == PartyKind::Supplier ? QStringLiteral("Q_Ghsxx")
-                                                             : QStringLiteral("Q_Khxx"));
+    toggleShowsFlag(m_p + QStringLiteral("forbid"));
 }
 
 QString TF_PartnerList::statement() const {
@@ -156,25 +148,14 @@ QString TF_PartnerList::statement() const {
                      "a.kt_sn=b.kt_sn order by a.id");
 }
 
-void TF_PartnerList::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TF_PartnerList::FormActivate() {
     frame->cxGrid->setColumnFormat(m_p + QStringLiteral("lwje"), amountFormat());
     reopen();
 }
 
-void TF_PartnerList::done(int result) {
-    query().close();
-    QDialog::done(result);
-}
-
 void TF_PartnerList::reopen() {
     const QString sn = currentSn();
-    openQuery(query(), statement());
-    frame->setModel(&query());
+    openList(statement());
     if (!sn.isEmpty())
         frame->cxGrid->locate(m_p + QStringLiteral("sn"), sn);
 }
@@ -229,10 +210,7 @@ void TF_PartnerList::searchKeys() {
 }
 
 void TF_PartnerList::filterData() {
-    bool any = false;
-    for (const QString& c : criteria)
-        any = any || !c.trimmed().isEmpty();
-    if (!any) {
+    if (!anyCriterion(criteria)) {
         frame->tkey->clear();
         searchKeys();
         return;
@@ -249,11 +227,10 @@ void TF_PartnerList::filterData() {
 }
 
 void TF_PartnerList::advancedSearch() {
-    if (!m_search)
-        m_search = new MasterSearchDialog(searchSpec(m_kind), this);
-    if (m_search->exec() != QDialog::Accepted)
+    const std::optional<QStringList> given = askCriteria(searchSpec(m_kind));
+    if (!given)
         return;
-    criteria = m_search->criteria();
+    criteria = *given;
     filterData();
 }
 
@@ -270,8 +247,7 @@ void TF_PartnerList::addRecord() {
     }
     dialog->exec();
     const QString sn = dialog->savedSn();
-    openQuery(query(), statement());
-    frame->setModel(&query());
+    openList(statement());
     if (!sn.isEmpty())
         frame->cxGrid->locate(m_p + QStringLiteral("sn"), sn);
 }
@@ -299,11 +275,6 @@ void TF_PartnerList::deleteRecord() {
         return;
     if (deletePartner(m_kind, currentSn(), appPrompt()))
         reopen();
-}
-
-void TF_PartnerList::preparePopup() {
-    if (QAction* toggle = frame->menuItem(QStringLiteral("btnRForbid")); toggle && frame->hasRows())
-        toggle->setChecked(frame->currentValue(m_p + QStringLiteral("forbid")).toInt() != 0);
 }
 
 void TF_PartnerList::toggleForbid() {

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "masterdata/MasterListWindow.h"
 #include "masterdata/OpeningBalance.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
-
-class DmQuery;
-class MasterListFrame;
-class MasterSearchDialog;
 
 // The list windows of suppliers (TF_Ghsgl, "供货商信息") and customers (TF_Khgl, "客户信息"):
 // a master list over the shared query Q_Ghsxx / Q_Khxx with the quick and advanced searches,
 // the record dialogs, delete, the disable toggle, the short-code editor, print, export, the
 // import wizard and (customers) the quote window.
-class TF_PartnerList : public QDialog {
+class TF_PartnerList : public MasterListWindow {
     Q_OBJECT
 public:
     TF_PartnerList(PartyKind kind, QWidget* parent);
@@ -23,22 +19,16 @@ public:
     // Opens the import wizard of the partner kind; set by the window that builds it.
     static std::function<void(PartyKind, QWidget*)>& importOpener();
 
-    void FormActivate();
+    void FormActivate() override;
     void searchKeys();
     void filterData();
-    void command(const QString& name);
+    void command(const QString& name) override;
 
-    MasterListFrame* frame;
     // The advanced criteria, as the search dialog left them: name, contact, telephone, address,
     // type (customers: level) and region.
     QStringList criteria;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
-    DmQuery& query() const;
     QString statement() const;
     void reopen();
     QString currentSn() const;
@@ -50,11 +40,9 @@ private:
     void toggleForbid();
     void editShortCode();
     void showQuotes();
-    void preparePopup();
 
     PartyKind m_kind;
     QString m_p; // column prefix
-    MasterSearchDialog* m_search = nullptr;
 };
 
 class TF_Ghsgl : public TF_PartnerList {

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "masterdata/BillOfMaterials.h"
-
-#include <QDialog>
+#include "masterdata/GoodsInfoDialog.h"
 
 class QDoubleSpinBox;
-class QLabel;
 class QPushButton;
 class Prompt;
 
@@ -19,7 +17,7 @@ struct BomLineContext {
 };
 
 // TF_Spxxgl_Sele: one bill-of-materials line (添加配料 / 修改配料).
-class TF_Spxxgl_Sele : public QDialog {
+class TF_Spxxgl_Sele : public GoodsInfoDialog {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Sele(QWidget* parent = nullptr);
@@ -28,14 +26,6 @@ public:
     void setContext(const BomLineContext& context);
     void btnOKClick();
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* gsccs;
-    QLabel* colorname;
-    QLabel* gkc;
-    QLabel* gbz;
     QDoubleSpinBox* tsl;
     QPushButton* btnOK;
     QPushButton* btnCancel;

@@ -5,6 +5,7 @@
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TypeZoneLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
@@ -20,17 +21,6 @@
 QPointer<TF_Ghsgl_Type> F_Ghsgl_Type;
 QPointer<TF_Zone> F_Zone;
 
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_table(table) {
     const bool zone = table == Table::Zone;
     setObjectName(zone ? QStringLiteral("F_Zone") : QStringLiteral("F_Ghsgl_Type"));
@@ -44,8 +34,7 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
     if (zone) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("输入地区信息查询："), page));
-        tKey = new QLineEdit(page);
-        tKey->setObjectName(QStringLiteral("tKey"));
+        tKey = namedEdit(page, QStringLiteral("tKey"));
         row->addWidget(tKey, 1);
         pageLayout->addLayout(row);
         connect(tKey, &QLineEdit::textChanged, this, &TF_TypeZone::tKeyChange);
@@ -69,9 +58,7 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
     RzPanel_Operate = new QFrame(page);
     RzPanel_Operate->setObjectName(QStringLiteral("RzPanel_Operate"));
     RzPanel_Operate->setFrameShape(QFrame::StyledPanel);
-    tname = new QLineEdit(RzPanel_Operate);
-    tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(zone ? 16 : 32);
+    tname = namedEdit(RzPanel_Operate, QStringLiteral("tname"), zone ? 16 : 32);
     if (!zone)
         connect(tname, &QLineEdit::textChanged, this, [this](const QString& text) {
             const QString kept = dropKeyFilterCharacters(text);
@@ -80,8 +67,8 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
         });
     chkDefault = new QCheckBox(QStringLiteral("默认选择"), RzPanel_Operate);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
-    btnOK = button(RzPanel_Operate, QStringLiteral("btnOK"), QStringLiteral("确定"));
-    btnExit2 = button(RzPanel_Operate, QStringLiteral("btnExit2"), QStringLiteral("退出"));
+    btnOK = namedButton(RzPanel_Operate, QStringLiteral("btnOK"), QStringLiteral("确定"));
+    btnExit2 = namedButton(RzPanel_Operate, QStringLiteral("btnExit2"), QStringLiteral("退出"));
     auto* panelLayout = new QHBoxLayout(RzPanel_Operate);
     panelLayout->addWidget(new QLabel(
         zone ? QStringLiteral("所属地区：") : QStringLiteral("供货商类型："), RzPanel_Operate));
@@ -91,18 +78,13 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
     panelLayout->addWidget(btnExit2);
     pageLayout->addWidget(RzPanel_Operate);
 
-    btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("添加"));
-    btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    btnDele = button(this, QStringLiteral("btnDele"), QStringLiteral("删除"));
-    btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnAdd, btnModi, btnDele, btnExit})
-        buttons->addWidget(b);
-
+    btnAdd = namedButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加"));
+    btnModi = namedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDele = namedButton(this, QStringLiteral("btnDele"), QStringLiteral("删除"));
+    btnExit = namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnAdd, btnModi, btnDele, btnExit}));
     resize(460, 380);
 
     connect(btnAdd, &QPushButton::clicked, this, &TF_TypeZone::btnAddClick);

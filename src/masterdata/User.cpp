@@ -1,7 +1,6 @@
 #include "masterdata/User.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/DataModule.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/MasterSearchDialog.h"
@@ -12,15 +11,10 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 QPointer<TF_User> F_User;
 
 namespace {
-
-DmQuery& employees() {
-    return F_DataModule->query(QStringLiteral("Q_User"));
-}
 
 MasterListSpec employeeSpec() {
     MasterListSpec s;
@@ -69,36 +63,17 @@ SearchDialogSpec searchSpec() {
 } // namespace
 
 TF_User::TF_User(QWidget* parent)
-    : QDialog(parent), frame(new MasterListFrame(employeeSpec(), this)) {
+    : MasterListWindow(employeeSpec(), QStringLiteral("Q_User"), QStringLiteral("btn_Modi"),
+                       parent) {
     setObjectName(QStringLiteral("F_User"));
     setWindowTitle(QStringLiteral("员工信息"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
     resize(860, 500);
     criteria = QStringList(4, QString());
-    connect(frame, &MasterListFrame::command, this, &TF_User::command);
-    connect(frame, &MasterListFrame::popupAboutToShow, this, [this] {
-        if (frame->hasRows())
-            frame->menuItem(QStringLiteral("btnRJy"))
-                ->setChecked(frame->currentValue(QStringLiteral("u_jy")).toInt() != 0);
-    });
-    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this,
-            [this] { command(QStringLiteral("btn_Modi")); });
-}
-
-void TF_User::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
+    toggleShowsFlag(QStringLiteral("u_jy"));
 }
 
 void TF_User::FormActivate() {
     reopen(QString());
-}
-
-void TF_User::done(int result) {
-    employees().close();
-    QDialog::done(result);
 }
 
 QString TF_User::currentSn() const {
@@ -107,8 +82,7 @@ QString TF_User::currentSn() const {
 
 void TF_User::reopen(const QString& focusSn) {
     const QString sn = focusSn.isEmpty() ? currentSn() : focusSn;
-    openQuery(employees(), employeeListSql());
-    frame->setModel(&employees());
+    openList(employeeListSql());
     if (!sn.isEmpty())
         frame->cxGrid->locate(QStringLiteral("u_sn"), sn);
 }
@@ -120,10 +94,7 @@ void TF_User::searchKeys() {
 }
 
 void TF_User::filterData() {
-    bool any = false;
-    for (const QString& c : criteria)
-        any = any || !c.trimmed().isEmpty();
-    if (!any) {
+    if (!anyCriterion(criteria)) {
         frame->tkey->clear();
         searchKeys();
         return;
@@ -160,10 +131,8 @@ void TF_User::command(const QString& name) {
         if (frame->hasCurrentRow() && deleteEmployee(currentSn(), appPrompt()))
             reopen(QString());
     } else if (name == u"btn_Search" || name == u"btnRSearch") {
-        if (!m_search)
-            m_search = new MasterSearchDialog(searchSpec(), this);
-        if (m_search->exec() == QDialog::Accepted) {
-            criteria = m_search->criteria();
+        if (const std::optional<QStringList> given = askCriteria(searchSpec())) {
+            criteria = *given;
             filterData();
         }
     } else if (name == u"btnRJy") {

@@ -7,10 +7,10 @@
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/UserEdit.h"
 #include "masterdata/UserLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,22 +25,15 @@ DmQuery& employees() {
     return F_DataModule->query(QStringLiteral("Q_User"));
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_User2::TF_User2(QWidget* parent)
     : QDialog(parent), tkey(new QLineEdit(this)), btnSearch(new QToolButton(this)),
       cxGrid(new DataGrid(this)),
-      btnOK(button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
-      btnCancel(button(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
-      btnAdd(button(this, QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"))),
-      btnModi(button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"))) {
+      btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
+      btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
+      btnAdd(namedButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"))),
+      btnModi(namedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"))) {
     setObjectName(QStringLiteral("F_User2"));
     setWindowTitle(QStringLiteral("选择经办人"));
     tkey->setObjectName(QStringLiteral("tkey"));
@@ -59,16 +52,10 @@ TF_User2::TF_User2(QWidget* parent)
     search->addWidget(new QLabel(QStringLiteral("请输入员工信息查询："), this));
     search->addWidget(tkey, 1);
     search->addWidget(btnSearch);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnModi);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(cxGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnAdd, btnModi}, {btnOK, btnCancel}));
     resize(600, 400);
 
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -85,6 +72,9 @@ TF_User2::TF_User2(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TF_User2::btnOKClick);
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, &TF_User2::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    bindKey(this, Qt::Key_F8, [this] { btnAddClick(); });
+    bindKey(this, Qt::Key_F9, [this] { btnModiClick(); });
 }
 
 void TF_User2::showEvent(QShowEvent* event) {
@@ -149,21 +139,4 @@ void TF_User2::btnOKClick() {
     m_name = variantText(cxGrid->currentValue(QStringLiteral("u_name")));
     m_sn = variantText(cxGrid->currentValue(QStringLiteral("u_sn")));
     accept();
-}
-
-void TF_User2::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_F8:
-        btnAddClick();
-        return;
-    case Qt::Key_F9:
-        btnModiClick();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
 }

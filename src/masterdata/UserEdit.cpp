@@ -3,13 +3,13 @@
 #include "dataaccess/DataAccess.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/UserLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,12 +48,8 @@ TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     chkXs = check(this, QStringLiteral("chkXs"), QStringLiteral("销售管理"));
     chkKc = check(this, QStringLiteral("chkKc"), QStringLiteral("库存管理"));
     chkJy = check(this, QStringLiteral("chkJy"), QStringLiteral("禁用"));
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel})
-        b->setAutoDefault(false);
+    btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(8);
@@ -88,15 +84,11 @@ TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     form->addLayout(scopes, 5, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->addLayout(form);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(480);
 
     connect(btnOK, &QPushButton::clicked, this, &TF_UserEdit::btnOKClick);

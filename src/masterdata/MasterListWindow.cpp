@@ -1,0 +1,63 @@
+#include "masterdata/MasterListWindow.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "masterdata/MasterListFrame.h"
+#include "masterdata/MasterSearchDialog.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+MasterListWindow::MasterListWindow(const MasterListSpec& spec, const QString& queryName,
+                                   const QString& rowCommand, QWidget* parent)
+    : QDialog(parent), frame(new MasterListFrame(spec, this)), m_queryName(queryName),
+      m_toggleItem(spec.toggleItem) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    connect(frame, &MasterListFrame::command, this, &MasterListWindow::command);
+    connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this,
+            [this, rowCommand] { command(rowCommand); });
+}
+
+DmQuery& MasterListWindow::query() const {
+    return F_DataModule->query(m_queryName);
+}
+
+void MasterListWindow::openList(const QString& sql, const QVariantList& binds) {
+    openQuery(query(), sql, binds);
+    frame->setModel(&query());
+}
+
+void MasterListWindow::toggleShowsFlag(const QString& flagField) {
+    connect(frame, &MasterListFrame::popupAboutToShow, this, [this, flagField] {
+        if (QAction* toggle = frame->menuItem(m_toggleItem); toggle && frame->hasRows())
+            toggle->setChecked(frame->currentValue(flagField).toInt() != 0);
+    });
+}
+
+std::optional<QStringList> MasterListWindow::askCriteria(const SearchDialogSpec& spec) {
+    if (!m_search)
+        m_search = new MasterSearchDialog(spec, this);
+    if (m_search->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_search->criteria();
+}
+
+bool MasterListWindow::anyCriterion(const QStringList& criteria) {
+    return std::any_of(criteria.begin(), criteria.end(),
+                       [](const QString& c) { return !c.trimmed().isEmpty(); });
+}
+
+void MasterListWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void MasterListWindow::done(int result) {
+    query().close();
+    QDialog::done(result);
+}
