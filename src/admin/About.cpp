@@ -1,7 +1,7 @@
 #include "admin/About.h"
 
-#include "admin/Backdrop.h"
 #include "dataaccess/ProductInfo.h"
+#include "platform/Backdrop.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -2,11 +2,11 @@
 
 #include "admin/Admin.h"
 #include "admin/AdminHooks.h"
-#include "admin/Backdrop.h"
 #include "admin/Backup2.h"
 #include "admin/GuideLogic.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/ProductInfo.h"
+#include "platform/Backdrop.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 

@@ -1,9 +1,9 @@
 #include "admin/Xtsd.h"
 
-#include "admin/Backdrop.h"
 #include "admin/PasswordLogic.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
+#include "platform/Backdrop.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 

@@ -1,12 +1,12 @@
 #include "app/Loading.h"
 
 #include "dataaccess/ProductInfo.h"
+#include "platform/Backdrop.h"
 #include "platform/Paths.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
@@ -87,14 +87,7 @@ QString TF_Loading::statusText() const {
 void TF_Loading::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient bg(rect().topLeft(), rect().bottomRight());
-    bg.setColorAt(0, QColor(0x1f, 0x5f, 0xa8));
-    bg.setColorAt(1, QColor(0x0b, 0x2e, 0x5c));
-    p.fillRect(rect(), bg);
-    p.setPen(QColor(255, 255, 255, 40));
-    for (int x = -height(); x < width(); x += 28)
-        p.drawLine(x, height(), x + height(), 0);
+    paintBackdrop(p, rect(), {QColor(0x1f, 0x5f, 0xa8), QColor(0x0b, 0x2e, 0x5c), true, 40, 28});
     QFont title = font();
     title.setPixelSize(44);
     title.setBold(true);

@@ -1,6 +1,5 @@
 #include "app/Login.h"
 
-#include "admin/Backdrop.h"
 #include "app/LoginLogic.h"
 #include "app/WindowRegistry.h"
 #include "dataaccess/DataAccess.h"
@@ -8,6 +7,7 @@
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "platform/Backdrop.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>

@@ -52,6 +52,18 @@ GridColumn countColumn(const QString& field, const QString& caption, int width,
     return c;
 }
 
+GridColumn footerLabelColumn(const QString& field, const QString& caption, int width,
+                             const QString& label) {
+    GridColumn c(field, caption, width);
+    c.withFooter(SummaryKind::Text, label);
+    return c;
+}
+
+GridColumn countedColumn(GridColumn column) {
+    column.withFooter(SummaryKind::Count);
+    return column;
+}
+
 bool paraOn(const QString& value) {
     return value != u"0" && value != u"False";
 }

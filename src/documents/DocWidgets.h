@@ -31,6 +31,11 @@ GridColumn qtyColumn(const QString& field, const QString& caption, int width = 7
 // The first column of a grid whose footer counts the rows: "记录数：" + count.
 GridColumn countColumn(const QString& field, const QString& caption, int width = 100,
                        const QString& label = QStringLiteral("记录数："));
+// A column whose footer shows only the label, for a count in the next column; and a column
+// given a footer that counts the rows without a label.
+GridColumn footerLabelColumn(const QString& field, const QString& caption, int width,
+                             const QString& label = QStringLiteral("记录数："));
+GridColumn countedColumn(GridColumn column);
 
 // What the activation of a document window sets on every grid: the display formats of its
 // amount and quantity columns and footers, price columns hidden without the price right,

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "documents/DocDateField.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocPrint.h"
@@ -20,7 +21,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -35,7 +35,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,19 +42,16 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QString todayText() {
-    return QDate::currentDate().toString(kDateFormat);
-}
+} // namespace
 
-DataGrid* makeGrid(QWidget* parent, const DocGridSpec& desc) {
+DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc) {
     auto* g = new DataGrid(parent);
     g->setObjectName(desc.name);
     g->setColumns(desc.columns);
     g->setFooterVisible(true);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
     return g;
 }
-
-} // namespace
 
 DocumentWindow::DocumentWindow(const DocKind& kind, const DocWindowSpec& desc, QWidget* parent)
     : QDialog(parent), cxPage(new QTabWidget(this)), cxTab1(new QWidget), cxTab2(new QWidget),
@@ -143,8 +139,7 @@ void DocumentWindow::buildEntryTab() {
     lineButtons->addStretch();
     tab->addLayout(lineButtons);
 
-    cxGridView = makeGrid(cxTab1, m_spec.entry);
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    cxGridView = makeDocGrid(cxTab1, m_spec.entry);
     tab->addWidget(cxGridView, 1);
 
     entryPopup = new QMenu(this);
@@ -202,13 +197,10 @@ void DocumentWindow::buildEntryTab() {
         connect(btnSeleGhs, &QToolButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
     }
 
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate)
-            dateCgChange();
-    });
-    connect(dateCg->calendarWidget(), &QCalendarWidget::clicked, this,
-            [this] { QTimer::singleShot(0, this, &DocumentWindow::dateCgCloseUp); });
-    dateCg->installEventFilter(this);
+    m_dateField = new DocDateField(dateCg, [] { return QDate::currentDate(); });
+    connect(m_dateField, &DocDateField::changed, this, &DocumentWindow::dateCgChange);
+    connect(m_dateField, &DocDateField::closedUp, this, &DocumentWindow::dateCgCloseUp);
+    connect(m_dateField, &DocDateField::left, this, &DocumentWindow::dateCgExit);
     connect(tSptm, &QLineEdit::returnPressed, this, &DocumentWindow::tSptmKeyDown);
     connect(btnPanelClose, &QToolButton::clicked, RzPanel_Tm, &QWidget::hide);
     connect(btnAddOld, &QPushButton::clicked, this, &DocumentWindow::btnAddOldClick);
@@ -248,7 +240,7 @@ void DocumentWindow::FormActivate() {
     tdate1->setDate(firstOfMonth(QDate::currentDate()));
     tdate2->setDate(QDate::currentDate());
     pickedGoodsSn.clear();
-    m_futureDateAnswer = QStringLiteral("0");
+    m_dateField->forgetAnswer();
     pickerDocContext = m_kind->tag;
     resetEntryFields();
     cxPage->blockSignals(true);
@@ -286,10 +278,10 @@ void DocumentWindow::FormActivate() {
     // The date of the new document.
     if (m_kind->dateRule == DateRule::DocDateDefault && paraDocDateDefault == u"1") {
         if (resetDocDate == u"0" || !m_activated)
-            setDateQuietly(QDate::currentDate());
+            m_dateField->setQuietly(QDate::currentDate());
         resetDocDate.clear();
     } else {
-        setDateQuietly(QDate::currentDate());
+        m_dateField->setQuietly(QDate::currentDate());
     }
     m_activated = true;
     const QString number = reserveDocNo(*m_kind, dateCg->date().toString(kDateFormat));
@@ -361,12 +353,6 @@ void DocumentWindow::setParty(const QString& sn, const QString& name) {
         tParty->setText(name);
 }
 
-void DocumentWindow::setDateQuietly(const QDate& date) {
-    m_settingDate = true;
-    dateCg->setDate(date);
-    m_settingDate = false;
-}
-
 QString DocumentWindow::number() const {
     return gldjh->text();
 }
@@ -408,32 +394,16 @@ void DocumentWindow::updateBottomJe() {
 }
 
 void DocumentWindow::dateCgChange() {
-    if (m_futureDateAnswer == u"1" || m_futureDateAnswer == u"2")
-        return;
-    const QString chosen = dateCg->date().toString(kDateFormat);
-    const QString today = todayText();
-    if (chosen <= today)
-        return;
-    if (appPrompt().ask(QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，\r\n\r\n") +
-                        QStringLiteral("大于计算机的当前日期：") + today +
-                        QStringLiteral("，\r\n\r\n确认继续吗？"))) {
-        m_futureDateAnswer = QStringLiteral("2");
-    } else {
-        setDateQuietly(QDate::currentDate());
-        m_futureDateAnswer = QStringLiteral("1");
-    }
+    m_dateField->askAboutFuture();
 }
 
 void DocumentWindow::dateCgCloseUp() {
-    if (m_futureDateAnswer == u"1")
-        setDateQuietly(QDate::currentDate());
-    m_futureDateAnswer = QStringLiteral("0");
+    m_dateField->closeUp();
 }
 
 void DocumentWindow::dateCgExit() {
-    if (m_futureDateAnswer == u"1")
-        setDateQuietly(QDate::currentDate());
-    m_futureDateAnswer = QStringLiteral("0");
+    m_dateField->restoreAfterNo();
+    m_dateField->forgetAnswer();
     try {
         const QString renumbered =
             renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
@@ -476,14 +446,7 @@ void DocumentWindow::btnAddNewClick() {
 
 void DocumentWindow::runLineDialog(int mode, const QString& goods, qint64 rowId,
                                    const DocTarget& target) {
-    LineDialog* dialog = lineDialog();
-    LineDialogContext context;
-    context.mode = LineDialogMode(mode);
-    context.goods = goods;
-    context.rowId = rowId;
-    context.target = target;
-    dialog->FormActivate(context);
-    dialog->exec();
+    lineDialog()->runFor(LineDialogMode(mode), goods, rowId, target);
 }
 
 void DocumentWindow::btnModiClick() {
@@ -690,8 +653,6 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dateCg && event->type() == QEvent::FocusOut)
-        dateCgExit();
     if (watched == comUser) {
         if (event->type() == QEvent::FocusIn)
             btnUser->show();

@@ -10,6 +10,7 @@
 #include <QHash>
 
 class DataGrid;
+class DocDateField;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -32,6 +33,8 @@ struct DocGridSpec {
     QString query;
     QList<GridColumn> columns;
 };
+// The grid: its name, columns, footer row, and the custom context menu its popup needs.
+DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc);
 
 // What a kind's window shows beyond its DocKind: captions, grids and list templates.
 struct DocWindowSpec {
@@ -308,11 +311,9 @@ private:
     void printList(const QString& templateName, DataGrid& grid,
                    const QHash<QString, QString>& variables);
     void placeOverlays();
-    void setDateQuietly(const QDate& date);
 
+    DocDateField* m_dateField = nullptr;
     QString m_partySn;
-    QString m_futureDateAnswer = QStringLiteral("0");
     QString m_returnNumber;
-    bool m_settingDate = false;
     bool m_activated = false;
 };

@@ -33,15 +33,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-DataGrid* makeGrid(QWidget* parent, const DocGridSpec& desc) {
-    auto* g = new DataGrid(parent);
-    g->setObjectName(desc.name);
-    g->setColumns(desc.columns);
-    g->setFooterVisible(true);
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    return g;
-}
-
 void showQuery(DataGrid& grid, DmQuery& query) {
     if (grid.model() != &query)
         grid.setModel(&query);
@@ -103,8 +94,8 @@ void DocumentWindow::buildPendingTab() {
         search->addWidget(b);
     tab->addLayout(search);
 
-    cxGrid2View = makeGrid(cxTab2, m_spec.pendingHeaders);
-    cxGrid3View = makeGrid(cxTab2, m_spec.pendingLines);
+    cxGrid2View = makeDocGrid(cxTab2, m_spec.pendingHeaders);
+    cxGrid3View = makeDocGrid(cxTab2, m_spec.pendingLines);
     ghsname = docLabel(cxTab2, QString(), QStringLiteral("ghsname"));
     btnAdd = namedButton(cxTab2, QStringLiteral("btnAdd"), QStringLiteral("新增商品"));
     btnTab2Modi = namedButton(cxTab2, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品"));
@@ -264,8 +255,8 @@ void DocumentWindow::buildQueryTab() {
     queryPanels = new QStackedWidget(cxTab3);
     RzPanel_Djb = new QSplitter(Qt::Vertical, queryPanels);
     RzPanel_Djb->setObjectName(QStringLiteral("RzPanel_Djb"));
-    cxGrid1View = makeGrid(RzPanel_Djb, m_spec.queryDocs);
-    cxGrid11View = makeGrid(RzPanel_Djb, m_spec.queryDocLines);
+    cxGrid1View = makeDocGrid(RzPanel_Djb, m_spec.queryDocs);
+    cxGrid11View = makeDocGrid(RzPanel_Djb, m_spec.queryDocLines);
     Label6 = docLabel(RzPanel_Djb, QString(), QStringLiteral("Label6"));
     static_cast<QSplitter*>(RzPanel_Djb)->addWidget(cxGrid1View);
     static_cast<QSplitter*>(RzPanel_Djb)
@@ -273,8 +264,8 @@ void DocumentWindow::buildQueryTab() {
             detailPanel(RzPanel_Djb, QStringLiteral("单据的详细信息："), Label6, cxGrid11View));
     RzPanel_Hzb = new QSplitter(Qt::Vertical, queryPanels);
     RzPanel_Hzb->setObjectName(QStringLiteral("RzPanel_Hzb"));
-    cxGrid21View = makeGrid(RzPanel_Hzb, m_spec.querySummary);
-    cxGrid22View = makeGrid(RzPanel_Hzb, m_spec.querySummaryLines);
+    cxGrid21View = makeDocGrid(RzPanel_Hzb, m_spec.querySummary);
+    cxGrid22View = makeDocGrid(RzPanel_Hzb, m_spec.querySummaryLines);
     gname = docLabel(RzPanel_Hzb, QString(), QStringLiteral("gname"));
     static_cast<QSplitter*>(RzPanel_Hzb)->addWidget(cxGrid21View);
     static_cast<QSplitter*>(RzPanel_Hzb)
@@ -284,7 +275,7 @@ void DocumentWindow::buildQueryTab() {
     keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Hzb), this);
     RzPanel_Mxb = new QWidget(queryPanels);
     RzPanel_Mxb->setObjectName(QStringLiteral("RzPanel_Mxb"));
-    cxGrid35View = makeGrid(RzPanel_Mxb, m_spec.queryDetails);
+    cxGrid35View = makeDocGrid(RzPanel_Mxb, m_spec.queryDetails);
     auto* mx = new QVBoxLayout(RzPanel_Mxb);
     mx->setContentsMargins(0, 0, 0, 0);
     mx->addWidget(cxGrid35View);

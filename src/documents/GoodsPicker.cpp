@@ -316,14 +316,7 @@ void GoodsPicker::reopenSelection() {
 }
 
 void GoodsPicker::runLineDialog(int mode, const QString& goods, qint64 rowId) {
-    LineDialog* dialog = lineDialog();
-    LineDialogContext context;
-    context.mode = LineDialogMode(mode);
-    context.goods = goods;
-    context.rowId = rowId;
-    context.target = m_target;
-    dialog->FormActivate(context);
-    dialog->exec();
+    lineDialog()->runFor(LineDialogMode(mode), goods, rowId, m_target);
     reopenSelection();
     tkey->setFocus();
 }

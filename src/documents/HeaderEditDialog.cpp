@@ -1,6 +1,7 @@
 #include "documents/HeaderEditDialog.h"
 
 #include "dataaccess/DataAccess.h"
+#include "documents/DocDateField.h"
 #include "documents/DocWidgets.h"
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
@@ -8,17 +9,13 @@
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,36 +48,24 @@ HeaderEditDialog::HeaderEditDialog(QWidget* parent)
     form->addRow(QStringLiteral("进货仓库："), comCk2);
     form->addRow(QStringLiteral("供货商名称："), comGhs);
     form->addRow(QStringLiteral("经办人："), comUser);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     resize(360, 230);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate)
-            dateCgChange();
-    });
-    connect(dateCg->calendarWidget(), &QCalendarWidget::clicked, this,
-            [this] { QTimer::singleShot(0, this, &HeaderEditDialog::dateCgCloseUp); });
-    dateCg->installEventFilter(this);
+    m_dateField = new DocDateField(
+        dateCg, [this] { return QDate::fromString(m_headerEditDate, kDateFormat); });
+    connect(m_dateField, &DocDateField::changed, this, &HeaderEditDialog::dateCgChange);
+    connect(m_dateField, &DocDateField::closedUp, this, &HeaderEditDialog::dateCgCloseUp);
+    connect(m_dateField, &DocDateField::left, this, &HeaderEditDialog::dateCgExit);
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void HeaderEditDialog::setDateQuietly(const QDate& date) {
-    m_settingDate = true;
-    dateCg->setDate(date);
-    m_settingDate = false;
 }
 
 void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) {
     m_kind = &kind;
     m_doc = doc;
     m_saved.clear();
-    m_futureDateAnswer = QStringLiteral("0");
+    m_dateField->forgetAnswer();
     m_headerEditNo = doc.number;
     gldjh->setText(doc.number);
     const auto rows = selectRecords(
@@ -90,7 +75,7 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
         {doc.headerId});
     const QSqlRecord h = rows.isEmpty() ? QSqlRecord() : rows.first();
     const QString date = h.value(0).toString().left(10);
-    setDateQuietly(QDate::fromString(date, kDateFormat));
+    m_dateField->setQuietly(QDate::fromString(date, kDateFormat));
 
     if (warehouseBound())
         fillKeyedComboWhere(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
@@ -122,36 +107,20 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
 }
 
 void HeaderEditDialog::dateCgChange() {
-    if (m_futureDateAnswer == u"1" || m_futureDateAnswer == u"2")
-        return;
-    const QString chosen = dateCg->date().toString(kDateFormat);
-    const QString today = QDate::currentDate().toString(kDateFormat);
-    if (chosen <= today)
-        return;
-    if (appPrompt().ask(QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，\r\n\r\n") +
-                        QStringLiteral("大于计算机的当前日期：") + today +
-                        QStringLiteral("，\r\n\r\n确认继续吗？"))) {
-        m_futureDateAnswer = QStringLiteral("2");
-    } else {
-        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
-        m_futureDateAnswer = QStringLiteral("1");
-    }
+    m_dateField->askAboutFuture();
 }
 
 void HeaderEditDialog::dateCgCloseUp() {
-    if (m_futureDateAnswer == u"1")
-        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
-    m_futureDateAnswer = QStringLiteral("0");
+    m_dateField->closeUp();
 }
 
 void HeaderEditDialog::dateCgExit() {
     if (!m_kind)
         return;
-    if (m_futureDateAnswer == u"1")
-        setDateQuietly(QDate::fromString(m_headerEditDate, kDateFormat));
+    m_dateField->restoreAfterNo();
     const QString date = dateCg->date().toString(kDateFormat);
     if (date != m_headerEditDate) {
-        m_futureDateAnswer = QStringLiteral("0");
+        m_dateField->forgetAnswer();
         gldjh->setText(proposeHeaderEditNumber(*m_kind, m_headerEditNo, m_headerEditDate, date));
     } else {
         gldjh->setText(m_headerEditNo);
@@ -192,10 +161,4 @@ void HeaderEditDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool HeaderEditDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dateCg && event->type() == QEvent::FocusOut)
-        dateCgExit();
-    return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class DocDateField;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -37,16 +38,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setDateQuietly(const QDate& date);
-
+    DocDateField* m_dateField = nullptr;
     const DocKind* m_kind = nullptr;
     PendingDoc m_doc;
     QString m_headerEditNo;
     QString m_headerEditDate;
-    QString m_futureDateAnswer = QStringLiteral("0");
     QString m_saved;
-    bool m_settingDate = false;
 };

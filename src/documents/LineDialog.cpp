@@ -148,6 +148,17 @@ double LineDialog::proposedPrice(const LineDialogContext& context) const {
     return m_kind.proposeLine(context.goods, 1, context.target).price;
 }
 
+void LineDialog::runFor(LineDialogMode mode, const QString& goods, qint64 rowId,
+                        const DocTarget& target) {
+    LineDialogContext context;
+    context.mode = mode;
+    context.goods = goods;
+    context.rowId = rowId;
+    context.target = target;
+    FormActivate(context);
+    exec();
+}
+
 void LineDialog::FormActivate(const LineDialogContext& context) {
     m_loading = true;
     m_context = context;

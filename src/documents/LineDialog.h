@@ -38,6 +38,8 @@ public:
 
     // Call before exec(): fills the dialog for the line.
     void FormActivate(const LineDialogContext& context);
+    // FormActivate for one line, then exec().
+    void runFor(LineDialogMode mode, const QString& goods, qint64 rowId, const DocTarget& target);
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
     // The line as the confirmation would store it.

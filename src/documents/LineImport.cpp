@@ -1,23 +1,20 @@
 #include "documents/LineImport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
+#include "documents/DocPrint.h"
+#include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
-#include "platform/Prompt.h"
-#include "platform/workbook/Workbook.h"
-#include "platform/workbook/WorkbookError.h"
-
-#include <QSqlRecord>
 
 namespace {
 
-struct StagedRow {
-    int status = ImportOk;
-    QString message = QStringLiteral("可顺利导入");
-};
+const QString kGoods = QStringLiteral("g_sn");
+const QString kName = QStringLiteral("g_name");
+const QString kPrice = QStringLiteral("ts_dj");
+const QString kQty = QStringLiteral("ts_sl");
+const QString kNote = QStringLiteral("t_ph");
 
 // A cell read as a number: empty is 0; false when it is not a number.
 bool cellNumber(const QString& text, double& value) {
@@ -30,113 +27,130 @@ bool cellNumber(const QString& text, double& value) {
     return ok;
 }
 
+// ts_dzl of a staged row.
+int statusCode(RowState state) {
+    return state == RowState::Refused ? 2 : state == RowState::Warning ? 1 : 0;
+}
+
 } // namespace
 
-bool stageImportRows(const WorkbookSheet& sheet, ImportCounts& counts, Prompt& prompt) {
-    ImportCounts result;
-    Transaction tx;
+void LineImportTarget::setDocument(const DocTarget& document) {
+    m_document = document;
+    m_number.clear();
+}
+
+QList<ImportField> LineImportTarget::fields() const {
+    return {{kGoods, QStringLiteral("商品编号")},
+            {kName, QStringLiteral("商品名称")},
+            {kPrice, QStringLiteral("单价")},
+            {kQty, QStringLiteral("数量")},
+            {kNote, QStringLiteral("备注")}};
+}
+
+QStringList LineImportTarget::previewCaptions() const {
+    QStringList captions{QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                         QStringLiteral("单位"), QStringLiteral("规格型号")};
+    if (m_showPrices)
+        captions << QStringLiteral("单价");
+    return captions << QStringLiteral("数量");
+}
+
+QString LineImportTarget::rowRefusal(const ImportRow& row) const {
+    double value = 0;
+    const bool priceOk = cellNumber(row.trimmed(kPrice), value);
+    if (priceOk && cellNumber(row.trimmed(kQty), value))
+        return {};
+    return QStringLiteral("第") + QString::number(row.sheetRow()) + QStringLiteral("行的“") +
+           (priceOk ? QStringLiteral("数量") : QStringLiteral("单价")) +
+           QStringLiteral("”不是数字，不能进行导入操作！");
+}
+
+void LineImportTarget::beginStaging() {
+    m_showPrices = canSeeKindPrices(m_kind);
     clearTempLines();
-    result.rows = sheet.rowCount();
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const QString goods = sheet.text(r, 0).trimmed();
-        const QString name = sheet.text(r, 1).trimmed();
-        const QString priceText = sheet.text(r, 2).trimmed();
-        const QString qtyText = sheet.text(r, 3).trimmed();
-        const QString note = sheet.text(r, 4).trimmed();
-        double price = 0;
-        double qty = 0;
-        const bool priceOk = cellNumber(priceText, price);
-        if (!priceOk || !cellNumber(qtyText, qty)) {
-            // Row numbers as the workbook shows them: the titles are row 1.
-            prompt.inform(QStringLiteral("第") + QString::number(r + 2) + QStringLiteral("行的“") +
-                          (priceOk ? QStringLiteral("数量") : QStringLiteral("单价")) +
-                          QStringLiteral("”不是数字，不能进行导入操作！"));
-            return false; // the guard rolls the staging back
-        }
-        StagedRow row;
-        const auto found =
-            selectRecords(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {goods});
-        if (!found.isEmpty() && found.first().value(0).toString() != name) {
-            row.status = ImportWarning;
-            row.message = QStringLiteral("商品名称和编号不一致");
-        }
-        if (found.isEmpty()) {
-            row.status = ImportRefused;
-            row.message = QStringLiteral("商品不存在");
-        }
-        if (qtyText.isEmpty()) {
-            row.status = ImportRefused;
-            row.message = QStringLiteral("数量不能为空");
-        } else if (!(qty > 0)) {
-            row.status = ImportRefused;
-            row.message = QStringLiteral("数量不能为零或负数");
-        }
-        if (!getScalar(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? "
-                                      "limit 1"),
-                       {goods, operatorName})
-                 .isEmpty()) {
-            row.status = ImportRefused;
-            row.message = QStringLiteral("该商品已存在");
-        }
-        if (row.status == ImportRefused)
-            ++result.failed;
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
-                               "a_name,t_ph) values (?,?,?,?,?,?,?,?)"),
-                {goods, price, qty, lineAmount(price, qty), row.status, row.message, operatorName,
-                 note});
-    }
-    tx.commit();
-    counts = result;
-    return true;
 }
 
-bool readImportWorkbook(const QString& path, ImportCounts& counts, Prompt& prompt) {
-    Workbook book;
-    try {
-        book = readWorkbook(path);
-    } catch (const WorkbookError&) {
-        book.clear();
-    }
-    if (book.isEmpty()) {
-        prompt.inform(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
-        return false;
-    }
-    return stageImportRows(book.first(), counts, prompt);
+std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
+    const QString goods = row.trimmed(kGoods);
+    const QString qtyText = row.trimmed(kQty);
+    double price = 0;
+    double qty = 0;
+    cellNumber(row.trimmed(kPrice), price);
+    cellNumber(qtyText, qty);
+
+    const auto found = selectRecords(
+        QStringLiteral("select g_name,dw_name,gg_name from jxc_goods where g_sn=?"), {goods});
+    StagedRow staged;
+    staged.state = RowState::Ready;
+    staged.message = QStringLiteral("可顺利导入");
+    const auto mark = [&staged](RowState state, const QString& message) {
+        staged.state = state;
+        staged.message = message;
+    };
+    if (!found.isEmpty() && variantText(found.first().value(0)) != row.trimmed(kName))
+        mark(RowState::Warning, QStringLiteral("商品名称和编号不一致"));
+    if (found.isEmpty())
+        mark(RowState::Refused, QStringLiteral("商品不存在"));
+    if (qtyText.isEmpty())
+        mark(RowState::Refused, QStringLiteral("数量不能为空"));
+    else if (!(qty > 0))
+        mark(RowState::Refused, QStringLiteral("数量不能为零或负数"));
+    if (!getScalar(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? "
+                                  "limit 1"),
+                   {goods, operatorName})
+             .isEmpty())
+        mark(RowState::Refused, QStringLiteral("该商品已存在"));
+
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
+                           "a_name,t_ph) values (?,?,?,?,?,?,?,?)"),
+            {goods, price, qty, lineAmount(price, qty), statusCode(staged.state), staged.message,
+             operatorName, row.trimmed(kNote)});
+
+    staged.values << goods;
+    for (int c = 0; c < 3; ++c)
+        staged.values << (found.isEmpty() ? QString() : variantText(found.first().value(c)));
+    if (m_showPrices)
+        staged.values << formatAmount(price);
+    staged.values << formatQty(qty);
+    return staged;
 }
 
-QString stagedRowsSql() {
-    return QStringLiteral("select a.*,b.dw_name,b.g_name,b.gg_name,b.color_name from "
-                          "jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn where "
-                          "a.a_name=? order by a.id");
+void LineImportTarget::beginImport() {
+    m_number = ensureOwnNumber(m_kind, m_document.number, m_document.date);
 }
 
-QString importStagedLines(const DocKind& kind, const DocTarget& target, const ImportCounts& counts,
-                          Prompt& prompt) {
-    if (counts.rows == 0) {
-        prompt.inform(QStringLiteral("模板中没有数据，不能进行导入操作！"));
-        return QString();
+void LineImportTarget::importRow(const ImportRow&, StagedRow& staged) {
+    // The rows are copied together at the end, in sheet order.
+    staged.state = RowState::Imported;
+}
+
+QList<std::pair<QString, QString>> LineImportTarget::copiedColumns() const {
+    QList<std::pair<QString, QString>> columns{
+        {m_kind.priceColumn, kPrice},
+        {m_kind.qtyColumn, kQty},
+        {m_kind.amountColumn, QStringLiteral("ts_zje")},
+        {kGoods, kGoods},
+        {QStringLiteral("a_name"), QStringLiteral("a_name")}};
+    if (!m_kind.lineNoteColumn.isEmpty())
+        columns.append({m_kind.lineNoteColumn, kNote});
+    return columns;
+}
+
+void LineImportTarget::endImport() {
+    QStringList lineColumns{QStringLiteral("gl_djh")};
+    QStringList stagingColumns{QStringLiteral("?")};
+    for (const auto& [line, staging] : copiedColumns()) {
+        lineColumns << line;
+        stagingColumns << staging;
     }
-    Transaction tx;
-    const QString number = ensureOwnNumber(kind, target.number, target.date);
-    QStringList columns{QStringLiteral("gl_djh"), kind.priceColumn,       kind.qtyColumn,
-                        kind.amountColumn,        QStringLiteral("g_sn"), QStringLiteral("a_name")};
-    QStringList sources{QStringLiteral("?"),     QStringLiteral("ts_dj"),
-                        QStringLiteral("ts_sl"), QStringLiteral("ts_zje"),
-                        QStringLiteral("g_sn"),  QStringLiteral("a_name")};
-    if (!kind.lineNoteColumn.isEmpty()) {
-        columns << kind.lineNoteColumn;
-        sources << QStringLiteral("t_ph");
-    }
-    execSql(
-        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where "
-                       "(ts_dzl=0 or ts_dzl=1) and a_name=? order by id")
-            .arg(kind.lineTable, columns.join(QLatin1Char(',')), sources.join(QLatin1Char(','))),
-        {number, operatorName});
+    execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where "
+                           "(ts_dzl=0 or ts_dzl=1) and a_name=? order by id")
+                .arg(m_kind.lineTable, lineColumns.join(QLatin1Char(',')),
+                     stagingColumns.join(QLatin1Char(','))),
+            {m_number, operatorName});
     clearTempLines();
-    tx.commit();
-    prompt.inform(QStringLiteral("导入完毕\r\n\r\n共") + QString::number(counts.rows) +
-                  QStringLiteral("条记录\r\n\r\n成功导入") + QString::number(counts.imported()) +
-                  QStringLiteral("条\r\n\r\n失败") + QString::number(counts.failed) +
-                  QStringLiteral("条\r\n\r\n重复的商品不能导入！"));
-    return number;
+}
+
+QString LineImportTarget::summaryText(const ImportCounts& counts) const {
+    return importSummaryText(counts, false) + QStringLiteral("\r\n\r\n重复的商品不能导入！");
 }

@@ -1,45 +1,61 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "masterdata/ImportWizardLogic.h"
 
-#include <QString>
+#include <utility>
 
-class Prompt;
-struct WorkbookSheet;
+// The Excel import of lines into the unsaved document of a document window: the rows of the
+// workbook's first sheet become the operator's staging rows of jxc_tempspxf, each with a
+// status (ts_dzl) and its message (ts_note); the rows that may be imported then become lines
+// of the document under the operator's name. Columns by position: goods number, goods name,
+// unit price, quantity, line note.
+//
+// Status of a staging row, as the wizard shows it:
+// 0 Ready    "可顺利导入"
+// 1 Warning  "商品名称和编号不一致": imported
+// 2 Refused  "商品不存在", "数量不能为空", "数量不能为零或负数", "该商品已存在"
+class LineImportTarget : public ImportTarget {
+public:
+    explicit LineImportTarget(const DocKind& kind) : m_kind(kind) {}
 
-// The Excel import of document lines in two steps: the rows of the workbook's first sheet
-// become the operator's staging rows of jxc_tempspxf, each with a status (ts_dzl) and its
-// message (ts_note); then the rows that may be imported become lines of the unsaved
-// document. Columns by position: goods number, goods name, unit price, quantity, line note.
+    const DocKind& kind() const { return m_kind; }
+    // The document the lines go to; set before the import.
+    void setDocument(const DocTarget& document);
+    // The document's number the last import wrote the lines under (a fresh one when only
+    // other operators' lines held it); '' before an import.
+    QString importedNumber() const { return m_number; }
 
-// Status of a staging row.
-enum ImportStatus {
-    ImportOk = 0,      // "可顺利导入"
-    ImportWarning = 1, // "商品名称和编号不一致": imported
-    ImportRefused = 2, // "商品不存在", "数量不能为空", "数量不能为零或负数", "该商品已存在"
+    QList<ImportField> fields() const override;
+    bool mapsByPosition() const override { return true; }
+    bool columnsChosen() const override { return false; }
+    bool rowsSelectable() const override { return false; }
+    // 商品编号, 商品名称, 单位 and 规格型号 of the catalogue, then 单价 (for operators who may see
+    // the kind's prices) and 数量.
+    QStringList previewCaptions() const override;
+    QString messageCaption() const override { return QStringLiteral("提示信息"); }
+
+    // A price or quantity that is not a number refuses the whole sheet, naming its row.
+    QString rowRefusal(const ImportRow& row) const override;
+    // Empties the operator's staging rows first.
+    void beginStaging() override;
+    // Every row is staged; a later failing check replaces an earlier one.
+    std::optional<StagedRow> stageRow(const ImportRow& row) override;
+
+    void beginImport() override;
+    void importRow(const ImportRow& row, StagedRow& staged) override;
+    // Copies the rows of status 0 and 1 in sheet order and empties the staging rows.
+    void endImport() override;
+    // The summary closes with "重复的商品不能导入！".
+    QString summaryText(const ImportCounts& counts) const override;
+
+protected:
+    // The line columns a copied row fills, each with the staging column it takes.
+    virtual QList<std::pair<QString, QString>> copiedColumns() const;
+
+private:
+    const DocKind& m_kind;
+    DocTarget m_document;
+    QString m_number;
+    bool m_showPrices = true;
 };
-
-struct ImportCounts {
-    int rows = 0;   // rows read
-    int failed = 0; // rows with status 2
-    int imported() const { return rows - failed; }
-};
-
-// Stages the rows of a sheet (the operator's earlier staging rows go first). A price or
-// quantity that is not a number refuses the whole sheet with a message naming its row:
-// nothing is staged then. One transaction. False when refused (the message was shown).
-bool stageImportRows(const WorkbookSheet& sheet, ImportCounts& counts, Prompt& prompt);
-
-// Reads the workbook and stages its first sheet; a file that is not a workbook gives
-// "您没有安装Excel或导入文件不是Excel，不能进行导入操作！". False when nothing was staged.
-bool readImportWorkbook(const QString& path, ImportCounts& counts, Prompt& prompt);
-
-// The staging rows of the operator with their goods, in sheet order. Binds: operator.
-QString stagedRowsSql();
-
-// "导入(F5)": the rows of status 0 and 1 become lines of the unsaved document under the
-// operator's name (a fresh number when only other operators' lines held it), the staging
-// rows are emptied and the counts are told. One transaction. Answers the document's
-// number, '' when there was nothing to import.
-QString importStagedLines(const DocKind& kind, const DocTarget& target, const ImportCounts& counts,
-                          Prompt& prompt);

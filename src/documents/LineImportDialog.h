@@ -1,56 +1,26 @@
 #pragma once
 
-#include "documents/DocKind.h"
 #include "documents/LineImport.h"
+#include "masterdata/ImportWizard.h"
 
-#include <QDialog>
-
-class DataGrid;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-
-// The Excel import of lines into the unsaved document, in two panels: read a workbook into
-// the staging rows (each marked importable, importable with a warning, or refused), then
-// import the importable ones. A thin dialog over LineImport, so that the shared import
-// wizard can take its place.
-class LineImportDialog : public QDialog {
+// The Excel import of lines into the unsaved document of a document window: the import
+// wizard over a LineImportTarget. Opening a workbook stages its rows, 下一步 shows them with
+// their states, 导入 adds the importable ones to the document and closes the window.
+class LineImportDialog : public ImportWizard {
     Q_OBJECT
 public:
-    // templateFile: the template workbook beside the program ("模板文件/采购进货单模板.xlsx").
-    LineImportDialog(const DocKind& kind, const QString& title, const QString& templateFile,
+    LineImportDialog(std::unique_ptr<LineImportTarget> target, ImportWizardTexts texts,
                      QWidget* parent);
 
+    using ImportWizard::FormActivate;
     // Call before exec(): the document the lines go to.
-    void FormActivate(const DocTarget& target);
-    // Reads the workbook at path (the file dialog's choice).
-    bool openFile(const QString& path);
-    void btnOpenClick();
-    void btnNext3Click();
-    void btnPrev4Click();
-    // The document's number afterwards; '' when nothing was imported.
-    QString btnImportClick();
-    const ImportCounts& counts() const { return m_counts; }
-    QString importedNumber() const { return m_imported; }
-
-    QStackedWidget* pages;
-    QPushButton* btnOpen;
-    QPushButton* btnNext3;
-    QPushButton* btnCancel;
-    QLabel* urlExcel;
-    DataGrid* cxGridView;
-    QPushButton* btnPrev4;
-    QPushButton* btnImport;
-    QPushButton* btnCancel2;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
-
-private:
-    const DocKind& m_kind;
-    QString m_templateFile;
-    DocTarget m_target;
-    ImportCounts m_counts;
-    QString m_imported;
+    void FormActivate(const DocTarget& document);
+    LineImportTarget& lines() const;
+    // The document's number after the import; '' when nothing was imported.
+    QString importedNumber() const;
 };
+
+// The texts of a line import: the two steps with their instructions and the template
+// workbook in 模板文件/ beside the program.
+ImportWizardTexts lineImportTexts(const QString& windowName, const QString& caption,
+                                  const QString& templateFile);

@@ -89,6 +89,15 @@ QString likePattern(const QString& text) {
     return QStringLiteral("%") + sanitizeText(text.trimmed()) + QStringLiteral("%");
 }
 
+QString anyLike(const QStringList& columns, const QString& pattern, QVariantList& binds) {
+    QStringList tests;
+    for (const QString& column : columns) {
+        tests << column + QStringLiteral(" like ?");
+        binds << pattern;
+    }
+    return QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
 QString partyFilterText(const QString& text, const QStringList& markers) {
     const QString t = text.trimmed();
     return markers.contains(t) ? QString() : t;

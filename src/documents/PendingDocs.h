@@ -43,6 +43,9 @@ bool warehouseBound();
 
 // "%" + sanitizeText(trimmed text) + "%": a search field's like pattern.
 QString likePattern(const QString& text);
+// "(c1 like ? or c2 like ? ...)": any of the columns matches the pattern; its bind is
+// appended once for each column.
+QString anyLike(const QStringList& columns, const QString& pattern, QVariantList& binds);
 // The supplier (or customer) field of the pending and query tabs, with the two marker
 // texts ("全部供货商", "当前供货商" ...) read as no filter.
 QString partyFilterText(const QString& text, const QStringList& markers);

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "documents/PendingDocs.h"
+#include "documents/AuditConfirmDialog.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QTextEdit;
 
-// The audit dialog of documents with a paid amount ("单据审核确认"): the pending document's
-// number, date, amount due, party and operator, and the paid amount, settlement mode and note
-// the operator may still change before the audit. Made for each audit and freed after it.
-class SettleAuditDialog : public QDialog {
+// The audit dialog of documents with a paid amount and a settlement mode the operator may
+// still change ("单据审核确认"): the pending document's number, date, amount due, party and
+// operator, and the paid amount, settlement mode and note left for the audit.
+class SettleAuditDialog : public AuditConfirmDialog {
     Q_OBJECT
 public:
     // What the dialog shows of the document.
@@ -34,29 +29,13 @@ public:
     SettleAuditDialog(const QString& partyCaption, const QString& settleKind, QWidget* parent);
 
     void FormActivate(const Shown& shown, bool canSeePrices, Audit audit);
-    // "审核通过(F5)": audits and closes, whatever the outcome.
-    void btnOKClick();
-    QString posted() const { return m_posted; }
 
-    QLabel* gl_djh;
-    QLabel* sh_rq;
-    QLabel* sh_yfje;
-    QLabel* ghs_name;
-    QLabel* a_name;
-    QDoubleSpinBox* tsfje;
     QComboBox* comJsfs;
-    QTextEdit* tnote;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    QString audit() override;
 
 private:
     Audit m_audit;
-    QString m_posted;
     QString m_settleKind;
-    QLabel* m_dueCaption;
-    QLabel* m_paidCaption;
-    QLabel* m_yuan;
 };

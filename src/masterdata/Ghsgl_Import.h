@@ -1,20 +1,14 @@
 #pragma once
 
-#include "masterdata/ImportWizard.h"
+#include "masterdata/PartnerImportWizard.h"
 
 #include <QPointer>
 
-// 导入供货商信息: the import wizard over the supplier catalogue, opened from the supplier list.
-class TF_Ghsgl_Import : public ImportWizard {
+// 导入供货商信息: the import wizard over the supplier catalogue.
+class TF_Ghsgl_Import : public PartnerImportWizard {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Import(QWidget* parent = nullptr);
-
-protected:
-    void afterImport(ImportOutcome outcome) override;
 };
 
 extern QPointer<TF_Ghsgl_Import> F_Ghsgl_Import;
-
-// The texts of the supplier and customer wizards.
-ImportWizardTexts partnerImportTexts(bool supplier);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DbError.h"
 #include "masterdata/ImportWizardModels.h"
+#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
@@ -25,22 +26,6 @@
 
 namespace {
 
-QLabel* titleLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    label->setFont(f);
-    return label;
-}
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString linkHtml() {
     return QStringLiteral("<a href=\"template\" style=\"color:#0000ff\">软件提供的Excel模板</a>");
 }
@@ -59,6 +44,31 @@ QString importTemplatePath(const QString& file) {
     return programDir() + QStringLiteral("/模板文件/") + file;
 }
 
+ImportWizardTexts positionalImportTexts() {
+    ImportWizardTexts t;
+    t.mappingTitle = QStringLiteral("第一步：准备导入数据");
+    t.mappingCountTitle.clear();
+    t.previewTitle = QStringLiteral("选择要导入的 商品");
+    t.openCaption = QStringLiteral("打开文件(F2)");
+    t.nextCaption = QStringLiteral("下一步(&N)");
+    t.prevCaption = QStringLiteral("上一步(&P)");
+    t.importCaption = QStringLiteral("导入(F5)");
+    t.cancelCaption = QStringLiteral("取消(Esc)");
+    t.legend = true;
+    t.closeAfterImport = true;
+    t.functionKeys = true;
+    return t;
+}
+
+QLabel* ImportWizard::pageTitle(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 2);
+    label->setFont(f);
+    return label;
+}
+
 ImportWizard::ImportWizard(std::unique_ptr<ImportTarget> target, ImportWizardTexts texts,
                            QWidget* parent)
     : QDialog(parent), m_target(std::move(target)), m_session(*m_target),
@@ -73,6 +83,8 @@ ImportWizard::ImportWizard(std::unique_ptr<ImportTarget> target, ImportWizardTex
     layout->addWidget(pages);
     pages->addWidget(buildMappingPage());
     pages->addWidget(buildPreviewPage());
+    m_mappingModel->reload();
+    m_previewModel->reload();
     resize(760, 540);
 }
 
@@ -86,7 +98,7 @@ QWidget* ImportWizard::buildMappingPage() {
     RzPanel3 = new QWidget(this);
     RzPanel3->setObjectName(QStringLiteral("RzPanel3"));
     auto* v = new QVBoxLayout(RzPanel3);
-    lblTitle3 = titleLabel(m_texts.mappingTitle, RzPanel3);
+    lblTitle3 = pageTitle(m_texts.mappingTitle, RzPanel3);
     v->addWidget(lblTitle3);
 
     urlExcel = new QLabel(RzPanel3);
@@ -105,19 +117,11 @@ QWidget* ImportWizard::buildMappingPage() {
     connect(urlExcel, &QLabel::linkActivated, this, &ImportWizard::urlExcelClick);
     v->addWidget(urlExcel);
 
-    auto* fileRow = new QHBoxLayout;
-    btnOpen = button(QStringLiteral("btnOpen"), m_texts.openCaption, RzPanel3);
+    btnOpen = namedButton(RzPanel3, QStringLiteral("btnOpen"), m_texts.openCaption);
     comSheet = new QComboBox(RzPanel3);
     comSheet->setObjectName(QStringLiteral("comSheet"));
     comSheet->setMinimumWidth(160);
     comSheet->setEnabled(false);
-    fileRow->addWidget(btnOpen);
-    fileRow->addSpacing(12);
-    fileRow->addWidget(new QLabel(QStringLiteral("工作表："), RzPanel3));
-    fileRow->addWidget(comSheet);
-    fileRow->addStretch();
-    v->addLayout(fileRow);
-
     cxGrid = new QTableView(RzPanel3);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     setUpGrid(cxGrid);
@@ -126,21 +130,31 @@ QWidget* ImportWizard::buildMappingPage() {
                                      new ImportFieldDelegate(cxGrid));
     cxGrid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::DoubleClicked);
-    v->addWidget(cxGrid, 1);
-
-    mappingOptions = new QHBoxLayout;
-    v->addLayout(mappingOptions);
-
-    auto* buttons = new QHBoxLayout;
-    btnPrev3 = button(QStringLiteral("btnPrev3"), m_texts.prevCaption, RzPanel3);
-    btnNext3 = button(QStringLiteral("btnNext3"), m_texts.nextCaption, RzPanel3);
-    btnExit3 = button(QStringLiteral("btnExit3"), m_texts.cancelCaption, RzPanel3);
+    btnPrev3 = namedButton(RzPanel3, QStringLiteral("btnPrev3"), m_texts.prevCaption);
+    btnNext3 = namedButton(RzPanel3, QStringLiteral("btnNext3"), m_texts.nextCaption);
+    btnExit3 = namedButton(RzPanel3, QStringLiteral("btnExit3"), m_texts.cancelCaption);
     btnPrev3->hide();
-    buttons->addStretch();
-    buttons->addWidget(btnPrev3);
-    buttons->addWidget(btnNext3);
-    buttons->addWidget(btnExit3);
-    v->addLayout(buttons);
+    mappingOptions = new QHBoxLayout;
+
+    if (m_target->columnsChosen()) {
+        auto* fileRow = new QHBoxLayout;
+        fileRow->addWidget(btnOpen);
+        fileRow->addSpacing(12);
+        fileRow->addWidget(new QLabel(QStringLiteral("工作表："), RzPanel3));
+        fileRow->addWidget(comSheet);
+        fileRow->addStretch();
+        v->addLayout(fileRow);
+        v->addWidget(cxGrid, 1);
+        v->addLayout(mappingOptions);
+        v->addLayout(buttonRow({}, {btnPrev3, btnNext3, btnExit3}));
+    } else {
+        // The first sheet by position: nothing to choose between opening and the preview.
+        comSheet->hide();
+        cxGrid->hide();
+        v->addStretch();
+        v->addLayout(mappingOptions);
+        v->addLayout(buttonRow({}, {btnPrev3, btnOpen, btnNext3, btnExit3}));
+    }
 
     connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
     connect(comSheet, &QComboBox::activated, this, &ImportWizard::comSheetChange);
@@ -166,7 +180,7 @@ QWidget* ImportWizard::buildPreviewPage() {
     RzPanel4 = new QWidget(this);
     RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
     auto* v = new QVBoxLayout(RzPanel4);
-    lblTitle4 = titleLabel(m_texts.previewTitle, RzPanel4);
+    lblTitle4 = pageTitle(m_texts.previewTitle, RzPanel4);
     v->addWidget(lblTitle4);
     if (!m_texts.previewHint.isEmpty())
         v->addWidget(new QLabel(m_texts.previewHint, RzPanel4));
@@ -200,18 +214,14 @@ QWidget* ImportWizard::buildPreviewPage() {
     chkAll = new QCheckBox(QStringLiteral("全选"), RzPanel4);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->setChecked(true);
+    chkAll->setHidden(!m_target->rowsSelectable());
     previewOptions->addWidget(chkAll);
     v->addLayout(previewOptions);
 
-    auto* buttons = new QHBoxLayout;
-    btnPrev4 = button(QStringLiteral("btnPrev4"), m_texts.prevCaption, RzPanel4);
-    btnImport = button(QStringLiteral("btnImport"), m_texts.importCaption, RzPanel4);
-    btnExit4 = button(QStringLiteral("btnExit4"), m_texts.cancelCaption, RzPanel4);
-    buttons->addStretch();
-    buttons->addWidget(btnPrev4);
-    buttons->addWidget(btnImport);
-    buttons->addWidget(btnExit4);
-    v->addLayout(buttons);
+    btnPrev4 = namedButton(RzPanel4, QStringLiteral("btnPrev4"), m_texts.prevCaption);
+    btnImport = namedButton(RzPanel4, QStringLiteral("btnImport"), m_texts.importCaption);
+    btnExit4 = namedButton(RzPanel4, QStringLiteral("btnExit4"), m_texts.cancelCaption);
+    v->addLayout(buttonRow({}, {btnPrev4, btnImport, btnExit4}));
 
     connect(chkAll, &QCheckBox::clicked, this, &ImportWizard::chkAllClick);
     connect(btnPrev4, &QPushButton::clicked, this, &ImportWizard::btnPrev4Click);
@@ -265,6 +275,10 @@ bool ImportWizard::openWorkbook(const QString& path) {
     comSheet->setCurrentIndex(m_session.sheetIndex());
     comSheet->setEnabled(comSheet->count() > 1);
     comSheetChange(m_session.sheetIndex());
+    if (!m_target->columnsChosen() && !stageRows()) {
+        btnNext3->setEnabled(false);
+        return false;
+    }
     btnNext3->setEnabled(true);
     return true;
 }
@@ -279,15 +293,22 @@ void ImportWizard::comSheetChange(int index) {
     cxGrid->setColumnWidth(ImportMappingModel::ExcelColumn, 220);
 }
 
-void ImportWizard::btnNext3Click() {
-    if (!m_session.hasWorkbook() || !prepareStaging())
-        return;
+bool ImportWizard::stageRows() {
+    if (!prepareStaging())
+        return false;
     try {
         m_session.stage(chkAll->isChecked());
     } catch (const DbError& e) {
         appPrompt().warn(e.message());
-        return;
+        return false;
     }
+    return true;
+}
+
+void ImportWizard::btnNext3Click() {
+    // Rows of a sheet read by position were staged when it was opened.
+    if (!m_session.hasWorkbook() || (m_target->columnsChosen() && !stageRows()))
+        return;
     m_previewModel->reload();
     if (!m_texts.previewCountTitle.isEmpty())
         lblTitle4->setText(m_texts.previewCountTitle.arg(m_session.rows().size()));
@@ -302,7 +323,11 @@ void ImportWizard::btnPrev3Click() {
 }
 
 void ImportWizard::btnPrev4Click() {
-    showPage(RzPanel3);
+    // Without a mapping to change, going back starts over with another workbook.
+    if (m_target->columnsChosen())
+        showPage(RzPanel3);
+    else
+        FormActivate();
 }
 
 void ImportWizard::chkAllClick() {
@@ -316,7 +341,11 @@ void ImportWizard::updateImportButton() {
 }
 
 void ImportWizard::btnImportClick() {
-    if (m_running || !btnImport->isEnabled() || pages->currentWidget() != RzPanel4)
+    if (m_running || !btnImport->isEnabled())
+        return;
+    // Rows staged under a mapping are imported from the preview only: the mapping page may
+    // have changed the mapping since.
+    if (m_target->columnsChosen() && pages->currentWidget() != RzPanel4)
         return;
     if (!prepareImport())
         return;

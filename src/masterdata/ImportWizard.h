@@ -40,11 +40,19 @@ struct ImportWizardTexts {
     bool importNeedsAllTicked = false; // 导入 is enabled only while 全选 is ticked
 };
 
+// The texts of the imports whose columns are read by position (bills of materials, document
+// lines): "第一步：准备导入数据", then "选择要导入的 商品" with the state legend; the buttons
+// name their keys (F2 opens a workbook, F5 imports) and the window closes once the rows are
+// imported. Name, caption, instructions and template are the window's own.
+ImportWizardTexts positionalImportTexts();
+
 // The import wizard every Excel import shows: a page that opens the workbook, chooses the
 // sheet and maps its columns (RzPanel3), and a page that previews the staged rows with their
 // states and runs the import (RzPanel4); windows put pages of their own in front and options
-// on both pages. The import shows a progress dialog when it takes a while; cancelling it, or
-// a database error, writes nothing.
+// on both pages. A target whose columns are not chosen shows no sheet choice and no mapping
+// on the first page: its rows are staged as the workbook is read, and going back starts over.
+// The import shows a progress dialog when it takes a while; cancelling it, or a database
+// error, writes nothing.
 class ImportWizard : public QDialog {
     Q_OBJECT
 public:
@@ -95,6 +103,8 @@ protected:
     // The window stays while an import runs (its progress dialog cancels it).
     void done(int result) override;
 
+    // The bold title of a page.
+    static QLabel* pageTitle(const QString& text, QWidget* parent);
     // A page of the window's own, before the mapping page (in the order added).
     void addLeadingPage(QWidget* page);
     void showPage(QWidget* page);
@@ -112,6 +122,8 @@ protected:
 private:
     QWidget* buildMappingPage();
     QWidget* buildPreviewPage();
+    // Stages the rows of the chosen sheet; false when the window or the target stopped it.
+    bool stageRows();
     void updateImportButton();
 
     std::unique_ptr<ImportTarget> m_target;

@@ -31,6 +31,17 @@ int dataImage(RowState state) {
     }
 }
 
+// The sheet column each field reads (ticked columns only; a later column wins).
+QHash<QString, int> columnsOf(const QList<ColumnMapping>& mapping) {
+    QHash<QString, int> out;
+    for (int c = 0; c < mapping.size(); ++c) {
+        const ColumnMapping& m = mapping.at(c);
+        if (m.selected && !m.fieldId.isEmpty())
+            out.insert(m.fieldId, c);
+    }
+    return out;
+}
+
 } // namespace
 
 QList<ImportField> catalogueFields(const QString& table) {
@@ -84,6 +95,21 @@ bool ImportSession::openWorkbook(const QString& path, Prompt& prompt) {
         prompt.inform(kNotWorkbookText);
         return false;
     }
+    return takeWorkbook(std::move(book), prompt, path);
+}
+
+bool ImportSession::takeWorkbook(Workbook book, Prompt& prompt, const QString& path) {
+    if (!book.isEmpty()) {
+        const WorkbookSheet& first = book.first();
+        const QHash<QString, int> columns = columnsOf(firstMapping(first));
+        for (int r = 0; r < first.rowCount(); ++r) {
+            const QString refusal = m_target.rowRefusal(ImportRow(first, r, columns));
+            if (!refusal.isEmpty()) {
+                prompt.inform(refusal);
+                return false;
+            }
+        }
+    }
     m_book = std::move(book);
     m_path = path;
     m_rows.clear();
@@ -108,12 +134,16 @@ void ImportSession::chooseSheet(int index) {
         return;
     m_sheet = index;
     m_rows.clear();
-    m_mapping.clear();
+    m_mapping = firstMapping(sheet());
+    writeMapping();
+}
+
+QList<ColumnMapping> ImportSession::firstMapping(const WorkbookSheet& s) const {
+    QList<ColumnMapping> mapping;
     const QList<ImportField> fields = m_target.fields();
-    const QStringList& headers = sheet().headers;
-    for (int c = 0; c < headers.size(); ++c) {
+    for (int c = 0; c < s.headers.size(); ++c) {
         ColumnMapping m;
-        m.excelField = headers.at(c);
+        m.excelField = s.headers.at(c);
         if (m_target.mapsByPosition()) {
             if (c < fields.size())
                 m.fieldId = fields.at(c).id;
@@ -125,9 +155,9 @@ void ImportSession::chooseSheet(int index) {
                 }
         }
         m.selected = !m.fieldId.isEmpty();
-        m_mapping.append(m);
+        mapping.append(m);
     }
-    writeMapping();
+    return mapping;
 }
 
 void ImportSession::reset() {
@@ -141,10 +171,13 @@ void ImportSession::reset() {
 
 void ImportSession::clearMapping() {
     m_mapping.clear();
-    execSql(QStringLiteral("delete from jxc_importchk"));
+    if (m_target.columnsChosen())
+        execSql(QStringLiteral("delete from jxc_importchk"));
 }
 
 void ImportSession::writeMapping() {
+    if (!m_target.columnsChosen())
+        return;
     Transaction tx;
     execSql(QStringLiteral("delete from jxc_importchk"));
     QSqlQuery& insert = cachedQuery(QStringLiteral(
@@ -180,13 +213,7 @@ void ImportSession::setColumnField(int column, const QString& fieldId) {
 }
 
 QHash<QString, int> ImportSession::fieldColumns() const {
-    QHash<QString, int> out;
-    for (int c = 0; c < m_mapping.size(); ++c) {
-        const ColumnMapping& m = m_mapping.at(c);
-        if (m.selected && !m.fieldId.isEmpty())
-            out.insert(m.fieldId, c);
-    }
-    return out;
+    return columnsOf(m_mapping);
 }
 
 void ImportSession::stage(bool selectRows) {

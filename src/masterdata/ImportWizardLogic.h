@@ -109,12 +109,20 @@ public:
     // By position: the n-th sheet column feeds the n-th field, whatever its header. Otherwise
     // a column feeds the field whose caption equals its header.
     virtual bool mapsByPosition() const { return false; }
+    // Whether the operator chooses the sheet and maps its columns (the mapping is kept in
+    // jxc_importchk). Without that the first sheet is read by position, and the wizard
+    // stages its rows as soon as the workbook is read.
+    virtual bool columnsChosen() const { return true; }
     // Captions of the preview columns that StagedRow::values fill, and of the message.
     virtual QStringList previewCaptions() const = 0;
     virtual QString messageCaption() const = 0;
     // Whether the operator ticks the rows to import (the list then lives in jxc_importdata).
     virtual bool rowsSelectable() const { return true; }
 
+    // A notice that refuses a workbook because of this row of its first sheet, or the empty
+    // text. Every row is asked as the workbook is opened, its columns mapped as the sheet
+    // is first chosen; a refused workbook changes nothing.
+    virtual QString rowRefusal(const ImportRow&) const { return {}; }
     // Staging: a row, or nothing when the row is passed over (neither listed nor counted).
     virtual void beginStaging() {}
     virtual std::optional<StagedRow> stageRow(const ImportRow& row) = 0;
@@ -155,8 +163,11 @@ public:
     ImportTarget& target() const { return m_target; }
 
     // Reads the workbook and chooses its first sheet. A file that is not a workbook gives
-    // the notice kNotWorkbookText and changes nothing. False when nothing was read.
+    // the notice kNotWorkbookText, a row the target refuses gives the target's notice; either
+    // changes nothing. False when nothing was taken.
     bool openWorkbook(const QString& path, Prompt& prompt);
+    // The same for a workbook read already (at least one sheet).
+    bool takeWorkbook(Workbook book, Prompt& prompt, const QString& path = {});
     bool hasWorkbook() const { return !m_book.isEmpty(); }
     const Workbook& workbook() const { return m_book; }
     QString path() const { return m_path; }
@@ -167,7 +178,7 @@ public:
     void chooseSheet(int index);
     // Forgets the workbook, the mapping and the rows.
     void reset();
-    // Empties the mapping list jxc_importchk.
+    // Forgets the mapping and empties the mapping list jxc_importchk.
     void clearMapping();
 
     const QList<ColumnMapping>& mapping() const { return m_mapping; }
@@ -194,6 +205,8 @@ public:
     const ImportCounts& counts() const { return m_counts; }
 
 private:
+    // The mapping a sheet starts with: by position, or by caption.
+    QList<ColumnMapping> firstMapping(const WorkbookSheet& sheet) const;
     void writeMapping();
     void writeImportData();
     void writeOutcomes();

@@ -58,13 +58,36 @@ QIcon rowStateIcon(RowState state) {
     return pending;
 }
 
-ImportMappingModel::ImportMappingModel(ImportSession& session, QObject* parent)
+ImportSessionModel::ImportSessionModel(ImportSession& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session) {}
 
-void ImportMappingModel::reload() {
+void ImportSessionModel::reload() {
     beginResetModel();
-    m_fields = m_session.target().fields();
+    m_captions = readSession();
     endResetModel();
+}
+
+int ImportSessionModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : entryCount();
+}
+
+int ImportSessionModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_captions.size());
+}
+
+QVariant ImportSessionModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_captions.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+ImportMappingModel::ImportMappingModel(ImportSession& session, QObject* parent)
+    : ImportSessionModel(session, parent) {}
+
+QStringList ImportMappingModel::readSession() {
+    m_fields = m_session.target().fields();
+    return {QStringLiteral("导入"), QStringLiteral("Excel文件的字段"),
+            QStringLiteral("数据库的字段")};
 }
 
 QString ImportMappingModel::captionOf(const QString& fieldId) const {
@@ -72,14 +95,6 @@ QString ImportMappingModel::captionOf(const QString& fieldId) const {
         if (f.id == fieldId)
             return f.caption;
     return {};
-}
-
-int ImportMappingModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_session.mapping().size());
-}
-
-int ImportMappingModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ImportMappingModel::data(const QModelIndex& index, int role) const {
@@ -133,21 +148,6 @@ Qt::ItemFlags ImportMappingModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-QVariant ImportMappingModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case SelectColumn:
-        return QStringLiteral("导入");
-    case ExcelColumn:
-        return QStringLiteral("Excel文件的字段");
-    case FieldColumn:
-        return QStringLiteral("数据库的字段");
-    default:
-        return {};
-    }
-}
-
 QWidget* ImportFieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const {
     auto* combo = new QComboBox(parent);
@@ -174,21 +174,18 @@ void ImportFieldDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 }
 
 ImportPreviewModel::ImportPreviewModel(ImportSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session) {}
+    : ImportSessionModel(session, parent) {}
 
-void ImportPreviewModel::reload() {
-    beginResetModel();
-    m_selectable = m_session.target().rowsSelectable();
-    m_captions = m_session.target().previewCaptions();
-    endResetModel();
-}
-
-int ImportPreviewModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_session.rows().size());
-}
-
-int ImportPreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : valueColumn() + int(m_captions.size()) + 1;
+QStringList ImportPreviewModel::readSession() {
+    const ImportTarget& target = m_session.target();
+    m_selectable = target.rowsSelectable();
+    const QStringList values = target.previewCaptions();
+    m_valueCount = int(values.size());
+    QStringList captions;
+    if (m_selectable)
+        captions << QStringLiteral("选择");
+    return captions << QStringLiteral("状态") << QStringLiteral("行号") << values
+                    << target.messageCaption();
 }
 
 QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
@@ -209,7 +206,7 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
     if (column == 1)
         return row.sheetRow();
     column -= 2;
-    if (column < m_captions.size())
+    if (column < m_valueCount)
         return row.values.value(column);
     return row.message;
 }
@@ -228,25 +225,4 @@ Qt::ItemFlags ImportPreviewModel::flags(const QModelIndex& index) const {
     if (m_selectable && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
-}
-
-QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    int column = section;
-    if (m_selectable) {
-        if (column == 0)
-            return QStringLiteral("选择");
-        --column;
-    }
-    if (column == 0)
-        return QStringLiteral("状态");
-    if (column == 1)
-        return QStringLiteral("行号");
-    column -= 2;
-    if (column < m_captions.size())
-        return m_captions.at(column);
-    return m_session.target().messageCaption();
 }

@@ -4,6 +4,7 @@
 #include "engine/Lookups.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/Spxxgl_ImportLogic.h"
+#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
@@ -30,22 +31,6 @@ ImportWizardTexts goodsTexts() {
     t.previewCountTitle = QStringLiteral("选择要导入的 商品资料（共%1条记录）");
     t.templateFile = QStringLiteral("商品信息模板.xlsx");
     return t;
-}
-
-QPushButton* pageButton(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* pageTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    label->setFont(f);
-    return label;
 }
 
 } // namespace
@@ -96,13 +81,9 @@ QWidget* TF_Spxxgl_Import::buildIntroPage() {
     connect(text, &QLabel::linkActivated, this, &TF_Spxxgl_Import::urlExcelClick);
     v->addWidget(text);
     v->addStretch();
-    auto* buttons = new QHBoxLayout;
-    btnStart = pageButton("btnStart", "准备开始", RzPanel1);
-    btnExit = pageButton("btnExit", "取消", RzPanel1);
-    buttons->addStretch();
-    buttons->addWidget(btnStart);
-    buttons->addWidget(btnExit);
-    v->addLayout(buttons);
+    btnStart = namedButton(RzPanel1, QStringLiteral("btnStart"), QStringLiteral("准备开始"));
+    btnExit = namedButton(RzPanel1, QStringLiteral("btnExit"), QStringLiteral("取消"));
+    v->addLayout(buttonRow({}, {btnStart, btnExit}));
     connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     return RzPanel1;
@@ -125,15 +106,10 @@ QWidget* TF_Spxxgl_Import::buildClassPage() {
     row->addWidget(leibie);
     row->addStretch();
     v->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    btnPriv2 = pageButton("btnPriv2", "上一步", RzPanel2);
-    btnNext2 = pageButton("btnNext2", "下一步", RzPanel2);
-    btnExit2 = pageButton("btnExit2", "取消", RzPanel2);
-    buttons->addStretch();
-    buttons->addWidget(btnPriv2);
-    buttons->addWidget(btnNext2);
-    buttons->addWidget(btnExit2);
-    v->addLayout(buttons);
+    btnPriv2 = namedButton(RzPanel2, QStringLiteral("btnPriv2"), QStringLiteral("上一步"));
+    btnNext2 = namedButton(RzPanel2, QStringLiteral("btnNext2"), QStringLiteral("下一步"));
+    btnExit2 = namedButton(RzPanel2, QStringLiteral("btnExit2"), QStringLiteral("取消"));
+    v->addLayout(buttonRow({}, {btnPriv2, btnNext2, btnExit2}));
     connect(DBTreeView, &ClassTreeView::classClicked, this, &TF_Spxxgl_Import::DBTreeViewClick);
     connect(btnPriv2, &QPushButton::clicked, this, [this] { showPage(RzPanel1); });
     connect(btnNext2, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext2Click);

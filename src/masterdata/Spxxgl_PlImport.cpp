@@ -3,29 +3,16 @@
 #include "dataaccess/DataModule.h"
 #include "masterdata/Spxxgl_PlImportLogic.h"
 
-#include <QCheckBox>
-
 QPointer<TF_Spxxgl_PlImport> F_Spxxgl_PlImport;
 
 namespace {
 
 ImportWizardTexts bomTexts() {
-    ImportWizardTexts t;
+    ImportWizardTexts t = positionalImportTexts();
     t.windowName = QStringLiteral("F_Spxxgl_PlImport");
     t.caption = QStringLiteral("配料信息导入");
-    t.mappingTitle = QStringLiteral("第一步：准备导入数据");
-    t.mappingCountTitle.clear();
     t.instructions = positionalImportInstructions();
-    t.previewTitle = QStringLiteral("选择要导入的 商品");
     t.templateFile = QStringLiteral("配料模板.xlsx");
-    t.openCaption = QStringLiteral("打开文件(F2)");
-    t.nextCaption = QStringLiteral("下一步(&N)");
-    t.prevCaption = QStringLiteral("上一步(&P)");
-    t.importCaption = QStringLiteral("导入(F5)");
-    t.cancelCaption = QStringLiteral("取消(Esc)");
-    t.legend = true;
-    t.closeAfterImport = true;
-    t.functionKeys = true;
     return t;
 }
 
@@ -46,9 +33,7 @@ QStringList positionalImportInstructions() {
 }
 
 TF_Spxxgl_PlImport::TF_Spxxgl_PlImport(QWidget* parent)
-    : ImportWizard(std::make_unique<BomImportTarget>(), bomTexts(), parent) {
-    chkAll->hide();
-}
+    : ImportWizard(std::make_unique<BomImportTarget>(), bomTexts(), parent) {}
 
 void TF_Spxxgl_PlImport::setOwner(const BomOwner& owner) {
     bom().setOwner(owner);

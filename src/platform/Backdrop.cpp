@@ -1,4 +1,4 @@
-#include "admin/Backdrop.h"
+#include "platform/Backdrop.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -11,11 +11,9 @@
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/Cgjh_Import.h"
 #include "purchasing/Cgjh_Sele.h"
-#include "purchasing/ModiDateJh.h"
 #include "purchasing/SupplierParty.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,14 +22,6 @@
 QPointer<TF_Cgjh> F_Cgjh;
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-GridColumn labelColumn(const QString& field, const QString& caption, int width) {
-    GridColumn c(field, caption, width);
-    c.withFooter(SummaryKind::Text, QStringLiteral("记录数："));
-    return c;
-}
 
 DocWindowSpec cgjhSpec() {
     DocWindowSpec s;
@@ -111,19 +101,18 @@ DocWindowSpec cgjhSpec() {
                         textColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 90),
                         textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100),
                         textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70)}};
-    GridColumn summaryName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    summaryName.withFooter(SummaryKind::Count);
-    s.querySummary = {QStringLiteral("cxGrid21View"),
-                      QStringLiteral("Q_GoodsHZ"),
-                      {labelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                       summaryName,
-                       textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-                       qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
-                       amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
-                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70, true),
-                       textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-                       textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-                       textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
+    s.querySummary = {
+        QStringLiteral("cxGrid21View"),
+        QStringLiteral("Q_GoodsHZ"),
+        {footerLabelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+         countedColumn(textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150)),
+         textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+         qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
+         amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
+         qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70, true),
+         textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+         textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+         textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
     const QList<GridColumn> ledgerTail{
         textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
         textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
@@ -143,12 +132,11 @@ DocWindowSpec cgjhSpec() {
             textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
             textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60)} +
             ledgerTail};
-    GridColumn detailNumber = textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    detailNumber.withFooter(SummaryKind::Count);
     s.queryDetails = {
         QStringLiteral("cxGrid35View"), QStringLiteral("Q_GoodsList"),
         QList<GridColumn>{
-            labelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85), detailNumber,
+            footerLabelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85),
+            countedColumn(textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)),
             textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
             textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
             amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价")),
@@ -178,7 +166,9 @@ DocWindowSpec cgjhSpec() {
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
-    : DocumentWindow(cgjhKind(), cgjhSpec(), parent), jsn(gldjh), tghs(tParty),
+    : PurchaseWindow(cgjhKind(), cgjhSpec(),
+                     {pendingReceiptsSql, receiptQuerySql, receiptLedgerSql, goodsLedgerSql},
+                     parent),
       tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
       tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)) {
     setObjectName(QStringLiteral("F_Cgjh"));
@@ -204,11 +194,7 @@ void TF_Cgjh::resetEntryFields() {
     bool ok = false;
     const int mode = paraSettleModeDefault.toInt(&ok);
     comJsfs->setCurrentIndex(ok && mode >= 0 && mode < comJsfs->count() ? mode : 0);
-    for (const char* name : {"lyfje", "lsfje"})
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setVisible(canSeePurchasePrice);
-    tyfje->setVisible(canSeePurchasePrice);
-    tsfje->setVisible(canSeePurchasePrice);
+    showAmountsByRight({tyfje, tsfje});
 }
 
 void TF_Cgjh::updateBottomJe() {
@@ -219,46 +205,22 @@ void TF_Cgjh::updateBottomJe() {
 }
 
 SaveInput TF_Cgjh::saveInput() const {
-    SaveInput in = DocumentWindow::saveInput();
-    if (toBool(paraRoundTotals))
-        tsfje->setValue(storedPaid(tsfje->value()));
-    return receiptSaveInput(in, tyfje->value(), tsfje->value(), comJsfs->currentIndex());
+    const double paid = paidForSave(*tsfje);
+    return receiptSaveInput(DocumentWindow::saveInput(), tyfje->value(), paid,
+                            comJsfs->currentIndex());
 }
 
 QHash<QString, QString> TF_Cgjh::unsavedPrintVariables() const {
     UnsavedReceipt r;
+    fillUnsavedHeader(r);
     r.supplierName = tghs->text();
-    r.supplierSn = partySn();
-    r.warehouseName = comCk->currentText();
-    r.date = dateCg->date().toString(kDateFormat);
-    r.note = tnote->text();
-    r.handlerName = comUser->currentText();
     r.due = tyfje->value();
     r.paid = tsfje->value();
     return unsavedReceiptVariables(r);
 }
 
-QString TF_Cgjh::pendingSql(QVariantList& binds) const {
-    return pendingReceiptsSql(tGhsName->text(), tchkKey->text(), binds);
-}
-
-QString TF_Cgjh::querySql(DocView view, QVariantList& binds) const {
-    return receiptQuerySql(view, queryPartyText(), periodFromText(), periodToText(), binds);
-}
-
-QString TF_Cgjh::queryDocLinesSql() const {
-    return receiptLedgerSql();
-}
-
-QString TF_Cgjh::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
-    return goodsLedgerSql(goods, queryPartyText(), periodFromText(), periodToText(), binds);
-}
-
 QString TF_Cgjh::showPicker(const DocTarget& target) {
-    TF_Cgjh_Add& picker = windowOnce(F_Cgjh_Add, this);
-    picker.FormActivate(target);
-    picker.exec();
-    return picker.copiedTo();
+    return runPicker(F_Cgjh_Add, target);
 }
 
 LineDialog* TF_Cgjh::lineDialog() {
@@ -277,12 +239,6 @@ void TF_Cgjh::showImport() {
 void TF_Cgjh::showAuditDialog(const PendingDoc& doc) {
     TF_Cgjh_Check dialog(this);
     dialog.FormActivate(doc);
-    dialog.exec();
-}
-
-void TF_Cgjh::showHeaderEdit(const PendingDoc& doc) {
-    TF_ModiDateJh& dialog = windowOnce(F_ModiDateJh, this);
-    dialog.FormActivate(QStringLiteral("cgjh"), doc);
     dialog.exec();
 }
 

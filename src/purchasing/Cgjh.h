@@ -1,8 +1,6 @@
 #pragma once
 
-#include "documents/DocumentWindow.h"
-
-#include <QPointer>
+#include "purchasing/PurchaseWindow.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,16 +13,13 @@ class TF_ModiDateJh;
 // due (tyfje, from the lines), the amount paid (tsfje) and the settlement mode (comJsfs);
 // the pending tab audits through TF_Cgjh_Check, the header edit is TF_ModiDateJh, the import
 // TF_Cgjh_Import.
-class TF_Cgjh : public DocumentWindow {
+class TF_Cgjh : public PurchaseWindow {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
 
     void updateBottomJe() override;
 
-    // The number label and the supplier field under their names in this window.
-    QLabel*& jsn;
-    QLineEdit*& tghs;
     QDoubleSpinBox* tyfje;
     QDoubleSpinBox* tsfje;
     QComboBox* comJsfs;
@@ -33,15 +28,10 @@ protected:
     void resetEntryFields() override;
     SaveInput saveInput() const override;
     QHash<QString, QString> unsavedPrintVariables() const override;
-    QString pendingSql(QVariantList& binds) const override;
-    QString querySql(DocView view, QVariantList& binds) const override;
-    QString queryDocLinesSql() const override;
-    QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
     QString showPicker(const DocTarget& target) override;
     LineDialog* lineDialog() override;
     void showImport() override;
     void showAuditDialog(const PendingDoc& doc) override;
-    void showHeaderEdit(const PendingDoc& doc) override;
     void choosePrintStyle() override;
 };
 

@@ -7,13 +7,14 @@
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
+#include "purchasing/PurchaseQueries.h"
 
-#include <QDate>
 #include <QSqlRecord>
 
 namespace {
@@ -21,10 +22,6 @@ namespace {
 const QString kDue = QStringLiteral("due");
 const QString kPaid = QStringLiteral("paid");
 const QString kSettle = QStringLiteral("settle");
-
-QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 // The header values of a receipt's save.
 QVariantMap receiptHeader(const SaveInput& input, const QString& /*number*/) {
@@ -55,6 +52,7 @@ void balanceReceipt(const QString& number, const SaveInput& input) {
 
 DocKind makeKind() {
     DocKind k;
+    configurePurchaseKind(k);
     k.tag = QStringLiteral("cgjh");
     k.pendingTag = QStringLiteral("cgjh_wsh");
     k.prefix = QStringLiteral("CJ");
@@ -65,7 +63,6 @@ DocKind makeKind() {
     k.checkerColumn = QStringLiteral("j_checker");
     k.checkDateColumn = QStringLiteral("j_chkrq");
     k.noteColumn = QStringLiteral("j_note");
-    k.partyColumn = QStringLiteral("ghs_sn");
     k.dueColumn = QStringLiteral("j_yfje");
     k.paidColumn = QStringLiteral("j_sfje");
     k.discountColumn = QStringLiteral("j_yhje");
@@ -73,12 +70,7 @@ DocKind makeKind() {
     k.priceColumn = QStringLiteral("jh_dj");
     k.qtyColumn = QStringLiteral("jh_sl");
     k.amountColumn = QStringLiteral("jh_zje");
-    k.lineNoteColumn = QStringLiteral("t_ph");
     k.sign = 1;
-    k.party = DocParty::Supplier;
-    k.handlerFlag = QStringLiteral("u_cg");
-    k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("cggl");
     k.openRights = {1, 2, 12};
     k.auditRight = 2;
     k.unauditRight = 12;
@@ -86,8 +78,6 @@ DocKind makeKind() {
     k.pendingAddRight = 16;
     k.wholeReturnRights = {3, 4, 13};
     k.dateRule = DateRule::DocDateDefault;
-    k.numberForDate = true;
-    k.repairsNumberClash = true;
     k.lineImport = true;
     k.newGoods = true;
     k.barcode.incrementExisting = true;
@@ -105,9 +95,6 @@ DocKind makeKind() {
     t.savePendingQuestion = QStringLiteral(
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
         "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
-    t.pendingExplanation =
-        QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
-                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     t.unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！");
     t.pickerCaption = QStringLiteral("增加商品(采购进货)");
     t.lineDialogCaption = QStringLiteral("商品信息(采购进货)");
@@ -121,14 +108,6 @@ DocKind makeKind() {
     k.priceVariables = {QStringLiteral("xxyf"), QStringLiteral("xxsf"), QStringLiteral("yf"),
                         QStringLiteral("sf"), QStringLiteral("xxyh")};
 
-    k.proposeLine = [](const QString& goods, double qty, const DocTarget&) {
-        LineValues line;
-        line.goods = goods;
-        line.price = proposedPurchasePrice(goods);
-        line.qty = qty;
-        line.amount = lineAmount(line.price, qty);
-        return line;
-    };
     k.headerValues = receiptHeader;
     k.afterHeader = balanceReceipt;
     k.auditOne = checkDj;
@@ -154,6 +133,30 @@ double proposedPurchasePrice(const QString& goods) {
         getScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods})
             .toDouble(),
         amountDecimals);
+}
+
+void configurePurchaseKind(DocKind& k) {
+    k.partyColumn = QStringLiteral("ghs_sn");
+    k.lineNoteColumn = QStringLiteral("t_ph");
+    k.party = DocParty::Supplier;
+    k.handlerFlag = QStringLiteral("u_cg");
+    k.priceRight = PriceRight::Purchase;
+    k.rightColumn = QStringLiteral("cggl");
+    k.numberForDate = true;
+    k.repairsNumberClash = true;
+    k.texts.pendingExplanation =
+        QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
+                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    k.proposeLine = proposePurchaseLine;
+}
+
+LineValues proposePurchaseLine(const QString& goods, double qty, const DocTarget& /*target*/) {
+    LineValues line;
+    line.goods = goods;
+    line.price = proposedPurchasePrice(goods);
+    line.qty = qty;
+    line.amount = lineAmount(line.price, qty);
+    return line;
 }
 
 SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settleMode) {
@@ -220,7 +223,8 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     }
     execSql(QStringLiteral("update jxc_jhd set j_sfje=?,j_yhje=?,j_yfje=?,j_jsfs=?,j_status=1,"
                            "j_checker=?,j_chkrq=?,j_note=? where id=?"),
-            {paid, discount, storedDue, values.settleMode, operatorName, today(), note, headerId});
+            {paid, discount, storedDue, values.settleMode, operatorName, posting::todayText(), note,
+             headerId});
     execSql(deleteCopies, {number});
     if (values.settleMode == 0 && !sameAt(paid, due, amountDecimals))
         balancePurchaseDiscount(number, paid, due);
@@ -229,8 +233,24 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     return number;
 }
 
-void updateCheckShdjYfje(const QString& number) {
+void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid) {
     Transaction tx;
+    const QString settle =
+        getScalar(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 limit 1")
+                      .arg(kind.settleColumn, kind.headerTable, kind.statusColumn),
+                  {number});
+    if (settle == u"1" && toBool(paraPurchasePaidDefault))
+        execSql(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=0")
+                    .arg(kind.headerTable, kind.dueColumn, kind.statusColumn),
+                {due, number});
+    else
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and %4=0")
+                    .arg(kind.headerTable, kind.dueColumn, kind.paidColumn, kind.statusColumn),
+                {due, paid, number});
+    tx.commit();
+}
+
+void updateCheckShdjYfje(const QString& number) {
     const double due =
         getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"),
                   {kDiscountGoods, number})
@@ -238,76 +258,55 @@ void updateCheckShdjYfje(const QString& number) {
     const double all =
         getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {number})
             .toDouble();
-    const QString settle = getScalar(
-        QStringLiteral("select j_jsfs from jxc_jhd where gl_djh=? and j_status=0 limit 1"),
-        {number});
-    if (settle == u"1" && toBool(paraPurchasePaidDefault))
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=? where gl_djh=? and j_status=0"),
-                {due, number});
-    else
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=? and "
-                               "j_status=0"),
-                {due, all, number});
-    tx.commit();
-}
-
-QStringList supplierMarkers() {
-    return {QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
+    updatePendingAmounts(cgjhKind(), number, due, all);
 }
 
 QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
                            QVariantList& binds) {
-    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
-    const QString doc = likePattern(docText);
-    QString sql = QStringLiteral(
-        "select a.*,a.j_yfje-a.j_sfje-a.j_yhje as wfje,b.ghs_name,c.ck_name,d.u_name from "
-        "jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and "
-        "a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.j_status=0 ");
-    sql += warehouseBinding(QStringLiteral("c"), binds);
-    sql += QStringLiteral("and (b.ghs_name like ? or b.ghs_jm like ? or b.ghs_sn like ?) and "
-                          "(a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or "
-                          "a.j_note like ?) order by a.gl_djh,a.id");
-    binds << supplier << supplier << supplier << doc << doc << doc << doc;
-    return sql;
+    QString sql = QStringLiteral("select a.*,a.j_yfje-a.j_sfje-a.j_yhje as wfje,b.ghs_name,"
+                                 "c.ck_name,d.u_name") +
+                  supplierHeadersFrom(cgjhKind(), 0, binds);
+    sql += QStringLiteral("and ") + supplierLike(QStringLiteral("b"), supplierText, binds);
+    sql +=
+        QStringLiteral(" and ") + anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("c.ck_name"),
+                                           QStringLiteral("c.ck_sn"), QStringLiteral("a.j_note")},
+                                          likePattern(docText), binds);
+    return sql + QStringLiteral(" order by a.gl_djh,a.id");
 }
 
 QString receiptQuerySql(DocView view, const QString& supplierText, const QString& from,
                         const QString& to, QVariantList& binds) {
-    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
     QString sql;
     switch (view) {
     case DocView::Documents:
-        sql = QStringLiteral(
-            "select a.id,a.gl_djh as djh,a.ghs_sn,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as "
-            "sfje,a.ck_sn,(a.j_yfje-a.j_sfje-a.j_yhje) as wfje,a.j_yhje as yhje,'采购入库' as "
-            "zflx,a.j_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,'1' as dsort,a.j_checker,"
-            "a.j_chkrq,c.ck_name,d.u_name from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d "
-            "where a.ghs_sn=b.ghs_sn and a.j_status=1 and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn ");
-        sql += warehouseBinding(QStringLiteral("c"), binds);
-        sql += QStringLiteral(" and a.j_jhrq>=? and a.j_jhrq<=? and (b.ghs_sn like ? or "
-                              "b.ghs_name like ? or b.ghs_jm like ?) order by a.j_jhrq desc,"
-                              "a.gl_djh desc");
-        binds << from << to << supplier << supplier << supplier;
+        sql =
+            QStringLiteral(
+                "select a.id,a.gl_djh as djh,a.ghs_sn,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as "
+                "sfje,a.ck_sn,(a.j_yfje-a.j_sfje-a.j_yhje) as wfje,a.j_yhje as yhje,'采购入库' as "
+                "zflx,a.j_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,'1' as dsort,a.j_checker,"
+                "a.j_chkrq,c.ck_name,d.u_name") +
+            supplierHeadersFrom(cgjhKind(), 1, binds);
+        sql += QStringLiteral("and a.j_jhrq>=? and a.j_jhrq<=? and ");
+        binds << from << to;
+        sql += supplierLike(QStringLiteral("b"), supplierText, binds);
+        sql += QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc");
         break;
     case DocView::Summary:
-        sql = QStringLiteral(
-            "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"
-            "b.sl,b.zje from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje "
-            "from jxc_jhsp c,jxc_jhd d,jxc_ghsxx e,jxc_ckxx f where c.gl_djh=d.gl_djh and "
-            "d.j_status=1 and d.ck_sn=f.ck_sn and d.ghs_sn=e.ghs_sn ");
-        sql += warehouseBinding(QStringLiteral("f"), binds);
-        sql += QStringLiteral(" and d.j_jhrq>=? and d.j_jhrq<=? and (e.ghs_sn like ? or "
-                              "e.ghs_name like ? or e.ghs_jm like ?) group by c.g_sn) b where "
-                              "a.g_sn=b.g_sn order by a.g_sn");
-        binds << from << to << supplier << supplier << supplier;
+        sql = goodsTotalsSql(cgjhKind(),
+                             QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,"
+                                            "a.color_name,a.g_sccs,a.g_bz"),
+                             from, to, supplierMatchColumns(QStringLiteral("e")),
+                             supplierPattern(supplierText), binds) +
+              QStringLiteral(" order by a.g_sn");
         break;
     case DocView::Details:
         sql = QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c where "
                              "a.gl_flag='cj' and a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn ");
         sql += warehouseBinding(QStringLiteral("c"), binds);
-        sql += QStringLiteral("and a.gl_djh<>'' and (b.ghs_sn like ? or b.ghs_name like ? or "
-                              "b.ghs_jm like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
-        binds << supplier << supplier << supplier << from << to;
+        sql += QStringLiteral("and a.gl_djh<>'' and ") +
+               supplierLike(QStringLiteral("b"), supplierText, binds);
+        sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+        binds << from << to;
         break;
     }
     return sql;
@@ -320,42 +319,51 @@ QString receiptLedgerSql() {
 
 QString goodsLedgerSql(const QString& goods, const QString& supplierText, const QString& from,
                        const QString& to, QVariantList& binds) {
-    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
     QString sql = QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c where "
                                  "a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and (a.gl_flag='cj' or "
                                  "a.gl_flag='ct') ");
     sql += warehouseBinding(QStringLiteral("c"), binds);
-    sql += QStringLiteral(" and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm "
-                          "like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
-    binds << goods << supplier << supplier << supplier << from << to;
+    sql += QStringLiteral(" and a.g_sn=? and ");
+    binds << goods;
+    sql += supplierLike(QStringLiteral("b"), supplierText, binds);
+    sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+    binds << from << to;
     return sql;
 }
 
-QHash<QString, QString> unsavedReceiptVariables(const UnsavedReceipt& r) {
-    const auto supplier = selectRecords(
-        QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"),
-        {r.supplierSn});
+QHash<QString, QString> unsavedPurchaseVariables(const UnsavedPurchase& header) {
+    const auto supplier = selectRecords(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,"
+                                                       "ghs_address from jxc_ghsxx where ghs_sn=?"),
+                                        {header.supplierSn});
     const QSqlRecord s = supplier.isEmpty() ? QSqlRecord() : supplier.first();
-    const auto words = [](double v) { return amountInWords(QString::number(v, 'f', 2)); };
     return {
         {QStringLiteral("comName"), companyName},
         {QStringLiteral("comTele"), companyTele},
         {QStringLiteral("comAddress"), companyAddress},
-        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsName"), s.value(QStringLiteral("ghs_name")).toString()},
         {QStringLiteral("ghsLxr"), s.value(QStringLiteral("ghs_lxr")).toString()},
         {QStringLiteral("ghsTele"), s.value(QStringLiteral("ghs_tele")).toString()},
         {QStringLiteral("ghsAddress"), s.value(QStringLiteral("ghs_address")).toString()},
-        {QStringLiteral("ckName"), r.warehouseName},
-        {QStringLiteral("jhDate"), r.date},
-        {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("ckName"), header.warehouseName},
+        {QStringLiteral("jhDate"), header.date},
+        {QStringLiteral("Note"), header.note},
+        {QStringLiteral("uName"), header.handlerName},
+    };
+}
+
+QHash<QString, QString> unsavedReceiptVariables(const UnsavedReceipt& r) {
+    const auto words = [](double v) { return amountInWords(QString::number(v, 'f', 2)); };
+    QHash<QString, QString> variables = unsavedPurchaseVariables(r);
+    variables.insert(QHash<QString, QString>{
+        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
         {QStringLiteral("checker"), QString()},
         {QStringLiteral("xxyh"), QString()},
         {QStringLiteral("xxyf"), numberText(r.due)},
         {QStringLiteral("xxsf"), numberText(r.paid)},
         {QStringLiteral("yf"), words(r.due)},
         {QStringLiteral("sf"), words(r.paid)},
-    };
+    });
+    return variables;
 }
 
 HeaderEditVerdict checkReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {

@@ -20,6 +20,14 @@ const DocKind& cgjhKind();
 // price g_jj; rounded to amountDecimals.
 double proposedPurchasePrice(const QString& goods);
 
+// What receipts and returns configure alike: the supplier as party, the purchase handlers,
+// price right and rights column, numbers by date with the clash repair, the line note, the
+// proposed line and the pending tab's explanation.
+void configurePurchaseKind(DocKind& kind);
+
+// The line a receipt or return proposes for goods: the proposed purchase price.
+LineValues proposePurchaseLine(const QString& goods, double qty, const DocTarget& target);
+
 // The values the entry tab hands the save beside the common header fields.
 SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settleMode);
 
@@ -56,9 +64,10 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
 // paid (every line) after its lines changed; a receipt booking the rest to payables keeps
 // its paid amount when paraPurchasePaidDefault is on.
 void updateCheckShdjYfje(const QString& number);
-
-// The markers the supplier fields of the pending and query tabs read as "no filter".
-QStringList supplierMarkers();
+// A pending receipt's or return's header amounts after its lines changed: due and paid, or
+// the due alone when the header books the rest to payables (settlement 1) and
+// paraPurchasePaidDefault is on. One transaction.
+void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid);
 
 // The pending list (Q_Shdj): pending receipts whose supplier matches the supplier text and
 // whose number, warehouse name or number, or note matches the document text.
@@ -73,14 +82,21 @@ QString receiptLedgerSql();
 QString goodsLedgerSql(const QString& goods, const QString& supplierText, const QString& from,
                        const QString& to, QVariantList& binds);
 
-// The variables of the unsaved receipt's print (the header on screen).
-struct UnsavedReceipt {
-    QString supplierName;
+// The header on screen of an unsaved receipt or return, for its print.
+struct UnsavedPurchase {
     QString supplierSn;
     QString warehouseName;
     QString date;
     QString note;
     QString handlerName;
+};
+// The variables receipts and returns print alike: the company, the supplier's name and
+// contact as stored, the warehouse, date, note and handler.
+QHash<QString, QString> unsavedPurchaseVariables(const UnsavedPurchase& header);
+
+// The variables of the unsaved receipt's print; the supplier's name as typed.
+struct UnsavedReceipt : UnsavedPurchase {
+    QString supplierName;
     double due = 0;
     double paid = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PendingDocs.h"
 #include "documents/SettleAuditDialog.h"
 
 // TF_Cgjh_Check "单据审核确认": the audit of the pending receipt chosen, with the paid

@@ -5,7 +5,8 @@
 QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 
 TF_Cgjh_Import::TF_Cgjh_Import(QWidget* parent)
-    : LineImportDialog(cgjhKind(), QStringLiteral("采购单据导入"),
-                       QStringLiteral("模板文件/采购进货单模板.xlsx"), parent) {
-    setObjectName(QStringLiteral("F_Cgjh_Import"));
-}
+    : LineImportDialog(std::make_unique<LineImportTarget>(cgjhKind()),
+                       lineImportTexts(QStringLiteral("F_Cgjh_Import"),
+                                       QStringLiteral("采购单据导入"),
+                                       QStringLiteral("采购进货单模板.xlsx")),
+                       parent) {}

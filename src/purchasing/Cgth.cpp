@@ -10,12 +10,10 @@
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
-#include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
-#include "purchasing/ModiDateJh.h"
 #include "purchasing/SupplierParty.h"
 
 #include <QAction>
@@ -36,18 +34,6 @@ QPointer<TF_Cgth> F_Cgth;
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-GridColumn labelColumn(const QString& field, const QString& caption, int width,
-                       const QString& label) {
-    GridColumn c(field, caption, width);
-    c.withFooter(SummaryKind::Text, label);
-    return c;
-}
-
-GridColumn counted(GridColumn c) {
-    c.withFooter(SummaryKind::Count);
-    return c;
-}
 
 DocWindowSpec cgthSpec() {
     DocWindowSpec s;
@@ -72,6 +58,7 @@ DocWindowSpec cgthSpec() {
     const auto note = textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
     const auto writer = textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     const auto number = countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    const auto goodsNo = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
 
     s.entry = {QStringLiteral("cxGridView"),
                QStringLiteral("Q_Thsp"),
@@ -88,15 +75,15 @@ DocWindowSpec cgthSpec() {
          textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
          textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70), writer,
          textColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140)}};
-    s.pendingLines = {QStringLiteral("cxGrid22View"),
-                      QStringLiteral("Q_Shsp"),
-                      {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                       goodsName, unit, model, colour, price, qty, amount, note, writer}};
+    s.pendingLines = {
+        QStringLiteral("cxGrid22View"),
+        QStringLiteral("Q_Shsp"),
+        {number, goodsNo, goodsName, unit, model, colour, price, qty, amount, note, writer}};
     s.queryDocs = {QStringLiteral("cxGrid2View"),
                    QStringLiteral("Q_Thd"),
-                   {labelColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120,
-                                QStringLiteral("单据合计：")),
-                    counted(textColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 85)),
+                   {footerLabelColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120,
+                                      QStringLiteral("单据合计：")),
+                    countedColumn(textColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 85)),
                     textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
                     amountColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 85, true),
                     amountColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 85, true),
@@ -106,15 +93,15 @@ DocWindowSpec cgthSpec() {
                     textColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 120),
                     textColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
                     textColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 85)}};
-    s.queryDocLines = {QStringLiteral("cxGrid3View"),
-                       QStringLiteral("Q_Thsp2"),
-                       {number, textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                        goodsName, model, colour, unit, price, qty, amount, note, writer}};
+    s.queryDocLines = {
+        QStringLiteral("cxGrid3View"),
+        QStringLiteral("Q_Thsp2"),
+        {number, goodsNo, goodsName, model, colour, unit, price, qty, amount, note, writer}};
     s.querySummary = {QStringLiteral("cxGrid4View"),
                       QStringLiteral("Q_GoodsHZ"),
-                      {labelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100,
-                                   QStringLiteral("品种合计：")),
-                       counted(goodsName), unit,
+                      {footerLabelColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100,
+                                         QStringLiteral("品种合计：")),
+                       countedColumn(goodsName), unit,
                        qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
                        amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
                        qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70), model,
@@ -139,11 +126,10 @@ DocWindowSpec cgthSpec() {
          handler, checkDate, checker, note}};
     s.queryDetails = {QStringLiteral("cxGrid5View"),
                       QStringLiteral("Q_GoodsList"),
-                      {labelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85,
-                                   QStringLiteral("记录数：")),
-                       counted(ledgerNumber),
-                       textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                       goodsName, ledgerPrice, ledgerQty, ledgerAmount, unit, model, colour,
+                      {footerLabelColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85,
+                                         QStringLiteral("记录数：")),
+                       countedColumn(ledgerNumber), goodsNo, goodsName, ledgerPrice, ledgerQty,
+                       ledgerAmount, unit, model, colour,
                        textColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140),
                        ledgerWarehouse, handler, checker, checkDate, note}};
     s.roles.amounts = {
@@ -163,7 +149,9 @@ DocWindowSpec cgthSpec() {
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : DocumentWindow(cgthKind(), cgthSpec(), parent), jsn(gldjh), tghs(tParty),
+    : PurchaseWindow(cgthKind(), cgthSpec(),
+                     {pendingReturnsSql, returnQuerySql, returnLinesSql, returnGoodsLedgerSql},
+                     parent),
       yfje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("yfje"))),
       lFlag(docLabel(cxTab1, QStringLiteral("元"), QStringLiteral("lFlag"))),
       tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))) {
@@ -209,11 +197,7 @@ void TF_Cgth::resetEntryFields() {
     tsfje->setValue(0);
     yfje->setText(QStringLiteral("0"));
     lFlag->hide();
-    for (const char* name : {"lyfje", "lsfje"})
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setVisible(canSeePurchasePrice);
-    yfje->setVisible(canSeePurchasePrice);
-    tsfje->setVisible(canSeePurchasePrice);
+    showAmountsByRight({yfje, tsfje});
     lockParty(false);
 }
 
@@ -306,26 +290,16 @@ void TF_Cgth::keyPressEvent(QKeyEvent* event) {
 }
 
 SaveInput TF_Cgth::saveInput() const {
-    SaveInput in = DocumentWindow::saveInput();
-    if (toBool(paraRoundTotals))
-        tsfje->setValue(storedPaid(tsfje->value()));
-    return returnSaveInput(in, dueShown(), tsfje->value());
+    const double paid = paidForSave(*tsfje);
+    return returnSaveInput(DocumentWindow::saveInput(), dueShown(), paid);
 }
 
 QHash<QString, QString> TF_Cgth::unsavedPrintVariables() const {
     UnsavedReturn r;
-    r.supplierSn = partySn();
-    r.warehouseName = comCk->currentText();
-    r.date = dateCg->date().toString(kDateFormat);
-    r.note = tnote->text();
-    r.handlerName = comUser->currentText();
+    fillUnsavedHeader(r);
     r.dueText = yfje->text();
     r.paid = tsfje->value();
     return unsavedReturnVariables(r);
-}
-
-QString TF_Cgth::pendingSql(QVariantList& binds) const {
-    return pendingReturnsSql(tGhsName->text(), tchkKey->text(), binds);
 }
 
 QString TF_Cgth::querySql(DocView view, QVariantList& binds) const {
@@ -334,19 +308,8 @@ QString TF_Cgth::querySql(DocView view, QVariantList& binds) const {
         view == DocView::Details ? tdate2->date().toString(kDateFormat) : periodToText(), binds);
 }
 
-QString TF_Cgth::queryDocLinesSql() const {
-    return returnLinesSql();
-}
-
-QString TF_Cgth::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
-    return returnGoodsLedgerSql(goods, queryPartyText(), periodFromText(), periodToText(), binds);
-}
-
 QString TF_Cgth::showPicker(const DocTarget& target) {
-    TF_Cgth_Add& picker = windowOnce(F_Cgth_Add, this);
-    picker.FormActivate(target);
-    picker.exec();
-    return picker.copiedTo();
+    return runPicker(F_Cgth_Add, target);
 }
 
 LineDialog* TF_Cgth::lineDialog() {
@@ -361,11 +324,5 @@ void TF_Cgth::showAuditDialog(const PendingDoc& doc) {
     }
     TF_Cgth_Check dialog(this);
     dialog.FormActivate(doc);
-    dialog.exec();
-}
-
-void TF_Cgth::showHeaderEdit(const PendingDoc& doc) {
-    TF_ModiDateJh& dialog = windowOnce(F_ModiDateJh, this);
-    dialog.FormActivate(QStringLiteral("cgth"), doc);
     dialog.exec();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "documents/DocumentWindow.h"
-
-#include <QPointer>
+#include "purchasing/PurchaseWindow.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -11,7 +9,7 @@ class QLabel;
 // due from the lines (yfje) and the amount received (tsfje), the rest always booked to
 // payables; a whole receipt handed over in returnSourceDocNo is copied when the window is
 // shown. The pending tab audits through TF_Cgth_Check, the header edit is TF_ModiDateJh.
-class TF_Cgth : public DocumentWindow {
+class TF_Cgth : public PurchaseWindow {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget* parent = nullptr);
@@ -25,9 +23,6 @@ public:
     // cleared whatever the outcome.
     void copyReturnSource();
 
-    // The number label and the supplier field under their names in this window.
-    QLabel*& jsn;
-    QLineEdit*& tghs;
     QLabel* yfje;
     QLabel* lFlag;
     QDoubleSpinBox* tsfje;
@@ -36,14 +31,11 @@ protected:
     void resetEntryFields() override;
     SaveInput saveInput() const override;
     QHash<QString, QString> unsavedPrintVariables() const override;
-    QString pendingSql(QVariantList& binds) const override;
+    // The details view ends on the last day itself.
     QString querySql(DocView view, QVariantList& binds) const override;
-    QString queryDocLinesSql() const override;
-    QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
     QString showPicker(const DocTarget& target) override;
     LineDialog* lineDialog() override;
     void showAuditDialog(const PendingDoc& doc) override;
-    void showHeaderEdit(const PendingDoc& doc) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

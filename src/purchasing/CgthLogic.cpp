@@ -8,24 +8,21 @@
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgjhLogic.h"
+#include "purchasing/PurchaseQueries.h"
 
-#include <QDate>
 #include <QSqlRecord>
 
 namespace {
 
 const QString kDue = QStringLiteral("due");
 const QString kPaid = QStringLiteral("paid");
-
-QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 // "0" and "False" forbid negative stock at the save, in the picker and the line dialog.
 bool negativeStockForbidden() {
@@ -62,6 +59,7 @@ bool approveStock(const QString& number, const QString& warehouse, Prompt& promp
 
 DocKind makeKind() {
     DocKind k;
+    configurePurchaseKind(k);
     k.tag = QStringLiteral("cgth");
     k.pendingTag = QStringLiteral("cgth_wsh");
     k.prefix = QStringLiteral("CT");
@@ -72,27 +70,19 @@ DocKind makeKind() {
     k.checkerColumn = QStringLiteral("th_checker");
     k.checkDateColumn = QStringLiteral("th_chkrq");
     k.noteColumn = QStringLiteral("th_note");
-    k.partyColumn = QStringLiteral("ghs_sn");
     k.dueColumn = QStringLiteral("th_yfje");
     k.paidColumn = QStringLiteral("th_sfje");
     k.settleColumn = QStringLiteral("th_jsfs");
     k.priceColumn = QStringLiteral("th_dj");
     k.qtyColumn = QStringLiteral("th_sl");
     k.amountColumn = QStringLiteral("th_zje");
-    k.lineNoteColumn = QStringLiteral("t_ph");
     k.sign = -1;
     k.negatedHeaderAmounts = true;
-    k.party = DocParty::Supplier;
-    k.handlerFlag = QStringLiteral("u_cg");
-    k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("cggl");
     k.openRights = {3, 4, 13};
     k.auditRight = 4;
     k.unauditRight = 13;
     k.dateRule = DateRule::Today;
-    k.numberForDate = true;
     k.lockWarehouseWithLines = true;
-    k.repairsNumberClash = true;
     k.barcode.enabled = false;
     // The picker stages goods again without asking and its transfer leaves out goods the
     // return has already; its short-stock test looks at the total stock g_kc.
@@ -118,9 +108,6 @@ DocKind makeKind() {
     t.savePendingQuestion =
         QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
                        "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
-    t.pendingExplanation =
-        QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
-                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     t.pickerCaption = QStringLiteral("增加商品(采购退货)");
     t.lineDialogCaption = QStringLiteral("商品信息(采购退货)");
     // Only the supplier is tested by name; an empty warehouse or handler list is refused
@@ -134,14 +121,6 @@ DocKind makeKind() {
     k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje")};
     k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf")};
 
-    k.proposeLine = [](const QString& goods, double qty, const DocTarget&) {
-        LineValues line;
-        line.goods = goods;
-        line.price = proposedPurchasePrice(goods);
-        line.qty = qty;
-        line.amount = lineAmount(line.price, qty);
-        return line;
-    };
     k.headerValues = returnHeader;
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
         return returnSaveStockGuard(input.number, input.warehouse, prompt);
@@ -233,7 +212,8 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
     const QString storedNote = sanitizeTextLight(note.trimmed()).left(100);
     if (execSql(QStringLiteral("update jxc_thd set th_status=1,th_checker=?,th_chkrq=?,"
                                "th_sfje=?,th_note=? where id=? and th_status=0 and gl_djh=?"),
-                {operatorName, today(), -storedPaid(paid), storedNote, headerId, number}) == 0)
+                {operatorName, posting::todayText(), -storedPaid(paid), storedNote, headerId,
+                 number}) == 0)
         return QString();
     execSql(deleteCopies, {number});
     postPurchaseReturn(number);
@@ -242,19 +222,8 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
 }
 
 void updateReturnHeader(const QString& number) {
-    Transaction tx;
     const double sum = returnDue(number);
-    const QString settle = getScalar(
-        QStringLiteral("select th_jsfs from jxc_thd where gl_djh=? and th_status=0 limit 1"),
-        {number});
-    if (settle == u"1" && toBool(paraPurchasePaidDefault))
-        execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=? and th_status=0"),
-                {-sum, number});
-    else
-        execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=? and "
-                               "th_status=0"),
-                {-sum, -sum, number});
-    tx.commit();
+    updatePendingAmounts(cgthKind(), number, -sum, -sum);
 }
 
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo) {
@@ -287,55 +256,69 @@ ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& return
 
 QString pendingReturnsSql(const QString& supplierText, const QString& docText,
                           QVariantList& binds) {
-    const QString supplier = likePattern(partyFilterText(supplierText, supplierMarkers()));
-    const QString doc = likePattern(docText);
-    QString sql = QStringLiteral(
-        "select a.*,a.th_yfje-a.th_sfje as wfje,b.ghs_name,c.ck_name,d.u_name from jxc_thd a,"
-        "jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and "
-        "a.u_sn=d.u_sn and a.th_status=0 ");
+    QString sql =
+        QStringLiteral("select a.*,a.th_yfje-a.th_sfje as wfje,b.ghs_name,c.ck_name,d.u_name") +
+        supplierHeadersFrom(cgthKind(), 0, binds);
+    sql += QStringLiteral("and ") + supplierLike(QStringLiteral("b"), supplierText, binds);
+    sql +=
+        QStringLiteral(" and ") + anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("a.th_note")},
+                                          likePattern(docText), binds);
+    return sql + QStringLiteral(" order by a.gl_djh,a.id");
+}
+
+namespace {
+
+// The 'ct' rows of the stock ledger in the period whose number or supplier name matches the
+// pattern, quantities and amounts as returned; of one goods item unless goods is ''.
+QString returnLedgerSql(const QString& goods, const QString& pattern, const QString& from,
+                        const QString& to, QVariantList& binds) {
+    QString sql = QStringLiteral("select a.*,-a.gl_sl as sl,-a.gl_zje as zje from "
+                                 "jxc_goodslist a,jxc_ckxx c where a.gl_flag='ct' and "
+                                 "a.ck_sn=c.ck_sn ");
+    if (!goods.isEmpty()) {
+        sql += QStringLiteral("and a.g_sn=? ");
+        binds << goods;
+    }
     sql += warehouseBinding(QStringLiteral("c"), binds);
-    sql += QStringLiteral("and (b.ghs_name like ? or b.ghs_jm like ? or b.ghs_sn like ?) and "
-                          "(a.gl_djh like ? or a.th_note like ?) order by a.gl_djh,a.id");
-    binds << supplier << supplier << supplier << doc << doc;
+    sql += QStringLiteral("and ") +
+           anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")}, pattern, binds);
+    sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+    binds << from << to;
     return sql;
 }
 
+} // namespace
+
 QString returnQuerySql(DocView view, const QString& key, const QString& from, const QString& to,
                        QVariantList& binds) {
-    const QString like = likePattern(partyFilterText(key, supplierMarkers()));
+    const QString like = supplierPattern(key);
     QString sql;
     switch (view) {
     case DocView::Documents:
-        sql = QStringLiteral(
-            "select a.*,a.gl_djh as djh,a.th_thrq as rq,-a.th_yfje as yfje,-a.th_sfje as sfje,"
-            "a.th_yfje-a.th_sfje as wfje,'采购退货' as gtype,0 as yhje,a.th_note as dnote,"
-            "b.ghs_name,b.ghs_jm,c.ck_name,d.u_name from jxc_thd a,jxc_ghsxx b,jxc_ckxx c,"
-            "jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and "
-            "a.th_status=1 ");
-        sql += warehouseBinding(QStringLiteral("c"), binds);
-        sql += QStringLiteral("and (a.gl_djh like ? or b.ghs_name like ? or b.ghs_jm like ?) and "
-                              "a.th_thrq>=? and a.th_thrq<=? order by a.gl_djh desc");
-        binds << like << like << like << from << to;
+        sql = QStringLiteral("select a.*,a.gl_djh as djh,a.th_thrq as rq,-a.th_yfje as yfje,"
+                             "-a.th_sfje as sfje,a.th_yfje-a.th_sfje as wfje,'采购退货' as gtype,"
+                             "0 as yhje,a.th_note as dnote,b.ghs_name,b.ghs_jm,c.ck_name,"
+                             "d.u_name") +
+              supplierHeadersFrom(cgthKind(), 1, binds);
+        sql += QStringLiteral("and ") +
+               anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("b.ghs_name"),
+                        QStringLiteral("b.ghs_jm")},
+                       like, binds);
+        sql += QStringLiteral(" and a.th_thrq>=? and a.th_thrq<=? order by a.gl_djh desc");
+        binds << from << to;
         break;
     case DocView::Summary:
-        sql = QStringLiteral(
-            "select a.id,a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"
-            "b.sl,b.zje from jxc_goods a,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
-            "from jxc_thsp c,jxc_thd d,jxc_ghsxx e,jxc_ckxx f where c.gl_djh=d.gl_djh and "
-            "d.th_status=1 and d.ck_sn=f.ck_sn and d.ghs_sn=e.ghs_sn ");
-        sql += warehouseBinding(QStringLiteral("f"), binds);
-        sql += QStringLiteral("and d.th_thrq>=? and d.th_thrq<=? and (d.gl_djh like ? or "
-                              "e.ghs_name like ? or e.ghs_jm like ?) group by c.g_sn) b where "
-                              "a.g_sn=b.g_sn order by a.id");
-        binds << from << to << like << like << like;
+        sql = goodsTotalsSql(cgthKind(),
+                             QStringLiteral("a.id,a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,"
+                                            "a.color_name,a.g_sccs,a.g_bz"),
+                             from, to,
+                             {QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"),
+                              QStringLiteral("e.ghs_jm")},
+                             like, binds) +
+              QStringLiteral(" order by a.id");
         break;
     case DocView::Details:
-        sql = QStringLiteral("select a.*,-a.gl_sl as sl,-a.gl_zje as zje from jxc_goodslist a,"
-                             "jxc_ckxx c where a.gl_flag='ct' and a.ck_sn=c.ck_sn ");
-        sql += warehouseBinding(QStringLiteral("c"), binds);
-        sql += QStringLiteral("and (a.gl_djh like ? or a.ghs_name like ?) and a.gl_kdrq>=? and "
-                              "a.gl_kdrq<=? order by a.id");
-        binds << like << like << from << to;
+        sql = returnLedgerSql(QString(), like, from, to, binds);
         break;
     }
     return sql;
@@ -349,44 +332,33 @@ QString returnLinesSql() {
 
 QString returnGoodsLedgerSql(const QString& goods, const QString& key, const QString& from,
                              const QString& to, QVariantList& binds) {
-    const QString like = QStringLiteral("%") + key.trimmed() + QStringLiteral("%");
-    QString sql = QStringLiteral("select a.*,-a.gl_sl as sl,-a.gl_zje as zje from "
-                                 "jxc_goodslist a,jxc_ckxx c where a.gl_flag='ct' and "
-                                 "a.ck_sn=c.ck_sn and a.g_sn=? ");
-    binds << goods;
-    sql += warehouseBinding(QStringLiteral("c"), binds);
-    sql += QStringLiteral("and (a.gl_djh like ? or a.ghs_name like ?) and a.gl_kdrq>=? and "
-                          "a.gl_kdrq<=? order by a.id");
-    binds << like << like << from << to;
-    return sql;
+    return returnLedgerSql(goods, QStringLiteral("%") + key.trimmed() + QStringLiteral("%"), from,
+                           to, binds);
 }
 
 QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& supplier,
                              const QString& classSn, QVariantList& binds) {
     const bool onlySupplied = paraOn(paraReturnOnlySupplied);
     const bool negative = toBool(paraAllowNegativeStock);
-    QString sql;
-    if (negative) {
-        sql = QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from jxc_goods a left "
-                             "outer join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where "
-                             "a.g_jy=0 and a.g_sn<>'00000000'");
-        binds << warehouse;
-        if (onlySupplied) {
-            sql += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_jhsp c,jxc_jhd e "
-                                  "where c.gl_djh=e.gl_djh and e.j_status=1 and e.ghs_sn=?)");
-            binds << supplier;
+    QString sql = negative ? QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from "
+                                            "jxc_goods a left outer join jxc_kcsp b on "
+                                            "a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and "
+                                            "a.g_sn<>'00000000'")
+                           : QStringLiteral("select a.*,d.kc_sl from jxc_goods a,jxc_kcsp d where "
+                                            "a.g_sn=d.g_sn and d.ck_sn=? and d.kc_sl>0 and "
+                                            "a.g_jy=0 and a.g_sn<>'00000000'");
+    binds << warehouse;
+    // Goods of the supplier's audited receipts; into this warehouse unless stock may go
+    // negative.
+    if (onlySupplied) {
+        sql += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_jhsp c,jxc_jhd e where "
+                              "c.gl_djh=e.gl_djh and e.j_status=1 and e.ghs_sn=?");
+        binds << supplier;
+        if (!negative) {
+            sql += QStringLiteral(" and e.ck_sn=?");
+            binds << warehouse;
         }
-    } else {
-        sql = QStringLiteral("select a.*,d.kc_sl from jxc_goods a,jxc_kcsp d where "
-                             "a.g_sn=d.g_sn and d.ck_sn=? and d.kc_sl>0 and a.g_jy=0 and "
-                             "a.g_sn<>'00000000'");
-        binds << warehouse;
-        if (onlySupplied) {
-            sql += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_jhsp c,jxc_jhd e "
-                                  "where c.gl_djh=e.gl_djh and e.j_status=1 and e.ghs_sn=? and "
-                                  "e.ck_sn=?)");
-            binds << supplier << warehouse;
-        }
+        sql += QLatin1Char(')');
     }
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");
@@ -403,23 +375,8 @@ QString returnPickerSortColumn(const QString& field) {
 }
 
 QHash<QString, QString> unsavedReturnVariables(const UnsavedReturn& r) {
-    const auto supplier = selectRecords(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,"
-                                                       "ghs_address from jxc_ghsxx where ghs_sn=?"),
-                                        {r.supplierSn});
-    const QSqlRecord s = supplier.isEmpty() ? QSqlRecord() : supplier.first();
-    return {
-        {QStringLiteral("comName"), companyName},
-        {QStringLiteral("comTele"), companyTele},
-        {QStringLiteral("comAddress"), companyAddress},
-        {QStringLiteral("ghsName"), s.value(QStringLiteral("ghs_name")).toString()},
-        {QStringLiteral("ghsLxr"), s.value(QStringLiteral("ghs_lxr")).toString()},
-        {QStringLiteral("ghsTele"), s.value(QStringLiteral("ghs_tele")).toString()},
-        {QStringLiteral("ghsAddress"), s.value(QStringLiteral("ghs_address")).toString()},
-        {QStringLiteral("jhDate"), r.date},
-        {QStringLiteral("Note"), r.note},
-        {QStringLiteral("ckName"), r.warehouseName},
-        {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), amountInWords(r.dueText)},
-        {QStringLiteral("sf"), amountInWords(QString::number(r.paid, 'f', 2))},
-    };
+    QHash<QString, QString> variables = unsavedPurchaseVariables(r);
+    variables.insert(QStringLiteral("yf"), amountInWords(r.dueText));
+    variables.insert(QStringLiteral("sf"), amountInWords(QString::number(r.paid, 'f', 2)));
+    return variables;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "purchasing/CgjhLogic.h"
 
 #include <QHash>
 #include <QString>
@@ -84,13 +85,8 @@ QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& 
 // stock of the list's stock join, or the goods column.
 QString returnPickerSortColumn(const QString& field);
 
-// The variables of the unsaved return's print (the header on screen).
-struct UnsavedReturn {
-    QString supplierSn;
-    QString warehouseName;
-    QString date;
-    QString note;
-    QString handlerName;
+// The variables of the unsaved return's print: the due as shown, the paid amount.
+struct UnsavedReturn : UnsavedPurchase {
     QString dueText;
     double paid = 0;
 };

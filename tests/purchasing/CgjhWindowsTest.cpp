@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <xlsxwriter.h>
 
@@ -266,11 +268,19 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
     TF_Cgjh_Import dialog(&w);
     dialog.FormActivate(w.entryTarget());
     EXPECT_FALSE(dialog.btnNext3->isEnabled());
-    ASSERT_TRUE(dialog.openFile(path));
+    ASSERT_TRUE(dialog.openWorkbook(path));
     EXPECT_TRUE(dialog.btnNext3->isEnabled());
     dialog.btnNext3Click();
-    EXPECT_EQ(dialog.cxGridView->rowCount(), 2);
-    EXPECT_EQ(dialog.btnImportClick(), w.jsn->text());
+    EXPECT_EQ(dialog.pages->currentWidget(), dialog.RzPanel4);
+    EXPECT_EQ(dialog.cxGrid4->model()->rowCount(), 2);
+    // 上一步 starts over: the rows are read again from a workbook.
+    dialog.btnPrev4Click();
+    EXPECT_EQ(dialog.pages->currentWidget(), dialog.RzPanel3);
+    EXPECT_FALSE(dialog.btnNext3->isEnabled());
+    ASSERT_TRUE(dialog.openWorkbook(path));
+    dialog.btnNext3Click();
+    dialog.btnImportClick();
+    EXPECT_EQ(dialog.importedNumber(), w.jsn->text());
     EXPECT_TRUE(prompt.last().contains(QStringLiteral("成功导入1条")));
     w.openGridViewData(w.jsn->text());
     w.updateBottomJe();

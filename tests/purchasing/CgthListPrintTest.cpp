@@ -6,61 +6,20 @@
 #include "documents/DocPrint.h"
 #include "documents/DocSave.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportXml.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
-
-#include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <functional>
 
 namespace {
 
-ReportTemplate shipped(const QString& name) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                         QStringLiteral("/../../resources/report/") + name + QStringLiteral(".xml");
-    ReportTemplate t;
-    QString error;
-    EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();
-    return t;
-}
-
-QStringList texts(const PreparedReport& r) {
-    QStringList out;
-    for (const PreparedPage& p : r.pages)
-        for (const PreparedItem& i : p.items)
-            out << i.object.text;
-    return out;
-}
-
-// The rows of a statement under their field names, as the window's grids hand them over.
-ReportTable rowsOf(const QString& sql, const QVariantList& binds) {
-    ReportTable t;
-    QSqlQuery q = prepareQuery(kWorkConnection, sql, binds);
-    EXPECT_TRUE(q.exec()) << sql.toStdString();
-    for (int c = 0; c < q.record().count(); ++c)
-        t.columns << q.record().fieldName(c);
-    while (q.next()) {
-        QVariantList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c);
-        t.rows << row;
-    }
-    return t;
-}
-
 // An audited receipt of 10 × G1 and 5 × G2; then an audited return of 4 × G1 at 10 and a
 // pending one of 3 × G2 at 20.
-class CgthListPrintTest : public ReceiptTest {
+class CgthListPrintTest : public AuditedReceiptTest {
 protected:
     void SetUp() override {
-        ReceiptTest::SetUp();
-        const QString receipt = reserve();
-        enterLine(receipt, QStringLiteral("G1"), 10, 10);
-        enterLine(receipt, QStringLiteral("G2"), 5, 20);
-        ASSERT_EQ(checkDj(save(receipt, 0, 1)), receipt);
+        AuditedReceiptTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         audited = saveReturn(QStringLiteral("G1"), 4, 10);
         ASSERT_FALSE(audited.isEmpty());
         ASSERT_EQ(checkReturn(auditedId, prompt), audited);
@@ -71,17 +30,9 @@ protected:
 
     QString saveReturn(const QString& goods, double qty, double price) {
         const QString no = reserveDocNo(cgthKind(), today());
-        LineValues line;
-        line.goods = goods;
-        line.price = price;
-        line.qty = qty;
-        line.amount = lineAmount(price, qty);
-        insertLine(cgthKind(), no, line);
-        SaveInput in = input(no, 0);
-        in.values.clear();
+        enterLine(cgthKind(), no, goods, qty, price);
         prompt.setDefaultAnswer(Prompt::Answer::Yes);
-        const SaveResult r =
-            saveDocument(cgthKind(), returnSaveInput(in, returnDue(no), 0), prompt);
+        const SaveResult r = saveDocument(cgthKind(), returnInput(no, 0), prompt);
         auditedId = r.headerId;
         return r.saved ? r.number : QString();
     }
@@ -143,13 +94,13 @@ TEST_F(CgthListPrintTest, ReturnListTemplatesRenderTheirLists) {
         const QString name = QString::fromLatin1(c.name);
         QVariantList binds;
         const QString sql = c.sql(binds);
-        const ReportTable rows = rowsOf(sql, binds);
+        const ReportTable rows = reportRows(sql, binds);
         ASSERT_EQ(rows.rows.size(), 1) << c.name;
         ReportData data;
         bindList(data, name, rows, c.variables, {}, true);
-        const PreparedReport r = prepareReport(shipped(name), data);
+        const PreparedReport r = prepareReport(shippedTemplate(name), data);
         EXPECT_TRUE(r.problems.isEmpty()) << c.name << ": " << r.problems.join('\n').toStdString();
-        const QStringList shown = texts(r);
+        const QStringList shown = reportTexts(r);
         if (!c.number.isEmpty()) {
             EXPECT_TRUE(shown.contains(c.number)) << c.name;
         }
@@ -163,8 +114,8 @@ TEST_F(CgthListPrintTest, ReturnListTemplatesRenderTheirLists) {
                   QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("gl_dj"),
                   QStringLiteral("zje")},
                  false);
-        const PreparedReport h = prepareReport(shipped(name), hidden);
+        const PreparedReport h = prepareReport(shippedTemplate(name), hidden);
         EXPECT_TRUE(h.problems.isEmpty()) << c.name << ": " << h.problems.join('\n').toStdString();
-        EXPECT_FALSE(texts(h).contains(QStringLiteral("40.00"))) << c.name;
+        EXPECT_FALSE(reportTexts(h).contains(QStringLiteral("40.00"))) << c.name;
     }
 }

@@ -16,35 +16,13 @@
 
 namespace {
 
-// A receipt of 10 × G1 at 10 and 5 × G2 at 20 into the seed warehouse, booked to payables
-// (paid 0) and audited: stock 10 and 5, payable 200.
-class ReturnTest : public ReceiptTest {
+// Returns against the audited receipt of 10 × G1 and 5 × G2 (stock 10 and 5, payable 200).
+class ReturnTest : public AuditedReceiptTest {
 protected:
-    void SetUp() override {
-        ReceiptTest::SetUp();
-        receipt = reserve();
-        enterLine(receipt, QStringLiteral("G1"), 10, 10);
-        enterLine(receipt, QStringLiteral("G2"), 5, 20);
-        const qint64 id = save(receipt, 0, 1);
-        ASSERT_EQ(checkDj(id), receipt);
-        prompt.clear();
-    }
-
     QString reserveReturn() { return reserveDocNo(cgthKind(), today()); }
 
     qint64 returnLine(const QString& number, const QString& goods, double qty, double price) {
-        LineValues line;
-        line.goods = goods;
-        line.price = price;
-        line.qty = qty;
-        line.amount = lineAmount(price, qty);
-        return insertLine(cgthKind(), number, line);
-    }
-
-    SaveInput returnInput(const QString& number, double paid) {
-        SaveInput in = input(number, 0);
-        in.values.clear();
-        return returnSaveInput(in, returnDue(number), paid);
+        return enterLine(cgthKind(), number, goods, qty, price);
     }
 
     // Saves with Yes to every question; answers the header row.
@@ -61,19 +39,9 @@ protected:
     }
 
     QStringList everything() {
-        QStringList out = snapshot();
-        for (const QString& t : {QStringLiteral("jxc_thd"), QStringLiteral("jxc_thsp")})
-            for (const QSqlRecord& r :
-                 selectRecords(QStringLiteral("select * from %1 order by id").arg(t))) {
-                QStringList cells;
-                for (int c = 0; c < r.count(); ++c)
-                    cells << variantText(r.value(c));
-                out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-            }
-        return out;
+        return snapshot() + tableRows(QStringLiteral("jxc_thd")) +
+               tableRows(QStringLiteral("jxc_thsp"));
     }
-
-    QString receipt;
 };
 
 } // namespace

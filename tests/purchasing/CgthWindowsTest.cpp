@@ -25,23 +25,14 @@
 
 namespace {
 
-class CgthWindowTest : public ReceiptTest {
+class CgthWindowTest : public AuditedReceiptTest {
 protected:
-    void SetUp() override {
-        ReceiptTest::SetUp();
-        receipt = reserve();
-        enterLine(receipt, QStringLiteral("G1"), 10, 10);
-        enterLine(receipt, QStringLiteral("G2"), 5, 20);
-        ASSERT_EQ(checkDj(save(receipt, 0, 1)), receipt);
-        prompt.clear();
-    }
     void TearDown() override {
         returns.reset();
         receipts.reset();
         ReceiptTest::TearDown();
     }
 
-    QString receipt;
     std::unique_ptr<TF_Cgjh> receipts;
     std::unique_ptr<TF_Cgth> returns;
 };

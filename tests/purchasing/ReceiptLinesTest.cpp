@@ -13,6 +13,7 @@
 #include "purchasing/CgjhLogic.h"
 
 #include <QFile>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace {
@@ -127,17 +128,21 @@ TEST_F(ReceiptTest, LineEntryCouplesPriceQuantityAndAmount) {
 }
 
 TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
-    ImportCounts counts;
-    ASSERT_TRUE(stageImportRows(sheet({{"G1", "商品G1", "10", "2", "甲"},
-                                       {"G2", "别的名字", "20", "1", ""},
-                                       {"G9", "商品G9", "5", "1", ""},
-                                       {"G3", "商品G3", "5", "", ""},
-                                       {"G4", "商品G4", "5", "0", ""},
-                                       {"G1", "商品G1", "1", "1", ""},
-                                       {"", "", "", "", ""}}),
-                                counts, prompt));
-    EXPECT_EQ(counts.rows, 7);
-    EXPECT_EQ(counts.failed, 5);
+    LineImportTarget target(cgjhKind());
+    ImportSession session(target);
+    ASSERT_TRUE(session.takeWorkbook({sheet({{"G1", "商品G1", "10", "2", "甲"},
+                                             {"G2", "别的名字", "20", "1", ""},
+                                             {"G9", "商品G9", "5", "1", ""},
+                                             {"G3", "商品G3", "5", "", ""},
+                                             {"G4", "商品G4", "5", "0", ""},
+                                             {"G1", "商品G1", "1", "1", ""},
+                                             {"", "", "", "", ""}})},
+                                     prompt));
+    session.stage();
+    EXPECT_EQ(session.rows().size(), 7);
+    EXPECT_EQ(std::count_if(session.rows().cbegin(), session.rows().cend(),
+                            [](const StagedRow& r) { return r.state == RowState::Refused; }),
+              5);
     EXPECT_EQ(rowTexts(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
               (QStringList{QStringLiteral("0 可顺利导入"), QStringLiteral("1 商品名称和编号不一致"),
                            QStringLiteral("2 商品不存在"), QStringLiteral("2 数量不能为空"),
@@ -145,10 +150,12 @@ TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
                            QStringLiteral("2 数量不能为空")}));
 
     const QString no = reserve();
-    DocTarget target;
-    target.number = no;
-    target.date = today();
-    EXPECT_EQ(importStagedLines(cgjhKind(), target, counts, prompt), no);
+    DocTarget document;
+    document.number = no;
+    document.date = today();
+    target.setDocument(document);
+    EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
+    EXPECT_EQ(target.importedNumber(), no);
     EXPECT_EQ(lines(no), (QStringList{QStringLiteral("admin G1 2 10 20 甲"),
                                       QStringLiteral("admin G2 1 20 20 ")}));
     EXPECT_EQ(prompt.last(), QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入2条\r\n\r\n"
@@ -157,14 +164,13 @@ TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
 
     // A price that is not a number refuses the sheet and stages nothing.
     addScratch(cgjhKind(), LineValues{QStringLiteral("G5"), 1, 1, 1, {}, {}});
-    EXPECT_FALSE(
-        stageImportRows(sheet({{"G1", "商品G1", "10", "2", ""}, {"G2", "商品G2", "abc", "1", ""}}),
-                        counts, prompt));
+    EXPECT_FALSE(session.takeWorkbook(
+        {sheet({{"G1", "商品G1", "10", "2", ""}, {"G2", "商品G2", "abc", "1", ""}})}, prompt));
     EXPECT_EQ(prompt.last(), QStringLiteral("第3行的“单价”不是数字，不能进行导入操作！"));
     EXPECT_EQ(scratch(), QStringList{QStringLiteral("admin G5 1 1")});
 
-    counts = {};
-    EXPECT_EQ(importStagedLines(cgjhKind(), target, counts, prompt), QString());
+    session.reset();
+    EXPECT_EQ(session.run(prompt), ImportOutcome::NoRows);
     EXPECT_EQ(prompt.last(), QStringLiteral("模板中没有数据，不能进行导入操作！"));
 }
 
@@ -181,16 +187,18 @@ TEST_F(ReceiptTest, ImportReadsTheFirstSheetOfAWorkbook) {
     worksheet_write_number(s, 1, 3, 4, nullptr);
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 
-    ImportCounts counts;
-    ASSERT_TRUE(readImportWorkbook(path, counts, prompt));
-    EXPECT_EQ(counts.rows, 1);
+    LineImportTarget target(cgjhKind());
+    ImportSession session(target);
+    ASSERT_TRUE(session.openWorkbook(path, prompt));
+    session.stage();
+    EXPECT_EQ(session.rows().size(), 1);
     EXPECT_EQ(scratch(), QStringList{QStringLiteral("admin G3 4 12.5")});
 
     QFile text(dataFile(QStringLiteral("lines.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a workbook");
     text.close();
-    EXPECT_FALSE(readImportWorkbook(text.fileName(), counts, prompt));
+    EXPECT_FALSE(session.openWorkbook(text.fileName(), prompt));
     EXPECT_EQ(prompt.last(),
               QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
 }

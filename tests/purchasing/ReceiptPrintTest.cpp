@@ -5,32 +5,7 @@
 #include "engine/Parameters.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportExport.h"
-#include "platform/report/ReportXml.h"
 #include "purchasing/CgjhLogic.h"
-
-#include <QFileInfo>
-#include <QSqlQuery>
-
-namespace {
-
-ReportTemplate shipped(const QString& name) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                         QStringLiteral("/../../resources/report/") + name + QStringLiteral(".xml");
-    ReportTemplate t;
-    QString error;
-    EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();
-    return t;
-}
-
-QStringList texts(const PreparedReport& r) {
-    QStringList out;
-    for (const PreparedPage& p : r.pages)
-        for (const PreparedItem& i : p.items)
-            out << i.object.text;
-    return out;
-}
-
-} // namespace
 
 TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {
     const QString no = reserve();
@@ -47,9 +22,9 @@ TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {
     const QHash<QString, QString> variables = unsavedReceiptVariables(r);
     bindDocument(unsaved, cgjhKind(), no, &variables);
     EXPECT_EQ(unsaved.variable(QStringLiteral("yf")), QStringLiteral("肆拾元整"));
-    const PreparedReport page = prepareReport(shipped(QStringLiteral("cgjh")), unsaved);
+    const PreparedReport page = prepareReport(shippedTemplate(QStringLiteral("cgjh")), unsaved);
     EXPECT_TRUE(page.problems.isEmpty()) << page.problems.join('\n').toStdString();
-    const QStringList shown = texts(page);
+    const QStringList shown = reportTexts(page);
     EXPECT_TRUE(shown.contains(QStringLiteral("供货商：普通供货商")));
     EXPECT_TRUE(shown.contains(QStringLiteral("商品G2")));
     EXPECT_TRUE(shown.contains(QStringLiteral("应付金额(大写)：肆拾元整")));
@@ -81,29 +56,17 @@ TEST_F(ReceiptTest, ListTemplatesPrintTheirLists) {
     const qint64 id = save(no, 20, 0);
     QVariantList binds;
     const QString pending = pendingReceiptsSql({}, {}, binds);
-    ReportTable rows;
-    {
-        QSqlQuery q = prepareQuery(kWorkConnection, pending, binds);
-        q.exec();
-        for (int c = 0; c < q.record().count(); ++c)
-            rows.columns << q.record().fieldName(c);
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
-            rows.rows << row;
-        }
-    }
+    const ReportTable rows = reportRows(pending, binds);
     ASSERT_EQ(rows.rows.size(), 1);
     ReportData data;
     bindList(data, QStringLiteral("cgjhdsh"), rows,
              {{QStringLiteral("comName"), QStringLiteral("测试公司")}},
              {QStringLiteral("j_yfje"), QStringLiteral("j_sfje")}, false);
-    PreparedReport r = prepareReport(shipped(QStringLiteral("cgjhdsh")), data);
+    PreparedReport r = prepareReport(shippedTemplate(QStringLiteral("cgjhdsh")), data);
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-    EXPECT_TRUE(texts(r).contains(no));
-    EXPECT_TRUE(texts(r).contains(QStringLiteral("测试公司")));
-    EXPECT_FALSE(texts(r).contains(QStringLiteral("20.00"))); // amounts blanked
+    EXPECT_TRUE(reportTexts(r).contains(no));
+    EXPECT_TRUE(reportTexts(r).contains(QStringLiteral("测试公司")));
+    EXPECT_FALSE(reportTexts(r).contains(QStringLiteral("20.00"))); // amounts blanked
 
     checkDj(id);
     for (const auto& [view, name] :
@@ -112,17 +75,7 @@ TEST_F(ReceiptTest, ListTemplatesPrintTheirLists) {
         QVariantList b;
         const QString sql = receiptQuerySql(view, {}, QStringLiteral("2000-01-01"),
                                             QStringLiteral("9999-12-31 23:59:59"), b);
-        ReportTable t;
-        QSqlQuery q = prepareQuery(kWorkConnection, sql, b);
-        q.exec();
-        for (int c = 0; c < q.record().count(); ++c)
-            t.columns << q.record().fieldName(c);
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
-            t.rows << row;
-        }
+        const ReportTable t = reportRows(sql, b);
         EXPECT_EQ(t.rows.size(), 1) << name;
         ReportData d;
         bindList(d, QString::fromLatin1(name), t,
@@ -130,10 +83,10 @@ TEST_F(ReceiptTest, ListTemplatesPrintTheirLists) {
                   {QStringLiteral("date2"), QStringLiteral("9999-12-31")},
                   {QStringLiteral("bTitle"), QStringLiteral("供货商采购业务单据表")}},
                  {}, true);
-        const PreparedReport p = prepareReport(shipped(QString::fromLatin1(name)), d);
+        const PreparedReport p = prepareReport(shippedTemplate(QString::fromLatin1(name)), d);
         EXPECT_TRUE(p.problems.isEmpty()) << name << p.problems.join('\n').toStdString();
-        EXPECT_TRUE(texts(p).contains(QStringLiteral("20.00"))) << name;
-        EXPECT_TRUE(texts(p).contains(QStringLiteral("查询时间：2000-01-01 至 9999-12-31")))
+        EXPECT_TRUE(reportTexts(p).contains(QStringLiteral("20.00"))) << name;
+        EXPECT_TRUE(reportTexts(p).contains(QStringLiteral("查询时间：2000-01-01 至 9999-12-31")))
             << name;
     }
 }

@@ -5,9 +5,13 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/Parameters.h"
+#include "platform/report/ReportXml.h"
 #include "purchasing/CgjhLogic.h"
+#include "purchasing/CgthLogic.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 QString num(const QVariant& v) {
@@ -35,6 +39,50 @@ QStringList rowTexts(const QString& sql, const QVariantList& binds) {
         out << cells.join(QLatin1Char(' '));
     }
     return out;
+}
+
+QStringList tableRows(const QString& table) {
+    QStringList out;
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral("select * from %1 order by id").arg(table))) {
+        QStringList cells;
+        for (int c = 0; c < r.count(); ++c)
+            cells << variantText(r.value(c));
+        out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+ReportTemplate shippedTemplate(const QString& name) {
+    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                         QStringLiteral("/../../resources/report/") + name + QStringLiteral(".xml");
+    ReportTemplate t;
+    QString error;
+    EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();
+    return t;
+}
+
+QStringList reportTexts(const PreparedReport& report) {
+    QStringList out;
+    for (const PreparedPage& p : report.pages)
+        for (const PreparedItem& i : p.items)
+            out << i.object.text;
+    return out;
+}
+
+ReportTable reportRows(const QString& sql, const QVariantList& binds) {
+    ReportTable t;
+    QSqlQuery q = prepareQuery(kWorkConnection, sql, binds);
+    EXPECT_TRUE(q.exec()) << sql.toStdString();
+    for (int c = 0; c < q.record().count(); ++c)
+        t.columns << q.record().fieldName(c);
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c);
+        t.rows << row;
+    }
+    return t;
 }
 
 void ReceiptTest::SetUp() {
@@ -67,12 +115,17 @@ QString ReceiptTest::reserve(const QString& date) {
 
 qint64 ReceiptTest::enterLine(const QString& number, const QString& goods, double qty,
                               double price) {
+    return enterLine(cgjhKind(), number, goods, qty, price);
+}
+
+qint64 ReceiptTest::enterLine(const DocKind& kind, const QString& number, const QString& goods,
+                              double qty, double price) {
     LineValues line;
     line.goods = goods;
     line.price = price;
     line.qty = qty;
     line.amount = lineAmount(price, qty);
-    return insertLine(cgjhKind(), number, line);
+    return insertLine(kind, number, line);
 }
 
 SaveInput ReceiptTest::input(const QString& number, double paid, int settleMode,
@@ -91,6 +144,12 @@ SaveInput ReceiptTest::input(const QString& number, double paid, int settleMode,
     return receiptSaveInput(in, due, paid, settleMode);
 }
 
+SaveInput ReceiptTest::returnInput(const QString& number, double paid) {
+    SaveInput in = input(number, 0);
+    in.values.clear();
+    return returnSaveInput(in, returnDue(number), paid);
+}
+
 qint64 ReceiptTest::save(const QString& number, double paid, int settleMode) {
     prompt.script({Prompt::Answer::Yes});
     const SaveResult r = saveDocument(cgjhKind(), input(number, paid, settleMode), prompt);
@@ -98,21 +157,26 @@ qint64 ReceiptTest::save(const QString& number, double paid, int settleMode) {
     return r.headerId;
 }
 
+QString ReceiptTest::auditedReceipt() {
+    const QString number = reserve();
+    enterLine(number, QStringLiteral("G1"), 10, 10);
+    enterLine(number, QStringLiteral("G2"), 5, 20);
+    EXPECT_EQ(checkDj(save(number, 0, 1)), number);
+    return number;
+}
+
+void AuditedReceiptTest::SetUp() {
+    ReceiptTest::SetUp();
+    receipt = auditedReceipt();
+    ASSERT_FALSE(HasFailure());
+    prompt.clear();
+}
+
 QStringList ReceiptTest::snapshot() {
     QStringList out;
-    const QStringList tables{QStringLiteral("jxc_jhd"),       QStringLiteral("jxc_jhsp"),
-                             QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_kcsp"),
-                             QStringLiteral("jxc_goods"),     QStringLiteral("jxc_ysyfk"),
-                             QStringLiteral("jxc_ghsxx")};
-    for (const QString& t : tables) {
-        for (const QSqlRecord& r :
-             selectRecords(QStringLiteral("select * from %1 order by id").arg(t))) {
-            QStringList cells;
-            for (int c = 0; c < r.count(); ++c)
-                cells << variantText(r.value(c));
-            out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-        }
-    }
+    for (const char* table : {"jxc_jhd", "jxc_jhsp", "jxc_goodslist", "jxc_kcsp", "jxc_goods",
+                              "jxc_ysyfk", "jxc_ghsxx"})
+        out << tableRows(QString::fromLatin1(table));
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "platform/report/ReportData.h"
+#include "platform/report/ReportEngine.h"
 #include "support/AccountSetFixture.h"
 
 #include <QString>
@@ -17,13 +19,21 @@ protected:
 
     // The number a new receipt of today reserves.
     QString reserve(const QString& date = today());
-    // A line of the unsaved receipt written as the line dialog writes it.
+    // A line of the unsaved receipt (or document of the kind) written as the line dialog
+    // writes it.
     qint64 enterLine(const QString& number, const QString& goods, double qty, double price);
+    qint64 enterLine(const DocKind& kind, const QString& number, const QString& goods, double qty,
+                     double price);
     // The entry tab's save input for the seed supplier, warehouse and handler.
     SaveInput input(const QString& number, double paid, int settleMode = 0,
                     const QString& date = today());
+    // The same for a return: its due from its lines, the paid amount.
+    SaveInput returnInput(const QString& number, double paid);
     // Saves with Yes to the question; answers the header's id.
     qint64 save(const QString& number, double paid, int settleMode = 0);
+    // An audited receipt of 10 × G1 at 10 and 5 × G2 at 20 into the seed warehouse, booked to
+    // payables (paid 0): stock 10 and 5, payable 200. Answers its number.
+    QString auditedReceipt();
 
     static QString today();
 
@@ -35,6 +45,24 @@ protected:
     QString goodsOf(const QString& goods); // "g_kc g_pjjj g_scjj"
     QString supplierBalance();             // k_ljje of the seed supplier's last row
 };
+
+// Starts from auditedReceipt(), with the prompt's record cleared.
+class AuditedReceiptTest : public ReceiptTest {
+protected:
+    void SetUp() override;
+
+    QString receipt;
+};
+
+// Every row of the table as "table:cell|cell|...", in id order.
+QStringList tableRows(const QString& table);
+
+// A report template as shipped in resources/report.
+ReportTemplate shippedTemplate(const QString& name);
+// The texts a prepared report shows, page by page.
+QStringList reportTexts(const PreparedReport& report);
+// The rows of a statement under their field names, as the windows' grids hand them over.
+ReportTable reportRows(const QString& sql, const QVariantList& binds);
 
 // A number as the ledger compares it: rounded to 6 decimals, shortest text.
 QString num(const QVariant& v);
