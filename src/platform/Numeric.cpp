@@ -1,5 +1,7 @@
 #include "platform/Numeric.h"
 
+#include <QVariant>
+
 #include <cmath>
 
 double roundTo(double value, int decimals) {
@@ -13,4 +15,18 @@ double roundTo(double value, int decimals) {
 
 bool sameAt(double a, double b, int decimals) {
     return roundTo(a, decimals) == roundTo(b, decimals);
+}
+
+bool holdsNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -48,14 +48,6 @@ QStringList dumpDifferences(const QMap<QString, QStringList>& a,
     return out;
 }
 
-QMap<QString, int> rowCounts() {
-    QMap<QString, int> counts;
-    for (const TableDef& d : accountSetTables())
-        counts[d.name] =
-            getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
-    return counts;
-}
-
 void addOneRowEverywhere() {
     for (const TableDef& d : accountSetTables())
         execSql(QStringLiteral("insert into \"%1\" default values").arg(d.name));

@@ -15,9 +15,6 @@ QMap<QString, QStringList> dumpDatabase();
 QStringList dumpDifferences(const QMap<QString, QStringList>& a,
                             const QMap<QString, QStringList>& b);
 
-// Row counts of the account set's tables, by table.
-QMap<QString, int> rowCounts();
-
 // Adds one row of default values to every table of the account set.
 void addOneRowEverywhere();
 

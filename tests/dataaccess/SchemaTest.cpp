@@ -34,14 +34,6 @@ QStringList tablesInDatabase() {
                        "order by name");
 }
 
-QMap<QString, int> rowCounts() {
-    QMap<QString, int> counts;
-    for (const TableDef& d : accountSetTables())
-        counts[d.name] =
-            getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
-    return counts;
-}
-
 // Seed rows of a new account set, by table; every other table starts empty.
 const QMap<QString, int>& expectedSeedCounts() {
     static const QMap<QString, int> counts = {

@@ -3,6 +3,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/Schema.h"
 #include "engine/Globals.h"
 
 #include <QDir>
@@ -61,4 +62,12 @@ QStringList columnTexts(const QString& sql, const QVariantList& binds) {
     for (const auto& r : selectRecords(sql, binds))
         out.append(variantText(r.value(0)));
     return out;
+}
+
+QMap<QString, int> rowCounts() {
+    QMap<QString, int> counts;
+    for (const TableDef& d : accountSetTables())
+        counts[d.name] =
+            getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
+    return counts;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +23,9 @@ protected:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TF_DataModule> module;
 };
+
+// Row counts of every table of an account set, by table.
+QMap<QString, int> rowCounts();
 
 // Values of one column of a query, in row order, as text.
 QStringList columnTexts(const QString& sql, const QVariantList& binds = {});

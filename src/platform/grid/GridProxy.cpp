@@ -1,5 +1,7 @@
 #include "platform/grid/GridProxy.h"
 
+#include "platform/Numeric.h"
+
 #include "platform/NumberFormat.h"
 
 GridProxy::GridProxy(QObject* parent) : QSortFilterProxyModel(parent) {
@@ -94,17 +96,7 @@ void GridProxy::setRowStyle(RowStyle style) {
 }
 
 bool GridProxy::isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return holdsNumber(value);
 }
 
 bool GridProxy::isChecked(const QVariant& value) {

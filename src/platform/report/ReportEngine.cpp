@@ -1,5 +1,7 @@
 #include "platform/report/ReportEngine.h"
 
+#include "platform/Numeric.h"
+
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
 
@@ -20,26 +22,16 @@ struct Scope {
 };
 
 bool isNumber(const QVariant& v, double& out) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (holdsNumber(v)) {
         out = v.toDouble();
         return true;
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty())
-            return false;
-        bool ok = false;
-        out = s.toDouble(&ok);
-        return ok;
     }
-    default:
+    if (v.typeId() != QMetaType::QString)
         return false;
-    }
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    out = s.toDouble(&ok);
+    return !s.isEmpty() && ok;
 }
 
 class Layout {
