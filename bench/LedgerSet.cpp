@@ -402,6 +402,9 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     for (const QString& sql : indexes)
         exec(db, sql);
     exec(db, QStringLiteral("commit"));
+    // A set in use for years has its planner statistics, gathered when the program closes it.
+    exec(db, QStringLiteral("pragma analysis_limit=1000"));
+    exec(db, QStringLiteral("analyze"));
     exec(db, QStringLiteral("pragma journal_mode=wal"));
     return info;
 }

@@ -237,8 +237,17 @@ void closeConnection(const QString& connectionName) {
     statementCache().remove(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            // Lets SQLite gather the statistics its planner lacks for the tables this
+            // session searched (the period queries over years of ledger rows pick their date
+            // index only with them); sampled, so it costs a fraction of a second on a large
+            // set. A database that cannot be written just keeps what it has.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("pragma analysis_limit=1000"));
+            q.exec(QStringLiteral("pragma optimize"));
+            q.finish();
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
