@@ -11,9 +11,11 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/DmQuery.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
+#include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
 #include "engine/Globals.h"
@@ -141,6 +143,39 @@ void receiptPickerCopy(benchmark::State& state) {
     }
 }
 
+// The receipt window's query tab on its default period (the first day of the previous month
+// to the set's last day) and on all time, as the window shows it: the statement run, then the
+// footer's count and sums by one aggregate (documents and ledger rows) or over every row
+// fetched (the summary, one row per goods at most).
+void receiptQuery(benchmark::State& state, DocView view, bool allTime) {
+    const QDate last = QDate::fromString(
+        getScalar(QStringLiteral("select max(j_jhrq) from jxc_jhd")), QStringLiteral("yyyy-MM-dd"));
+    const QDate first =
+        allTime ? QDate(2000, 1, 1) : QDate(last.year(), last.month(), 1).addMonths(-1);
+    QVariantList binds;
+    const QString sql =
+        receiptQuerySql(view, QString(), first.toString(QStringLiteral("yyyy-MM-dd")),
+                        last.toString(QStringLiteral("yyyy-MM-dd")), binds);
+    const QString amount = view == DocView::Details   ? QStringLiteral("gl_zje")
+                           : view == DocView::Summary ? QStringLiteral("zje")
+                                                      : QStringLiteral("yfje");
+    const QList<GridColumn> footer{
+        GridColumn(QStringLiteral("g_sn"), QString()).withFooter(SummaryKind::Count),
+        GridColumn(amount, QString()).withFooter(SummaryKind::Sum)};
+    double rows = 0;
+    for (auto _ : state) {
+        DmQuery model(QStringLiteral("Q_Bench"), kWorkConnection);
+        openQuery(model, sql, binds);
+        if (view == DocView::Summary)
+            rows = model.recordCount();
+        else
+            rows = queryTotals(footer, model).value(QStringLiteral("g_sn")).toDouble();
+        if (model.rowCount() == 0)
+            state.SkipWithError("no rows");
+    }
+    state.counters["rows"] = rows;
+}
+
 bool copySet(const QString& from, const QString& to) {
     QDir().mkpath(to + QStringLiteral("/data"));
     for (const QString& f : {kBuiltInDbFile, kCatalogDbFile}) {
@@ -202,6 +237,21 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
+    const struct {
+        const char* name;
+        DocView view;
+        bool allTime;
+    } queries[] = {{"receipt_query/documents/last_month", DocView::Documents, false},
+                   {"receipt_query/summary/last_month", DocView::Summary, false},
+                   {"receipt_query/details/last_month", DocView::Details, false},
+                   {"receipt_query/summary/all_time", DocView::Summary, true},
+                   {"receipt_query/details/all_time", DocView::Details, true}};
+    for (const auto& q : queries)
+        benchmark::RegisterBenchmark(q.name, receiptQuery, q.view, q.allTime)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -153,6 +153,41 @@ TEST(DataGridLazy, HundredThousandRowsOpenAndScrollWithoutLoadingEveryRow) {
     QSqlDatabase::removeDatabase("grid_lazy");
 }
 
+// Totals the window computed over the whole query stand for rows not loaded yet, until a
+// filter narrows the rows or the query runs again.
+TEST(DataGridTotals, QueryTotalsHoldUntilAFilterOrARequery) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "grid_totals");
+        db.setDatabaseName(":memory:");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table t (id integer, qty real)"));
+        ASSERT_TRUE(q.exec("insert into t values (1,1.5),(2,2.5),(13,3)"));
+        QSqlQueryModel model;
+        model.setQuery("select id,qty from t order by id", db);
+        DataGrid grid;
+        grid.setColumns({GridColumn("id", "序号", 60).withFooter(SummaryKind::Count, "记录数："),
+                         GridColumn("qty", "数量", 60, "#0.00;-#.00")
+                             .withFooter(SummaryKind::Sum, {}, "#0.00;-#.00")});
+        grid.setFooterVisible(true);
+        grid.setModel(&model);
+        grid.setQueryTotals({{"id", 1000}, {"QTY", 5.5}});
+        EXPECT_EQ(grid.footerText("id"), "记录数：1000");
+        EXPECT_EQ(grid.footerText("qty"), "5.50");
+
+        grid.setQuickSearch({"id"}, "1");
+        EXPECT_EQ(grid.footerText("id"), "记录数：2");
+        EXPECT_EQ(grid.footerText("qty"), "4.50");
+        grid.setQuickSearch({"id"}, "");
+        EXPECT_EQ(grid.footerText("id"), "记录数：1000");
+
+        model.setQuery("select id,qty from t order by id", db);
+        EXPECT_EQ(grid.footerText("id"), "记录数：3");
+        EXPECT_EQ(grid.footerText("qty"), "7.00");
+    }
+    QSqlDatabase::removeDatabase("grid_totals");
+}
+
 TEST_F(DataGridTest, FooterCountsSumsAndAveragesTheShownRows) {
     grid.setFooterVisible(true);
     EXPECT_EQ(grid.footerText("g_sn"), "商品合计:");

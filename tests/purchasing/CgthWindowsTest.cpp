@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -151,4 +152,37 @@ TEST_F(CgthWindowTest, DetailPanelsFollowTheWindowHeight) {
             EXPECT_EQ(split->sizes().value(1), detail);
         }
     }
+}
+
+// The query views' footers total the whole query (by one aggregate, without loading every
+// row), and a filter makes them follow the rows shown.
+TEST_F(CgthWindowTest, QueryFootersTotalTheWholeQuery) {
+    receipts = std::make_unique<TF_Cgjh>();
+    TF_Cgjh& w = *receipts;
+    w.show();
+    w.cxPage->setCurrentIndex(2);
+    struct Case {
+        QRadioButton* view;
+        DataGrid* grid;
+        const char* count;
+        const char* qtyField;
+        const char* amountField;
+    };
+    for (const Case& c : {Case{w.rDjb, w.cxGrid1View, "ghs_name", nullptr, "yfje"},
+                          Case{w.rHzb, w.cxGrid21View, "g_name", "sl", "zje"},
+                          Case{w.rMxb, w.cxGrid35View, "gl_djh", "gl_sl", "gl_zje"}}) {
+        SCOPED_TRACE(c.count);
+        c.view->setChecked(true);
+        w.btnSearch3Click();
+        EXPECT_EQ(c.grid->footerValue(QString::fromLatin1(c.count)).toInt(),
+                  c.view == w.rDjb ? 1 : 2);
+        if (c.qtyField) {
+            EXPECT_EQ(c.grid->footerValue(QString::fromLatin1(c.qtyField)).toDouble(), 15);
+        }
+        EXPECT_EQ(c.grid->footerValue(QString::fromLatin1(c.amountField)).toDouble(), 200);
+    }
+    // A filter on G2 leaves its one ledger row.
+    w.cxGrid35View->setQuickSearch({QStringLiteral("g_sn")}, QStringLiteral("G2"));
+    EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_sl")).toDouble(), 5);
+    EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_zje")).toDouble(), 100);
 }

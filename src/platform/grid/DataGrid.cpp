@@ -265,6 +265,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
 
 void DataGrid::onModelReset() {
     m_footerComputed.clear();
+    m_queryTotals.clear();
     applyColumns();
     if (m_sortMode == SortMode::InGrid && !m_sortField.isEmpty()) {
         const int logical = m_proxy->sourceColumn(m_sortField);
@@ -385,6 +386,14 @@ void DataGrid::setFooterValue(const QString& field, const QVariant& value) {
     refreshFooter();
 }
 
+void DataGrid::setQueryTotals(const QHash<QString, QVariant>& totals) {
+    m_queryTotals.clear();
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        m_queryTotals.insert(it.key().toLower(), it.value());
+    m_footerDirty = true;
+    refreshFooter();
+}
+
 void DataGrid::clearFooterValues() {
     m_footerValues.clear();
     m_footerDirty = true;
@@ -468,12 +477,15 @@ void DataGrid::refreshFooter() {
     m_footerTimer.stop();
     // Counts, sums and averages cover every row, so the rows not loaded yet are loaded
     // first, unless the caller handed in every value.
+    const bool totals = !isFiltered();
+    const auto given = [&](const QString& key) {
+        return m_footerValues.contains(key) || (totals && m_queryTotals.contains(key));
+    };
     bool computes = false;
     for (const GridColumn& column : std::as_const(m_columns)) {
         const SummaryKind kind = column.footer.kind;
         if (kind != SummaryKind::None && kind != SummaryKind::Text &&
-            !m_footerValues.contains(column.field.toLower()) &&
-            m_proxy->sourceColumn(column.field) >= 0)
+            !given(column.field.toLower()) && m_proxy->sourceColumn(column.field) >= 0)
             computes = true;
     }
     if (computes)
@@ -489,6 +501,8 @@ void DataGrid::refreshFooter() {
         QVariant value;
         if (m_footerValues.contains(key))
             value = m_footerValues.value(key);
+        else if (totals && m_queryTotals.contains(key))
+            value = m_queryTotals.value(key);
         else if (column.footer.kind != SummaryKind::Text)
             value = computeFooter(column, logical);
         m_footerComputed.insert(key, value);

@@ -78,6 +78,11 @@ public:
     // the one computed over the rows; a null value returns the item to computing.
     void setFooterValue(const QString& field, const QVariant& value);
     void clearFooterValues();
+    // Totals of the whole query the caller computed (with SQL, say), by field, for the
+    // count, sum and average items: used while no filter narrows the rows, so a long list
+    // need not be loaded to show them; under a filter the grid computes over the rows it
+    // shows. Forgotten when the model resets.
+    void setQueryTotals(const QHash<QString, QVariant>& totals);
     QVariant footerValue(const QString& field);
     QString footerText(const QString& field);
 
@@ -145,6 +150,7 @@ private:
     QPointer<QAbstractItemModel> m_model;
     QList<GridColumn> m_columns;
     QHash<QString, QVariant> m_footerValues;   // lower-case field -> value
+    QHash<QString, QVariant> m_queryTotals;    // lower-case field -> value
     QHash<QString, QVariant> m_footerComputed; // lower-case field -> value
     QHash<QString, QString> m_rowFilterTexts;  // lower-case field -> text
     QTimer m_footerTimer;
