@@ -174,7 +174,8 @@ void applySettings(QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=5000"));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
-    q.exec(QStringLiteral("pragma synchronous=normal"));
+    // A document the operator saw saved survives a power cut: every commit reaches the disk.
+    q.exec(QStringLiteral("pragma synchronous=full"));
     // Checkpoint at about 40 MB of log rather than SQLite's 4 MB, so a back-dated audit that
     // rewrites a long ledger history does not wait on the disk; checkpointDatabase() runs
     // the rest at idle moments and on exit.
