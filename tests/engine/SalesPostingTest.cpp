@@ -138,7 +138,7 @@ TEST_F(SalesPostingTest, UnauditRestoresEveryTable) {
     credit.settleMode = 1;
     credit.paid = 0;
     post(QStringLiteral("XS"), QStringLiteral("XS24011010001"), credit, {{"G1", 3, 15, 10}});
-    const auto snapshot = [this] {
+    const auto snapshot = [] {
         QStringList out;
         // The goods' latest purchase price and supplier stay as the receipt left them, and
         // the log keeps its entries.
