@@ -7,17 +7,6 @@
 
 #include <QSqlRecord>
 
-QString num(const QVariant& v) {
-    if (v.isNull())
-        return QStringLiteral("null");
-    QString s = QString::number(v.toDouble(), 'f', 6);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
 void PostingTest::SetUp() {
     AccountSetTest::SetUp();
     ASSERT_TRUE(loadParameters(prompt));

@@ -62,6 +62,3 @@ protected:
     // Every row of the tables that posting touches, as text, for before/after comparisons.
     QStringList dumpPostingTables(const QString& headerTable, const QString& docNo);
 };
-
-// A number as the ledger compares it: rounded to 6 decimals, shortest text.
-QString num(const QVariant& v);

@@ -11,11 +11,7 @@ class RecostTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
-        amountDecimals = 2;
-        qtyDecimals = 2;
-        paraRoundTotals = QStringLiteral("False");
-        paraTotalDecimals = QStringLiteral("2");
-        paraFixedCost = QStringLiteral("False");
+        usePlainLedgerParameters();
         execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj) values "
                                "('G1','螺丝',0,4.5)"));
         execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "

@@ -47,10 +47,7 @@ class UnpostingTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
-        amountDecimals = 2;
-        qtyDecimals = 2;
-        paraRoundTotals = QStringLiteral("False");
-        paraFixedCost = QStringLiteral("False");
+        usePlainLedgerParameters();
         paraAllowNegativeStock = QStringLiteral("False");
         dialogResult.clear();
         unpostResult.clear();

@@ -14,17 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QString num(const QVariant& v) {
-    if (v.isNull())
-        return QStringLiteral("null");
-    QString s = QString::number(v.toDouble(), 'f', 6);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
 QStringList rowTexts(const QString& sql, const QVariantList& binds) {
     QStringList out;
     for (const QSqlRecord& r : selectRecords(sql, binds)) {

@@ -5,6 +5,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/Schema.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,4 +71,23 @@ QMap<QString, int> rowCounts() {
         counts[d.name] =
             getScalar(QStringLiteral("select count(*) from \"%1\"").arg(d.name)).toInt();
     return counts;
+}
+
+QString num(const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("null");
+    QString s = QString::number(v.toDouble(), 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+void AccountSetTest::usePlainLedgerParameters() {
+    amountDecimals = 2;
+    qtyDecimals = 2;
+    paraRoundTotals = QStringLiteral("False");
+    paraTotalDecimals = QStringLiteral("2");
+    paraFixedCost = QStringLiteral("False");
 }

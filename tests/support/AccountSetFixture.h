@@ -16,6 +16,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Two decimals for amounts and quantities, totals not rounded, costs by moving average:
+    // the parameters the worked ledger examples assume.
+    static void usePlainLedgerParameters();
+
     // The path of a file in the test's data folder.
     QString dataFile(const QString& relative) const;
 
@@ -23,6 +27,9 @@ protected:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TF_DataModule> module;
 };
+
+// A number as the ledger compares it: rounded to 6 decimals, shortest text.
+QString num(const QVariant& v);
 
 // Row counts of every table of an account set, by table.
 QMap<QString, int> rowCounts();
