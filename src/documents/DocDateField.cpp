@@ -1,5 +1,6 @@
 #include "documents/DocDateField.h"
 
+#include "platform/DateText.h"
 #include "platform/Prompt.h"
 
 #include <QCalendarWidget>
@@ -7,11 +8,7 @@
 #include <QEvent>
 #include <QTimer>
 
-namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-} // namespace
+namespace {} // namespace
 
 DocDateField::DocDateField(QDateEdit* edit, std::function<QDate()> fallback)
     : QObject(edit), m_edit(edit), m_fallback(std::move(fallback)) {

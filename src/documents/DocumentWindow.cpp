@@ -16,6 +16,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -38,11 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-} // namespace
+namespace {} // namespace
 
 DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc) {
     auto* g = new DataGrid(parent);

@@ -10,6 +10,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "platform/DateText.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -30,8 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 void showQuery(DataGrid& grid, DmQuery& query) {
     if (grid.model() != &query)

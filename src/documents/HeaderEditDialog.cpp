@@ -6,6 +6,7 @@
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "platform/DateText.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 void selectText(QComboBox& combo, const QString& text, bool fallBackToFirst) {
     const int i = combo.findText(text);

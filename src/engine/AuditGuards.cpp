@@ -10,6 +10,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 
 #include <QHash>
 
@@ -308,8 +309,7 @@ QString auditDocument(const QString& type, qint64 headerId, const AuditApproval&
     // The document may have been audited or renumbered while the operator answered.
     if (execSql(QStringLiteral("update %1 set %2%3=1,%4=?,%5=? where id=? and %3=0 and gl_djh=?")
                     .arg(t.header, discount, t.status, t.checker, t.checkDate),
-                {operatorName, posting::todayText(), header.value(QStringLiteral("id")), docNo}) ==
-        0) {
+                {operatorName, todayText(), header.value(QStringLiteral("id")), docNo}) == 0) {
         tx.commit(); // nothing was written
         return QString();
     }

@@ -5,6 +5,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 
 #include <QDate>
 #include <QPair>
@@ -88,8 +89,7 @@ QString newCatalogSn(const QString& table, const QString& column) {
 }
 
 QString newDocNo(const QString& table, const QString& column, const QString& prefix) {
-    return newDocNoForDate(table, column, prefix,
-                           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return newDocNoForDate(table, column, prefix, todayText());
 }
 
 QString newDocNoForDate(const QString& table, const QString& column, const QString& prefix,

@@ -10,10 +10,6 @@
 
 namespace posting {
 
-QString todayText() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QSqlRecord documentHeader(const QString& headerTable, const QString& statusColumn,
                           const QString& docNo) {
     const auto rows = selectRecords(QStringLiteral("select * from %1 where gl_djh=? "

@@ -12,9 +12,6 @@ namespace posting {
 // The goods number of the discount line that balances due and paid amounts.
 inline const QString kDiscountGoods = QStringLiteral("00000000");
 
-// Today as "yyyy-MM-dd".
-QString todayText();
-
 // The header row of a document to post: the audited one when the number also has pending
 // copies. Raises DbError when the number has no header.
 QSqlRecord documentHeader(const QString& headerTable, const QString& statusColumn,

@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 
 using namespace posting;

@@ -4,6 +4,7 @@
 #include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -65,7 +66,7 @@ void PartnerImportTarget::beginImport() {
     }
     m_retailLevel = getScalar(QStringLiteral("select kt_name from jxc_khtype where kt_sn='1000'"));
     m_employee = defaultEmployeeSn();
-    m_today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_today = todayText();
 }
 
 void PartnerImportTarget::importRow(const ImportRow& row, StagedRow& staged) {

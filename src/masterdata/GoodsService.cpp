@@ -10,6 +10,7 @@
 #include "engine/TextUtils.h"
 #include "masterdata/GoodsPictures.h"
 #include "masterdata/GoodsReferences.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -40,10 +41,6 @@ double amount(double v) {
 
 double qty(double v) {
     return roundTo(v, qtyDecimals);
-}
-
-QString todayText() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The warehouse that takes the opening stock of the quick dialog, which has no warehouse

@@ -4,16 +4,13 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
 #include <QDate>
 
 namespace {
-
-QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 bool priceRefused(double price, Prompt& prompt) {
     if (roundTo(price, amountDecimals) > 0)
@@ -53,7 +50,7 @@ bool addQuote(const QString& customerSn, const QString& goodsSn, double price, c
     execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,a_name,kb_note,kb_date) values "
                            "(?,?,?,?,?,?)"),
             {goodsSn, customerSn, roundTo(price, amountDecimals), operatorName,
-             sanitizeText(note.trimmed()), today()});
+             sanitizeText(note.trimmed()), todayText()});
     return true;
 }
 
@@ -61,7 +58,7 @@ bool modifyQuote(qint64 quoteId, double price, const QString& note, Prompt& prom
     if (priceRefused(price, prompt))
         return false;
     execSql(QStringLiteral("update jxc_khbj set kb_dj=?,kb_note=?,kb_date=? where id=?"),
-            {roundTo(price, amountDecimals), sanitizeText(note.trimmed()), today(), quoteId});
+            {roundTo(price, amountDecimals), sanitizeText(note.trimmed()), todayText(), quoteId});
     return true;
 }
 

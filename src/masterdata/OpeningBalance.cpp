@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 
 #include <QDate>
@@ -71,9 +72,7 @@ QString writeOpeningBalance(const OpeningBalance& entry) {
         return {};
     removePartyLedger(entry.kind, entry.party);
 
-    const QString date = entry.date.isEmpty()
-                             ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                             : entry.date;
+    const QString date = entry.date.isEmpty() ? todayText() : entry.date;
     const QString docNo = newDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
                                           docPrefix(entry.kind), date);
     const double amount = roundTo(entry.amount, amountDecimals);

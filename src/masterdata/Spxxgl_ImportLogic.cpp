@@ -6,6 +6,7 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 
 #include <QComboBox>
@@ -176,7 +177,7 @@ void GoodsImportTarget::beginImport() {
     m_supplier =
         getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id"));
     m_employee = defaultEmployeeName();
-    m_today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_today = todayText();
     m_lastGoodsId =
         getScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goods")).toLongLong();
 }

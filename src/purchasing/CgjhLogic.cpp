@@ -11,6 +11,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "purchasing/PurchaseQueries.h"
@@ -221,10 +222,10 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
             discount = 0;
         }
     }
-    execSql(QStringLiteral("update jxc_jhd set j_sfje=?,j_yhje=?,j_yfje=?,j_jsfs=?,j_status=1,"
-                           "j_checker=?,j_chkrq=?,j_note=? where id=?"),
-            {paid, discount, storedDue, values.settleMode, operatorName, posting::todayText(), note,
-             headerId});
+    execSql(
+        QStringLiteral("update jxc_jhd set j_sfje=?,j_yhje=?,j_yfje=?,j_jsfs=?,j_status=1,"
+                       "j_checker=?,j_chkrq=?,j_note=? where id=?"),
+        {paid, discount, storedDue, values.settleMode, operatorName, todayText(), note, headerId});
     execSql(deleteCopies, {number});
     if (values.settleMode == 0 && !sameAt(paid, due, amountDecimals))
         balancePurchaseDiscount(number, paid, due);

@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/DateText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -32,8 +33,6 @@
 QPointer<TF_Cgth> F_Cgth;
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 DocWindowSpec cgthSpec() {
     DocWindowSpec s;

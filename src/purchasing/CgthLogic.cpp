@@ -12,6 +12,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgjhLogic.h"
@@ -212,8 +213,7 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
     const QString storedNote = sanitizeTextLight(note.trimmed()).left(100);
     if (execSql(QStringLiteral("update jxc_thd set th_status=1,th_checker=?,th_chkrq=?,"
                                "th_sfje=?,th_note=? where id=? and th_status=0 and gl_djh=?"),
-                {operatorName, posting::todayText(), -storedPaid(paid), storedNote, headerId,
-                 number}) == 0)
+                {operatorName, todayText(), -storedPaid(paid), storedNote, headerId, number}) == 0)
         return QString();
     execSql(deleteCopies, {number});
     postPurchaseReturn(number);

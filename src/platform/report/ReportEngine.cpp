@@ -1,5 +1,6 @@
 #include "platform/report/ReportEngine.h"
 
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 
 #include "platform/NumberFormat.h"
@@ -286,7 +287,7 @@ private:
         if (expr.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0)
             return m_row + 1;
         if (expr.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
-            return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+            return todayText();
         if (expr.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
             return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 
