@@ -85,6 +85,8 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     chkGhs->setObjectName(QStringLiteral("chkGhs"));
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     dropSqlCharacters(tkey);
+    tkey->installEventFilter(this);
+    tsl->installEventFilter(this);
     tsl->setMinimum(0);
     tsl->setDecimals(2);
 
@@ -313,6 +315,9 @@ void GoodsPicker::reopenSelection() {
     openQuery(selection(), scratchListSql(), {operatorName});
     if (cxGrid1View->model() != &selection())
         cxGrid1View->setModel(&selection());
+    // A list with rows always has a focused one, as Del and F9 act on it.
+    if (cxGrid1View->currentRow() < 0 && cxGrid1View->rowCount() > 0)
+        cxGrid1View->setCurrentRow(cxGrid1View->sourceRow(0));
 }
 
 void GoodsPicker::runLineDialog(int mode, const QString& goods, qint64 rowId) {
@@ -427,6 +432,17 @@ void GoodsPicker::reject() {
     classGoods().close();
     selection().close();
     QDialog::reject();
+}
+
+bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == tkey || watched == tsl) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (event->type() == QEvent::KeyPress)
+            btnDelClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void GoodsPicker::keyPressEvent(QKeyEvent* event) {

@@ -75,6 +75,9 @@ protected:
     virtual LineDialog* lineDialog() = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
+    // The picker sees Del before its edit fields do: it deletes the focused collected row
+    // even while the operator types in the search field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
     const DocKind& m_kind;

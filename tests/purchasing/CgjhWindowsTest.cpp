@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +183,15 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     picker.cxGridView->setCurrentRow(picker.cxGridView->sourceRow(0));
     picker.tsl->setValue(3);
     picker.AutoSelect();
+    EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
+    // Del typed in the search field asks about the collected row, not the text.
+    picker.tkey->setFocus();
+    picker.tkey->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    prompt.script({Prompt::Answer::No});
+    QCoreApplication::sendEvent(picker.tkey, &del);
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除当前选中的商品吗！"));
+    EXPECT_EQ(picker.tkey->text(), QStringLiteral("g2"));
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
     picker.chkGhs->click(); // the supplier has no audited receipt yet
     EXPECT_EQ(picker.cxGridView->rowCount(), 0);
