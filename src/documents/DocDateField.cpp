@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QTimer>
 
 namespace {} // namespace
@@ -59,7 +60,12 @@ void DocDateField::restoreAfterNo() {
 }
 
 bool DocDateField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit && event->type() == QEvent::FocusOut)
-        emit left();
+    // Only the operator's leaving counts: a question box or the calendar taking the focus
+    // for a moment does not (the number would be taken for a date about to be refused).
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            emit left();
+    }
     return QObject::eventFilter(watched, event);
 }

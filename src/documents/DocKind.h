@@ -235,6 +235,10 @@ struct DocKind {
     // The proposed line of a goods item at a quantity (price, amount and extra columns).
     std::function<LineValues(const QString& goods, double qty, const DocTarget& target)>
         proposeLine;
+    // The price the line dialog proposes for a new line, as the goods keeps it (the dialog's
+    // amount is quantity × this price; only the stored price is rounded). Unset: the price
+    // of proposeLine.
+    std::function<double(const QString& goods, const DocTarget& target)> dialogPrice;
     // The header row the save appends (without the status, checker and check date, which
     // the frame writes), by column.
     std::function<QVariantMap(const SaveInput& input, const QString& number)> headerValues;

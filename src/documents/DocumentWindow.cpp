@@ -234,7 +234,7 @@ void DocumentWindow::showEvent(QShowEvent* event) {
 
 void DocumentWindow::FormActivate() {
     btnOK->setEnabled(true);
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
+    tdate1->setDate(queryPeriodStart());
     tdate2->setDate(QDate::currentDate());
     pickedGoodsSn.clear();
     m_dateField->forgetAnswer();
@@ -295,6 +295,7 @@ void DocumentWindow::FormActivate() {
     applyGridRoles();
     if (m_kind->barcode.enabled)
         tSptm->setFocus();
+    afterActivate();
 }
 
 void DocumentWindow::fillHandlers() {
@@ -510,7 +511,7 @@ void DocumentWindow::btnOKClick() {
         gldjh->setText(r.number);
         return;
     }
-    if (toBool(paraPrintOnSave)) {
+    if (m_spec.printsOnSave && toBool(paraPrintOnSave)) {
         choosePrintStyle();
         Report report;
         if (prepareDocumentReport(report, *m_kind, r.number, nullptr, appPrompt()))
@@ -622,7 +623,7 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
             btnAddNewClick();
         return;
     case Qt::Key_F5:
-        if (entryPanel)
+        if (entryPanel && !m_spec.f5SavesOverPartyPanel)
             RzPanelGhs->take();
         else if (tabPanel)
             RzPanel_Ghs2->take();
@@ -634,6 +635,8 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
             btnAddOldClick();
         else if (tab == 1)
             btnSearch2Click();
+        else if (m_spec.f2SearchesQuery)
+            btnSearch3Click();
         return;
     case Qt::Key_Escape:
         if (entryPanel)
@@ -662,6 +665,11 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 void DocumentWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     placeOverlays();
+}
+
+QDate DocumentWindow::queryPeriodStart() const {
+    const QDate first = firstOfMonth(QDate::currentDate());
+    return m_spec.queryFromPreviousMonth ? first.addMonths(-1) : first;
 }
 
 void DocumentWindow::placeOverlays() {

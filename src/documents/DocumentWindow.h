@@ -75,6 +75,20 @@ struct DocWindowSpec {
     QString querySummaryTemplate;
     QString queryDetailsTemplate;
     QString queryDocsTitle;
+
+    // Where the windows of the kinds behave differently.
+    bool printsOnSave = true;            // paraPrintOnSave prints the document when saved
+    bool queryFromPreviousMonth = false; // the query period starts on the first day of the
+                                         // previous month (else of this month)
+    bool queryKeepsView = false;         // showing the query tab keeps the view chosen (else
+                                         // 单据表)
+    bool f2SearchesQuery = false;        // F2 on the query tab runs its search
+    bool f5SavesOverPartyPanel = false;  // F5 saves also while the party panel is open
+    bool tabExitButtons = false;         // "退出" on the pending and query tabs
+    bool tabPartyPanels = true;          // the party fields of those tabs list the parties
+    bool shortPendingMenu = false;       // the pending list's menu: view and audit only
+    bool pendingLinesMenu = true;        // the pending lines have their own menu
+    QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
 };
 
 // The window of one kind of stock document: the entry tab (the unsaved document: lines under
@@ -104,7 +118,7 @@ public:
     void dateCgCloseUp();
     void dateCgExit();
     void tSptmKeyDown();
-    void btnAddOldClick();
+    virtual void btnAddOldClick();
     void btnAddNewClick();
     void btnModiClick();
     void btnDelClick();
@@ -214,6 +228,7 @@ public:
     QPushButton* btn_ChaKan;
     QPushButton* btn_Prin;
     QPushButton* btn_Export;
+    QPushButton* btn_Exit = nullptr; // "退出" of the pending tab (tabExitButtons)
     QMenu* pendingPopup;
     QAction* btnRChk;
     QAction* btnRDel2;
@@ -246,10 +261,13 @@ public:
     QPushButton* btn_Export3;
     QPushButton* btn_UnChk;
     QPushButton* btn_Zdth;
+    QPushButton* btn_Exit3 = nullptr; // "退出" of the query tab (tabExitButtons)
     QAction* btnRUnChk;
 
 protected:
     // What a kind's window adds.
+    // What it sets last when a new document starts.
+    virtual void afterActivate() {}
     // The amounts and modes of a new document (activation).
     virtual void resetEntryFields() {}
     // The save's input: the common header fields; a kind adds its own values.
@@ -311,6 +329,8 @@ private:
     void printList(const QString& templateName, DataGrid& grid,
                    const QHash<QString, QString>& variables);
     void placeOverlays();
+    // The first day of the query tab's period as the window starts it.
+    QDate queryPeriodStart() const;
 
     DocDateField* m_dateField = nullptr;
     QString m_partySn;

@@ -70,10 +70,13 @@ void DocumentWindow::buildPendingTab() {
         tGhsName = new QLineEdit(cxTab2);
         tGhsName->setObjectName(QStringLiteral("tGhsName"));
         dropSqlCharacters(tGhsName);
-        btnSearchGhs = docToolButton(cxTab2, QStringLiteral("btnSearchGhs"), QStringLiteral("..."));
         search->addWidget(docLabel(cxTab2, m_spec.pendingPartyCaption));
         search->addWidget(tGhsName, 1);
-        search->addWidget(btnSearchGhs);
+        if (m_spec.tabPartyPanels) {
+            btnSearchGhs =
+                docToolButton(cxTab2, QStringLiteral("btnSearchGhs"), QStringLiteral("..."));
+            search->addWidget(btnSearchGhs);
+        }
     }
     tchkKey = new QLineEdit(cxTab2);
     tchkKey->setObjectName(QStringLiteral("tchkKey"));
@@ -91,6 +94,11 @@ void DocumentWindow::buildPendingTab() {
     btn_Export = namedButton(cxTab2, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     for (QPushButton* b : {btn_Date, btn_Dele, btn_Check, btn_ChaKan, btn_Prin, btn_Export})
         search->addWidget(b);
+    if (m_spec.tabExitButtons) {
+        btn_Exit = namedButton(cxTab2, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+        search->addWidget(btn_Exit);
+        connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    }
     tab->addLayout(search);
 
     cxGrid2View = makeDocGrid(cxTab2, m_spec.pendingHeaders);
@@ -112,17 +120,24 @@ void DocumentWindow::buildPendingTab() {
     tab->addWidget(split, 1);
 
     pendingPopup = new QMenu(this);
-    btnRChk = pendingPopup->addAction(QStringLiteral("单据审核(&W)"));
-    auto* viewItem = pendingPopup->addAction(QStringLiteral("查看单据(&X)"));
+    QAction* viewItem = nullptr;
+    if (m_spec.shortPendingMenu)
+        viewItem = pendingPopup->addAction(QStringLiteral("查看单据(&Y)"));
+    btnRChk = pendingPopup->addAction(m_spec.shortPendingMenu ? QStringLiteral("审核单据(&Z)")
+                                                              : QStringLiteral("单据审核(&W)"));
+    if (!viewItem)
+        viewItem = pendingPopup->addAction(QStringLiteral("查看单据(&X)"));
     btnRDel2 = pendingPopup->addAction(QStringLiteral("删除单据(&Y)"));
     auto* printItem = pendingPopup->addAction(QStringLiteral("打印(&Z)"));
     auto* exportItem = pendingPopup->addAction(QStringLiteral("导出Excel表(&E)"));
+    for (QAction* a : {btnRDel2, printItem, exportItem})
+        a->setVisible(!m_spec.shortPendingMenu);
     auto* linePopup = new QMenu(this);
     auto* lineAdd = linePopup->addAction(QStringLiteral("增加商品(&X)"));
     auto* lineModi = linePopup->addAction(QStringLiteral("修改商品(&Y)"));
     auto* lineDel = linePopup->addAction(QStringLiteral("删除商品 (&Z)"));
 
-    if (tGhsName) {
+    if (tGhsName && m_spec.tabPartyPanels) {
         RzPanel_Ghs2 = new PartyPanel(m_spec.tabPanel, this);
         connect(RzPanel_Ghs2, &PartyPanel::chosen, this, [this](const QString&, const QString& n) {
             QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
@@ -167,6 +182,8 @@ void DocumentWindow::buildPendingTab() {
     connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this](int) { btnTab2ModiClick(); });
     connect(cxGrid3View, &DataGrid::contextMenuRequested, linePopup,
             [this, linePopup, lineAdd, lineModi, lineDel](const QPoint& at) {
+                if (!m_spec.pendingLinesMenu)
+                    return;
                 lineAdd->setEnabled(btnAdd->isEnabled());
                 lineModi->setEnabled(btnTab2Modi->isEnabled());
                 lineDel->setEnabled(btnDele->isEnabled());
@@ -198,10 +215,12 @@ void DocumentWindow::buildQueryTab() {
         tGhsname3 = new QLineEdit(cxTab3);
         tGhsname3->setObjectName(QStringLiteral("tGhsname3"));
         dropSqlCharacters(tGhsname3);
-        btnGhsSele = docToolButton(cxTab3, QStringLiteral("btnGhsSele"), QStringLiteral("..."));
         top->addWidget(docLabel(cxTab3, m_spec.queryPartyCaption));
         top->addWidget(tGhsname3, 1);
-        top->addWidget(btnGhsSele);
+        if (m_spec.tabPartyPanels) {
+            btnGhsSele = docToolButton(cxTab3, QStringLiteral("btnGhsSele"), QStringLiteral("..."));
+            top->addWidget(btnGhsSele);
+        }
     }
     tdate1 = new QDateEdit(cxTab3);
     tdate1->setObjectName(QStringLiteral("tdate1"));
@@ -211,7 +230,7 @@ void DocumentWindow::buildQueryTab() {
         d->setDisplayFormat(kDateFormat);
         d->setCalendarPopup(true);
     }
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
+    tdate1->setDate(queryPeriodStart());
     tdate2->setDate(QDate::currentDate());
     btnMenu = docToolButton(cxTab3, QStringLiteral("btnMenu"), QStringLiteral("▼"));
     PopupMenu_Date = new QMenu(this);
@@ -248,6 +267,11 @@ void DocumentWindow::buildQueryTab() {
     btn_Zdth = namedButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
     for (QPushButton* b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Zdth})
         buttons->addWidget(b);
+    if (m_spec.tabExitButtons) {
+        btn_Exit3 = namedButton(cxTab3, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
+        buttons->addWidget(btn_Exit3);
+        connect(btn_Exit3, &QPushButton::clicked, this, &QDialog::reject);
+    }
     buttons->addStretch();
     tab->addLayout(buttons);
 
@@ -298,7 +322,7 @@ void DocumentWindow::buildQueryTab() {
     }
     connect(btnMenu, &QToolButton::clicked, this,
             [this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); });
-    if (tGhsname3) {
+    if (tGhsname3 && btnGhsSele) {
         connect(tGhsname3, &QLineEdit::textChanged, this, [this](const QString& t) {
             if (!RzPanel_Ghs2 || m_spec.tabPanel.allMarker == t ||
                 m_spec.tabPanel.currentMarker == t)
@@ -351,7 +375,8 @@ void DocumentWindow::cxPageChange(int index) {
             tGhsname3->clear();
             tGhsname3->blockSignals(false);
         }
-        setView(DocView::Documents);
+        if (!m_spec.queryKeepsView)
+            setView(DocView::Documents);
         btnSearch3Click();
     }
 }
@@ -599,7 +624,7 @@ void DocumentWindow::setDjDetailList() {
         return;
     }
     const QString number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
-    Label6->setText(number + QLatin1Char(' ') +
+    Label6->setText(number + m_spec.docLinesLabelGap +
                     variantText(cxGrid1View->currentValue(m_spec.entryPanel.nameField)));
     openQuery(lines, queryDocLinesSql(), {number});
     showQuery(*cxGrid11View, lines);

@@ -301,6 +301,10 @@ void GoodsPicker::hcjSx() {
                          key);
 }
 
+void GoodsPicker::setFirstListFooter(const QString& caption) {
+    cxGridView->setColumns(goodsColumns(QStringLiteral("参考进价"), caption));
+}
+
 QString GoodsPicker::sortColumn(const QString& field) const {
     const bool joined = chkGhs->isChecked() || cxPage->currentIndex() == 1;
     const QString column = field == u"kc_sl" ? QStringLiteral("g_kc") : field;

@@ -69,6 +69,8 @@ protected:
     // it to the goods on the party's audited documents.
     virtual QString goodsListSql(int page, bool onlyParty, const QString& classSn,
                                  QVariantList& binds) const;
+    // The caption of the goods list's footer on the page "商品清单".
+    void setFirstListFooter(const QString& caption);
     // The column a goods list is ordered by when the operator sorts by a field.
     virtual QString sortColumn(const QString& field) const;
     // The line dialog the picker adds and modifies through (created by the window).

@@ -145,6 +145,8 @@ QString LineDialog::historySql(const LineDialogContext& context, QVariantList& b
 }
 
 double LineDialog::proposedPrice(const LineDialogContext& context) const {
+    if (m_kind.dialogPrice)
+        return m_kind.dialogPrice(context.goods, context.target);
     return m_kind.proposeLine(context.goods, 1, context.target).price;
 }
 

@@ -59,11 +59,13 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     layout->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
     if (desc.editButtons) {
-        btnAdd = namedButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
+        if (!desc.addCaption.isEmpty()) {
+            btnAdd = namedButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
+            buttons->addWidget(btnAdd);
+            connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);
+        }
         btnModi = namedButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
-        buttons->addWidget(btnAdd);
         buttons->addWidget(btnModi);
-        connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);
         connect(btnModi, &QPushButton::clicked, this, [this] {
             if (!currentSn().isEmpty())
                 emit modifyRequested();

@@ -124,16 +124,18 @@ const DocKind& cgjhKind() {
     return kind;
 }
 
-double proposedPurchasePrice(const QString& goods) {
+double goodsPurchasePrice(const QString& goods) {
     QString column = QStringLiteral("g_pjjj");
     if (paraPurchasePriceShown == u"1")
         column = QStringLiteral("g_scjj");
     else if (paraPurchasePriceShown == u"2")
         column = QStringLiteral("g_jj");
-    return roundTo(
-        getScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods})
-            .toDouble(),
-        amountDecimals);
+    return getScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods})
+        .toDouble();
+}
+
+double proposedPurchasePrice(const QString& goods) {
+    return roundTo(goodsPurchasePrice(goods), amountDecimals);
 }
 
 void configurePurchaseKind(DocKind& k) {
@@ -149,6 +151,9 @@ void configurePurchaseKind(DocKind& k) {
         QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
                        "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     k.proposeLine = proposePurchaseLine;
+    k.dialogPrice = [](const QString& goods, const DocTarget&) {
+        return goodsPurchasePrice(goods);
+    };
 }
 
 LineValues proposePurchaseLine(const QString& goods, double qty, const DocTarget& /*target*/) {

@@ -19,6 +19,9 @@ const DocKind& cgjhKind();
 // paraPurchasePriceShown "1" the last purchase price g_scjj, with "2" the preset purchase
 // price g_jj; rounded to amountDecimals.
 double proposedPurchasePrice(const QString& goods);
+// The same price as the goods keeps it, unrounded: what the line dialog proposes (its amount
+// is quantity × this price; only the stored price is rounded).
+double goodsPurchasePrice(const QString& goods);
 
 // What receipts and returns configure alike: the supplier as party, the purchase handlers,
 // price right and rights column, numbers by date with the clash repair, the line note, the

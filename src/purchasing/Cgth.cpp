@@ -42,6 +42,16 @@ DocWindowSpec cgthSpec() {
     s.handlerCaption = QStringLiteral("经办人：");
     s.handlerCaller = QStringLiteral("th");
     configureSupplierParty(s);
+    s.printsOnSave = false;
+    s.queryFromPreviousMonth = true;
+    s.queryKeepsView = true;
+    s.f2SearchesQuery = true;
+    s.f5SavesOverPartyPanel = true;
+    s.tabExitButtons = true;
+    s.tabPartyPanels = false;
+    s.shortPendingMenu = true;
+    s.pendingLinesMenu = false;
+    s.docLinesLabelGap = QStringLiteral("  ");
     s.pendingPartyCaption = QStringLiteral("供货商信息：");
     s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
     s.queryPartyCaption = QStringLiteral("供货商/单据号：");
@@ -208,6 +218,11 @@ void TF_Cgth::lockParty(bool locked) {
 
 double TF_Cgth::dueShown() const {
     return yfje->text().toDouble();
+}
+
+void TF_Cgth::afterActivate() {
+    if (!entryHasLines())
+        yfje->setText(QStringLiteral("0"));
 }
 
 void TF_Cgth::updateBottomJe() {

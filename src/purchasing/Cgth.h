@@ -16,7 +16,7 @@ public:
 
     void updateBottomJe() override;
     // "添加商品(F2)": the picker, once a supplier is named.
-    void btnAddOldClick();
+    void btnAddOldClick() override;
     // "删除": the line goes, and the amount received follows the new total.
     void btnDelClick();
     // The copy of the receipt named by returnSourceDocNo (activation); the hand-off is
@@ -29,6 +29,7 @@ public:
 
 protected:
     void resetEntryFields() override;
+    void afterActivate() override;
     SaveInput saveInput() const override;
     QHash<QString, QString> unsavedPrintVariables() const override;
     // The details view ends on the last day itself.

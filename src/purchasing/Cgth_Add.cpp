@@ -14,6 +14,7 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : GoodsPicker(cgthKind(), parent) {
     setObjectName(QStringLiteral("F_Cgth_Add"));
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
     btnAdd->hide();
+    setFirstListFooter(QStringLiteral("合计数量"));
     tsl->hide();
     // Without the default-quantity field and the new-goods button their captions go too.
     for (QLabel* l : findChildren<QLabel*>())

@@ -48,7 +48,10 @@ bool TF_Cgth_Sele::btnOKClick() {
 
 void TF_Cgth_Sele::showEvent(QShowEvent* event) {
     LineDialog::showEvent(event);
-    tzje->hide(); // the amount is always price × quantity here
+    // The amount is always price × quantity here, and the return shows no last purchase
+    // price.
+    for (QWidget* w : std::initializer_list<QWidget*>{tzje, gscjj, lscjj})
+        w->hide();
 }
 
 TF_Cgth_Sele* cgthLineDialog(QWidget* parent) {

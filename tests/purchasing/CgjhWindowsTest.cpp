@@ -223,6 +223,17 @@ TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
     EXPECT_TRUE(dialog.btnOKClick());
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf")),
               QStringList{QStringLiteral("G4 4 12.5 50")});
+
+    // An average cost with more decimals than amounts have: the amount is quantity × that
+    // cost, only the stored price is rounded.
+    execSql(QStringLiteral("update jxc_goods set g_pjjj=10.456 where g_sn='G4'"));
+    execSql(QStringLiteral("delete from jxc_tempspxf"));
+    dialog.FormActivate(c);
+    dialog.tsl->setValue(10);
+    EXPECT_DOUBLE_EQ(dialog.tzje->value(), 104.56);
+    EXPECT_TRUE(dialog.btnOKClick());
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf")),
+              QStringList{QStringLiteral("G4 10 10.46 104.56")});
 }
 
 TEST_F(CgjhWindowTest, AuditDialogAuditsWithTheValuesLeftThere) {

@@ -2,6 +2,8 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/grid/DataGrid.h"
@@ -13,11 +15,15 @@
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -185,4 +191,60 @@ TEST_F(CgthWindowTest, QueryFootersTotalTheWholeQuery) {
     w.cxGrid35View->setQuickSearch({QStringLiteral("g_sn")}, QStringLiteral("G2"));
     EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_sl")).toDouble(), 5);
     EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_zje")).toDouble(), 100);
+}
+
+// Where the return window differs from the receipt window: a new return shows 0 due, the
+// query period starts on the first day of the previous month, both lists tabs have 退出,
+// their search fields open no supplier list, the pending list's menu holds view and audit,
+// the supplier panel has no add button, F5 saves while it is open, F2 searches the query tab,
+// and the query tab keeps the view chosen.
+TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    EXPECT_EQ(w.yfje->text(), QStringLiteral("0"));
+    const QDate first = QDate::currentDate();
+    EXPECT_EQ(w.tdate1->date(), QDate(first.year(), first.month(), 1).addMonths(-1));
+    ASSERT_NE(w.btn_Exit, nullptr);
+    ASSERT_NE(w.btn_Exit3, nullptr);
+    EXPECT_EQ(w.btn_Exit3->text(), QStringLiteral("退出"));
+    EXPECT_EQ(w.RzPanel_Ghs2, nullptr);
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("btnGhsAdd")), nullptr);
+    QStringList menu;
+    for (QAction* a : w.pendingPopup->actions())
+        if (a->isVisible())
+            menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("查看单据(&Y)"), QStringLiteral("审核单据(&Z)")}));
+
+    const auto press = [&w](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &event);
+    };
+    w.RzPanelGhs->show();
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // A return audited behind the window's back appears on F2.
+    w.cxPage->setCurrentIndex(2);
+    w.rHzb->click();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    const QString no = reserveDocNo(cgthKind(), today());
+    LineValues line;
+    line.goods = QStringLiteral("G1");
+    line.price = 10;
+    line.qty = 1;
+    line.amount = 10;
+    insertLine(cgthKind(), no, line);
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    const SaveResult saved = saveDocument(cgthKind(), returnInput(no, 0), prompt);
+    ASSERT_TRUE(saved.saved);
+    ASSERT_EQ(checkReturn(saved.headerId, prompt), no);
+    press(Qt::Key_F2);
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 1);
+    w.cxPage->setCurrentIndex(0);
+    w.cxPage->setCurrentIndex(2);
+    EXPECT_TRUE(w.rHzb->isChecked());
+
+    w.btn_Exit3->click();
+    EXPECT_FALSE(w.isVisible());
 }
