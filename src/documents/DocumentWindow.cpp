@@ -21,6 +21,7 @@
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -534,11 +536,15 @@ void DocumentWindow::previewDocument(const QString& number, bool unsaved) {
 void DocumentWindow::btnPrin_WClick() {
     if (!entryHasLines())
         return;
+    // The printer first: a cancelled print chooses no style and logs no print.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!chooseReportPrinter(printer, this))
+        return;
     choosePrintStyle();
     Report report;
     const QHash<QString, QString> variables = unsavedPrintVariables();
     if (prepareDocumentReport(report, *m_kind, number(), &variables, appPrompt()))
-        report.print(this, appPrompt());
+        report.printOn(printer, appPrompt());
     showLineButtons(true);
 }
 

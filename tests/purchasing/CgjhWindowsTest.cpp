@@ -14,6 +14,7 @@
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/ModiDateJh.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <xlsxwriter.h>
 
 namespace {
@@ -308,4 +310,20 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
     w.updateBottomJe();
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 20);
+}
+
+// "打印单据" asks for the printer first: cancelling it prepares nothing and logs no print.
+TEST_F(CgjhWindowTest, CancelledPrintLogsNothing) {
+    setParameter(QStringLiteral("cs_cs011"), 1); // the print-style choice would be offered
+    TF_Cgjh& w = open();
+    enterLine(w.jsn->text(), QStringLiteral("G1"), 1, 10);
+    w.openGridViewData(w.jsn->text());
+    const QString logged = getScalar(QStringLiteral("select count(*) from jxc_log"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    w.btnPrin_WClick();
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), logged);
+    EXPECT_TRUE(prompt.messages().isEmpty());
 }

@@ -1,10 +1,12 @@
 #include "platform/report/Report.h"
 
+#include "platform/Prompt.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportXml.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 
 bool Report::load(const QString& name) {
     return loadFile(reportTemplatePath(name));
@@ -32,4 +34,14 @@ bool Report::print(QWidget* parent, Prompt& prompt) const {
 
 bool Report::printDirect(Prompt& prompt) const {
     return printReportDirect(prepare(), prompt);
+}
+
+bool Report::printOn(QPrinter& printer, Prompt& prompt) const {
+    const PreparedReport r = prepare();
+    printer.setPageLayout(reportPageLayout(r.page));
+    QString error;
+    if (printReport(r, printer, error))
+        return true;
+    prompt.warn(error);
+    return false;
 }

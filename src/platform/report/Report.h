@@ -7,6 +7,7 @@
 #include <QString>
 
 class Prompt;
+class QPrinter;
 class QWidget;
 
 // What a window prints: a template with the data it binds.
@@ -44,6 +45,8 @@ public:
     bool print(QWidget* parent, Prompt& prompt) const;
     // Straight to the default printer, without a dialog.
     bool printDirect(Prompt& prompt) const;
+    // On a printer the operator chose already (chooseReportPrinter), on the template's page.
+    bool printOn(QPrinter& printer, Prompt& prompt) const;
 
 private:
     ReportTemplate m_template;

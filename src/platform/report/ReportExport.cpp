@@ -392,6 +392,11 @@ bool printReport(const PreparedReport& r, QPrinter& printer, QString& error) {
     return p.end();
 }
 
+bool chooseReportPrinter(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool printReportWithDialog(const PreparedReport& r, QWidget* parent, Prompt& prompt) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reportPageLayout(r.page));

@@ -30,6 +30,8 @@ QPageLayout reportPageLayout(const ReportPageSetup& page);
 // Prints on a printer that is set up already (pages limited by its page range, if any).
 bool printReport(const PreparedReport& r, QPrinter& printer, QString& error);
 // The print dialog first; false when cancelled or failed (failures are reported).
+// The system print dialog before anything is prepared; false when cancelled.
+bool chooseReportPrinter(QPrinter& printer, QWidget* parent);
 bool printReportWithDialog(const PreparedReport& r, QWidget* parent, Prompt& prompt);
 // Straight to the default printer, without asking; failures are reported.
 bool printReportDirect(const PreparedReport& r, Prompt& prompt);
