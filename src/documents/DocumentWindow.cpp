@@ -191,8 +191,11 @@ void DocumentWindow::buildEntryTab() {
                 [this](const QString& sn, const QString& name) { setParty(sn, name); });
         connect(RzPanelGhs, &PartyPanel::addRequested, this, &DocumentWindow::btnGhsAddClick);
         connect(RzPanelGhs, &PartyPanel::modifyRequested, this, &DocumentWindow::btnGhsModiClick);
+        // Every key released in the field (but Esc and F5) shows the panel filtered by it;
+        // text pasted with the mouse too.
+        tParty->installEventFilter(this);
         connect(tParty, &QLineEdit::textEdited, this,
-                [this](const QString& text) { ghsFilter(text); });
+                [this](const QString& text) { ghsFilter(text.trimmed()); });
         connect(btnSeleGhs, &QToolButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
     }
 
@@ -659,6 +662,11 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tParty && event->type() == QEvent::KeyRelease && tParty->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Escape && key != Qt::Key_F5)
+            ghsFilter(tParty->text().trimmed());
+    }
     if (watched == comUser) {
         if (event->type() == QEvent::FocusIn)
             btnUser->show();

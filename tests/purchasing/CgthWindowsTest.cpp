@@ -220,7 +220,14 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &event);
     };
-    w.RzPanelGhs->show();
+    // Any key released in the supplier field brings the supplier list, Esc does not.
+    w.RzPanelGhs->hide();
+    QKeyEvent escUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.tghs, &escUp);
+    EXPECT_FALSE(w.RzPanelGhs->isVisible());
+    QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.tghs, &rightUp);
+    EXPECT_TRUE(w.RzPanelGhs->isVisible());
     press(Qt::Key_F5);
     EXPECT_EQ(prompt.last(), QStringLiteral("单据中没有业务发生，不能保存！"));
 
