@@ -5,6 +5,7 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
+#include "engine/GridLayouts.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "masterdata/BatchGoods.h"
@@ -569,15 +570,12 @@ void TF_Spxxgl::viewPictureClick() {
 }
 
 void TF_Spxxgl::layoutClick() {
-    if (layoutEditing != u"1") {
-        // Columns can now be dragged to any width; the item saves the layout.
-        cxGridView->setAutoColumnWidth(false);
-        layoutEditing = QStringLiteral("1");
-        return;
-    }
-    GridLayoutStore::save(kLayoutName, *cxGridView);
-    appPrompt().inform(QStringLiteral("布局调整成功！"));
-    layoutEditing.clear();
+    // The hint first; once confirmed, columns can be dragged to any width and the item saves
+    // the layout.
+    if (layoutEditing != u"1")
+        showGridLayoutHint(*cxGridView);
+    else
+        saveGridLayout(kLayoutName, *cxGridView);
 }
 
 void TF_Spxxgl::showGoodsMenu(const QPoint& globalPos) {

@@ -134,8 +134,10 @@ void TF_User2::btnModiClick() {
 }
 
 void TF_User2::btnOKClick() {
-    if (cxGrid->currentRow() < 0)
+    if (cxGrid->currentRow() < 0) { // nobody listed: the picker closes choosing no one
+        reject();
         return;
+    }
     m_name = variantText(cxGrid->currentValue(QStringLiteral("u_name")));
     m_sn = variantText(cxGrid->currentValue(QStringLiteral("u_sn")));
     accept();

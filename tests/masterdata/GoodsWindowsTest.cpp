@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/GridLayouts.h"
 #include "masterdata/BomEditor.h"
 #include "masterdata/Cgjh_Goods_Add.h"
 #include "masterdata/ClassTreeView.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -285,4 +287,30 @@ TEST_F(GoodsWindowsTest, PasteProposesANewNumberInTheCopiedClass) {
     EXPECT_DOUBLE_EQ(e.g_sjN[0]->value(), 0); // level prices and barcode are not copied
     EXPECT_TRUE(e.g_sptm->text().isEmpty());
     EXPECT_EQ(e.DBTreeView->currentClass().key, 3);
+}
+
+// "定义列表布局(&B)" shows the layout hint first; only after it was confirmed does the item save
+// the layout.
+TEST_F(GoodsWindowsTest, LayoutItemShowsTheHintThenSaves) {
+    TF_Spxxgl window;
+    window.show();
+    int hints = 0;
+    QString answer = QStringLiteral("0");
+    setGridLayoutHint([&] {
+        ++hints;
+        layoutEditing = answer == u"1" ? QStringLiteral("1") : QString();
+    });
+    window.layoutClick(); // declined
+    EXPECT_EQ(hints, 1);
+    EXPECT_TRUE(layoutEditing.isEmpty());
+    answer = QStringLiteral("1");
+    window.layoutClick(); // confirmed
+    EXPECT_EQ(hints, 2);
+    EXPECT_EQ(layoutEditing, QStringLiteral("1"));
+    EXPECT_FALSE(window.cxGridView->autoColumnWidth());
+    window.layoutClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("布局调整成功！"));
+    EXPECT_TRUE(layoutEditing.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dataFile(QStringLiteral("Layout/spxxgl.ini"))));
+    setGridLayoutHint({});
 }
