@@ -165,7 +165,7 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     const bool quick = mode == GoodsEditMode::QuickAdd;
     const double average = amount(input.averagePrice);
     double purchase = amount(input.purchasePrice);
-    if (purchase == 0 && average != 0)
+    if (!quick && purchase == 0 && average != 0) // the quick dialog keeps the price typed
         purchase = average;
     const double averageCost = average != 0 ? average : purchase;
     const double opening = qty(input.openingQty);

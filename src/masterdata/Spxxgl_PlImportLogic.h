@@ -15,6 +15,8 @@ public:
 
     QList<ImportField> fields() const override;
     bool mapsByPosition() const override { return true; }
+    // The first sheet is read and checked as soon as it is opened.
+    bool columnsChosen() const override { return false; }
     bool rowsSelectable() const override { return false; }
     QStringList previewCaptions() const override;
     QString messageCaption() const override { return QStringLiteral("提示信息"); }

@@ -115,6 +115,17 @@ TEST_F(GoodsServiceTest, QuickAddPutsTheOpeningStockIntoTheDefaultWarehouse) {
     EXPECT_EQ(
         scalar(u("select coalesce(g_sptm,'null')||'/'||g_sj1 from jxc_goods where g_sn='Q1'")),
         u("null/0.0"));
+
+    // The quick dialog keeps a preset purchase price of 0; the add dialog takes the average.
+    for (const auto& [mode, sn, stored] : {std::tuple{GoodsEditMode::QuickAdd, u("Q2"), 0.0},
+                                           std::tuple{GoodsEditMode::Add, u("Q3"), 12.5}}) {
+        GoodsInput g = newInput(sn, u("均价商品") + sn);
+        g.purchasePrice = 0;
+        g.averagePrice = 12.5;
+        ASSERT_TRUE(createGoods(g, mode, BomOwner::stagedFor(u("-1")), prompt));
+        EXPECT_EQ(scalar(u("select g_jj from jxc_goods where g_sn=?"), {sn}).toDouble(), stored)
+            << sn.toStdString();
+    }
 }
 
 TEST_F(GoodsServiceTest, RefusalsComeInEachModesOrder) {

@@ -109,6 +109,10 @@ TEST_F(ImportWindowsTest, BomWizardClosesAfterTheImport) {
     EXPECT_FALSE(w.chkAll->isVisible());
     ASSERT_TRUE(w.openWorkbook(workbook({u("商品编号"), u("数量")}, {{u("C1"), 2}, {u("C9"), 1}})));
     EXPECT_EQ(w.lblTitle3->text(), u("第一步：准备导入数据"));
+    // Columns by position: no sheet or column choice, the rows checked as the file opens.
+    EXPECT_FALSE(w.comSheet->isVisible());
+    EXPECT_FALSE(w.cxGrid->isVisible());
+    EXPECT_EQ(w.cxGrid4->model()->rowCount(), 2);
     w.btnNext3Click();
     EXPECT_EQ(w.cxGrid4->model()->headerData(7, Qt::Horizontal).toString(), u("提示信息"));
     EXPECT_EQ(w.cxGrid4->model()->index(1, 7).data().toString(), u("商品不存在"));
