@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -254,4 +255,42 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
 
     w.btn_Exit3->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The return picker lists what may go back and copies the collected goods into the return;
+// the audit dialog shows the pending return's amounts positive and audits with the amount
+// received and the note left there.
+TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    TF_Cgth_Add picker(&w);
+    picker.FormActivate(w.entryTarget());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("增加商品(采购退货)"));
+    EXPECT_TRUE(picker.cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2")));
+    picker.AutoSelect();
+    EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
+    picker.btnOKClick();
+    const QString no = picker.copiedTo();
+    EXPECT_EQ(no, w.jsn->text());
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,th_sl,th_dj from jxc_thsp where gl_djh=?"), {no}),
+        QStringList{QStringLiteral("G2 1 20")});
+
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    const SaveResult saved = saveDocument(cgthKind(), returnInput(no, 0), prompt);
+    ASSERT_TRUE(saved.saved);
+    TF_Cgth_Check dialog(&w);
+    dialog.FormActivate({saved.headerId, no, today()});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("单据审核确认"));
+    EXPECT_EQ(dialog.sh_yfje->text().toDouble(), 20);
+    dialog.tsfje->setValue(5);
+    dialog.tnote->setPlainText(QStringLiteral("退回部分"));
+    dialog.btnOKClick();
+    EXPECT_EQ(dialog.posted(), no);
+    EXPECT_EQ(rowTexts(QStringLiteral("select th_yfje,th_sfje,th_status,th_note from jxc_thd "
+                                      "where gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("-20 -5 1 退回部分")});
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("4 20"));
 }
