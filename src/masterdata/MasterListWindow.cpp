@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-MasterListWindow::MasterListWindow(const MasterListSpec& spec, const QString& queryName,
+MasterListWindow::MasterListWindow(const MasterListSpec& desc, const QString& queryName,
                                    const QString& rowCommand, QWidget* parent)
-    : QDialog(parent), frame(new MasterListFrame(spec, this)), m_queryName(queryName),
-      m_toggleItem(spec.toggleItem) {
+    : QDialog(parent), frame(new MasterListFrame(desc, this)), m_queryName(queryName),
+      m_toggleItem(desc.toggleItem) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
@@ -39,9 +39,9 @@ void MasterListWindow::toggleShowsFlag(const QString& flagField) {
     });
 }
 
-std::optional<QStringList> MasterListWindow::askCriteria(const SearchDialogSpec& spec) {
+std::optional<QStringList> MasterListWindow::askCriteria(const SearchDialogSpec& desc) {
     if (!m_search)
-        m_search = new MasterSearchDialog(spec, this);
+        m_search = new MasterSearchDialog(desc, this);
     if (m_search->exec() != QDialog::Accepted)
         return std::nullopt;
     return m_search->criteria();

@@ -24,7 +24,7 @@ public:
     MasterListFrame* frame;
 
 protected:
-    MasterListWindow(const MasterListSpec& spec, const QString& queryName,
+    MasterListWindow(const MasterListSpec& desc, const QString& queryName,
                      const QString& rowCommand, QWidget* parent);
 
     DmQuery& query() const;
@@ -33,7 +33,7 @@ protected:
     // The toggle item of the popup menu shows the flag of the focused row.
     void toggleShowsFlag(const QString& flagField);
     // Runs the advanced search dialog, made at its first use; the criteria when accepted.
-    std::optional<QStringList> askCriteria(const SearchDialogSpec& spec);
+    std::optional<QStringList> askCriteria(const SearchDialogSpec& desc);
     // True when a criterion of the advanced search is given.
     static bool anyCriterion(const QStringList& criteria);
 

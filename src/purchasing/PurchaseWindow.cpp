@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-PurchaseWindow::PurchaseWindow(const DocKind& kind, const DocWindowSpec& spec,
+PurchaseWindow::PurchaseWindow(const DocKind& kind, const DocWindowSpec& desc,
                                const PurchaseStatements& statements, QWidget* parent)
-    : DocumentWindow(kind, spec, parent), jsn(gldjh), tghs(tParty), m_statements(statements) {}
+    : DocumentWindow(kind, desc, parent), jsn(gldjh), tghs(tParty), m_statements(statements) {}
 
 QString PurchaseWindow::pendingSql(QVariantList& binds) const {
     return m_statements.pending(tGhsName->text(), tchkKey->text(), binds);

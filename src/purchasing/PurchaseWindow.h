@@ -28,7 +28,7 @@ struct PurchaseStatements {
 class PurchaseWindow : public DocumentWindow {
     Q_OBJECT
 public:
-    PurchaseWindow(const DocKind& kind, const DocWindowSpec& spec,
+    PurchaseWindow(const DocKind& kind, const DocWindowSpec& desc,
                    const PurchaseStatements& statements, QWidget* parent);
 
     // The number label and the supplier field under their names in these windows.
