@@ -75,6 +75,13 @@ struct DocWindowSpec {
     QString querySummaryTemplate;
     QString queryDetailsTemplate;
     QString queryDocsTitle;
+    // The four list templates of a window's unit: <unit>dsh, <unit>djb, <unit>hzb, <unit>mxb.
+    void useListTemplates(const QString& unit) {
+        pendingTemplate = unit + QStringLiteral("dsh");
+        queryDocsTemplate = unit + QStringLiteral("djb");
+        querySummaryTemplate = unit + QStringLiteral("hzb");
+        queryDetailsTemplate = unit + QStringLiteral("mxb");
+    }
 
     // Where the windows of the kinds behave differently.
     bool printsOnSave = true;            // paraPrintOnSave prints the document when saved

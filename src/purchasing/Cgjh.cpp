@@ -155,10 +155,7 @@ DocWindowSpec cgjhSpec() {
                           QStringLiteral("g_kc")};
     s.roles.colours = {QStringLiteral("color_name")};
     s.roles.notes = {QStringLiteral("t_ph")};
-    s.pendingTemplate = QStringLiteral("cgjhdsh");
-    s.queryDocsTemplate = QStringLiteral("cgjhdjb");
-    s.querySummaryTemplate = QStringLiteral("cgjhhzb");
-    s.queryDetailsTemplate = QStringLiteral("cgjhmxb");
+    s.useListTemplates(QStringLiteral("cgjh"));
     s.queryDocsTitle = QStringLiteral("供货商采购业务单据表");
     return s;
 }

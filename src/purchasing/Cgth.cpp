@@ -148,10 +148,7 @@ DocWindowSpec cgthSpec() {
     s.roles.quantities = {QStringLiteral("th_sl"), QStringLiteral("sl"), QStringLiteral("g_kc")};
     s.roles.colours = {QStringLiteral("color_name")};
     s.roles.notes = {QStringLiteral("t_ph")};
-    s.pendingTemplate = QStringLiteral("cgthdsh");
-    s.queryDocsTemplate = QStringLiteral("cgthdjb");
-    s.querySummaryTemplate = QStringLiteral("cgthhzb");
-    s.queryDetailsTemplate = QStringLiteral("cgthmxb");
+    s.useListTemplates(QStringLiteral("cgth"));
     return s;
 }
 
