@@ -10,7 +10,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportXml.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,9 +84,8 @@ TEST_F(TmdyTest, LabelsFollowTheListAndJoinByBarcode) {
 TEST_F(TmdyTest, LabelTemplatePutsFourAcross) {
     ReportTemplate t;
     QString error;
-    ASSERT_TRUE(readReportTemplate(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                                       u("/../../resources/report/txm.xml"),
-                                   t, error))
+    ASSERT_TRUE(
+        readReportTemplate(QStringLiteral(JXC_SOURCE_DIR "/resources/report/txm.xml"), t, error))
         << error.toStdString();
     addLabels(u("G1"), 3, prompt);
     addLabels(u("G2"), 2, prompt);

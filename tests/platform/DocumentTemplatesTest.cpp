@@ -7,7 +7,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportXml.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // The printed documents: the templates shipped in resources/report, laid over the data the
@@ -38,9 +37,8 @@ QString name(const DocumentTemplate& d) {
 
 // The shipped file, read from the source tree.
 ReportTemplate loadShipped(const DocumentTemplate& d) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                         QStringLiteral("/../../resources/report/") + name(d) +
-                         QStringLiteral(".xml");
+    const QString path =
+        QStringLiteral(JXC_SOURCE_DIR "/resources/report/") + name(d) + QStringLiteral(".xml");
     ReportTemplate t;
     QString error;
     EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();

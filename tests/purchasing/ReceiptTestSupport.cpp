@@ -10,7 +10,6 @@
 #include "purchasing/CgthLogic.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -43,8 +42,8 @@ QStringList tableRows(const QString& table) {
 }
 
 ReportTemplate shippedTemplate(const QString& name) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                         QStringLiteral("/../../resources/report/") + name + QStringLiteral(".xml");
+    const QString path =
+        QStringLiteral(JXC_SOURCE_DIR "/resources/report/") + name + QStringLiteral(".xml");
     ReportTemplate t;
     QString error;
     EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();
