@@ -15,6 +15,7 @@ constexpr int headerSize = 512;
 constexpr quint32 maxRegularSector = 0xFFFFFFFA;
 constexpr int miniShift = 6;
 constexpr int directoryEntrySize = 128;
+constexpr int maxEntries = 65536;
 
 quint16 u16(const char* p) {
     return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
@@ -121,8 +122,9 @@ CompoundFile::CompoundFile(QIODevice& device) : m_device(device) {
             m_fat.push_back(u32(d.constData() + 4 * i));
     }
 
-    const std::vector<quint32> directory = chain(m_fat, firstDirectory, m_sectorCount);
-    m_entries.reserve(directory.size() * size_t(sectorSize / directoryEntrySize));
+    // Workbooks hold a handful of entries; past maxEntries the directory is not read.
+    const std::vector<quint32> directory =
+        chain(m_fat, firstDirectory, maxEntries / (sectorSize / directoryEntrySize));
     for (quint32 s : directory) {
         const QByteArray d = sector(s);
         for (int at = 0; at + directoryEntrySize <= d.size(); at += directoryEntrySize) {

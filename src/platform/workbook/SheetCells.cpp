@@ -1,5 +1,7 @@
 #include "platform/workbook/SheetCells.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,19 +55,82 @@ TextRef TextPool::add(QStringView text) {
     return ref;
 }
 
+TextRef TextPool::addUtf8(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const size_t at = m_chars.size();
+    m_chars.resize(at + size_t(decoder.requiredSpace(utf8.size())));
+    QChar* start = reinterpret_cast<QChar*>(m_chars.data() + at);
+    const size_t length = size_t(decoder.appendToBuffer(start, utf8) - start);
+    m_chars.resize(at + length);
+    return {quint32(at), quint32(length)};
+}
+
+// A shared string is counted with its place in the table, so that a table of empty
+// strings is bounded too.
+constexpr qint64 placeInTable = 4;
+
+void SharedStrings::appendUtf8(QByteArrayView utf8) {
+    const TextRef ref = m_pool->addUtf8(utf8);
+    m_budget.takeText(ref.length + placeInTable);
+    m_refs.push_back(ref);
+}
+
 void SharedStrings::append(QStringView text) {
-    m_budget.takeText(text.size());
+    m_budget.takeText(text.size() + placeInTable);
     m_refs.push_back(m_pool->add(text));
+}
+
+CellList::CellList(const CellList& other) : m_size(other.m_size) {
+    for (size_t b = 0; b < other.m_blocks.size(); ++b) {
+        m_blocks.push_back(std::make_unique_for_overwrite<StoredCell[]>(mask + 1));
+        const size_t count = qMin(mask + 1, m_size - (b << shift));
+        std::copy_n(other.m_blocks[b].get(), count, m_blocks.back().get());
+    }
+}
+
+void CellList::push_back(const StoredCell& cell) {
+    if ((m_size >> shift) == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<StoredCell[]>(mask + 1));
+    m_blocks[m_size >> shift][m_size & mask] = cell;
+    ++m_size;
+}
+
+size_t CellList::lowerBound(quint32 row, quint32 column) const {
+    size_t low = 0;
+    size_t high = m_size;
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        const StoredCell& c = (*this)[mid];
+        if (c.row < row || (c.row == row && c.column < column))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void CellList::sortKeepingLast() {
+    std::vector<StoredCell> all;
+    all.reserve(m_size);
+    for (size_t i = 0; i < m_size; ++i)
+        all.push_back((*this)[i]);
+    std::stable_sort(all.begin(), all.end(), before);
+    m_size = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (i + 1 == all.size() || before(all[i], all[i + 1])) {
+            m_blocks[m_size >> shift][m_size & mask] = all[i];
+            ++m_size;
+        }
+    m_blocks.resize((m_size + mask) >> shift);
 }
 
 const Cell* WorkbookSheet::Store::find(int row, int column) const {
     if (row < 0 || column < 0)
         return nullptr;
-    const Cell key{quint32(row), quint16(qMin(column, 0xFFFF)), CellKind::Empty, 0, 0};
-    const auto it = std::lower_bound(cells.begin(), cells.end(), key, before);
-    if (it == cells.end() || it->row != key.row || int(it->column) != column)
+    const size_t at = cells.lowerBound(quint32(row), quint32(column));
+    if (at == cells.size() || cells[at].row != quint32(row) || int(cells[at].column) != column)
         return nullptr;
-    return &*it;
+    return &cells[at];
 }
 
 QVariant WorkbookSheet::Store::value(const Cell& cell) const {
@@ -97,7 +162,7 @@ void SheetCells::add(int row, int column, CellKind kind, quint8 flags, quint64 v
         throw WorkbookError::damaged(
             QStringLiteral("cell outside the sheet: row %1, column %2").arg(row).arg(column));
     m_budget.takeCell();
-    std::vector<Cell>& cells = m_store->cells;
+    CellList& cells = m_store->cells;
     const Cell cell{quint32(row), quint16(column), kind, flags, value};
     if (m_sorted && !cells.empty() && !before(cells.back(), cell))
         m_sorted = false;
@@ -120,6 +185,14 @@ void SheetCells::setText(int row, int column, QStringView text, CellKind kind) {
     add(row, column, kind, 0, textBits(m_store->text.add(text)));
 }
 
+void SheetCells::setUtf8Text(int row, int column, QByteArrayView utf8, CellKind kind) {
+    if (utf8.isEmpty())
+        return;
+    const TextRef ref = m_store->text.addUtf8(utf8);
+    m_budget.takeText(ref.length);
+    add(row, column, kind, 0, textBits(ref));
+}
+
 void SheetCells::setShared(int row, int column, const SharedStrings& strings, qint64 index) {
     if (index < 0 || index >= strings.size())
         throw WorkbookError::damaged(QStringLiteral("shared string %1 missing").arg(index));
@@ -137,18 +210,9 @@ void SheetCells::setBoolean(int row, int column, bool value) {
 
 WorkbookSheet SheetCells::toSheet(const QString& name) {
     WorkbookSheet::Store& store = *m_store;
-    std::vector<Cell>& cells = store.cells;
-    if (!m_sorted) {
-        // Stable, so that of two values at one place the later one stays.
-        std::stable_sort(cells.begin(), cells.end(), before);
-        auto out = cells.begin();
-        for (auto it = cells.begin(); it != cells.end(); ++it) {
-            if (it + 1 != cells.end() && !before(*it, *(it + 1)))
-                continue;
-            *out++ = *it;
-        }
-        cells.erase(out, cells.end());
-    }
+    CellList& cells = store.cells;
+    if (!m_sorted)
+        cells.sortKeepingLast();
     store.rows = cells.empty() ? 0 : int(cells.back().row);
 
     WorkbookSheet sheet;

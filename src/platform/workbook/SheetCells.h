@@ -17,6 +17,8 @@ struct TextRef {
 class TextPool {
 public:
     TextRef add(QStringView text);
+    // Decodes UTF-8 text straight into the pool.
+    TextRef addUtf8(QByteArrayView utf8);
     QStringView view(TextRef ref) const {
         return QStringView(m_chars.data() + ref.offset, qsizetype(ref.length));
     }
@@ -56,6 +58,7 @@ public:
         : m_budget(budget), m_pool(std::make_shared<TextPool>()) {}
 
     void append(QStringView text);
+    void appendUtf8(QByteArrayView utf8);
     qsizetype size() const { return qsizetype(m_refs.size()); }
 
 private:
@@ -65,17 +68,49 @@ private:
     std::vector<TextRef> m_refs;
 };
 
+struct StoredCell {
+    quint32 row; // 0 the header row
+    quint16 column;
+    CellKind kind;
+    quint8 flags;  // texts and errors: WorkbookSheet::Store::inShared; dates and times: the
+                   // NumberFormatKind
+    quint64 value; // a double's bits, or a TextRef
+};
+
+// Cells in blocks of 65,536 (1 MB) that growing never moves: a sheet holds no more memory
+// than its cells while it is read.
+class CellList {
+public:
+    CellList() = default;
+    CellList(const CellList& other);
+    CellList& operator=(const CellList&) = delete;
+    CellList(CellList&&) = default;
+    CellList& operator=(CellList&&) = default;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const StoredCell& operator[](size_t i) const { return m_blocks[i >> shift][i & mask]; }
+    const StoredCell& back() const { return (*this)[m_size - 1]; }
+    void push_back(const StoredCell& cell);
+    // The first cell at or after (row, column) in a sorted list.
+    size_t lowerBound(quint32 row, quint32 column) const;
+    // Sorts by row and column; of two cells at one place the later one stays. Takes as much
+    // memory again as the cells while it sorts.
+    void sortKeepingLast();
+
+private:
+    static constexpr int shift = 16;
+    static constexpr size_t mask = (size_t(1) << shift) - 1;
+
+    std::vector<std::unique_ptr<StoredCell[]>> m_blocks;
+    size_t m_size = 0;
+};
+
 struct WorkbookSheet::Store {
-    struct Cell {
-        quint32 row; // 0 the header row
-        quint16 column;
-        CellKind kind;
-        quint8 flags;  // texts and errors: inShared; dates and times: the NumberFormatKind
-        quint64 value; // a double's bits, or a TextRef
-    };
+    using Cell = StoredCell;
     static constexpr quint8 inShared = 1;
 
-    std::vector<Cell> cells; // by row, then column
+    CellList cells; // by row, then column
     TextPool text;
     std::shared_ptr<const TextPool> shared;
     bool date1904 = false;
@@ -92,6 +127,8 @@ class SheetCells {
 public:
     static constexpr int maxRows = 1048576;
     static constexpr int maxColumns = 16384;
+    // Sheets a workbook may list.
+    static constexpr int maxSheets = 4096;
 
     SheetCells(ReadBudget& budget, bool date1904);
 
@@ -101,6 +138,7 @@ public:
                    NumberFormatKind format = NumberFormatKind::Number);
     // Text or an error text; empty text is no cell.
     void setText(int row, int column, QStringView text, CellKind kind = CellKind::Text);
+    void setUtf8Text(int row, int column, QByteArrayView utf8, CellKind kind = CellKind::Text);
     // Text of the shared-string table; raises WorkbookError for a number it does not hold.
     void setShared(int row, int column, const SharedStrings& strings, qint64 index);
     void setBoolean(int row, int column, bool value);

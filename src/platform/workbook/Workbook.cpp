@@ -86,13 +86,11 @@ QVariantList WorkbookSheet::row(int row) const {
     QVariantList out;
     if (row < 0)
         return out;
-    const Store::Cell* end = m_store->cells.data() + m_store->cells.size();
-    const Store::Cell* first =
-        std::lower_bound(m_store->cells.data(), end, quint32(row + 1),
-                         [](const Store::Cell& c, quint32 r) { return c.row < r; });
-    for (const Store::Cell* c = first; c != end && c->row == quint32(row + 1); ++c) {
-        out.resize(c->column + 1);
-        out[c->column] = m_store->value(*c);
+    const CellList& cells = m_store->cells;
+    for (size_t i = cells.lowerBound(quint32(row + 1), 0);
+         i < cells.size() && cells[i].row == quint32(row + 1); ++i) {
+        out.resize(cells[i].column + 1);
+        out[cells[i].column] = m_store->value(cells[i]);
     }
     return out;
 }

@@ -242,9 +242,10 @@ private:
                 formats.insert(id, code);
                 break;
             }
-            case Xf:
+            case Xf: // cells name at most 65,536
                 need(4);
-                xfFormats.push_back(u16(d, 2));
+                if (xfFormats.size() <= 0xFFFF)
+                    xfFormats.push_back(u16(d, 2));
                 break;
             case Sst:
                 if (m_biff8)
@@ -252,6 +253,8 @@ private:
                 break;
             case BoundSheet: {
                 need(6);
+                if (m_sheets.size() >= size_t(SheetCells::maxSheets))
+                    damaged(QStringLiteral("more than %1 sheets").arg(SheetCells::maxSheets));
                 SheetInfo sheet;
                 sheet.position = u32(d, 0);
                 sheet.kind = quint8(d[5]);

@@ -16,8 +16,7 @@
 
 namespace {
 
-// Sheets a workbook may list, and cell formats a styles part may give.
-constexpr int maxSheets = 4096;
+// Cell formats a styles part may give.
 constexpr int maxCellFormats = 1 << 20;
 
 struct Relationship {
@@ -75,6 +74,19 @@ QString unescapeText(const QString& text) {
 
 QString textOf(QByteArrayView utf8) {
     return unescapeText(QString::fromUtf8(utf8.data(), utf8.size()));
+}
+
+// Whether UTF-8 text may hold a character written as _xHHHH_.
+bool mayBeEscaped(QByteArrayView utf8) {
+    return utf8.indexOf(QByteArrayView("_x")) >= 0;
+}
+
+void setText(SheetCells& cells, int row, int column, QByteArrayView utf8,
+             CellKind kind = CellKind::Text) {
+    if (mayBeEscaped(utf8))
+        cells.setText(row, column, textOf(utf8), kind);
+    else
+        cells.setUtf8Text(row, column, utf8, kind);
 }
 
 QByteArrayView trimmed(QByteArrayView bytes) {
@@ -159,7 +171,11 @@ void readSharedStrings(Package& package, const QString& part, SharedStrings& str
         for (auto token = xml.next(); token != XmlScanner::Token::Done; token = xml.next()) {
             if (token == XmlScanner::Token::Start && xml.is("si")) {
                 richText(xml, utf8);
-                strings.append(textOf(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
+                const QByteArrayView text(utf8.data(), qsizetype(utf8.size()));
+                if (mayBeEscaped(text))
+                    strings.append(textOf(text));
+                else
+                    strings.appendUtf8(text);
             }
         }
     });
@@ -325,8 +341,8 @@ private:
             return;
         }
         case CellType::Inline:
-            m_cells.setText(m_row, m_column,
-                            textOf(QByteArrayView(m_inline.data(), qsizetype(m_inline.size()))));
+            setText(m_cells, m_row, m_column,
+                    QByteArrayView(m_inline.data(), qsizetype(m_inline.size())));
             return;
         case CellType::Boolean: {
             const QByteArrayView v = trimmed(value);
@@ -335,10 +351,10 @@ private:
             return;
         }
         case CellType::Error:
-            m_cells.setText(m_row, m_column, textOf(value), CellKind::Error);
+            setText(m_cells, m_row, m_column, value, CellKind::Error);
             return;
         case CellType::Formula:
-            m_cells.setText(m_row, m_column, textOf(value));
+            setText(m_cells, m_row, m_column, value);
             return;
         case CellType::Iso: {
             const QString text = textOf(value);
@@ -355,7 +371,7 @@ private:
             return;
         double number = 0;
         if (!parseNumber(value, number) || !std::isfinite(number)) {
-            m_cells.setText(m_row, m_column, textOf(value));
+            setText(m_cells, m_row, m_column, value);
             return;
         }
         const NumberFormatKind format = style >= 0 && size_t(style) < m_formats.size()
@@ -395,8 +411,8 @@ Workbook readXlsx(QIODevice& device, const WorkbookLimits& limits) {
                 const QByteArrayView v = xml.attribute("date1904");
                 date1904 = v == "1" || v == "true";
             } else if (xml.is("sheet")) {
-                if (entries.size() >= maxSheets)
-                    xml.fail(QStringLiteral("more than %1 sheets").arg(maxSheets));
+                if (entries.size() >= SheetCells::maxSheets)
+                    xml.fail(QStringLiteral("more than %1 sheets").arg(SheetCells::maxSheets));
                 entries.append({xml.attributeText("name"), xml.attributeText("id", true)});
                 budget.takeText(entries.last().name.size() + entries.last().relId.size());
             }

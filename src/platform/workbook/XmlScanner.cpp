@@ -285,7 +285,16 @@ XmlScanner::Token XmlScanner::next() {
             skipText(nullptr);
             continue;
         }
-        if (startsWith("<?")) {
+        if (m_len - m_pos < 2)
+            refill();
+        const char second = m_len - m_pos < 2 ? 0 : m_buf[size_t(m_pos + 1)];
+        if (second != '?' && second != '!' && second != '/') {
+            readTag(false);
+            ++m_depth;
+            m_seenElement = true;
+            return Token::Start;
+        }
+        if (second == '?') {
             skipPast("?>");
         } else if (startsWith("<!--")) {
             skipPast("-->");
@@ -293,23 +302,18 @@ XmlScanner::Token XmlScanner::next() {
             skipPast("]]>");
         } else if (startsWith("<!")) {
             fail(QStringLiteral("has a document type declaration"));
-        } else if (startsWith("</")) {
+        } else {
             readTag(true);
             if (--m_depth < 0)
                 fail(QStringLiteral("closes an element it did not open"));
             return Token::End;
-        } else {
-            readTag(false);
-            ++m_depth;
-            m_seenElement = true;
-            return Token::Start;
         }
     }
 }
 
 QByteArrayView XmlScanner::attribute(QByteArrayView localName, bool prefixed) const {
     for (const Attribute& a : m_attributes)
-        if (a.prefixed == prefixed && a.name == localName)
+        if (a.prefixed == prefixed && same(a.name, localName))
             return a.value.isNull() ? QByteArrayView("", 0) : a.value;
     return {};
 }

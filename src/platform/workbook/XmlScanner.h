@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     // Elements open, the one just started counted.
     int depth() const { return m_depth; }
     // Whether the element just started or ended has this local name.
-    bool is(QByteArrayView localName) const { return m_name == localName; }
+    bool is(QByteArrayView localName) const { return same(m_name, localName); }
     // An attribute of the element just started, by local name (with prefixed, one that has a
     // namespace prefix, as r:id): its raw value, or a null view when it has none. Valid
     // until the next call that reads.
@@ -59,6 +60,10 @@ public:
     [[noreturn]] void fail(const QString& what) const;
 
 private:
+    static bool same(QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    }
+
     struct Attribute {
         QByteArrayView name;
         bool prefixed;
