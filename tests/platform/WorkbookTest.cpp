@@ -226,20 +226,21 @@ TEST_F(WorkbookTest, EmptyWorksheetReadsEmpty) {
 // between; cells out of order and a cell written twice read as in the sheet.
 TEST_F(WorkbookTest, SparseAndUnorderedCells) {
     QByteArray rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)";
-    for (int r = 2; r <= 1001; ++r)
+    for (int r = 2; r <= 5001; ++r)
         rows += QByteArray(R"(<row r=")") + QByteArray::number(r) + R"("><c r="XFD)" +
                 QByteArray::number(r) + R"("><v>)" + QByteArray::number(r) + "</v></c></row>";
-    rows += R"(<row r="1003"><c r="C1003"><v>3</v></c><c r="B1003"><v>2</v></c>)"
-            R"(<c r="C1003"><v>4</v></c></row>)";
+    rows += R"(<row r="5003"><c r="C5003"><v>3</v></c><c r="B5003"><v>2</v></c>)"
+            R"(<c r="C5003"><v>4</v></c></row>)";
     writeXlsx("sparse.xlsx", zip::minimalXlsx(zip::sheetXml(rows)));
     const WorkbookSheet sheet = readWorkbook(path("sparse.xlsx"))[0];
     EXPECT_EQ(sheet.columnCount(), 16384);
     EXPECT_EQ(sheet.headers.last(), "F16384");
-    EXPECT_EQ(sheet.rowCount(), 1002);
-    EXPECT_EQ(sheet.cell(999, 16383), 1001.0);
-    EXPECT_EQ(sheet.cell(999, 16382), QVariant());
-    EXPECT_EQ(sheet.row(1001), (QVariantList{{}, 2.0, 4.0}));
-    EXPECT_EQ(sheet.row(1000), QVariantList());
+    EXPECT_EQ(sheet.rowCount(), 5002);
+    EXPECT_EQ(sheet.cell(4999, 16383), 5001.0);
+    EXPECT_EQ(sheet.cell(4999, 16382), QVariant());
+    EXPECT_EQ(sheet.cell(0, 16383), 2.0);
+    EXPECT_EQ(sheet.row(5001), (QVariantList{{}, 2.0, 4.0}));
+    EXPECT_EQ(sheet.row(5000), QVariantList());
 }
 
 TEST_F(WorkbookTest, UnreadableFilesRaiseTheWorkbookError) {

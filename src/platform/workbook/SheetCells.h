@@ -77,7 +77,7 @@ struct StoredCell {
     quint64 value; // a double's bits, or a TextRef
 };
 
-// Cells in blocks of 65,536 (1 MB) that growing never moves: a sheet holds no more memory
+// Cells in blocks of 4,096 (64 KB) that growing never moves: a sheet holds no more memory
 // than its cells while it is read.
 class CellList {
 public:
@@ -99,7 +99,7 @@ public:
     void sortKeepingLast();
 
 private:
-    static constexpr int shift = 16;
+    static constexpr int shift = 12;
     static constexpr size_t mask = (size_t(1) << shift) - 1;
 
     std::vector<std::unique_ptr<StoredCell[]>> m_blocks;
