@@ -2,6 +2,7 @@
 #include "platform/workbook/WorkbookError.h"
 #include "support/BiffWriter.h"
 #include "support/WorkbookFailure.h"
+#include "support/ZipWriter.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -172,6 +173,19 @@ TEST_F(XlsReaderTest, PlainValuesAndLaterCellsWin) {
     EXPECT_EQ(read[0].row(1), (QVariantList{"G2", 2.5}));
     EXPECT_EQ(read[1].headers, QStringList());
     EXPECT_EQ(read[1].rowCount(), 0);
+}
+
+// Files saved under the other format's extension: the first bytes decide.
+TEST_F(XlsReaderTest, AWorkbookUnderTheOtherExtensionReads) {
+    biff::Workbook book;
+    book.sheets = {{"Sheet1", biff::label(8, 0, 0, "编号") + biff::number(1, 0, 7)}};
+    const QString xls = write("saved-as.xlsx", book.stream());
+    EXPECT_EQ(readWorkbook(xls)[0].cell(0, 0), 7.0);
+    const QString xlsx = dir.filePath("saved-as.xls");
+    biff::writeFile(xlsx, zip::archive(zip::minimalXlsx(zip::sheetXml(
+                              R"(<row><c t="inlineStr"><is><t>编号</t></is></c></row>)"
+                              R"(<row><c><v>8</v></c></row>)"))));
+    EXPECT_EQ(readWorkbook(xlsx)[0].cell(0, 0), 8.0);
 }
 
 TEST_F(XlsReaderTest, DamagedFilesRaiseTheWorkbookError) {

@@ -1,5 +1,6 @@
 #include "platform/workbook/Workbook.h"
 
+#include "platform/workbook/CompoundFile.h"
 #include "platform/workbook/SheetCells.h"
 #include "platform/workbook/WorkbookError.h"
 #include "platform/workbook/XlsReader.h"
@@ -138,8 +139,15 @@ Workbook readWorkbook(const QString& path, const WorkbookLimits& limits) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError::damaged(file.errorString());
+    // The content decides where it is plain which format a file is in, so that a workbook
+    // saved under the other extension still reads.
+    const QByteArray head = file.peek(4);
+    const bool compound = CompoundFile::hasSignature(file);
+    const bool xls =
+        compound || (!head.startsWith("PK\x03\x04") &&
+                     info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0);
     try {
-        if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        if (xls)
             return readXls(file, limits);
         return readXlsx(file, limits);
     } catch (const std::bad_alloc&) {

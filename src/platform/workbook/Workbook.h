@@ -68,7 +68,8 @@ struct WorkbookLimits {
 };
 
 // Reads the workbook at path: .xls (in any letter case) as an Excel 97-2003 or Excel 5.0/95
-// workbook, every other extension as an .xlsx workbook. Reads as a stream: memory holds the
+// workbook, every other extension as an .xlsx workbook; a file whose first bytes are those
+// of the other format is read as that format. Reads as a stream: memory holds the
 // cells and texts, not the file. Raises WorkbookError when the file is missing, damaged,
 // not a workbook, over the limits, or more than the memory holds.
 Workbook readWorkbook(const QString& path, const WorkbookLimits& limits = {});
