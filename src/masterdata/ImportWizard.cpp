@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace {
 
 QString linkHtml() {
@@ -300,6 +302,9 @@ bool ImportWizard::stageRows() {
         m_session.stage(chkAll->isChecked());
     } catch (const DbError& e) {
         appPrompt().warn(e.message());
+        return false;
+    } catch (const std::bad_alloc& e) { // a sheet too large to stage: nothing was written
+        appPrompt().warn(workbookFailureText(e));
         return false;
     }
     return true;

@@ -83,12 +83,27 @@ QString importSummaryText(const ImportCounts& counts, bool withCancelled) {
     return text;
 }
 
+QString workbookFailureText(const std::exception& error) {
+    const auto* workbook = dynamic_cast<const WorkbookError*>(&error);
+    if (workbook) {
+        qWarning("workbook not read: %s", qUtf8Printable(workbook->detail()));
+        if (workbook->kind() == WorkbookError::Kind::TooLarge ||
+            workbook->kind() == WorkbookError::Kind::OutOfMemory)
+            return workbook->message();
+        return kNotWorkbookText;
+    }
+    qWarning("workbook not read: %s", error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return WorkbookError::outOfMemory().message();
+    return kNotWorkbookText;
+}
+
 bool ImportSession::openWorkbook(const QString& path, Prompt& prompt) {
     Workbook book;
     try {
         book = readWorkbook(path);
-    } catch (const WorkbookError&) {
-        prompt.inform(kNotWorkbookText);
+    } catch (const std::exception& e) {
+        prompt.inform(workbookFailureText(e));
         return false;
     }
     if (book.isEmpty()) {

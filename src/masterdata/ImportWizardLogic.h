@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,6 +153,11 @@ inline const QString kCancelledText = QStringLiteral("导入已取消，数据�
 // Followed by the database's message.
 inline const QString kImportFailedText = QStringLiteral("导入失败，数据没有任何改变：\r\n\r\n");
 
+// What the operator is told when a workbook cannot be read: kNotWorkbookText for a file
+// that is missing, damaged or no workbook; the reader's own message for a workbook over its
+// limits or more than the memory holds. The detail goes to the log.
+QString workbookFailureText(const std::exception& error);
+
 // Progress of a running import: rows done of rows to do; false cancels the import.
 using ImportProgress = std::function<bool(int done, int total)>;
 
@@ -162,9 +168,9 @@ public:
 
     ImportTarget& target() const { return m_target; }
 
-    // Reads the workbook and chooses its first sheet. A file that is not a workbook gives
-    // the notice kNotWorkbookText, a row the target refuses gives the target's notice; either
-    // changes nothing. False when nothing was taken.
+    // Reads the workbook and chooses its first sheet. A workbook that cannot be read gives
+    // the notice of workbookFailureText, a row the target refuses gives the target's notice;
+    // either changes nothing. False when nothing was taken.
     bool openWorkbook(const QString& path, Prompt& prompt);
     // The same for a workbook read already (at least one sheet).
     bool takeWorkbook(Workbook book, Prompt& prompt, const QString& path = {});

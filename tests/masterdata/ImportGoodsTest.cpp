@@ -4,10 +4,15 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/Spxxgl_ImportLogic.h"
+#include "platform/workbook/WorkbookError.h"
+#include "support/ZipWriter.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -203,10 +208,34 @@ TEST_F(ImportGoodsTest, NothingIsWrittenWhenTheWorkbookCannotBeRead) {
     EXPECT_FALSE(session.openWorkbook(dataFile(u("bad.xlsx")), prompt));
     EXPECT_EQ(prompt.last(), kNotWorkbookText);
     EXPECT_FALSE(session.openWorkbook(dataFile(u("missing.xlsx")), prompt));
+    EXPECT_EQ(prompt.last(), kNotWorkbookText);
+    // A zip bomb: a sheet that would inflate to 1 GB is refused with the reader's reason.
+    auto bomb = zip::minimalXlsx({});
+    bomb[3].deflated = zip::deflateRaw("<worksheet/>");
+    bomb[3].size = qint64(1) << 30;
+    QFile bombFile(dataFile(u("bomb.xlsx")));
+    ASSERT_TRUE(bombFile.open(QIODevice::WriteOnly));
+    bombFile.write(zip::archive(bomb));
+    bombFile.close();
+    EXPECT_FALSE(session.openWorkbook(dataFile(u("bomb.xlsx")), prompt));
+    EXPECT_EQ(prompt.last(), u("无法读取Excel文件：解压后超过256MB，文件太大。"
+                               "请把数据分成几个较小的文件导入。"));
     EXPECT_EQ(count(u("jxc_goods")), goodsBefore);
     // The earlier workbook and its mapping stay.
     EXPECT_EQ(columnTexts(u("select i_fieldid from jxc_importchk")), QStringList{u("g_name")});
     EXPECT_EQ(session.sheet().rowCount(), 1);
+}
+
+TEST(WorkbookFailureText, OperatorsAreToldWhatTheyCanDo) {
+    EXPECT_EQ(workbookFailureText(WorkbookError::damaged(u("bad record"))), kNotWorkbookText);
+    EXPECT_EQ(workbookFailureText(WorkbookError::missing(u("/无此文件.xls"))), kNotWorkbookText);
+    EXPECT_EQ(workbookFailureText(WorkbookError::tooMuchText()),
+              WorkbookError::tooMuchText().message());
+    const QString memory =
+        u("无法读取Excel文件：内存不足，文件太大。请把数据分成几个较小的文件导入。");
+    EXPECT_EQ(workbookFailureText(WorkbookError::outOfMemory()), memory);
+    EXPECT_EQ(workbookFailureText(std::bad_alloc()), memory);
+    EXPECT_EQ(workbookFailureText(std::length_error("vector")), kNotWorkbookText);
 }
 
 TEST_F(ImportGoodsTest, ADatabaseErrorOrCancellingWritesNothing) {

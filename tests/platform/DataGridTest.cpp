@@ -414,8 +414,8 @@ TEST_F(DataGridTest, ExportRoundTripsThroughReadWorkbook) {
     const WorkbookSheet& sheet = book[0];
     EXPECT_EQ(sheet.headers, (QStringList{"商品编号", "商品名称", "当前库存", "预设售价"}));
     ASSERT_EQ(sheet.rowCount(), 2);
-    EXPECT_EQ(sheet.rows[0], (QVariantList{"20000002", "锤子hammer", {}, 7.0}));
-    EXPECT_EQ(sheet.rows[1], (QVariantList{"商品合计:", "记录数：1", 0.0, 7.0}));
+    EXPECT_EQ(sheet.row(0), (QVariantList{"20000002", "锤子hammer", {}, 7.0}));
+    EXPECT_EQ(sheet.row(1), (QVariantList{"商品合计:", "记录数：1", 0.0, 7.0}));
 
     // A banded grid writes its bands above the captions.
     QList<GridColumn> banded = goodsColumns().mid(0, 3);
@@ -429,8 +429,8 @@ TEST_F(DataGridTest, ExportRoundTripsThroughReadWorkbook) {
     ASSERT_TRUE(bandedGrid.exportToXlsx(home.filePath("banded.xlsx")));
     const WorkbookSheet bandSheet = readWorkbook(home.filePath("banded.xlsx"))[0];
     EXPECT_EQ(bandSheet.headers, (QStringList{"商品信息", "F2", "库存"}));
-    EXPECT_EQ(bandSheet.rows[0], (QVariantList{"商品编号", "商品名称", "当前库存"}));
-    EXPECT_EQ(bandSheet.rows[1], (QVariantList{"10000001", "螺丝刀", 3.0}));
+    EXPECT_EQ(bandSheet.row(0), (QVariantList{"商品编号", "商品名称", "当前库存"}));
+    EXPECT_EQ(bandSheet.row(1), (QVariantList{"10000001", "螺丝刀", 3.0}));
     EXPECT_EQ(bandSheet.rowCount(), 5);
 }
 

@@ -86,8 +86,10 @@ TEST_F(ReportExport, XlsxPlacesTextsInCellsAndNumbersAsNumbers) {
     ASSERT_EQ(book.size(), 1);
     EXPECT_TRUE(book[0].headers.contains(QStringLiteral("华夏贸易商品销售单")));
     bool found = false;
-    for (const QVariantList& row : book[0].rows)
+    for (int r = 0; r < book[0].rowCount(); ++r) {
+        const QVariantList row = book[0].row(r);
         found = found || (row.contains(QStringLiteral("商品60")) && row.contains(60.0));
+    }
     EXPECT_TRUE(found);
 }
 

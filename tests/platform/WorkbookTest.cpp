@@ -1,7 +1,7 @@
-#include "XlsFixture.h"
-
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookError.h"
+#include "support/WorkbookFailure.h"
+#include "support/ZipWriter.h"
 
 #include <xlsxwriter.h>
 #include <zlib.h>
@@ -50,6 +50,17 @@ void expectSheet(const WorkbookSheet& sheet, const QString& name, const QStringL
         }
 }
 
+struct Kind {
+    int row;
+    int column;
+    CellKind kind;
+};
+
+void expectKinds(const WorkbookSheet& sheet, const QList<Kind>& kinds) {
+    for (const Kind& k : kinds)
+        EXPECT_EQ(sheet.kind(k.row, k.column), k.kind) << "row " << k.row << " column " << k.column;
+}
+
 void writeCells(lxw_worksheet* ws, lxw_format* dateFormat, int row, const QVariantList& cells) {
     for (int c = 0; c < cells.size(); ++c) {
         const QVariant& v = cells[c];
@@ -67,8 +78,8 @@ void writeCells(lxw_worksheet* ws, lxw_format* dateFormat, int row, const QVaria
     }
 }
 
-// Two sheets: the sample table and a small second one. Constant-memory workbooks hold their
-// text as inline strings, the others as shared strings.
+// Two sheets: the sample table and a sheet of booleans and formula results. Constant-memory
+// workbooks hold their text as inline strings, the others as shared strings.
 void writeSampleXlsx(const QString& path, bool constantMemory) {
     lxw_workbook_options options = {};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
@@ -83,100 +94,35 @@ void writeSampleXlsx(const QString& path, bool constantMemory) {
         writeCells(first, dateFormat, r + 1, rows[r]);
     lxw_worksheet* second = workbook_add_worksheet(wb, "Sheet2");
     worksheet_write_string(second, 0, 0, "是否", nullptr);
+    worksheet_write_string(second, 0, 1, "金额", nullptr);
     worksheet_write_boolean(second, 1, 0, 1, nullptr);
+    worksheet_write_formula_num(second, 1, 1, "=3*4.5", nullptr, 13.5);
     worksheet_write_boolean(second, 2, 0, 0, nullptr);
+    worksheet_write_formula_str(second, 2, 1, "=\"合\"&\"计\"", nullptr, "合计");
+    worksheet_write_formula_num(second, 3, 1, "=DATE(2024,1,31)", dateFormat, 45322);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }
 
-void le(QByteArray& b, quint32 v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-}
-
-// A zip archive of stored (uncompressed) entries.
-void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts) {
-    QByteArray out;
-    QByteArray directory;
-    for (const auto& [name, data] : parts) {
-        const QByteArray n = name.toUtf8();
-        const quint32 crc =
-            quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(out.size());
-        le(out, 0x04034b50, 4);
-        for (quint32 v : {20u, 0u, 0u, 0u, 0u})
-            le(out, v, 2);
-        le(out, crc, 4);
-        le(out, quint32(data.size()), 4);
-        le(out, quint32(data.size()), 4);
-        le(out, quint32(n.size()), 2);
-        le(out, 0, 2);
-        out += n + data;
-        le(directory, 0x02014b50, 4);
-        for (quint32 v : {20u, 20u, 0u, 0u, 0u, 0u})
-            le(directory, v, 2);
-        le(directory, crc, 4);
-        le(directory, quint32(data.size()), 4);
-        le(directory, quint32(data.size()), 4);
-        le(directory, quint32(n.size()), 2);
-        for (int i = 0; i < 4; ++i)
-            le(directory, 0, 2);
-        le(directory, 0, 4);
-        le(directory, offset, 4);
-        directory += n;
-    }
-    const quint32 dirOffset = quint32(out.size());
-    out += directory;
-    le(out, 0x06054b50, 4);
-    le(out, 0, 2);
-    le(out, 0, 2);
-    le(out, quint32(parts.size()), 2);
-    le(out, quint32(parts.size()), 2);
-    le(out, quint32(directory.size()), 4);
-    le(out, dirOffset, 4);
-    le(out, 0, 2);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(out);
-}
-
-// The parts of a minimal workbook around one sheet's XML.
-QList<QPair<QString, QByteArray>> minimalXlsx(const QByteArray& sheetXml,
-                                              const QByteArray& workbookPr = {},
-                                              const QByteArray& sharedStrings = {},
-                                              const QByteArray& styles = {}) {
-    QList<QPair<QString, QByteArray>> parts = {
-        {"_rels/.rels",
-         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-         R"(</Relationships>)"},
-        {"xl/workbook.xml",
-         R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
-             workbookPr +
-             R"(<sheets><sheet name="表一" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-        {"xl/_rels/workbook.xml.rels",
-         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/sharedStrings.xml"/>)"
-         R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
-         R"(</Relationships>)"},
-        {"xl/worksheets/sheet1.xml", sheetXml},
-    };
-    if (!sharedStrings.isNull())
-        parts.append({"xl/sharedStrings.xml", sharedStrings});
-    if (!styles.isNull())
-        parts.append({"xl/styles.xml", styles});
-    return parts;
-}
-
-QByteArray sheetXml(const QByteArray& rows) {
-    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-           rows + "</sheetData></worksheet>";
+QByteArray randomBytes(int size, quint32 seed) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator gen(seed);
+    for (auto& b : bytes)
+        b = char(gen.bounded(256));
+    return bytes;
 }
 
 class WorkbookTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path(name);
+    }
+    QString writeXlsx(const QString& name, const QList<zip::Part>& parts) const {
+        return write(name, zip::archive(parts));
+    }
     QTemporaryDir dir;
 };
 
@@ -190,19 +136,14 @@ TEST_F(WorkbookTest, XlsxFromLibxlsxwriterReadsBackCellForCell) {
         const Workbook book = readWorkbook(file);
         ASSERT_EQ(book.size(), 2);
         expectSheet(book[0], "商品", headers, sampleRows());
-        expectSheet(book[1], "Sheet2", {"是否"}, {{"TRUE"}, {"FALSE"}});
+        expectSheet(book[1], "Sheet2", {"是否", "金额"},
+                    {{"TRUE", 13.5}, {"FALSE", "合计"}, {{}, "2024-01-31"}});
+        expectKinds(book[1], {{0, 0, CellKind::Boolean},
+                              {0, 1, CellKind::Number},
+                              {1, 1, CellKind::Text},
+                              {2, 1, CellKind::DateTime},
+                              {2, 0, CellKind::Empty}});
     }
-}
-
-TEST_F(WorkbookTest, XlsReadsBackCellForCell) {
-    QList<QVariantList> rows = {QVariantList(headers.begin(), headers.end())};
-    rows += sampleRows();
-    const QString file = path("导入.XLS");
-    writeXls(file, {{"商品", rows}, {"空表", {}}});
-    const Workbook book = readWorkbook(file);
-    ASSERT_EQ(book.size(), 2);
-    expectSheet(book[0], "商品", headers, sampleRows());
-    expectSheet(book[1], "空表", {}, {});
 }
 
 TEST_F(WorkbookTest, XlsxCellKindsAndReferences) {
@@ -213,39 +154,93 @@ TEST_F(WorkbookTest, XlsxCellKindsAndReferences) {
         R"(</sst>)";
     const QByteArray styles =
         R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-        R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/>)"
-        R"(<numFmt numFmtId="165" formatCode="&quot;d&quot;#,##0.00"/></numFmts>)"
+        R"(<numFmts count="4"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/>)"
+        R"(<numFmt numFmtId="165" formatCode="&quot;d&quot;#,##0.00"/>)"
+        R"(<numFmt numFmtId="166" formatCode="[h]:mm:ss"/><numFmt numFmtId="167" formatCode="h:mm AM/PM"/></numFmts>)"
         R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
-        R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="22"/><xf numFmtId="165"/></cellXfs>)"
+        R"(<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="22"/><xf numFmtId="165"/>)"
+        R"(<xf numFmtId="166"/><xf numFmtId="167"/></cellXfs>)"
         R"(</styleSheet>)";
     const QByteArray rows =
         R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c><c t="inlineStr"><is><t>行_x000D_内</t></is></c></row>)"
-        R"(<row r="2"><c r="A2" t="str"><f>A1</f><v>公式</v></c><c r="B2" t="b"><v>1</v></c>)"
-        R"(<c r="C2" t="e"><v>#DIV/0!</v></c><c r="E2" s="1"><v>45322</v></c></row>)"
+        R"(<row r="2"><c r="A2" t="str"><f>A1</f><v>公式</v></c><c r="B2" t="b"><f>TRUE()</f><v>1</v></c>)"
+        R"(<c r="C2" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E2" s="1"><v>45322</v></c></row>)"
         R"(<row r="4"><c r="A4" s="2"><v>45322.75</v></c><c r="B4" s="3"><v>1.5</v></c>)"
-        R"(<c r="C4" s="0"><v>-0.25</v></c><c r="D4"><f>1+1</f></c></row>)";
-    writeZip(path("kinds.xlsx"), minimalXlsx(sheetXml(rows), {}, shared, styles));
+        R"(<c r="C4" s="0"><v>-0.25</v></c><c r="D4"><f>1+1</f></c><c r="E4" s="4"><v>1.5</v></c></row>)"
+        R"(<row r="5"><c r="A5" s="5"><v>0</v></c><c r="B5" s="5"><v>1.25</v></c><c r="C5" s="4"><v>0</v></c>)"
+        R"(<c r="D5" t="d"><v>2024-01-31T12:00:00</v></c></row>)";
+    writeXlsx("kinds.xlsx", zip::minimalXlsx(zip::sheetXml(rows), {}, shared, styles));
     const Workbook book = readWorkbook(path("kinds.xlsx"));
     ASSERT_EQ(book.size(), 1);
-    expectSheet(
-        book[0], "表一", {" 编号 ", "富文本", "行\r内", "F4", "F5"},
-        {{"公式", "TRUE", "#DIV/0!", {}, "2024-01-31"}, {}, {"2024-01-31 18:00:00", 1.5, -0.25}});
+    expectSheet(book[0], "表一", {" 编号 ", "富文本", "行\r内", "F4", "F5"},
+                {{"公式", "TRUE", "#DIV/0!", {}, "2024-01-31"},
+                 {},
+                 {"2024-01-31 18:00:00", 1.5, -0.25, {}, "36:00:00"},
+                 {"00:00:00", "06:00:00", "00:00:00", "2024-01-31 12:00:00"}});
+    expectKinds(book[0], {{0, 1, CellKind::Boolean},
+                          {0, 2, CellKind::Error},
+                          {2, 4, CellKind::DateTime},
+                          {3, 3, CellKind::DateTime}});
+}
+
+// The XML as writers other than Excel make it: prefixes, entities, character references,
+// CDATA, comments, single quotes, empty elements, a byte-order mark, "\" in entry names.
+TEST_F(WorkbookTest, XlsxXmlAsOtherWritersWriteIt) {
+    const QByteArray sheet =
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\r\n<!-- made by hand -->"
+        R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        "<x:sheetData>\r\n  <x:row r='1'>"
+        R"(<x:c r='A1' t='inlineStr'><x:is><x:t>A&amp;B &lt;&#x4E2D;&#22269;&gt;</x:t></x:is></x:c>)"
+        R"(<x:c r='B1' t='inlineStr'><x:is><x:t><![CDATA[<原样>]]></x:t></x:is></x:c>)"
+        R"(<x:c r='C1'/><x:c r='D1'><x:v> 7 </x:v></x:c></x:row>)"
+        R"(<x:row r="2"><x:c r="A2" t="inlineStr"><x:is><x:t>第一行&#13;
+第二行</x:t></x:is></x:c><x:c r="D2"><x:v>+1E3</x:v></x:c></x:row>)"
+        "</x:sheetData></x:worksheet>";
+    QList<zip::Part> parts = zip::minimalXlsx(sheet);
+    for (zip::Part& p : parts)
+        p.name.replace('/', '\\');
+    parts[3].deflate = true;
+    writeXlsx("others.xlsx", parts);
+    expectSheet(readWorkbook(path("others.xlsx"))[0], "表一", {"A&B <中国>", "<原样>", "F3", "7"},
+                {{"第一行\r\n第二行", {}, {}, 1000.0}});
 }
 
 TEST_F(WorkbookTest, Xlsx1904DateSystem) {
     const QByteArray styles =
         R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
         R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
-    writeZip(path("1904.xlsx"),
-             minimalXlsx(sheetXml(R"(<row><c t="inlineStr"><is><t>日期</t></is></c></row>)"
-                                  R"(<row><c s="1"><v>43860</v></c></row>)"),
+    writeXlsx(
+        "1904.xlsx",
+        zip::minimalXlsx(zip::sheetXml(R"(<row><c t="inlineStr"><is><t>日期</t></is></c></row>)"
+                                       R"(<row><c s="1"><v>43860</v></c></row>)"),
                          R"(<workbookPr date1904="1"/>)", {}, styles));
     expectSheet(readWorkbook(path("1904.xlsx"))[0], "表一", {"日期"}, {{"2024-01-31"}});
 }
 
 TEST_F(WorkbookTest, EmptyWorksheetReadsEmpty) {
-    writeZip(path("empty.xlsx"), minimalXlsx(sheetXml({})));
+    writeXlsx("empty.xlsx", zip::minimalXlsx(zip::sheetXml({})));
     expectSheet(readWorkbook(path("empty.xlsx"))[0], "表一", {}, {});
+}
+
+// A few cells far to the right of each row are kept as they are, not with every cell in
+// between; cells out of order and a cell written twice read as in the sheet.
+TEST_F(WorkbookTest, SparseAndUnorderedCells) {
+    QByteArray rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)";
+    for (int r = 2; r <= 5001; ++r)
+        rows += QByteArray(R"(<row r=")") + QByteArray::number(r) + R"("><c r="XFD)" +
+                QByteArray::number(r) + R"("><v>)" + QByteArray::number(r) + "</v></c></row>";
+    rows += R"(<row r="5003"><c r="C5003"><v>3</v></c><c r="B5003"><v>2</v></c>)"
+            R"(<c r="C5003"><v>4</v></c></row>)";
+    writeXlsx("sparse.xlsx", zip::minimalXlsx(zip::sheetXml(rows)));
+    const WorkbookSheet sheet = readWorkbook(path("sparse.xlsx"))[0];
+    EXPECT_EQ(sheet.columnCount(), 16384);
+    EXPECT_EQ(sheet.headers.last(), "F16384");
+    EXPECT_EQ(sheet.rowCount(), 5002);
+    EXPECT_EQ(sheet.cell(4999, 16383), 5001.0);
+    EXPECT_EQ(sheet.cell(4999, 16382), QVariant());
+    EXPECT_EQ(sheet.cell(0, 16383), 2.0);
+    EXPECT_EQ(sheet.row(5001), (QVariantList{{}, 2.0, 4.0}));
+    EXPECT_EQ(sheet.row(5000), QVariantList());
 }
 
 TEST_F(WorkbookTest, UnreadableFilesRaiseTheWorkbookError) {
@@ -254,47 +249,103 @@ TEST_F(WorkbookTest, UnreadableFilesRaiseTheWorkbookError) {
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray valid = good.readAll();
 
-    QByteArray random(3000, '\0');
-    QRandomGenerator gen(20240131);
-    for (auto& b : random)
-        b = char(gen.bounded(256));
-
-    auto writeFile = [&](const QString& name, const QByteArray& data) {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    };
-    writeFile("truncated.xlsx", valid.left(valid.size() / 2));
-    writeFile("random.xlsx", random);
-    writeFile("random.xls", random);
-    writeFile("empty.xlsx", {});
-    writeFile("text.xls", "商品编号,商品名称\n");
-    writeZip(path("noworkbook.xlsx"), {{"readme.txt", "不是工作簿"}});
-    writeZip(path("emptysheet.xlsx"), minimalXlsx({}));
-    writeZip(path("badxml.xlsx"), minimalXlsx("<worksheet><sheetData><row><c><v>1</v>"));
-    writeZip(path("badstring.xlsx"),
-             minimalXlsx(sheetXml(R"(<row><c t="s"><v>7</v></c></row>)"), {}, "<sst/>"));
-    writeZip(path("badref.xlsx"), minimalXlsx(sheetXml(R"(<row><c r="ZZZZ1"><v>1</v></c></row>)")));
-    auto noSheetPart = minimalXlsx({});
+    write("truncated.xlsx", valid.left(valid.size() / 2));
+    write("random.xlsx", randomBytes(3000, 20240131));
+    write("empty.xlsx", {});
+    write("text.xlsx", "商品编号,商品名称\n");
+    writeXlsx("noworkbook.xlsx", {{"readme.txt", "不是工作簿"}});
+    writeXlsx("emptysheet.xlsx", zip::minimalXlsx({}));
+    writeXlsx("badxml.xlsx", zip::minimalXlsx("<worksheet><sheetData><row><c><v>1</v>"));
+    writeXlsx("unclosedtag.xlsx", zip::minimalXlsx("<worksheet><sheetData><row r=\"1"));
+    writeXlsx("doctype.xlsx",
+              zip::minimalXlsx("<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" + zip::sheetXml({})));
+    writeXlsx("badstring.xlsx",
+              zip::minimalXlsx(zip::sheetXml(R"(<row><c t="s"><v>7</v></c></row>)"), {}, "<sst/>"));
+    writeXlsx("badref.xlsx",
+              zip::minimalXlsx(zip::sheetXml(R"(<row><c r="ZZZZ1"><v>1</v></c></row>)")));
+    auto noSheetPart = zip::minimalXlsx({});
     noSheetPart.removeAt(3);
-    writeZip(path("nosheetpart.xlsx"), noSheetPart);
+    writeXlsx("nosheetpart.xlsx", noSheetPart);
+    // A part that inflates to more than its directory says, and one that is cut short.
+    auto liar = zip::minimalXlsx(zip::sheetXml(QByteArray(100000, ' ')));
+    liar[3].deflate = true;
+    liar[3].declaredSize = 1000;
+    writeXlsx("liar.xlsx", liar);
+    auto cut = zip::minimalXlsx(zip::sheetXml(QByteArray(20000, ' ')));
+    const QByteArray whole = zip::deflateRaw(cut[3].data);
+    cut[3].deflated = whole.left(whole.size() / 2);
+    cut[3].size = cut[3].data.size();
+    cut[3].crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(cut[3].data.constData()),
+                               uInt(cut[3].data.size())));
+    writeXlsx("cut.xlsx", cut);
 
-    for (const char* name : {"truncated.xlsx", "random.xlsx", "random.xls", "empty.xlsx",
-                             "text.xls", "noworkbook.xlsx", "emptysheet.xlsx", "badxml.xlsx",
-                             "badstring.xlsx", "badref.xlsx", "nosheetpart.xlsx"}) {
-        try {
-            readWorkbook(path(name));
-            ADD_FAILURE() << name << " was read";
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.message(), "无法读取Excel文件：文件已损坏或不是Excel工作簿。") << name;
-        }
+    for (const char* name :
+         {"truncated.xlsx", "random.xlsx", "empty.xlsx", "text.xlsx", "noworkbook.xlsx",
+          "emptysheet.xlsx", "badxml.xlsx", "unclosedtag.xlsx", "doctype.xlsx", "badstring.xlsx",
+          "badref.xlsx", "nosheetpart.xlsx", "liar.xlsx", "cut.xlsx"}) {
+        const WorkbookError e = workbookFailure(path(name));
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::Damaged) << name;
+        EXPECT_EQ(e.message(), "无法读取Excel文件：文件已损坏或不是Excel工作簿。") << name;
     }
-    try {
-        readWorkbook(path("missing.xlsx"));
-        ADD_FAILURE() << "a missing file was read";
-    } catch (const WorkbookError& e) {
-        EXPECT_TRUE(e.message().startsWith("找不到Excel文件：")) << e.message().toStdString();
-    }
+    const WorkbookError missing = workbookFailure(path("missing.xlsx"));
+    EXPECT_EQ(missing.kind(), WorkbookError::Kind::Missing);
+    EXPECT_TRUE(missing.message().startsWith("找不到Excel文件："))
+        << missing.message().toStdString();
+}
+
+// A zip bomb is refused by the size its directory gives, before anything is inflated; the
+// cells and the text a workbook may hold are counted as it is read.
+TEST_F(WorkbookTest, OversizedWorkbooksAreRefusedWithTheirLimit) {
+    auto bomb = zip::minimalXlsx({});
+    bomb[3].deflated = zip::deflateRaw("<worksheet/>");
+    bomb[3].size = qint64(1) << 30;
+    writeXlsx("bomb.xlsx", bomb);
+    const WorkbookError e = workbookFailure(path("bomb.xlsx"));
+    EXPECT_EQ(e.kind(), WorkbookError::Kind::TooLarge);
+    EXPECT_EQ(e.message(),
+              "无法读取Excel文件：解压后超过256MB，文件太大。请把数据分成几个较小的文件导入。");
+
+    QByteArray rows;
+    for (int r = 0; r < 30; ++r)
+        rows +=
+            R"(<row><c t="inlineStr"><is><t>一二三四五六七八九十</t></is></c><c><v>1</v></c></row>)";
+    writeXlsx("rows.xlsx", zip::minimalXlsx(zip::sheetXml(rows)));
+    EXPECT_EQ(readWorkbook(path("rows.xlsx"))[0].rowCount(), 29);
+    WorkbookLimits limits;
+    limits.cells = 59;
+    const WorkbookError cells = workbookFailure(path("rows.xlsx"), limits);
+    EXPECT_EQ(cells.kind(), WorkbookError::Kind::TooLarge);
+    EXPECT_EQ(
+        cells.message(),
+        "无法读取Excel文件：工作簿的单元格超过59个，文件太大。请把数据分成几个较小的文件导入。");
+    limits = {};
+    limits.textChars = 299;
+    EXPECT_EQ(workbookFailure(path("rows.xlsx"), limits).message(),
+              "无法读取Excel文件：工作簿中的文字太多，文件太大。请把数据分成几个较小的文件导入。");
+    limits = {};
+    limits.partBytes = 2000;
+    EXPECT_EQ(workbookFailure(path("rows.xlsx"), limits).kind(), WorkbookError::Kind::TooLarge);
+    EXPECT_EQ(
+        WorkbookError::tooManyCells(WorkbookLimits().cells).message(),
+        "无法读取Excel文件：工作簿的单元格超过400万个，文件太大。请把数据分成几个较小的文件导入。");
+}
+
+TEST(WorkbookSheetModel, RowsMadeInMemory) {
+    WorkbookSheet sheet;
+    sheet.headers = QStringList{"编号", "数量"};
+    sheet.appendRow({"G1", 2.0});
+    sheet.appendRow({});
+    const WorkbookSheet before = sheet;
+    sheet.appendRow({{}, "", 3});
+    EXPECT_EQ(before.rowCount(), 2);
+    EXPECT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.row(0), (QVariantList{"G1", 2.0}));
+    EXPECT_EQ(sheet.row(1), QVariantList());
+    EXPECT_EQ(sheet.row(2), (QVariantList{{}, {}, 3.0}));
+    EXPECT_EQ(sheet.text(2, 2), "3");
+    EXPECT_EQ(sheet.kind(0, 0), CellKind::Text);
+    EXPECT_EQ(sheet.cell(-1, 0), QVariant());
+    EXPECT_EQ(sheet.cell(5, 0), QVariant());
 }
 
 TEST(WorkbookCellText, NumbersInGeneralForm) {

@@ -36,7 +36,7 @@ WorkbookSheet sheet(const QList<QStringList>& rows) {
         QVariantList cells;
         for (const QString& c : r)
             cells << (c.isEmpty() ? QVariant() : QVariant(c));
-        s.rows << cells;
+        s.appendRow(cells);
     }
     return s;
 }

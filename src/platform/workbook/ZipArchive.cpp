@@ -2,15 +2,21 @@
 
 #include "platform/workbook/WorkbookError.h"
 
+#include <QBuffer>
+
 #include <zlib.h>
+
+#include <vector>
 
 namespace {
 
 constexpr quint32 endOfDirectorySig = 0x06054b50;
 constexpr quint32 directorySig = 0x02014b50;
 constexpr quint32 localSig = 0x04034b50;
+constexpr qint64 maxDirectorySize = qint64(64) << 20;
+constexpr qint64 inputChunk = 64 * 1024;
 
-// Little-endian reads with bounds checks over the archive bytes.
+// Little-endian reads with bounds checks over bytes read from the archive.
 class Reader {
 public:
     explicit Reader(const QByteArray& data) : m_data(data) {}
@@ -37,55 +43,167 @@ private:
     const QByteArray& m_data;
 };
 
-QByteArray inflateRaw(const char* data, qint64 length, qint64 expected) {
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
-        throw WorkbookError::damaged(QStringLiteral("inflate init failed"));
-    QByteArray out;
-    out.resize(qMin<qint64>(qMax<qint64>(expected, 1), qint64(1) << 20));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = uInt(length);
-    int rc = Z_OK;
-    qint64 produced = 0;
-    while (rc != Z_STREAM_END) {
-        if (produced == out.size()) {
-            if (out.size() >= expected) // more data than the directory says
-                break;
-            out.resize(qMin<qint64>(out.size() * 2, expected));
+// length bytes of the device from pos into out; damaged when the device has fewer.
+void readInto(QIODevice& device, qint64 pos, char* out, qint64 length) {
+    if (pos < 0 || length < 0 || pos > device.size() || length > device.size() - pos ||
+        !device.seek(pos) || device.read(out, length) != length)
+        throw WorkbookError::damaged(QStringLiteral("zip data ends early"));
+}
+
+QByteArray readAt(QIODevice& device, qint64 pos, qint64 length) {
+    QByteArray bytes(qMax<qint64>(length, 0), Qt::Uninitialized);
+    readInto(device, pos, bytes.data(), length);
+    return bytes;
+}
+
+QString foldedName(QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    return name.toLower();
+}
+
+// One entry's data as a stream: stored bytes as they are, deflated ones inflated a chunk at
+// a time; never more than the directory says, and checked against its CRC at the end.
+class EntryStream : public ByteSource {
+public:
+    EntryStream(QIODevice& device, const ZipArchive::Entry& entry, qint64 dataStart)
+        : m_device(device), m_entry(entry), m_pos(dataStart), m_left(entry.compressedSize) {
+        if (m_entry.method == 8) {
+            if (inflateInit2(&m_zs, -MAX_WBITS) != Z_OK)
+                throw WorkbookError::damaged(QStringLiteral("inflate init failed"));
+            m_inflating = true;
+            m_input.resize(size_t(inputChunk));
         }
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        zs.avail_out = uInt(out.size() - produced);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        produced = out.size() - zs.avail_out;
-        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_out == 0))
-            break;
     }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END || produced != expected)
-        throw WorkbookError::damaged(QStringLiteral("deflated data damaged"));
-    out.resize(produced);
-    return out;
+    ~EntryStream() override {
+        if (m_inflating)
+            inflateEnd(&m_zs);
+    }
+    EntryStream(const EntryStream&) = delete;
+    EntryStream& operator=(const EntryStream&) = delete;
+
+    qint64 read(char* data, qint64 max) override {
+        if (m_done || max <= 0)
+            return 0;
+        max = qMin<qint64>(max, qint64(1) << 30);
+        const qint64 produced = m_inflating ? inflateInto(data, max) : copyInto(data, max);
+        m_produced += produced;
+        if (m_produced > m_entry.size)
+            damaged(QStringLiteral("holds more than its size"));
+        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(data), size_t(produced));
+        if (m_ended || m_produced == m_entry.size)
+            finish();
+        return produced;
+    }
+
+private:
+    [[noreturn]] void damaged(const QString& what) const {
+        throw WorkbookError::damaged(QStringLiteral("zip entry %1 %2").arg(m_entry.name, what));
+    }
+
+    qint64 copyInto(char* data, qint64 max) {
+        const qint64 n = qMin(max, m_left);
+        if (n == 0) {
+            m_ended = true;
+            return 0;
+        }
+        readInto(m_device, m_pos, data, n);
+        m_pos += n;
+        m_left -= n;
+        return n;
+    }
+
+    qint64 inflateInto(char* data, qint64 max) {
+        m_zs.next_out = reinterpret_cast<Bytef*>(data);
+        m_zs.avail_out = uInt(max);
+        while (m_zs.avail_out == uInt(max)) {
+            if (m_zs.avail_in == 0 && m_left > 0) {
+                const qint64 n = qMin(m_left, inputChunk);
+                readInto(m_device, m_pos, m_input.data(), n);
+                m_pos += n;
+                m_left -= n;
+                m_zs.next_in = reinterpret_cast<Bytef*>(m_input.data());
+                m_zs.avail_in = uInt(n);
+            }
+            const int rc = inflate(&m_zs, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END) {
+                m_ended = true;
+                break;
+            }
+            if (rc == Z_BUF_ERROR && m_zs.avail_in == 0 && m_left == 0)
+                damaged(QStringLiteral("ends early"));
+            if (rc != Z_OK && rc != Z_BUF_ERROR)
+                damaged(QStringLiteral("is damaged"));
+        }
+        return max - qint64(m_zs.avail_out);
+    }
+
+    void finish() {
+        m_done = true;
+        if (m_produced != m_entry.size)
+            damaged(QStringLiteral("is shorter than its size"));
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // lets the fuzzer change stored parts
+        if (m_crc != m_entry.crc)
+            damaged(QStringLiteral("fails its check"));
+#endif
+    }
+
+    QIODevice& m_device;
+    ZipArchive::Entry m_entry;
+    qint64 m_pos;
+    qint64 m_left;
+    z_stream m_zs{};
+    bool m_inflating = false;
+    std::vector<char> m_input;
+    qint64 m_produced = 0;
+    uLong m_crc = 0;
+    bool m_ended = false;
+    bool m_done = false;
+};
+
+std::unique_ptr<QBuffer> bufferOf(QByteArray data) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(std::move(data));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }
 
 } // namespace
 
-ZipArchive::ZipArchive(QByteArray data) : m_data(std::move(data)) {
-    const Reader in(m_data);
+ZipArchive::ZipArchive(QIODevice& device) : m_device(device) {
+    readDirectory();
+}
+
+ZipArchive::ZipArchive(QByteArray data) : m_buffer(bufferOf(std::move(data))), m_device(*m_buffer) {
+    readDirectory();
+}
+
+ZipArchive::~ZipArchive() = default;
+
+void ZipArchive::readDirectory() {
     // The end-of-directory record sits in the last 22 + 65535 bytes (it may carry a comment).
-    qint64 end = -1;
-    for (qint64 pos = m_data.size() - 22; pos >= 0 && pos >= m_data.size() - 22 - 65535; --pos) {
-        if (in.u32(pos) == endOfDirectorySig) {
-            end = pos;
+    const qint64 size = m_device.size();
+    const qint64 tailStart = qMax<qint64>(0, size - 22 - 65535);
+    const QByteArray tail = readAt(m_device, tailStart, size - tailStart);
+    const Reader end(tail);
+    qint64 at = -1;
+    for (qint64 pos = tail.size() - 22; pos >= 0; --pos) {
+        if (end.u32(pos) == endOfDirectorySig) {
+            at = pos;
             break;
         }
     }
-    if (end < 0)
+    if (at < 0)
         throw WorkbookError::damaged(QStringLiteral("no zip directory"));
-    const int count = in.u16(end + 10);
-    const qint64 dirSize = in.u32(end + 12);
-    qint64 pos = in.u32(end + 16);
-    if (!in.fits(pos, dirSize) || pos + dirSize > end)
+    const int count = end.u16(at + 10);
+    const qint64 dirSize = end.u32(at + 12);
+    const qint64 dirStart = end.u32(at + 16);
+    if (dirSize > maxDirectorySize || dirStart + dirSize > tailStart + at)
         throw WorkbookError::damaged(QStringLiteral("zip directory out of place"));
+    const QByteArray directory = readAt(m_device, dirStart, dirSize);
+    const Reader in(directory);
+    qint64 pos = 0;
     for (int i = 0; i < count; ++i) {
         if (in.u32(pos) != directorySig)
             throw WorkbookError::damaged(QStringLiteral("zip directory entry damaged"));
@@ -100,7 +218,7 @@ ZipArchive::ZipArchive(QByteArray data) : m_data(std::move(data)) {
         const int commentLength = in.u16(pos + 32);
         e.localOffset = in.u32(pos + 42);
         in.need(pos + 46, qint64(nameLength) + extraLength + commentLength);
-        e.name = QString::fromUtf8(m_data.constData() + pos + 46, nameLength);
+        e.name = QString::fromUtf8(directory.constData() + pos + 46, nameLength);
         // Zip64 sizes and offset, in that order, for the fields that overflowed.
         for (qint64 x = pos + 46 + nameLength; x + 4 <= pos + 46 + nameLength + extraLength;) {
             const int id = in.u16(x);
@@ -120,41 +238,46 @@ ZipArchive::ZipArchive(QByteArray data) : m_data(std::move(data)) {
             x += 4 + length;
         }
         pos += 46 + nameLength + extraLength + commentLength;
-        if (!e.name.endsWith(QLatin1Char('/')))
-            m_entries.insert(e.name.toLower(), e);
+        const QString name = foldedName(e.name);
+        if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
+            m_entries.insert(name, e);
     }
 }
 
-std::optional<QByteArray> ZipArchive::read(const QString& name) const {
-    const auto it = m_entries.constFind(name.toLower());
+bool ZipArchive::contains(const QString& name) const {
+    return m_entries.contains(foldedName(name));
+}
+
+std::unique_ptr<ByteSource> ZipArchive::open(const QString& name, qint64 maxSize) const {
+    const auto it = m_entries.constFind(foldedName(name));
     if (it == m_entries.constEnd())
-        return std::nullopt;
+        return nullptr;
     const Entry& e = *it;
-    const Reader in(m_data);
-    if (in.u32(e.localOffset) != localSig)
-        throw WorkbookError::damaged(QStringLiteral("zip entry %1 damaged").arg(e.name));
-    const qint64 start =
-        e.localOffset + 30 + in.u16(e.localOffset + 26) + in.u16(e.localOffset + 28);
-    in.need(start, e.compressedSize);
     if (e.flags & 0x0001)
         throw WorkbookError::damaged(QStringLiteral("zip entry %1 is encrypted").arg(e.name));
-    if (e.size > maxEntrySize)
-        throw WorkbookError::damaged(QStringLiteral("zip entry %1 too large").arg(e.name));
-    QByteArray bytes;
-    if (e.method == 0) {
-        if (e.compressedSize != e.size)
-            throw WorkbookError::damaged(QStringLiteral("zip entry %1 damaged").arg(e.name));
-        bytes = m_data.mid(start, e.size);
-    } else if (e.method == 8) {
-        bytes = inflateRaw(m_data.constData() + start, e.compressedSize, e.size);
-    } else {
+    if (e.method != 0 && e.method != 8)
         throw WorkbookError::damaged(QStringLiteral("zip method %1 not supported").arg(e.method));
-    }
-#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // lets the fuzzer change stored parts
-    const uLong crc =
-        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
-    if (crc != e.crc)
-        throw WorkbookError::damaged(QStringLiteral("zip entry %1 fails its check").arg(e.name));
-#endif
+    if (e.size > maxSize)
+        throw WorkbookError::partTooLarge(e.name, maxSize);
+    if (e.method == 0 && e.compressedSize != e.size)
+        throw WorkbookError::damaged(QStringLiteral("zip entry %1 damaged").arg(e.name));
+    const QByteArray local = readAt(m_device, e.localOffset, 30);
+    const Reader header(local);
+    if (header.u32(0) != localSig)
+        throw WorkbookError::damaged(QStringLiteral("zip entry %1 damaged").arg(e.name));
+    const qint64 start = e.localOffset + 30 + header.u16(26) + header.u16(28);
+    if (start + e.compressedSize > m_device.size())
+        throw WorkbookError::damaged(QStringLiteral("zip entry %1 ends early").arg(e.name));
+    return std::make_unique<EntryStream>(m_device, e, start);
+}
+
+std::optional<QByteArray> ZipArchive::read(const QString& name, qint64 maxSize) const {
+    const std::unique_ptr<ByteSource> stream = open(name, maxSize);
+    if (!stream)
+        return std::nullopt;
+    QByteArray bytes;
+    char chunk[16384];
+    for (qint64 n; (n = stream->read(chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, qsizetype(n));
     return bytes;
 }

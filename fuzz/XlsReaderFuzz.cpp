@@ -1,0 +1,9 @@
+#include "WorkbookFuzz.h"
+
+#include "platform/workbook/XlsReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzWorkbook(data, size, [](QIODevice& device, const WorkbookLimits& limits) {
+        return readXls(device, limits);
+    });
+}
