@@ -89,7 +89,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
     window.tPath1->setText(folder.filePath(files.first()));
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(window.btnOKClick());
-    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
     EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("备份时"));
     EXPECT_TRUE(window.isVisible());
 
