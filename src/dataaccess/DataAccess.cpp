@@ -227,6 +227,24 @@ void execCached(QSqlQuery& query) {
         throw statementError(query.lastError(), query.lastQuery());
 }
 
+QString likeEscaped(const QString& text) {
+    QString escaped;
+    for (QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            escaped.append(u'!');
+        escaped.append(c);
+    }
+    return escaped;
+}
+
+QString likeContains(const QString& text) {
+    return QLatin1Char('%') + likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
+}
+
+QString likeStarts(const QString& text) {
+    return likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
+}
+
 qint64 lastInsertId() {
     return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
 }

@@ -61,6 +61,18 @@ QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = 
 QSqlQuery& cachedQuery(const QString& sql, const QString& connection = kWorkConnection);
 void execCached(QSqlQuery& query); // raises DbError
 
+// Searches with LIKE: a search text is cut to kSearchTextLimit characters (a pasted page of
+// text would make the pattern too long for the database), and LIKE's wildcards in it (% and
+// _) match only themselves. Bind the pattern and write the test as column + kLikeEscape.
+inline constexpr int kSearchTextLimit = 100;
+inline const QString kLikeEscape = QStringLiteral(" like ? escape '!'");
+// The text with %, _ and the escape character itself escaped.
+QString likeEscaped(const QString& text);
+// "%text%": the text anywhere.
+QString likeContains(const QString& text);
+// "text%": the text at the start.
+QString likeStarts(const QString& text);
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 

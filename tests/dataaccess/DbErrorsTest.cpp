@@ -104,3 +104,11 @@ TEST_F(DbErrorsTest, BusyDatabaseIsWaitedForThenReportedInTheProgramsWords) {
     release.join();
     EXPECT_EQ(getScalar("select group_concat(log_note) from jxc_log"), "b");
 }
+
+TEST(LikePatterns, WildcardsAreLiteralAndLongTextsCut) {
+    EXPECT_EQ(likeContains("A_B"), "%A!_B%");
+    EXPECT_EQ(likeContains("50%"), "%50!%%");
+    EXPECT_EQ(likeContains("!x"), "%!!x%");
+    EXPECT_EQ(likeStarts("子_"), "子!_%");
+    EXPECT_EQ(likeContains(QString(100 * 1024, 'x')).size(), kSearchTextLimit + 2);
+}
