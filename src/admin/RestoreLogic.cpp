@@ -59,6 +59,9 @@ QString upgradeAndCheck(const QString& copy) {
 
 // The chosen file as a checked, up-to-date copy at `copy`; empty, or the refusal.
 QString prepareCopy(const QString& file, const QString& copy, const QString& target) {
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
+               QDir::toNativeSeparators(file);
     QString stamp;
     QString why;
     if (!readBackupStamp(file, &stamp, &why))

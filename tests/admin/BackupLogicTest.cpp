@@ -166,7 +166,9 @@ TEST_F(BackupLogicTest, RestoringAFileThatIsNotOursOrAnsweringNoChangesNothing) 
         prompt.clear();
         EXPECT_FALSE(restoreFromBackup(file, prompt));
         ASSERT_EQ(prompt.messages().size(), 1);
-        EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("所选文件不是本系统的数据库备份文件")));
+        EXPECT_TRUE(prompt.last().startsWith(
+            file.endsWith("missing.DAT") ? QStringLiteral("所选的备份文件不存在")
+                                         : QStringLiteral("所选文件不是本系统的数据库备份文件")));
         EXPECT_EQ(dumpDifferences(dumpDatabase(), now), QStringList());
     }
     prompt.clear();

@@ -144,7 +144,10 @@ TEST_F(RestoreTest, BadFilesLeaveBothSetsAsTheyWere) {
     const auto loggedInBefore = dumpDatabase();
     const auto branchBefore = dumpOf(kBranchFile);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString expected = it.key() == "newer schema" ? kNewer : kNotOurs;
+        const QString expected = it.key() == "newer schema" ? kNewer
+                                 : it.key() == "missing file"
+                                     ? QStringLiteral("所选的备份文件不存在，不能恢复！")
+                                     : kNotOurs;
         for (const bool branch : {false, true}) {
             SCOPED_TRACE((it.key() + (branch ? " (分店)" : " (logged in)")).toStdString());
             prompt.clear();
