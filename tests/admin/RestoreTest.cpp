@@ -5,6 +5,7 @@
 #include "admin/BackupLogic.h"
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -236,4 +238,23 @@ TEST_F(RestoreTest, SetInUseByAnotherSessionIsNotRestored) {
     other.release();
     prompt.script({Prompt::Answer::Yes});
     EXPECT_TRUE(restoreBranch(backup));
+}
+
+// A backup written with another page size (by another tool) is restored all the same: the
+// copy takes the set's page size before it is written into the set.
+TEST_F(RestoreTest, BackupOfAnotherPageSizeIsRestored) {
+    const QString backup = backUp(kBuiltInDbFile, "small_pages.DAT");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(backup).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "pragma journal_mode=delete;pragma page_size=1024;vacuum;"
+                           "insert into jxc_log (log_note) values ('小页')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(databasePageSize(backup), 1024);
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreLoggedIn(backup)) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(getScalar("select group_concat(log_note) from jxc_log").contains("小页"));
+    EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
 }
