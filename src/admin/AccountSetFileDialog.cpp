@@ -76,7 +76,12 @@ void AccountSetFileDialog::FormActivate(qint64 id) {
     ztnote->setText(variantText(row.value(QStringLiteral("zt_note"))));
 }
 
-void AccountSetFileDialog::startProgress() {
+CopyProgress AccountSetFileDialog::copyProgress() {
     progressBar->setValue(0);
-    Timer1->start();
+    Timer1->stop();
+    return {[this] { Timer1->start(); },
+            [this](bool written) {
+                Timer1->stop();
+                progressBar->setValue(written ? 100 : 0);
+            }};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/RestoreLogic.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -33,7 +35,8 @@ public:
     QTimer* Timer1;
 
 protected:
-    // Runs the progress bar to its end (it only shows that something happens).
-    void startProgress();
+    // Moves the progress bar while the copy runs: full once it is written, empty when it
+    // failed or was refused.
+    CopyProgress copyProgress();
     qint64 m_id = 0;
 };

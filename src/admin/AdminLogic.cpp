@@ -80,9 +80,9 @@ bool modifyOperator(qint64 id, const OperatorInput& input, Prompt& prompt) {
         execSql(QStringLiteral("update jxc_admin set a_pwd=? where id=?"),
                 {hashPassword(input.password), id});
     if (name != oldName) {
-        const auto bound =
-            selectRecords(QStringLiteral("select id,ck_aname from jxc_ckxx where ck_aname like ?"),
-                          {QStringLiteral("%") + oldName + QStringLiteral(",%")});
+        const auto bound = selectRecords(
+            QStringLiteral("select id,ck_aname from jxc_ckxx where ck_aname") + kLikeEscape,
+            {QStringLiteral("%") + likeEscaped(oldName) + QStringLiteral(",%")});
         for (const QSqlRecord& row : bound) {
             const QString list = variantText(row.value(QStringLiteral("ck_aname")));
             const QString renamed = renameInOperatorList(list, oldName, name);

@@ -1,5 +1,6 @@
 #include "admin/Backup.h"
 
+#include "admin/BackupFileChooser.h"
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
 #include "platform/DialogKit.h"
@@ -7,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,13 +127,8 @@ QWidget* TF_Backup::buildRestorePage() {
     grid->addWidget(new QLabel(QStringLiteral("恢复进度："), page), 1, 0);
     grid->addWidget(progressBar1, 1, 1);
     grid->setRowStretch(2, 1);
-    connect(btnRestore, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QStringLiteral("选择恢复文件"), tPath1->text(),
-            QStringLiteral("备份文件 (*.DAT *.dat *.db);;所有文件 (*)"));
-        if (!file.isEmpty())
-            tPath1->setText(file);
-    });
+    connect(btnRestore, &QPushButton::clicked, this,
+            [this] { chooseBackupFileInto(this, tPath1); });
     return page;
 }
 
@@ -164,10 +160,16 @@ bool TF_Backup::btnOKClick() {
     const bool restoring = cxPage->currentWidget() == cxTab2;
     QProgressBar* bar = currentBar();
     bar->setValue(0);
-    Timer1->start();
+    Timer1->stop();
+    // The bar moves only while a copy runs: a refusal leaves it empty.
+    const CopyProgress progress{[this] { Timer1->start(); },
+                                [this, bar](bool written) {
+                                    Timer1->stop();
+                                    bar->setValue(written ? 100 : 0);
+                                }};
     bool done = false;
     if (restoring) {
-        done = restoreFromBackup(tPath1->text(), appPrompt());
+        done = restoreFromBackup(tPath1->text(), appPrompt(), progress);
     } else {
         BackupSettings s;
         s.path = tPath->text();
@@ -175,10 +177,11 @@ bool TF_Backup::btnOKClick() {
         s.hours = tsj->value();
         s.keepDays = comDays->currentText().toInt();
         s.onExit = chkExit->isChecked();
-        done = saveSettingsAndBackUp(s, appPrompt());
+        done = saveSettingsAndBackUp(s, appPrompt(), QDateTime::currentDateTime(), progress);
     }
     Timer1->stop();
-    bar->setValue(done ? 100 : 0);
+    if (!done)
+        bar->setValue(0);
     return done;
 }
 

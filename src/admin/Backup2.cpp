@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,9 +72,11 @@ void TF_Backup2::FormActivate() {
 }
 
 bool TF_Backup2::btnOKClick() {
-    const bool done = backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt());
-    progressBar->setValue(done ? 100 : 0);
-    return done;
+    progressBar->setValue(0);
+    const CopyProgress progress{{},
+                                [this](bool written) { progressBar->setValue(written ? 100 : 0); }};
+    return backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt(),
+                           QDateTime::currentDateTime(), progress);
 }
 
 void TF_Backup2::reject() {

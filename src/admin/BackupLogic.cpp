@@ -3,7 +3,7 @@
 #include "admin/AdminHooks.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
@@ -30,10 +30,16 @@ void storeSettings(bool autoOn, const QVariant& hours, int keepDays, const QVari
 }
 
 // Backs the set up into folder; tells the operator when it fails.
-bool backUpInto(const QString& folder, const QDateTime& now, Prompt& prompt, QString* file) {
+bool backUpInto(const QString& folder, const QDateTime& now, Prompt& prompt, QString* file,
+                const CopyProgress& progress = {}) {
     *file = QDir(folder).filePath(backupFileName(accountSetName, now));
     QString error;
-    if (backupDatabase(*file, &error))
+    if (progress.started)
+        progress.started();
+    const bool written = backupDatabase(*file, &error);
+    if (progress.finished)
+        progress.finished(written);
+    if (written)
         return true;
     prompt.warn(QStringLiteral("数据库备份失败！\r\n\r\n") + error);
     return false;
@@ -68,7 +74,8 @@ BackupSettings readBackupSettings() {
     return s;
 }
 
-bool saveSettingsAndBackUp(const BackupSettings& s, Prompt& prompt, const QDateTime& now) {
+bool saveSettingsAndBackUp(const BackupSettings& s, Prompt& prompt, const QDateTime& now,
+                           const CopyProgress& progress) {
     const QString folder = s.path.trimmed();
     if (folder.isEmpty()) {
         prompt.inform(QStringLiteral("备份路径必须填写！"));
@@ -84,14 +91,15 @@ bool saveSettingsAndBackUp(const BackupSettings& s, Prompt& prompt, const QDateT
         return false;
     }
     QString file;
-    if (!backUpInto(folder, now, prompt, &file))
+    if (!backUpInto(folder, now, prompt, &file, progress))
         return false;
     prompt.inform(QStringLiteral("备份完成！"));
     deleteBackupFiles(folder, accountSetName, s.keepDays, now);
     return true;
 }
 
-bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt, const QDateTime& now) {
+bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt, const QDateTime& now,
+                     const CopyProgress& progress) {
     const QString folder = path.trimmed();
     if (folder.isEmpty()) {
         prompt.inform(QStringLiteral("备份路径必须填写！"));
@@ -102,34 +110,38 @@ bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt, const QDa
     backupOnExit = onExit ? QStringLiteral("1") : QStringLiteral("0");
     backupHours = 0;
     QString file;
-    if (!backUpInto(folder, now, prompt, &file))
+    if (!backUpInto(folder, now, prompt, &file, progress))
         return false;
     prompt.inform(QStringLiteral("备份完成！"));
     return true;
 }
 
-bool restoreFromBackup(const QString& file, Prompt& prompt) {
-    const QString path = file.trimmed();
-    if (path.isEmpty()) {
-        prompt.inform(QStringLiteral("恢复路径必须填写！"));
+bool restoreFromBackup(const QString& file, Prompt& prompt, const CopyProgress& progress) {
+    RestoreRequest request;
+    request.file = file;
+    request.dbFile = dbFileName;
+    request.setName = accountSetName;
+    request.question = QStringLiteral("恢复后，当前帐套的全部数据将被备份文件中的数据替换，"
+                                      "\r\n\r\n确定要恢复吗？");
+    QString kept;
+    if (!restoreSetFromFile(request, prompt, &kept, progress))
         return false;
-    }
-    QString why;
-    if (!isAccountSetDatabase(path, &why)) {
-        prompt.warn(QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！\r\n\r\n") + why);
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("恢复后，当前帐套的全部数据将被备份文件中的数据替换，"
-                                   "\r\n\r\n确定要恢复吗？")))
-        return false;
-    F_DataModule->closeAllQueries();
-    if (!restoreWorkingDatabase(path, &why)) {
-        prompt.warn(QStringLiteral("恢复失败，当前数据没有改变！\r\n\r\n") + why);
-        return false;
-    }
     dataReplaced();
-    prompt.inform(QStringLiteral("恢复完成！"));
+    prompt.inform(restoredNotice(kept));
     return true;
+}
+
+QString restoreStartFolder(const QString& typed) {
+    const QFileInfo chosen(typed.trimmed());
+    if (!typed.trimmed().isEmpty() && QFileInfo(chosen.absolutePath()).isDir())
+        return chosen.absolutePath();
+    QString folder;
+    try {
+        folder = backupFolder();
+    } catch (const DbError&) {
+        // No settings to read: the data folder.
+    }
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : dataDir();
 }
 
 bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/RestoreLogic.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,18 +31,23 @@ BackupSettings readBackupSettings();
 // False (with the message) when the path is missing, the folder does not exist or the copy
 // failed; the settings are stored in the last two cases too.
 bool saveSettingsAndBackUp(const BackupSettings& settings, Prompt& prompt,
-                           const QDateTime& now = QDateTime::currentDateTime());
+                           const QDateTime& now = QDateTime::currentDateTime(),
+                           const CopyProgress& progress = {});
 
 // The guide's backup: stores the folder and the exit backup (automatic backup and pruning
 // off), then backs up. False (with the message) when refused or failed.
 bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt,
-                     const QDateTime& now = QDateTime::currentDateTime());
+                     const QDateTime& now = QDateTime::currentDateTime(),
+                     const CopyProgress& progress = {});
 
-// The backup window's OK on its restore page: checks that the file is a database of this
-// system, asks, closes every shared query and replaces the working database's content by
-// the file's, then reloads the parameters. False (with the message) when refused, answered
-// No or failed: the data is then as it was.
-bool restoreFromBackup(const QString& file, Prompt& prompt);
+// The backup window's OK on its restore page: the restore of the set logged in
+// (restoreSetFromFile), then the parameters reloaded and "恢复完成！". False (with the
+// message) when refused, answered No or failed: the data is then as it was.
+bool restoreFromBackup(const QString& file, Prompt& prompt, const CopyProgress& progress = {});
+
+// Where the restore file chooser opens: the folder of the file typed (when it exists), else
+// the backup folder of the settings of the set logged in, else the data folder.
+QString restoreStartFolder(const QString& typed);
 
 // The data clearing's backup into the data folder, after its question. True when the
 // operator said No or the backup was written (and reported); false when it failed (told).

@@ -3,6 +3,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/SessionLock.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
@@ -42,29 +43,6 @@ SetRow setRow(qint64 id) {
     return r;
 }
 
-// Puts the working connection back on the set logged in when it leaves scope.
-class BackOnLoggedInSet {
-public:
-    BackOnLoggedInSet() = default;
-    ~BackOnLoggedInSet() {
-        if (!dbFileName.isEmpty() && currentDatabaseFile() != dbFileName) {
-            try {
-                connectDatabase(dbFileName);
-            } catch (...) {
-                // The error shows at the next use of the connection.
-            }
-        }
-    }
-    BackOnLoggedInSet(const BackOnLoggedInSet&) = delete;
-    BackOnLoggedInSet& operator=(const BackOnLoggedInSet&) = delete;
-};
-
-void removeDatabaseFile(const QString& fileName) {
-    const QString path = databasePath(fileName);
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
 } // namespace
 
 QString accountSetFileName(const QString& sn) {
@@ -86,7 +64,7 @@ QString createAccountSet(const QString& name, const QString& note, Prompt& promp
               {sn, sanitizeText(name.trimmed()), sanitizeText(note.trimmed()), fileName});
     // No set of the catalogue owns a file under the new number: a leftover of a deleted
     // set is replaced, as a new set starts empty.
-    removeDatabaseFile(fileName);
+    removeDatabaseFiles(databasePath(fileName));
     createAccountSetDatabase(fileName);
     tx.commit();
     return sn;
@@ -142,11 +120,12 @@ bool deleteAccountSet(qint64 id, Prompt& prompt) {
     setDefaultZT();
     tx.commit();
     if (!set.dbName.isEmpty())
-        removeDatabaseFile(set.dbName);
+        removeDatabaseFiles(databasePath(set.dbName));
     return true;
 }
 
-bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt, const QDateTime& now) {
+bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt, const QDateTime& now,
+                      const CopyProgress& progress) {
     if (folder.trimmed().isEmpty()) {
         prompt.inform(QStringLiteral("备份路径必须填写！"));
         return false;
@@ -156,9 +135,13 @@ bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt, const QD
         return false;
     const QString target = QDir(folder.trimmed()).filePath(backupFileName(set.name, now));
     QString error;
+    if (progress.started)
+        progress.started();
     const bool written = set.dbName == currentDatabaseFile()
                              ? backupDatabase(target, &error)
                              : copyDatabaseFile(databasePath(set.dbName), target, &error);
+    if (progress.finished)
+        progress.finished(written);
     if (!written) {
         prompt.warn(QStringLiteral("数据库备份失败！\r\n\r\n") + error);
         return false;
@@ -175,9 +158,9 @@ bool mayRestoreAccountSet(qint64 id, Prompt& prompt) {
     return false;
 }
 
-bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt) {
-    const QString path = file.trimmed();
-    if (path.isEmpty()) {
+bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt,
+                       const CopyProgress& progress) {
+    if (file.trimmed().isEmpty()) {
         prompt.inform(QStringLiteral("恢复路径必须填写！"));
         return false;
     }
@@ -186,22 +169,22 @@ bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt) {
     const SetRow set = setRow(id);
     if (set.dbName.isEmpty())
         return false;
-    QString why;
-    if (!isAccountSetDatabase(path, &why)) {
-        prompt.warn(QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！\r\n\r\n") + why);
+    if (accountSetInUse(set.dbName, &currentSession())) {
+        prompt.inform(QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                     "请等他们退出本系统后再试。")
+                          .arg(set.name));
         return false;
     }
-    if (!prompt.ask(QStringLiteral("恢复后，帐套“%1”的全部数据将被备份文件中的数据替换，"
-                                   "\r\n\r\n确定要恢复吗？")
-                        .arg(set.name)))
+    RestoreRequest request;
+    request.file = file;
+    request.dbFile = set.dbName;
+    request.setName = set.name;
+    request.question = QStringLiteral("恢复后，帐套“%1”的全部数据将被备份文件中的数据替换，"
+                                      "\r\n\r\n确定要恢复吗？")
+                           .arg(set.name);
+    QString kept;
+    if (!restoreSetFromFile(request, prompt, &kept, progress))
         return false;
-    const QString target = databasePath(set.dbName);
-    const bool restored = QFileInfo::exists(target) ? restoreDatabaseFile(path, target, &why)
-                                                    : copyDatabaseFile(path, target, &why);
-    if (!restored) {
-        prompt.warn(QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n") + why);
-        return false;
-    }
-    prompt.inform(QStringLiteral("恢复完成！"));
+    prompt.inform(restoredNotice(kept));
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/RestoreLogic.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,9 +31,12 @@ bool deleteAccountSet(qint64 id, Prompt& prompt);
 
 // Backs the set up into folder as name + stamp + ".DAT"; says so. False (told) on failure.
 bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt,
-                      const QDateTime& now = QDateTime::currentDateTime());
+                      const QDateTime& now = QDateTime::currentDateTime(),
+                      const CopyProgress& progress = {});
 
 // Whether the set may be restored from its window: not the one logged in (notice).
 bool mayRestoreAccountSet(qint64 id, Prompt& prompt);
-// Replaces the set's data by a backup file of this system, after the question.
-bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt);
+// Replaces the data of a set no session uses by a backup file of this system
+// (restoreSetFromFile), after the question.
+bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt,
+                       const CopyProgress& progress = {});

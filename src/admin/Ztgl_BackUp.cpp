@@ -4,8 +4,8 @@
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
 
+#include <QDateTime>
 #include <QLineEdit>
-#include <QProgressBar>
 
 TF_Ztgl_BackUp* F_Ztgl_BackUp = nullptr;
 
@@ -20,11 +20,9 @@ void TF_Ztgl_BackUp::btnBackClick() {
 }
 
 bool TF_Ztgl_BackUp::btnOKClick() {
-    if (!tPath->text().trimmed().isEmpty())
-        startProgress();
-    if (!backUpAccountSet(m_id, tPath->text(), appPrompt()))
+    if (!backUpAccountSet(m_id, tPath->text(), appPrompt(), QDateTime::currentDateTime(),
+                          copyProgress()))
         return false;
-    progressBar->setValue(100);
     accept();
     return true;
 }

@@ -28,15 +28,17 @@ bool JxcApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError& e) {
-        handleError(e.message());
+        handleError(e);
+    } catch (const std::bad_alloc&) {
+        handleError(DbError(QStringLiteral("内存不足，操作没有完成！")));
     } catch (const std::exception& e) {
-        handleError(QString::fromUtf8(e.what()));
+        handleError(DbError(QString::fromUtf8(e.what())));
     }
     return false;
 }
 
-void JxcApplication::handleError(const QString& message) {
-    if (TF_DataModule::ApplicationEvents1Exception(message, appPrompt()) ==
+void JxcApplication::handleError(const DbError& error) {
+    if (TF_DataModule::ApplicationEvents1Exception(error, appPrompt()) ==
         TF_DataModule::ErrorOutcome::Quit)
         std::exit(1);
 }

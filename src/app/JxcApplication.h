@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class DbError;
+
 // The application object: Chinese locale and Qt's own Chinese texts, and the catch of every
 // error that a handler lets escape into the event loop.
 class JxcApplication : public QApplication {
@@ -12,5 +14,5 @@ public:
 
     // Shows an uncaught error through the data module's handler; ends the program when the
     // handler says so.
-    static void handleError(const QString& message);
+    static void handleError(const DbError& error);
 };

@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ProductInfo.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "platform/Backdrop.h"
@@ -23,8 +24,6 @@
 TF_Login* F_Login = nullptr;
 
 namespace {
-
-const QString kInitialHint = QStringLiteral("初始密码为空");
 
 // The picture on the left of the window.
 class LoginPicture : public QWidget {
@@ -64,8 +63,7 @@ TF_Login::TF_Login(Prompt& prompt, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       comZt(new QComboBox(this)), comAdmin(new QComboBox(this)), tpwd(new QLineEdit(this)),
-      lMsg(new QLabel(kInitialHint, this)),
-      btnOK(new QPushButton(QStringLiteral("确定(F5)"), this)),
+      lMsg(new QLabel(this)), btnOK(new QPushButton(QStringLiteral("确定(F5)"), this)),
       btnCancel(new QPushButton(QStringLiteral("取消(Esc)"), this)), m_prompt(prompt) {
     setObjectName(QStringLiteral("F_Login"));
     setFixedSize(459, 250);
@@ -146,13 +144,16 @@ void TF_Login::FormActivate() {
 
 void TF_Login::setAdminValue() {
     m_connected = false;
+    m_connectError.clear();
     comAdmin->clear();
     if (comZt->currentIndex() >= 0) {
         try {
             connectDatabase(getComboKey(*comZt, comZt->currentIndex()));
             m_connected = true;
-        } catch (const DbError&) {
-            // The operators of a set whose database cannot be opened are not offered.
+        } catch (const DbError& e) {
+            // The operators of a set whose database cannot be opened are not offered; OK
+            // tells why.
+            m_connectError = e.message();
         }
     }
     if (m_connected)
@@ -166,28 +167,41 @@ void TF_Login::setAdminValue() {
 }
 
 void TF_Login::setPwd() {
-    // The hint is the same for every operator: which operators have no password is not shown.
-    lMsg->setText(m_connected || comZt->count() == 0 ? kInitialHint
+    // No hint about passwords: which operators have none is not shown, and a hint shown for
+    // every operator would be false for most.
+    lMsg->setText(m_connected || comZt->count() == 0 ? QString()
                                                      : QStringLiteral("帐套数据库无法打开！"));
 }
 
 void TF_Login::btnOKClick() {
     const QString name = comAdmin->currentText();
+    if (!m_connected && !m_connectError.isEmpty()) {
+        m_prompt.inform(m_connectError);
+        return;
+    }
     if (!m_connected || !checkLogin(name, tpwd->text())) {
         m_prompt.inform(QStringLiteral("用户密码不正确，请重新输入！"));
         tpwd->clear();
         tpwd->setFocus();
         return;
     }
+    const QString dbFile = getComboKey(*comZt, comZt->currentIndex());
+    SessionLock session;
+    if (!claimSession(name, comZt->currentText(), dbFile, &session, m_prompt)) {
+        tpwd->clear();
+        comAdmin->setFocus();
+        return;
+    }
     btnOK->setEnabled(false);
     bool goOn = false;
     try {
-        goOn = completeLogin(name, comZt->currentText(), getComboKey(*comZt, comZt->currentIndex()),
-                             m_prompt);
+        goOn = completeLogin(name, comZt->currentText(), dbFile, m_prompt);
     } catch (...) {
         btnOK->setEnabled(true); // the error is shown; the operator may try again
         throw;
     }
+    if (session.held())
+        currentSession() = std::move(session);
     if (!goOn) {
         m_endRequested = true;
         reject();

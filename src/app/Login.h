@@ -44,6 +44,7 @@ private:
     QString m_loginAccepted;
     QString m_loginLoading = QStringLiteral("0");
     bool m_connected = false;
+    QString m_connectError; // why the chosen set's database cannot be opened
     bool m_endRequested = false;
 };
 

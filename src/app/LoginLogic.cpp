@@ -1,11 +1,13 @@
 #include "app/LoginLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Passwords.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Prompt.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -27,6 +29,22 @@ bool checkLogin(const QString& name, const QString& typedPassword) {
     const auto rows = operatorRows(name);
     return !rows.isEmpty() &&
            passwordMatches(variantText(rows.first().value(QStringLiteral("a_pwd"))), typedPassword);
+}
+
+bool claimSession(const QString& name, const QString& setName, const QString& dbFile,
+                  SessionLock* lock, Prompt& prompt) {
+    if (currentSession().holds(dbFile, name))
+        return true;
+    QString holder;
+    if (lock->acquire(dbFile, name, &holder))
+        return true;
+    prompt.inform(QStringLiteral("操作员“%1”已经登录了帐套“%2”%3。\r\n\r\n同一操作员不能同时登录"
+                                 "两次：请先在那里退出本系统，或用其他操作员登录。")
+                      .arg(name, setName,
+                           holder.isEmpty()
+                               ? QString()
+                               : QStringLiteral("（") + holder + QStringLiteral("）")));
+    return false;
 }
 
 bool completeLogin(const QString& name, const QString& setName, const QString& dbFile,

@@ -1,11 +1,14 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString lockFolder() {
     QString dir = qEnvironmentVariable("JXC_HOME");
-    if (dir.isEmpty())
+    // A data folder that is not there (a drive not plugged in) is not made here: start-up
+    // asks about it first.
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
         dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();

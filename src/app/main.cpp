@@ -2,8 +2,8 @@
 #include "app/Loading.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "app/Startup.h"
 
-#include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
 
     TF_MainForm window(appPrompt());
     auto* module = new TF_DataModule(&app);
+    if (!openDataAtStartup(*module, appPrompt()))
+        return 1;
     try {
-        ensureBuiltInDatabases();
-        module->DataModuleCreate();
         if (!window.startUp())
             return 0;
     } catch (const DbError& e) {
-        JxcApplication::handleError(e.message());
+        JxcApplication::handleError(e);
         return 1;
     }
     return app.exec();

@@ -5,6 +5,9 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 
+#include "platform/Paths.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +56,40 @@ void createCatalogDatabase() {
                            "zt_note,zt_dbname,zt_dbpwd) values (?,?,1,0,?,?,'')"),
             {QStringLiteral("100001"), QStringLiteral("默认帐套"), QString(), kBuiltInDbFile});
     });
+}
+
+DataFolderState inspectDataFolder() {
+    DataFolderState state;
+    state.folder = dataDirLocation();
+    const QFileInfo folder(state.folder);
+    const QFileInfo data(state.folder + QStringLiteral("/data"));
+    const QString readOnly =
+        QStringLiteral("数据文件夹“%1”是只读的或没有写入权限，本系统无法在其中保存数据！");
+    if (!folder.exists()) {
+        // A folder the user named (on a drive that may not be plugged in) is not made
+        // without asking; the program's own default is made on its first start.
+        state.folderMissing = !qEnvironmentVariableIsEmpty("JXC_HOME");
+        state.firstStart = !state.folderMissing;
+        return state;
+    }
+    if (!folder.isDir() || !folder.isWritable()) {
+        state.fault = readOnly.arg(QDir::toNativeSeparators(state.folder));
+        return state;
+    }
+    if (data.exists() && (!data.isDir() || !data.isWritable())) {
+        state.fault = readOnly.arg(QDir::toNativeSeparators(data.filePath()));
+        return state;
+    }
+    // No database at all yet: the first start in this folder.
+    if (!data.exists() ||
+        QDir(data.filePath()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty()) {
+        state.firstStart = true;
+        return state;
+    }
+    for (const QString& file : {kBuiltInDbFile, kCatalogDbFile})
+        if (!QFileInfo::exists(data.filePath() + QLatin1Char('/') + file))
+            state.missing.append(file);
+    return state;
 }
 
 void ensureBuiltInDatabases() {

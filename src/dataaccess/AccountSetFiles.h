@@ -1,6 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+// What start-up finds in the data folder before it opens or makes anything.
+struct DataFolderState {
+    QString folder;             // the data folder (dataDirLocation())
+    QString fault;              // set when the program cannot work there (a read-only folder)
+    bool folderMissing = false; // the folder the user chose (JXC_HOME) is not there
+    bool firstStart = false;    // no data/ folder yet: the databases are made without asking
+    QStringList missing;        // built-in databases missing from an existing data/ folder
+};
+DataFolderState inspectDataFolder();
 
 // Makes data/jxc.db (every table with its seed rows) and data/codeinfo.db (the catalogue with
 // the built-in set's row) when they are missing, as on the first start of a new data folder.

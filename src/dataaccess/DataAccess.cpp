@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/SqlFunctions.h"
 #include "platform/Paths.h"
 
@@ -32,14 +33,93 @@ QString errorText(const QSqlError& e) {
     return text;
 }
 
+// SQLite's primary result code of a failure (SQLITE_BUSY, SQLITE_FULL, ...), 0 when unknown.
+int primaryCode(const QSqlError& e) {
+    return e.nativeErrorCode().toInt() & 0xff;
+}
+
+const QString kBusyMessage =
+    QStringLiteral("其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！");
+
+QString logHint() {
+    return QStringLiteral("\r\n\r\n详细信息已记入日志文件：") + errorLogPath();
+}
+
+// What the operator is told about a failure of SQLite's kind `code`.
+DbError::Kind kindOf(int code) {
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Kind::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DbError::Kind::ReadOnly;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return DbError::Kind::DiskFull;
+    case SQLITE_CORRUPT:
+        return DbError::Kind::Corrupt;
+    case SQLITE_NOTADB:
+        return DbError::Kind::NotOurs;
+    case SQLITE_CANTOPEN:
+        return DbError::Kind::Missing;
+    default:
+        return DbError::Kind::Failed;
+    }
+}
+
+QString messageOf(DbError::Kind kind) {
+    switch (kind) {
+    case DbError::Kind::Busy:
+        return kBusyMessage;
+    case DbError::Kind::ReadOnly:
+        return QStringLiteral("数据库文件或其所在的文件夹是只读的，修改没有保存！") + logHint();
+    case DbError::Kind::DiskFull:
+        return QStringLiteral("磁盘空间不足或存储设备出错，修改没有保存！") + logHint();
+    case DbError::Kind::Corrupt:
+        return QStringLiteral("数据库文件已损坏，请从备份恢复数据！") + logHint();
+    case DbError::Kind::NotOurs:
+        return QStringLiteral("数据库文件不是本系统的数据库！") + logHint();
+    case DbError::Kind::Missing:
+        return QStringLiteral("数据库文件无法打开！") + logHint();
+    default:
+        return QStringLiteral("数据库操作失败，操作没有完成！") + logHint();
+    }
+}
+
 } // namespace
+
+DbError statementError(const QSqlError& error, const QString& sql) {
+    const DbError::Kind kind = kindOf(primaryCode(error));
+    const QString detail = errorText(error) + QStringLiteral(" [") + error.nativeErrorCode() +
+                           QStringLiteral("]\n") + sql;
+    writeErrorLog(detail);
+    return DbError(kind, messageOf(kind), detail);
+}
+
+namespace {
+int g_busyTimeoutMs = 15000;
+}
+
+int busyTimeout() {
+    return g_busyTimeoutMs;
+}
+
+void setBusyTimeout(int ms) {
+    g_busyTimeoutMs = ms;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            QSqlQuery(db).exec(QStringLiteral("pragma busy_timeout=%1").arg(ms));
+    }
+}
 
 QSqlQuery prepareQuery(const QString& connectionName, const QString& sql,
                        const QVariantList& binds) {
     QSqlQuery q(connection(connectionName));
     q.setForwardOnly(false);
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+        throw statementError(q.lastError(), sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     return q;
@@ -50,7 +130,7 @@ namespace {
 QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
     QSqlQuery q = prepareQuery(connectionName, sql, binds);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+        throw statementError(q.lastError(), sql);
     return q;
 }
 
@@ -135,7 +215,7 @@ QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
         QSqlQuery q(connection(connectionName));
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+            throw statementError(q.lastError(), sql);
         it = perConnection.insert(sql, q);
     }
     it->finish();
@@ -144,7 +224,25 @@ QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
 
 void execCached(QSqlQuery& query) {
     if (!query.exec())
-        throw DbError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
+        throw statementError(query.lastError(), query.lastQuery());
+}
+
+QString likeEscaped(const QString& text) {
+    QString escaped;
+    for (QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            escaped.append(u'!');
+        escaped.append(c);
+    }
+    return escaped;
+}
+
+QString likeContains(const QString& text) {
+    return QLatin1Char('%') + likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
+}
+
+QString likeStarts(const QString& text) {
+    return likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
 }
 
 qint64 lastInsertId() {
@@ -172,7 +270,7 @@ namespace {
 
 void applySettings(QSqlDatabase& db) {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("pragma busy_timeout=5000"));
+    q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
     // A document the operator saw saved survives a power cut: every commit reaches the disk.
     q.exec(QStringLiteral("pragma synchronous=full"));
@@ -187,17 +285,79 @@ void applySettings(QSqlDatabase& db) {
     }
 }
 
-// A database of this system holds the tables its kind needs.
-void checkOurs(QSqlDatabase& db, const QString& fileName, const QStringList& required) {
+// The error of a database file that could not be used, in the program's words, naming it.
+DbError fileError(DbError::Kind kind, const QString& path, const QString& detail) {
+    const QString fileName = QFileInfo(path).fileName();
+    QString message;
+    switch (kind) {
+    case DbError::Kind::Missing:
+        message = QStringLiteral("找不到数据库文件 %1").arg(fileName);
+        break;
+    case DbError::Kind::ReadOnly:
+        message = QFileInfo(QFileInfo(path).absolutePath()).isWritable()
+                      ? QStringLiteral("数据库文件 %1 是只读文件，本系统无法写入！\r\n\r\n"
+                                       "请取消它的只读属性（或检查文件权限）后再试。")
+                            .arg(fileName)
+                      : QStringLiteral("数据文件夹“%1”是只读的或没有写入权限，无法使用其中的"
+                                       "数据库文件 %2！\r\n\r\n请检查文件夹的权限后再试。")
+                            .arg(QFileInfo(path).absolutePath(), fileName);
+        break;
+    case DbError::Kind::DiskFull:
+        message =
+            QStringLiteral("读写数据库文件 %1 时出错：磁盘空间不足或存储设备故障！").arg(fileName);
+        break;
+    case DbError::Kind::NotOurs:
+        message = QStringLiteral("数据库文件 %1 不是本系统的数据库").arg(fileName);
+        break;
+    case DbError::Kind::Corrupt:
+        message = QStringLiteral("数据库文件 %1 已损坏，请从备份恢复数据！").arg(fileName);
+        break;
+    case DbError::Kind::Busy:
+        message = kBusyMessage;
+        break;
+    default:
+        message = QStringLiteral("无法打开数据库文件 %1！").arg(fileName) + logHint();
+        break;
+    }
+    if (detail != message)
+        writeErrorLog(path + QStringLiteral(": ") + detail);
+    return DbError(kind, message, detail);
+}
+
+// A file this program is to work on: there, writable, in a writable folder (write-ahead log
+// and lock files go beside it).
+void checkUsable(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        throw fileError(DbError::Kind::Missing, path, QStringLiteral("missing"));
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        throw fileError(DbError::Kind::ReadOnly, path, QStringLiteral("folder not writable"));
+    if (!file.isWritable())
+        throw fileError(DbError::Kind::ReadOnly, path, QStringLiteral("file not writable"));
+}
+
+// A database of this system holds the tables its kind needs. A file that cannot be read is
+// reported for what went wrong (a full disk, a damaged file), not as somebody else's.
+void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& required) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"));
+    const auto fail = [&path](const QSqlError& e) {
+        const int code = primaryCode(e);
+        return fileError(code == SQLITE_ERROR ? DbError::Kind::NotOurs : kindOf(code), path,
+                         errorText(e) + QStringLiteral(" [") + e.nativeErrorCode() +
+                             QLatin1Char(']'));
+    };
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        throw fail(q.lastError());
+    q.finish();
+    if (!q.prepare(
+            QStringLiteral("select count(*) from sqlite_master where type='table' and name=?")))
+        throw fail(q.lastError());
     for (const QString& table : required) {
         q.addBindValue(table);
         if (!q.exec() || !q.next())
-            throw DbError(QStringLiteral("数据库文件 %1 不是本系统的数据库：%2")
-                              .arg(fileName, errorText(q.lastError())));
+            throw fail(q.lastError());
         if (q.value(0).toInt() == 0)
-            throw DbError(QStringLiteral("数据库文件 %1 不是本系统的数据库").arg(fileName));
+            throw fileError(DbError::Kind::NotOurs, path, QStringLiteral("no table ") + table);
         q.finish();
     }
 }
@@ -206,21 +366,23 @@ void checkOurs(QSqlDatabase& db, const QString& fileName, const QStringList& req
 
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
-    const QString fileName = QFileInfo(path).fileName();
     closeConnection(connectionName);
-    if (mustExist && !QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(fileName));
+    if (mustExist)
+        checkUsable(path);
+    else if (!QFileInfo::exists(path))
+        createPrivateFile(path); // a new database is its owner's alone
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
     if (!db.open()) {
-        const QString msg = errorText(db.lastError());
+        const QSqlError e = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(fileName, msg));
+        throw fileError(kindOf(primaryCode(e)), path, errorText(e));
     }
     try {
         if (mustExist)
-            checkOurs(db, fileName, requiredTables);
+            checkOurs(db, path, requiredTables);
         applySettings(db);
     } catch (...) {
         db.close();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
+class DbError;
 class DmQuery;
 
 // The connections of the data module: the working database of the current account set and
@@ -21,6 +23,16 @@ QString databasePath(const QString& fileName);
 
 // Every routine below raises DbError on failure. Values are always bound, never pasted
 // into the statement: write "?" placeholders (or ":name" ones, bound in order).
+
+// The error a failed statement raises: the operator's message in the program's own words
+// (another operator busy, a read-only file, a full disk, a damaged file, or a plain failure),
+// with what the database said and the statement written to the error log.
+DbError statementError(const QSqlError& error, const QString& sql);
+
+// How long a statement waits for another connection's write to end before it gives up with
+// the busy message (15 s); applies to open connections and to those opened later.
+int busyTimeout();
+void setBusyTimeout(int ms);
 
 QSqlQuery prepareQuery(const QString& connection, const QString& sql,
                        const QVariantList& binds = {});
@@ -49,6 +61,18 @@ QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = 
 QSqlQuery& cachedQuery(const QString& sql, const QString& connection = kWorkConnection);
 void execCached(QSqlQuery& query); // raises DbError
 
+// Searches with LIKE: a search text is cut to kSearchTextLimit characters (a pasted page of
+// text would make the pattern too long for the database), and LIKE's wildcards in it (% and
+// _) match only themselves. Bind the pattern and write the test as column + kLikeEscape.
+inline constexpr int kSearchTextLimit = 100;
+inline const QString kLikeEscape = QStringLiteral(" like ? escape '!'");
+// The text with %, _ and the escape character itself escaped.
+QString likeEscaped(const QString& text);
+// "%text%": the text anywhere.
+QString likeContains(const QString& text);
+// "text%": the text at the start.
+QString likeStarts(const QString& text);
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 
@@ -66,7 +90,9 @@ void connectCatalog();
 void disconnectCatalog();
 
 // Opens a connection on a SQLite file with the system's settings (WAL, busy time-out, SQL
-// functions). With mustExist the file has to be there already and hold the required tables.
+// functions). With mustExist the file has to be there already, be writable in a writable
+// folder and hold the required tables; the error says which of these failed (or that the
+// disk is full or the file damaged) and names the file.
 void openDatabaseFile(const QString& connection, const QString& path, bool mustExist,
                       const QStringList& requiredTables = {});
 void closeConnection(const QString& connection);

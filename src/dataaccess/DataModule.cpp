@@ -123,13 +123,22 @@ void TF_DataModule::closeQueriesOn(const QString& connection) {
             q->close();
 }
 
-TF_DataModule::ErrorOutcome TF_DataModule::ApplicationEvents1Exception(const QString& message,
+TF_DataModule::ErrorOutcome TF_DataModule::ApplicationEvents1Exception(const DbError& error,
                                                                        Prompt& prompt) {
-    const QString lower = message.toLower();
-    if (lower.contains(kBuiltInDbFile)) {
-        prompt.warn(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
-        return ErrorOutcome::Quit;
+    const QString& message = error.message();
+    if (!message.contains(kBuiltInDbFile, Qt::CaseInsensitive)) {
+        prompt.warn(message);
+        return ErrorOutcome::Continue;
     }
-    prompt.warn(lower);
-    return ErrorOutcome::Continue;
+    const QString ending = QStringLiteral("\r\n\r\n系统将退出！");
+    switch (error.kind()) {
+    case DbError::Kind::Refusal:
+    case DbError::Kind::NotOurs:
+        prompt.warn(QStringLiteral("数据库格式不可识别！") + ending);
+        break;
+    default:
+        prompt.warn(message + ending);
+        break;
+    }
+    return ErrorOutcome::Quit;
 }

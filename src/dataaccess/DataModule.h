@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 
+class DbError;
 class Prompt;
 
 // The single owner of the connections and of the shared, named queries that the windows
@@ -36,8 +37,11 @@ public:
 
     enum class ErrorOutcome { Continue, Quit };
     // The application-wide handler of errors no caller caught: an error that names the
-    // built-in database file ends the program; any other is shown lower-cased.
-    static ErrorOutcome ApplicationEvents1Exception(const QString& message, Prompt& prompt);
+    // built-in database file ends the program, as "数据库格式不可识别！" when the file is not
+    // a database of ours and in its own words for any other cause (a read-only file, a full
+    // disk); any other error is shown as it is and the program goes on. The database's own
+    // text stays in the error log.
+    static ErrorOutcome ApplicationEvents1Exception(const DbError& error, Prompt& prompt);
 
 private:
     void addQuery(const QString& name, const QString& connection, const QString& declared = {});

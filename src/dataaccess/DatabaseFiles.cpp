@@ -1,19 +1,17 @@
 #include "dataaccess/DatabaseFiles.h"
 
 #include "dataaccess/DataAccess.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringList>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
-
-// The tables every account set of this system has had from its first version.
-const char* const kCoreTables[] = {"jxc_xtcs",    "jxc_admin", "jxc_role",
-                                   "jxc_company", "jxc_goods", "jxc_goodslist"};
 
 // An open handle that closes itself.
 class Handle {
@@ -22,7 +20,7 @@ public:
         const QByteArray name = QFile::encodeName(path);
         m_rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
         if (m_rc == SQLITE_OK)
-            sqlite3_busy_timeout(m_db, 5000);
+            sqlite3_busy_timeout(m_db, busyTimeout());
     }
     ~Handle() { sqlite3_close(m_db); }
     Handle(const Handle&) = delete;
@@ -74,9 +72,38 @@ sqlite3* workingHandle() {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
-void removeWithCompanions(const QString& path) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+int pageSizeOf(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int size = 0;
+    if (sqlite3_prepare_v2(db, "pragma page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        size = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return size;
+}
+
+// The first row's first column of a statement as text; empty when it fails or has no row.
+QString firstValue(sqlite3* db, const char* sql, bool* ok = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    QString value;
+    bool good = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    if (good) {
+        const int rc = sqlite3_step(stmt);
+        good = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    if (ok)
+        *ok = good;
+    return value;
+}
+
+// A file chosen by the operator, opened so that nothing is ever written to it or beside it.
+Handle openUntouched(const QString& path) {
+    const QByteArray uri =
+        "file:" + QUrl::fromLocalFile(path).toEncoded(QUrl::RemoveScheme) + "?immutable=1";
+    return Handle(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 bool folderExists(const QString& targetPath) {
@@ -86,24 +113,33 @@ bool folderExists(const QString& targetPath) {
 // Copies source into a new file targetPath, written under a temporary name and left as a
 // plain rollback-journal database; a file of that name is replaced only once the copy is
 // complete. Empty on success, else the reason.
-QString writeNewDatabase(sqlite3* source, const QString& targetPath) {
+QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSize = 0) {
     const QString part = targetPath + QStringLiteral(".part");
-    removeWithCompanions(part);
+    removeDatabaseFiles(part);
+    if (!createPrivateFile(part))
+        return QStringLiteral("文件无法建立");
     QString why;
     {
-        const Handle target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        const Handle target(part, SQLITE_OPEN_READWRITE);
         why = target.ok() ? copyPages(source, target.db()) : target.error();
         if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
             why = target.error();
+        if (why.isEmpty() && pageSize > 0 && pageSizeOf(target.db()) != pageSize) {
+            // Rewritten with the page size of the set it is meant for: the online backup
+            // cannot change the page size of a database in write-ahead-log mode.
+            const QByteArray sql = "pragma page_size=" + QByteArray::number(pageSize) + ";vacuum";
+            if (sqlite3_exec(target.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                why = target.error();
+        }
     }
     if (!why.isEmpty()) {
-        removeWithCompanions(part);
+        removeDatabaseFiles(part);
         return why;
     }
     QFile::remove(targetPath);
     if (!QFile::rename(part, targetPath)) {
-        removeWithCompanions(part);
+        removeDatabaseFiles(part);
         return QStringLiteral("文件无法替换");
     }
     return {};
@@ -111,40 +147,44 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath) {
 
 } // namespace
 
-bool isAccountSetDatabase(const QString& path, QString* why) {
+void removeDatabaseFiles(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool readBackupStamp(const QString& path, QString* stamp, QString* why) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(why, QStringLiteral("文件无法打开"));
+    if (file.size() == 0)
+        return fail(why, QStringLiteral("文件是空的"));
     if (file.read(16) != QByteArray("SQLite format 3", 16))
         return fail(why, QStringLiteral("文件不是数据库"));
     file.close();
-    const Handle h(path, SQLITE_OPEN_READONLY);
+    const Handle h = openUntouched(path);
     if (!h.ok())
-        return fail(why, h.error());
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(h.db(), "pragma quick_check", -1, &stmt, nullptr) != SQLITE_OK)
-        return fail(why, h.error());
-    const bool intact =
-        sqlite3_step(stmt) == SQLITE_ROW &&
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
-    sqlite3_finalize(stmt);
-    if (!intact)
-        return fail(why, QStringLiteral("数据库文件已损坏"));
-    if (sqlite3_prepare_v2(h.db(),
-                           "select count(*) from sqlite_master where type='table' and name=?", -1,
-                           &stmt, nullptr) != SQLITE_OK)
-        return fail(why, h.error());
-    QStringList missing;
-    for (const char* table : kCoreTables) {
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-        if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_int(stmt, 0) == 0)
-            missing.append(QString::fromLatin1(table));
-    }
-    sqlite3_finalize(stmt);
-    if (!missing.isEmpty())
-        return fail(why, QStringLiteral("缺少数据表 ") + missing.join(QLatin1Char(',')));
+        return fail(why, QStringLiteral("文件无法打开"));
+    bool ok = false;
+    const QString check = firstValue(h.db(), "pragma quick_check", &ok);
+    if (!ok || check != u"ok")
+        return fail(why, QStringLiteral("数据库文件已损坏或不是数据库"));
+    const int tables =
+        firstValue(h.db(), "select count(*) from sqlite_master where type='table' and "
+                           "name in ('jxc_xtcs','jxc_admin')")
+            .toInt();
+    const QString found = firstValue(h.db(), "select cs_employdate from jxc_xtcs", &ok);
+    if (tables != 2 || !ok)
+        return fail(why, QStringLiteral("文件中没有本系统的数据表"));
+    if (stamp)
+        *stamp = found;
     return true;
+}
+
+int databasePageSize(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return 0;
+    const Handle h(path, SQLITE_OPEN_READONLY);
+    return h.ok() ? pageSizeOf(h.db()) : 0;
 }
 
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {
@@ -155,6 +195,17 @@ bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QStr
     if (!source.ok())
         return fail(error, source.error());
     const QString why = writeNewDatabase(source.db(), targetPath);
+    return why.isEmpty() || fail(error, why);
+}
+
+bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
+                    QString* error) {
+    if (!folderExists(targetPath))
+        return fail(error, QStringLiteral("文件夹不存在"));
+    const Handle source = openUntouched(sourcePath);
+    if (!source.ok())
+        return fail(error, source.error());
+    const QString why = writeNewDatabase(source.db(), targetPath, pageSize);
     return why.isEmpty() || fail(error, why);
 }
 

@@ -4,24 +4,41 @@
 
 // Whole-database copies between files and the working connection, through SQLite's online
 // backup (never a byte copy of an open file), so that neither side is ever a half-written file.
+// Every file made here is readable and writable by its owner only.
 
-// True when path is a readable, intact SQLite database holding the tables of an account
-// set of this system; otherwise false with the reason in *why.
-bool isAccountSetDatabase(const QString& path, QString* why = nullptr);
+// The first checks of a file chosen for a restore: an intact SQLite database (not empty, not
+// another kind of file) that holds this system's parameter and operator tables. Answers the
+// schema stamp it carries (jxc_xtcs.cs_employdate, empty for a new set); otherwise false with
+// the reason in *why.
+bool readBackupStamp(const QString& path, QString* stamp, QString* why);
 
-// Copies the database at sourcePath into a new file targetPath (replacing a file of that
-// name only once the copy is complete). False with the reason on failure.
+// Copies the database at sourcePath (a set, possibly in use) into a new file targetPath
+// (replacing a file of that name only once the copy is complete). False with the reason on
+// failure.
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath,
                       QString* error = nullptr);
+
+// The same for a file the operator chose, which is only read: nothing is written to it or
+// beside it. With pageSize above 0 the copy gets that page size, so that it can be written
+// into a set of that page size.
+bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
+                    QString* error = nullptr);
 
 // The same from the working connection's database, read as one consistent state while other
 // connections write.
 bool copyWorkingDatabase(const QString& targetPath, QString* error = nullptr);
 
+// The page size of a database file; 0 when it cannot be read.
+int databasePageSize(const QString& path);
+
 // Replaces the whole content of the database at targetPath by that of sourcePath, as one
-// write of the target. False with the reason on failure; the target is then unchanged.
+// write of the target: connections of other sessions see the old content or the new one,
+// never a mixture. False with the reason on failure; the target is then unchanged.
 bool restoreDatabaseFile(const QString& sourcePath, const QString& targetPath,
                          QString* error = nullptr);
 
 // The same into the working connection's database, which stays open.
 bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr);
+
+// Removes a database file with its journal, write-ahead log and shared-memory files.
+void removeDatabaseFiles(const QString& path);

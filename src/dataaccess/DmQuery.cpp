@@ -21,9 +21,9 @@ void DmQuery::setSqlText(const QString& sql, const QVariantList& binds) {
 void DmQuery::open() {
     QSqlQuery q = prepareQuery(m_connection, m_sql, m_binds);
     if (!q.exec()) {
-        const QString msg = q.lastError().text();
+        const DbError error = statementError(q.lastError(), m_sql);
         close();
-        throw DbError(msg);
+        throw error;
     }
     setQuery(std::move(q));
     m_open = true;

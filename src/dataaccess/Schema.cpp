@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlRecord>
 
 TableDef table(const QString& name, const QString& creator, const QString& columns,
                const QStringList& seeds, const QStringList& indexes) {
@@ -41,6 +43,24 @@ QString sqliteType(const QString& declaredType) {
     if (t.startsWith(QLatin1String("numeric")))
         return QStringLiteral("REAL");
     throw DbError(QStringLiteral("未知的列类型：%1").arg(declaredType));
+}
+
+QStringList missingSchemaParts(const QString& connection) {
+    QStringList missing;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    for (const TableDef& def : accountSetTables()) {
+        const QSqlRecord columns = db.record(def.name);
+        if (columns.isEmpty()) {
+            missing.append(def.name);
+            continue;
+        }
+        if (!columns.contains(QStringLiteral("id")))
+            missing.append(def.name + QStringLiteral(".id"));
+        for (const ColumnDef& c : def.columns)
+            if (!columns.contains(c.name))
+                missing.append(def.name + QLatin1Char('.') + c.name);
+    }
+    return missing;
 }
 
 namespace {

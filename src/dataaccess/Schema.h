@@ -41,6 +41,10 @@ const TableDef& tableDef(const QString& name); // raises DbError for an unknown 
 // The catalogue's table jxc_xtzt.
 const TableDef& catalogTable();
 
+// What the database on the connection lacks of the registry: "jxc_jhd" for a missing table,
+// "jxc_xtcs.cs_jhzk" for a missing column. Empty when it holds every table and column.
+QStringList missingSchemaParts(const QString& connection);
+
 // The create statement of a table under the given name.
 QString createTableSql(const TableDef& def, const QString& tableName);
 

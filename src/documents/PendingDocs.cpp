@@ -86,13 +86,13 @@ QString warehouseBinding(const QString& alias, QVariantList& binds) {
 }
 
 QString likePattern(const QString& text) {
-    return QStringLiteral("%") + sanitizeText(text.trimmed()) + QStringLiteral("%");
+    return likeContains(sanitizeText(text.trimmed()));
 }
 
 QString anyLike(const QStringList& columns, const QString& pattern, QVariantList& binds) {
     QStringList tests;
     for (const QString& column : columns) {
-        tests << column + QStringLiteral(" like ?");
+        tests << column + kLikeEscape;
         binds << pattern;
     }
     return QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');

@@ -41,10 +41,11 @@ QString auditPending(const DocKind& kind, const PendingDoc& doc, Prompt& prompt)
 QString warehouseBinding(const QString& alias, QVariantList& binds);
 bool warehouseBound();
 
-// "%" + sanitizeText(trimmed text) + "%": a search field's like pattern.
+// likeContains(sanitizeText(trimmed text)): a search field's like pattern, its wildcards
+// taken literally.
 QString likePattern(const QString& text);
-// "(c1 like ? or c2 like ? ...)": any of the columns matches the pattern; its bind is
-// appended once for each column.
+// "(c1 like ? escape '!' or ...)": any of the columns matches the pattern (made by
+// likePattern or likeContains); its bind is appended once for each column.
 QString anyLike(const QStringList& columns, const QString& pattern, QVariantList& binds);
 // The supplier (or customer) field of the pending and query tabs, with the two marker
 // texts ("全部供货商", "当前供货商" ...) read as no filter.

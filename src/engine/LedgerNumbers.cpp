@@ -18,7 +18,5 @@ double storedNumber(double value) {
 void execPrepared(QSqlQuery& query) {
     if (query.exec())
         return;
-    const QSqlError e = query.lastError();
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    throw DbError(text + QStringLiteral("\n") + query.lastQuery());
+    throw statementError(query.lastError(), query.lastQuery());
 }

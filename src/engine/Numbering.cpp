@@ -29,7 +29,7 @@ const QString& identifier(const QString& name) {
 QString scalar(const QString& connection, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q = prepareQuery(connection, sql, binds);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        throw statementError(q.lastError(), sql);
     return q.next() ? variantText(q.value(0)) : QString();
 }
 
@@ -40,7 +40,7 @@ bool exists(const QString& connection, const QString& table, const QString& colu
                                    .arg(identifier(table), identifier(column)),
                                {value});
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw statementError(q.lastError(), q.lastQuery());
     return q.next();
 }
 
@@ -131,7 +131,7 @@ bool isUsedByOther(const QString& table, const QString& column, const QString& v
     QSqlQuery q = prepareQuery(kWorkConnection, sql + QStringLiteral(" and a_name=? limit 1"),
                                {value, operatorName});
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw statementError(q.lastError(), q.lastQuery());
     return !q.next();
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 QString likeTest(const QString& column) {
-    return column + QStringLiteral(" like ? escape '!'");
+    return column + kLikeEscape;
 }
 
 // Document headers and the stock table, with the columns by which they name a warehouse.

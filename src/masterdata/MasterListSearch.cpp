@@ -64,13 +64,3 @@ void dropKeyFilterCharacters(QLineEdit* edit, const QString& text) {
     edit->setText(kept);
     edit->setCursorPosition(qMax(0, at));
 }
-
-QString likeContains(const QString& text) {
-    QString escaped;
-    for (QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            escaped.append(u'!');
-        escaped.append(c);
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}

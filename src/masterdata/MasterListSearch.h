@@ -40,7 +40,3 @@ QString dropKeyFilterCharacters(const QString& text);
 // The same on a search box whose text just changed to text: the box keeps the rest, the
 // cursor staying after the same characters.
 void dropKeyFilterCharacters(QLineEdit* edit, const QString& text);
-
-// A LIKE pattern that finds the text anywhere, with % and _ taken literally; use with
-// "like ? escape '!'".
-QString likeContains(const QString& text);

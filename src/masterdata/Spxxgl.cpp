@@ -355,10 +355,7 @@ void TF_Spxxgl::chkDispClick() {
 void TF_Spxxgl::tnameKeyPress(const QString& typed) {
     if (typed.isEmpty())
         return;
-    const QString name = getScalar(QStringLiteral("select gc_name from jxc_goodsclass where "
-                                                  "(gc_jm like ? or gc_name like ?) and gc_pid<>0 "
-                                                  "limit 1"),
-                                   {typed + QLatin1Char('%'), typed + QLatin1Char('%')});
+    const QString name = classNameStartingWith(typed);
     if (name.isEmpty())
         return;
     const QModelIndex i = DBTreeView->classModel()->findByName(name);
@@ -370,10 +367,7 @@ void TF_Spxxgl::tnameKeyPress(const QString& typed) {
 
 void TF_Spxxgl::btnSearchClick() {
     const QString t = tname->text();
-    const QString name = getScalar(QStringLiteral("select gc_name from jxc_goodsclass where "
-                                                  "(gc_jm like ? or gc_name like ?) and gc_pid<>0 "
-                                                  "limit 1"),
-                                   {t + QLatin1Char('%'), t + QLatin1Char('%')});
+    const QString name = classNameStartingWith(t);
     const QModelIndex i =
         name.isEmpty() ? QModelIndex() : DBTreeView->classModel()->findByName(name);
     if (i.isValid()) {

@@ -10,8 +10,14 @@ namespace {
 const QString kListHead =
     QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
 
-QString like(const QString& key) {
-    return QLatin1Char('%') + key + QLatin1Char('%');
+// The goods columns a search text is looked for in, each as an escaped LIKE test.
+QString anyOf(std::initializer_list<const char*> columns, const QString& key, QVariantList& binds) {
+    QStringList tests;
+    for (const char* column : columns) {
+        tests << QLatin1String(column) + kLikeEscape;
+        binds.append(likeContains(key));
+    }
+    return QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }
 
 } // namespace
@@ -27,10 +33,8 @@ QString goodsSearchSql(const QString& key, QVariantList& binds) {
     QString sql = kListHead + QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000' ");
     const QString k = key.trimmed().toUpper();
     if (!k.isEmpty()) {
-        sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? "
-                              " or a.g_sptm like ? or a.gg_name like ? or a.color_name like ?) ");
-        for (int i = 0; i < 6; ++i)
-            binds.append(like(k));
+        sql += anyOf({"a.g_sn", "a.g_name", "a.g_jm", "a.g_sptm", "a.gg_name", "a.color_name"}, k,
+                     binds);
     }
     return sql + QStringLiteral(" order by a.g_sn");
 }
@@ -48,16 +52,21 @@ double goodsStockSum(const QString& key, const QString& classSn) {
     QString sql = QStringLiteral("select sum(g_kc) as gkc from jxc_goods where g_jy=0 ");
     QVariantList binds;
     if (!key.isEmpty()) {
-        sql +=
-            QStringLiteral(" and (g_jm like ? or g_name like ? or g_sn like ? or gg_name like ?) ");
-        for (int i = 0; i < 4; ++i)
-            binds.append(like(key));
+        sql += anyOf({"g_jm", "g_name", "g_sn", "gg_name"}, key, binds);
     }
     if (!classSn.isEmpty()) {
         sql += QStringLiteral(" and substr(gc_sn,1,?)=? ");
         binds << classSn.size() << classSn;
     }
     return getScalar(sql, binds).toDouble();
+}
+
+QString classNameStartingWith(const QString& typed) {
+    const QString pattern = likeStarts(typed);
+    return getScalar(QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm") +
+                         kLikeEscape + QStringLiteral(" or gc_name") + kLikeEscape +
+                         QStringLiteral(") and gc_pid<>0 limit 1"),
+                     {pattern, pattern});
 }
 
 QString labelOneSql(qint64 goodsId, QVariantList& binds) {
@@ -73,10 +82,7 @@ QString labelAllSql(const QString& key, const QString& classSn, bool showDisable
                                  "jxc_goodsclass b where a.gc_sn=b.gc_sn and g_sn<>'00000000' ");
     const QString k = key.trimmed();
     if (!k.isEmpty()) {
-        sql +=
-            QStringLiteral(" and (g_name like ? or g_sn like ? or g_jm like ? or gg_name like ?) ");
-        for (int i = 0; i < 4; ++i)
-            binds.append(like(k));
+        sql += anyOf({"g_name", "g_sn", "g_jm", "gg_name"}, k, binds);
     } else if (!classSn.isEmpty()) {
         sql += QStringLiteral(" and a.gc_sn=? ");
         binds.append(classSn);

@@ -19,6 +19,10 @@ QString orderedSql(const QString& sql, const QString& field, bool descending);
 // name, number, model) and by the class with its subclasses.
 double goodsStockSum(const QString& key, const QString& classSn);
 
+// The name of the first goods class below the root whose short code or name starts with the
+// typed text (taken literally); empty when none.
+QString classNameStartingWith(const QString& typed);
+
 // The price labels: the focused goods row, or all goods (by key, or the class alone when
 // there is no key), with the company's short name as field "company".
 QString labelOneSql(qint64 goodsId, QVariantList& binds);

@@ -332,8 +332,7 @@ QString returnLinesSql() {
 
 QString returnGoodsLedgerSql(const QString& goods, const QString& key, const QString& from,
                              const QString& to, QVariantList& binds) {
-    return returnLedgerSql(goods, QStringLiteral("%") + key.trimmed() + QStringLiteral("%"), from,
-                           to, binds);
+    return returnLedgerSql(goods, likeContains(key.trimmed()), from, to, binds);
 }
 
 QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& supplier,

@@ -8,15 +8,16 @@
 #include <QSqlRecord>
 #include <QTimer>
 
-QMap<QString, QStringList> dumpDatabase() {
+QMap<QString, QStringList> dumpDatabase(const QString& connection) {
     QMap<QString, QStringList> dump;
     const auto tables = selectRecords(
-        QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc%'"));
+        QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc%'"),
+        {}, connection);
     for (const QSqlRecord& t : tables) {
         const QString table = t.value(0).toString();
         QStringList rows;
-        for (const QSqlRecord& r :
-             selectRecords(QStringLiteral("select * from \"%1\" order by id").arg(table))) {
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select * from \"%1\" order by id").arg(table), {}, connection)) {
             QStringList fields;
             for (int i = 0; i < r.count(); ++i)
                 fields.append(variantText(r.value(i)));

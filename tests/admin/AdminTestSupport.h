@@ -7,9 +7,9 @@
 
 class QDialog;
 
-// Every row of every table of the working database, as text, by table: what a restore or a
-// clearing must give back or keep.
-QMap<QString, QStringList> dumpDatabase();
+// Every row of every table of the working database (or of the connection named), as text,
+// by table: what a restore or a clearing must give back or keep.
+QMap<QString, QStringList> dumpDatabase(const QString& connection = QStringLiteral("ADOConn"));
 
 // The tables whose rows differ between two dumps, each with its first differing row.
 QStringList dumpDifferences(const QMap<QString, QStringList>& a,

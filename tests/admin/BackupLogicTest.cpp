@@ -7,6 +7,7 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,7 @@ TEST_F(BackupLogicTest, GuideBackupTurnsAutomaticBackupOff) {
 }
 
 TEST_F(BackupLogicTest, RestoreGivesBackExactlyTheDataOfTheBackup) {
+    upgradeDatabase(); // as after a login: the restore's upgrade then finds nothing to do
     execSql("insert into jxc_log (log_time,a_name,log_note) values ('2019-03-05','admin','旧')");
     execSql("update jxc_company set c_jc='旧公司'");
     const QString file = backUpNow();
@@ -125,7 +127,8 @@ TEST_F(BackupLogicTest, RestoreGivesBackExactlyTheDataOfTheBackup) {
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(restoreFromBackup(file, prompt));
-    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_TRUE(
+        prompt.last().startsWith(QStringLiteral("恢复完成！\r\n\r\n恢复前的数据已保存在：")));
     EXPECT_EQ(dumpDifferences(dumpDatabase(), atBackup), QStringList());
     EXPECT_EQ(companyShortName, QStringLiteral("旧公司"));
     EXPECT_FALSE(admins.isOpen());
@@ -163,7 +166,9 @@ TEST_F(BackupLogicTest, RestoringAFileThatIsNotOursOrAnsweringNoChangesNothing) 
         prompt.clear();
         EXPECT_FALSE(restoreFromBackup(file, prompt));
         ASSERT_EQ(prompt.messages().size(), 1);
-        EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("所选文件不是本系统的数据库备份文件")));
+        EXPECT_TRUE(prompt.last().startsWith(
+            file.endsWith("missing.DAT") ? QStringLiteral("所选的备份文件不存在")
+                                         : QStringLiteral("所选文件不是本系统的数据库备份文件")));
         EXPECT_EQ(dumpDifferences(dumpDatabase(), now), QStringList());
     }
     prompt.clear();

@@ -3,6 +3,7 @@
 #include "AdminTestSupport.h"
 #include "admin/Backup.h"
 #include "admin/Backup2.h"
+#include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
 #include "admin/Guide.h"
 #include "admin/Sjql.h"
@@ -10,11 +11,14 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Paths.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -89,7 +93,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
     window.tPath1->setText(folder.filePath(files.first()));
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(window.btnOKClick());
-    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
     EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("备份时"));
     EXPECT_TRUE(window.isVisible());
 
@@ -177,4 +181,75 @@ TEST_F(MaintenanceWindowsTest, GuideWalksItsFiveSteps) {
     EXPECT_EQ(guide.currentStep(), 1);
     guide.btnOK1Click();
     EXPECT_FALSE(guide.isVisible());
+}
+
+namespace {
+
+// Answers Yes and notes what a progress bar shows while each message is up.
+class BarWatch final : public Prompt {
+public:
+    explicit BarWatch(QProgressBar* bar) : m_bar(bar) {}
+    void inform(const QString& text) override { note(text); }
+    void warn(const QString& text) override { note(text); }
+    bool ask(const QString& text) override {
+        note(text);
+        return true;
+    }
+    Answer askYesNoCancel(const QString& text) override {
+        note(text);
+        return Answer::Yes;
+    }
+    void watch(QProgressBar* bar) { m_bar = bar; }
+    QStringList seen;
+
+private:
+    void note(const QString& text) {
+        // A message box stays up a while and runs the window's timers meanwhile.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 250)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        seen << text.section(QStringLiteral("\r\n"), 0, 0) + QLatin1Char('@') +
+                    QString::number(m_bar->value());
+    }
+    QProgressBar* m_bar;
+};
+
+} // namespace
+
+// The bars move only while a copy runs: a refused backup or restore shows its refusal over an
+// empty bar, a finished one its notice over a full bar.
+TEST_F(MaintenanceWindowsTest, ProgressBarsMoveOnlyWhileACopyRuns) {
+    QTemporaryDir folder;
+    TF_Backup window;
+    window.show();
+    BarWatch watch(window.progressBar);
+    setAppPrompt(&watch);
+    window.tPath->setText(folder.filePath("missing"));
+    EXPECT_FALSE(window.btnOKClick());
+    window.tPath->setText(folder.path());
+    EXPECT_TRUE(window.btnOKClick());
+    EXPECT_EQ(window.progressBar->value(), 100);
+
+    window.cxPage->setCurrentWidget(window.cxTab2);
+    watch.watch(window.progressBar1);
+    window.tPath1->setText(folder.filePath("missing.DAT"));
+    EXPECT_FALSE(window.btnOKClick());
+    EXPECT_EQ(window.progressBar1->value(), 0);
+    EXPECT_EQ(watch.seen, (QStringList{QStringLiteral("备份失败，文件夹不存在！@0"),
+                                       QStringLiteral("备份完成！@100"),
+                                       QStringLiteral("所选的备份文件不存在，不能恢复！@0")}));
+    setAppPrompt(&prompt);
+}
+
+// The restore chooser opens where the backups are: beside the file already chosen, else in
+// the backup folder of the settings, else in the data folder.
+TEST_F(MaintenanceWindowsTest, RestoreChooserStartsInTheBackupFolder) {
+    QTemporaryDir folder;
+    EXPECT_EQ(restoreStartFolder({}), dataDir());
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
+            "(0,1,7,?,0)",
+            {folder.path()});
+    EXPECT_EQ(restoreStartFolder({}), folder.path());
+    EXPECT_EQ(restoreStartFolder(dataFile("data/old.DAT")), dataFile("data"));
 }

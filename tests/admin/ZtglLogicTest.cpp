@@ -143,7 +143,7 @@ TEST_F(ZtglLogicTest, SetIsBackedUpAndRestoredFromItsWindow) {
     writeSet(file, "insert into jxc_log (log_note) values ('备份后')");
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(restoreAccountSet(idOf("100002"), backup, prompt));
-    EXPECT_EQ(prompt.last(), QStringLiteral("恢复完成！"));
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
     EXPECT_EQ(readSet(file, "select group_concat(log_note) from jxc_log"),
               QStringLiteral("备份前"));
     expectOnLoggedInSet();

@@ -4,15 +4,31 @@
 #include "app/LoginLogic.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Passwords.h"
 #include "engine/SchemaUpgrade.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
+
+// A key pressed and released on a widget, as the keyboard sends it.
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text)
+        press(w, c.toUpper().unicode(), QString(c));
+}
 
 class LoginTest : public AccountSetTest {
 protected:
@@ -105,11 +121,11 @@ TEST_F(LoginTest, WindowOffersEnabledSetsDefaultFirstAndTheirOperators) {
               (QStringList{QStringLiteral("admin"), QStringLiteral("张三")}));
     EXPECT_EQ(currentDatabaseFile(), kBuiltInDbFile);
 
-    // The hint does not tell which operators have no password.
+    // No hint tells which operators have no password, and none is false for any of them.
     login.comAdmin->setCurrentIndex(0);
-    const QString hintForAdmin = login.lMsg->text();
+    EXPECT_EQ(login.lMsg->text(), QString());
     login.comAdmin->setCurrentIndex(1);
-    EXPECT_EQ(login.lMsg->text(), hintForAdmin);
+    EXPECT_EQ(login.lMsg->text(), QString());
 }
 
 TEST_F(LoginTest, WindowRefusesAWrongPasswordAndAcceptsTheRightOne) {
@@ -142,4 +158,39 @@ TEST_F(LoginTest, CancelEndsTheProgramAtStartUpButNotDuringASwitch) {
     dialogMode.clear();
     EXPECT_EQ(login.loginAccepted(), QStringLiteral("1"));
     EXPECT_EQ(login.result(), QDialog::Rejected);
+}
+
+// One operator, one session per set: while another program has 张三 logged in, his login
+// here is refused and says where; another operator logs in; once the other program is gone,
+// 张三 logs in too.
+TEST_F(LoginTest, SecondSessionOfAnOperatorIsRefused) {
+    SessionLock elsewhere;
+    ASSERT_TRUE(elsewhere.acquire(kBuiltInDbFile, QStringLiteral("张三")));
+    TF_Login login(prompt);
+    login.show();
+    login.comAdmin->setCurrentText(QStringLiteral("张三"));
+    type(login.tpwd, QStringLiteral("pw1"));
+    press(login.tpwd, Qt::Key_F5);
+    EXPECT_TRUE(
+        prompt.last().startsWith(QStringLiteral("操作员“张三”已经登录了帐套“默认帐套”（主机 ")))
+        << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.last().contains(QStringLiteral("同一操作员不能同时登录两次")));
+    EXPECT_NE(login.loginAccepted(), QStringLiteral("1"));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), QStringLiteral("0"));
+
+    login.comAdmin->setCurrentText(QStringLiteral("admin"));
+    press(login.tpwd, Qt::Key_F5);
+    EXPECT_EQ(login.loginAccepted(), QStringLiteral("1"));
+    EXPECT_TRUE(currentSession().holds(kBuiltInDbFile, QStringLiteral("ADMIN")));
+
+    elsewhere.release();
+    login.show();
+    login.comAdmin->setCurrentText(QStringLiteral("张三"));
+    type(login.tpwd, QStringLiteral("pw1"));
+    press(login.tpwd, Qt::Key_F5);
+    EXPECT_EQ(operatorName, QStringLiteral("张三"));
+    EXPECT_TRUE(currentSession().holds(kBuiltInDbFile, QStringLiteral("张三")));
+    // The switch gave up admin's session.
+    SessionLock adminAgain;
+    EXPECT_TRUE(adminAgain.acquire(kBuiltInDbFile, QStringLiteral("admin")));
 }

@@ -103,26 +103,32 @@ TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {
     EXPECT_EQ(getScalar("select jround(1.005, 2)"), "1.01");
 }
 
-// The application handler: an error naming the built-in set ends the program; any other
-// is shown lower-cased and the program goes on.
-TEST(ApplicationErrorHandler, BuiltInDatabaseErrorsEndTheProgram) {
+// The application handler: an error naming the built-in set ends the program, as "format
+// not recognised" only when the file is not ours; any other is shown as it is (document
+// numbers keep their case) and the program goes on.
+TEST(ApplicationErrorHandler, BuiltInDatabaseErrorsEndTheProgramInTheirOwnWords) {
+    using K = DbError::Kind;
+    const QString ending = "\r\n\r\n系统将退出！";
     struct Case {
-        QString message;
+        DbError error;
         TF_DataModule::ErrorOutcome outcome;
         QString shown;
     } cases[] = {
-        {"找不到数据库文件 JXC.DB", TF_DataModule::ErrorOutcome::Quit,
-         "数据库格式不可识别！\r\n\r\n系统将退出！"},
-        {"File Is Not A Database: jxc.db", TF_DataModule::ErrorOutcome::Quit,
-         "数据库格式不可识别！\r\n\r\n系统将退出！"},
-        {"找不到数据库文件 jxc_100002.db", TF_DataModule::ErrorOutcome::Continue,
+        {DbError(K::NotOurs, "数据库文件 jxc.db 不是本系统的数据库", "file is not a database"),
+         TF_DataModule::ErrorOutcome::Quit, "数据库格式不可识别！" + ending},
+        {DbError(K::Missing, "找不到数据库文件 JXC.DB", "missing"),
+         TF_DataModule::ErrorOutcome::Quit, "找不到数据库文件 JXC.DB" + ending},
+        {DbError(K::ReadOnly, "数据库文件 jxc.db 是只读文件，本系统无法写入！", "readonly"),
+         TF_DataModule::ErrorOutcome::Quit,
+         "数据库文件 jxc.db 是只读文件，本系统无法写入！" + ending},
+        {DbError("找不到数据库文件 jxc_100002.db"), TF_DataModule::ErrorOutcome::Continue,
          "找不到数据库文件 jxc_100002.db"},
-        {"No Such Table: JXC_GOODS", TF_DataModule::ErrorOutcome::Continue,
-         "no such table: jxc_goods"},
+        {DbError("单据CJ19030510001不存在，不能审核！"), TF_DataModule::ErrorOutcome::Continue,
+         "单据CJ19030510001不存在，不能审核！"},
     };
     for (const auto& c : cases) {
         ScriptedPrompt p;
-        EXPECT_EQ(TF_DataModule::ApplicationEvents1Exception(c.message, p), c.outcome);
+        EXPECT_EQ(TF_DataModule::ApplicationEvents1Exception(c.error, p), c.outcome);
         EXPECT_EQ(p.last(), c.shown);
     }
 }

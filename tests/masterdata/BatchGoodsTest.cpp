@@ -94,3 +94,25 @@ TEST_F(BatchGoodsTest, PriceLabelsAndListBindEveryField) {
         EXPECT_EQ(p.pages.size(), 1);
     }
 }
+
+// A search text means what was typed: % and _ are no wildcards, and a pasted page of text is
+// cut instead of failing in the database.
+TEST_F(BatchGoodsTest, SearchTakesWildcardsLiterallyAndCutsLongTexts) {
+    insertGoods(u("X_1"), u("螺丝_大"));
+    insertGoods(u("XA1"), u("螺丝A大"));
+    insertGoods(u("P50"), u("打折50%"));
+    const auto search = [](const QString& key) {
+        QVariantList binds;
+        QStringList found;
+        for (const auto& r : selectRecords(goodsSearchSql(key, binds), binds))
+            found << variantText(r.value(QStringLiteral("g_sn")));
+        return found;
+    };
+    EXPECT_EQ(search(u("丝_")), QStringList{u("X_1")});
+    EXPECT_EQ(search(u("X_")), QStringList{u("X_1")});
+    EXPECT_EQ(search(u("0%")), QStringList{u("P50")});
+    EXPECT_EQ(search(QString(100 * 1024, QLatin1Char('x'))), QStringList());
+    EXPECT_EQ(goodsStockSum(u("丝_"), {}), 0);
+    EXPECT_EQ(classNameStartingWith(u("子_")), QString());
+    EXPECT_EQ(classNameStartingWith(u("子")), u("子类"));
+}

@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 
@@ -48,6 +49,7 @@ void AccountSetTest::SetUp() {
 
 void AccountSetTest::TearDown() {
     setAppPrompt(nullptr);
+    currentSession().release();
     module.reset();
     closeDatabase();
     disconnectCatalog();

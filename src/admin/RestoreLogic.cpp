@@ -1,0 +1,149 @@
+#include "admin/RestoreLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Schema.h"
+#include "engine/Backup.h"
+#include "engine/Globals.h"
+#include "engine/SchemaUpgrade.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kNotOurs = QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！\r\n\r\n");
+const QString kFailed = QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n");
+
+void backOnLoggedInSet() {
+    if (!dbFileName.isEmpty() && currentDatabaseFile() != dbFileName) {
+        try {
+            connectDatabase(dbFileName);
+        } catch (...) {
+            // The error shows at the next use of the connection.
+        }
+    }
+}
+
+// The upgrade and the registry check run on the copy through the working connection, which
+// is put back afterwards. Empty when the copy holds every table and column, else the refusal.
+QString upgradeAndCheck(const QString& copy) {
+    F_DataModule->closeAllQueries();
+    QStringList missing;
+    try {
+        openDatabaseFile(kWorkConnection, copy, true,
+                         {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+        upgradeDatabase();
+        missing = missingSchemaParts(kWorkConnection);
+        execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
+        execSql(QStringLiteral("pragma journal_mode=delete"));
+        closeDatabase();
+    } catch (const DbError& e) {
+        closeDatabase();
+        return kNotOurs + e.message();
+    }
+    if (missing.isEmpty())
+        return {};
+    const int shown = 6;
+    QString list = missing.mid(0, shown).join(QStringLiteral("、"));
+    if (missing.size() > shown)
+        list += QStringLiteral(" 等 %1 项").arg(missing.size());
+    return kNotOurs + QStringLiteral("缺少数据表或数据列：") + list;
+}
+
+// The chosen file as a checked, up-to-date copy at `copy`; empty, or the refusal.
+QString prepareCopy(const QString& file, const QString& copy, const QString& target) {
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
+               QDir::toNativeSeparators(file);
+    QString stamp;
+    QString why;
+    if (!readBackupStamp(file, &stamp, &why))
+        return kNotOurs + why;
+    if (stamp > kSchemaStamp)
+        return QStringLiteral("所选备份文件由较新版本的本系统建立（数据版本 %1），"
+                              "本系统不能恢复！\r\n\r\n请先升级本系统。")
+            .arg(stamp);
+    if (!copyChosenFile(file, copy, databasePageSize(target), &why))
+        return kFailed + why;
+    return upgradeAndCheck(copy);
+}
+
+} // namespace
+
+BackOnLoggedInSet::~BackOnLoggedInSet() {
+    backOnLoggedInSet();
+}
+
+bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
+                        const CopyProgress& progress) {
+    keptCopy->clear();
+    const QString file = request.file.trimmed();
+    if (file.isEmpty()) {
+        prompt.inform(QStringLiteral("恢复路径必须填写！"));
+        return false;
+    }
+    const bool loggedIn = request.dbFile == dbFileName;
+    const QString target = databasePath(request.dbFile);
+    const QString copy = target + QStringLiteral(".restore");
+    removeDatabaseFiles(copy);
+    const QString problem = prepareCopy(file, copy, target);
+    backOnLoggedInSet();
+    if (!problem.isEmpty()) {
+        removeDatabaseFiles(copy);
+        prompt.warn(problem);
+        return false;
+    }
+    if (!prompt.ask(request.question)) {
+        removeDatabaseFiles(copy);
+        return false;
+    }
+
+    if (progress.started)
+        progress.started();
+    QString why;
+    bool done = true;
+    const bool hadData = QFileInfo::exists(target);
+    if (hadData) {
+        const QString kept = QDir(dataDir()).filePath(backupFileName(
+            request.setName + QStringLiteral("(恢复前)"), QDateTime::currentDateTime()));
+        done = copyDatabaseFile(target, kept, &why);
+        if (done)
+            *keptCopy = kept;
+        else
+            why = QStringLiteral("恢复前的数据无法保存：") + why;
+    }
+    if (done) {
+        if (loggedIn) {
+            F_DataModule->closeAllQueries();
+            done = restoreWorkingDatabase(copy, &why);
+        } else {
+            done = hadData ? restoreDatabaseFile(copy, target, &why)
+                           : copyDatabaseFile(copy, target, &why);
+        }
+    }
+    removeDatabaseFiles(copy);
+    if (progress.finished)
+        progress.finished(done);
+    if (!done) {
+        if (!keptCopy->isEmpty())
+            QFile::remove(*keptCopy);
+        keptCopy->clear();
+        prompt.warn(kFailed + why);
+        return false;
+    }
+    return true;
+}
+
+QString restoredNotice(const QString& keptCopy) {
+    if (keptCopy.isEmpty())
+        return QStringLiteral("恢复完成！");
+    return QStringLiteral("恢复完成！\r\n\r\n恢复前的数据已保存在：") +
+           QDir::toNativeSeparators(keptCopy);
+}

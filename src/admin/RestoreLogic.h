@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Prompt;
+
+// Tells a window when a copy itself starts and when it has ended (before any message about
+// it), so that its progress bar moves only while a copy runs.
+struct CopyProgress {
+    std::function<void()> started;
+    std::function<void(bool written)> finished;
+};
+
+// Puts the working connection back on the set logged in when it leaves scope.
+class BackOnLoggedInSet {
+public:
+    BackOnLoggedInSet() = default;
+    ~BackOnLoggedInSet();
+    BackOnLoggedInSet(const BackOnLoggedInSet&) = delete;
+    BackOnLoggedInSet& operator=(const BackOnLoggedInSet&) = delete;
+};
+
+struct RestoreRequest {
+    QString file;     // the backup file chosen
+    QString dbFile;   // the set's database file inside data/
+    QString setName;  // names the copy of the replaced data
+    QString question; // asked once the file has passed every check
+};
+
+// The restore of a set from a backup file, for the backup window (the set logged in) and the
+// account-set window (any other set):
+//  1. the file must be an intact database of this system: not empty, not another kind of
+//     file, not another program's database, not one from a newer version of the program;
+//  2. it is copied into a temporary file beside the set, brought up to date by the schema
+//     upgrade and checked against the whole table registry;
+//  3. after the question, the set's present data is kept as "<set>(恢复前)<stamp>.DAT" in
+//     the data folder (*keptCopy; empty when the set had no file yet);
+//  4. the checked copy replaces the set's data in one write, so that other sessions see the
+//     old data or the new, never a mixture.
+// Any refusal or failure leaves the set as it was and says so. The success notice is the
+// caller's. The working connection ends on the set logged in.
+bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
+                        const CopyProgress& progress = {});
+
+// "恢复完成！" with where the replaced data was kept.
+QString restoredNotice(const QString& keptCopy);

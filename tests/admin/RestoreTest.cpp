@@ -1,0 +1,260 @@
+#include "support/AccountSetFixture.h"
+#include "support/FileAccess.h"
+
+#include "AdminTestSupport.h"
+#include "admin/BackupLogic.h"
+#include "admin/ZtglLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/SessionLock.h"
+#include "engine/Backup.h"
+#include "engine/Globals.h"
+#include "engine/SchemaUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kScratch = QStringLiteral("restore_test");
+const QString kNotOurs = QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！");
+const QString kNewer = QStringLiteral("所选备份文件由较新版本的本系统建立");
+const QString kBranchFile = QStringLiteral("jxc_100002.db");
+
+// The set logged in (restored from the backup window) and a second set, 分店, restored from
+// the account-set window; both upgraded, as after a login.
+class RestoreTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        upgradeDatabase();
+        execSql(
+            "insert into jxc_log (log_time,a_name,log_note) values ('2019-03-05','admin','现有')");
+        connectCatalog();
+        ASSERT_FALSE(createAccountSet(QStringLiteral("分店"), QString(), prompt).isEmpty());
+        onFile(kBranchFile, [] {
+            upgradeDatabase();
+            execSql("insert into jxc_log (log_note) values ('分店现有')");
+        });
+        prompt.clear();
+    }
+    void TearDown() override {
+        closeConnection(kScratch);
+        AccountSetTest::TearDown();
+    }
+
+    // Runs work with the working connection on another set's file, then back on the set
+    // logged in.
+    template <typename Work> void onFile(const QString& file, Work work) {
+        connectDatabase(file);
+        work();
+        connectDatabase(dbFileName);
+    }
+    QMap<QString, QStringList> dumpOf(const QString& file) {
+        QMap<QString, QStringList> dump;
+        onFile(file, [&dump] { dump = dumpDatabase(); });
+        return dump;
+    }
+    // A backup of a set as the backup window writes it.
+    QString backUp(const QString& file, const QString& name) {
+        const QString path = folder.filePath(name);
+        onFile(file, [&path] { EXPECT_TRUE(backupDatabase(path)); });
+        return path;
+    }
+    // Runs statements on a file through a connection of its own.
+    void alter(const QString& path, const QStringList& statements) {
+        openDatabaseFile(kScratch, path, false);
+        for (const QString& sql : statements)
+            execSqlOn(kScratch, sql);
+        closeConnection(kScratch);
+    }
+    QString writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // The files a restore may leave behind: temporary copies and kept data.
+    QStringList leftovers() {
+        QStringList out = QDir(dataFile("data")).entryList({"*.restore*"}, QDir::Files);
+        out += QDir(dataFile("")).entryList({"*(恢复前)*"}, QDir::Files);
+        return out;
+    }
+
+    bool restoreLoggedIn(const QString& file) { return restoreFromBackup(file, prompt); }
+    bool restoreBranch(const QString& file) {
+        const qint64 id =
+            getCatalogScalar("select id from jxc_xtzt where zt_dbname=?", {kBranchFile})
+                .toLongLong();
+        return restoreAccountSet(id, file, prompt);
+    }
+
+    QTemporaryDir folder;
+};
+
+struct BadFile {
+    const char* what;
+    QString expected; // the refusal starts with it
+};
+
+} // namespace
+
+// Every kind of file that is not a good backup of this system is refused before the question,
+// from both windows, and each set stays exactly as it was, with nothing left behind.
+TEST_F(RestoreTest, BadFilesLeaveBothSetsAsTheyWere) {
+    const QString good = backUp(kBuiltInDbFile, "good.DAT");
+
+    QMap<QString, QString> files;
+    // Six of the set's table names, one column each.
+    const QString foreign = folder.filePath("six_tables.DAT");
+    alter(foreign, {"create table jxc_xtcs (a)", "create table jxc_admin (a)",
+                    "create table jxc_role (a)", "create table jxc_company (a)",
+                    "create table jxc_goods (a)", "create table jxc_goodslist (a)"});
+    files["foreign schema"] = foreign;
+    // A real set that lacks two tables.
+    QFile::copy(good, folder.filePath("missing.DAT"));
+    alter(folder.filePath("missing.DAT"), {"drop table jxc_jhd", "drop table jxc_thsp"});
+    files["missing tables"] = folder.filePath("missing.DAT");
+    files["zero bytes"] = writeBytes("empty.DAT", {});
+    QByteArray noise(64 * 1024, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    files["random bytes"] = writeBytes("noise.DAT", noise);
+    const QString other = folder.filePath("other_program.db");
+    alter(other, {"create table notes (id integer primary key, body text)",
+                  "insert into notes (body) values ('hello')"});
+    files["another program's database"] = other;
+    QFile::copy(good, folder.filePath("newer.DAT"));
+    alter(folder.filePath("newer.DAT"), {"update jxc_xtcs set cs_employdate='2099-01-01'",
+                                         "alter table jxc_goods add g_new int"});
+    files["newer schema"] = folder.filePath("newer.DAT");
+    // A real set whose pages were overwritten in the middle.
+    QFile::copy(good, folder.filePath("damaged.DAT"));
+    {
+        QFile f(folder.filePath("damaged.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(8192, '\x5a'));
+    }
+    files["damaged"] = folder.filePath("damaged.DAT");
+    files["missing file"] = folder.filePath("gone.DAT");
+
+    const auto loggedInBefore = dumpDatabase();
+    const auto branchBefore = dumpOf(kBranchFile);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString expected = it.key() == "newer schema" ? kNewer
+                                 : it.key() == "missing file"
+                                     ? QStringLiteral("所选的备份文件不存在，不能恢复！")
+                                     : kNotOurs;
+        for (const bool branch : {false, true}) {
+            SCOPED_TRACE((it.key() + (branch ? " (分店)" : " (logged in)")).toStdString());
+            prompt.clear();
+            EXPECT_FALSE(branch ? restoreBranch(it.value()) : restoreLoggedIn(it.value()));
+            ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join('|').toStdString();
+            EXPECT_TRUE(prompt.last().startsWith(expected)) << prompt.last().toStdString();
+            EXPECT_EQ(dumpDifferences(dumpDatabase(), loggedInBefore), QStringList());
+            EXPECT_EQ(dumpDifferences(dumpOf(kBranchFile), branchBefore), QStringList());
+            EXPECT_EQ(leftovers(), QStringList());
+            EXPECT_EQ(currentDatabaseFile(), dbFileName);
+        }
+    }
+    // The missing tables are named.
+    prompt.clear();
+    restoreLoggedIn(files["missing tables"]);
+    EXPECT_TRUE(prompt.last().contains("jxc_jhd")) << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.last().contains("jxc_thsp"));
+}
+
+// A backup of an older layout (columns added by later upgrade steps missing, stamped before
+// them) is brought up to date and restored; the replaced data is kept, for its owner only.
+TEST_F(RestoreTest, OlderBackupIsUpgradedAndTheReplacedDataKept) {
+    for (const bool branch : {false, true}) {
+        SCOPED_TRACE(branch ? "分店" : "logged in");
+        const QString file = branch ? kBranchFile : kBuiltInDbFile;
+        const QString backup = backUp(file, branch ? "old_branch.DAT" : "old.DAT");
+        alter(backup,
+              {"alter table jxc_xtcs drop column cs_jhzk",
+               "alter table jxc_xtcs drop column cs_zdzk",
+               "alter table jxc_xtcs drop column cs_cs015", "alter table jxc_jxchz drop column id2",
+               "update jxc_xtcs set cs_employdate='2019-03-10'",
+               "insert into jxc_log (log_note) values ('旧')"});
+        onFile(file, [] { execSql("insert into jxc_log (log_note) values ('新')"); });
+
+        prompt.clear();
+        prompt.script({Prompt::Answer::Yes});
+        ASSERT_TRUE(branch ? restoreBranch(backup) : restoreLoggedIn(backup))
+            << prompt.texts().join('|').toStdString();
+        const QString kept = prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1);
+        ASSERT_TRUE(QFileInfo::exists(kept)) << prompt.last().toStdString();
+        EXPECT_EQ(fileMode(kept), "600");
+        onFile(file, [] {
+            EXPECT_EQ(getScalar("select cs_employdate from jxc_xtcs"), kSchemaStamp);
+            EXPECT_EQ(getScalar("select count(cs_jhzk) from jxc_xtcs"), "1");
+            EXPECT_EQ(getScalar("select count(*) from jxc_jxchz where id2 is null"), "0");
+            const QString notes = getScalar("select group_concat(log_note) from jxc_log");
+            EXPECT_TRUE(notes.contains("旧"));
+            EXPECT_FALSE(notes.contains("新"));
+        });
+        openDatabaseFile(kScratch, kept, true);
+        EXPECT_TRUE(selectRecords("select group_concat(log_note) from jxc_log", {}, kScratch)
+                        .first()
+                        .value(0)
+                        .toString()
+                        .contains("新"));
+        closeConnection(kScratch);
+        QFile::remove(kept);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+// A failure after every check (here: the replaced data cannot be kept) still leaves the set
+// as it was and says so.
+TEST_F(RestoreTest, FailureAfterTheChecksChangesNothing) {
+    const QString backup = backUp(kBuiltInDbFile, "good.DAT");
+    execSql("insert into jxc_log (log_note) values ('之后')");
+    const auto before = dumpDatabase();
+    const ReadOnlyPath locked(dataFile(""));
+    if (!locked.effective())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_FALSE(restoreLoggedIn(backup));
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复失败，帐套数据没有改变！")))
+        << prompt.last().toStdString();
+    EXPECT_EQ(dumpDifferences(dumpDatabase(), before), QStringList());
+}
+
+// A set that another session works on is not replaced from the account-set window.
+TEST_F(RestoreTest, SetInUseByAnotherSessionIsNotRestored) {
+    const QString backup = backUp(kBranchFile, "branch.DAT");
+    SessionLock other;
+    ASSERT_TRUE(other.acquire(kBranchFile, QStringLiteral("张三")));
+    EXPECT_FALSE(restoreBranch(backup));
+    EXPECT_EQ(prompt.last(), QStringLiteral("帐套“分店”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                            "请等他们退出本系统后再试。"));
+    other.release();
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(restoreBranch(backup));
+}
+
+// A backup written with another page size (by another tool) is restored all the same: the
+// copy takes the set's page size before it is written into the set.
+TEST_F(RestoreTest, BackupOfAnotherPageSizeIsRestored) {
+    const QString backup = backUp(kBuiltInDbFile, "small_pages.DAT");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(backup).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "pragma journal_mode=delete;pragma page_size=1024;vacuum;"
+                           "insert into jxc_log (log_note) values ('小页')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(databasePageSize(backup), 1024);
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreLoggedIn(backup)) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(getScalar("select group_concat(log_note) from jxc_log").contains("小页"));
+    EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
+}

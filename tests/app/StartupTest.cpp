@@ -1,0 +1,163 @@
+#include "support/FileAccess.h"
+
+#include "app/Startup.h"
+#include "dataaccess/AccountSetFiles.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kEnding = QStringLiteral("\r\n\r\n系统将退出！");
+
+// Start-up in a data folder of its own (JXC_HOME), with a scripted prompt.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        useHome(home.path());
+    }
+    void TearDown() override {
+        module.reset();
+        closeDatabase();
+        disconnectCatalog();
+    }
+    void useHome(const QString& path) { qputenv("JXC_HOME", path.toUtf8()); }
+    QString file(const QString& relative) const { return home.filePath(relative); }
+
+    bool start() {
+        module = std::make_unique<TF_DataModule>();
+        return openDataAtStartup(*module, prompt);
+    }
+    // A data folder as a first start leaves it, with the program closed.
+    void firstStart() {
+        ASSERT_TRUE(start());
+        module.reset();
+        closeDatabase();
+        prompt.clear();
+    }
+
+    QTemporaryDir home;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TF_DataModule> module;
+};
+
+} // namespace
+
+// The very first start makes both databases without a word, and everything it makes is its
+// owner's alone.
+TEST_F(StartupTest, FirstStartMakesTheDatabasesForTheOwnerOnly) {
+    ASSERT_TRUE(start()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.messages().isEmpty());
+    EXPECT_EQ(currentDatabaseFile(), kBuiltInDbFile);
+    EXPECT_EQ(fileMode(file("data")), "700");
+    EXPECT_EQ(fileMode(file("data/jxc.db")), "600");
+    EXPECT_EQ(fileMode(file("data/codeinfo.db")), "600");
+    execSql("insert into jxc_log (log_note) values ('x')");
+    EXPECT_EQ(fileMode(file("data/jxc.db-wal")), "600");
+    EXPECT_EQ(fileMode(file("data/jxc.db-shm")), "600");
+
+    // A data folder of the user's choosing that does not exist yet is made the same way.
+    module.reset();
+    closeDatabase();
+    useHome(file("new/home"));
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(fileMode(file("new/home")), "700");
+    EXPECT_EQ(fileMode(file("new/home/data/jxc.db")), "600");
+}
+
+// A database missing from a data folder in use (a drive not plugged in, a file deleted) is
+// named and made again only when the operator says so; so is a missing folder of his choosing.
+TEST_F(StartupTest, MissingDatabaseOrFolderIsNamedAndMadeOnlyAfterAsking) {
+    firstStart();
+    for (const QString& missing : {kBuiltInDbFile, kCatalogDbFile}) {
+        SCOPED_TRACE(missing.toStdString());
+        ASSERT_TRUE(QFile::remove(file("data/") + missing));
+        prompt.clear();
+        prompt.script({Prompt::Answer::No});
+        EXPECT_FALSE(start());
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_EQ(prompt.messages().first().kind, ScriptedPrompt::Message::Ask);
+        EXPECT_TRUE(prompt.last().contains(missing)) << prompt.last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file("data/") + missing));
+
+        prompt.clear();
+        prompt.script({Prompt::Answer::Yes});
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(QFileInfo::exists(file("data/") + missing));
+        module.reset();
+        closeDatabase();
+    }
+
+    useHome(file("unplugged/jxc"));
+    prompt.clear();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("数据文件夹“")));
+    EXPECT_FALSE(QFileInfo::exists(file("unplugged")));
+}
+
+// Each fault of the data folder is reported for what it is.
+TEST_F(StartupTest, StartUpErrorsNameTheirRealCause) {
+    firstStart();
+    {
+        const ReadOnlyPath folder(file("data"));
+        if (!folder.effective())
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        EXPECT_FALSE(start());
+        EXPECT_EQ(prompt.last(), QStringLiteral("数据文件夹“%1”是只读的或没有写入权限，"
+                                                "本系统无法在其中保存数据！")
+                                         .arg(QDir::toNativeSeparators(file("data"))) +
+                                     kEnding);
+    }
+    {
+        const ReadOnlyPath db(file("data/jxc.db"));
+        ASSERT_TRUE(db.effective());
+        prompt.clear();
+        EXPECT_FALSE(start());
+        EXPECT_EQ(prompt.last(), QStringLiteral("数据库文件 jxc.db 是只读文件，本系统无法写入！"
+                                                "\r\n\r\n请取消它的只读属性（或检查文件权限）后"
+                                                "再试。") +
+                                     kEnding);
+    }
+    {
+        // The disk fills up: the catalogue, intact, cannot even get its shared-memory file.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tiny = old;
+        tiny.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        prompt.clear();
+        const bool started = start();
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(started);
+        EXPECT_EQ(prompt.last(), QStringLiteral("读写数据库文件 codeinfo.db 时出错：磁盘空间不足"
+                                                "或存储设备故障！") +
+                                     kEnding);
+    }
+    for (const QString& name : {kCatalogDbFile, kBuiltInDbFile}) {
+        QFile junk(file("data/") + name);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        prompt.clear();
+        EXPECT_FALSE(start());
+        EXPECT_EQ(prompt.last(),
+                  name == kBuiltInDbFile
+                      ? QStringLiteral("数据库格式不可识别！") + kEnding
+                      : QStringLiteral("数据库文件 codeinfo.db 不是本系统的数据库") + kEnding);
+        QFile::remove(file("data/") + name);
+        ensureBuiltInDatabases();
+    }
+}
