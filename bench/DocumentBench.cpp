@@ -23,6 +23,7 @@
 #include "documents/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
     setAppPrompt(&yesPrompt());
     if (!loadParameters(yesPrompt()))
         return 1;
+    upgradeDatabase(); // as the login does: a set made by an older version gets its indexes
     paraAuditOnSave = QStringLiteral("0");
     if (set.isEmpty())
         addFreshGoods();

@@ -147,6 +147,10 @@ void execCached(QSqlQuery& query) {
         throw DbError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
 }
 
+QString withoutIndex(const QString& column) {
+    return QLatin1Char('+') + column; // SQLite's unary plus hides the column from its indexes
+}
+
 qint64 lastInsertId() {
     return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
 }

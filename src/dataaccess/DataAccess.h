@@ -49,6 +49,10 @@ QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = 
 QSqlQuery& cachedQuery(const QString& sql, const QString& connection = kWorkConnection);
 void execCached(QSqlQuery& query); // raises DbError
 
+// A column as a term that the planner will not answer from an index, for a condition that
+// keeps most of a table (a scan in the table's own order is then faster than the index).
+QString withoutIndex(const QString& column);
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 

@@ -15,14 +15,17 @@
 
 namespace {
 
+constexpr int kRows = 120000; // more than a list reads whole
+
 class OpenListsTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
         Transaction tx;
         execSql("create table t_list (id integer primary key, name text)");
-        for (int i = 1; i <= 3000; ++i)
-            execSql("insert into t_list (name) values (?)", {QStringLiteral("行%1").arg(i)});
+        execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                "insert into t_list (name) select '行'||i from n",
+                {kRows});
         tx.commit();
     }
     void TearDown() override {
@@ -48,13 +51,13 @@ TEST_F(OpenListsTest, WriteSucceedsWhileListsAreHalfReadAfterAnotherSessionCommi
     grid.show();
     QApplication::processEvents();
     ASSERT_TRUE(list.isPaged());
-    EXPECT_LT(list.heldRows(), 3000);
-    EXPECT_EQ(grid.rowCount(), 3000);
+    EXPECT_LT(list.heldRows(), kRows);
+    EXPECT_EQ(grid.rowCount(), kRows);
 
     openDatabaseFile("reader_session", databaseFile(), true);
     QSqlQuery halfRead(QSqlDatabase::database("reader_session"));
     ASSERT_TRUE(halfRead.exec("select * from t_list order by id"));
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < kRows / 2; ++i)
         ASSERT_TRUE(halfRead.next());
 
     openDatabaseFile("other_session", databaseFile(), true);
@@ -73,8 +76,8 @@ TEST_F(OpenListsTest, WriteSucceedsWhileListsAreHalfReadAfterAnotherSessionCommi
     QApplication::processEvents();
     EXPECT_NO_THROW(execSql("update t_list set name='改' where id=1"));
     list.requery();
-    EXPECT_EQ(grid.rowCount(), 3002);
-    EXPECT_EQ(grid.value(3001, "name").toString(), "本会话");
+    EXPECT_EQ(grid.rowCount(), kRows + 2);
+    EXPECT_EQ(grid.value(kRows + 1, "name").toString(), "本会话");
 }
 
 // The log is folded back after the commits stop, never inside a transaction, and its file

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRows = 30000;
+constexpr int kRows = 60000;
 
 // A database file of kRows goods rows: id, number, name, quantity, price (every seventh
 // without a quantity).

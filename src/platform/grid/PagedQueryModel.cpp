@@ -116,7 +116,8 @@ bool PagedQueryModel::run(QString* error) {
         }
         m_fields = q.record();
         const int columns = m_fields.count();
-        while (rows.size() <= m_limits.wholeRows && q.next()) {
+        const int whole = wholeRowLimit();
+        while (rows.size() <= whole && q.next()) {
             Row& row = rows.emplace_back();
             row.reserve(columns);
             for (int c = 0; c < columns; ++c)
@@ -127,7 +128,7 @@ bool PagedQueryModel::run(QString* error) {
     m_fields.clearValues();
     m_wrappedNames = wrappedNames(m_fields);
     m_open = true;
-    if (rows.size() <= m_limits.wholeRows) {
+    if (rows.size() <= wholeRowLimit()) {
         m_whole = std::move(rows);
     } else {
         m_paged = true;
@@ -157,6 +158,10 @@ void PagedQueryModel::resetPages() {
     m_summaries.clear();
     m_pages.clear();
     m_recent.clear();
+}
+
+int PagedQueryModel::wholeRowLimit() const {
+    return qMax(m_limits.pageRows, m_limits.wholeCells / qMax(1, m_fields.count()));
 }
 
 int PagedQueryModel::heldRows() const {

@@ -13,16 +13,16 @@ class QSqlQuery;
 // a connection would keep an old snapshot and make that connection's next write fail once
 // another connection has committed).
 //
-// A short result (up to wholeRows rows) is read whole when the statement runs. A longer one
-// stays in the database: the model counts it with one aggregate statement (together with
-// the footer items the grid wants), reads the rows a view asks for a page at a time
-// (limit/offset over the statement, filtered and sorted in SQL as the grid asks) and keeps
-// only the last few pages.
+// A short result (up to wholeCells values, that is rows times columns, and at least a page)
+// is read whole when the statement runs, in one pass. A longer one stays in the database: the model
+// counts it with one aggregate statement (together with the footer items the grid wants), reads the
+// rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted in
+// SQL as the grid asks) and keeps only the last few pages.
 class PagedQueryModel : public QAbstractTableModel, public GridSource {
     Q_OBJECT
 public:
     struct Limits {
-        int wholeRows = 1000;
+        int wholeCells = 200000;
         int pageRows = 200;
         int keptPages = 6;
     };
@@ -52,6 +52,8 @@ public:
     QVariant value(int row, int column) const;
     // The rows held in memory now.
     int heldRows() const;
+    // The most rows of the current result read whole.
+    int wholeRowLimit() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
