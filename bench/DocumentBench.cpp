@@ -14,6 +14,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
@@ -35,9 +36,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -88,10 +91,10 @@ void collect(const QStringList& goods) {
     }
 }
 
-SaveInput receiptInput(const QString& number) {
+SaveInput receiptInput(const QString& number, const QString& date) {
     SaveInput in;
     in.number = number;
-    in.date = today();
+    in.date = date;
     in.party = getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx order by id limit 1"));
     in.partyText = QStringLiteral("供货商");
     in.warehouse = getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
@@ -119,7 +122,7 @@ void receiptSaveAndAudit(benchmark::State& state) {
         const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
         collect(goods);
         const QString number = copyScratchToDocument(cgjhKind(), target);
-        const SaveInput input = receiptInput(number);
+        const SaveInput input = receiptInput(number, today());
         state.ResumeTiming();
 
         const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
@@ -216,6 +219,44 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     state.SetLabel(count.toStdString());
 }
 
+double walMb() {
+    return QFileInfo(databasePath(kBuiltInDbFile) + QStringLiteral("-wal")).size() / 1048576.0;
+}
+
+// A 200-line receipt dated on the set's first day, saved and audited, one per repetition, as
+// an operator enters them one after another. With idle moments, the log is folded back in
+// each pause between two receipts, as the program does when the commits stop; without them
+// only the automatic checkpoint inside a commit folds it back, once the log has grown. The
+// maximum shows the receipt that waited on a checkpoint; wal_MB the largest log file seen.
+void backDatedReceipts(benchmark::State& state, bool idleMoments) {
+    const QStringList goods = goodsForLines();
+    const QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+    double largestLog = 0;
+    IdleCheckpoint::runPending(); // what the cases before left
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocTarget target{false, reserveDocNo(cgjhKind(), first), first, {}, {}, 0};
+        collect(goods);
+        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const SaveInput input = receiptInput(number, first);
+        state.ResumeTiming();
+
+        const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
+        const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
+
+        state.PauseTiming();
+        largestLog = std::max(largestLog, walMb());
+        if (posted != number)
+            state.SkipWithError("not saved and audited");
+        else
+            undo(state, number, saved.headerId);
+        if (idleMoments)
+            IdleCheckpoint::runPending();
+        state.ResumeTiming();
+    }
+    state.counters["wal_MB"] = largestLog;
+}
+
 bool copySet(const QString& from, const QString& to) {
     QDir().mkpath(to + QStringLiteral("/data"));
     for (const QString& f : {kBuiltInDbFile, kCatalogDbFile}) {
@@ -273,6 +314,17 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
+    for (const bool idle : {true, false})
+        benchmark::RegisterBenchmark(idle ? "receipt_200_lines/back_dated/idle_checkpoints"
+                                          : "receipt_200_lines/back_dated/no_idle_moment",
+                                     backDatedReceipts, idle)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(24)
+            ->ComputeStatistics(
+                "max",
+                [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+            ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)
