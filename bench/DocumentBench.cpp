@@ -7,29 +7,40 @@
 // jxc_generate_set wrote into <set>/data is copied into <work>/data first. After every
 // measured run the receipt is un-audited and deleted, so every repetition starts from the
 // same state.
+//
+// The receipt window's query tab is measured through the window itself: each view over each
+// period of its period menu, with the program's peak memory.
 
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "dataaccess/DmQuery.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
+#include "documents/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
 #include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/PagedQueryModel.h"
+#include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -37,6 +48,7 @@
 namespace {
 
 constexpr int kLines = 200;
+constexpr int kAllTime = 7; // the period menu's 所有时间
 
 ScriptedPrompt& yesPrompt() {
     static ScriptedPrompt prompt; // Yes to every question
@@ -79,10 +91,10 @@ void collect(const QStringList& goods) {
     }
 }
 
-SaveInput receiptInput(const QString& number) {
+SaveInput receiptInput(const QString& number, const QString& date) {
     SaveInput in;
     in.number = number;
-    in.date = today();
+    in.date = date;
     in.party = getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx order by id limit 1"));
     in.partyText = QStringLiteral("供货商");
     in.warehouse = getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
@@ -110,7 +122,7 @@ void receiptSaveAndAudit(benchmark::State& state) {
         const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
         collect(goods);
         const QString number = copyScratchToDocument(cgjhKind(), target);
-        const SaveInput input = receiptInput(number);
+        const SaveInput input = receiptInput(number, today());
         state.ResumeTiming();
 
         const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
@@ -143,37 +155,106 @@ void receiptPickerCopy(benchmark::State& state) {
     }
 }
 
-// The receipt window's query tab on its default period (the first day of the previous month
-// to the set's last day) and on all time, as the window shows it: the statement run, then the
-// footer's count and sums by one aggregate (documents and ledger rows) or over every row
-// fetched (the summary, one row per goods at most).
-void receiptQuery(benchmark::State& state, DocView view, bool allTime) {
-    const QDate last = QDate::fromString(
-        getScalar(QStringLiteral("select max(j_jhrq) from jxc_jhd")), QStringLiteral("yyyy-MM-dd"));
-    const QDate first =
-        allTime ? QDate(2000, 1, 1) : QDate(last.year(), last.month(), 1).addMonths(-1);
-    QVariantList binds;
-    const QString sql =
-        receiptQuerySql(view, QString(), first.toString(QStringLiteral("yyyy-MM-dd")),
-                        last.toString(QStringLiteral("yyyy-MM-dd")), binds);
-    const QString amount = view == DocView::Details   ? QStringLiteral("gl_zje")
-                           : view == DocView::Summary ? QStringLiteral("zje")
-                                                      : QStringLiteral("yfje");
-    const QList<GridColumn> footer{
-        GridColumn(QStringLiteral("g_sn"), QString()).withFooter(SummaryKind::Count),
-        GridColumn(amount, QString()).withFooter(SummaryKind::Sum)};
-    double rows = 0;
+// Peak resident memory of the process since the last resetPeak(), in MB (Linux).
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The receipt window, opened once as the main window opens it, at the size of a 1366x768
+// screen.
+TF_Cgjh& receiptWindow() {
+    static TF_Cgjh* window = [] {
+        auto* w = new TF_Cgjh;
+        w->resize(1366, 740);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+// The receipt window's query tab as the operator uses it: the view chosen, the period set
+// from the period menu and 查询 pressed; measured until the grid has drawn its rows and
+// its footer (count and sums of the whole result). The peak memory of the program over the
+// case is reported with it.
+void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
+    TF_Cgjh& w = receiptWindow();
+    const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
+    DataGrid* grid = view == DocView::Summary   ? w.cxGrid21View
+                     : view == DocView::Details ? w.cxGrid35View
+                                                : w.cxGrid1View;
+    // The column whose footer shows the count.
+    const QString counted = view == DocView::Summary   ? QStringLiteral("g_name")
+                            : view == DocView::Details ? QStringLiteral("gl_djh")
+                                                       : QStringLiteral("ghs_name");
+    w.cxPage->setCurrentIndex(2);
+    w.setView(view);
+    w.setPeriod(period.from, period.to);
+    QApplication::processEvents();
+    resetPeak();
+    QString count;
     for (auto _ : state) {
-        DmQuery model(QStringLiteral("Q_Bench"), kWorkConnection);
-        openQuery(model, sql, binds);
-        if (view == DocView::Summary)
-            rows = model.recordCount();
-        else
-            rows = queryTotals(footer, model).value(QStringLiteral("g_sn")).toDouble();
-        if (model.rowCount() == 0)
-            state.SkipWithError("no rows");
+        w.btnSearch3Click();
+        QApplication::processEvents();
+        count = grid->footerText(counted);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = grid->rowCount();
+    if (const auto* model = qobject_cast<const PagedQueryModel*>(grid->model()))
+        state.counters["held_rows"] = model->heldRows();
+    state.counters["peak_MB"] = peakMb();
+    if (grid->rowCount() == 0 && periodItem == kAllTime)
+        state.SkipWithError("no rows");
+    state.SetLabel(count.toStdString());
+}
+
+double walMb() {
+    return QFileInfo(databasePath(kBuiltInDbFile) + QStringLiteral("-wal")).size() / 1048576.0;
+}
+
+// A 200-line receipt dated on the set's first day, saved and audited, one per repetition, as
+// an operator enters them one after another. With idle moments, the log is folded back in
+// each pause between two receipts, as the program does when the commits stop; without them
+// only the automatic checkpoint inside a commit folds it back, once the log has grown. The
+// maximum shows the receipt that waited on a checkpoint; wal_MB the largest log file seen.
+void backDatedReceipts(benchmark::State& state, bool idleMoments) {
+    const QStringList goods = goodsForLines();
+    const QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+    double largestLog = 0;
+    IdleCheckpoint::runPending(); // what the cases before left
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocTarget target{false, reserveDocNo(cgjhKind(), first), first, {}, {}, 0};
+        collect(goods);
+        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const SaveInput input = receiptInput(number, first);
+        state.ResumeTiming();
+
+        const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
+        const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
+
+        state.PauseTiming();
+        largestLog = std::max(largestLog, walMb());
+        if (posted != number)
+            state.SkipWithError("not saved and audited");
+        else
+            undo(state, number, saved.headerId);
+        if (idleMoments)
+            IdleCheckpoint::runPending();
+        state.ResumeTiming();
+    }
+    state.counters["wal_MB"] = largestLog;
 }
 
 bool copySet(const QString& from, const QString& to) {
@@ -190,7 +271,7 @@ bool copySet(const QString& from, const QString& to) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QString set;
     QString work;
     std::vector<char*> rest{argv[0]};
@@ -223,6 +304,7 @@ int main(int argc, char** argv) {
     setAppPrompt(&yesPrompt());
     if (!loadParameters(yesPrompt()))
         return 1;
+    upgradeDatabase(); // as the login does: a set made by an older version gets its indexes
     paraAuditOnSave = QStringLiteral("0");
     if (set.isEmpty())
         addFreshGoods();
@@ -232,6 +314,17 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
+    for (const bool idle : {true, false})
+        benchmark::RegisterBenchmark(idle ? "receipt_200_lines/back_dated/idle_checkpoints"
+                                          : "receipt_200_lines/back_dated/no_idle_moment",
+                                     backDatedReceipts, idle)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(24)
+            ->ComputeStatistics(
+                "max",
+                [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+            ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)
@@ -240,18 +333,20 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         DocView view;
-        bool allTime;
-    } queries[] = {{"receipt_query/documents/last_month", DocView::Documents, false},
-                   {"receipt_query/summary/last_month", DocView::Summary, false},
-                   {"receipt_query/details/last_month", DocView::Details, false},
-                   {"receipt_query/summary/all_time", DocView::Summary, true},
-                   {"receipt_query/details/all_time", DocView::Details, true}};
-    for (const auto& q : queries)
-        benchmark::RegisterBenchmark(q.name, receiptQuery, q.view, q.allTime)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    } views[] = {{"documents", DocView::Documents},
+                 {"summary", DocView::Summary},
+                 {"details", DocView::Details}};
+    const char* const periods[] = {"today",      "yesterday",  "day_before",     "last_7_days",
+                                   "last_month", "this_month", "previous_month", "all_time"};
+    for (const auto& v : views)
+        for (int p = 0; p < 8; ++p)
+            benchmark::RegisterBenchmark(
+                (std::string("receipt_query_tab/") + v.name + "/" + periods[p]).c_str(),
+                receiptQueryTab, v.view, p)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

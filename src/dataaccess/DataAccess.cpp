@@ -245,6 +245,10 @@ QString likeStarts(const QString& text) {
     return likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
 }
 
+QString withoutIndex(const QString& column) {
+    return QLatin1Char('+') + column; // SQLite's unary plus hides the column from its indexes
+}
+
 qint64 lastInsertId() {
     return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
 }
@@ -274,10 +278,13 @@ void applySettings(QSqlDatabase& db) {
     q.exec(QStringLiteral("pragma journal_mode=wal"));
     // A document the operator saw saved survives a power cut: every commit reaches the disk.
     q.exec(QStringLiteral("pragma synchronous=full"));
-    // Checkpoint at about 40 MB of log rather than SQLite's 4 MB, so a back-dated audit that
-    // rewrites a long ledger history does not wait on the disk; checkpointDatabase() runs
-    // the rest at idle moments and on exit.
+    // The log is folded back at idle moments (IdleCheckpoint), outside the operators' waits;
+    // the automatic checkpoint inside a commit stays only as a backstop for long runs without
+    // an idle moment, at about 40 MB of log rather than SQLite's 4 MB, so a back-dated audit
+    // that rewrites a long ledger history does not wait on the disk. Each time the log
+    // starts over, its file is cut back to 4 MB.
     q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
+    q.exec(QStringLiteral("pragma journal_size_limit=4194304"));
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         if (auto* h = *static_cast<sqlite3* const*>(handle.data()))

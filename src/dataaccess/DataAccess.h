@@ -73,6 +73,10 @@ QString likeContains(const QString& text);
 // "text%": the text at the start.
 QString likeStarts(const QString& text);
 
+// A column as a term that the planner will not answer from an index, for a condition that
+// keeps most of a table (a scan in the table's own order is then faster than the index).
+QString withoutIndex(const QString& column);
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 

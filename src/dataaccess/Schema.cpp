@@ -146,15 +146,30 @@ QString createTableSql(const TableDef& def, const QString& tableName) {
     return QStringLiteral("create table \"%1\" (%2)").arg(tableName, cols.join(QLatin1Char(',')));
 }
 
+namespace {
+
+void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
+    for (int i = 0; i < def.indexes.size(); ++i)
+        execSql(
+            QStringLiteral("create index %4\"ix_%1_%2\" on \"%1\" (%3)")
+                .arg(name)
+                .arg(i + 1)
+                .arg(def.indexes.at(i), ifMissing ? QStringLiteral("if not exists ") : QString()));
+}
+
+} // namespace
+
+void createMissingIndexes() {
+    for (const TableDef& def : accountSetTables())
+        if (!def.indexes.isEmpty() && tableExists(def.name))
+            createIndexes(def, def.name, true);
+}
+
 void createTable(const TableDef& def, const QString& suffix) {
     const QString name = def.name + suffix;
     dropTableIfExists(name);
     execSql(createTableSql(def, name));
-    for (int i = 0; i < def.indexes.size(); ++i)
-        execSql(QStringLiteral("create index \"ix_%1_%2\" on \"%1\" (%3)")
-                    .arg(name)
-                    .arg(i + 1)
-                    .arg(def.indexes.at(i)));
+    createIndexes(def, name, false);
     for (const QString& seed : def.seeds)
         execSql(seed);
     if (def.dynamicSeed)

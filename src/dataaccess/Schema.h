@@ -56,6 +56,9 @@ void runCreator(const QString& creator);
 
 // Each runs in one transaction.
 void createAllTables();
+// Creates the registry's indexes that an account set made by an older version lacks (on the
+// tables it has).
+void createMissingIndexes();
 void clearBusinessData();
 void clearAllButGoods();
 

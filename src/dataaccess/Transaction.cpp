@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/IdleCheckpoint.h"
 
 #include <QHash>
 
@@ -65,6 +66,7 @@ void Transaction::commit() {
         rollback(m_connection);
         throw;
     }
+    IdleCheckpoint::noteCommit(m_connection);
 }
 
 bool Transaction::active(const QString& connection) {

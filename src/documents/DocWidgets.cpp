@@ -2,7 +2,6 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlRecord>
 #include <QToolButton>
 
 QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text) {
@@ -154,53 +152,4 @@ private:
 
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window) {
     split->installEventFilter(new DetailHeightKeeper(split, window));
-}
-
-QHash<QString, QVariant> queryTotals(const QList<GridColumn>& columns, const DmQuery& query) {
-    const QSqlRecord result = query.record();
-    QStringList terms;
-    QStringList fields;
-    for (const GridColumn& c : columns) {
-        const bool known = result.indexOf(c.field) >= 0;
-        switch (c.footer.kind) {
-        case SummaryKind::Count:
-            terms << QStringLiteral("count(*)");
-            break;
-        case SummaryKind::Sum:
-            if (!known)
-                continue;
-            terms << QStringLiteral("coalesce(sum(\"%1\"),0)").arg(c.field);
-            break;
-        case SummaryKind::Average:
-            if (!known)
-                continue;
-            terms << QStringLiteral("avg(\"%1\")").arg(c.field);
-            break;
-        default:
-            continue;
-        }
-        fields << c.field;
-    }
-    QHash<QString, QVariant> totals;
-    if (terms.isEmpty() || !query.isOpen())
-        return totals;
-    QString sql = query.sqlText();
-    const int order = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-    if (order > sql.lastIndexOf(QLatin1Char(')')))
-        sql.truncate(order);
-    try {
-        const auto rows = selectRecords(QStringLiteral("select ") + terms.join(QLatin1Char(',')) +
-                                            QStringLiteral(" from (") + sql + QStringLiteral(")"),
-                                        query.bindValues(), query.connectionName());
-        if (!rows.isEmpty())
-            for (int i = 0; i < fields.size(); ++i)
-                totals.insert(fields.at(i), rows.first().value(i));
-    } catch (const DbError&) {
-        // None: the grid counts and sums the rows itself.
-    }
-    return totals;
-}
-
-void showQueryTotals(DataGrid& grid, const DmQuery& query) {
-    grid.setQueryTotals(queryTotals(grid.columns(), query));
 }

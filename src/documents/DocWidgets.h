@@ -67,13 +67,6 @@ void dropSqlCharacters(QLineEdit* field);
 // True for the parameter tests "unless ... is "0" or "False"".
 bool paraOn(const QString& value);
 
-// The footer's counts, sums and averages of a grid over an open query, computed by one
-// aggregate over the query's statement, so that a long list is not loaded to show them
-// (the grid computes them itself under a filter, or when the aggregate cannot run).
-void showQueryTotals(DataGrid& grid, const DmQuery& query);
-// The totals themselves, by field ({} when the aggregate cannot run).
-QHash<QString, QVariant> queryTotals(const QList<GridColumn>& columns, const DmQuery& query);
-
 // The shared query of the data module with that name.
 DmQuery& dmQuery(const QString& name);
 

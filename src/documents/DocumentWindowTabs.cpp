@@ -592,7 +592,6 @@ void DocumentWindow::btnSearch3Click() {
         DmQuery& q = dmQuery(m_spec.queryDocs.query);
         openQuery(q, sql, binds);
         showQuery(*cxGrid1View, q);
-        showQueryTotals(*cxGrid1View, q);
         setDjDetailList();
         if (cxPage->currentIndex() == 2)
             cxGrid1View->setFocus();
@@ -610,7 +609,6 @@ void DocumentWindow::btnSearch3Click() {
         DmQuery& q = dmQuery(m_spec.queryDetails.query);
         openQuery(q, sql, binds);
         showQuery(*cxGrid35View, q);
-        showQueryTotals(*cxGrid35View, q);
         break;
     }
     }

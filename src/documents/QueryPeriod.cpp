@@ -1,5 +1,11 @@
 #include "documents/QueryPeriod.h"
 
+#include "dataaccess/DataAccess.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+
 QDate firstOfMonth(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
 }
@@ -25,4 +31,25 @@ QString periodFrom(const QDate& from) {
 
 QString periodTo(const QDate& to) {
     return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+bool periodIsWide(const QString& table, const QString& column, const QString& from,
+                  const QString& to) {
+    const auto day = [](const QVariant& text) {
+        return QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    };
+    // Each bound alone, so that each is read from the end of the column's index.
+    const QList<QSqlRecord> span =
+        selectRecords(QStringLiteral("select (select min(%1) from %2),(select max(%1) from %2)")
+                          .arg(column, table));
+    const QDate first = span.isEmpty() ? QDate() : day(span.first().value(0));
+    const QDate last = span.isEmpty() ? QDate() : day(span.first().value(1));
+    const QDate start = day(from);
+    const QDate end = day(to);
+    if (!first.isValid() || !last.isValid() || !start.isValid() || !end.isValid())
+        return false;
+    const qint64 covered =
+        std::min(end, last).toJulianDay() - std::max(start, first).toJulianDay() + 1;
+    const qint64 held = last.toJulianDay() - first.toJulianDay() + 1;
+    return covered * 2 > held;
 }

@@ -20,3 +20,9 @@ QString periodTo(const QDate& to);
 
 // A query tab's start: the first day of the month to today.
 QDate firstOfMonth(const QDate& day);
+
+// Whether a period covers most of the dates a table holds in its date column. A query over
+// such a period reads the table in its own order faster than most of it through an index:
+// it hides its terms from the indexes (withoutIndex), as all time over years of ledger rows.
+bool periodIsWide(const QString& table, const QString& column, const QString& from,
+                  const QString& to);

@@ -220,5 +220,6 @@ void upgradeDatabase() {
             continue;
         step.apply();
     }
+    createMissingIndexes();
     tx.commit();
 }

@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
+#include "documents/QueryPeriod.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -305,15 +306,26 @@ QString receiptQuerySql(DocView view, const QString& supplierText, const QString
                              supplierPattern(supplierText), binds) +
               QStringLiteral(" order by a.g_sn");
         break;
-    case DocView::Details:
-        sql = QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c where "
-                             "a.gl_flag='cj' and a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn ");
-        sql += warehouseBinding(QStringLiteral("c"), binds);
-        sql += QStringLiteral("and a.gl_djh<>'' and ") +
-               supplierLike(QStringLiteral("b"), supplierText, binds);
-        sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id");
+    case DocView::Details: {
+        // The supplier and warehouse tests as lists looked up once, not joined per row;
+        // over most of the ledger's dates the rows are read in their own order.
+        const bool wide =
+            periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
+        const auto term = [wide](const char* column) {
+            const QString c = QLatin1String(column);
+            return wide ? withoutIndex(c) : c;
+        };
+        sql = QStringLiteral("select a.* from jxc_goodslist a where %1='cj' and "
+                             "a.ghs_sn in (select b.ghs_sn from jxc_ghsxx b where ")
+                  .arg(term("a.gl_flag")) +
+              supplierLike(QStringLiteral("b"), supplierText, binds) +
+              QStringLiteral(") and a.ck_sn in (select c.ck_sn from jxc_ckxx c where 1=1") +
+              warehouseBinding(QStringLiteral("c"), binds) + QStringLiteral(") ");
+        sql += QStringLiteral("and a.gl_djh<>'' and %1>=? and %1<=? order by a.id")
+                   .arg(term("a.gl_kdrq"));
         binds << from << to;
         break;
+    }
     }
     return sql;
 }

@@ -59,7 +59,10 @@ QList<TableDef> ledgerTables() {
             g_xlh text)"),
               {},
               {QStringLiteral("g_sn,ck_sn,gl_kdrq,id"), QStringLiteral("gl_djh"),
-               QStringLiteral("gl_kdrq")}),
+               QStringLiteral("gl_kdrq"),
+               // The query views of a document kind over a period count and total the
+               // kind's rows from this index alone, without reading the rows.
+               QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje")}),
 
         table(QStringLiteral("jxc_kcsp"), QStringLiteral("createTableKcsp"), QStringLiteral(R"(
             kc_sl numeric(28,6)

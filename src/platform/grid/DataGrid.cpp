@@ -177,6 +177,7 @@ void DataGrid::setColumnOrder(const QStringList& fields) {
 }
 
 void DataGrid::applyColumns() {
+    syncSummaries();
     m_applying = true;
     m_proxy->setColumns(m_columns);
     const int count = m_proxy->columnCount();
@@ -259,25 +260,40 @@ void DataGrid::setAutoColumnWidth(bool on) {
 
 void DataGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
+    // A paged model learns the grid's filters, sort and footer before it counts its rows.
+    if (GridSource* s = source()) {
+        syncSummaries();
+        s->setGridFilters(filterGroups());
+        s->setGridSort(m_sortMode == SortMode::InGrid ? m_sortField : QString(), m_sortOrder);
+    }
     m_proxy->setSourceModel(model);
     onModelReset();
+}
+
+GridSource* DataGrid::source() const {
+    return dynamic_cast<GridSource*>(m_model.data());
+}
+
+bool DataGrid::paged() const {
+    const GridSource* s = source();
+    return s && s->isPaged();
 }
 
 void DataGrid::onModelReset() {
     m_footerComputed.clear();
     m_queryTotals.clear();
     applyColumns();
-    if (m_sortMode == SortMode::InGrid && !m_sortField.isEmpty()) {
-        const int logical = m_proxy->sourceColumn(m_sortField);
-        m_proxy->sort(logical, m_sortOrder);
-    }
+    // A query run again may have become paged, or stopped being.
+    syncProxyFilters();
+    syncSort();
     if (needsAllRows())
         fetchAll();
     scheduleFooter();
 }
 
 bool DataGrid::needsAllRows() const {
-    return isFiltered() || (m_sortMode == SortMode::InGrid && !m_sortField.isEmpty());
+    return !source() &&
+           (isFiltered() || (m_sortMode == SortMode::InGrid && !m_sortField.isEmpty()));
 }
 
 void DataGrid::fetchAll() {
@@ -344,6 +360,8 @@ int DataGrid::findRow(const QString& field, const QVariant& value) {
     const int column = m_proxy->sourceColumn(field);
     if (column < 0)
         return -1;
+    if (paged())
+        return source()->findRow(field, value);
     fetchAll();
     const QString wanted = value.toString();
     for (int row = 0; row < m_proxy->rowCount(); ++row)
@@ -475,9 +493,11 @@ void DataGrid::refreshFooter() {
     if (!m_footerVisible || !m_footerDirty)
         return;
     m_footerTimer.stop();
-    // Counts, sums and averages cover every row, so the rows not loaded yet are loaded
-    // first, unless the caller handed in every value.
+    // Counts, sums and averages cover every row: a paged model computes them in SQL;
+    // otherwise the rows not loaded yet are loaded first, unless the caller handed in every
+    // value.
     const bool totals = !isFiltered();
+    GridSource* const fromSource = paged() ? source() : nullptr;
     const auto given = [&](const QString& key) {
         return m_footerValues.contains(key) || (totals && m_queryTotals.contains(key));
     };
@@ -485,7 +505,8 @@ void DataGrid::refreshFooter() {
     for (const GridColumn& column : std::as_const(m_columns)) {
         const SummaryKind kind = column.footer.kind;
         if (kind != SummaryKind::None && kind != SummaryKind::Text &&
-            !given(column.field.toLower()) && m_proxy->sourceColumn(column.field) >= 0)
+            !given(column.field.toLower()) && m_proxy->sourceColumn(column.field) >= 0 &&
+            !fromSource)
             computes = true;
     }
     if (computes)
@@ -504,7 +525,8 @@ void DataGrid::refreshFooter() {
         else if (totals && m_queryTotals.contains(key))
             value = m_queryTotals.value(key);
         else if (column.footer.kind != SummaryKind::Text)
-            value = computeFooter(column, logical);
+            value = fromSource ? fromSource->summary(column.field, column.footer.kind)
+                               : computeFooter(column, logical);
         m_footerComputed.insert(key, value);
         texts.insert(logical, footerDisplay(column, value));
         alignments.insert(logical,
@@ -518,11 +540,64 @@ void DataGrid::refreshFooter() {
 
 // ---- filters
 
-void DataGrid::setFilter(const GridFilter& filter) {
-    m_proxy->setGridFilter(filter);
+bool DataGrid::isFiltered() const {
+    if (!m_filter.isEmpty())
+        return true;
+    for (const QString& text : m_rowFilterTexts)
+        if (!text.isEmpty())
+            return true;
+    return false;
+}
+
+QList<GridFilter> DataGrid::filterGroups() const {
+    QList<GridFilter> groups;
+    if (!m_filter.isEmpty())
+        groups << m_filter;
+    QStringList fields = m_rowFilterTexts.keys();
+    fields.sort();
+    GridFilter row;
+    for (const QString& field : std::as_const(fields))
+        if (const QString text = m_rowFilterTexts.value(field); !text.isEmpty())
+            row.conditions.append({field, text, GridCondition::Test::Contains});
+    if (!row.isEmpty())
+        groups << row;
+    return groups;
+}
+
+void DataGrid::syncFilters() {
+    if (GridSource* s = source())
+        s->setGridFilters(filterGroups()); // a paged model reads its rows again
+    syncProxyFilters();
     if (needsAllRows())
         fetchAll();
     scheduleFooter();
+}
+
+void DataGrid::syncProxyFilters() {
+    const bool inMemory = !paged();
+    QHash<QString, QString> texts;
+    if (inMemory)
+        for (auto it = m_rowFilterTexts.cbegin(); it != m_rowFilterTexts.cend(); ++it)
+            if (!it.value().isEmpty())
+                texts.insert(it.key(), it.value());
+    m_proxy->setGridFilter(inMemory ? m_filter : GridFilter());
+    m_proxy->setRowFilter(texts);
+}
+
+void DataGrid::syncSummaries() {
+    GridSource* s = source();
+    if (!s)
+        return;
+    QList<QPair<QString, SummaryKind>> wanted;
+    for (const GridColumn& column : std::as_const(m_columns))
+        if (column.footer.kind == SummaryKind::Sum || column.footer.kind == SummaryKind::Average)
+            wanted.append({column.field, column.footer.kind});
+    s->setWantedSummaries(wanted);
+}
+
+void DataGrid::setFilter(const GridFilter& filter) {
+    m_filter = filter;
+    syncFilters();
 }
 
 void DataGrid::setQuickSearch(const QStringList& fields, const QString& text) {
@@ -569,23 +644,15 @@ void DataGrid::onFilterEdited(int logical, const QString& text) {
 }
 
 void DataGrid::applyRowFilter() {
-    QHash<QString, QString> texts;
-    for (auto it = m_rowFilterTexts.cbegin(); it != m_rowFilterTexts.cend(); ++it)
-        if (!it.value().isEmpty())
-            texts.insert(it.key(), it.value());
-    m_proxy->setRowFilter(texts);
-    if (needsAllRows())
-        fetchAll();
-    scheduleFooter();
+    syncFilters();
 }
 
 void DataGrid::clearFilters() {
     m_rowFilterTexts.clear();
     for (int logical = 0; logical < m_header->count(); ++logical)
         m_header->setFilterText(logical, QString());
-    m_proxy->setRowFilter({});
-    m_proxy->setGridFilter({});
-    scheduleFooter();
+    m_filter = {};
+    syncFilters();
 }
 
 // ---- sorting
@@ -608,7 +675,19 @@ void DataGrid::clearSort() {
     m_applying = true;
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
     m_applying = false;
-    m_proxy->sort(-1);
+    syncSort();
+}
+
+void DataGrid::syncSort() {
+    const bool sorted = m_sortMode == SortMode::InGrid && !m_sortField.isEmpty();
+    if (GridSource* s = source())
+        s->setGridSort(sorted ? m_sortField : QString(), m_sortOrder); // paged: reads again
+    if (sorted && !paged()) {
+        fetchAll();
+        m_proxy->sort(m_proxy->sourceColumn(m_sortField), m_sortOrder);
+    } else {
+        m_proxy->sort(-1);
+    }
 }
 
 void DataGrid::onSortIndicatorChanged(int logical, Qt::SortOrder order) {
@@ -619,8 +698,7 @@ void DataGrid::onSortIndicatorChanged(int logical, Qt::SortOrder order) {
     case SortMode::InGrid:
         m_sortField = field;
         m_sortOrder = order;
-        fetchAll();
-        m_proxy->sort(logical, order);
+        syncSort();
         break;
     case SortMode::Requery:
         m_sortField = field;
@@ -633,6 +711,23 @@ void DataGrid::onSortIndicatorChanged(int logical, Qt::SortOrder order) {
 }
 
 // ---- export
+
+void DataGrid::forEachShownRow(const std::function<bool(const QVariantList&)>& visit) {
+    if (paged()) {
+        source()->forEachRow(visit);
+        return;
+    }
+    fetchAll();
+    const int columns = m_proxy->columnCount();
+    QVariantList values;
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values.append(m_proxy->rawValue(row, c));
+        if (!visit(values))
+            return;
+    }
+}
 
 bool DataGrid::exportWithDialog(Prompt& prompt) {
     QString path =

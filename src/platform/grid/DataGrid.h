@@ -2,11 +2,14 @@
 
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridProxy.h"
+#include "platform/grid/GridSource.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class FooterBar;
 class GridHeader;
@@ -14,11 +17,15 @@ class Prompt;
 class QScrollBar;
 class QTableView;
 
-// The grid every list and document window shows: a table view over any item model (a
-// shared query fetches its rows lazily as the view scrolls), with described columns
-// (caption, width, display format, band), a footer with counts, sums and averages, an
-// in-memory filter (filter row, quick search, advanced search), multi-select, sorting,
+// The grid every list and document window shows: a table view over any item model, with
+// described columns (caption, width, display format, band), a footer with counts, sums and
+// averages, filters (filter row, quick search, advanced search), multi-select, sorting,
 // column layouts (see GridLayoutStore) and export to .xlsx.
+//
+// Over a model that keeps a long result in the database (a paged GridSource, such as the
+// shared queries), the grid never loads every row: the model reads the rows the view draws,
+// and the count, footer, filters, sort, find and export run as statements over the whole
+// result. Over any other model the grid filters, sorts and totals the rows in memory.
 //
 // Rows are addressed by their row number in the caller's model ("source row").
 class DataGrid : public QWidget {
@@ -86,10 +93,10 @@ public:
     QVariant footerValue(const QString& field);
     QString footerText(const QString& field);
 
-    // Filters: the filter group AND the filter row; both test the rows in memory, after
-    // every row has been loaded.
+    // Filters: the filter group AND the filter row; in SQL over a paged model, else in
+    // memory after every row has been loaded.
     void setFilter(const GridFilter& filter);
-    const GridFilter& filter() const { return m_proxy->gridFilter(); }
+    const GridFilter& filter() const { return m_filter; }
     // One OR-group of contains-tests of text over the fields; empty text clears the filter.
     void setQuickSearch(const QStringList& fields, const QString& text);
     // One AND-group over the conditions given (conditions with empty text are left out).
@@ -99,7 +106,7 @@ public:
     void setFilterRowText(const QString& field, const QString& text);
     QString filterRowText(const QString& field) const;
     void clearFilters();
-    bool isFiltered() const { return m_proxy->isFiltering(); }
+    bool isFiltered() const;
 
     void setSortMode(SortMode mode);
     SortMode sortMode() const { return m_sortMode; }
@@ -110,6 +117,10 @@ public:
     // dragged; switching them off keeps the widths shown.
     void setAutoColumnWidth(bool on);
     bool autoColumnWidth() const { return m_autoWidth; }
+
+    // Every shown row in the order shown, its values by model column, without loading them
+    // all at once from a paged model; stops when visit returns false.
+    void forEachShownRow(const std::function<bool(const QVariantList& values)>& visit);
 
     // Writes the grid as shown (band and caption rows, the shown rows and columns, the
     // footer) to an .xlsx workbook, numbers as numbers. On failure, false with the reason.
@@ -125,6 +136,14 @@ signals:
     void sortRequested(const QString& field, Qt::SortOrder order);
 
 private:
+    // The model as a GridSource, and whether it is paged now.
+    GridSource* source() const;
+    bool paged() const;
+    QList<GridFilter> filterGroups() const;
+    void syncFilters();
+    void syncProxyFilters();
+    void syncSort();
+    void syncSummaries();
     int columnIndex(const QString& field) const;
     GridColumn* findColumn(const QString& field);
     GridColumn* columnOfSection(int logical);
@@ -153,6 +172,7 @@ private:
     QHash<QString, QVariant> m_queryTotals;    // lower-case field -> value
     QHash<QString, QVariant> m_footerComputed; // lower-case field -> value
     QHash<QString, QString> m_rowFilterTexts;  // lower-case field -> text
+    GridFilter m_filter;
     QTimer m_footerTimer;
     SortMode m_sortMode = SortMode::InGrid;
     QString m_sortField;

@@ -62,6 +62,8 @@ struct GridCondition {
     QString field;
     QString text;
     Test test = Test::Contains;
+
+    bool operator==(const GridCondition&) const = default;
 };
 
 // A group of tests joined by AND (All) or OR (Any).
@@ -71,4 +73,5 @@ struct GridFilter {
     QList<GridCondition> conditions;
 
     bool isEmpty() const { return conditions.isEmpty(); }
+    bool operator==(const GridFilter&) const = default;
 };

@@ -53,7 +53,6 @@ private:
 };
 
 void Exporter::write() {
-    m_grid.fetchAll();
     GridProxy* shown = m_grid.shownModel();
     const GridHeader* header = m_grid.header();
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, nullptr);
@@ -99,10 +98,10 @@ void Exporter::write() {
     }
     ++row;
 
-    for (int r = 0; r < shown->rowCount(); ++r, ++row) {
+    m_grid.forEachShownRow([&](const QVariantList& values) {
         for (int c = 0; c < columns.size(); ++c) {
             const GridColumn& column = columns[c].desc;
-            const QVariant value = shown->rawValue(r, columns[c].source);
+            const QVariant value = values.value(columns[c].source);
             if (value.isNull())
                 continue;
             if (column.checkBox) {
@@ -120,7 +119,9 @@ void Exporter::write() {
                 worksheet_write_string(sheet, row, lxw_col_t(c),
                                        value.toString().toUtf8().constData(), nullptr);
         }
-    }
+        ++row;
+        return true;
+    });
 
     if (m_grid.isFooterVisible()) {
         for (int c = 0; c < columns.size(); ++c) {
@@ -183,7 +184,10 @@ QString excelNumberFormat(const QString& pattern) {
 }
 
 bool DataGrid::exportToXlsx(const QString& path, QString* error) {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    // Rows go to a temporary file as they are written, so a long grid is not held twice.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book) {
         if (error)
             *error = path;

@@ -70,22 +70,17 @@ QString GridProxy::fieldAt(int sourceColumn) const {
 }
 
 void GridProxy::setGridFilter(const GridFilter& filter) {
+    if (filter == m_filter)
+        return;
     m_filter = filter;
     invalidateRowsFilter();
 }
 
 void GridProxy::setRowFilter(const QHash<QString, QString>& textsByField) {
+    if (textsByField == m_rowFilter)
+        return;
     m_rowFilter = textsByField;
     invalidateRowsFilter();
-}
-
-bool GridProxy::isFiltering() const {
-    if (!m_filter.isEmpty())
-        return true;
-    for (const QString& text : m_rowFilter)
-        if (!text.isEmpty())
-            return true;
-    return false;
 }
 
 void GridProxy::setRowStyle(RowStyle style) {

@@ -31,7 +31,6 @@ public:
     void setGridFilter(const GridFilter& filter);
     const GridFilter& gridFilter() const { return m_filter; }
     void setRowFilter(const QHash<QString, QString>& textsByField);
-    bool isFiltering() const;
 
     void setRowStyle(RowStyle style);
 

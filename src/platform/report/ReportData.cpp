@@ -1,5 +1,7 @@
 #include "platform/report/ReportData.h"
 
+#include "platform/grid/GridSource.h"
+
 #include <QAbstractProxyModel>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -35,6 +37,16 @@ ReportTable ReportTable::fromModel(QAbstractItemModel& model, const QStringList&
     } else {
         for (int c = 0; c < columnCount; ++c)
             t.columns << model.headerData(c, Qt::Horizontal, Qt::EditRole).toString();
+    }
+    // A paged model (its proxies neither filter nor sort then) is read by one statement
+    // rather than page by page.
+    if (auto* paged = dynamic_cast<GridSource*>(const_cast<QAbstractItemModel*>(source));
+        paged && paged->isPaged()) {
+        paged->forEachRow([&t](const QVariantList& values) {
+            t.rows << values;
+            return true;
+        });
+        return t;
     }
     const int rowCount = model.rowCount();
     t.rows.reserve(rowCount);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Folds the write-ahead log back into the database file at idle moments, outside any
+// operator's wait: a short while after the last commit on a connection (the timer runs only
+// while the event loop waits for the operator), and never while a transaction is open. The
+// automatic checkpoint inside commits is left as a backstop for long runs without an idle
+// moment; with these checkpoints it is seldom reached, and the log file is cut back to a
+// small size whenever it starts over.
+namespace IdleCheckpoint {
+
+// Milliseconds without a commit after which the checkpoint runs.
+constexpr int kIdleMs = 1500;
+
+// Called after every outermost commit on a connection.
+void noteCommit(const QString& connection);
+// Runs the checkpoint of every connection that committed since the last one, now (the timer,
+// and callers that know they are idle, such as the benchmarks between their measured runs).
+void runPending();
+// Whether a checkpoint is waiting for an idle moment.
+bool isPending();
+
+} // namespace IdleCheckpoint

@@ -1,0 +1,466 @@
+#include "platform/grid/PagedQueryModel.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace {
+
+QString errorText(const QSqlError& e) {
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The statement without an order by at its end (an aggregate over it needs no order).
+QString withoutTrailingOrder(const QString& sql) {
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    if (order < 0 || order < sql.lastIndexOf(QLatin1Char(')')) ||
+        sql.indexOf(QStringLiteral(" limit "), order, Qt::CaseInsensitive) >= 0)
+        return sql;
+    return sql.left(order);
+}
+
+// The names an outer select gives the columns of a subquery: a name met again gets ":1",
+// ":2" ... (compared without case), as SQLite names them.
+QStringList wrappedNames(const QSqlRecord& fields) {
+    QStringList names;
+    QSet<QString> used;
+    for (int c = 0; c < fields.count(); ++c) {
+        const QString name = fields.fieldName(c);
+        QString candidate = name;
+        for (int n = 1; used.contains(candidate.toLower()); ++n)
+            candidate = name + QLatin1Char(':') + QString::number(n);
+        used.insert(candidate.toLower());
+        names << candidate;
+    }
+    return names;
+}
+
+// The LIKE pattern of a condition's text, with LIKE's own characters escaped by '\'.
+QString likePattern(const GridCondition& condition) {
+    QString text = condition.text;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    switch (condition.test) {
+    case GridCondition::Test::Contains:
+        return QLatin1Char('%') + text + QLatin1Char('%');
+    case GridCondition::Test::BeginsWith:
+        return text + QLatin1Char('%');
+    case GridCondition::Test::Equals:
+        return text;
+    }
+    return text;
+}
+
+QString summaryKey(const QString& field, SummaryKind kind) {
+    return QString::number(int(kind)) + QLatin1Char(':') + field.toLower();
+}
+
+} // namespace
+
+PagedQueryModel::PagedQueryModel(const QString& connection, QObject* parent)
+    : QAbstractTableModel(parent), m_connection(connection) {}
+
+void PagedQueryModel::setStatement(const QString& sql, const QVariantList& binds) {
+    close();
+    m_sql = sql;
+    m_binds = binds;
+}
+
+bool PagedQueryModel::exec(QSqlQuery& query, const Shaped& statement, QString* error) const {
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement.sql);
+    if (ok) {
+        for (int i = 0; i < statement.binds.size(); ++i)
+            query.bindValue(i, statement.binds.at(i));
+        ok = query.exec();
+    }
+    if (!ok) {
+        m_lastError = query.lastError();
+        if (error)
+            *error = errorText(m_lastError);
+    }
+    return ok;
+}
+
+void PagedQueryModel::forget() {
+    m_open = false;
+    m_paged = false;
+    m_whole.clear();
+    m_fields.clear();
+    m_wrappedNames.clear();
+    resetPages();
+}
+
+bool PagedQueryModel::run(QString* error) {
+    m_lastError = QSqlError();
+    beginResetModel();
+    forget();
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen()) {
+        if (error)
+            *error = QStringLiteral("数据库连接 %1 未打开").arg(m_connection);
+        endResetModel();
+        return false;
+    }
+    QList<Row> rows;
+    {
+        QSqlQuery q(db);
+        if (!exec(q, {m_sql, m_binds}, error)) {
+            endResetModel();
+            return false;
+        }
+        m_fields = q.record();
+        const int columns = m_fields.count();
+        const int whole = wholeRowLimit();
+        while (rows.size() <= whole && q.next()) {
+            Row& row = rows.emplace_back();
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(q.value(c));
+        }
+        q.finish();
+    }
+    m_fields.clearValues();
+    m_wrappedNames = wrappedNames(m_fields);
+    m_open = true;
+    if (rows.size() <= wholeRowLimit()) {
+        m_whole = std::move(rows);
+    } else {
+        m_paged = true;
+        // The first rows read are the first pages, unless the grid filters or sorts.
+        if (m_filters.isEmpty() && m_sortField.isEmpty())
+            for (int page = 0;
+                 page < m_limits.keptPages && (page + 1) * m_limits.pageRows <= rows.size();
+                 ++page) {
+                m_pages.insert(page, rows.mid(page * m_limits.pageRows, m_limits.pageRows));
+                m_recent.append(page);
+            }
+    }
+    endResetModel();
+    return true;
+}
+
+void PagedQueryModel::close() {
+    if (!m_open)
+        return;
+    beginResetModel();
+    forget();
+    endResetModel();
+}
+
+void PagedQueryModel::resetPages() {
+    m_count = -1;
+    m_summaries.clear();
+    m_pages.clear();
+    m_recent.clear();
+}
+
+int PagedQueryModel::wholeRowLimit() const {
+    return qMax(m_limits.pageRows, m_limits.wholeCells / qMax(1, m_fields.count()));
+}
+
+int PagedQueryModel::heldRows() const {
+    int held = int(m_whole.size());
+    for (const QList<Row>& page : std::as_const(m_pages))
+        held += int(page.size());
+    return held;
+}
+
+// ---- statements
+
+QString PagedQueryModel::columnRef(const QString& field) const {
+    const int c = m_fields.indexOf(field);
+    return c < 0 ? QString() : QStringLiteral("q.") + quoted(m_wrappedNames.at(c));
+}
+
+PagedQueryModel::Shaped PagedQueryModel::shaped(const QString& columns, bool aggregate) const {
+    // An aggregate needs neither the statement's order nor the grid's.
+    Shaped s{QStringLiteral("select ") + columns + QStringLiteral(" from (") +
+                 (aggregate ? withoutTrailingOrder(m_sql) : m_sql) + QStringLiteral(") as q"),
+             m_binds};
+    QStringList groups;
+    for (const GridFilter& filter : m_filters) {
+        if (filter.isEmpty())
+            continue;
+        QStringList tests;
+        for (const GridCondition& condition : filter.conditions) {
+            const QString ref = columnRef(condition.field);
+            if (ref.isEmpty()) {
+                tests << QStringLiteral("0=1");
+                continue;
+            }
+            tests << QStringLiteral("cast(%1 as text) like ? escape '\\'").arg(ref);
+            s.binds << likePattern(condition);
+        }
+        groups << QLatin1Char('(') +
+                      tests.join(filter.match == GridFilter::Match::Any ? QStringLiteral(" or ")
+                                                                        : QStringLiteral(" and ")) +
+                      QLatin1Char(')');
+    }
+    if (!groups.isEmpty())
+        s.sql += QStringLiteral(" where ") + groups.join(QStringLiteral(" and "));
+    if (const QString ref = columnRef(m_sortField); !ref.isEmpty() && !aggregate)
+        s.sql += QStringLiteral(" order by ") + ref +
+                 (m_sortOrder == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
+    return s;
+}
+
+// ---- counts and totals
+
+void PagedQueryModel::countRows() const {
+    QStringList terms{QStringLiteral("count(*)")};
+    QStringList keys;
+    for (const auto& [field, kind] : m_wanted) {
+        const QString ref = columnRef(field);
+        const QString key = summaryKey(field, kind);
+        if (ref.isEmpty() || keys.contains(key))
+            continue;
+        if (kind == SummaryKind::Sum)
+            terms << QStringLiteral("coalesce(sum(%1),0)").arg(ref);
+        else if (kind == SummaryKind::Average)
+            terms << QStringLiteral("avg(%1)").arg(ref);
+        else
+            continue;
+        keys << key;
+    }
+    m_count = 0;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString error;
+    if (!exec(q, shaped(terms.join(QLatin1Char(',')), true), &error) || !q.next()) {
+        qWarning("PagedQueryModel: %s", qPrintable(error));
+        return;
+    }
+    m_count = q.value(0).toInt();
+    for (int i = 0; i < keys.size(); ++i)
+        m_summaries.insert(keys.at(i), q.value(i + 1));
+    q.finish();
+}
+
+QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
+    if (!m_open)
+        return {};
+    if (kind == SummaryKind::Count)
+        return rowCount();
+    if (kind != SummaryKind::Sum && kind != SummaryKind::Average)
+        return {};
+    const int column = m_fields.indexOf(field);
+    if (column < 0)
+        return {};
+    if (!m_paged) {
+        double sum = 0;
+        int values = 0;
+        for (const Row& row : std::as_const(m_whole)) {
+            if (row.at(column).isNull())
+                continue;
+            sum += row.at(column).toDouble();
+            ++values;
+        }
+        if (kind == SummaryKind::Sum)
+            return sum;
+        return values == 0 ? QVariant() : QVariant(sum / values);
+    }
+    if (m_count < 0)
+        countRows(); // computes the wanted items with the count
+    const QString key = summaryKey(field, kind);
+    if (const auto it = m_summaries.constFind(key); it != m_summaries.constEnd())
+        return *it;
+    const QString ref = columnRef(field);
+    const QString term = kind == SummaryKind::Sum ? QStringLiteral("coalesce(sum(%1),0)").arg(ref)
+                                                  : QStringLiteral("avg(%1)").arg(ref);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString error;
+    QVariant value;
+    if (exec(q, shaped(term, true), &error) && q.next())
+        value = q.value(0);
+    else
+        qWarning("PagedQueryModel: %s", qPrintable(error));
+    q.finish();
+    m_summaries.insert(key, value);
+    return value;
+}
+
+void PagedQueryModel::setWantedSummaries(const QList<QPair<QString, SummaryKind>>& items) {
+    m_wanted = items;
+}
+
+void PagedQueryModel::setGridFilters(const QList<GridFilter>& filters) {
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    if (isPaged()) {
+        beginResetModel();
+        resetPages();
+        endResetModel();
+    }
+}
+
+void PagedQueryModel::setGridSort(const QString& field, Qt::SortOrder order) {
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0 &&
+        (field.isEmpty() || order == m_sortOrder))
+        return;
+    m_sortField = field;
+    m_sortOrder = order;
+    if (isPaged()) {
+        beginResetModel();
+        resetPages();
+        endResetModel();
+    }
+}
+
+// ---- rows
+
+void PagedQueryModel::loadPage(int page) const {
+    Shaped s = shaped();
+    s.sql += QStringLiteral(" limit ? offset ?");
+    s.binds << m_limits.pageRows << qint64(page) * m_limits.pageRows;
+    QList<Row> rows;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        QString error;
+        if (exec(q, s, &error)) {
+            const int columns = m_fields.count();
+            while (q.next()) {
+                Row& row = rows.emplace_back();
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    row.append(q.value(c));
+            }
+        } else {
+            qWarning("PagedQueryModel: %s", qPrintable(error));
+        }
+        q.finish();
+    }
+    m_pages.insert(page, rows);
+    m_recent.removeAll(page);
+    m_recent.append(page);
+    while (m_recent.size() > m_limits.keptPages)
+        m_pages.remove(m_recent.takeFirst());
+}
+
+const PagedQueryModel::Row* PagedQueryModel::pagedRow(int row) const {
+    const int page = row / m_limits.pageRows;
+    auto it = m_pages.constFind(page);
+    if (it == m_pages.constEnd()) {
+        loadPage(page);
+        it = m_pages.constFind(page);
+    } else if (m_recent.last() != page) {
+        m_recent.removeAll(page);
+        m_recent.append(page);
+    }
+    const int i = row - page * m_limits.pageRows;
+    return i < it->size() ? &it->at(i) : nullptr;
+}
+
+QVariant PagedQueryModel::value(int row, int column) const {
+    if (!m_open || row < 0 || column < 0 || column >= m_fields.count())
+        return {};
+    const Row* values = nullptr;
+    if (!m_paged)
+        values = row < m_whole.size() ? &m_whole.at(row) : nullptr;
+    else if (row < rowCount())
+        values = pagedRow(row);
+    return values && column < values->size() ? values->at(column) : QVariant();
+}
+
+QSqlRecord PagedQueryModel::record(int row) const {
+    QSqlRecord r = m_fields;
+    for (int c = 0; c < r.count(); ++c)
+        r.setValue(c, value(row, c));
+    return r;
+}
+
+int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
+    const int column = m_fields.indexOf(field);
+    if (!m_open || column < 0)
+        return -1;
+    const QString wanted = value.toString();
+    const auto same = [&wanted](const QVariant& v) {
+        return v.toString().compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    if (!m_paged) {
+        for (int row = 0; row < m_whole.size(); ++row)
+            if (same(m_whole.at(row).at(column)))
+                return row;
+        return -1;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString error;
+    int found = -1;
+    if (exec(q, shaped(columnRef(field)), &error)) {
+        for (int row = 0; q.next(); ++row)
+            if (same(q.value(0))) {
+                found = row;
+                break;
+            }
+    } else {
+        qWarning("PagedQueryModel: %s", qPrintable(error));
+    }
+    q.finish();
+    return found;
+}
+
+bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>& visit) {
+    if (!m_open)
+        return false;
+    if (!m_paged) {
+        for (const Row& row : std::as_const(m_whole))
+            if (!visit(row))
+                break;
+        return true;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString error;
+    if (!exec(q, shaped(), &error)) {
+        qWarning("PagedQueryModel: %s", qPrintable(error));
+        return false;
+    }
+    const int columns = m_fields.count();
+    Row row;
+    while (q.next()) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row.append(q.value(c));
+        if (!visit(row))
+            break;
+    }
+    q.finish();
+    return true;
+}
+
+// ---- model
+
+int PagedQueryModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_open)
+        return 0;
+    if (!m_paged)
+        return int(m_whole.size());
+    if (m_count < 0)
+        countRows();
+    return m_count;
+}
+
+int PagedQueryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_fields.count();
+}
+
+QVariant PagedQueryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return value(index.row(), index.column());
+}
+
+QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole) &&
+        section >= 0 && section < m_fields.count())
+        return m_fields.fieldName(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/grid/GridSource.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlRecord>
+
+class QSqlQuery;
+
+// A select statement shown in a grid without holding the database: every statement it runs
+// is read and finished at once, so no read snapshot outlives the call (an open statement on
+// a connection would keep an old snapshot and make that connection's next write fail once
+// another connection has committed).
+//
+// A short result (up to wholeCells values, that is rows times columns, and at least a page)
+// is read whole when the statement runs, in one pass. A longer one stays in the database: the model
+// counts it with one aggregate statement (together with the footer items the grid wants), reads the
+// rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted in
+// SQL as the grid asks) and keeps only the last few pages.
+class PagedQueryModel : public QAbstractTableModel, public GridSource {
+    Q_OBJECT
+public:
+    struct Limits {
+        int wholeCells = 200000;
+        int pageRows = 200;
+        int keptPages = 6;
+    };
+
+    explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
+
+    const QString& connectionName() const { return m_connection; }
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& limits() const { return m_limits; }
+
+    // Closes the model and replaces its statement ("?" placeholders bound in order).
+    void setStatement(const QString& sql, const QVariantList& binds = {});
+    const QString& statement() const { return m_sql; }
+    const QVariantList& statementBinds() const { return m_binds; }
+
+    // Runs the statement. On failure the model stays closed and error holds the database's
+    // text.
+    bool run(QString* error = nullptr);
+    // The database's error of the last failed statement (none after a run that worked).
+    const QSqlError& lastError() const { return m_lastError; }
+    void close();
+    bool isOpen() const { return m_open; }
+
+    // The result's fields (names and types, no values); empty while closed.
+    const QSqlRecord& fields() const { return m_fields; }
+    int fieldIndex(const QString& field) const { return m_fields.indexOf(field); }
+    // A row's values as a record, and one value by column.
+    QSqlRecord record(int row) const;
+    QVariant value(int row, int column) const;
+    // The rows held in memory now.
+    int heldRows() const;
+    // The most rows of the current result read whole.
+    int wholeRowLimit() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    bool isPaged() const override { return m_open && m_paged; }
+    void setGridFilters(const QList<GridFilter>& filters) override;
+    void setGridSort(const QString& field, Qt::SortOrder order) override;
+    void setWantedSummaries(const QList<QPair<QString, SummaryKind>>& items) override;
+    QVariant summary(const QString& field, SummaryKind kind) override;
+    int findRow(const QString& field, const QVariant& value) override;
+    bool forEachRow(const std::function<bool(const QVariantList& values)>& visit) override;
+
+private:
+    using Row = QVariantList;
+    struct Shaped {
+        QString sql;
+        QVariantList binds;
+    };
+
+    // A select of columns (or aggregate terms) over the statement as the subquery "q", with
+    // the grid's filters and, unless for an aggregate, its sort.
+    Shaped shaped(const QString& columns = QStringLiteral("*"), bool aggregate = false) const;
+    QString columnRef(const QString& field) const;
+    bool exec(QSqlQuery& query, const Shaped& statement, QString* error) const;
+    // Drops the result (the caller resets the model around it).
+    void forget();
+    void resetPages();
+    void countRows() const;
+    const Row* pagedRow(int row) const;
+    void loadPage(int page) const;
+
+    QString m_connection;
+    Limits m_limits;
+    QString m_sql;
+    QVariantList m_binds;
+    bool m_open = false;
+    bool m_paged = false;
+    QSqlRecord m_fields;
+    mutable QSqlError m_lastError;
+    QStringList m_wrappedNames; // column names as an outer select sees them
+    QList<Row> m_whole;
+
+    QList<GridFilter> m_filters;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<QPair<QString, SummaryKind>> m_wanted;
+
+    mutable int m_count = -1;                     // paged: -1 until counted
+    mutable QHash<QString, QVariant> m_summaries; // "<kind>:<lower-case field>" -> value
+    mutable QHash<int, QList<Row>> m_pages;
+    mutable QList<int> m_recent; // page numbers, most recent last
+};
