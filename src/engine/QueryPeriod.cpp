@@ -1,4 +1,4 @@
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 
 QDate firstOfMonth(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
