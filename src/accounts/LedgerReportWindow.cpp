@@ -17,6 +17,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,16 +38,28 @@
 
 namespace {
 
-// Draws a closing balance other than 0 in red.
+// Draws a closing balance other than 0 in red (over any colour the skin gives the cells).
 class NonZeroRedDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(Qt::EditRole).toDouble() != 0)
-            option->palette.setColor(QPalette::Text, Qt::red);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        if (index.data(Qt::EditRole).toDouble() == 0 || (o.state & QStyle::State_Selected)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* widget = o.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        painter->save();
+        painter->setPen(Qt::red);
+        painter->drawText(o.rect.adjusted(3, 0, -3, 0), int(o.displayAlignment), text);
+        painter->restore();
     }
 };
 
@@ -54,10 +67,8 @@ void redWhenNotZero(DataGrid& grid, const QString& field) {
     const int column = grid.shownModel()->sourceColumn(field);
     if (column < 0)
         return;
-    auto* delegate = grid.findChild<NonZeroRedDelegate*>();
-    if (!delegate)
-        delegate = new NonZeroRedDelegate(&grid);
-    grid.view()->setItemDelegateForColumn(column, delegate);
+    if (!dynamic_cast<NonZeroRedDelegate*>(grid.view()->itemDelegateForColumn(column)))
+        grid.view()->setItemDelegateForColumn(column, new NonZeroRedDelegate(grid.view()));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -193,6 +194,10 @@ TEST_F(AccountWindowsTest, LedgerReportMainPath) {
     EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("k_ljje"))),
               QStringLiteral("100"));
     EXPECT_TRUE(w.lblDjxx->text().isEmpty()); // a registration has no goods lines
+    // Closing balances other than 0 are drawn in red.
+    EXPECT_NE(w.cxGrid1->view()->itemDelegateForColumn(
+                  w.cxGrid1->shownModel()->sourceColumn(QStringLiteral("k_ljje"))),
+              nullptr);
 
     QTest::mouseClick(w.rHzb, Qt::LeftButton);
     EXPECT_EQ(w.panels->currentIndex(), 1);
