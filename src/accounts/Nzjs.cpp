@@ -142,6 +142,10 @@ void TF_Nzjs::btnOKClick() {
     progress = &dialog;
     // The dialog shows after the question and the backup, when the settlement starts.
     const auto step = [&dialog](int at, int steps, const QString& what) {
+        if (steps == 0) { // ended: the outcome is told without the progress behind it
+            dialog.close();
+            return;
+        }
         dialog.setMaximum(steps);
         dialog.setLabelText(what);
         dialog.setValue(at - 1);

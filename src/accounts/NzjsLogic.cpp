@@ -217,7 +217,11 @@ SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
 
     try {
         settlePeriod(date, now.date().toString(kDateFormat), progress);
+        if (progress)
+            progress(0, 0, {});
     } catch (const DbError& e) {
+        if (progress)
+            progress(0, 0, {});
         prompt.warn(QStringLiteral("数据结算失败，数据没有任何改变。\r\n\r\n") + e.message());
         return SettlementOutcome::Failed;
     }

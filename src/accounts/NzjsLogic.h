@@ -37,7 +37,8 @@ bool alreadySettled(const QString& date);
 QString settlementBackupPath(const QDateTime& when);
 
 // Told before each step: the step (from 1), the number of steps and what it does. It may
-// throw (a DbError, say) to stop the settlement, which then changes nothing.
+// throw (a DbError, say) to stop the settlement, which then changes nothing. runSettlement
+// tells (0, 0, '') once the settlement has ended, before it says how it ended.
 using SettlementProgress = std::function<void(int step, int steps, const QString& what)>;
 
 // Everything after the backup, in one transaction: archive, delete, carry forward. The run
