@@ -101,7 +101,8 @@ TEST_F(AccountWindowsTest, ReceivableWindowMainPath) {
         QTest::keyClicks(d->tje, QStringLiteral("120.55"));
         QTest::keyClick(d->tje, Qt::Key_Return);     // on to the handler
         QTest::keyClick(d->comUser, Qt::Key_Return); // on to the note
-        typeInto(QApplication::focusWidget(), QStringLiteral("代垫运费"));
+        ASSERT_EQ(d->focusWidget(), d->tnote);
+        typeInto(d->focusWidget(), QStringLiteral("代垫运费"));
         QTest::keyClick(d, Qt::Key_F5);
     });
     QTest::mouseClick(w.btnAdd, Qt::LeftButton);
