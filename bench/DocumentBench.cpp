@@ -21,7 +21,7 @@
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/SchemaUpgrade.h"

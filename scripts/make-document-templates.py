@@ -9,6 +9,10 @@ header fields and the column headings; one bordered row per line of the dataset
 print preparation gives them, the note and the signature lines; the page number at the foot.
 The variants without prices leave out prices, amounts and balances altogether.
 
+The lists and vouchers of the receivable and payable windows are written here too: a landscape
+table of the list's rows with its totals, and a bordered voucher of one registration, receipt
+or payment.
+
 The output is written the way the report designer saves a template, so opening and saving a
 template there leaves it unchanged. Run from anywhere:
 
@@ -281,13 +285,171 @@ for name, title, prefix, dept, last in (
         [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), (last, "")], address=False)
 
 
+# Lists of the receivable and payable windows: a landscape table of the list's rows under the
+# title and the period, with the totals after the last row. Each binds the dataset of its own
+# name.
+LIST_WIDTH = 277.0
+LIST_ROW = 7.0
+
+
+def list_report(name, title, cols):
+    """cols: (caption, relative width, field, align, format, summed)."""
+    scale = LIST_WIDTH / sum(c[1] for c in cols)
+    widths = [c[1] * scale for c in cols]
+
+    def lfield(f):
+        return '[%s."%s"]' % (name, f)
+
+    header = [Text(0, 0, LIST_WIDTH, 9, title, 16, True, "center"),
+              Text(0, 9, LIST_WIDTH, 6, "查询时间：[date1] 至 [date2]", 10, align="center")]
+    master, summ = [], []
+    x = 0.0
+    for i, (caption, _, f, align, fmt, summed) in enumerate(cols):
+        w = widths[i]
+        header.append(Text(x, 16, w, 8, caption, 9, True, "center", borders="ltrb"))
+        master.append(Text(x, 0, w, LIST_ROW, "[Line]" if f == "#" else lfield(f), 9, align=align,
+                           borders="ltrb", fmt=fmt, wrap=(align == "left" and f != "#")))
+        if i == 0:
+            text = "合计"
+        elif summed:
+            text = '[SUM(%s."%s")]' % (name, f)
+        else:
+            text = ""
+        summ.append(Text(x, 0, w, 8, text, 9, bool(summed) or i == 0,
+                         "center" if i == 0 else align, borders="ltrb",
+                         fmt=fmt if summed else ""))
+        x += w
+    footer = [Text(0, 1, LIST_WIDTH, 6, "第[Page]页　共[TotalPages]页", 9, align="center")]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<report version="1">',
+             '  <page paper="A4" orientation="landscape" marginLeft="10" marginTop="10" '
+             'marginRight="10" marginBottom="10"/>']
+    lines += band("pageHeader", 24, header)
+    lines += band("masterData", LIST_ROW, master, name)
+    lines += band("summary", 8, summ)
+    lines += band("pageFooter", 8, footer)
+    lines.append("</report>")
+    return "\n".join(lines) + "\n"
+
+
+LINE = ("序号", 8, "#", "center", "", False)
+
+
+def registration_list(party, amount_caption, amount_field, fkfs_caption=None):
+    cols = [LINE, ("单据编号", 26, "gl_djh", "left", "", False),
+            ("开单日期", 18, "k_rq", "center", "", False),
+            (party, 40, party_field(party), "left", "", False),
+            (amount_caption, 22, amount_field, "right", AMOUNT, True)]
+    if fkfs_caption:
+        cols.append((fkfs_caption, 16, "k_fkfs", "left", "", False))
+    cols += [("经办人", 14, "u_name", "left", "", False),
+             ("操作员", 14, "a_name", "left", "", False),
+             ("备注", 50, "k_note", "left", "", False)]
+    return cols
+
+
+def party_field(caption):
+    return "kh_name" if caption.startswith("客户") else "ghs_name"
+
+
+def ledger_detail(word, pay):
+    return [LINE, (word + "编号", 16, "k_ghskh", "left", "", False),
+            (word + "名称", 34, party_field(word), "left", "", False),
+            ("单据号", 26, "gl_djh", "left", "", False),
+            ("开单日期", 18, "k_rq", "center", "", False),
+            ("单据类型", 18, "k_djtxt", "left", "", False),
+            ("期初" + pay, 20, "k_qcje", "right", AMOUNT, True),
+            ("本期" + pay, 20, "k_yfje", "right", AMOUNT, True),
+            ("本期已" + pay[1], 20, "k_sfje", "right", AMOUNT, True),
+            ("期末" + pay, 20, "k_ljje", "right", AMOUNT, False),
+            ("经办人", 13, "u_name", "left", "", False),
+            ("备注", 28, "k_note", "left", "", False)]
+
+
+def ledger_summary(word, pay):
+    return [LINE, (word + "编号", 20, "k_ghskh", "left", "", False),
+            (word + "名称", 60, party_field(word), "left", "", False),
+            ("期初" + pay, 26, "qcje", "right", AMOUNT, True),
+            ("本期" + pay, 26, "yfje", "right", AMOUNT, True),
+            ("本期已" + pay[1], 26, "sfje", "right", AMOUNT, True),
+            ("期末" + pay, 26, "wfje", "right", AMOUNT, True)]
+
+
+LISTS = [
+    ("yskdj", "应收款登记表", registration_list("客户名称", "应收金额", "k_yfje")),
+    ("yfkdj", "应付款登记表", registration_list("供货商名称", "应付金额", "k_yfje")),
+    ("ysksk", "收款登记表", registration_list("客户名称", "收款金额", "k_sfje", "收款方式")),
+    ("yfkfk", "付款登记表", registration_list("供货商名称", "付款金额", "k_sfje", "付款方式")),
+    ("yskmxb", "应收款明细表", ledger_detail("客户", "应收")),
+    ("yfkmxb", "应付款明细表", ledger_detail("供货商", "应付")),
+    ("yskglhzb", "应收款汇总表", ledger_summary("客户", "应收")),
+    ("yfkglhzb", "应付款汇总表", ledger_summary("供货商", "应付")),
+]
+
+
+# Vouchers of one registration, receipt or payment (dataset "ysyfkd"): the company and the
+# kind, then a bordered block with the number, date, party, amount in figures and in words,
+# the party's balance, handler and note, and the signature lines.
+VOUCHER = "ysyfkd"
+
+
+def voucher(title, party, amount_caption, amount_field, balance_caption):
+    def vfield(f):
+        return '[%s."%s"]' % (VOUCHER, f)
+
+    header = [Text(0, 0, WIDTH, 9, "[comName]", 16, True, "center"),
+              Text(0, 9, WIDTH, 8, title, 14, True, "center")]
+    rows = [[("单据编号：" + vfield("gl_djh"), 95, ""), ("开单日期：" + vfield("k_rq"), 95, "")],
+            [(party + "：" + vfield(party_field(party)), 190, "")],
+            [(amount_caption + "：" + vfield(amount_field), 95, AMOUNT),
+             (balance_caption + "：[ysyfje]", 95, AMOUNT)],
+            [("金额(大写)：[yf]", 190, "")],
+            [("经办人：" + vfield("u_name"), 95, ""), ("操作员：" + vfield("a_name"), 95, "")],
+            [("备注：" + vfield("k_note"), 190, "")]]
+    body = []
+    y = 0.0
+    for row in rows:
+        x = 0.0
+        for text, w, fmt in row:
+            body.append(Text(x, y, w, ROW, text, 10, borders="ltrb", fmt=fmt,
+                             wrap=text.startswith("备注")))
+            x += w
+        y += ROW
+    y += 4
+    slot = WIDTH / 3
+    for i, label in enumerate(("制单人：", "审核人：", party[:-2] + "签字：")):
+        lw = len(label) * 3.55 + 1.5
+        body.append(Text(i * slot, y, lw, ROW, label, 10))
+        body.append(Text(i * slot + lw, y, slot - lw - 3, ROW,
+                         vfield("a_name") if i == 0 else (vfield("k_checker") if i == 1 else ""),
+                         10, borders="b"))
+    y += ROW + 4
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<report version="1">',
+             '  <page paper="A4" orientation="portrait" marginLeft="10" marginTop="10" '
+             'marginRight="10" marginBottom="10"/>']
+    lines += band("pageHeader", 18, header)
+    lines += band("masterData", y, body, VOUCHER)
+    lines.append("</report>")
+    return "\n".join(lines) + "\n"
+
+
+VOUCHERS = [
+    ("ysyfysk", voucher("客户欠款单", "客户名称", "应收金额", "k_yfje", "累计应收")),
+    ("ysyfyfk", voucher("欠款单", "供货商名称", "应付金额", "k_yfje", "累计应付")),
+    ("ysyfskd", voucher("客户收款单", "客户名称", "收款金额", "k_sfje", "当前应收")),
+    ("ysyffkd", voucher("供货商付款单", "供货商名称", "付款金额", "k_sfje", "当前应付")),
+]
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "report")
     os.makedirs(root, exist_ok=True)
-    for d in DOCS:
-        path = os.path.join(root, d["name"] + ".xml")
+    outputs = [(d["name"], document(d)) for d in DOCS]
+    outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
+    outputs += VOUCHERS
+    for name, text in outputs:
+        path = os.path.join(root, name + ".xml")
         with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(document(d))
+            f.write(text)
         print(os.path.normpath(path))
 
 

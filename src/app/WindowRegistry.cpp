@@ -1,8 +1,16 @@
 #include "app/WindowRegistry.h"
 
+#include "accounts/Nzjs.h"
+#include "accounts/Yfkdj.h"
+#include "accounts/Yfkfk.h"
+#include "accounts/Yfkgl.h"
+#include "accounts/Yskdj.h"
+#include "accounts/Yskgl.h"
+#include "accounts/Ysksk.h"
 #include "admin/AdminHooks.h"
 #include "admin/AdminWindows.h"
 #include "admin/Bbsj.h"
+#include "admin/PrinSele.h"
 #include "admin/Skin.h"
 #include "app/CommandRunner.h"
 #include "masterdata/Ckgl.h"
@@ -14,10 +22,36 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 
+#include <QApplication>
+
 SkinHooks& skinHooks() {
     static SkinHooks hooks;
     return hooks;
 }
+
+namespace {
+
+template <typename Window> CommandRunner::WindowFactory make() {
+    return [](QWidget* parent) { return static_cast<QDialog*>(new Window(parent)); };
+}
+
+// Receivables and payables, and the print-style chooser their ledger reports offer.
+void registerAccountWindows(CommandRunner& runner) {
+    runner.registerWindow(QStringLiteral("F_Yskdj"), make<TF_Yskdj>());
+    runner.registerWindow(QStringLiteral("F_Ysksk"), make<TF_Ysksk>());
+    runner.registerWindow(QStringLiteral("F_Yskgl"), make<TF_Yskgl>());
+    runner.registerWindow(QStringLiteral("F_Yfkdj"), make<TF_Yfkdj>());
+    runner.registerWindow(QStringLiteral("F_Yfkfk"), make<TF_Yfkfk>());
+    runner.registerWindow(QStringLiteral("F_Yfkgl"), make<TF_Yfkgl>());
+    runner.registerWindow(QStringLiteral("F_Nzjs"), make<TF_Nzjs>());
+    printStyleChooser() = [](const QString& kind) {
+        if (!F_PrinSele)
+            F_PrinSele = new TF_PrinSele(QApplication::activeWindow());
+        F_PrinSele->choose(kind);
+    };
+}
+
+} // namespace
 
 void registerWindows(CommandRunner& runner) {
     for (const AdminWindow& w : adminWindows())
@@ -50,6 +84,7 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    registerAccountWindows(runner);
     installAdminHooks();
     installImportWindows();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };

@@ -10,7 +10,7 @@
 #include "documents/DocSave.h"
 #include "documents/DocumentHooks.h"
 #include "documents/LineDialog.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"

@@ -6,7 +6,7 @@
 #include "documents/DocPrint.h"
 #include "documents/DocumentWindow.h"
 #include "documents/LineDialog.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"

@@ -4,7 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"

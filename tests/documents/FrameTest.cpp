@@ -8,7 +8,7 @@
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"

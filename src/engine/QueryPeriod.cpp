@@ -1,4 +1,4 @@
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 
 #include "dataaccess/DataAccess.h"
 

@@ -1,7 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "documents/QueryPeriod.h"
+#include "engine/QueryPeriod.h"
 
 using QueryPeriodTest = AccountSetTest;
 

@@ -1,0 +1,177 @@
+// jxc_settlement_bench --set=<folder> --work=<folder> [--repetitions=N] [benchmark options]
+//
+// The period settlement (数据结算) of the large account set that jxc_generate_set wrote into
+// <set>/data, at the middle date of its history: what the operator waits for after 确定结算,
+// the backup included. Every run starts from a fresh copy of the set in <work>/data (the
+// copy is not timed) and leaves its backup file behind, which is removed before the next.
+// The program's peak memory (resident high-water mark) is printed at the end.
+
+#include "accounts/NzjsLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+int repetitions = 3;
+QString setFolder, workFolder;
+
+ScriptedPrompt& yesPrompt() {
+    static ScriptedPrompt prompt; // answers Yes to every question
+    return prompt;
+}
+
+double peakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// A fresh copy of the set, connected.
+void freshCopy() {
+    closeDatabase();
+    const QString data = workFolder + QStringLiteral("/data/");
+    for (const QString& f : {QStringLiteral("jxc.db"), QStringLiteral("codeinfo.db")}) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(data + f + suffix);
+        if (!QFile::copy(setFolder + QStringLiteral("/data/") + f, data + f))
+            throw DbError(QStringLiteral("cannot copy ") + f);
+    }
+    for (const QString& old : QDir(workFolder).entryList({QStringLiteral("*.DAT")}, QDir::Files))
+        QFile::remove(workFolder + QLatin1Char('/') + old);
+    connectDatabase(kBuiltInDbFile);
+}
+
+QString middleDate() {
+    const QDate first =
+        QDate::fromString(getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")),
+                          QStringLiteral("yyyy-MM-dd"));
+    const QDate last = QDate::fromString(
+        getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist")).left(10),
+        QStringLiteral("yyyy-MM-dd"));
+    return first.addDays(first.daysTo(last) / 2).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void settle(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy();
+        const QString date = middleDate();
+        state.ResumeTiming();
+        if (runSettlement(date, yesPrompt()) != SettlementOutcome::Done)
+            state.SkipWithError(qPrintable(yesPrompt().last()));
+    }
+    state.counters["peak_MB"] = peakMb();
+}
+
+// The settlement alone, after the backup: the one transaction, step by step.
+void settleWithoutBackup(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy();
+        const QString date = middleDate();
+        state.ResumeTiming();
+        settlePeriod(date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    state.counters["peak_MB"] = peakMb();
+}
+
+QString option(int& argc, char** argv, const char* name) {
+    const QByteArray prefix = QByteArray("--") + name + '=';
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith(prefix))
+            continue;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        return QString::fromLocal8Bit(arg.mid(prefix.size()));
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    setFolder = QDir(option(argc, argv, "set")).absolutePath();
+    workFolder = QDir(option(argc, argv, "work")).absolutePath();
+    if (const QString n = option(argc, argv, "repetitions"); !n.isEmpty())
+        repetitions = n.toInt();
+    if (setFolder.isEmpty() || workFolder.isEmpty()) {
+        std::fprintf(stderr, "usage: %s --set=<folder> --work=<folder> [benchmark options]\n",
+                     argv[0]);
+        return 2;
+    }
+    QDir().mkpath(workFolder + QStringLiteral("/data"));
+    qputenv("JXC_HOME", workFolder.toUtf8());
+    try {
+        TF_DataModule module;
+        freshCopy();
+        operatorName = QStringLiteral("admin");
+        operatorSn = QStringLiteral("100001");
+        roleSn = QStringLiteral("100001");
+        accountSetName = QStringLiteral("默认帐套");
+        dbFileName = kBuiltInDbFile;
+        setAppPrompt(&yesPrompt());
+        if (!loadParameters(yesPrompt()))
+            return 1;
+        const QString date = middleDate();
+        std::printf(
+            "Settlement of %s stock-ledger rows and %s receivable/payable rows at %s "
+            "(%s ledger rows up to that date)\n",
+            qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist"))),
+            qPrintable(getScalar(QStringLiteral("select count(*) from jxc_ysyfk"))),
+            qPrintable(date),
+            qPrintable(getScalar(
+                QStringLiteral("select count(*) from jxc_goodslist where gl_kdrq<=?"), {date})));
+        // One run told step by step, so the figures can be read against the steps.
+        {
+            QElapsedTimer timer;
+            timer.start();
+            qint64 last = 0;
+            QString what = QStringLiteral("备份");
+            runSettlement(date, yesPrompt(), [&](int, int, const QString& next) {
+                std::printf("  %-28s %7.2f s\n", qPrintable(what),
+                            (timer.elapsed() - last) / 1000.0);
+                last = timer.elapsed();
+                what = next;
+            });
+            std::printf("  %-28s %7.2f s\n  total %.2f s, peak memory so far %.1f MB\n",
+                        qPrintable(what), (timer.elapsed() - last) / 1000.0,
+                        timer.elapsed() / 1000.0, peakMb());
+            std::fflush(stdout);
+        }
+        benchmark::RegisterBenchmark("settlement_1m_rows_middle_date", settle)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        closeDatabase();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::printf("Peak memory (maximum resident set size): %.1f MB\n", peakMb());
+    return 0;
+}

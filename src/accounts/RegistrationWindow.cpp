@@ -1,0 +1,305 @@
+#include "accounts/RegistrationWindow.h"
+
+#include "accounts/AccountQueries.h"
+#include "accounts/RegistrationDialog.h"
+#include "accounts/RegistrationLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "engine/DisplayFormats.h"
+#include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
+#include "engine/Rights.h"
+#include "engine/TextUtils.h"
+#include "masterdata/MasterListFrame.h"
+#include "platform/DialogKit.h"
+#include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/ReportData.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
+                                       std::function<RegistrationDialog*(QWidget*)> makeDialog)
+    : QDialog(parent), tdate1(dateField(this, QStringLiteral("tdate1"))),
+      tdate2(dateField(this, QStringLiteral("tdate2"))),
+      tkey(namedEdit(this, QStringLiteral("tkey"))),
+      btnSearch(namedButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"))),
+      btnAdd(barButton(this, "btnAdd", "增加")), btnModi(barButton(this, "btnModi", "修改")),
+      btnDel(barButton(this, "btnDel", "删除")),
+      btnCheckAll(barButton(this, "btnCheckAll", "审核全部")),
+      btnView(barButton(this, "btnView", "查看单据")),
+      btnPrint(barButton(this, "btnPrint", "打印")), btnExcel(barButton(this, "btnExcel", "导出")),
+      btnClose(barButton(this, "btnClose", "退出")), cxGrid(new DataGrid(this)),
+      PopupMenu1(new QMenu(this)), m_kind(kind), m_makeDialog(std::move(makeDialog)) {
+    setObjectName(kind.windowName);
+    setWindowTitle(kind.caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    btnDate =
+        periodMenuButton(this, tdate1, tdate2, [this] { guarded([this] { btnSearchClick(); }); });
+    const PartyField party =
+        partyField(this, *kind.side, [this] { guarded([this] { btnSearchClick(); }); });
+    tkh = party.edit;
+    btnParty = party.button;
+    RzPanel_Party = party.picker;
+    refuseSqlCharacters(tkey);
+    tkey->setMinimumWidth(140);
+
+    QHBoxLayout* filter = periodFilterRow(this, tdate1, tdate2, btnDate, kind.partyLabel, tkh,
+                                          btnParty, tkey, btnSearch);
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {btnAdd, btnModi, btnDel, btnCheckAll, btnView, btnPrint, btnExcel})
+        bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(btnClose);
+
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    QList<GridColumn> columns{
+        listColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 120)
+            .withFooter(SummaryKind::Count, QStringLiteral("记录数：")),
+        listColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 90),
+        listColumn(kind.side->name, kind.partyLabel, 170),
+        listColumn(kind.amountColumn(), kind.amountCaption, 100).withFooter(SummaryKind::Sum)};
+    if (kind.payment)
+        columns << listColumn(QStringLiteral("k_fkfs"), kind.fkfsCaption, 80);
+    columns << listColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50, true)
+            << listColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80)
+            << listColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80)
+            << listColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 200);
+    cxGrid->setColumns(columns);
+    cxGrid->setFooterVisible(true);
+
+    itemAdd = PopupMenu1->addAction(QStringLiteral("增加(&W)"));
+    itemModi = PopupMenu1->addAction(QStringLiteral("修改(&X)"));
+    itemDel = PopupMenu1->addAction(QStringLiteral("删除(&Y)"));
+    itemCheck = PopupMenu1->addAction(QStringLiteral("审核(&Z)"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filter);
+    layout->addLayout(bar);
+    layout->addWidget(cxGrid, 1);
+    resize(1000, 600);
+
+    const auto connectGuarded = [this](auto* sender, auto signal,
+                                       void (RegistrationWindow::*slot)()) {
+        connect(sender, signal, this, [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
+    };
+    connectGuarded(btnSearch, &QPushButton::clicked, &RegistrationWindow::btnSearchClick);
+    connectGuarded(btnAdd, &QPushButton::clicked, &RegistrationWindow::btnAddClick);
+    connectGuarded(btnModi, &QPushButton::clicked, &RegistrationWindow::btnModiClick);
+    connectGuarded(btnDel, &QPushButton::clicked, &RegistrationWindow::btnDelClick);
+    connectGuarded(btnCheckAll, &QPushButton::clicked, &RegistrationWindow::btnCheckAllClick);
+    connectGuarded(btnView, &QPushButton::clicked, &RegistrationWindow::btnViewClick);
+    connectGuarded(btnPrint, &QPushButton::clicked, &RegistrationWindow::btnPrintClick);
+    connectGuarded(btnExcel, &QPushButton::clicked, &RegistrationWindow::btnExcelClick);
+    connectGuarded(itemAdd, &QAction::triggered, &RegistrationWindow::btnAddClick);
+    connectGuarded(itemModi, &QAction::triggered, &RegistrationWindow::btnModiClick);
+    connectGuarded(itemDel, &QAction::triggered, &RegistrationWindow::btnDelClick);
+    connectGuarded(itemCheck, &QAction::triggered, &RegistrationWindow::checkClick);
+    connectGuarded(cxGrid, &DataGrid::rowDoubleClicked, &RegistrationWindow::btnModiClick);
+    connect(tkey, &QLineEdit::returnPressed, this,
+            [this] { guarded([this] { btnSearchClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& pos) {
+        const bool audited = focusedRow() && focusedText(QStringLiteral("k_check")) == u"1";
+        itemCheck->setText(audited ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
+        itemCheck->setEnabled(btnCheckAll->isEnabled());
+        PopupMenu1->popup(pos);
+    });
+}
+
+DmQuery& RegistrationWindow::list() const {
+    return F_DataModule->query(QStringLiteral("Q_Yskdj"));
+}
+
+RegistrationDialog* RegistrationWindow::dialog() {
+    if (!m_dialog)
+        m_dialog = m_makeDialog(this);
+    return m_dialog;
+}
+
+void RegistrationWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    guarded([this] { FormActivate(); });
+}
+
+void RegistrationWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placePicker();
+}
+
+void RegistrationWindow::placePicker() {
+    ::placePicker(*RzPanel_Party, *tkh, *this);
+}
+
+void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F2) {
+        guarded([this] { btnSearchClick(); });
+        return;
+    }
+    if (pickerKey(*RzPanel_Party, *event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void RegistrationWindow::done(int result) {
+    RzPanel_Party->close();
+    list().close();
+    QDialog::done(result);
+}
+
+void RegistrationWindow::FormActivate() {
+    chosenParty(*m_kind.side).clear();
+    RzPanel_Party->hide();
+    tdate1->setDate(firstOfMonth(QDate::currentDate()));
+    tdate2->setDate(QDate::currentDate());
+    tkh->clear();
+    if (!m_kind.keepsKeyOnActivation)
+        tkey->clear();
+    RzPanel_Party->open();
+    placePicker();
+    btnSearchClick();
+    btnCheckAll->setEnabled(hasRight(QStringLiteral("wlzk"), m_kind.auditRight));
+    ColumnFormat amount;
+    setAmountColumnFormat(amount);
+    setAmountSummaryFormat(amount);
+    cxGrid->setColumnFormat(m_kind.amountColumn(), amount.displayFormat);
+    cxGrid->setFooterFormat(m_kind.amountColumn(), amount.footerFormat);
+}
+
+void RegistrationWindow::btnSearchClick() {
+    RegistrationFilter f;
+    f.from = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    f.to = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    f.party = chosenParty(*m_kind.side);
+    f.partyGiven = !tkh->text().trimmed().isEmpty();
+    f.key = tkey->text();
+    QVariantList binds;
+    const QString sql = registrationListSql(m_kind, f, binds);
+    openQuery(list(), sql, binds);
+    showModel(*cxGrid, &list());
+}
+
+bool RegistrationWindow::focusedRow() const {
+    return cxGrid->currentRow() >= 0;
+}
+
+QString RegistrationWindow::focusedText(const QString& field) const {
+    return variantText(cxGrid->currentValue(field));
+}
+
+void RegistrationWindow::btnAddClick() {
+    const QString party = chosenParty(*m_kind.side);
+    if (party.isEmpty()) {
+        appPrompt().inform(m_kind.side->pickerMissing);
+        return;
+    }
+    RegistrationContext context;
+    context.party = party;
+    context.partyName = partyName(*m_kind.side, party);
+    const QString number = dialog()->run(context);
+    if (number.isEmpty())
+        return;
+    btnSearchClick();
+    // Audited at once when the list shows it.
+    if (toBool(paraAuditOnSave) && cxGrid->findRow(QStringLiteral("gl_djh"), number) >= 0) {
+        checkDJ(m_kind, number);
+        btnSearchClick();
+    }
+    cxGrid->locate(QStringLiteral("gl_djh"), number);
+    if (dialog()->chkPrint->isChecked())
+        printVoucher(number);
+}
+
+void RegistrationWindow::btnModiClick() {
+    if (!focusedRow())
+        return;
+    if (focusedText(QStringLiteral("k_check")) == u"1") {
+        appPrompt().inform(QStringLiteral("该单据已审核，不能修改！"));
+        return;
+    }
+    RegistrationContext context;
+    context.mode = RegistrationContext::Mode::Modify;
+    context.id = cxGrid->currentValue(QStringLiteral("id")).toLongLong();
+    context.party = focusedText(QStringLiteral("k_ghskh"));
+    context.partyName = focusedText(m_kind.side->name);
+    context.number = focusedText(QStringLiteral("gl_djh"));
+    context.date = focusedText(QStringLiteral("k_rq"));
+    context.amount = cxGrid->currentValue(m_kind.amountColumn()).toDouble();
+    context.handlerName = focusedText(QStringLiteral("u_name"));
+    context.note = focusedText(QStringLiteral("k_note"));
+    dialog()->run(context);
+    btnSearchClick();
+    cxGrid->locate(QStringLiteral("gl_djh"), context.number);
+    if (dialog()->chkPrint->isChecked())
+        printVoucher(context.number);
+}
+
+void RegistrationWindow::btnDelClick() {
+    if (!focusedRow())
+        return;
+    if (deleteRegistration(m_kind, cxGrid->currentValue(QStringLiteral("id")).toLongLong(),
+                           appPrompt()))
+        btnSearchClick();
+}
+
+void RegistrationWindow::checkClick() {
+    if (!focusedRow() || !btnCheckAll->isEnabled())
+        return;
+    const QString number = focusedText(QStringLiteral("gl_djh"));
+    if (focusedText(QStringLiteral("k_check")) == u"1")
+        unCheck(m_kind, number, appPrompt());
+    else if (appPrompt().ask(m_kind.auditQuestion))
+        checkDJ(m_kind, number);
+    btnSearchClick();
+    cxGrid->locate(QStringLiteral("gl_djh"), number);
+}
+
+void RegistrationWindow::btnCheckAllClick() {
+    const int rows = cxGrid->rowCount();
+    if (rows == 0 || !btnCheckAll->isEnabled())
+        return;
+    QStringList pending;
+    for (int r = 0; r < list().rowCount(); ++r)
+        if (list().text(r, QStringLiteral("k_check")) != u"1")
+            pending << list().text(r, QStringLiteral("gl_djh"));
+    if (auditAll(m_kind, rows, pending, appPrompt()) >= 0)
+        btnSearchClick();
+}
+
+void RegistrationWindow::btnViewClick() {
+    if (focusedRow())
+        printVoucher(focusedText(QStringLiteral("gl_djh")));
+}
+
+void RegistrationWindow::printVoucher(const QString& number) {
+    previewReport(this, m_kind.voucherTemplate,
+                  [this, &number](ReportData& report) { bindVoucher(report, m_kind, number); });
+}
+
+void RegistrationWindow::btnPrintClick() {
+    if (cxGrid->rowCount() == 0)
+        return;
+    previewReport(this, m_kind.listTemplate, [this](ReportData& report) {
+        report.setDataset(m_kind.listTemplate, ReportTable::fromModel(*cxGrid->shownModel()));
+        report.setVariable(QStringLiteral("date1"),
+                           tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
+        report.setVariable(QStringLiteral("date2"),
+                           tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    });
+}
+
+void RegistrationWindow::btnExcelClick() {
+    cxGrid->exportWithDialog(appPrompt());
+}

@@ -1,0 +1,233 @@
+#include "SettlementHistory.h"
+
+#include "accounts/AccountKinds.h"
+#include "accounts/LedgerReportLogic.h"
+#include "accounts/NzjsLogic.h"
+#include "accounts/RegistrationLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "engine/Backup.h"
+#include "engine/Globals.h"
+#include "engine/PurchasePosting.h"
+#include "engine/Unposting.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(9, 30, 5));
+
+class SettlementTest : public SettlementHistoryTest {
+protected:
+    // Later business on the set: a sale, a back-dated purchase receipt and customer receipt
+    // after the settlement date, the balance recompute of both sides from the first day,
+    // and the un-audit of a sale and a purchase receipt after the settlement date.
+    void laterBusiness() {
+        postTrade(QStringLiteral("XS"), QStringLiteral("XS24031010001"),
+                  QStringLiteral("2024-03-10"), QStringLiteral("G1"), 9, 20);
+        postTrade(QStringLiteral("CJ"), QStringLiteral("CJ24022010001"),
+                  QStringLiteral("2024-02-20"), QStringLiteral("G1"), 25, 9.9);
+        postTrade(QStringLiteral("XS"), QStringLiteral("XS24022110001"),
+                  QStringLiteral("2024-02-21"), QStringLiteral("G3"), 1, 8,
+                  QStringLiteral("100001"));
+        addAudited(receiptKind(), QStringLiteral("100002"), QStringLiteral("2024-02-17"), 33.3);
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        ASSERT_TRUE(
+            recomputeBalances(receivableReport(), {}, false, QStringLiteral("2000-01-01"), prompt));
+        ASSERT_TRUE(
+            recomputeBalances(payableReport(), {}, false, QStringLiteral("2000-01-01"), prompt));
+        unpostResult.clear();
+        unpostSale(QStringLiteral("XS24030110001"), prompt);
+        ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.last().toStdString();
+        unpostResult.clear();
+        unpostPurchase(QStringLiteral("CJ24030310001"), prompt);
+        ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.last().toStdString();
+    }
+
+    // What the later business leaves after the settlement date.
+    static QStringList afterTheDate() {
+        QStringList out = books();
+        out << rowTexts(
+            QStringLiteral(
+                "select gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_dj,gl_cbj,gl_zcb,gl_lr,"
+                "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where gl_kdrq>? order "
+                "by "
+                "g_sn,ck_sn,gl_kdrq,gl_djh"),
+            {kDate});
+        out << rowTexts(
+            QStringLiteral("select gl_djh,k_rq,k_type,k_ghskh,k_yfje,k_sfje,k_ljje from "
+                           "jxc_ysyfk where k_rq>? order by k_type,k_ghskh,k_rq,gl_djh"),
+            {kDate});
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
+    const QStringList before = books();
+    const QList<ArchiveItem> items = archiveItems(kDate);
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
+    const QString backup = dataFile(QStringLiteral("默认帐套(数据结算)24_03_10_09_30_05.DAT"));
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{
+                  QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-02-15】及之前"
+                                 "的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！"),
+                  QStringLiteral("备份成功！备份文件保存在：") + QDir::toNativeSeparators(backup),
+                  QStringLiteral("结算完成！")}));
+    EXPECT_TRUE(QFileInfo(backup).size() > 0);
+
+    // Money is neither made nor lost.
+    EXPECT_EQ(books(), before);
+
+    // The archive: one row per kind of document, as counted before the deletion.
+    EXPECT_EQ(rowTexts(QStringLiteral("select nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je from jxc_nj "
+                                      "order by id")),
+              (QStringList{
+                  "2024-03-10/2024-02-15/采购进货单/3/180/1737",
+                  "2024-03-10/2024-02-15/采购退货单/1/5/60",
+                  "2024-03-10/2024-02-15/商品销售单/3/32/492",
+                  "2024-03-10/2024-02-15/顾客退货单/1/2/36",
+                  "2024-03-10/2024-02-15/库存调拨单/2/21/0",
+                  "2024-03-10/2024-02-15/商品报损单/2/9/55.2",
+                  "2024-03-10/2024-02-15/商品报溢单/1/1/7.3",
+                  "2024-03-10/2024-02-15/库存盘点单/1/36/38",
+                  "2024-03-10/2024-02-15/部门领用单/1/6/63",
+                  "2024-03-10/2024-02-15/部门退回单/1/2/-21",
+                  "2024-03-10/2024-02-15/生产入库单/1/40/222",
+                  "2024-03-10/2024-02-15/生产退库单/1/4/22.2",
+                  "2024-03-10/2024-02-15/生产加工单/1/8/44.4",
+                  "2024-03-10/2024-02-15/生产计划单/1/12/66.6",
+              }));
+    EXPECT_EQ(items.size(), 14);
+
+    // No document, registration or log entry up to the date is left, pending ones included;
+    // the unsaved line and the sale of the settlement day with its time stay.
+    for (const auto& [table, column] : {std::pair{"jxc_jhd", "j_jhrq"},
+                                        {"jxc_thd", "th_thrq"},
+                                        {"jxc_lsxsd", "ls_xsrq"},
+                                        {"jxc_xsthd", "th_xsrq"},
+                                        {"jxc_kcdbd", "db_dbrq"},
+                                        {"jxc_bsd", "bs_bsrq"},
+                                        {"jxc_byd", "by_byrq"},
+                                        {"jxc_kcpd", "pd_rq"},
+                                        {"jxc_bmlyd", "ly_rq"},
+                                        {"jxc_scrkd", "sc_rq"},
+                                        {"jxc_scjgd", "jg_scrq"},
+                                        {"jxc_plan", "jg_rq"},
+                                        {"jxc_ysyfk_dj", "k_rq"},
+                                        {"jxc_log", "log_time"}})
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from %1 where %2<=?")
+                                .arg(QLatin1String(table), QLatin1String(column)),
+                            {kDate}),
+                  QStringLiteral("0"))
+            << table;
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_djh from jxc_lsxssp order by id")),
+              (QStringList{"XS24020710001", "XS24021510002", "XS24030110001"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_djh from jxc_lsxsd order by id")),
+              (QStringList{"XS24021510002", "XS24030110001"}));
+    for (const char* lines :
+         {"jxc_jhsp", "jxc_thsp", "jxc_xsthsp", "jxc_dbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp",
+          "jxc_bmlysp", "jxc_scrksp", "jxc_scjgdlb", "jxc_scjgdpl", "jxc_planlb", "jxc_planpl"})
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from %1 where gl_djh<'XX' and "
+                                           "substr(gl_djh,3,6)<='240215'")
+                                .arg(QLatin1String(lines))),
+                  QStringLiteral("0"))
+            << lines;
+
+    // One opening row per goods item and warehouse, at its running values.
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_djh,gl_sl,gl_dj,gl_zje,gl_sqsl,"
+                                      "gl_sqje,gl_kc,gl_pjjj,gl_kczje,ghs_name,gl_note from "
+                                      "jxc_goodslist where gl_kdrq<=? order by g_sn,ck_sn"),
+                       {kDate})
+                  .size(),
+              5);
+    const QStringList carried = rowTexts(
+        QStringLiteral("select gl_flag,gl_djh,gl_kdrq,ghs_name,gl_note from jxc_goodslist where "
+                       "gl_kdrq<=? group by gl_flag,gl_djh,gl_kdrq,ghs_name,gl_note"),
+        {kDate});
+    EXPECT_EQ(carried, QStringList{"qc//2024-02-15/数据结算结转/数据结算结转"});
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_sl,gl_kc,gl_zje,gl_kczje,gl_dj,gl_pjjj from "
+                                      "jxc_goodslist where gl_kdrq<=? and (gl_sl<>gl_kc or "
+                                      "gl_zje<>gl_kczje or gl_dj<>gl_pjjj or gl_sqsl<>gl_kc or "
+                                      "gl_sqje<>gl_kczje)"),
+                       {kDate}),
+              QStringList{});
+    // G3 in warehouse 2 holds nothing and keeps its opening row at quantity 0.
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_sl,gl_kczje from jxc_goodslist where g_sn='G3' "
+                                      "and ck_sn='100002'")),
+              QStringList{"0/0"});
+
+    // One carried balance per party whose balance is not 0: the seed customer, whose
+    // account was settled to 0 before the date, keeps none.
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_type,k_ghskh,gl_djh,k_sfje,k_yhje,k_qcje,k_djtxt,"
+                                      "k_note,k_rq,k_yfje=k_ljje from jxc_ysyfk where k_rq<=? "
+                                      "order by k_type,k_ghskh"),
+                       {kDate}),
+              (QStringList{"ghs/100001//0/0/0/数据结算结转/数据结算结转/2024-02-15/1",
+                           "ghs/100002//0/0/0/数据结算结转/数据结算结转/2024-02-15/1",
+                           "kh/100002//0/0/0/数据结算结转/数据结算结转/2024-02-15/1"}));
+
+    // The same date, or an earlier one, is refused.
+    prompt.clear();
+    for (const QString& date : {kDate, QStringLiteral("2024-01-31")}) {
+        EXPECT_EQ(runSettlement(date, prompt, {}, kNow), SettlementOutcome::Refused);
+        EXPECT_EQ(prompt.last(), date + QStringLiteral("日期已经结算过了，不能重复结算！"));
+    }
+}
+
+// A sale, back-dated receipts after the date, the recompute and un-audits after the date give
+// on the settled set what they give on the unsettled one.
+TEST_F(SettlementTest, LaterBusinessReadsTheCarriedRowsAsTheHistory) {
+    ASSERT_TRUE(backupDatabase(databasePath(QStringLiteral("unsettled.db"))));
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
+    laterBusiness();
+    const QStringList settled = afterTheDate();
+
+    connectDatabase(QStringLiteral("unsettled.db"));
+    laterBusiness();
+    EXPECT_EQ(afterTheDate(), settled);
+}
+
+// A failure in the middle leaves every table as it was; so does a failed backup.
+TEST_F(SettlementTest, FailuresChangeNothing) {
+    const QStringList before = everything();
+    for (int failAt : {2, 9, 14, 17}) {
+        EXPECT_THROW(settlePeriod(kDate, QStringLiteral("2024-03-10"),
+                                  [failAt](int step, int, const QString&) {
+                                      if (step == failAt)
+                                          throw DbError(QStringLiteral("disk I/O error"));
+                                  }),
+                     DbError)
+            << failAt;
+        EXPECT_EQ(everything(), before) << failAt;
+    }
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    EXPECT_EQ(runSettlement(
+                  kDate, prompt,
+                  [](int step, int, const QString&) {
+                      if (step == 16)
+                          throw DbError(QStringLiteral("disk I/O error"));
+                  },
+                  kNow),
+              SettlementOutcome::Failed);
+    EXPECT_EQ(prompt.last(),
+              QStringLiteral("数据结算失败，数据没有任何改变。\r\n\r\ndisk I/O error"));
+    EXPECT_EQ(everything(), before);
+
+    // The backup cannot be written: nothing is settled.
+    const QDateTime later = kNow.addSecs(60);
+    ASSERT_TRUE(QDir().mkpath(settlementBackupPath(later)));
+    prompt.clear();
+    EXPECT_EQ(runSettlement(kDate, prompt, {}, later), SettlementOutcome::BackupFailed);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("备份数据库失败，数据结算没有进行！")));
+    EXPECT_EQ(everything(), before);
+
+    // No on the question: nothing either.
+    prompt.script({Prompt::Answer::No});
+    EXPECT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Cancelled);
+    EXPECT_EQ(everything(), before);
+}
