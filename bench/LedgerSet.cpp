@@ -193,28 +193,38 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     const QDate firstDay = shape.lastDay.addDays(-(shape.days - 1));
     info.firstDay = firstDay.toString(QStringLiteral("yyyy-MM-dd"));
     info.lastDay = shape.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
-    qint64 rowsSoFar = 0;
+    qint64 rowsSoFar = 0, hotSoFar = 0;
 
     for (int day = 0; day < shape.days; ++day) {
         const QDate date = firstDay.addDays(day);
         const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
         const QString yymmdd = date.toString(QStringLiteral("yyMMdd"));
         const qint64 rowsToday = (qint64(shape.ledgerRows) * (day + 1)) / shape.days - rowsSoFar;
-        qint64 doneToday = 0;
+        // The busy goods item's share of the day, in one-line documents of its own among the
+        // others.
+        const qint64 hotToday = std::min<qint64>(
+            rowsToday, (qint64(shape.hotGoodsRows) * (day + 1)) / shape.days - hotSoFar);
+        qint64 doneToday = 0, hotDoneToday = 0;
         int receipts = 0, sales = 0;
         bool lastSaleEmpty = false;
         while (doneToday < rowsToday) {
-            const int warehouse = uniform(0, shape.warehouses - 1);
+            const qint64 hotLeft = hotToday - hotDoneToday;
+            const bool hot = hotLeft > 0 && uniform(0, int(rowsToday - doneToday) - 1) < hotLeft;
+            const int warehouse = hot ? 0 : uniform(0, shape.warehouses - 1);
             const QString ck = benchWarehouseSn(warehouse);
             const QString handler = QString::number(100001 + uniform(0, employees - 1));
             const QString handlerName =
                 handler == u"100001" ? firstEmployee : QStringLiteral("员工%1").arg(handler);
-            const qint64 room = rowsToday - doneToday;
-            // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines).
-            const bool isReceipt = lastSaleEmpty || chance(0.25);
+            const qint64 room = rowsToday - doneToday - hotLeft;
+            // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines); the busy
+            // goods item is bought when its stock runs low and now and then besides.
+            const bool isReceipt =
+                hot ? stock[0].state.qty < 8 || chance(0.15) : lastSaleEmpty || chance(0.25);
             const int wanted =
-                int(std::min<qint64>(room, isReceipt ? uniform(10, 30) : uniform(5, 15)));
+                hot ? 1 : int(std::min<qint64>(room, isReceipt ? uniform(10, 30) : uniform(5, 15)));
             QVector<int> picked;
+            if (hot)
+                picked.append(0);
             while (picked.size() < wanted) {
                 int g = uniform(0, shape.goods - 1);
                 if (!isReceipt) {
@@ -285,6 +295,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                     saleLine.run();
                 }
                 ++doneToday;
+                hotDoneToday += hot ? 1 : 0;
             }
             total = money(total);
             // Receipts: half paid in full, half with 40% paid and the rest owed. Sales: most
@@ -313,6 +324,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             party.run();
         }
         rowsSoFar += doneToday;
+        hotSoFar += hotDoneToday;
     }
     info.ledgerRows = rowsSoFar;
 

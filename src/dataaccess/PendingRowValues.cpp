@@ -5,7 +5,6 @@
 #include "dataaccess/SqlFunctions.h"
 
 #include <QSqlQuery>
-#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -26,8 +25,7 @@ void pendingValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int column = sqlite3_value_int(argv[1]);
     if (column < 0)
         sqlite3_result_int(ctx, it != values.cend() ? 1 : 0);
-    else if (it == values.cend() || column >= PendingRowValues::kMaxColumns ||
-             std::isnan((*it)[column]))
+    else if (it == values.cend() || column >= PendingRowValues::kMaxColumns)
         sqlite3_result_null(ctx);
     else
         sqlite3_result_double(ctx, (*it)[column]);

@@ -40,13 +40,28 @@ double RecostRules::stored(double rounded) const {
 }
 
 void PriceRange::include(double price) {
-    if (state != State::Known) {
+    const bool first = state == State::Unknown ? !gathered : state != State::Known;
+    if (state == State::Unknown)
+        gathered = true;
+    else
         state = State::Known;
+    if (first) {
         low = high = price;
         return;
     }
     low = std::min(low, price);
     high = std::max(high, price);
+}
+
+void PriceRange::learnBefore(const PriceRange& before) {
+    if (state != State::Unknown)
+        return;
+    PriceRange known = before;
+    if (gathered) {
+        known.include(low);
+        known.include(high);
+    }
+    *this = known;
 }
 
 void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore, double qtyAfter,
@@ -62,8 +77,6 @@ void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore,
         range.include(averageAfter);
         return;
     }
-    if (range.state != PriceRange::State::Known)
-        return; // still unknown: found from the stored rows when a return needs it
     if (reaverages(row.kind) && row.qty > 0)
         range.include(row.price);
     range.include(averageAfter);

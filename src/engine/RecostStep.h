@@ -52,13 +52,19 @@ private:
 // The lowest and highest unit price the stock on hand was built from: the prices of the rows
 // that added to it since it was last at or below zero (and the average of rows that added at
 // the average). A purchase return cannot carry the remainder's average outside it.
+// A walk that starts on stock on hand does not know the part built before its first row: the
+// range is Unknown, gathering what the walk's own rows add, until learnBefore supplies that
+// part.
 struct PriceRange {
     enum class State : std::uint8_t { Unknown, Empty, Known };
     State state = State::Empty;
     double low = 0, high = 0;
+    bool gathered = false; // Unknown: low and high hold what the walk's rows added
 
-    static PriceRange unknown() { return {State::Unknown, 0, 0}; }
+    static PriceRange unknown() { return {State::Unknown, 0, 0, false}; }
     void include(double price);
+    // Completes an Unknown range with the range of the stock before the walk.
+    void learnBefore(const PriceRange& before);
 };
 
 // The running state between two rows.
@@ -85,7 +91,8 @@ struct RowRecost {
 // Moves the state over one row. Every number comes out as the ledger stores it (rounded, and
 // written as text of at most 15 significant digits). Answers nothing, and leaves the state
 // as it was, when the row is a return out of stock whose price range the state does not
-// know: the caller finds the range from the rows before (carryPriceRange) and walks again.
+// know: the caller finds the range of the stock before its walk (carryPriceRange over the
+// stored rows), hands it to state.range.learnBefore and steps the row again.
 //
 // The average of a re-averaging row (Averages, Opening) that moves stock:
 // - the stock before it is at or below zero, or it leaves the stock below zero: the row's own

@@ -258,15 +258,25 @@ TEST(RecostStep, OneRowTable) {
     }
 }
 
-TEST(RecostStep, AStepThatNeedsTheRangeLeavesTheStateAsItWas) {
+// A walk that starts on stock on hand gathers the prices its own rows add; the range of the
+// stock before it completes them when a return needs the range.
+TEST(RecostStep, AStepThatNeedsTheRangeWaitsForTheStockBefore) {
     RunningState s = stock(10, 5, kPlain);
     s.range = PriceRange::unknown();
-    ASSERT_FALSE(recostRow(s, moveOf({"ct", -4, 6, kAmount}), kPlain));
-    EXPECT_EQ(s.qty, 10);
-    EXPECT_EQ(s.value, 50);
-    s.range.include(5);
-    EXPECT_EQ(text(recostRow(s, moveOf({"ct", -4, 6, kAmount}), kPlain)),
-              QStringLiteral("10 50 | 6 5 30"));
+    ASSERT_TRUE(recostRow(s, moveOf({"cj", 10, 9, kAmount}), kPlain)); // 20 at 7
+    ASSERT_FALSE(recostRow(s, moveOf({"ct", -19, 20, kAmount}), kPlain));
+    EXPECT_EQ(s.qty, 20);
+    EXPECT_EQ(s.value, 140);
+    PriceRange before;
+    before.include(4);
+    before.include(5);
+    s.range.learnBefore(before);
+    ASSERT_EQ(s.range.state, PriceRange::State::Known);
+    EXPECT_EQ(s.range.low, 4);
+    EXPECT_EQ(s.range.high, 9);
+    // (140 - 380) / 1 held at the cheapest price, 4.
+    EXPECT_EQ(text(recostRow(s, moveOf({"ct", -19, 20, kAmount}), kPlain)),
+              QStringLiteral("20 140 | 1 4 4"));
 }
 
 // The faults of the old arithmetic, each with what it gave.
