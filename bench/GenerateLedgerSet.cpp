@@ -1,5 +1,7 @@
-// jxc_generate_set <folder>: writes the large account set of the ledger benchmarks into
-// <folder>/data and a summary into <folder>/set.txt.
+// jxc_generate_set <folder> [--rows=N] [--hot-goods-rows=N]: writes the large account set of
+// the ledger benchmarks into <folder>/data and a summary into <folder>/set.txt. --rows sets
+// the number of stock-ledger rows (1,000,000 by default); --hot-goods-rows gives that many of
+// them to one goods item in the main warehouse.
 
 #include "LedgerSet.h"
 
@@ -14,16 +16,34 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    LedgerSetShape shape;
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        bool ok = true;
+        if (arg.startsWith(QLatin1String("--rows=")))
+            shape.ledgerRows = arg.mid(7).toInt(&ok);
+        else if (arg.startsWith(QLatin1String("--hot-goods-rows=")))
+            shape.hotGoodsRows = arg.mid(17).toInt(&ok);
+        else if (arg.startsWith(QLatin1String("--")) || !folder.isEmpty())
+            ok = false;
+        else
+            folder = QDir(arg).absolutePath();
+        if (!ok || shape.ledgerRows <= 0 || shape.hotGoodsRows < 0 ||
+            shape.hotGoodsRows > shape.ledgerRows) {
+            folder.clear();
+            break;
+        }
+    }
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "usage: %s <folder> [--rows=N] [--hot-goods-rows=N]\n", argv[0]);
         return 2;
     }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder + QStringLiteral("/data"));
     QElapsedTimer timer;
     timer.start();
     try {
-        const LedgerSetInfo info = generateLedgerSet(folder, LedgerSetShape{});
+        const LedgerSetInfo info = generateLedgerSet(folder, shape);
         QFile summary(folder + QStringLiteral("/set.txt"));
         if (summary.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             QTextStream(&summary) << "first " << info.firstDay << "\nlast " << info.lastDay

@@ -1,7 +1,8 @@
 // The goods import on the large account set: 10,000 goods read from an .xlsx workbook,
 // staged and written (goods rows, stock rows, opening ledger rows, new code-list entries) in
 // one transaction, as the wizard's 导入 does. Runs inside jxc_ledger_bench, on its copy of the
-// set; every repetition removes the goods it imported before the next one starts.
+// 1,000,000-row set; every repetition removes the goods it imported before the next one
+// starts.
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
@@ -98,9 +99,10 @@ void importGoods(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(importGoods)
-    ->Name("import_10000_goods_xlsx")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void registerImportBenchmark() {
+    benchmark::RegisterBenchmark("import_10000_goods_xlsx", importGoods)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}

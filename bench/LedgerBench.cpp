@@ -1,10 +1,18 @@
-// jxc_ledger_bench --set=<folder> --work=<folder> [--repetitions=N] [benchmark options]
+// jxc_ledger_bench --set=<folder> --work=<folder> [--cases=default|hot|large]
+//                  [--repetitions=N] [benchmark options]
 //
-// Audit and un-audit of documents on the large account set that jxc_generate_set wrote into
+// Audit and un-audit of documents on a large account set that jxc_generate_set wrote into
 // <set>/data. The set is copied into <work>/data first, so every run starts from the same
 // data; every case puts the document back as it found it after each measured run (an audit
 // is undone by an un-audit and the other way round), so every repetition starts from the
 // same state as well.
+//
+// The cases by the set's shape: "default" (the 1,000,000-row set): sales of 20 lines dated
+// today and on the set's first day, receipts of 200 lines dated today and on the first day,
+// and the back-dated sale's audit as the first audit after the database left the operating
+// system's file cache; "hot" (a set whose busy goods item has 100,000 rows of its own): the
+// back-dated sale with that item on its first line; "large" (3,000,000 rows): the back-dated
+// sale and receipt.
 
 #include "LedgerSet.h"
 
@@ -24,10 +32,16 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
+
+// The goods import of ImportBench.cpp, on the 1,000,000-row set.
+void registerImportBenchmark();
 
 namespace {
 
@@ -82,7 +96,7 @@ PendingDoc addSale(const QString& date, const QList<QSqlRecord>& goods, int from
     return d;
 }
 
-PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int lines) {
+PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int from, int lines) {
     Transaction tx;
     PendingDoc d{QStringLiteral("CJ"),
                  newDocNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"),
@@ -90,7 +104,7 @@ PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int l
                  date};
     double total = 0;
     for (int i = 0; i < lines; ++i) {
-        const QSqlRecord& g = goods.at(i);
+        const QSqlRecord& g = goods.at(from + i);
         const double qty = 10 + i % 40;
         const double price = g.value(3).toDouble();
         total += qty * price;
@@ -128,12 +142,47 @@ void unaudit(benchmark::State& state, const PendingDoc& d) {
         state.SkipWithError(qPrintable(QStringLiteral("not un-audited: ") + yesPrompt().last()));
 }
 
-void registerAudit(const char* name, const PendingDoc& d) {
+// Leaves nothing of the database in the operating system's file cache: the connection is
+// closed (which folds the log back into the database file and removes it), the file synced
+// and its cached pages dropped; then the connection is opened again.
+void dropFileCache() {
+    closeDatabase();
+    const QByteArray path = databasePath(kBuiltInDbFile).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    connectDatabase(kBuiltInDbFile);
+}
+
+// What a case measures; the document is put back afterwards.
+enum class Measure {
+    Audit,     // the audit, after the log was folded back at an idle moment
+    Unaudit,   // the un-audit of the audited document, likewise
+    ColdAudit, // the audit, after the database left the file cache
+};
+
+void registerCase(const char* name, const PendingDoc& d, Measure measure) {
     benchmark::RegisterBenchmark(name,
-                                 [d](benchmark::State& state) {
-                                     for (auto _ : state)
+                                 [d, measure](benchmark::State& state) {
+                                     if (measure == Measure::Unaudit)
                                          audit(state, d);
-                                     unaudit(state, d);
+                                     checkpointDatabase();
+                                     for (auto _ : state) {
+                                         if (measure == Measure::ColdAudit) {
+                                             state.PauseTiming();
+                                             dropFileCache();
+                                             state.ResumeTiming();
+                                         }
+                                         if (measure == Measure::Unaudit)
+                                             unaudit(state, d);
+                                         else
+                                             audit(state, d);
+                                     }
+                                     if (measure != Measure::Unaudit)
+                                         unaudit(state, d);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
@@ -141,17 +190,14 @@ void registerAudit(const char* name, const PendingDoc& d) {
         ->ReportAggregatesOnly(true);
 }
 
-void registerUnaudit(const char* name, const PendingDoc& d) {
-    benchmark::RegisterBenchmark(name,
-                                 [d](benchmark::State& state) {
-                                     audit(state, d);
-                                     for (auto _ : state)
-                                         unaudit(state, d);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
+// The ledger rows of the document's goods in the warehouse, the later history its audit walks.
+QString laterRows(const PendingDoc& d) {
+    const QString lines =
+        d.type == u"XS" ? QStringLiteral("jxc_lsxssp") : QStringLiteral("jxc_jhsp");
+    return getScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn=? and g_sn in "
+                                    "(select g_sn from %1 where gl_djh=?)")
+                         .arg(lines),
+                     {kWarehouse, d.docNo});
 }
 
 QString option(int& argc, char** argv, const char* name) {
@@ -176,8 +222,14 @@ int main(int argc, char** argv) {
     const QString work = QDir(option(argc, argv, "work")).absolutePath();
     if (const QString n = option(argc, argv, "repetitions"); !n.isEmpty())
         repetitions = n.toInt();
-    if (set.isEmpty() || work.isEmpty()) {
-        std::fprintf(stderr, "usage: %s --set=<folder> --work=<folder> [benchmark options]\n",
+    QString cases = option(argc, argv, "cases");
+    if (cases.isEmpty())
+        cases = QStringLiteral("default");
+    if (set.isEmpty() || work.isEmpty() ||
+        !QStringList{"default", "hot", "large"}.contains(cases)) {
+        std::fprintf(stderr,
+                     "usage: %s --set=<folder> --work=<folder> [--cases=default|hot|large] "
+                     "[benchmark options]\n",
                      argv[0]);
         return 2;
     }
@@ -217,26 +269,69 @@ int main(int argc, char** argv) {
                     qPrintable(getScalar(QStringLiteral("select count(*) from jxc_ghsxx"))));
 
         std::mt19937 rng(7);
-        const QList<QSqlRecord> goods = stockedGoods(rng);
+        QList<QSqlRecord> goods = stockedGoods(rng);
         if (goods.size() < 240) {
             std::fprintf(stderr, "the set holds too few stocked goods\n");
             return 1;
         }
-        const PendingDoc saleToday = addSale(today, goods, 0, 20);
+        // The names outlive the registration.
+        static QList<QByteArray> names;
+        const auto name = [&cases](const char* caseName) {
+            names.append((cases == u"default" ? QByteArray() : cases.toUtf8() + '/') + caseName);
+            return names.last().constData();
+        };
+        if (cases == u"hot") {
+            // The busy goods item first: the one with the most rows in the warehouse.
+            const QString busy = getScalar(
+                QStringLiteral("select g_sn from jxc_goodslist where ck_sn=? group by g_sn "
+                               "order by count(*) desc limit 1"),
+                {kWarehouse});
+            std::stable_partition(goods.begin(), goods.end(), [&busy](const QSqlRecord& r) {
+                return r.value(0).toString() == busy;
+            });
+        }
         const PendingDoc saleFirstDay = addSale(firstDay, goods, 20, 20);
-        const PendingDoc receipt = addReceipt(today, goods, 200);
-        std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the warehouse\n",
-                    qPrintable(getScalar(
-                        QStringLiteral("select count(*) from jxc_goodslist where ck_sn=? and g_sn "
-                                       "in (select g_sn from jxc_lsxssp where gl_djh=?)"),
-                        {kWarehouse, saleFirstDay.docNo})));
+        if (cases == u"hot") {
+            const PendingDoc hotSale = addSale(firstDay, goods, 0, 20);
+            std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the "
+                        "warehouse, %s of them the busy item's\n",
+                        qPrintable(laterRows(hotSale)),
+                        qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist "
+                                                            "where ck_sn=? and g_sn=?"),
+                                             {kWarehouse, goods.first().value(0)})));
+            registerCase(name("audit_sale_20_lines_first_day"), hotSale, Measure::Audit);
+            registerCase(name("unaudit_sale_20_lines_first_day"), hotSale, Measure::Unaudit);
+        } else {
+            std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the "
+                        "warehouse\n",
+                        qPrintable(laterRows(saleFirstDay)));
+            const PendingDoc receiptFirstDay = addReceipt(firstDay, goods, 40, 200);
+            if (cases == u"default") {
+                const PendingDoc saleToday = addSale(today, goods, 0, 20);
+                const PendingDoc receiptToday = addReceipt(today, goods, 40, 200);
+                registerCase("audit_sale_20_lines_today", saleToday, Measure::Audit);
+                registerCase("audit_sale_20_lines_first_day", saleFirstDay, Measure::Audit);
+                registerCase("unaudit_sale_20_lines_today", saleToday, Measure::Unaudit);
+                registerCase("unaudit_sale_20_lines_first_day", saleFirstDay, Measure::Unaudit);
+                registerCase("audit_purchase_receipt_200_lines_today", receiptToday,
+                             Measure::Audit);
+                registerCase("audit_purchase_receipt_200_lines_first_day", receiptFirstDay,
+                             Measure::Audit);
+                registerImportBenchmark();
+                registerCase("cold_cache/audit_sale_20_lines_today", saleToday, Measure::ColdAudit);
+                registerCase("cold_cache/audit_purchase_receipt_200_lines_today", receiptToday,
+                             Measure::ColdAudit);
+                registerCase("cold_cache/audit_sale_20_lines_first_day", saleFirstDay,
+                             Measure::ColdAudit);
+            } else {
+                registerCase(name("audit_sale_20_lines_first_day"), saleFirstDay, Measure::Audit);
+                registerCase(name("unaudit_sale_20_lines_first_day"), saleFirstDay,
+                             Measure::Unaudit);
+                registerCase(name("audit_purchase_receipt_200_lines_first_day"), receiptFirstDay,
+                             Measure::Audit);
+            }
+        }
         std::fflush(stdout);
-
-        registerAudit("audit_sale_20_lines_today", saleToday);
-        registerAudit("audit_sale_20_lines_first_day", saleFirstDay);
-        registerUnaudit("unaudit_sale_20_lines_today", saleToday);
-        registerUnaudit("unaudit_sale_20_lines_first_day", saleFirstDay);
-        registerAudit("audit_purchase_receipt_200_lines_today", receipt);
 
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

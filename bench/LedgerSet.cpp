@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/LedgerNumbers.h"
+#include "engine/RecostStep.h"
 #include "platform/Numeric.h"
 
 #include <QByteArray>
@@ -90,9 +91,10 @@ QStringList indexStatements(sqlite3* db) {
     return out;
 }
 
-// The running state of one goods item in one warehouse, kept as re-costing keeps it.
+// The running state of one goods item in one warehouse, kept by the re-costing step.
 struct Stock {
-    double qty = 0, average = 0, value = 0, sold = 0;
+    RunningState state;
+    double sold = 0;
     bool used = false;
 };
 
@@ -136,6 +138,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
         exec(db, QStringLiteral("drop index \"%1\"").arg(name));
     }
 
+    const RecostRules rules(kQtyDecimals, kAmountDecimals, kAmountDecimals, false);
     std::mt19937 rng(shape.seed);
     const auto uniform = [&rng](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -190,34 +193,44 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     const QDate firstDay = shape.lastDay.addDays(-(shape.days - 1));
     info.firstDay = firstDay.toString(QStringLiteral("yyyy-MM-dd"));
     info.lastDay = shape.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
-    qint64 rowsSoFar = 0;
+    qint64 rowsSoFar = 0, hotSoFar = 0;
 
     for (int day = 0; day < shape.days; ++day) {
         const QDate date = firstDay.addDays(day);
         const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
         const QString yymmdd = date.toString(QStringLiteral("yyMMdd"));
         const qint64 rowsToday = (qint64(shape.ledgerRows) * (day + 1)) / shape.days - rowsSoFar;
-        qint64 doneToday = 0;
+        // The busy goods item's share of the day, in one-line documents of its own among the
+        // others.
+        const qint64 hotToday = std::min<qint64>(
+            rowsToday, (qint64(shape.hotGoodsRows) * (day + 1)) / shape.days - hotSoFar);
+        qint64 doneToday = 0, hotDoneToday = 0;
         int receipts = 0, sales = 0;
         bool lastSaleEmpty = false;
         while (doneToday < rowsToday) {
-            const int warehouse = uniform(0, shape.warehouses - 1);
+            const qint64 hotLeft = hotToday - hotDoneToday;
+            const bool hot = hotLeft > 0 && uniform(0, int(rowsToday - doneToday) - 1) < hotLeft;
+            const int warehouse = hot ? 0 : uniform(0, shape.warehouses - 1);
             const QString ck = benchWarehouseSn(warehouse);
             const QString handler = QString::number(100001 + uniform(0, employees - 1));
             const QString handlerName =
                 handler == u"100001" ? firstEmployee : QStringLiteral("员工%1").arg(handler);
-            const qint64 room = rowsToday - doneToday;
-            // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines).
-            const bool isReceipt = lastSaleEmpty || chance(0.25);
+            const qint64 room = rowsToday - doneToday - hotLeft;
+            // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines); the busy
+            // goods item is bought when its stock runs low and now and then besides.
+            const bool isReceipt =
+                hot ? stock[0].state.qty < 8 || chance(0.15) : lastSaleEmpty || chance(0.25);
             const int wanted =
-                int(std::min<qint64>(room, isReceipt ? uniform(10, 30) : uniform(5, 15)));
+                hot ? 1 : int(std::min<qint64>(room, isReceipt ? uniform(10, 30) : uniform(5, 15)));
             QVector<int> picked;
+            if (hot)
+                picked.append(0);
             while (picked.size() < wanted) {
                 int g = uniform(0, shape.goods - 1);
                 if (!isReceipt) {
                     // Sell only what the warehouse holds.
                     int tries = 0;
-                    while (stock[g * shape.warehouses + warehouse].qty < 8 && ++tries < 40)
+                    while (stock[g * shape.warehouses + warehouse].state.qty < 8 && ++tries < 40)
                         g = uniform(0, shape.goods - 1);
                     if (tries >= 40)
                         break;
@@ -238,47 +251,31 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             for (int g : picked) {
                 Goods& item = goods[g];
                 Stock& s = stock[g * shape.warehouses + warehouse];
-                if (!s.used) {
-                    s.used = true;
-                    s.average = 0;
-                }
-                const double qBefore = s.qty, vBefore = s.value;
-                double qty, price, amount, cost = 0, costTotal = 0;
+                s.used = true;
+                LedgerMove move;
                 if (isReceipt) {
-                    qty = uniform(10, 60);
-                    price = money(item.basePrice * uniform(90, 110) / 100.0);
-                    amount = money(qty * price);
-                    const bool opposite = (s.qty > 0 && qty < 0) || (s.qty < 0 && qty > 0);
-                    const double t = opposite ? std::fabs(s.qty) + std::fabs(qty) : s.qty + qty;
-                    s.qty += qty;
-                    if (s.qty != 0) {
-                        s.qty = roundTo(s.qty, kQtyDecimals);
-                        if (s.qty != 0)
-                            s.average = std::fabs((amount + s.value) / s.qty);
-                    }
-                    if (s.qty == 0 && t != 0)
-                        s.average = price;
-                    item.lastPurchasePrice = price;
+                    move.kind = MoveKind::Averages;
+                    move.qty = uniform(10, 60);
+                    move.price = money(item.basePrice * uniform(90, 110) / 100.0);
+                    item.lastPurchasePrice = move.price;
                     item.supplier = QString::number(100001 + supplier);
                     ++item.purchaseLines;
                 } else {
-                    qty = uniform(1, 8);
-                    price = money(item.basePrice * 1.3);
-                    amount = money(qty * price);
-                    cost = s.average;
-                    costTotal = money(cost * qty);
-                    s.qty -= qty;
-                    s.sold += qty;
+                    move.kind = MoveKind::Sale;
+                    move.qty = uniform(1, 8);
+                    move.price = money(item.basePrice * 1.3);
+                    s.sold += move.qty;
                     ++item.salesLines;
                 }
-                s.average = roundTo(s.average, kAmountDecimals);
-                s.qty = roundTo(s.qty, kQtyDecimals);
-                s.value = s.qty == 0 ? 0.0 : roundTo(roundTo(s.average * s.qty, 2), 2);
+                move.amount = money(move.qty * move.price);
+                const RowRecost row = *recostRow(s.state, move, rules);
+                const double qty = move.qty, price = move.price, amount = move.amount;
+                const double cost = row.unitCost, costTotal = row.totalCost;
                 total += amount;
 
                 ledger << (isReceipt ? QStringLiteral("cj") : QStringLiteral("xs")) << docNo
                        << dateText << item.sn << item.name << item.sn << price << qty << amount
-                       << (isReceipt ? 0.0 : storedNumber(amount - costTotal));
+                       << (isReceipt ? 0.0 : row.profit);
                 if (isReceipt)
                     ledger << 0.0 << 0.0;
                 else
@@ -286,9 +283,9 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                 ledger << (isReceipt ? QString::number(100001 + supplier)
                                      : QString::number(100001 + customer))
                        << (isReceipt ? supplierNames[supplier] : customerNames[customer]) << qty
-                       << (isReceipt ? QString() : customerAddresses[customer]) << s.qty << s.value
-                       << s.average << dateText << qBefore << vBefore << ck
-                       << warehouseNames[warehouse] << handlerName;
+                       << (isReceipt ? QString() : customerAddresses[customer]) << row.qty
+                       << row.value << row.average << dateText << row.qtyBefore << row.valueBefore
+                       << ck << warehouseNames[warehouse] << handlerName;
                 ledger.run();
                 if (isReceipt) {
                     receiptLine << docNo << price << qty << amount << item.sn;
@@ -298,6 +295,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                     saleLine.run();
                 }
                 ++doneToday;
+                hotDoneToday += hot ? 1 : 0;
             }
             total = money(total);
             // Receipts: half paid in full, half with 40% paid and the rest owed. Sales: most
@@ -326,6 +324,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             party.run();
         }
         rowsSoFar += doneToday;
+        hotSoFar += hotDoneToday;
     }
     info.ledgerRows = rowsSoFar;
 
@@ -383,10 +382,11 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                 const Stock& s = stock[g * shape.warehouses + w];
                 if (!s.used)
                     continue;
-                stockRow << s.qty << s.average << s.sold << item.sn << benchWarehouseSn(w);
+                stockRow << s.state.qty << s.state.average << s.sold << item.sn
+                         << benchWarehouseSn(w);
                 stockRow.run();
-                total += s.qty;
-                weighted += s.average * s.qty;
+                total += s.state.qty;
+                weighted += s.state.average * s.state.qty;
             }
             const double average = total != 0
                                        ? std::fabs(roundTo(weighted / total, kAmountDecimals))

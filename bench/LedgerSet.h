@@ -12,6 +12,9 @@ struct LedgerSetShape {
     int customers = 200;
     int suppliers = 100;
     int ledgerRows = 1000000;
+    // Of those, the rows of goods item 0 in warehouse 0: a busy item with a long history,
+    // entered in one-line documents of its own spread over every day among the others.
+    int hotGoodsRows = 0;
     int days = 730; // ending the day before lastDay + 1
     QDate lastDay = QDate::currentDate().addDays(-1);
     unsigned seed = 20240101;

@@ -208,7 +208,7 @@ void guarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const DbError& e) {
-        TF_DataModule::ApplicationEvents1Exception(e.message(), appPrompt());
+        TF_DataModule::ApplicationEvents1Exception(e, appPrompt());
     }
 }
 

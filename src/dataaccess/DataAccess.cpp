@@ -3,6 +3,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/DirectStatement.h"
 #include "dataaccess/SqlFunctions.h"
 #include "platform/Paths.h"
 
@@ -285,6 +286,9 @@ void applySettings(QSqlDatabase& db) {
     // starts over, its file is cut back to 4 MB.
     q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
     q.exec(QStringLiteral("pragma journal_size_limit=4194304"));
+    // 32 MB of pages rather than SQLite's 2 MB: a back-dated document re-costs thousands of
+    // ledger rows scattered over the file, and each page fetched again costs a system call.
+    q.exec(QStringLiteral("pragma cache_size=-32768"));
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         if (auto* h = *static_cast<sqlite3* const*>(handle.data()))
@@ -405,6 +409,7 @@ void closeConnection(const QString& connectionName) {
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
     statementCache().remove(connectionName);
+    finalizeDirectStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen()) {

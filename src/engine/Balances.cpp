@@ -72,10 +72,11 @@ void rebalanceLedger(const QString& party, const QString& kind, const QString& f
 
     PendingRowValues changed;
     for (const Row& r : rows) {
-        balance = r.opening + balance + r.due - r.paid;
-        const double stored = storedNumber(balance);
-        if (r.stored.isNull() || r.stored.toDouble() != stored)
-            changed.set(r.id, {stored});
+        // Each row carries on from the balance as stored, so a rebalance from any date gives
+        // what one from the first row gives.
+        balance = storedNumber(r.opening + balance + r.due - r.paid);
+        if (r.stored.isNull() || r.stored.toDouble() != balance)
+            changed.set(r.id, {balance});
     }
     changed.write(QStringLiteral("jxc_ysyfk"), QStringLiteral("k_ljje=pending_value(id,0)"), range,
                   binds);

@@ -118,7 +118,7 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
             st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                                   "values (?,?,0,?,?)"),
                    {qty, price, goods, warehouse});
-        recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+        recostGoodsLedger(goods, warehouse, date);
 
         const QVariant average = averageOverWarehouses(st, goods, price);
         if (k.isReturn)
@@ -138,7 +138,7 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
         // A return of goods without earlier rows in the warehouse re-costs once more from
         // the refreshed goods average.
         if (k.isReturn)
-            recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+            recostGoodsLedger(goods, warehouse, date);
     }
 
     writeLog(k.logText.arg(docNo).arg(rows.size()));

@@ -1,204 +1,201 @@
 #include "engine/Recost.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/PendingRowValues.h"
+#include "dataaccess/DirectStatement.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
+#include "engine/RecostStep.h"
 #include "engine/TextUtils.h"
 
-#include <QSqlQuery>
-#include <cmath>
+#include <QSqlRecord>
+#include <array>
+#include <limits>
 #include <vector>
 
 namespace {
 
-// How a ledger row moves its goods item's running state.
-struct RowKind {
-    bool subtracts = false; // the row holds the partner's view: Q − gl_sl
-    bool averages = false;  // first average rule (value-weighted average)
-    bool byPrice = false;   // second average rule (back to zero: the row's own price)
-};
+constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
 
-RowKind rowKind(const QString& flag, double qty) {
-    const QString f = flag.toLower();
-    RowKind k;
-    if (f == u"xs" || f == u"xt" || f == u"ly" || f == u"lt" || f == u"dh" || f == u"jh") {
-        k.subtracts = true;
-        return k;
-    }
-    const bool inbound = f == u"cj" || f == u"ct" || f == u"sc" || f == u"st" || f == u"pd" ||
-                         (f == u"db" && qty > 0);
-    k.averages = inbound || f == u"qc";
-    k.byPrice = inbound;
-    return k;
-}
-
-// Starting types whose re-costing refreshes the stock row's cost.
-bool setsStockCost(const QString& flag) {
-    static const QStringList types{QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("sc"),
-                                   QStringLiteral("st"), QStringLiteral("qc"), QStringLiteral("db"),
-                                   QStringLiteral("pd")};
-    return types.contains(flag.toLower());
-}
-
-// roundTo with the power of ten worked out once: the walk rounds several numbers per row.
-// Gives exactly what roundTo gives.
-class Rounding {
-public:
-    explicit Rounding(int decimals) : m_scale(std::pow(10.0, decimals)) {
-        // Below this a rounded value is also what the ledger stores for it: its decimal text
-        // of at most 15 significant digits reads back as the same number.
-        m_exactBelow = 1e14 / m_scale;
-    }
-    double operator()(double value) const {
-        if (!std::isfinite(value))
-            return value;
-        const double r = std::round((value + 1e-9) * m_scale) / m_scale;
-        return r == 0.0 ? 0.0 : r;
-    }
-    // The rounded value as the ledger stores it.
-    double stored(double value) const {
-        return std::fabs(value) < m_exactBelow ? value : storedNumber(value);
-    }
-
-private:
-    double m_scale;
-    double m_exactBelow;
-};
-
-using RowState = PendingRowValues::Values; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje
-
-// One walked row: its movement and the running state it holds now.
+// One walked row: its movement and what it holds now (cost columns NaN when empty).
 struct WalkRow {
     qint64 id = 0;
-    QString flag;
-    double qty = 0, amount = 0, price = 0;
-    RowState stored{};
-    bool anyNull = false; // a state column is still empty
+    LedgerMove move;
+    std::array<double, 8> stored{}; // gl_sqsl gl_sqje gl_pjjj gl_kc gl_kczje gl_cbj gl_zcb gl_lr
+    bool anyNull = false;           // a running column is still empty
+    bool customerReturn = false;    // xt: its cost goes on a line of jxc_xsthsp
 };
+
+bool sameState(const RowRecost& r, const WalkRow& w) {
+    return !w.anyNull && r.qtyBefore == w.stored[0] && r.valueBefore == w.stored[1] &&
+           r.average == w.stored[2] && r.qty == w.stored[3] && r.value == w.stored[4];
+}
+
+bool sameCost(const RowRecost& r, const WalkRow& w) {
+    return !r.costed ||
+           (r.unitCost == w.stored[5] && r.totalCost == w.stored[6] && r.profit == w.stored[7]);
+}
+
+// The price range of the stock on hand before the walk's first row: the rows before it, back
+// to the last one that left the stock at or below zero, replayed with the running columns
+// they hold.
+PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
+                            const QString& fromDate) {
+    struct Stored {
+        LedgerMove move;
+        double qtyBefore, qtyAfter, average;
+    };
+    std::vector<Stored> rows;
+    DirectStatement& q = DirectStatement::cached(
+        QStringLiteral("select gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_kc,gl_pjjj from "
+                       "jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
+                       "order by gl_kdrq desc,id desc"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
+    while (q.next()) {
+        const double qtyAfter = q.real(5);
+        if (qtyAfter <= 0)
+            break;
+        const double qty = q.real(1);
+        rows.push_back({{moveKind(q.text(0), qty), qty, q.real(2), q.real(3)},
+                        q.real(4),
+                        qtyAfter,
+                        q.real(6)});
+        if (rows.back().qtyBefore <= 0)
+            break;
+    }
+    q.finish();
+    PriceRange range;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        carryPriceRange(range, it->move, it->qtyBefore, it->qtyAfter, it->average);
+    return range;
+}
+
+// The state before the first row dated fromDate or later: the last earlier row's, else no
+// stock at the goods' average cost.
+RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate) {
+    RunningState opening;
+    DirectStatement& q = DirectStatement::cached(
+        QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
+                       "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
+    if (q.next()) {
+        opening.qty = storedNumber(q.real(0));
+        opening.average = q.real(1);
+        opening.value = storedNumber(q.real(2));
+        q.next();
+        if (opening.qty > 0)
+            opening.range = PriceRange::unknown();
+        return opening;
+    }
+    DirectStatement& average =
+        DirectStatement::cached(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
+    average.bind(0, goods);
+    if (average.next()) {
+        opening.average = average.real(0);
+        average.next();
+    }
+    return opening;
+}
+
+// The rows of that date and later (but excludeId), in walk order.
+DirectStatement& rowsFrom(const QString& goods, const QString& warehouse, const QString& fromDate,
+                          qint64 excludeId) {
+    DirectStatement& q = DirectStatement::cached(
+        QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
+                       "gl_kczje,gl_cbj,gl_zcb,gl_lr from jxc_goodslist where g_sn=? and "
+                       "ck_sn=? and gl_kdrq>=? and id<>? order by gl_kdrq,id"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate).bind(3, excludeId);
+    return q;
+}
+
+WalkRow rowOf(const DirectStatement& q) {
+    WalkRow r;
+    r.id = q.integer(0);
+    r.move.qty = q.real(2);
+    r.move.kind = moveKind(q.text(1), r.move.qty);
+    r.move.amount = q.real(3);
+    r.move.price = q.real(4);
+    for (int i = 0; i < 8; ++i) {
+        const bool null = q.isNull(5 + i);
+        if (i < 5)
+            r.anyNull = r.anyNull || null;
+        r.stored[i] = null ? kKeep : q.real(5 + i);
+    }
+    r.customerReturn = r.move.kind == MoveKind::Sale && q.textIs(1, "xt");
+    return r;
+}
+
+// The cost of a sale or customer return on its document lines, as on its ledger row.
+void writeLineCost(const WalkRow& row, double cost, const RecostRules& rules, int valueDecimals) {
+    DirectStatement& q = DirectStatement::cached(
+        row.customerReturn
+            ? QStringLiteral("update jxc_xsthsp set th_cbj=?1,th_zcb=jround(jround(th_sl*?1,?2),"
+                             "?3) where (gl_djh,g_sn)=(select gl_djh,g_sn from jxc_goodslist "
+                             "where id=?4)")
+            : QStringLiteral("update jxc_lsxssp set ls_cbj=?1,ls_zcb=jround(jround(ls_sl*?1,?2),"
+                             "?3) where (gl_djh,g_sn)=(select gl_djh,g_sn from jxc_goodslist "
+                             "where id=?4)"));
+    q.bind(0, cost).bind(1, valueDecimals).bind(2, rules.amountDecimals).bind(3, row.id).run();
+}
+
+void writeRow(const WalkRow& row, const RowRecost& r, bool costChanged) {
+    DirectStatement& q = DirectStatement::cached(QStringLiteral(
+        "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=?,"
+        "gl_cbj=coalesce(?,gl_cbj),gl_zcb=coalesce(?,gl_zcb),gl_lr=coalesce(?,gl_lr) where id=?"));
+    q.bind(0, r.qtyBefore).bind(1, r.valueBefore).bind(2, r.average).bind(3, r.qty);
+    q.bind(4, r.value);
+    if (costChanged)
+        q.bind(5, r.unitCost).bind(6, r.totalCost).bind(7, r.profit);
+    q.bind(8, row.id).run();
+}
 
 } // namespace
 
 void recostGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
-                       const QString& excludeId, const QString& startFlag) {
+                       const QString& excludeId) {
     Transaction tx;
-    const Rounding qtyRound(qtyDecimals);
-    const Rounding amountRound(amountDecimals);
-    const Rounding valueRound(toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals);
+    const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals, toBool(paraFixedCost));
 
-    // Opening state: the last row of an earlier date.
-    double q = 0, a = 0, v = 0;
-    {
-        QSqlQuery& opening = cachedQuery(
-            QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
-                           "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
-        opening.bindValue(0, goods);
-        opening.bindValue(1, warehouse);
-        opening.bindValue(2, fromDate);
-        execCached(opening);
-        if (opening.next()) {
-            q = storedNumber(opening.value(0).toDouble());
-            a = opening.value(1).toDouble();
-            v = storedNumber(opening.value(2).toDouble());
-        } else {
-            QSqlQuery& average =
-                cachedQuery(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
-            average.bindValue(0, goods);
-            execCached(average);
-            a = average.next() ? average.value(0).toDouble() : 0.0;
-            average.finish();
+    RunningState state = openingState(goods, warehouse, fromDate);
+    // Each row is rewritten, when it changed, as soon as it is walked: its page is read once.
+    // Rewriting rows already walked while the select goes on is safe: it changes no column
+    // the select orders or filters by.
+    DirectStatement& rows =
+        rowsFrom(goods, warehouse, fromDate, excludeId.isEmpty() ? 0 : excludeId.toLongLong());
+    while (rows.next()) {
+        const WalkRow row = rowOf(rows);
+        std::optional<RowRecost> step = recostRow(state, row.move, rules);
+        if (!step) { // a return out of stock built before the walk
+            state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
+            step = recostRow(state, row.move, rules);
         }
-        opening.finish();
+        const bool costChanged = !sameCost(*step, row);
+        if (!costChanged && sameState(*step, row))
+            continue;
+        writeRow(row, *step, costChanged);
+        if (costChanged)
+            writeLineCost(row, step->unitCost, rules, valueDecimals);
     }
 
-    // The rows of that date and later, read whole before any is rewritten.
-    QString range = QStringLiteral("g_sn=? and ck_sn=? and gl_kdrq>=?");
-    QVariantList binds{goods, warehouse, fromDate};
-    if (!excludeId.isEmpty()) {
-        range += QStringLiteral(" and id<>?");
-        binds.append(excludeId.toLongLong());
-    }
-    std::vector<WalkRow> rows;
-    {
-        QSqlQuery& select = cachedQuery(
-            QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
-                           "gl_kczje from jxc_goodslist where %1 order by gl_kdrq,id")
-                .arg(range));
-        for (int i = 0; i < binds.size(); ++i)
-            select.bindValue(i, binds.at(i));
-        execCached(select);
-        while (select.next()) {
-            WalkRow& r = rows.emplace_back();
-            r.id = select.value(0).toLongLong();
-            r.flag = select.value(1).toString();
-            r.qty = select.value(2).toDouble();
-            r.amount = select.value(3).toDouble();
-            r.price = select.value(4).toDouble();
-            for (int i = 0; i < 5; ++i) {
-                const QVariant value = select.value(5 + i);
-                r.anyNull = r.anyNull || value.isNull();
-                r.stored[i] = value.toDouble();
-            }
-        }
-        select.finish();
-    }
-
-    PendingRowValues changed;
-    double t = 0;
-    for (const WalkRow& r : rows) {
-        const double qBefore = q;
-        const double vBefore = v;
-        const RowKind kind = rowKind(r.flag, r.qty);
-        if (kind.subtracts) {
-            q -= r.qty;
-        } else {
-            const bool opposite = (q > 0 && r.qty < 0) || (q < 0 && r.qty > 0);
-            t = opposite ? std::fabs(q) + std::fabs(r.qty) : q + r.qty;
-            q += r.qty;
-        }
-        if (kind.averages && q != 0) {
-            q = qtyRound(q);
-            if (q != 0)
-                a = std::fabs((r.amount + v) / q);
-        }
-        if (kind.byPrice && q == 0 && t != 0)
-            a = r.price;
-        a = amountRound.stored(amountRound(a));
-        q = qtyRound.stored(qtyRound(q));
-        v = q == 0 ? 0.0 : a * q;
-        v = amountRound.stored(amountRound(valueRound(v)));
-
-        const RowState state{qBefore, vBefore, a, q, v};
-        if (r.anyNull || state != r.stored)
-            changed.set(r.id, state);
-    }
-
-    // Every changed row in one statement over the same range.
-    changed.write(QStringLiteral("jxc_goodslist"),
-                  QStringLiteral("gl_sqsl=pending_value(id,0),gl_sqje=pending_value(id,1),"
-                                 "gl_pjjj=pending_value(id,2),gl_kc=pending_value(id,3),"
-                                 "gl_kczje=pending_value(id,4)"),
-                  range, binds);
-
-    if (!toBool(paraFixedCost) && setsStockCost(startFlag)) {
-        QSqlQuery& cost =
-            cachedQuery(QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"));
-        cost.bindValue(0, storedNumber(a));
-        cost.bindValue(1, warehouse);
-        cost.bindValue(2, goods);
-        execCached(cost);
-    }
+    // The stock row takes the final average, whatever the walk started from.
+    if (!rules.fixedCost)
+        DirectStatement::cached(
+            QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"))
+            .bind(0, state.average)
+            .bind(1, warehouse)
+            .bind(2, goods)
+            .run();
     tx.commit();
 }
 
 void recostLedger(const QString& ledgerId, const QString& mode) {
-    const QList<QSqlRecord> start = selectRecords(
-        QStringLiteral("select g_sn,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where id=?"),
-        {ledgerId.toLongLong()});
+    const QList<QSqlRecord> start =
+        selectRecords(QStringLiteral("select g_sn,ck_sn,gl_kdrq from jxc_goodslist where id=?"),
+                      {ledgerId.toLongLong()});
     if (start.isEmpty())
         return;
     const QSqlRecord& r = start.first();
     recostGoodsLedger(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                      mode == u"1" ? ledgerId : QString(), r.value(3).toString());
+                      mode == u"1" ? ledgerId : QString());
 }

@@ -152,7 +152,7 @@ void postSalesDocument(const SalesKind& k, const QString& docNo) {
         st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-(?),"
                               "g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
                {qty, goods});
-        recostGoodsLedger(goods, warehouse, date, {}, k.flag);
+        recostGoodsLedger(goods, warehouse, date);
         if (!k.isReturn)
             rememberCustomerPrice(st, customer, goods, row.value(2));
     }

@@ -238,6 +238,7 @@ struct LedgerRow {
     QString id;
     QString goods;
     QString warehouse;
+    QString date;     // gl_kdrq
     double qty = 0;   // gl_sl
     double price = 0; // gl_dj
     QVariant id2;
@@ -247,16 +248,16 @@ struct LedgerRow {
 QVector<LedgerRow> ledgerRows(const UnpostKind& k, const QString& number) {
     QString sql;
     if (k.effect == Effect::Stocktake)
-        sql = QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.id2,b.kc_sl from "
-                             "jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
+        sql = QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.id2,a.gl_kdrq,b.kc_sl "
+                             "from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
                              "a.id2=b.id2 and a.gl_djh=? order by a.id");
     else if (k.skipDiscountLine)
-        sql = QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,id2 from jxc_goodslist where "
-                             "g_sn<>'%1' and gl_djh=? order by id")
+        sql = QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,id2,gl_kdrq from jxc_goodslist "
+                             "where g_sn<>'%1' and gl_djh=? order by id")
                   .arg(posting::kDiscountGoods);
     else
-        sql = QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,id2 from jxc_goodslist where "
-                             "gl_djh=? order by id");
+        sql = QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,id2,gl_kdrq from jxc_goodslist "
+                             "where gl_djh=? order by id");
     QVector<LedgerRow> rows;
     for (const QSqlRecord& r : selectRecords(sql, {number})) {
         LedgerRow row;
@@ -266,90 +267,93 @@ QVector<LedgerRow> ledgerRows(const UnpostKind& k, const QString& number) {
         row.qty = r.value(3).toDouble();
         row.price = r.value(4).toDouble();
         row.id2 = r.value(5);
-        if (r.count() > 6)
-            row.bookQty = r.value(6);
+        row.date = r.value(6).toString();
+        if (r.count() > 7)
+            row.bookQty = r.value(7);
         rows.append(row);
     }
     return rows;
 }
 
-void addStock(const QString& goods, const QString& warehouse, double qty) {
-    execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where ck_sn=? and g_sn=?"),
-            {qty, warehouse, goods});
+void addStock(posting::PreparedStatements& st, const QString& goods, const QString& warehouse,
+              double qty) {
+    st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where ck_sn=? and g_sn=?"),
+           {qty, warehouse, goods});
 }
 
-void addGoodsStock(const QString& goods, double qty) {
-    execSql(QStringLiteral("update jxc_goods set g_kc=g_kc+(?) where g_sn=?"), {qty, goods});
+void addGoodsStock(posting::PreparedStatements& st, const QString& goods, double qty) {
+    st.run(QStringLiteral("update jxc_goods set g_kc=g_kc+(?) where g_sn=?"), {qty, goods});
 }
 
 // After the re-costing of an inbound row: the goods total, the receipt counter (by
 // counterStep) and the goods' average cost over all warehouses, the row's price when the
 // warehouses hold none of it; then a negative average is replaced by that price.
-void refreshGoodsCost(const LedgerRow& row, int counterStep) {
-    const QVariant average = posting::averageOverWarehouses(row.goods, row.price);
-    execSql(QStringLiteral("update jxc_goods set g_kc=g_kc-(?),g_cgpl=g_cgpl+(?),g_pjjj=? "
-                           "where g_sn=?"),
-            {row.qty, counterStep, average, row.goods});
-    execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
-            {row.price, row.goods});
+void refreshGoodsCost(posting::PreparedStatements& st, const LedgerRow& row, int counterStep) {
+    const QVariant average = posting::averageOverWarehouses(st, row.goods, row.price);
+    st.run(QStringLiteral("update jxc_goods set g_kc=g_kc-(?),g_cgpl=g_cgpl+(?),g_pjjj=? "
+                          "where g_sn=?"),
+           {row.qty, counterStep, average, row.goods});
+    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
+           {row.price, row.goods});
 }
 
-void reverseRow(const UnpostKind& k, const LedgerRow& row, const QString& headerWarehouse) {
+void reverseRow(posting::PreparedStatements& st, const UnpostKind& k, const LedgerRow& row,
+                const QString& headerWarehouse) {
     const double s = row.qty;
     switch (k.effect) {
     case Effect::Purchase:
     case Effect::Production:
-        addStock(row.goods, headerWarehouse, -s);
+        addStock(st, row.goods, headerWarehouse, -s);
         break;
     case Effect::PurchaseReturn:
     case Effect::Transfer:
     case Effect::LossOverflow:
-        addStock(row.goods, row.warehouse, -s);
+        addStock(st, row.goods, row.warehouse, -s);
         if (k.effect == Effect::LossOverflow)
-            addGoodsStock(row.goods, -s);
+            addGoodsStock(st, row.goods, -s);
         break;
     case Effect::Sale:
-        execSql(QStringLiteral("update jxc_goods set g_kc=g_kc+(?),g_xspl=g_xspl-1 where g_sn=?"),
-                {s, row.goods});
-        execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
-                               "ck_sn=? and g_sn=?"),
-                {s, s, row.warehouse, row.goods});
+        st.run(QStringLiteral("update jxc_goods set g_kc=g_kc+(?),g_xspl=g_xspl-1 where g_sn=?"),
+               {s, row.goods});
+        st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
+                              "ck_sn=? and g_sn=?"),
+               {s, s, row.warehouse, row.goods});
         break;
     case Effect::CustomerReturn:
-        addGoodsStock(row.goods, s);
-        execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
-                               "ck_sn=? and g_sn=?"),
-                {s, s, headerWarehouse, row.goods});
+        addGoodsStock(st, row.goods, s);
+        st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
+                              "ck_sn=? and g_sn=?"),
+               {s, s, headerWarehouse, row.goods});
         break;
     case Effect::Requisition:
     case Effect::DeptReturn:
-        addStock(row.goods, headerWarehouse, s);
-        addGoodsStock(row.goods, s);
+        addStock(st, row.goods, headerWarehouse, s);
+        addGoodsStock(st, row.goods, s);
         if (k.effect == Effect::DeptReturn)
-            execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ly_hhsl+(?) where id=?"),
-                    {s, row.id2});
+            st.run(QStringLiteral("update jxc_bmlysp set ly_hhsl=ly_hhsl+(?) where id=?"),
+                   {s, row.id2});
         break;
     case Effect::Stocktake:
-        execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where g_sn=? and ck_sn=?"),
-                {row.bookQty, row.goods, row.warehouse});
-        addGoodsStock(row.goods, -s);
+        st.run(QStringLiteral("update jxc_kcsp set kc_sl=? where g_sn=? and ck_sn=?"),
+               {row.bookQty, row.goods, row.warehouse});
+        addGoodsStock(st, row.goods, -s);
         break;
     }
 
-    recostLedger(row.id, QStringLiteral("1"));
-    // The row goes at once, so that the re-costing of a later row of the same goods and
-    // warehouse in this document no longer counts it.
-    execSql(QStringLiteral("delete from jxc_goodslist where id=?"), {row.id.toLongLong()});
+    // The walk of the later rows without this one; the row goes at once, so that the walk
+    // of a later row of the same goods and warehouse in this document no longer counts it.
+    recostGoodsLedger(row.goods, row.warehouse, row.date, row.id);
+    st.run(QStringLiteral("delete from jxc_goodslist where id=?"), {row.id.toLongLong()});
 
     switch (k.effect) {
     case Effect::Purchase:
-        refreshGoodsCost(row, -1);
+        refreshGoodsCost(st, row, -1);
         break;
     case Effect::PurchaseReturn:
-        refreshGoodsCost(row, 1);
+        refreshGoodsCost(st, row, 1);
         break;
     case Effect::Production:
-        refreshGoodsCost(row, 0);
+        refreshGoodsCost(st, row, 0);
         break;
     default:
         break;
@@ -476,8 +480,9 @@ void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
     const QString headerWarehouse = header.contains(QStringLiteral("ck_sn"))
                                         ? header.value(QStringLiteral("ck_sn")).toString()
                                         : QString();
+    posting::PreparedStatements st;
     for (const LedgerRow& row : ledgerRows(k, number))
-        reverseRow(k, row, headerWarehouse);
+        reverseRow(st, k, row, headerWarehouse);
     execSql(QStringLiteral("update %1 set %2_status=0,%2_chkrq='',%2_checker='' where gl_djh=?")
                 .arg(k.header, k.prefix),
             {number});

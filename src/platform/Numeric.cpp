@@ -4,13 +4,21 @@
 
 #include <cmath>
 
-double roundTo(double value, int decimals) {
+DecimalRounding::DecimalRounding(int decimals) : m_scale(std::pow(10.0, decimals)) {}
+
+double DecimalRounding::operator()(double value) const {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
-    const double nudged = value + 1e-9;
-    const double r = std::round(nudged * scale) / scale;
-    return r == 0.0 ? 0.0 : r; // no negative zero
+    // Symmetric: the nudge goes away from zero, so -0.525 rounds as 0.525 does.
+    const double nudged = std::fabs(value) + 1e-9;
+    const double r = std::round(nudged * m_scale) / m_scale;
+    if (r == 0.0)
+        return 0.0; // no negative zero
+    return value < 0 ? -r : r;
+}
+
+double roundTo(double value, int decimals) {
+    return DecimalRounding(decimals)(value);
 }
 
 bool sameAt(double a, double b, int decimals) {

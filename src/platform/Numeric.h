@@ -2,10 +2,21 @@
 
 class QVariant;
 
-// The rounding of every amount and quantity: add 1e-9, then round half away from zero to
-// the given decimals, as SQL's round(x+0.000000001, d) does. The nudge makes values stored
-// as 2.675 (really 2.67499...) round as a person expects.
+// The rounding of every amount and quantity: half away from zero at the given decimals after
+// a nudge of 1e-9 away from zero, so that values stored as 2.675 (really 2.67499...) round as
+// a person expects, and negative values round as their positive counterparts do
+// (-0.525 -> -0.53).
 double roundTo(double value, int decimals);
+
+// roundTo with the decimals fixed once, for loops that round many numbers alike.
+class DecimalRounding {
+public:
+    explicit DecimalRounding(int decimals);
+    double operator()(double value) const;
+
+private:
+    double m_scale;
+};
 
 // True when the value holds a number (not text that reads as one).
 bool holdsNumber(const QVariant& value);

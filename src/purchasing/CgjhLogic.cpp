@@ -233,6 +233,10 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
                        "j_checker=?,j_chkrq=?,j_note=? where id=?"),
         {paid, discount, storedDue, values.settleMode, operatorName, todayText(), note, headerId});
     execSql(deleteCopies, {number});
+    // What the dialog settles replaces what the save balanced: a discount line of the save
+    // goes, and only a difference left to pay in full is balanced again.
+    execSql(QStringLiteral("delete from jxc_jhsp where g_sn=? and gl_djh=?"),
+            {posting::kDiscountGoods, number});
     if (values.settleMode == 0 && !sameAt(paid, due, amountDecimals))
         balancePurchaseDiscount(number, paid, due);
     postPurchase(number);

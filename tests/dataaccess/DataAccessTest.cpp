@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/DirectStatement.h"
 #include "dataaccess/Transaction.h"
 
 #include <QFile>
@@ -93,6 +94,33 @@ TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
         tx.commit();
     }
     EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+}
+
+// Direct statements join the guard's transaction and go with their connection: after the
+// account set is opened again they are prepared anew on it.
+TEST_F(DataAccessTest, DirectStatementsJoinTheTransactionAndFollowTheConnection) {
+    execSql("create table t (a real, b text)");
+    {
+        Transaction tx;
+        DirectStatement::cached("insert into t values (?,?)").bind(0, 1.5).bind(1, "x").run();
+        DirectStatement& q = DirectStatement::cached("select a,b from t where b=?");
+        q.bind(0, QStringLiteral("x"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.real(0), 1.5);
+        EXPECT_TRUE(q.textIs(1, "X"));
+        EXPECT_FALSE(q.next());
+    } // not committed
+    EXPECT_EQ(getScalar("select count(*) from t"), "0");
+    EXPECT_THROW(DirectStatement::cached("select nothing from nowhere"), DbError);
+
+    closeDatabase();
+    connectDatabase(kBuiltInDbFile);
+    execSql("insert into t values (2, 'y')");
+    DirectStatement& q = DirectStatement::cached("select a,b from t where b=?");
+    q.bind(0, QStringLiteral("y"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.real(0), 2);
+    EXPECT_EQ(q.text(1), QStringLiteral("y"));
 }
 
 TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {

@@ -89,10 +89,10 @@ TEST_F(RecostTest, SaleIntoNegativeStockAndBackToZero) {
     const QString closing = post(QStringLiteral("cj"), QStringLiteral("2024-01-04"), 1, 8, 8);
 
     EXPECT_EQ(state(sale), QStringLiteral("2.0 10.0 | -3.0 5.0 -15.0"));
-    // |(12 + -15) / -1| = 3: the average stays positive while stock is negative.
-    EXPECT_EQ(state(partial), QStringLiteral("-3.0 -15.0 | -1.0 3.0 -3.0"));
+    // Into stock that stays negative: the receipt's own price, not |(12 + -15) / -1| = 3.
+    EXPECT_EQ(state(partial), QStringLiteral("-3.0 -15.0 | -1.0 6.0 -6.0"));
     // Back to exactly zero: the row's own unit price becomes the average, the value 0.
-    EXPECT_EQ(state(closing), QStringLiteral("-1.0 -3.0 | 0.0 8.0 0.0"));
+    EXPECT_EQ(state(closing), QStringLiteral("-1.0 -6.0 | 0.0 8.0 0.0"));
     EXPECT_EQ(stockCost(), QStringLiteral("8"));
 }
 
@@ -118,7 +118,7 @@ TEST_F(RecostTest, LeavingOutTheOnlyRowFallsBackToTheGoodsAverage) {
     EXPECT_EQ(stockCost(), QStringLiteral("4.5"));
 }
 
-TEST_F(RecostTest, FixedCostOrAnOutboundStartLeavesTheStockCost) {
+TEST_F(RecostTest, FixedCostLeavesTheStockCost) {
     post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
     paraFixedCost = QStringLiteral("True");
     post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 70, 7);
@@ -131,6 +131,33 @@ TEST_F(RecostTest, SameDateRowsBeforeTheStartAreWalkedAgain) {
     recostLedger(second, QStringLiteral("0"));
     EXPECT_EQ(state(first), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
     EXPECT_EQ(state(second), QStringLiteral("10.0 50.0 | 20.0 6.0 120.0"));
+}
+
+// The stock row's cost is the last row's average after any walk, a sale's too (it was left
+// at 6, the average before the back-dated sale).
+TEST_F(RecostTest, BackDatedSaleLeavesTheStockCostAtTheLastAverage) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
+    const QString last = post(QStringLiteral("cj"), QStringLiteral("2024-01-03"), 10, 70, 7);
+    ASSERT_EQ(stockCost(), QStringLiteral("6"));
+    post(QStringLiteral("xs"), QStringLiteral("2024-01-02"), 5, 50, 10);
+    // (70 + 25) / 15 = 6.33.
+    EXPECT_EQ(state(last), QStringLiteral("5.0 25.0 | 15.0 6.33 94.95"));
+    EXPECT_EQ(stockCost(), QStringLiteral("6.33"));
+}
+
+// A walk that starts after stock was built meets a purchase return: the prices the stock was
+// built from come from the earlier rows, back to where the stock was last at zero.
+TEST_F(RecostTest, ReturnAfterTheWalksStartStaysWithinTheStocksPrices) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 300, 30);
+    post(QStringLiteral("xs"), QStringLiteral("2024-01-02"), 10, 400, 40);
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-03"), 10, 100, 10);
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-04"), 10, 200, 20);
+    const QString back = post(QStringLiteral("ct"), QStringLiteral("2024-01-05"), -15, -300, 20);
+    // (300 - 300) / 5 = 0, held at the cheapest batch, 10; the 30 before the zero is gone.
+    EXPECT_EQ(state(back), QStringLiteral("20.0 300.0 | 5.0 10.0 50.0"));
+    const QString later = post(QStringLiteral("ct"), QStringLiteral("2024-01-05"), -4, -120, 30);
+    // A second walk from the same date meets both returns: (50 - 120) / 1 held at 10.
+    EXPECT_EQ(state(later), QStringLiteral("5.0 50.0 | 1.0 10.0 10.0"));
 }
 
 TEST_F(RecostTest, UnknownIdChangesNothing) {

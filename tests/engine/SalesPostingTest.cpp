@@ -53,10 +53,11 @@ TEST_F(SalesPostingTest, SaleIntoNegativeStockWhereAllowed) {
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：销售将会出现负库存，"
                              "是否继续？"));
     postSale(docNo);
-    // Stock goes below zero at the unchanged average; G2 had no stock row at all.
+    // Stock goes below zero at the unchanged average; G2 had no stock row at all: it gets
+    // one, whose cost is the running average (the goods' average cost, 0), as is the sale's.
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
               QStringList({"cj 2 | 0 0 | 2 10 20", "xs 5 | 2 20 | -3 10 -30"}));
-    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("-2 3 2"));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("-2 0 2"));
 
     // A receipt that brings the stock back to exactly zero takes its own price.
     post(QStringLiteral("CJ"), QStringLiteral("CJ24010310001"), {QStringLiteral("2024-01-03")},
@@ -229,4 +230,40 @@ TEST_F(SalesPostingTest, FailureHalfwayLeavesNoTrace) {
     // Without the faults both go through.
     EXPECT_EQ(auditDocument(QStringLiteral("XS"), sale), QStringLiteral("XS24010510001"));
     EXPECT_EQ(auditDocument(QStringLiteral("CJ"), receipt), QStringLiteral("CJ24010510001"));
+}
+
+// A receipt dated before sales and returns it did not exist for re-costs them: their ledger
+// rows and document lines take the running average (they kept the 5 they were entered with),
+// and its un-audit puts the old average back.
+TEST_F(SalesPostingTest, BackDatedReceiptRecostsLaterSalesAndReturns) {
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24010110001"), {QStringLiteral("2024-01-01")},
+         {{"G1", 10, 5}});
+    post(QStringLiteral("XS"), QStringLiteral("XS24010310001"), {QStringLiteral("2024-01-03")},
+         {{"G1", 5, 10, 5}});
+    post(QStringLiteral("XT"), QStringLiteral("XT24010410001"), {QStringLiteral("2024-01-04")},
+         {{"G1", 2, 10, 5}});
+    const auto costs = [] {
+        return columnTexts(
+            QStringLiteral("select a.gl_flag||' '||a.gl_cbj||' '||a.gl_zcb||' '||a.gl_lr||' | '||"
+                           "coalesce(b.ls_cbj||' '||b.ls_zcb,c.th_cbj||' '||c.th_zcb) from "
+                           "jxc_goodslist a left join jxc_lsxssp b on b.gl_djh=a.gl_djh left join "
+                           "jxc_xsthsp c on c.gl_djh=a.gl_djh where a.gl_flag in ('xs','xt') "
+                           "order by a.id"));
+    };
+    ASSERT_EQ(costs(),
+              QStringList({"xs 5.0 25.0 25.0 | 5.0 25.0", "xt 5.0 -10.0 -10.0 | 5.0 10.0"}));
+
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24010210001"), {QStringLiteral("2024-01-02")},
+         {{"G1", 10, 8}});
+    // (50 + 80) / 20 = 6.5.
+    EXPECT_EQ(costs(),
+              QStringList({"xs 6.5 32.5 17.5 | 6.5 32.5", "xt 6.5 -13.0 -7.0 | 6.5 13.0"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("17 6.5 3"));
+
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    unpostPurchase(QStringLiteral("CJ24010210001"), prompt);
+    ASSERT_EQ(unpostResult, QStringLiteral("ok"));
+    EXPECT_EQ(costs(),
+              QStringList({"xs 5.0 25.0 25.0 | 5.0 25.0", "xt 5.0 -10.0 -10.0 | 5.0 10.0"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 5 3"));
 }

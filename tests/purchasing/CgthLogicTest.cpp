@@ -47,8 +47,9 @@ protected:
 } // namespace
 
 // Part of an audited receipt goes back: 4 × G1 at its cost and 2 × G2 above it. Stock and
-// goods totals fall, the average of G2 absorbs the dearer return, the payable and the
-// supplier's balance fall by the return's amount less what the supplier paid back.
+// goods totals fall; what is left of G2 was bought at 20 and stays at 20 (the dearer return
+// cannot take it below the prices it was bought at); the payable and the supplier's balance
+// fall by the return's amount less what the supplier paid back.
 TEST_F(ReturnTest, PartialReturnOfAnAuditedReceipt) {
     EXPECT_EQ(supplierBalance(), QStringLiteral("200"));
     const QString no = reserveReturn();
@@ -70,11 +71,10 @@ TEST_F(ReturnTest, PartialReturnOfAnAuditedReceipt) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("6 10"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")).section(QLatin1Char(' '), 0, 1),
               QStringLiteral("6 10"));
-    // 5 × 20 − 2 × 25 = 50 over 3 left.
-    EXPECT_EQ(stockOf(QStringLiteral("G2")).section(QLatin1Char(' '), 0, 0), QStringLiteral("3"));
-    EXPECT_NEAR(
-        getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G2'")).toDouble(),
-        50.0 / 3, 0.01);
+    // Not (5 × 20 − 2 × 25) / 3 = 16.67.
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("3 20"));
+    EXPECT_EQ(getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G2'")),
+              QStringLiteral("20"));
     // Payable: 200 − 90 returned + 30 the supplier paid back = 140.
     EXPECT_EQ(supplierBalance(), QStringLiteral("140"));
 }
@@ -168,7 +168,8 @@ TEST_F(ReturnTest, UnauditRestoresEveryTable) {
     prompt.clear();
     EXPECT_EQ(checkReturn(saved.headerId, prompt), no);
     EXPECT_NE(everything(), pending);
-    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 9.14"));
+    // Returned at 12, bought at 10: what is left stays at 10, not (100 − 36) / 7 = 9.14.
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 10"));
 
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     unpostResult.clear();

@@ -195,22 +195,32 @@ TEST_F(ReceiptTest, AuditDialogPaidAndDiscountPaths) {
     struct Case {
         int settle;
         const char* balance;
+        double savedPaid; // saved paying in full when below 100: with a discount line of the
+                          // difference under balance mode "1"
+        double paid;
         const char* header; // due paid discount status
         QStringList lines;
         const char* payable; // k_yfje k_sfje of the supplier row: a discount is not owed
     };
     const Case cases[] = {
-        {0, "1", "100 90 10 1", {"G1 10 10 100", "00000000 0 0 -10"}, "90 90"},
-        {0, "0", "90 90 0 1", {"G1 10 9 90"}, "90 90"},
-        {1, "1", "100 90 0 1", {"G1 10 10 100"}, "100 90"},
+        {0, "1", 100, 90, "100 90 10 1", {"G1 10 10 100", "00000000 0 0 -10"}, "90 90"},
+        {0, "0", 100, 90, "90 90 0 1", {"G1 10 9 90"}, "90 90"},
+        {1, "1", 100, 90, "100 90 0 1", {"G1 10 10 100"}, "100 90"},
+        // The rest booked to payables: the save's discount line goes (it stayed, and the 10
+        // showed both as a discount and as a debt).
+        {1, "1", 90, 90, "100 90 0 1", {"G1 10 10 100"}, "100 90"},
+        // Paid in full after all: nothing left to balance.
+        {0, "1", 90, 100, "100 100 0 1", {"G1 10 10 100"}, "100 100"},
+        // Another difference: the discount line takes it.
+        {0, "1", 90, 95, "100 95 5 1", {"G1 10 10 100", "00000000 0 0 -5"}, "95 95"},
     };
     for (const Case& c : cases) {
         setParameter(QStringLiteral("cs_xsjgts"), QString::fromLatin1(c.balance));
         const QString no = reserve();
         enterLine(no, QStringLiteral("G1"), 10, 10);
-        const qint64 id = save(no, 100, 1);
+        const qint64 id = save(no, c.savedPaid, c.savedPaid < 100 ? 0 : 1);
         ReceiptAudit values;
-        values.paid = 90;
+        values.paid = c.paid;
         values.settleMode = c.settle;
         values.note = QStringLiteral("it's ok");
         EXPECT_EQ(auditReceipt(id, values, prompt), no);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A statement run straight on the SQLite handle of the working connection, for the ledger
+// walks that read and write many rows: numbers go in and come out as numbers, with no
+// QVariant in between. Prepared once per connection and finalized when the connection
+// closes (closeConnection). Columns and parameters count from 0, as QSqlQuery's do. It joins
+// whatever transaction the connection has open; failures raise DbError.
+class DirectStatement {
+public:
+    // The statement for `sql` on the working connection, reset and with its values cleared.
+    static DirectStatement& cached(const QString& sql);
+
+    DirectStatement(const DirectStatement&) = delete;
+    DirectStatement& operator=(const DirectStatement&) = delete;
+    ~DirectStatement();
+
+    DirectStatement& bind(int index, double value);
+    DirectStatement& bind(int index, qint64 value);
+    DirectStatement& bind(int index, int value) { return bind(index, qint64(value)); }
+    DirectStatement& bind(int index, const QString& value);
+    DirectStatement& bindNull(int index);
+
+    // The next row of a select; false after the last one (the statement is then reset).
+    bool next();
+    // Ends a select before its last row.
+    void finish();
+    // Runs an insert, update or delete; answers the rows it changed.
+    int run();
+
+    bool isNull(int column) const;
+    double real(int column) const;
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    // True when the column holds exactly this ASCII text, compared without case.
+    bool textIs(int column, const char* ascii) const;
+
+private:
+    DirectStatement(sqlite3* db, const QString& sql);
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
+
+// Finalizes the connection's direct statements; closeConnection calls it before closing.
+void finalizeDirectStatements(const QString& connection);

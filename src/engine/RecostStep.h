@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/Numeric.h"
+
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+// One step of the moving weighted-average re-costing of the stock ledger: how one ledger row
+// moves the running state of its goods item in its warehouse, and the running columns and
+// outbound cost the row holds afterwards. Pure arithmetic, no database: every walk over the
+// ledger (posting, un-posting, the stock tools' recompute and cost sync) feeds its rows
+// through recostRow in the order gl_kdrq, id.
+
+// How a row moves the running state, by its gl_flag.
+enum class MoveKind : std::uint8_t {
+    Adds,      // bs, by and unknown types: Q + gl_sl, the average carried
+    Averages,  // cj, ct, sc, st, pd, db with gl_sl > 0: Q + gl_sl, re-averaged
+    Opening,   // qc: Q + gl_sl, re-averaged, but the average stays when Q comes to exactly 0
+    Subtracts, // ly, lt, dh, jh: Q - gl_sl, the average carried
+    Sale,      // xs, xt: Q - gl_sl, the average carried; costed at it
+};
+MoveKind moveKind(QStringView flag, double qty);
+
+// The numbers of a ledger row that move the state.
+struct LedgerMove {
+    MoveKind kind = MoveKind::Adds;
+    double qty = 0;    // gl_sl
+    double amount = 0; // gl_zje
+    double price = 0;  // gl_dj
+};
+
+// The parameters the arithmetic follows.
+struct RecostRules {
+    RecostRules(int qtyDecimals, int amountDecimals, int valueDecimals, bool fixedCost);
+    DecimalRounding qty;    // qtyDecimals
+    DecimalRounding amount; // amountDecimals: averages, prices, profits
+    DecimalRounding value;  // stock values and cost totals: paraTotalDecimals with
+                            // paraRoundTotals, else amountDecimals
+    int amountDecimals;
+    bool fixedCost; // fixed cost prices: sales and customer returns keep the cost they were
+                    // entered with, instead of taking the running average
+
+    // A rounded number as the ledger stores it (storedNumber); below a bound where its
+    // decimal text reads back unchanged, the text trip is skipped.
+    double stored(double rounded) const;
+
+private:
+    double m_exactBelow;
+};
+
+// The lowest and highest unit price the stock on hand was built from: the prices of the rows
+// that added to it since it was last at or below zero (and the average of rows that added at
+// the average). A purchase return cannot carry the remainder's average outside it.
+// A walk that starts on stock on hand does not know the part built before its first row: the
+// range is Unknown, gathering what the walk's own rows add, until learnBefore supplies that
+// part.
+struct PriceRange {
+    enum class State : std::uint8_t { Unknown, Empty, Known };
+    State state = State::Empty;
+    double low = 0, high = 0;
+    bool gathered = false; // Unknown: low and high hold what the walk's rows added
+
+    static PriceRange unknown() { return {State::Unknown, 0, 0, false}; }
+    void include(double price);
+    // Completes an Unknown range with the range of the stock before the walk.
+    void learnBefore(const PriceRange& before);
+};
+
+// The running state between two rows.
+struct RunningState {
+    double qty = 0;     // Q, the quantity on hand
+    double average = 0; // A, the moving average cost
+    double value = 0;   // V, the stock value
+    PriceRange range;   // Unknown when a walk starts on stock it did not build
+};
+
+// The running columns of a row after its step, and its cost when it is a sale or return.
+struct RowRecost {
+    double qtyBefore = 0;   // gl_sqsl
+    double valueBefore = 0; // gl_sqje
+    double average = 0;     // gl_pjjj
+    double qty = 0;         // gl_kc
+    double value = 0;       // gl_kczje
+    bool costed = false;    // the three below apply
+    double unitCost = 0;    // gl_cbj
+    double totalCost = 0;   // gl_zcb
+    double profit = 0;      // gl_lr
+};
+
+// Moves the state over one row. Every number comes out as the ledger stores it (rounded, and
+// written as text of at most 15 significant digits). Answers nothing, and leaves the state
+// as it was, when the row is a return out of stock whose price range the state does not
+// know: the caller finds the range of the stock before its walk (carryPriceRange over the
+// stored rows), hands it to state.range.learnBefore and steps the row again.
+//
+// The average of a re-averaging row (Averages, Opening) that moves stock:
+// - the stock before it is at or below zero, or it leaves the stock below zero: the row's own
+//   unit price (a value divided by a quantity near zero is no price anyone paid);
+// - it brings the stock to exactly zero: the row's unit price (Opening rows keep the average);
+// - it adds to stock on hand: |(gl_zje + V) / Q|;
+// - it takes stock out and leaves some (a purchase return, a count below the books):
+//   (gl_zje + V) / Q held within the price range of the stock on hand.
+std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
+                                   const RecostRules& rules);
+
+// The price range after a row, from the row's movement and the running columns it holds; the
+// same rule recostRow applies. For finding the range of stock on hand from stored rows.
+void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore, double qtyAfter,
+                     double averageAfter);

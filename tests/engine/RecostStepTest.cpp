@@ -1,0 +1,350 @@
+#include "engine/RecostStep.h"
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <limits>
+
+namespace {
+
+QString n(double x) {
+    return QString::number(x, 'g', 15);
+}
+
+// "qty-before value-before | qty average value", then " | cost total-cost profit" for a
+// costed row; "range needed" when the step asks for the price range.
+QString text(const std::optional<RowRecost>& r) {
+    if (!r)
+        return QStringLiteral("range needed");
+    QString out =
+        QStringLiteral("%1 %2 | %3 %4 %5")
+            .arg(n(r->qtyBefore), n(r->valueBefore), n(r->qty), n(r->average), n(r->value));
+    if (r->costed)
+        out += QStringLiteral(" | %1 %2 %3").arg(n(r->unitCost), n(r->totalCost), n(r->profit));
+    return out;
+}
+
+struct Row {
+    const char* flag;
+    double qty;
+    double price;
+    double amount; // NaN: qty × price
+};
+
+LedgerMove moveOf(const Row& r) {
+    const double amount = std::isnan(r.amount) ? r.qty * r.price : r.amount;
+    return {moveKind(QString::fromLatin1(r.flag), r.qty), r.qty, amount, r.price};
+}
+
+constexpr double kAmount = std::numeric_limits<double>::quiet_NaN();
+
+// Stock of `qty` at `average`, built from rows priced between low and high.
+RunningState stock(double qty, double average, double low, double high, const RecostRules& rules) {
+    RunningState s;
+    s.qty = qty;
+    s.average = average;
+    s.value = qty == 0 ? 0.0 : rules.amount(rules.value(qty * average));
+    if (qty > 0) {
+        s.range.include(low);
+        s.range.include(high);
+    }
+    return s;
+}
+
+RunningState stock(double qty, double average, const RecostRules& rules) {
+    return stock(qty, average, average, average, rules);
+}
+
+// The rows one after another from empty stock; the text of the last step.
+QString walk(std::initializer_list<Row> rows, const RecostRules& rules) {
+    RunningState s;
+    std::optional<RowRecost> last;
+    for (const Row& r : rows)
+        last = recostRow(s, moveOf(r), rules);
+    return text(last);
+}
+
+const RecostRules kPlain(2, 2, 2, false);
+
+// One row from a given state, for every type and sign, around zero, with both fixed-cost
+// settings and several decimal settings.
+TEST(RecostStep, OneRowTable) {
+    const RecostRules fixedCost(2, 2, 2, true);
+    const RecostRules wholeQty(0, 2, 2, false);
+    const RecostRules threeDecimals(2, 3, 3, false);
+    const RecostRules wholeTotals(2, 2, 0, false);
+    struct Case {
+        const char* what;
+        const RecostRules* rules;
+        RunningState before;
+        Row row;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Re-averaging types on stock of 10 at 5.
+        {"receipt", &kPlain, stock(10, 5, kPlain), {"cj", 10, 7, kAmount}, "10 50 | 20 6 120"},
+        {"purchase return",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"ct", -4, 5, kAmount},
+         "10 50 | 6 5 30"},
+        {"production receipt",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"sc", 5, 8, kAmount},
+         "10 50 | 15 6 90"},
+        {"rework return", &kPlain, stock(10, 5, kPlain), {"st", -2, 5, kAmount}, "10 50 | 8 5 40"},
+        {"count above the books",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"pd", 2, 8, kAmount},
+         "10 50 | 12 5.5 66"},
+        {"count below the books",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"pd", -3, 5, kAmount},
+         "10 50 | 7 5 35"},
+        {"transfer in", &kPlain, stock(10, 5, kPlain), {"db", 5, 8, kAmount}, "10 50 | 15 6 90"},
+        {"transfer out keeps the average",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"db", -5, 8, kAmount},
+         "10 50 | 5 5 25"},
+        {"opening stock",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"qc", 10, 7, kAmount},
+         "10 50 | 20 6 120"},
+        // Types that carry the average.
+        {"loss", &kPlain, stock(10, 5, kPlain), {"bs", -2, 9, kAmount}, "10 50 | 8 5 40"},
+        {"overflow", &kPlain, stock(10, 5, kPlain), {"by", 2, 9, kAmount}, "10 50 | 12 5 60"},
+        {"requisition", &kPlain, stock(10, 5, kPlain), {"ly", 3, 9, kAmount}, "10 50 | 7 5 35"},
+        {"department return",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"lt", -3, 9, kAmount},
+         "10 50 | 13 5 65"},
+        {"reserved outbound type",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"dh", 1, 9, kAmount},
+         "10 50 | 9 5 45"},
+        {"unknown type adds",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"zz", 1, 9, kAmount},
+         "10 50 | 11 5 55"},
+        // Sales and customer returns carry the average and are costed at it.
+        {"sale", &kPlain, stock(10, 5, kPlain), {"xs", 4, 9, kAmount}, "10 50 | 6 5 30 | 5 20 16"},
+        {"customer return",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"xt", -2, 9, kAmount},
+         "10 50 | 12 5 60 | 5 -10 -8"},
+        {"gift line: profit is minus the cost",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"xs", 1, 0, 0},
+         "10 50 | 9 5 45 | 5 5 -5"},
+        {"fixed cost: the sale keeps its cost",
+         &fixedCost,
+         stock(10, 5, fixedCost),
+         {"xs", 4, 9, kAmount},
+         "10 50 | 6 5 30"},
+        {"fixed cost: averages move alike",
+         &fixedCost,
+         stock(10, 5, fixedCost),
+         {"cj", 10, 7, kAmount},
+         "10 50 | 20 6 120"},
+        // Crossing zero and exactly zero.
+        {"sale into negative stock",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"xs", 12, 9, kAmount},
+         "10 50 | -2 5 -10 | 5 60 48"},
+        {"receipt at zero stock",
+         &kPlain,
+         stock(0, 5, kPlain),
+         {"cj", 10, 10, kAmount},
+         "0 0 | 10 10 100"},
+        {"receipt out of negative stock: its own price",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"cj", 4, 6, kAmount},
+         "-2 -10 | 2 6 12"},
+        {"receipt back to exactly zero: its own price",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"cj", 2, 6, kAmount},
+         "-2 -10 | 0 6 0"},
+        {"opening row back to exactly zero keeps the average",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"qc", 2, 6, kAmount},
+         "-2 -10 | 0 5 0"},
+        {"receipt leaving the stock negative: its own price",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"cj", 1, 20, kAmount},
+         "-2 -10 | -1 20 -20"},
+        {"return of the whole stock: its price",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"ct", -10, 6, kAmount},
+         "10 50 | 0 6 0"},
+        {"return beyond the stock: its price",
+         &kPlain,
+         stock(10, 5, kPlain),
+         {"ct", -12, 6, kAmount},
+         "10 50 | -2 6 -12"},
+        {"customer return out of negative stock",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"xt", -3, 9, kAmount},
+         "-2 -10 | 1 5 5 | 5 -15 -12"},
+        {"row of no quantity in negative stock keeps the average",
+         &kPlain,
+         stock(-2, 5, kPlain),
+         {"pd", 0, 9, kAmount},
+         "-2 -10 | -2 5 -10"},
+        // Returns stay within the prices the stock was built from.
+        {"return of the dearer batch",
+         &kPlain,
+         stock(20, 15, 10, 20, kPlain),
+         {"ct", -10, 20, kAmount},
+         "20 300 | 10 10 100"},
+        {"return priced above every batch",
+         &kPlain,
+         stock(20, 15, 10, 20, kPlain),
+         {"ct", -15, 20, kAmount},
+         "20 300 | 5 10 50"},
+        {"return out of stock the walk did not build",
+         &kPlain,
+         [] {
+             RunningState s = stock(10, 5, kPlain);
+             s.range = PriceRange::unknown();
+             return s;
+         }(),
+         {"ct", -4, 6, kAmount},
+         "range needed"},
+        // Decimal settings.
+        {"whole quantities",
+         &wholeQty,
+         stock(10, 5, wholeQty),
+         {"cj", 2.4, 6, kAmount},
+         "10 50 | 12 5.37 64.44"},
+        {"three amount decimals",
+         &threeDecimals,
+         stock(0, 0, threeDecimals),
+         {"cj", 3, 3.3333, 10},
+         "0 0 | 3 3.333 9.999"},
+        {"totals rounded to whole numbers",
+         &wholeTotals,
+         stock(0, 0, wholeTotals),
+         {"cj", 3, 3.33, 10},
+         "0 0 | 3 3.33 10"},
+        {"cost total rounded like stock values",
+         &wholeTotals,
+         stock(10, 3.33, wholeTotals),
+         {"xs", 3, 5, kAmount},
+         "10 33 | 7 3.33 23 | 3.33 10 5"},
+    };
+    for (const Case& c : cases) {
+        RunningState s = c.before;
+        EXPECT_EQ(text(recostRow(s, moveOf(c.row), *c.rules)), QString::fromLatin1(c.expected))
+            << c.what;
+    }
+}
+
+// A walk that starts on stock on hand gathers the prices its own rows add; the range of the
+// stock before it completes them when a return needs the range.
+TEST(RecostStep, AStepThatNeedsTheRangeWaitsForTheStockBefore) {
+    RunningState s = stock(10, 5, kPlain);
+    s.range = PriceRange::unknown();
+    ASSERT_TRUE(recostRow(s, moveOf({"cj", 10, 9, kAmount}), kPlain)); // 20 at 7
+    ASSERT_FALSE(recostRow(s, moveOf({"ct", -19, 20, kAmount}), kPlain));
+    EXPECT_EQ(s.qty, 20);
+    EXPECT_EQ(s.value, 140);
+    PriceRange before;
+    before.include(4);
+    before.include(5);
+    s.range.learnBefore(before);
+    ASSERT_EQ(s.range.state, PriceRange::State::Known);
+    EXPECT_EQ(s.range.low, 4);
+    EXPECT_EQ(s.range.high, 9);
+    // (140 - 380) / 1 held at the cheapest price, 4.
+    EXPECT_EQ(text(recostRow(s, moveOf({"ct", -19, 20, kAmount}), kPlain)),
+              QStringLiteral("20 140 | 1 4 4"));
+}
+
+// The faults of the old arithmetic, each with what it gave.
+TEST(RecostStep, AverageNearZeroStockIsAPricePaid) {
+    // Was 80: (180 - 100) / -1.
+    EXPECT_EQ(
+        walk({{"cj", 10, 10, kAmount}, {"xs", 20, 15, kAmount}, {"cj", 9, 20, kAmount}}, kPlain),
+        QStringLiteral("-10 -100 | -1 20 -20"));
+    // Was 850 after the 80 above.
+    EXPECT_EQ(walk({{"cj", 10, 10, kAmount},
+                    {"xs", 20, 15, kAmount},
+                    {"cj", 9, 20, kAmount},
+                    {"xs", 5, 15, kAmount},
+                    {"cj", 5.5, 10, kAmount}},
+                   kPlain),
+              QStringLiteral("-6 -120 | -0.5 10 -5"));
+}
+
+TEST(RecostStep, PurchaseReturnRemainderKeepsItsPrice) {
+    // Was 9,980: |(100 - 199.8) / 0.01|.
+    EXPECT_EQ(walk({{"cj", 10, 10, kAmount}, {"ct", -9.99, 20, kAmount}}, kPlain),
+              QStringLiteral("10 100 | 0.01 10 0.1"));
+    // A return below every price the stock was built from cannot lift it either.
+    EXPECT_EQ(
+        walk({{"cj", 10, 10, kAmount}, {"cj", 10, 12, kAmount}, {"ct", -19, 1, kAmount}}, kPlain),
+        QStringLiteral("20 220 | 1 12 12"));
+}
+
+TEST(RecostStep, NegativeHalvesRoundAwayFromZero) {
+    // 1.05 × -0.5 = -0.525: was -0.52.
+    const RecostRules rules(2, 2, 2, false);
+    RunningState s = stock(0.5, 1.05, rules);
+    EXPECT_EQ(text(recostRow(s, moveOf({"xs", 1, 2, kAmount}), rules)),
+              QStringLiteral("0.5 0.53 | -0.5 1.05 -0.53 | 1.05 1.05 0.95"));
+    EXPECT_EQ(text(recostRow(s, moveOf({"xt", -0.5, 2, kAmount}), rules)),
+              QStringLiteral("-0.5 -0.53 | 0 1.05 0 | 1.05 -0.53 -0.47"));
+}
+
+TEST(RecostStep, MoveKinds) {
+    EXPECT_EQ(moveKind(u"CJ", 1), MoveKind::Averages);
+    EXPECT_EQ(moveKind(u"db", 1), MoveKind::Averages);
+    EXPECT_EQ(moveKind(u"db", -1), MoveKind::Adds);
+    EXPECT_EQ(moveKind(u"db", 0), MoveKind::Adds);
+    EXPECT_EQ(moveKind(u"qc", -1), MoveKind::Opening);
+    EXPECT_EQ(moveKind(u"xt", -1), MoveKind::Sale);
+    EXPECT_EQ(moveKind(u"jh", 1), MoveKind::Subtracts);
+    EXPECT_EQ(moveKind(u"", 1), MoveKind::Adds);
+}
+
+// The range found from stored rows is the one the walk carried.
+TEST(RecostStep, RangeFromStoredRowsMatchesTheWalk) {
+    const Row rows[] = {{"cj", 10, 10, kAmount}, {"xs", 12, 15, kAmount}, {"xt", -4, 15, kAmount},
+                        {"cj", 5, 12, kAmount},  {"cj", 5, 8, kAmount},   {"xs", 3, 15, kAmount}};
+    RunningState s;
+    PriceRange replayed;
+    for (const Row& r : rows) {
+        const double before = s.qty;
+        const std::optional<RowRecost> step = recostRow(s, moveOf(r), kPlain);
+        ASSERT_TRUE(step);
+        carryPriceRange(replayed, moveOf(r), before, step->qty, step->average);
+    }
+    ASSERT_EQ(s.range.state, PriceRange::State::Known);
+    EXPECT_EQ(replayed.state, PriceRange::State::Known);
+    EXPECT_EQ(replayed.low, s.range.low);
+    EXPECT_EQ(replayed.high, s.range.high);
+    // Built afresh by the customer return at 10, then receipts at 12 and 8.
+    EXPECT_EQ(s.range.low, 8);
+    EXPECT_EQ(s.range.high, 12);
+}
+
+} // namespace
