@@ -6,9 +6,9 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/grid/DataGrid.h"
 
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,18 +91,24 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
     }
 }
 
-QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name) {
-    auto* e = new QDoubleSpinBox(parent);
+NumberEdit* amountEdit(QWidget* parent, const QString& name) {
+    auto* e = new NumberEdit(parent);
     e->setObjectName(name);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setRange(-999999999999.0, 999999999999.0);
-    e->setGroupSeparatorShown(false);
     setAmountDecimals(*e);
+    e->setValue(0);
     return e;
 }
 
-void setAmountDecimals(QDoubleSpinBox& edit) {
-    edit.setDecimals(amountDecimals >= 0 && amountDecimals <= 6 ? amountDecimals : 2);
+void setAmountDecimals(NumberEdit& edit) {
+    NumberEditFormat f;
+    setAmountEditFormat(f);
+    edit.setDecimals(f.decimals);
+}
+
+void setQtyDecimals(NumberEdit& edit) {
+    NumberEditFormat f;
+    setQtyEditFormat(f);
+    edit.setDecimals(f.decimals);
 }
 
 void dropSqlCharacters(QLineEdit* field) {
@@ -118,6 +124,17 @@ void dropSqlCharacters(QLineEdit* field) {
             field->setCursorPosition(qMax(0, pos));
         }
     });
+}
+
+void focusFirstRow(DataGrid& grid) {
+    const int current = grid.currentRow();
+    if (current >= 0) {
+        // A filter may have taken the row's highlight and left the focus on it.
+        if (grid.selectedRows().isEmpty())
+            grid.setCurrentRow(current);
+    } else if (grid.shownModel()->rowCount() > 0) {
+        grid.setCurrentRow(grid.sourceRow(0));
+    }
 }
 
 DmQuery& dmQuery(const QString& name) {

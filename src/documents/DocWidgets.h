@@ -9,7 +9,7 @@
 
 class DataGrid;
 class DmQuery;
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,9 +57,12 @@ int detailPanelHeight(int windowHeight);
 // still drag the handle in between.
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 
-// An amount edit of the document windows: no spin buttons, the amount decimals.
-QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name);
-void setAmountDecimals(QDoubleSpinBox& edit);
+// An amount edit of the document windows, with the amount decimals; setQtyDecimals makes
+// it a quantity edit. Both take the decimals of the parameters as they stand (the windows
+// apply them again at each activation).
+NumberEdit* amountEdit(QWidget* parent, const QString& name);
+void setAmountDecimals(NumberEdit& edit);
+void setQtyDecimals(NumberEdit& edit);
 
 // The search and note fields drop ! " % & ' , = ? @ [ \ ] ^ as they are typed.
 void dropSqlCharacters(QLineEdit* field);
@@ -73,6 +76,10 @@ bool paraOn(const QString& value);
 void showQueryTotals(DataGrid& grid, const DmQuery& query);
 // The totals themselves, by field ({} when the aggregate cannot run).
 QHash<QString, QVariant> queryTotals(const QList<GridColumn>& columns, const DmQuery& query);
+
+// A list with rows always has a focused one, as the commands on "the focused row" and the
+// arrow keys start from it: the first row shown, when none is focused.
+void focusFirstRow(DataGrid& grid);
 
 // The shared query of the data module with that name.
 DmQuery& dmQuery(const QString& name);

@@ -379,6 +379,8 @@ void DocumentWindow::openGridViewData(const QString& number) {
     openQuery(q, entryLinesSql(*m_kind), {number, operatorName});
     if (cxGridView->model() != &q)
         cxGridView->setModel(&q);
+    // 修改 and 删除 act on the focused line.
+    focusFirstRow(*cxGridView);
 }
 
 void DocumentWindow::showLineButtons(bool hasLines) {

@@ -6,6 +6,7 @@
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
@@ -14,7 +15,6 @@
 #include "purchasing/SupplierParty.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
+#include "platform/NumberEdit.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

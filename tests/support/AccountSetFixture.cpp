@@ -6,6 +6,7 @@
 #include "dataaccess/Schema.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "support/Keyboard.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ void AccountSetTest::SetUp() {
 }
 
 void AccountSetTest::TearDown() {
+    expectNoDialogAwaited();
     setAppPrompt(nullptr);
     module.reset();
     closeDatabase();
