@@ -99,6 +99,7 @@ void DocumentWindow::buildEntryTab() {
     dateCg->setCalendarPopup(true);
     comCk = new QComboBox(cxTab1);
     comCk->setObjectName(QStringLiteral("comCk"));
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gldjh = docLabel(cxTab1, QString(), m_spec.numberName);
     QFont bold = gldjh->font();
     bold.setBold(true);
@@ -152,6 +153,7 @@ void DocumentWindow::buildEntryTab() {
     bottom->addLayout(bottomExtra);
     comUser = new QComboBox(cxTab1);
     comUser->setObjectName(QStringLiteral("comUser"));
+    comUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comUser->installEventFilter(this);
     btnUser = docToolButton(cxTab1, QStringLiteral("btnUser"), QStringLiteral("..."));
     btnUser->hide();

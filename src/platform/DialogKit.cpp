@@ -87,6 +87,14 @@ QString withoutSqlCharacters(const QString& text) {
     return out;
 }
 
+void setPlaceholder(QLineEdit* edit, const QString& text) {
+    edit->setPlaceholderText(text);
+    // The frame, the text margins and the cursor's room around the text.
+    const QMargins margins = edit->textMargins();
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + margins.left() +
+                          margins.right() + 16);
+}
+
 void enterMovesOn(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::returnPressed, edit,
                      [edit] { edit->nextInFocusChain()->setFocus(Qt::TabFocusReason); });

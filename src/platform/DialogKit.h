@@ -39,6 +39,9 @@ void refuseSqlCharacters(QLineEdit* edit);
 // The text without those characters.
 QString withoutSqlCharacters(const QString& text);
 
+// Gives the edit a placeholder text and the width that shows it whole.
+void setPlaceholder(QLineEdit* edit, const QString& text);
+
 // Enter in an edit moves the focus to the next field of the dialog.
 void enterMovesOn(QLineEdit* edit);
 

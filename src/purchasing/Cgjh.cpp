@@ -172,8 +172,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     F_Cgjh = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    comJsfs->setMinimumContentsLength(8);
-    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应付金额："), QStringLiteral("lyfje")));
     bottomExtra->addWidget(tyfje);
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实付金额："), QStringLiteral("lsfje")));
