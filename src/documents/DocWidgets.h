@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 class DataGrid;
 class DmQuery;
@@ -49,6 +51,14 @@ struct ColumnRoles {
 };
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices);
 
+// A floating panel that the operator drags by its images: pressing the left button on one
+// of the handles and moving the mouse moves the panel inside its parent; moved runs after
+// each drag.
+void dragPanelBy(QWidget* panel, std::initializer_list<QWidget*> handles,
+                 std::function<void()> moved);
+// An image a panel is dragged by: a barcode, or a grip of dots.
+QLabel* panelImage(QWidget* panel, const QString& name, bool barcode);
+
 // The height of the detail panels (the lines under a document list, the ledger rows under a
 // summary) in a window of that height: half of what the window leaves beyond 260 pixels
 // when it is taller than 650, else 245.
@@ -63,9 +73,6 @@ void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 NumberEdit* amountEdit(QWidget* parent, const QString& name);
 void setAmountDecimals(NumberEdit& edit);
 void setQtyDecimals(NumberEdit& edit);
-
-// The search and note fields drop ! " % & ' , = ? @ [ \ ] ^ as they are typed.
-void dropSqlCharacters(QLineEdit* field);
 
 // True for the parameter tests "unless ... is "0" or "False"".
 bool paraOn(const QString& value);

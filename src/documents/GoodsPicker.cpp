@@ -84,7 +84,7 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     chkGhs->setObjectName(QStringLiteral("chkGhs"));
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    dropSqlCharacters(tkey);
+    refuseSqlCharacters(tkey);
     tkey->installEventFilter(this);
     tsl->installEventFilter(this);
     tsl->setMinimum(0);

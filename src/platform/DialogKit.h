@@ -33,8 +33,8 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_li
 // Runs action when key is pressed anywhere in the window (F5 saves, Esc closes, ...).
 void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> action);
 
-// The fields that drop ! " % & ' , = ? @ [ \ ] ^ as they are typed (search boxes, new
-// passwords).
+// The fields that drop ! " % & ' , = ? @ [ \ ] ^ as they are typed or pasted, keeping the
+// rest of the text (search boxes, note fields, new passwords).
 void refuseSqlCharacters(QLineEdit* edit);
 // The text without those characters.
 QString withoutSqlCharacters(const QString& text);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include <utility>
+
 const QString Prompt::noticeTitle = QStringLiteral("系统提示");
 const QString Prompt::questionTitle = QStringLiteral("信息提醒");
 
@@ -63,6 +65,16 @@ QStringList ScriptedPrompt::texts() const {
     for (const auto& m : m_messages)
         out.append(m.text);
     return out;
+}
+
+void HeldPrompt::release() {
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held& h : held) {
+        if (h.warning)
+            m_target.warn(h.text);
+        else
+            m_target.inform(h.text);
+    }
 }
 
 namespace {

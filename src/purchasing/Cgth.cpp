@@ -56,6 +56,7 @@ DocWindowSpec cgthSpec() {
     s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
     s.queryPartyCaption = QStringLiteral("供货商/单据号：");
     s.pendingPartyLabel = QStringLiteral("供货商：");
+    s.summaryLinesCaption = QStringLiteral("商品退货明细：");
 
     const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

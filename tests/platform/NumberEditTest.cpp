@@ -1,7 +1,9 @@
 #include "platform/NumberEdit.h"
+#include "platform/DialogKit.h"
 #include "support/Keyboard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -100,4 +102,19 @@ TEST_F(NumberEditTest, ExactValuesShowTheirDecimals) {
     EXPECT_EQ(edit->text(), QStringLiteral("2.5"));
     edit->setValue(2.5);
     EXPECT_EQ(edit->text(), QStringLiteral("3"));
+}
+
+// The search fields drop the refused characters of what is typed or pasted and keep the rest.
+TEST_F(NumberEditTest, SearchFieldsDropRefusedCharacters) {
+    auto* search = new QLineEdit(&window);
+    window.layout()->addWidget(search);
+    search->show();
+    refuseSqlCharacters(search);
+    search->setFocus();
+    type(QStringLiteral("a'b,c"));
+    EXPECT_EQ(search->text(), QStringLiteral("abc"));
+    QApplication::clipboard()->setText(QStringLiteral("螺丝'钉%M4"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(search->text(), QStringLiteral("abc螺丝钉M4"));
+    EXPECT_EQ(search->cursorPosition(), search->text().size());
 }

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <xlsxwriter.h>
@@ -336,4 +337,22 @@ TEST_F(CgjhWindowTest, CancelledPrintLogsNothing) {
     w.btnPrin_WClick();
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), logged);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// The barcode panel is dragged by its images and stays where it was put until the window is
+// resized.
+TEST_F(CgjhWindowTest, BarcodePanelIsDraggedByItsImages) {
+    TF_Cgjh& w = open();
+    activate(&w);
+    const QPoint start = w.RzPanel_Tm->pos();
+    auto* grip = w.RzPanel_Tm->findChild<QLabel*>(QStringLiteral("imgGrip"));
+    ASSERT_NE(grip, nullptr);
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(grip, QPoint(204, -96));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(204, -96));
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start + QPoint(200, -100));
+    w.ghsFilter(QStringLiteral("PTG")); // the window places its panels again
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start + QPoint(200, -100));
+    w.resize(w.width() + 20, w.height());
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start);
 }

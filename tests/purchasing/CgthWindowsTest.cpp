@@ -301,3 +301,14 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
               QStringList{QStringLiteral("-20 -5 1 退回部分")});
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("4 20"));
 }
+
+// The rows under the 汇总表's goods are the goods' return lines.
+TEST_F(CgthWindowTest, SummaryDetailIsCaptionedAsReturnLines) {
+    returns = std::make_unique<TF_Cgth>();
+    QStringList captions;
+    for (const QLabel* l : returns->RzPanel_Hzb->findChildren<QLabel*>())
+        captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("商品退货明细：")))
+        << captions.join('|').toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("单据详细信息：")));
+}
