@@ -2,26 +2,13 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "platform/ApplicationSetup.h"
 #include "platform/Prompt.h"
-
-#include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QStyleFactory>
-#include <QTranslator>
 
 JxcApplication::JxcApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("jxc"));
     setOrganizationName(QStringLiteral("jxc"));
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    auto* qtTranslator = new QTranslator(this);
-    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTranslator);
-    QFont f = font();
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
-    setFont(f);
+    setUpApplication(*this);
 }
 
 bool JxcApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,8 +2,8 @@
 
 #include "documents/DocWidgets.h"
 #include "platform/DialogKit.h"
+#include "platform/NumberEdit.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

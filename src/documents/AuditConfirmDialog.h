@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+class NumberEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -26,7 +26,7 @@ public:
     QLabel* sh_yfje;
     QLabel* ghs_name;
     QLabel* a_name;
-    QDoubleSpinBox* tsfje;
+    NumberEdit* tsfje;
     QTextEdit* tnote;
     QPushButton* btnOK;
     QPushButton* btnCancel;

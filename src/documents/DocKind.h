@@ -126,12 +126,13 @@ struct BarcodePolicy {
 
 // The texts a kind shows.
 struct DocTexts {
-    QString caption;    // window caption and entry tab: "采购入库"
-    QString entryTab;   // "采购入库"
-    QString pendingTab; // "待审核入库单"
-    QString queryTab;   // "采购入库查询"
-    QString logName;    // "进货单": "增加未审核进货单..."
-    QString deleteLog;  // "删除采购进货单：" ('' logs nothing)
+    QString caption;      // window caption and entry tab: "采购入库"
+    QString entryTab;     // "采购入库"
+    QString pendingTab;   // "待审核入库单"
+    QString queryTab;     // "采购入库查询"
+    QString logName;      // "进货单": "增加未审核进货单..."
+    QString documentName; // "采购入库单": the title of its print preview
+    QString deleteLog;    // "删除采购进货单：" ('' logs nothing)
     QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
     QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString saveAuditQuestion;

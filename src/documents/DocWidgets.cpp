@@ -5,15 +5,20 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/grid/DataGrid.h"
 
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <iterator>
 
 QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QToolButton(parent);
@@ -89,33 +94,121 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
     }
 }
 
-QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name) {
-    auto* e = new QDoubleSpinBox(parent);
+NumberEdit* amountEdit(QWidget* parent, const QString& name) {
+    auto* e = new NumberEdit(parent);
     e->setObjectName(name);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setRange(-999999999999.0, 999999999999.0);
-    e->setGroupSeparatorShown(false);
     setAmountDecimals(*e);
+    e->setValue(0);
     return e;
 }
 
-void setAmountDecimals(QDoubleSpinBox& edit) {
-    edit.setDecimals(amountDecimals >= 0 && amountDecimals <= 6 ? amountDecimals : 2);
+void setAmountDecimals(NumberEdit& edit) {
+    NumberEditFormat f;
+    setAmountEditFormat(f);
+    edit.setDecimals(f.decimals);
 }
 
-void dropSqlCharacters(QLineEdit* field) {
-    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
-        static const QString dropped = QStringLiteral("!\"%&',=?@[\\]^");
-        QString kept;
-        for (const QChar c : text)
-            if (!dropped.contains(c))
-                kept += c;
-        if (kept != text) {
-            const int pos = field->cursorPosition() - int(text.size() - kept.size());
-            field->setText(kept);
-            field->setCursorPosition(qMax(0, pos));
+void setQtyDecimals(NumberEdit& edit) {
+    NumberEditFormat f;
+    setQtyEditFormat(f);
+    edit.setDecimals(f.decimals);
+}
+
+namespace {
+
+class PanelDrag : public QObject {
+public:
+    PanelDrag(QWidget* panel, std::function<void()> moved)
+        : QObject(panel), m_panel(panel), m_moved(std::move(moved)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* parent = m_panel->parentWidget();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() != Qt::LeftButton || !parent)
+                break;
+            m_grab = parent->mapFromGlobal(e->globalPosition().toPoint()) - m_panel->pos();
+            m_dragging = true;
+            return true;
         }
-    });
+        case QEvent::MouseMove: {
+            if (!m_dragging)
+                break;
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint to = parent->mapFromGlobal(e->globalPosition().toPoint()) - m_grab;
+            m_panel->move(qBound(0, to.x(), qMax(0, parent->width() - m_panel->width())),
+                          qBound(0, to.y(), qMax(0, parent->height() - m_panel->height())));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (!m_dragging)
+                break;
+            m_dragging = false;
+            if (m_moved)
+                m_moved();
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_panel;
+    std::function<void()> m_moved;
+    QPoint m_grab;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+void dragPanelBy(QWidget* panel, std::initializer_list<QWidget*> handles,
+                 std::function<void()> moved) {
+    auto* drag = new PanelDrag(panel, std::move(moved));
+    for (QWidget* handle : handles) {
+        handle->installEventFilter(drag);
+        handle->setCursor(Qt::SizeAllCursor);
+    }
+}
+
+QLabel* panelImage(QWidget* panel, const QString& name, bool barcode) {
+    QPixmap image(18, 18);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    if (barcode) {
+        const int widths[] = {2, 1, 1, 2, 1, 3, 1, 1, 2};
+        int x = 1;
+        for (int i = 0; i < int(std::size(widths)) && x < 17; ++i) {
+            if (i % 2 == 0)
+                p.drawRect(x, 2, widths[i], 14);
+            x += widths[i];
+        }
+    } else {
+        for (int y = 3; y < 16; y += 4)
+            for (int x = 5; x < 14; x += 4)
+                p.drawRect(x, y, 2, 2);
+    }
+    p.end();
+    auto* label = new QLabel(panel);
+    label->setObjectName(name);
+    label->setPixmap(image);
+    label->setToolTip(QStringLiteral("按住鼠标可以拖动条码输入面板"));
+    return label;
+}
+
+void focusFirstRow(DataGrid& grid) {
+    const int current = grid.currentRow();
+    if (current >= 0) {
+        // A filter may have taken the row's highlight and left the focus on it.
+        if (grid.selectedRows().isEmpty())
+            grid.setCurrentRow(current);
+    } else if (grid.shownModel()->rowCount() > 0) {
+        grid.setCurrentRow(grid.sourceRow(0));
+    }
 }
 
 DmQuery& dmQuery(const QString& name) {

@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 class DataGrid;
 class DmQuery;
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,14 @@ struct ColumnRoles {
 };
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices);
 
+// A floating panel that the operator drags by its images: pressing the left button on one
+// of the handles and moving the mouse moves the panel inside its parent; moved runs after
+// each drag.
+void dragPanelBy(QWidget* panel, std::initializer_list<QWidget*> handles,
+                 std::function<void()> moved);
+// An image a panel is dragged by: a barcode, or a grip of dots.
+QLabel* panelImage(QWidget* panel, const QString& name, bool barcode);
+
 // The height of the detail panels (the lines under a document list, the ledger rows under a
 // summary) in a window of that height: half of what the window leaves beyond 260 pixels
 // when it is taller than 650, else 245.
@@ -57,15 +67,19 @@ int detailPanelHeight(int windowHeight);
 // still drag the handle in between.
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 
-// An amount edit of the document windows: no spin buttons, the amount decimals.
-QDoubleSpinBox* amountEdit(QWidget* parent, const QString& name);
-void setAmountDecimals(QDoubleSpinBox& edit);
-
-// The search and note fields drop ! " % & ' , = ? @ [ \ ] ^ as they are typed.
-void dropSqlCharacters(QLineEdit* field);
+// An amount edit of the document windows, with the amount decimals; setQtyDecimals makes
+// it a quantity edit. Both take the decimals of the parameters as they stand (the windows
+// apply them again at each activation).
+NumberEdit* amountEdit(QWidget* parent, const QString& name);
+void setAmountDecimals(NumberEdit& edit);
+void setQtyDecimals(NumberEdit& edit);
 
 // True for the parameter tests "unless ... is "0" or "False"".
 bool paraOn(const QString& value);
+
+// A list with rows always has a focused one, as the commands on "the focused row" and the
+// arrow keys start from it: the first row shown, when none is focused.
+void focusFirstRow(DataGrid& grid);
 
 // The shared query of the data module with that name.
 DmQuery& dmQuery(const QString& name);

@@ -87,7 +87,7 @@ void DocumentWindow::buildEntryTab() {
         tParty->setObjectName(m_spec.partyFieldName);
         tParty->setMaxLength(32);
         tParty->setToolTip(m_spec.partyHint);
-        dropSqlCharacters(tParty);
+        refuseSqlCharacters(tParty);
         btnSeleGhs = docToolButton(cxTab1, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
         header->addWidget(docLabel(cxTab1, m_spec.partyCaption));
         header->addWidget(tParty, 2);
@@ -99,6 +99,7 @@ void DocumentWindow::buildEntryTab() {
     dateCg->setCalendarPopup(true);
     comCk = new QComboBox(cxTab1);
     comCk->setObjectName(QStringLiteral("comCk"));
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gldjh = docLabel(cxTab1, QString(), m_spec.numberName);
     QFont bold = gldjh->font();
     bold.setBold(true);
@@ -152,13 +153,14 @@ void DocumentWindow::buildEntryTab() {
     bottom->addLayout(bottomExtra);
     comUser = new QComboBox(cxTab1);
     comUser->setObjectName(QStringLiteral("comUser"));
+    comUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comUser->installEventFilter(this);
     btnUser = docToolButton(cxTab1, QStringLiteral("btnUser"), QStringLiteral("..."));
     btnUser->hide();
     tnote = new QLineEdit(cxTab1);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(200);
-    dropSqlCharacters(tnote);
+    refuseSqlCharacters(tnote);
     btnOK = namedButton(cxTab1, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
     btnCancel = namedButton(cxTab1, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
     bottom->addWidget(docLabel(cxTab1, m_spec.handlerCaption));
@@ -177,12 +179,19 @@ void DocumentWindow::buildEntryTab() {
     tSptm = new QLineEdit(RzPanel_Tm);
     tSptm->setObjectName(QStringLiteral("tSptm"));
     btnPanelClose = docToolButton(RzPanel_Tm, QStringLiteral("btnPanelClose"), QStringLiteral("×"));
+    QLabel* barcodeImage = panelImage(RzPanel_Tm, QStringLiteral("imgBarcode"), true);
+    QLabel* gripImage = panelImage(RzPanel_Tm, QStringLiteral("imgGrip"), false);
     auto* tm = new QHBoxLayout(RzPanel_Tm);
     tm->setContentsMargins(6, 4, 4, 4);
+    tm->addWidget(barcodeImage);
     tm->addWidget(docLabel(RzPanel_Tm, QStringLiteral("条码：")));
     tm->addWidget(tSptm);
+    tm->addWidget(gripImage);
     tm->addWidget(btnPanelClose);
-    RzPanel_Tm->resize(300, 36);
+    RzPanel_Tm->resize(RzPanel_Tm->sizeHint().expandedTo(QSize(330, 36)));
+    // Dragged by its two images, it stays where the operator put it until the window is
+    // resized.
+    dragPanelBy(RzPanel_Tm, {barcodeImage, gripImage}, [this] { m_barcodePanelMoved = true; });
     RzPanel_Tm->setVisible(m_kind->barcode.enabled);
 
     if (tParty) {
@@ -379,6 +388,8 @@ void DocumentWindow::openGridViewData(const QString& number) {
     openQuery(q, entryLinesSql(*m_kind), {number, operatorName});
     if (cxGridView->model() != &q)
         cxGridView->setModel(&q);
+    // 修改 and 删除 act on the focused line.
+    focusFirstRow(*cxGridView);
 }
 
 void DocumentWindow::showLineButtons(bool hasLines) {
@@ -530,10 +541,10 @@ void DocumentWindow::previewDocument(const QString& number, bool unsaved) {
     Report report;
     const QHash<QString, QString> variables =
         unsaved ? unsavedPrintVariables() : QHash<QString, QString>();
-    if (!prepareDocumentReport(report, unsaved ? *m_kind : kindOf(number), number,
-                               unsaved ? &variables : nullptr, appPrompt()))
+    const DocKind& kind = unsaved ? *m_kind : kindOf(number);
+    if (!prepareDocumentReport(report, kind, number, unsaved ? &variables : nullptr, appPrompt()))
         return;
-    report.preview(this);
+    report.preview(this, kind.texts.documentName + QLatin1Char(' ') + number);
 }
 
 void DocumentWindow::btnPrin_WClick() {
@@ -678,6 +689,7 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void DocumentWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    m_barcodePanelMoved = false;
     placeOverlays();
 }
 
@@ -687,8 +699,10 @@ QDate DocumentWindow::queryPeriodStart() const {
 }
 
 void DocumentWindow::placeOverlays() {
-    const int top = height() <= 650 ? 388 : cxTab1->height() - 150;
-    RzPanel_Tm->move(16, qMax(60, top));
+    if (!m_barcodePanelMoved) {
+        const int top = height() <= 650 ? 388 : cxTab1->height() - 150;
+        RzPanel_Tm->move(16, qMax(60, top));
+    }
     RzPanel_Tm->raise();
     if (RzPanelGhs && tParty) {
         const QPoint under = tParty->mapTo(cxTab1, QPoint(0, tParty->height()));

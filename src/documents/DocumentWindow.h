@@ -58,6 +58,8 @@ struct DocWindowSpec {
     QString pendingDocCaption = QStringLiteral("单据号：");
     QString queryPartyCaption = QStringLiteral("供货商名称：");
     QString pendingPartyLabel = QStringLiteral("供货商：");
+    // The caption above the rows of the goods chosen in the 汇总表.
+    QString summaryLinesCaption = QStringLiteral("单据详细信息：");
 
     DocGridSpec entry;
     DocGridSpec pendingHeaders;
@@ -333,8 +335,9 @@ private:
     void applyGridRoles();
     void openPartyList();
     void reopenPending(qint64 focusId);
+    // The preview of a list, titled with its name.
     void printList(const QString& templateName, DataGrid& grid,
-                   const QHash<QString, QString>& variables);
+                   const QHash<QString, QString>& variables, const QString& title);
     void placeOverlays();
     // The first day of the query tab's period as the window starts it.
     QDate queryPeriodStart() const;
@@ -343,4 +346,5 @@ private:
     QString m_partySn;
     QString m_returnNumber;
     bool m_activated = false;
+    bool m_barcodePanelMoved = false;
 };

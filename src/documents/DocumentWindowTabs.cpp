@@ -69,7 +69,7 @@ void DocumentWindow::buildPendingTab() {
     if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
         tGhsName = new QLineEdit(cxTab2);
         tGhsName->setObjectName(QStringLiteral("tGhsName"));
-        dropSqlCharacters(tGhsName);
+        refuseSqlCharacters(tGhsName);
         search->addWidget(docLabel(cxTab2, m_spec.pendingPartyCaption));
         search->addWidget(tGhsName, 1);
         if (m_spec.tabPartyPanels) {
@@ -80,7 +80,7 @@ void DocumentWindow::buildPendingTab() {
     }
     tchkKey = new QLineEdit(cxTab2);
     tchkKey->setObjectName(QStringLiteral("tchkKey"));
-    dropSqlCharacters(tchkKey);
+    refuseSqlCharacters(tchkKey);
     btnSearch2 = namedButton(cxTab2, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
     search->addWidget(docLabel(cxTab2, m_spec.pendingDocCaption));
     search->addWidget(tchkKey, 1);
@@ -214,7 +214,7 @@ void DocumentWindow::buildQueryTab() {
     if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
         tGhsname3 = new QLineEdit(cxTab3);
         tGhsname3->setObjectName(QStringLiteral("tGhsname3"));
-        dropSqlCharacters(tGhsname3);
+        refuseSqlCharacters(tGhsname3);
         top->addWidget(docLabel(cxTab3, m_spec.queryPartyCaption));
         top->addWidget(tGhsname3, 1);
         if (m_spec.tabPartyPanels) {
@@ -292,8 +292,7 @@ void DocumentWindow::buildQueryTab() {
     gname = docLabel(RzPanel_Hzb, QString(), QStringLiteral("gname"));
     static_cast<QSplitter*>(RzPanel_Hzb)->addWidget(cxGrid21View);
     static_cast<QSplitter*>(RzPanel_Hzb)
-        ->addWidget(
-            detailPanel(RzPanel_Hzb, QStringLiteral("单据详细信息："), gname, cxGrid22View));
+        ->addWidget(detailPanel(RzPanel_Hzb, m_spec.summaryLinesCaption, gname, cxGrid22View));
     keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Djb), this);
     keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Hzb), this);
     RzPanel_Mxb = new QWidget(queryPanels);
@@ -527,17 +526,18 @@ void DocumentWindow::btn_ChaKanClick() {
 }
 
 void DocumentWindow::printList(const QString& templateName, DataGrid& grid,
-                               const QHash<QString, QString>& variables) {
+                               const QHash<QString, QString>& variables, const QString& title) {
     Report report;
     const ReportTable rows = ReportTable::fromModel(*grid.shownModel());
     if (prepareListReport(report, templateName, templateName, rows, variables, m_spec.roles.amounts,
                           canSeeKindPrices(*m_kind), appPrompt()))
-        report.preview(this);
+        report.preview(this, title);
 }
 
 void DocumentWindow::btn_PrinClick() {
     if (cxGrid2View->rowCount() > 0)
-        printList(m_spec.pendingTemplate, *cxGrid2View, {{QStringLiteral("comName"), companyName}});
+        printList(m_spec.pendingTemplate, *cxGrid2View, {{QStringLiteral("comName"), companyName}},
+                  QStringLiteral("待审核") + m_kind->texts.documentName);
 }
 
 void DocumentWindow::btn_ExportClick() {
@@ -675,14 +675,18 @@ void DocumentWindow::btn_Prin3Click() {
             return;
         QHash<QString, QString> variables = period;
         variables.insert(QStringLiteral("bTitle"), m_spec.queryDocsTitle);
-        printList(m_spec.queryDocsTemplate, *cxGrid1View, variables);
+        printList(m_spec.queryDocsTemplate, *cxGrid1View, variables,
+                  m_spec.queryDocsTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("单据表")
+                                                  : m_spec.queryDocsTitle);
         break;
     }
     case DocView::Summary:
-        printList(m_spec.querySummaryTemplate, *cxGrid21View, period);
+        printList(m_spec.querySummaryTemplate, *cxGrid21View, period,
+                  m_kind->texts.caption + QStringLiteral("汇总表"));
         break;
     case DocView::Details:
-        printList(m_spec.queryDetailsTemplate, *cxGrid35View, period);
+        printList(m_spec.queryDetailsTemplate, *cxGrid35View, period,
+                  m_kind->texts.caption + QStringLiteral("明细表"));
         break;
     }
 }

@@ -12,11 +12,11 @@
 #include "engine/TextUtils.h"
 #include "masterdata/ClassTreeView.h"
 #include "platform/DialogKit.h"
+#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,11 +84,10 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     chkGhs->setObjectName(QStringLiteral("chkGhs"));
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    dropSqlCharacters(tkey);
+    refuseSqlCharacters(tkey);
     tkey->installEventFilter(this);
     tsl->installEventFilter(this);
     tsl->setMinimum(0);
-    tsl->setDecimals(2);
 
     cxGridView->setColumns(goodsColumns(QStringLiteral("参考进价"), QStringLiteral("合计：")));
     cxGridGoods2View->setColumns(
@@ -175,6 +174,8 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
         m_enterMovedFocus = true;
         currentGoodsGrid()->setFocus();
     });
+    for (DataGrid* g : {cxGridView, cxGridGoods2View})
+        g->view()->installEventFilter(this);
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
         connect(g, &DataGrid::rowDoubleClicked, this, [this](int) {
             if (toBool(paraDoubleClickSelect))
@@ -270,6 +271,7 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     const bool prices = canSeeKindPrices(m_kind);
     for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGrid1View})
         applyColumnRoles(*g, roles, prices);
+    setQtyDecimals(*tsl);
     tsl->setValue(1);
     tkey->setFocus();
 }
@@ -291,14 +293,15 @@ void GoodsPicker::cxPageChange() {
 void GoodsPicker::hcjSx() {
     DataGrid* grid = currentGoodsGrid();
     const QString key = tkey->text().trimmed().toUpper();
-    if (key.isEmpty()) {
+    if (key.isEmpty())
         grid->clearFilters();
-        return;
-    }
-    grid->setQuickSearch({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                          QStringLiteral("g_sptm"), QStringLiteral("gg_name"),
-                          QStringLiteral("color_name")},
-                         key);
+    else
+        grid->setQuickSearch({QStringLiteral("g_name"), QStringLiteral("g_jm"),
+                              QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
+                              QStringLiteral("gg_name"), QStringLiteral("color_name")},
+                             key);
+    // After a search the list has a focused goods, which Enter and the arrow keys start from.
+    focusFirstRow(*grid);
 }
 
 void GoodsPicker::setFirstListFooter(const QString& caption) {
@@ -319,9 +322,8 @@ void GoodsPicker::reopenSelection() {
     openQuery(selection(), scratchListSql(), {operatorName});
     if (cxGrid1View->model() != &selection())
         cxGrid1View->setModel(&selection());
-    // A list with rows always has a focused one, as Del and F9 act on it.
-    if (cxGrid1View->currentRow() < 0 && cxGrid1View->rowCount() > 0)
-        cxGrid1View->setCurrentRow(cxGrid1View->sourceRow(0));
+    // Del and F9 act on the focused row.
+    focusFirstRow(*cxGrid1View);
 }
 
 void GoodsPicker::runLineDialog(int mode, const QString& goods, qint64 rowId) {
@@ -439,6 +441,13 @@ void GoodsPicker::reject() {
 }
 
 bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
+    // The Enter that moved the focus from the search field into the list adds nothing; its
+    // key-up, wherever it lands, ends it.
+    if (event->type() == QEvent::KeyRelease && m_enterMovedFocus) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            m_enterMovedFocus = false;
+    }
     if ((watched == tkey || watched == tsl) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -465,10 +474,8 @@ void GoodsPicker::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (currentGoodsGrid()->view()->hasFocus() || currentGoodsGrid()->hasFocus()) {
-            if (m_enterMovedFocus)
-                m_enterMovedFocus = false;
-            else
+        if (currentGoodsGrid()->hasFocus()) {
+            if (!m_enterMovedFocus)
                 btnSeleClick();
             return;
         }

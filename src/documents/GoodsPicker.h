@@ -9,7 +9,7 @@ class ClassTreeView;
 class DataGrid;
 class LineDialog;
 class QCheckBox;
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +55,7 @@ public:
     QLineEdit* tkey;
     QLabel* Label5;
     QCheckBox* chkGhs;
-    QDoubleSpinBox* tsl;
+    NumberEdit* tsl;
     QPushButton* btnSele;
     QPushButton* btnAdd;
     DataGrid* cxGrid1View;

@@ -10,10 +10,10 @@
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "platform/DialogKit.h"
+#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +26,8 @@
 
 namespace {
 
-QDoubleSpinBox* numberEdit(QWidget* parent, const QString& name) {
-    QDoubleSpinBox* e = amountEdit(parent, name);
+NumberEdit* numberEdit(QWidget* parent, const QString& name) {
+    NumberEdit* e = amountEdit(parent, name);
     QFont f = e->font();
     f.setBold(true);
     e->setFont(f);
@@ -121,9 +121,15 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     setTabOrder(tsl, tgpjjj);
     setTabOrder(tgpjjj, tnote);
     setTabOrder(tnote, tzje);
-    connect(tgpjjj, &QDoubleSpinBox::valueChanged, this, &LineDialog::tgpjjjPropertiesChange);
-    connect(tsl, &QDoubleSpinBox::valueChanged, this, &LineDialog::tslPropertiesChange);
-    connect(tzje->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, &LineDialog::tzjeKeyUp);
+    connect(tgpjjj, &NumberEdit::valueEdited, this, &LineDialog::tgpjjjPropertiesChange);
+    connect(tsl, &NumberEdit::valueEdited, this, &LineDialog::tslPropertiesChange);
+    connect(tzje, &NumberEdit::valueEdited, this, &LineDialog::tzjeKeyUp);
+    // A field typed into and left shows the line as the confirmation stores it.
+    for (NumberEdit* e : {tsl, tgpjjj, tzje})
+        connect(e, &NumberEdit::typingFinished, this, [this] {
+            if (!m_loading)
+                showAmounts();
+        });
     connect(cxGridView, &DataGrid::rowDoubleClicked, this,
             [this](int) { cxGridViewCellDblClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -167,7 +173,7 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     m_written = false;
     setAmountDecimals(*tgpjjj);
     setAmountDecimals(*tzje);
-    tsl->setDecimals(qtyDecimals >= 0 && qtyDecimals <= 6 ? qtyDecimals : 2);
+    setQtyDecimals(*tsl);
     tzje->setValue(0);
     const auto goods =
         selectRecords(QStringLiteral("select * from jxc_goods where g_sn=?"), {context.goods});
@@ -229,10 +235,12 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
 }
 
 void LineDialog::showAmounts() {
+    // The price as the amount is worked out from: a price that follows a typed amount shows
+    // the exact quotient.
     const bool was = m_loading;
     m_loading = true;
     tsl->setValue(m_entry.qty());
-    tgpjjj->setValue(m_entry.price());
+    tgpjjj->setExactValue(m_entry.price());
     tzje->setValue(m_entry.amount());
     m_loading = was;
 }
@@ -241,24 +249,21 @@ void LineDialog::tgpjjjPropertiesChange() {
     if (m_loading)
         return;
     m_entry.setPrice(tgpjjj->value());
-    showAmounts();
+    tzje->setValue(m_entry.amount());
 }
 
 void LineDialog::tslPropertiesChange() {
     if (m_loading)
         return;
     m_entry.setQty(tsl->value());
-    showAmounts();
+    tzje->setValue(m_entry.amount());
 }
 
 void LineDialog::tzjeKeyUp() {
     if (m_loading || m_entry.qty() == 0)
         return;
-    m_entry.typeAmount(tzje->valueFromText(tzje->findChild<QLineEdit*>()->text()));
-    const bool was = m_loading;
-    m_loading = true;
-    tgpjjj->setValue(m_entry.price());
-    m_loading = was;
+    m_entry.typeAmount(tzje->value());
+    tgpjjj->setExactValue(m_entry.price());
 }
 
 void LineDialog::cxGridViewCellDblClick() {

@@ -6,7 +6,7 @@
 #include "platform/FieldDialog.h"
 
 class DataGrid;
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,7 +46,8 @@ public:
     LineValues currentLine() const;
     bool written() const { return m_written; }
 
-    // Typing into the fields (what the edits' signals do).
+    // Typing into the fields (what the edits' signals do): the coupled fields follow the
+    // one typed, which is never rewritten while it has the cursor.
     void tgpjjjPropertiesChange();
     void tslPropertiesChange();
     void tzjeKeyUp();
@@ -63,11 +64,11 @@ public:
     QLabel* gkc;
     QLabel* gscjj;
     QLabel* lscjj;
-    QDoubleSpinBox* tsl;
-    QDoubleSpinBox* tgpjjj;
+    NumberEdit* tsl;
+    NumberEdit* tgpjjj;
     QLineEdit* tnote;
     QLabel* lnote;
-    QDoubleSpinBox* tzje;
+    NumberEdit* tzje;
     DataGrid* cxGridView;
     QPushButton* btnOK;
     QPushButton* btnCancel;

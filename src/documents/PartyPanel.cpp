@@ -30,7 +30,7 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     if (!desc.searchCaption.isEmpty()) {
         tkey = new QLineEdit(this);
         tkey->setObjectName(QStringLiteral("tkey"));
-        dropSqlCharacters(tkey);
+        refuseSqlCharacters(tkey);
         top->addWidget(new QLabel(desc.searchCaption, this));
         top->addWidget(tkey, 1);
         connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });

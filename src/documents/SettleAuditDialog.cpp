@@ -2,9 +2,9 @@
 
 #include "engine/DisplayFormats.h"
 #include "engine/Lookups.h"
+#include "platform/NumberEdit.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTextEdit>
 

@@ -16,6 +16,7 @@
 #include "masterdata/Spxxgl_Pic.h"
 #include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,10 +169,10 @@ void GoodsEditor::buildForm(QWidget* page) {
         btnUpload->setMenu(menu);
         tpic = newLineEdit(page, QStringLiteral("tpic"), 255);
         tpic->setReadOnly(true);
-        Image_Pic = newPictureBox(page, QSize(150, 112));
+        Image_Pic = newPictureBox(page, QSize(120, 90));
     }
     RzGroupBox_Pl = new BomEditor(quick, page);
-    RzGroupBox_Pl->setMinimumHeight(200);
+    RzGroupBox_Pl->setMinimumHeight(180);
 
     // Layout: two columns of fields, then the check boxes, the picture and the bill. Each
     // column has its own grid, so fields hidden by the parameters leave no gaps.
@@ -220,6 +221,9 @@ void GoodsEditor::buildForm(QWidget* page) {
         addRight(lPjjj, g_pjjj);
         addRight(lCbze, tcbze);
     }
+    // Rows close enough that the window with its bill of materials fits a screen 768 high.
+    leftGrid->setVerticalSpacing(3);
+    rightGrid->setVerticalSpacing(3);
     leftGrid->setColumnStretch(1, 1);
     rightGrid->setColumnStretch(1, 1);
     leftGrid->setRowStretch(left, 1);
@@ -792,11 +796,17 @@ void GoodsEditor::fitWindow() {
         if (w == this || !w->isVisible())
             return;
         const int room = w->screen() ? w->screen()->availableGeometry().height() - 60 : 720;
+        const QPoint centre = w->geometry().center();
         if (RzGroupBox_Pl->isVisible())
             w->resize(w->width(),
                       qMin(room, qMax(w->height(), w->minimumSizeHint().height() + 120)));
         else
             w->resize(w->width(), w->minimumSizeHint().height());
+        // It grows or shrinks about its middle and stays inside the screen.
+        QRect placed = w->geometry();
+        placed.moveCenter(centre);
+        w->setGeometry(placed);
+        fitOnScreen(w);
     });
 }
 

@@ -51,7 +51,7 @@ void printGoodsList(DataGrid& grid, const QString& className, QWidget* parent, P
     report.setVariable(QStringLiteral("printTime"), QDateTime::currentDateTime().toString(
                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     report.setDataset(kDataset, *grid.shownModel());
-    report.preview(parent);
+    report.preview(parent, QStringLiteral("商品信息"));
 }
 
 ReportTemplate priceLabelTemplate() {
@@ -102,5 +102,5 @@ void printPriceLabels(const QString& sql, const QVariantList& binds, QWidget* pa
     if (!loadReportOrBuiltIn(report, QStringLiteral("goodsprice"), priceLabelTemplate(), prompt))
         return;
     report.setDataset(kDataset, rows);
-    report.preview(parent);
+    report.preview(parent, QStringLiteral("商品标价签"));
 }

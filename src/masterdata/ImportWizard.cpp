@@ -5,11 +5,12 @@
 #include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/ShellOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <new>
@@ -354,6 +354,8 @@ void ImportWizard::btnImportClick() {
         return;
     if (!prepareImport())
         return;
+    // The run's last message (done, cancelled, failed) comes once the progress window is gone.
+    HeldPrompt messages(appPrompt());
     {
         m_running = true;
         const auto finished = qScopeGuard([this] { m_running = false; });
@@ -371,8 +373,9 @@ void ImportWizard::btnImportClick() {
             }
             return !progress.wasCanceled();
         };
-        m_outcome = m_session.run(appPrompt(), step);
+        m_outcome = m_session.run(messages, step);
     }
+    messages.release();
     m_previewModel->reload();
     afterImport(m_outcome);
 }
@@ -393,7 +396,11 @@ void ImportWizard::urlExcelClick() {
         appPrompt().inform(QStringLiteral("找不到模板文件：") + path);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a program for workbooks the operator is told where the template is.
+    if (!openWithDefaultProgram(path))
+        appPrompt().inform(
+            QStringLiteral("没有找到可以打开Excel文件的程序，模板文件位于：\r\n\r\n") +
+            QDir::toNativeSeparators(path));
 }
 
 void ImportWizard::keyPressEvent(QKeyEvent* event) {

@@ -106,5 +106,5 @@ void printMasterList(const QString& name, const QString& title, DataGrid& grid, 
             row[at] = row.at(at).toInt() != 0 ? QStringLiteral("√") : QString();
     }
     report.setDataset(name, rows);
-    report.preview(parent);
+    report.preview(parent, title);
 }

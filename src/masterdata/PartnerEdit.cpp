@@ -65,7 +65,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     btnType = speedButton(this, QStringLiteral("btnType"));
     tZone = newLineEdit(this, QStringLiteral("tZone"), 16);
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
-    tZone->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
+    setPlaceholder(tZone, QStringLiteral("不存在的地区保存后会自动加入"));
     btnZone = speedButton(this, QStringLiteral("btnZone"));
     ttele = newLineEdit(this, p + QStringLiteral("tele"), 32);
     tlxr = newLineEdit(this, p + QStringLiteral("lxr"), 16);

@@ -201,8 +201,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::btnDele2Click);
     connect(btnExport2, &QPushButton::clicked, this, &TF_Spxxgl::btnExport2Click);
     connect(btnImport2, &QPushButton::clicked, this, [this] {
-        if (goodsWindowHooks().openGoodsImport)
-            goodsWindowHooks().openGoodsImport(this);
+        if (!goodsWindowHooks().openGoodsImport)
+            return;
+        goodsWindowHooks().openGoodsImport(this);
+        // The import reopened the list; its footer counts the goods it added.
+        refreshFooter();
     });
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxxgl::btnPrinClick);
     connect(btn_Txm, &QPushButton::clicked, this, [this] {

@@ -228,7 +228,7 @@ void TF_Tmdy::btn_PrinClick() {
     Report report;
     if (!prepareLabels(report))
         return;
-    report.preview(this);
+    report.preview(this, QStringLiteral("商品条码标签"));
     printQuery().close();
 }
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QValidator>
 
 namespace {
 
@@ -74,10 +74,25 @@ void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> act
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
 }
 
+namespace {
+
+// Takes whatever is typed or pasted, less the refused characters.
+class DroppingValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const int before = int(withoutSqlCharacters(input.left(pos)).size());
+        input = withoutSqlCharacters(input);
+        pos = before;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 void refuseSqlCharacters(QLineEdit* edit) {
-    static const QRegularExpression allowed(QStringLiteral("[^") + kRefusedClass.mid(1) +
-                                            QStringLiteral("*"));
-    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+    edit->setValidator(new DroppingValidator(edit));
 }
 
 QString withoutSqlCharacters(const QString& text) {
@@ -85,6 +100,14 @@ QString withoutSqlCharacters(const QString& text) {
     QString out = text;
     out.remove(refused);
     return out;
+}
+
+void setPlaceholder(QLineEdit* edit, const QString& text) {
+    edit->setPlaceholderText(text);
+    // The frame, the text margins and the cursor's room around the text.
+    const QMargins margins = edit->textMargins();
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + margins.left() +
+                          margins.right() + 16);
 }
 
 void enterMovesOn(QLineEdit* edit) {

@@ -33,11 +33,14 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_li
 // Runs action when key is pressed anywhere in the window (F5 saves, Esc closes, ...).
 void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> action);
 
-// The fields that drop ! " % & ' , = ? @ [ \ ] ^ as they are typed (search boxes, new
-// passwords).
+// The fields that drop ! " % & ' , = ? @ [ \ ] ^ as they are typed or pasted, keeping the
+// rest of the text (search boxes, note fields, new passwords).
 void refuseSqlCharacters(QLineEdit* edit);
 // The text without those characters.
 QString withoutSqlCharacters(const QString& text);
+
+// Gives the edit a placeholder text and the width that shows it whole.
+void setPlaceholder(QLineEdit* edit, const QString& text);
 
 // Enter in an edit moves the focus to the next field of the dialog.
 void enterMovesOn(QLineEdit* edit);

@@ -73,6 +73,31 @@ private:
     Answer m_default = Answer::Yes;
 };
 
+// Passes questions on at once and holds notices and warnings until release() (or its end):
+// the messages of a run that shows a progress window appear once that window is gone.
+class HeldPrompt final : public Prompt {
+public:
+    explicit HeldPrompt(Prompt& target) : m_target(target) {}
+    ~HeldPrompt() override { release(); }
+    HeldPrompt(const HeldPrompt&) = delete;
+    HeldPrompt& operator=(const HeldPrompt&) = delete;
+
+    void inform(const QString& text) override { m_held.append({false, text}); }
+    void warn(const QString& text) override { m_held.append({true, text}); }
+    bool ask(const QString& text) override { return m_target.ask(text); }
+    Answer askYesNoCancel(const QString& text) override { return m_target.askYesNoCancel(text); }
+    // Gives the held messages to the prompt, in their order.
+    void release();
+
+private:
+    struct Held {
+        bool warning;
+        QString text;
+    };
+    Prompt& m_target;
+    QList<Held> m_held;
+};
+
 // The prompt windows use; tests may replace it. Never null.
 Prompt& appPrompt();
 void setAppPrompt(Prompt* prompt); // nullptr restores the message boxes

@@ -6,6 +6,7 @@
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
@@ -14,7 +15,6 @@
 #include "purchasing/SupplierParty.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,8 +172,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     F_Cgjh = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    comJsfs->setMinimumContentsLength(8);
-    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应付金额："), QStringLiteral("lyfje")));
     bottomExtra->addWidget(tyfje);
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实付金额："), QStringLiteral("lsfje")));

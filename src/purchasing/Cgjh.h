@@ -3,7 +3,7 @@
 #include "purchasing/PurchaseWindow.h"
 
 class QComboBox;
-class QDoubleSpinBox;
+class NumberEdit;
 class TF_Cgjh_Add;
 class TF_Cgjh_Sele;
 class TF_Cgjh_Import;
@@ -20,8 +20,8 @@ public:
 
     void updateBottomJe() override;
 
-    QDoubleSpinBox* tyfje;
-    QDoubleSpinBox* tsfje;
+    NumberEdit* tyfje;
+    NumberEdit* tsfje;
     QComboBox* comJsfs;
 
 protected:

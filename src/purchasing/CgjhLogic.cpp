@@ -87,6 +87,7 @@ DocKind makeKind() {
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("采购入库");
+    t.documentName = QStringLiteral("采购入库单");
     t.entryTab = QStringLiteral("采购入库");
     t.pendingTab = QStringLiteral("待审核入库单");
     t.queryTab = QStringLiteral("采购入库查询");

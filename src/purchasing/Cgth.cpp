@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
+#include "platform/NumberEdit.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
 #include "platform/grid/DataGrid.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +56,7 @@ DocWindowSpec cgthSpec() {
     s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
     s.queryPartyCaption = QStringLiteral("供货商/单据号：");
     s.pendingPartyLabel = QStringLiteral("供货商：");
+    s.summaryLinesCaption = QStringLiteral("商品退货明细：");
 
     const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseWindow.h"
 
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 
 // TF_Cgth "采购退货": purchase returns on the document frame. The entry tab adds the amount
@@ -25,7 +25,7 @@ public:
 
     QLabel* yfje;
     QLabel* lFlag;
-    QDoubleSpinBox* tsfje;
+    NumberEdit* tsfje;
 
 protected:
     void resetEntryFields() override;

@@ -99,6 +99,7 @@ DocKind makeKind() {
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("采购退货");
+    t.documentName = QStringLiteral("采购退货单");
     t.entryTab = QStringLiteral("采购退货");
     t.pendingTab = QStringLiteral("退货审核");
     t.queryTab = QStringLiteral("退货查询");

@@ -1,10 +1,10 @@
 #include "purchasing/Cgth_Add.h"
 
+#include "platform/NumberEdit.h"
 #include "purchasing/CgthLogic.h"
 #include "purchasing/Cgth_Sele.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 

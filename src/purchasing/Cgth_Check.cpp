@@ -3,10 +3,10 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgthLogic.h"
 
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSqlRecord>
 #include <QTextEdit>

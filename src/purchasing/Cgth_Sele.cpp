@@ -2,10 +2,10 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgthLogic.h"
 
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 

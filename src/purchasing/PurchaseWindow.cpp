@@ -3,12 +3,12 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "platform/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/ModiDateJh.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,7 +47,7 @@ void PurchaseWindow::showAmountsByRight(std::initializer_list<QWidget*> amounts)
         w->setVisible(canSeePurchasePrice);
 }
 
-double PurchaseWindow::paidForSave(QDoubleSpinBox& paid) {
+double PurchaseWindow::paidForSave(NumberEdit& paid) {
     if (toBool(paraRoundTotals))
         paid.setValue(storedPaid(paid.value()));
     return paid.value();

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QDoubleSpinBox;
+class NumberEdit;
 struct UnsavedPurchase;
 
 // The statements of a purchase window's lists, by the texts of their search fields.
@@ -55,7 +55,7 @@ protected:
     void showAmountsByRight(std::initializer_list<QWidget*> amounts);
     // The paid amount as the save stores it: rounded in its field first with
     // paraRoundTotals.
-    static double paidForSave(QDoubleSpinBox& paid);
+    static double paidForSave(NumberEdit& paid);
     // The header on screen, for the unsaved document's print.
     void fillUnsavedHeader(UnsavedPurchase& header) const;
 

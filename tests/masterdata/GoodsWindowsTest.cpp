@@ -9,6 +9,7 @@
 #include "masterdata/Cgjh_Goods_Add.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsEditor.h"
+#include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Price.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Add.h"
@@ -21,9 +22,11 @@
 #include "masterdata/Spxxgl_Pic.h"
 #include "masterdata/Spxxgl_Pic2.h"
 #include "platform/grid/DataGrid.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -32,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -313,4 +317,35 @@ TEST_F(GoodsWindowsTest, LayoutItemShowsTheHintThenSaves) {
     EXPECT_TRUE(layoutEditing.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dataFile(QStringLiteral("Layout/spxxgl.ini"))));
     setGridLayoutHint({});
+}
+
+// The import reopens the list: the footer counts the goods it added at once.
+TEST_F(GoodsWindowsTest, FooterCountsTheGoodsAnImportAdded) {
+    manyGoods(3);
+    TF_Spxxgl window;
+    window.show();
+    EXPECT_EQ(window.cxGridView->footerValue(u("g_name")).toInt(), 3);
+    const auto saved = goodsWindowHooks().openGoodsImport;
+    goodsWindowHooks().openGoodsImport = [](QWidget*) {
+        execSql(u("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_kc) values "
+                  "('30000001','导入的','1000',0,4)"));
+        F_DataModule->query(u("Q_Goods")).requery();
+    };
+    QTest::mouseClick(window.btnImport2, Qt::LeftButton);
+    goodsWindowHooks().openGoodsImport = saved;
+    EXPECT_EQ(window.cxGridView->footerValue(u("g_name")).toInt(), 4);
+    EXPECT_DOUBLE_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 7);
+}
+
+// A search text pasted into the goods search box keeps all but the refused characters.
+TEST_F(GoodsWindowsTest, PastedSearchTextLosesOnlyTheRefusedCharacters) {
+    manyGoods(30);
+    TF_Spxxgl window;
+    window.show();
+    activate(&window);
+    window.tkey->setFocus();
+    QApplication::clipboard()->setText(u("cssp'1,2"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.tkey->text(), u("cssp12"));
+    EXPECT_EQ(window.cxGridView->rowCount(), 1);
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -70,6 +71,39 @@ TEST_F(ImportWindowsTest, GoodsWizardWalksItsPages) {
     EXPECT_EQ(w.cxGrid4->model()->index(1, 4).data().toString(), u("导入成功"));
     EXPECT_EQ(columnTexts(u("select g_sn||'|'||kc_sl from jxc_kcsp order by id")),
               (QStringList{u("20000001|2.0"), u("20000002|3.0")}));
+    w.reject();
+}
+
+// The import's last message comes once its progress window is gone, so that it can be
+// answered (a message under a window that is still open could not be).
+TEST_F(ImportWindowsTest, TheEndIsToldAfterTheProgressWindowCloses) {
+    struct Watch : Prompt {
+        QWidget* wizard = nullptr;
+        QStringList texts;
+        bool progressOpen = false;
+        void inform(const QString& text) override { note(text); }
+        void warn(const QString& text) override { note(text); }
+        bool ask(const QString&) override { return true; }
+        Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
+        void note(const QString& text) {
+            texts << text;
+            progressOpen = progressOpen || !wizard->findChildren<QProgressDialog*>().isEmpty();
+        }
+    } watch;
+    TF_Spxxgl_Import w;
+    watch.wizard = &w;
+    w.show();
+    w.btnStartClick();
+    w.btnNext2Click();
+    ASSERT_TRUE(w.openWorkbook(workbook({u("商品名称")}, {{u("甲")}, {u("乙")}})));
+    w.btnNext3Click();
+    setAppPrompt(&watch);
+    w.btnImportClick();
+    setAppPrompt(&prompt);
+    EXPECT_EQ(w.lastOutcome(), ImportOutcome::Done);
+    ASSERT_EQ(watch.texts.size(), 1);
+    EXPECT_TRUE(watch.texts.first().startsWith(u("导入完毕")));
+    EXPECT_FALSE(watch.progressOpen);
     w.reject();
 }
 

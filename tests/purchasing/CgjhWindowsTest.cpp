@@ -5,6 +5,7 @@
 #include "documents/DocumentHooks.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
@@ -13,6 +14,7 @@
 #include "purchasing/Cgjh_Import.h"
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/ModiDateJh.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <xlsxwriter.h>
@@ -212,28 +214,37 @@ TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
     c.target.number = reserve();
     c.target.warehouse = QStringLiteral("100001");
     dialog.FormActivate(c);
+    dialog.show();
+    activate(&dialog);
     EXPECT_EQ(dialog.gname->text(), QStringLiteral("商品G4"));
     EXPECT_DOUBLE_EQ(dialog.tgpjjj->value(), 40);
-    dialog.tsl->setValue(3);
+    type(QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 120);
-    dialog.tsl->setValue(0);
+    selectAll();
+    type(QStringLiteral("0"));
     EXPECT_FALSE(dialog.btnOKClick());
     EXPECT_EQ(prompt.last(), QStringLiteral("数量不能为0！"));
-    dialog.tsl->setValue(4);
-    dialog.tgpjjj->setValue(12.5);
+    selectAll();
+    type(QStringLiteral("4"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("12.5"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 50);
-    EXPECT_TRUE(dialog.btnOKClick());
+    press(Qt::Key_F5);
+    EXPECT_TRUE(dialog.written());
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf")),
               QStringList{QStringLiteral("G4 4 12.5 50")});
 
-    // An average cost with more decimals than amounts have: the amount is quantity × that
-    // cost, only the stored price is rounded.
+    // An average cost with more decimals than amounts have: the price shows it whole, the
+    // amount is quantity × that cost, only the stored price is rounded.
     execSql(QStringLiteral("update jxc_goods set g_pjjj=10.456 where g_sn='G4'"));
     execSql(QStringLiteral("delete from jxc_tempspxf"));
     dialog.FormActivate(c);
-    dialog.tsl->setValue(10);
+    dialog.show();
+    activate(&dialog);
+    EXPECT_EQ(dialog.tgpjjj->text(), QStringLiteral("10.456"));
+    type(QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 104.56);
-    EXPECT_TRUE(dialog.btnOKClick());
+    press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf")),
               QStringList{QStringLiteral("G4 10 10.46 104.56")});
 }
@@ -326,4 +337,22 @@ TEST_F(CgjhWindowTest, CancelledPrintLogsNothing) {
     w.btnPrin_WClick();
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), logged);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// The barcode panel is dragged by its images and stays where it was put until the window is
+// resized.
+TEST_F(CgjhWindowTest, BarcodePanelIsDraggedByItsImages) {
+    TF_Cgjh& w = open();
+    activate(&w);
+    const QPoint start = w.RzPanel_Tm->pos();
+    auto* grip = w.RzPanel_Tm->findChild<QLabel*>(QStringLiteral("imgGrip"));
+    ASSERT_NE(grip, nullptr);
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(grip, QPoint(204, -96));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(204, -96));
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start + QPoint(200, -100));
+    w.ghsFilter(QStringLiteral("PTG")); // the window places its panels again
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start + QPoint(200, -100));
+    w.resize(w.width() + 20, w.height());
+    EXPECT_EQ(w.RzPanel_Tm->pos(), start);
 }

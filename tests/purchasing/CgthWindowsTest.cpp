@@ -6,6 +6,7 @@
 #include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/NumberEdit.h"
 #include "platform/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
@@ -14,12 +15,12 @@
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
+#include "support/Keyboard.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,16 +126,22 @@ TEST_F(CgthWindowTest, LineDialogAndPickerGuards) {
     context.goods = QStringLiteral("G2");
     context.target = w.entryTarget();
     dialog->FormActivate(context);
+    dialog->show();
+    activate(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("商品信息(采购退货)"));
     EXPECT_EQ(dialog->gkc->text().toDouble(), 5);
-    dialog->tsl->setValue(0);
-    EXPECT_FALSE(dialog->btnOKClick());
+    type(QStringLiteral("0"));
+    press(Qt::Key_F5);
     EXPECT_EQ(prompt.last(), QStringLiteral("退货数量不能为0或负数！"));
-    dialog->tsl->setValue(6);
-    EXPECT_FALSE(dialog->btnOKClick());
+    selectAll();
+    type(QStringLiteral("6"));
+    press(Qt::Key_F5);
     EXPECT_EQ(prompt.last(), QStringLiteral("库存数量小于退货数量，不能退货！"));
-    dialog->tsl->setValue(5);
-    EXPECT_TRUE(dialog->btnOKClick());
+    EXPECT_TRUE(dialog->isVisible());
+    selectAll();
+    type(QStringLiteral("5"));
+    press(Qt::Key_F5);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(
         getScalar(QStringLiteral("select ts_sl from jxc_tempspxf where a_name=?"), {operatorName})
             .toDouble(),
@@ -293,4 +300,15 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
                        {no}),
               QStringList{QStringLiteral("-20 -5 1 退回部分")});
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("4 20"));
+}
+
+// The rows under the 汇总表's goods are the goods' return lines.
+TEST_F(CgthWindowTest, SummaryDetailIsCaptionedAsReturnLines) {
+    returns = std::make_unique<TF_Cgth>();
+    QStringList captions;
+    for (const QLabel* l : returns->RzPanel_Hzb->findChildren<QLabel*>())
+        captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("商品退货明细：")))
+        << captions.join('|').toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("单据详细信息：")));
 }

@@ -7,6 +7,7 @@
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "support/Keyboard.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,7 @@ void AccountSetTest::SetUp() {
 }
 
 void AccountSetTest::TearDown() {
+    expectNoDialogAwaited();
     setAppPrompt(nullptr);
     currentSession().release();
     module.reset();

@@ -30,6 +30,8 @@ DataGrid::DataGrid(QWidget* parent)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 8);
     rows->hide();
+    // The keyboard reaches the rows when the grid is given the focus.
+    setFocusProxy(m_view);
 
     m_footer->hide();
     m_scrollBar->hide();

@@ -5,7 +5,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportXml.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 bool Report::load(const QString& name) {
@@ -22,9 +21,8 @@ bool Report::loadFile(const QString& path) {
     return true;
 }
 
-void Report::preview(QWidget* parent) const {
-    ReportPreview dialog(prepare(), parent,
-                         QStringLiteral("报表预览 - %1").arg(QFileInfo(m_path).fileName()));
+void Report::preview(QWidget* parent, const QString& title) const {
+    ReportPreview dialog(prepare(), parent, title);
     dialog.exec();
 }
 

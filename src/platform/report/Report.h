@@ -39,8 +39,9 @@ public:
 
     PreparedReport prepare() const { return prepareReport(m_template, m_data); }
 
-    // The modal preview, from which the operator prints and exports.
-    void preview(QWidget* parent = nullptr) const;
+    // The modal preview, from which the operator prints and exports, titled with the name of
+    // what it shows ("采购入库单 CJ...").
+    void preview(QWidget* parent = nullptr, const QString& title = {}) const;
     // The print dialog, then the printer; false when cancelled or failed.
     bool print(QWidget* parent, Prompt& prompt) const;
     // Straight to the default printer, without a dialog.

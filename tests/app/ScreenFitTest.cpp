@@ -1,0 +1,323 @@
+#include "support/AccountSetFixture.h"
+
+#include "admin/About.h"
+#include "admin/Admin.h"
+#include "admin/Admin_Add.h"
+#include "admin/Admin_Modi.h"
+#include "admin/Backup.h"
+#include "admin/Backup2.h"
+#include "admin/Bbsj.h"
+#include "admin/GridMsg.h"
+#include "admin/Guide.h"
+#include "admin/Mryt.h"
+#include "admin/PrinSele.h"
+#include "admin/PwdModi.h"
+#include "admin/Rjbz.h"
+#include "admin/Role.h"
+#include "admin/Role_Add.h"
+#include "admin/Sjql.h"
+#include "admin/Skin.h"
+#include "admin/Xtcs.h"
+#include "admin/Xtsd.h"
+#include "admin/Ztgl.h"
+#include "admin/Ztgl_Add.h"
+#include "admin/Ztgl_BackUp.h"
+#include "admin/Ztgl_Modi.h"
+#include "admin/Ztgl_Restore.h"
+#include "app/Loading.h"
+#include "app/Login.h"
+#include "app/MainForm.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "masterdata/Cgjh_Goods_Add.h"
+#include "masterdata/Ckgl.h"
+#include "masterdata/CkglEdit.h"
+#include "masterdata/CodeList.h"
+#include "masterdata/Ghsgl_Import.h"
+#include "masterdata/Ghsgl_Jm.h"
+#include "masterdata/Khbj.h"
+#include "masterdata/Khbj_Sele.h"
+#include "masterdata/Khgl_Import.h"
+#include "masterdata/Khgl_Type.h"
+#include "masterdata/PartnerEdit.h"
+#include "masterdata/PartnerList.h"
+#include "masterdata/Price.h"
+#include "masterdata/Spxxgl.h"
+#include "masterdata/Spxxgl_Add.h"
+#include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Dele.h"
+#include "masterdata/Spxxgl_Import.h"
+#include "masterdata/Spxxgl_JmModi.h"
+#include "masterdata/Spxxgl_Modi.h"
+#include "masterdata/Spxxgl_Move.h"
+#include "masterdata/Spxxgl_Pfj.h"
+#include "masterdata/Spxxgl_Pic.h"
+#include "masterdata/Spxxgl_Pic2.h"
+#include "masterdata/Spxxgl_PlImport.h"
+#include "masterdata/Spxxgl_Sele.h"
+#include "masterdata/Tmdy.h"
+#include "masterdata/Tmdy_Modi.h"
+#include "masterdata/TypeZoneWindow.h"
+#include "masterdata/User.h"
+#include "masterdata/User2.h"
+#include "masterdata/UserEdit.h"
+#include "platform/Prompt.h"
+#include "platform/WindowPlacement.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include "purchasing/Cgjh.h"
+#include "purchasing/Cgjh_Add.h"
+#include "purchasing/Cgjh_Check.h"
+#include "purchasing/Cgjh_Import.h"
+#include "purchasing/Cgjh_Sele.h"
+#include "purchasing/Cgth.h"
+#include "purchasing/Cgth_Add.h"
+#include "purchasing/Cgth_Check.h"
+#include "purchasing/Cgth_Sele.h"
+#include "purchasing/ModiDateJh.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
+#include <QTimer>
+#include <functional>
+
+// Every window and dialog of the program on the smallest screen it is made for (the tests
+// run on one of 1366×768): each opens inside the available area, title bar included, and
+// shows its texts whole.
+
+namespace {
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Where a widget's text falls short of its width, one line per fault.
+QStringList cutTexts(QWidget* window) {
+    QStringList faults;
+    const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window); };
+    for (QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (!shown(c) || c->count() == 0)
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i) {
+            const QString text = c->itemText(i);
+            if (c->fontMetrics().horizontalAdvance(text) > field.width())
+                faults << QStringLiteral("combo %1 \"%2\" in %3 px")
+                              .arg(c->objectName(), text)
+                              .arg(field.width());
+        }
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        const int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+        for (const QString& line : l->text().split(QLatin1Char('\n')))
+            if (l->fontMetrics().horizontalAdvance(line) > room)
+                faults << QStringLiteral("label %1 \"%2\" in %3 px")
+                              .arg(l->objectName(), line)
+                              .arg(room);
+    }
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!shown(e) || e->placeholderText().isEmpty())
+            continue;
+        const QRect text = e->contentsRect().marginsRemoved(e->textMargins());
+        if (e->fontMetrics().horizontalAdvance(e->placeholderText()) + 4 > text.width())
+            faults << QStringLiteral("placeholder of %1 \"%2\" in %3 px")
+                          .arg(e->objectName(), e->placeholderText())
+                          .arg(text.width());
+    }
+    return faults;
+}
+
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*(QWidget* owner)> make;
+    // What the operator does in the window once it shows.
+    std::function<void(QWidget*)> afterShow = {};
+};
+
+template <class T> WindowCase windowOf(const char* name) {
+    return {name, [](QWidget* owner) { return new T(owner); }};
+}
+
+class ScreenFitTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        ASSERT_TRUE(loadParameters(prompt));
+        setAppPrompt(&prompt);
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_pjjj,g_jy,"
+                               "gc_sn) values ('10000001','商品一','SPY','个',0,10,0,'1000')"));
+    }
+    void TearDown() override {
+        setAppPrompt(nullptr);
+        AccountSetTest::TearDown();
+    }
+
+    // Shows the window as its command does, then checks it and closes it.
+    void check(const WindowCase& c, QWidget* owner) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.make(owner);
+        w->show();
+        QApplication::processEvents();
+        if (c.afterShow) {
+            c.afterShow(w);
+            QApplication::processEvents();
+        }
+        const QRect area = w->screen()->availableGeometry();
+        const QRect outer = w->geometry().marginsAdded(windowFrameMargins(w));
+        EXPECT_TRUE(area.contains(outer)) << c.name << " at " << rectText(outer).toStdString()
+                                          << " on " << rectText(area).toStdString();
+        const QStringList cut = cutTexts(w);
+        EXPECT_TRUE(cut.isEmpty())
+            << c.name << ": " << cut.join(QStringLiteral("; ")).toStdString();
+        w->hide();
+        delete w;
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
+    const QList<WindowCase> windows{
+        windowOf<TF_About>("TF_About"),
+        windowOf<TF_Admin>("TF_Admin"),
+        windowOf<TF_Admin_Add>("TF_Admin_Add"),
+        windowOf<TF_Admin_Modi>("TF_Admin_Modi"),
+        windowOf<TF_Backup>("TF_Backup"),
+        windowOf<TF_Backup2>("TF_Backup2"),
+        windowOf<TF_Bbsj>("TF_Bbsj"),
+        windowOf<TF_GridMsg>("TF_GridMsg"),
+        windowOf<TF_Guide>("TF_Guide"),
+        windowOf<TF_Mryt>("TF_Mryt"),
+        windowOf<TF_PrinSele>("TF_PrinSele"),
+        windowOf<TF_PwdModi>("TF_PwdModi"),
+        windowOf<TF_Rjbz>("TF_Rjbz"),
+        windowOf<TF_Role>("TF_Role"),
+        windowOf<TF_Role_Add>("TF_Role_Add"),
+        windowOf<TF_Sjql>("TF_Sjql"),
+        windowOf<TF_Skin>("TF_Skin"),
+        windowOf<TF_Xtcs>("TF_Xtcs"),
+        windowOf<TF_Xtsd>("TF_Xtsd"),
+        windowOf<TF_Ztgl>("TF_Ztgl"),
+        windowOf<TF_Ztgl_Add>("TF_Ztgl_Add"),
+        windowOf<TF_Ztgl_BackUp>("TF_Ztgl_BackUp"),
+        windowOf<TF_Ztgl_Modi>("TF_Ztgl_Modi"),
+        windowOf<TF_Ztgl_Restore>("TF_Ztgl_Restore"),
+        windowOf<TF_Loading>("TF_Loading"),
+        {"TF_Login", [this](QWidget* owner) { return new TF_Login(prompt, owner); }},
+        windowOf<TF_Cgjh_Goods_Add>("TF_Cgjh_Goods_Add"),
+        windowOf<TF_Ckgl>("TF_Ckgl"),
+        windowOf<TF_Ckgl_Add>("TF_Ckgl_Add"),
+        windowOf<TF_Ckgl_Modi>("TF_Ckgl_Modi"),
+        windowOf<TF_Color>("TF_Color"),
+        windowOf<TF_Dept>("TF_Dept"),
+        windowOf<TF_Dwgl>("TF_Dwgl"),
+        windowOf<TF_HJxx>("TF_HJxx"),
+        {"TF_CodeListAdd",
+         [](QWidget* owner) { return new TF_CodeListAdd(CodeListKind::Colour, owner); }},
+        windowOf<TF_Ghsgl_Import>("TF_Ghsgl_Import"),
+        windowOf<TF_Ghsgl_Jm>("TF_Ghsgl_Jm"),
+        windowOf<TF_Khbj>("TF_Khbj"),
+        windowOf<TF_Khbj_Sele>("TF_Khbj_Sele"),
+        windowOf<TF_Khgl_Import>("TF_Khgl_Import"),
+        windowOf<TF_Khgl_Type>("TF_Khgl_Type"),
+        windowOf<TF_Khgl_Type_Sele>("TF_Khgl_Type_Sele"),
+        windowOf<TF_Ghsgl_Add>("TF_Ghsgl_Add"),
+        windowOf<TF_Ghsgl_Modi>("TF_Ghsgl_Modi"),
+        windowOf<TF_Khgl_Add>("TF_Khgl_Add"),
+        windowOf<TF_Khgl_Modi>("TF_Khgl_Modi"),
+        windowOf<TF_Ghsgl>("TF_Ghsgl"),
+        windowOf<TF_Khgl>("TF_Khgl"),
+        windowOf<TF_Price>("TF_Price"),
+        windowOf<TF_Spxxgl>("TF_Spxxgl"),
+        windowOf<TF_Spxxgl_Add>("TF_Spxxgl_Add"),
+        {"TF_Spxxgl_Add with its bill of materials",
+         [](QWidget* owner) { return new TF_Spxxgl_Add(owner); },
+         [](QWidget* w) {
+             auto* kit = w->findChild<QCheckBox*>(QStringLiteral("chkTssp"));
+             ASSERT_NE(kit, nullptr);
+             kit->click();
+         }},
+        windowOf<TF_Spxxgl_Class>("TF_Spxxgl_Class"),
+        windowOf<TF_Spxxgl_Dele>("TF_Spxxgl_Dele"),
+        windowOf<TF_Spxxgl_Import>("TF_Spxxgl_Import"),
+        windowOf<TF_Spxxgl_JmModi>("TF_Spxxgl_JmModi"),
+        windowOf<TF_Spxxgl_Modi>("TF_Spxxgl_Modi"),
+        windowOf<TF_Spxxgl_Move>("TF_Spxxgl_Move"),
+        windowOf<TF_Spxxgl_Pfj>("TF_Spxxgl_Pfj"),
+        windowOf<TF_Spxxgl_Pic>("TF_Spxxgl_Pic"),
+        windowOf<TF_Spxxgl_Pic2>("TF_Spxxgl_Pic2"),
+        windowOf<TF_Spxxgl_PlImport>("TF_Spxxgl_PlImport"),
+        windowOf<TF_Spxxgl_Sele>("TF_Spxxgl_Sele"),
+        windowOf<TF_Tmdy>("TF_Tmdy"),
+        windowOf<TF_Tmdy_Modi>("TF_Tmdy_Modi"),
+        windowOf<TF_Ghsgl_Type>("TF_Ghsgl_Type"),
+        windowOf<TF_Zone>("TF_Zone"),
+        windowOf<TF_User>("TF_User"),
+        windowOf<TF_User2>("TF_User2"),
+        windowOf<TF_User_Add>("TF_User_Add"),
+        windowOf<TF_User_Modi>("TF_User_Modi"),
+        windowOf<TF_Cgjh>("TF_Cgjh"),
+        windowOf<TF_Cgjh_Add>("TF_Cgjh_Add"),
+        windowOf<TF_Cgjh_Check>("TF_Cgjh_Check"),
+        windowOf<TF_Cgjh_Import>("TF_Cgjh_Import"),
+        windowOf<TF_Cgjh_Sele>("TF_Cgjh_Sele"),
+        windowOf<TF_Cgth>("TF_Cgth"),
+        windowOf<TF_Cgth_Add>("TF_Cgth_Add"),
+        windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
+        windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
+        windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        {"ReportPreview",
+         [](QWidget* owner) {
+             Report report;
+             report.load(QStringLiteral("cgjh"));
+             return new ReportPreview(report.prepare(), owner, QStringLiteral("采购入库单"));
+         }},
+        {"ReportDesigner",
+         [this](QWidget* owner) {
+             return new ReportDesigner(dataFile(QStringLiteral("new.xml")), {}, owner);
+         }},
+    };
+    TF_MainForm main(prompt);
+    main.show();
+    QApplication::processEvents();
+    const QRect area = main.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(main.geometry().marginsAdded(windowFrameMargins(&main))))
+        << rectText(main.geometry()).toStdString();
+    EXPECT_TRUE(cutTexts(&main).isEmpty()) << cutTexts(&main).join(';').toStdString();
+    for (const WindowCase& c : windows)
+        check(c, &main);
+}
+
+// A message box with a short text ("备份完成！") is still wide enough for its title.
+TEST_F(ScreenFitTest, ShortMessagesShowTheirTitleWhole) {
+    setAppPrompt(nullptr);
+    int width = 0;
+    int title = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        title = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->accept();
+    });
+    appPrompt().inform(QStringLiteral("备份完成！"));
+    EXPECT_GE(width, title + 120);
+}
