@@ -7,10 +7,10 @@
 #include "engine/QueryPeriod.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "accounts/LedgerRecomputeDialog.h"
 
 #include "accounts/AccountWidgets.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/LedgerReportLogic.h"
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class QLabel;
 class QPushButton;

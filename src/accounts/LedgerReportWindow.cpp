@@ -5,17 +5,17 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
 #include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/GridLayouts.h"
+#include "engine/widgets/LookupCombos.h"
 #include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,9 +6,9 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>

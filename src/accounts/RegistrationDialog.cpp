@@ -4,11 +4,11 @@
 #include "accounts/RegistrationLogic.h"
 #include "engine/Balances.h"
 #include "engine/DisplayFormats.h"
-#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

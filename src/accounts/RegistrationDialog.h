@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -11,10 +11,10 @@
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "admin/About.h"
 
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "admin/AccountSetDialog.h"
 
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "admin/AccountSetFileDialog.h"
 
 #include "dataaccess/DataAccess.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

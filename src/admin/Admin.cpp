@@ -4,8 +4,8 @@
 #include "admin/Admin_Modi.h"
 #include "dataaccess/DataModule.h"
 #include "engine/TextUtils.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "admin/BackupNote.h"
 
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
-#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
-#include "platform/report/ReportDesigner.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/report/ReportDesigner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "admin/GridMsg.h"
 
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/GridLayouts.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -6,9 +6,9 @@
 #include "admin/GuideLogic.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "admin/MrytLogic.h"
 #include "engine/Parameters.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "admin/OperatorDialog.h"
 
 #include "admin/AdminLogic.h"
-#include "engine/Lookups.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "admin/PrinSele.h"
 
 #include "admin/PrinSeleLogic.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "admin/PasswordLogic.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "admin/RecordListDialog.h"
 
 #include "dataaccess/DmQuery.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "admin/About.h"
 #include "admin/Mryt.h"
 #include "dataaccess/ProductInfo.h"
-#include "platform/DialogKit.h"
 #include "platform/Paths.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "admin/Role_Add.h"
 
 #include "dataaccess/DataAccess.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/Guide.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "admin/SkinLogic.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "admin/Xtcs.h"
 
 #include "admin/XtcsLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "admin/PasswordLogic.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
-#include "platform/Backdrop.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCloseEvent>
 #include <QFrame>

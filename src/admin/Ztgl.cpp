@@ -9,9 +9,9 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
-#include "platform/ApplicationSetup.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/ApplicationSetup.h"
 
 JxcApplication::JxcApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("jxc"));

@@ -1,8 +1,8 @@
 #include "app/Loading.h"
 
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
 #include "platform/Paths.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QFont>
 #include <QGuiApplication>

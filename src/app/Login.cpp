@@ -7,9 +7,9 @@
 #include "dataaccess/ProductInfo.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
-#include "platform/Backdrop.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QComboBox>
 #include <QGridLayout>

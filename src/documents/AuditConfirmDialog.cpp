@@ -1,8 +1,8 @@
 #include "documents/AuditConfirmDialog.h"
 
 #include "documents/DocWidgets.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,15 +6,15 @@
 #include "documents/DocPrint.h"
 #include "documents/DocumentWindow.h"
 #include "documents/LineDialog.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
 #include "platform/DateText.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

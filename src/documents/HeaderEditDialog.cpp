@@ -5,10 +5,10 @@
 #include "documents/DocWidgets.h"
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

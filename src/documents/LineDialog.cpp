@@ -9,10 +9,10 @@
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

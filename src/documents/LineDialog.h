@@ -3,7 +3,7 @@
 #include "documents/DocKind.h"
 #include "documents/LineEntry.h"
 
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class DataGrid;
 class NumberEdit;

@@ -4,8 +4,8 @@
 #include "dataaccess/DmQuery.h"
 #include "documents/DocWidgets.h"
 #include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 #include "engine/DisplayFormats.h"
 #include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Spxxgl_Sele.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterSearchDialog.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "masterdata/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
 

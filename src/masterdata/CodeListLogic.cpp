@@ -2,9 +2,9 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
-#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "masterdata/GoodsDialogSupport.h"
 
 #include "engine/DisplayFormats.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

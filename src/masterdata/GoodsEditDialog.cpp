@@ -1,7 +1,7 @@
 #include "masterdata/GoodsEditDialog.h"
 
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/LookupCombos.h"
 #include "masterdata/BomEditor.h"
 #include "masterdata/ClassMove.h"
 #include "masterdata/ClassTreeView.h"
@@ -14,9 +14,9 @@
 #include "masterdata/GoodsPictures.h"
 #include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Spxxgl_Pic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/WindowPlacement.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

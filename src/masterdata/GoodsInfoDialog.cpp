@@ -2,7 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/DisplayFormats.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QLabel>
 #include <QSqlRecord>

@@ -4,8 +4,8 @@
 #include "dataaccess/DmQuery.h"
 #include "masterdata/MasterListPrint.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/ReportTemplate.h"
+#include "platform/widgets/report/ReportTemplate.h"
 
 #include <QString>
 #include <QVariantList>

@@ -2,10 +2,10 @@
 
 #include "dataaccess/DbError.h"
 #include "masterdata/ImportWizardModels.h"
-#include "platform/DialogKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
-#include "platform/ShellOpen.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/ShellOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "masterdata/KhbjLogic.h"
 #include "masterdata/Khbj_Sele.h"
 #include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

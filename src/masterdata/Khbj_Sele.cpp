@@ -4,8 +4,8 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "masterdata/KhbjLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

@@ -4,9 +4,9 @@
 #include "dataaccess/DataModule.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/PartnerLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>

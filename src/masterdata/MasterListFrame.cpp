@@ -2,9 +2,9 @@
 
 #include "masterdata/MasterListPrint.h"
 #include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/grid/GridColumn.h"
-#include "platform/report/ReportTemplate.h"
+#include "platform/widgets/report/ReportTemplate.h"
 
 class DataGrid;
 class Prompt;

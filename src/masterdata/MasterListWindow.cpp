@@ -4,7 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterSearchDialog.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "masterdata/MasterSearchDialog.h"
 
-#include "engine/Lookups.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "masterdata/NameEditDialog.h"
 
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,16 +2,16 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "engine/Lookups.h"
+#include "engine/widgets/LookupCombos.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/Khgl_Type.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/PartnerLogic.h"
 #include "masterdata/TypeZoneLogic.h"
 #include "masterdata/TypeZoneWindow.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerLogic.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/GridLayouts.h"
 #include "masterdata/BatchGoods.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsPrints.h"
@@ -22,10 +22,10 @@
 #include "masterdata/Spxxgl_Move.h"
 #include "masterdata/Spxxgl_Pfj.h"
 #include "masterdata/Spxxgl_Pic2.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/grid/GridLayoutStore.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/grid/GridLayoutStore.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

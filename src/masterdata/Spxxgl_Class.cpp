@@ -2,8 +2,8 @@
 
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

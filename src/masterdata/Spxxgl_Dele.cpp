@@ -1,8 +1,8 @@
 #include "masterdata/Spxxgl_Dele.h"
 
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

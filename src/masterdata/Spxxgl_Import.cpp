@@ -1,11 +1,11 @@
 #include "masterdata/Spxxgl_Import.h"
 
 #include "dataaccess/DataModule.h"
-#include "engine/Lookups.h"
+#include "engine/widgets/LookupCombos.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/Spxxgl_ImportLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 

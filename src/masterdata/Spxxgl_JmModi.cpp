@@ -2,7 +2,7 @@
 
 #include "masterdata/BatchGoods.h"
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "masterdata/ClassMove.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/GoodsPictures.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCamera>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "masterdata/Spxxgl_Sele.h"
 
 #include "masterdata/GoodsDialogSupport.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>

@@ -4,11 +4,11 @@
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TmdyLogic.h"
 #include "masterdata/Tmdy_Modi.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportDesigner.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
+#include "platform/widgets/report/ReportDesigner.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,9 +5,9 @@
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TypeZoneLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QFrame>

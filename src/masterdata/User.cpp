@@ -7,7 +7,7 @@
 #include "masterdata/UserEdit.h"
 #include "masterdata/UserLogic.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QLineEdit>

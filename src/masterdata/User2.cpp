@@ -7,8 +7,8 @@
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/UserEdit.h"
 #include "masterdata/UserLogic.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

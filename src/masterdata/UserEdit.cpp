@@ -3,8 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/UserLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

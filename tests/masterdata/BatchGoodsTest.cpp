@@ -4,7 +4,7 @@
 #include "masterdata/BatchGoods.h"
 #include "masterdata/GoodsPrints.h"
 #include "masterdata/SpxxglLogic.h"
-#include "platform/report/ReportEngine.h"
+#include "platform/widgets/report/ReportEngine.h"
 
 #include <QSqlRecord>
 

@@ -4,7 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
+#include "engine/widgets/GridLayouts.h"
 #include "masterdata/BomEditor.h"
 #include "masterdata/Cgjh_Goods_Add.h"
 #include "masterdata/ClassTreeView.h"
@@ -21,8 +21,8 @@
 #include "masterdata/Spxxgl_Pfj.h"
 #include "masterdata/Spxxgl_Pic.h"
 #include "masterdata/Spxxgl_Pic2.h"
-#include "platform/grid/DataGrid.h"
-#include "support/Keyboard.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/PartnerLogic.h"
 #include "masterdata/UserLogic.h"
-#include "platform/grid/GridProxy.h"
+#include "platform/widgets/grid/GridProxy.h"
 
 namespace {
 

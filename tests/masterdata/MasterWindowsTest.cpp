@@ -13,7 +13,7 @@
 #include "masterdata/User2.h"
 #include "masterdata/UserEdit.h"
 #include "masterdata/UserLogic.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "masterdata/Tmdy.h"
 #include "masterdata/TmdyLogic.h"
 #include "masterdata/Tmdy_Modi.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportXml.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportXml.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "documents/DocumentHooks.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "platform/NumberEdit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgjh_Add.h"
@@ -14,7 +14,7 @@
 #include "purchasing/Cgjh_Import.h"
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/ModiDateJh.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,6 @@
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "support/Keyboard.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +47,14 @@ void AccountSetTest::SetUp() {
     setAppPrompt(&prompt);
 }
 
+std::vector<std::function<void()>>& testEndChecks() {
+    static std::vector<std::function<void()>> checks;
+    return checks;
+}
+
 void AccountSetTest::TearDown() {
-    expectNoDialogAwaited();
+    for (const auto& check : testEndChecks())
+        check();
     setAppPrompt(nullptr);
     currentSession().release();
     module.reset();

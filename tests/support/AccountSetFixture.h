@@ -4,8 +4,10 @@
 
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "dataaccess/DataModule.h"
 
@@ -27,6 +29,10 @@ protected:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TF_DataModule> module;
 };
+
+// What every account-set test checks at its end, besides the fixture itself (the window
+// tests' support adds that no awaited dialog was left unopened).
+std::vector<std::function<void()>>& testEndChecks();
 
 // A number as the ledger compares it: rounded to 6 decimals, shortest text.
 QString num(const QVariant& v);
