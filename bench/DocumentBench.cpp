@@ -107,9 +107,7 @@ SaveInput receiptInput(const QString& number, const QString& date) {
 
 // Puts the receipt back out of the set: un-audited, then deleted.
 void undo(benchmark::State& state, const QString& number, qint64 headerId) {
-    unpostResult.clear();
-    unpostPurchase(number, yesPrompt());
-    if (unpostResult != u"ok")
+    if (unpostPurchase(number, yesPrompt()) != UnpostOutcome::Unposted)
         state.SkipWithError("not un-audited");
     if (!deletePendingDocument(cgjhKind(), headerId, yesPrompt()))
         state.SkipWithError("not deleted");

@@ -417,9 +417,9 @@ void LedgerReportWindow::btnViewClick() {
     const bool customers = m_kind.side->kType == u"kh";
     if (first && toBool(customers ? paraChooseSalesPrintStyle : paraChoosePurchasePrintStyle) &&
         printStyleChooser()) {
-        printKind = customers ? QStringLiteral("spxs") : QStringLiteral("cgjh");
+        const ScopedHandoff kind(printKind,
+                                 customers ? QStringLiteral("spxs") : QStringLiteral("cgjh"));
         printStyleChooser()(printKind);
-        printKind.clear();
     }
     const QString templateName = customers ? (first ? tplSales : tplCustomerReturn)
                                            : (first ? tplPurchase : tplPurchaseReturn);

@@ -479,9 +479,10 @@ void TF_MainForm::TimerBackUpTimer() {
 }
 
 void TF_MainForm::switchOperator() {
-    dialogMode = QStringLiteral("hb");
-    const int result = m_login->exec();
-    dialogMode.clear();
+    const int result = [this] {
+        const ScopedHandoff mode(dialogMode, QStringLiteral("hb"));
+        return m_login->exec();
+    }();
     if (m_login->endRequested() || m_login->loginAccepted() != QLatin1String("1")) {
         endProgram();
         return;

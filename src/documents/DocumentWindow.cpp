@@ -491,10 +491,9 @@ void DocumentWindow::btnInOutClick() {
 }
 
 void DocumentWindow::btnUserClick() {
-    pickerCaller = m_spec.handlerCaller;
+    const ScopedHandoff caller(pickerCaller, m_spec.handlerCaller);
     if (documentHooks().pickHandler)
         documentHooks().pickHandler(this, m_spec.handlerCaller, *comUser);
-    pickerCaller.clear();
 }
 
 SaveInput DocumentWindow::saveInput() const {

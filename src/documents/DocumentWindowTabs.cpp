@@ -10,6 +10,7 @@
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
+#include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -447,9 +448,10 @@ void DocumentWindow::btnAddClick() {
     if (!hasPendingRow() || !btnAdd->isEnabled())
         return;
     const DocTarget target = pendingTarget();
-    pickerDocContext = m_kind->pendingTag;
-    showPicker(target);
-    pickerDocContext = m_kind->tag;
+    {
+        const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
+        showPicker(target);
+    }
     reopenPending(target.headerId);
 }
 
@@ -459,10 +461,11 @@ void DocumentWindow::btnTab2ModiClick() {
         return;
     const DocTarget target = pendingTarget();
     const qint64 lineId = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
-    pickerDocContext = m_kind->pendingTag;
-    runLineDialog(int(LineDialogMode::Pending),
-                  variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
-    pickerDocContext = m_kind->tag;
+    {
+        const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
+        runLineDialog(int(LineDialogMode::Pending),
+                      variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
+    }
     reopenPending(target.headerId);
     cxGrid3View->locate(QStringLiteral("id"), lineId);
 }
@@ -483,9 +486,10 @@ void DocumentWindow::btn_DateClick() {
     if (!hasPendingRow())
         return;
     const DocTarget t = pendingTarget();
-    headerEditCaller = m_kind->tag;
-    showHeaderEdit({t.headerId, t.number, t.date});
-    headerEditCaller.clear();
+    {
+        const ScopedHandoff caller(headerEditCaller, m_kind->tag);
+        showHeaderEdit({t.headerId, t.number, t.date});
+    }
     reopenPending(t.headerId);
 }
 
@@ -712,9 +716,7 @@ void DocumentWindow::btn_UnChkClick() {
     const DocKind& k = kindOf(number);
     if (!k.unpost)
         return;
-    unpostResult.clear();
-    k.unpost(number, appPrompt());
-    if (unpostResult == u"ok")
+    if (k.unpost(number, appPrompt()) == UnpostOutcome::Unposted)
         btnSearch3Click();
 }
 

@@ -241,10 +241,9 @@ void TF_Cgjh::showAuditDialog(const PendingDoc& doc) {
 void TF_Cgjh::choosePrintStyle() {
     if (!toBool(paraChoosePurchasePrintStyle))
         return;
-    printKind = QStringLiteral("cgjh");
+    const ScopedHandoff kind(printKind, QStringLiteral("cgjh"));
     if (!F_PrinSele)
         F_PrinSele = new TF_PrinSele(this);
     TF_PrinSele* chooser = F_PrinSele;
     chooser->choose(QStringLiteral("cgjh"));
-    printKind.clear();
 }

@@ -4,12 +4,12 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
-#include "engine/QueryPeriod.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
+#include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -114,7 +114,7 @@ DocKind makeKind() {
     k.headerValues = receiptHeader;
     k.afterHeader = balanceReceipt;
     k.auditOne = checkDj;
-    k.unpost = [](const QString& number, Prompt& prompt) { unpostPurchase(number, prompt); };
+    k.unpost = [](const QString& number, Prompt& prompt) { return unpostPurchase(number, prompt); };
     k.recomputePendingHeader = updateCheckShdjYfje;
     return k;
 }

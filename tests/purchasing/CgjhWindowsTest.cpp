@@ -138,7 +138,9 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     w.rDjb->click();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
-    EXPECT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {no}),
+              QStringLiteral("0"))
+        << prompt.texts().join('|').toStdString();
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 
     w.cxPage->setCurrentIndex(1);
