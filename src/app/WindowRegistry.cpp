@@ -21,6 +21,7 @@
 #include "masterdata/User.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
+#include "sales/Wxcx.h"
 
 #include <QApplication>
 
@@ -84,6 +85,10 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
+        F_Wxcx = new TF_Wxcx(parent);
+        return static_cast<QDialog*>(F_Wxcx.data());
+    });
     registerAccountWindows(runner);
     installAdminHooks();
     installImportWindows();
