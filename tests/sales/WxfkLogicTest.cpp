@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -339,4 +340,25 @@ TEST_F(ScanPayTest, AMissingCodeOrAmountSendsNothing) {
     }
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_wxfk")), QStringLiteral("0"));
+}
+
+TEST(GatewaySettingsTest, ReadFromTheIniBesideTheProgram) {
+    const GatewaySettings shipped =
+        readGatewaySettings(QStringLiteral(JXC_SOURCE_DIR "/resources/product.ini"));
+    EXPECT_TRUE(shipped.host.isEmpty());
+    EXPECT_FALSE(shipped.url().isValid());
+    EXPECT_TRUE(shipped.caFile.isEmpty());
+    EXPECT_EQ(shipped.timeoutMs, 90000);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("product.ini"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("makerTelephone=400-000-0000\n[payment]\ngatewayHost=pay.example.com:8443\n"
+               "caFile=certs/gateway.pem\ntimeoutMs=abc\n");
+    file.close();
+    const GatewaySettings s = readGatewaySettings(ini);
+    EXPECT_EQ(s.url().toString(), QStringLiteral("https://pay.example.com:8443/pay/gateway"));
+    EXPECT_EQ(s.caFile, dir.filePath(QStringLiteral("certs/gateway.pem")));
+    EXPECT_EQ(s.timeoutMs, 90000);
 }
