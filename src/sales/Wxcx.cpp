@@ -54,7 +54,7 @@ TF_Wxcx::TF_Wxcx(QWidget* parent)
         countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
         textColumn(QStringLiteral("auth_code"), QStringLiteral("授权码"), 150),
         amountColumn(QStringLiteral("xsje"), QStringLiteral("交易额"), 80, true),
-        textColumn(QStringLiteral("trade_type"), QStringLiteral("交易类型"), 110),
+        textColumn(QStringLiteral("trade_type"), QStringLiteral("交易类型"), 150),
         textColumn(QStringLiteral("wx_flag"), QStringLiteral("业务类型"), 60),
         textColumn(QStringLiteral("mch_create_ip"), QStringLiteral("操作员IP"), 100),
         textColumn(QStringLiteral("wx_time"), QStringLiteral("时间"), 140),
