@@ -8,6 +8,7 @@
 #include "engine/PrintPreparation.h"
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/report/Report.h"
 
 #include <QComboBox>
@@ -29,6 +30,19 @@ void previewReportTemplate(QWidget* parent, const QString& name,
     }
     bind(report.data());
     report.preview(parent, title);
+}
+
+ReportTable shownGridTable(DataGrid& grid) {
+    ReportTable table = ReportTable::fromModel(*grid.shownModel());
+    for (const GridColumn& c : grid.columns()) {
+        const int i = c.visible ? -1 : table.columnIndex(c.field);
+        if (i < 0)
+            continue;
+        for (QVariantList& row : table.rows)
+            if (i < row.size())
+                row[i] = QVariant();
+    }
+    return table;
 }
 
 void previewSalesDocument(QWidget* parent, const QString& number) {

@@ -5,7 +5,9 @@
 #include <QString>
 #include <functional>
 
+class DataGrid;
 class QComboBox;
+struct ReportTable;
 class QWidget;
 class ReportData;
 
@@ -19,6 +21,10 @@ void reportCommand(const std::function<void()>& command);
 // unreadable template is told.
 void previewReportTemplate(QWidget* parent, const QString& name,
                            const std::function<void(ReportData&)>& bind, const QString& title = {});
+
+// The rows of a grid as it shows them, for a printed list; the values of the columns the
+// grid hides (by the operator's price rights) are left empty, so a print shows no more.
+ReportTable shownGridTable(DataGrid& grid);
 
 // The printed form of an audited sale (XS) or customer return (XT) in the preview, through
 // the sales template the price right chooses (offering the print style first for a sale

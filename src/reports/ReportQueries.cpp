@@ -9,6 +9,22 @@ bool warehousesBound() {
     return paraWarehouseBinding == u"1" && roleSn != u"100001";
 }
 
+namespace {
+
+bool shownUnlessOff(const QString& parameter) {
+    return parameter != u"0" && parameter != u"False";
+}
+
+} // namespace
+
+bool showsColour() {
+    return shownUnlessOff(paraColour);
+}
+
+bool showsGoodsNote() {
+    return shownUnlessOff(paraShowGoodsNote);
+}
+
 QString reportPeriodEnd(const QString& to) {
     return to + QStringLiteral(" 23:59:59");
 }

@@ -13,6 +13,11 @@ inline const QString kAllEmployees = QStringLiteral("所有员工");
 // and a role other than the built-in administrators'.
 bool warehousesBound();
 
+// The colour columns show unless paraColour is "0" or "False".
+bool showsColour();
+// The goods-note columns show unless paraShowGoodsNote is "0" or "False".
+bool showsGoodsNote();
+
 // A period's last moment as the statements compare dates: "yyyy-MM-dd 23:59:59".
 QString reportPeriodEnd(const QString& to);
 
