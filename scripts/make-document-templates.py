@@ -398,7 +398,7 @@ def sum_col(caption, width, f, fmt=AMOUNT):
 
 REPORT_LISTS = [
     ("ywyxsdjb", "[title]",
-     [LINE, text_col("单据号", 26, "djh"), text_col("开单日期", 24, "rq", "center"),
+     [LINE, text_col("单据号", 26, "djh"), text_col("开单日期", 28, "rq", "center"),
       text_col("业务员", 14, "uname"), text_col("客户名称", 34, "khname"),
       text_col("仓库名称", 18, "ckname"), text_col("单据说明", 16, "fktype"),
       sum_col("应付金额", 20, "yfje"), sum_col("实付金额", 20, "sfje"), sum_col("毛利", 18, "lr"),
@@ -409,7 +409,7 @@ REPORT_LISTS = [
       sum_col("销售数量", 20, "sl", QTY), sum_col("销售总金额", 24, "zje"),
       sum_col("毛利", 20, "lr"), ("库存数量", 20, "g_kc", "right", QTY, False)]),
     ("ywyxsmxb", "[title]",
-     [LINE, text_col("单据号", 26, "gl_djh"), text_col("销售日期", 24, "gl_kdrq", "center"),
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("销售日期", 28, "gl_kdrq", "center"),
       text_col("商品名称", 36, "g_name"), text_col("规格型号", 20, "gg_name"),
       text_col("单位", 10, "dw_name", "center"), ("单价", 16, "gl_dj", "right", PRICE, False),
       sum_col("数量", 16, "gl_sl", QTY), sum_col("总金额", 20, "gl_zje"),

@@ -32,8 +32,10 @@ CustomerPicker::CustomerPicker(const QList<GridColumn>& columns, const QString& 
       btnOK(namedButton(this, QStringLiteral("btnPickOK"), okCaption)),
       btnCancel(namedButton(this, QStringLiteral("btnPickCancel"), cancelCaption)) {
     setObjectName(QStringLiteral("RzPanel_Kh"));
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#RzPanel_Kh { border: 1px solid #7f9db9; }"));
+    // A framed panel that covers what lies under it.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#RzPanel_Kh { background: palette(window); border: 1px solid #7f9db9; }"));
     cxGrid->setObjectName(QStringLiteral("cxGridKh"));
     cxGrid->setColumns(columns);
     auto* layout = new QVBoxLayout(this);
