@@ -9,14 +9,14 @@ QString importSeed(const char* fieldId, const char* fieldName, const char* table
              QString::fromUtf8(tableName));
 }
 
-} // namespace
-
-QList<TableDef> ledgerTables() {
-    return {
-        // Re-costing walks one goods item in one warehouse by date and id; unposting finds
-        // the rows of a document; reports select date ranges.
-        table(QStringLiteral("jxc_goodslist"), QStringLiteral("createTableGoodslist"),
-              QStringLiteral(R"(
+// The stock ledger. Re-costing walks one goods item in one warehouse by date and id, and
+// rewrites the running columns of every row it passes: the rows are stored in that order, so
+// a walk over a long history reads and writes a run of neighbouring pages instead of a page
+// per row. Unposting finds the rows of a document and single rows by id; reports select
+// date ranges.
+TableDef stockLedger() {
+    TableDef ledger = table(
+        QStringLiteral("jxc_goodslist"), QStringLiteral("createTableGoodslist"), QStringLiteral(R"(
             gl_flag varchar (8)
             gl_djh varchar (16)
             gl_kdrq varchar (32)
@@ -57,12 +57,21 @@ QList<TableDef> ledgerTables() {
             t_zp nvarchar (16)
             t_scrq varchar (16)
             g_xlh text)"),
-              {},
-              {QStringLiteral("g_sn,ck_sn,gl_kdrq,id"), QStringLiteral("gl_djh"),
-               QStringLiteral("gl_kdrq"),
-               // The query views of a document kind over a period count and total the
-               // kind's rows from this index alone, without reading the rows.
-               QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje")}),
+        {},
+        {QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq"),
+         // The query views of a document kind over a period count and total the
+         // kind's rows from this index alone, without reading the rows.
+         QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje")});
+    ledger.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("ck_sn"),
+                         QStringLiteral("gl_kdrq")};
+    return ledger;
+}
+
+} // namespace
+
+QList<TableDef> ledgerTables() {
+    return {
+        stockLedger(),
 
         table(QStringLiteral("jxc_kcsp"), QStringLiteral("createTableKcsp"), QStringLiteral(R"(
             kc_sl numeric(28,6)
