@@ -253,10 +253,12 @@ TEST_F(SchemaUpgradeTest, OlderLedgerIsStoredInKeyOrderWithItsRowsAndIds) {
                           "gl_kdrq||'/'||gl_flag||'/'||gl_sl||'/'||gl_kc||'/'||gl_pjjj as x from "
                           "jxc_goodslist order by id)"),
               before);
+    QStringList indexes;
+    for (int i = 1; i <= tableDef("jxc_goodslist").indexes.size(); ++i)
+        indexes << QStringLiteral("ix_jxc_goodslist_%1").arg(i);
     EXPECT_EQ(columnTexts("select name from sqlite_master where type='index' and "
-                          "tbl_name='jxc_goodslist' order by name"),
-              QStringList({"ix_jxc_goodslist_1", "ix_jxc_goodslist_2", "ix_jxc_goodslist_3",
-                           "ix_jxc_goodslist_4"}));
+                          "tbl_name='jxc_goodslist' and sql is not null order by name"),
+              indexes);
     execSql("insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq) values ('G1','100001','2024-03-05')");
     EXPECT_EQ(lastInsertId(), 6);
 

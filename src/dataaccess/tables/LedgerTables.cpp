@@ -58,10 +58,17 @@ TableDef stockLedger() {
             t_scrq varchar (16)
             g_xlh text)"),
         {},
-        {QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq"),
-         // The query views of a document kind over a period count and total the
-         // kind's rows from this index alone, without reading the rows.
-         QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje")});
+        {// Rows by id. The query views read a document kind's rows in id order testing kind,
+         // supplier, number (and warehouse and date, which every index of the table holds)
+         // here, and count and total a set of rows given by id from it alone.
+         QStringLiteral("id,gl_flag,ghs_sn,gl_djh,gl_sl,gl_zje"), QStringLiteral("gl_djh"),
+         QStringLiteral("gl_kdrq"),
+         // The query views of a document kind over a period find the kind's rows and count
+         // and total them from this index alone, without reading the rows.
+         QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje"),
+         // The kind's rows totalled by goods item over most of the ledger: read in goods
+         // order, a group at a time, without sorting them.
+         QStringLiteral("gl_flag,g_sn,gl_kdrq,ghs_sn,ck_sn,gl_sl,gl_zje")});
     ledger.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("ck_sn"),
                          QStringLiteral("gl_kdrq")};
     return ledger;
