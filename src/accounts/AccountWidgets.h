@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
+#include "masterdata/PeriodFields.h"
 
 #include <QDate>
 #include <QWidget>
@@ -15,13 +16,6 @@ class QPushButton;
 class QToolButton;
 
 // Window parts the registration windows and the ledger reports share.
-
-// The date menu beside a period (今天 ... 所有时间): each item sets both dates and runs
-// `chosen`.
-QToolButton* periodMenuButton(QWidget* parent, QDateEdit* from, QDateEdit* to,
-                              std::function<void()> chosen);
-// A date picker shown "yyyy-MM-dd" with a calendar.
-QDateEdit* dateField(QWidget* parent, const QString& name);
 
 // The party picker over the side's list (Q_Khxx / Q_Ghsxx): a panel laid over the window's
 // list with the parties' number, name, contact, telephone and address, 确定(F5) and 退出(Esc).

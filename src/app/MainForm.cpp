@@ -470,7 +470,8 @@ void TF_MainForm::Timer1Timer() {
     Timer1->stop();
     if (startupWindowWanted(paraShowTips))
         m_commands->run(kCmdTipOfDay);
-    if (startupWindowWanted(paraShowReminders))
+    // Today's reminders only when the parameter is on (an empty value is off).
+    if (toBool(paraShowReminders))
         m_commands->run(kCmdReminders);
 }
 
