@@ -420,6 +420,35 @@ REPORT_LISTS = [
       sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
       ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
 ]
+# Lists of the sales window: the pending list (under the company's name) and the three
+# views of its query tab.
+SALES_LISTS = [
+    ("spxsdsh", "待审核商品销售单", "[comName]",
+     [LINE, text_col("单据号", 30, "gl_djh"), text_col("开单日期", 26, "ls_xsrq", "center"),
+      text_col("客户名称", 40, "kh_name"), text_col("仓库名称", 22, "ck_name"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      sum_col("应收金额", 22, "ls_yfje"), sum_col("实收金额", 22, "ls_sfje"),
+      sum_col("未付金额", 20, "wfje"), text_col("备注", 35, "ls_note")]),
+    ("spxsdjb", "[bTitle]", "查询时间：[date1] 至 [date2]",
+     [LINE, text_col("客户名称", 38, "kh_name"), text_col("日期", 24, "rq", "center"),
+      text_col("单据号", 28, "djh"), sum_col("应收金额", 20, "yfje"),
+      sum_col("实收金额", 20, "sfje"), sum_col("优惠金额", 18, "yhje"),
+      sum_col("欠款金额", 20, "wfje"), text_col("仓库名称", 20, "ck_name"),
+      text_col("经办人", 14, "u_name"), text_col("操作员", 14, "a_name"),
+      text_col("备注", 30, "dnote")]),
+    ("spxshzb", "商品销售汇总表", "查询时间：[date1] 至 [date2]",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 26, "gg_name"),
+      text_col("颜色", 14, "color_name"), sum_col("数量", 20, "sl", QTY),
+      sum_col("总金额", 24, "zje"), ("库存数量", 20, "g_kc", "right", QTY, False)]),
+    ("spxsmxb", "商品销售明细表", "查询时间：[date1] 至 [date2]",
+     [LINE, text_col("开单日期", 30, "gl_kdrq", "center"), text_col("单据号", 28, "gl_djh"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 36, "g_name"),
+      ("单价", 16, "gl_dj", "right", PRICE, False), sum_col("数量", 16, "gl_sl", QTY),
+      sum_col("总金额", 20, "gl_zje"), sum_col("毛利", 18, "lr"),
+      text_col("单位", 10, "dw_name", "center"), text_col("客户名称", 30, "ghs_name"),
+      text_col("仓库", 18, "ck_name")]),
+]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
                 text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
@@ -487,6 +516,8 @@ def main():
     outputs = [(d["name"], document(d)) for d in DOCS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
+    outputs += [(name, list_report(name, title, cols, subtitle))
+                for name, title, subtitle, cols in SALES_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

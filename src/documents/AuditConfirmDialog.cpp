@@ -14,17 +14,17 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-AuditConfirmDialog::AuditConfirmDialog(QWidget* parent)
+AuditConfirmDialog::AuditConfirmDialog(QWidget* parent, const AuditDialogNames& names)
     : QDialog(parent), gl_djh(docLabel(this, {}, QStringLiteral("gl_djh"))),
       sh_rq(docLabel(this, {}, QStringLiteral("sh_rq"))),
       sh_yfje(docLabel(this, {}, QStringLiteral("sh_yfje"))),
-      ghs_name(docLabel(this, {}, QStringLiteral("ghs_name"))),
+      partyName(docLabel(this, {}, names.partyName)),
       a_name(docLabel(this, {}, QStringLiteral("a_name"))),
-      tsfje(amountEdit(this, QStringLiteral("tsfje"))), tnote(new QTextEdit(this)),
+      paidEdit(amountEdit(this, names.paidName)), tnote(new QTextEdit(this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
-      m_dueCaption(docLabel(this, QStringLiteral("应付金额："))),
-      m_paidCaption(docLabel(this, QStringLiteral("实付金额："))),
+      m_dueCaption(docLabel(this, names.dueCaption)),
+      m_paidCaption(docLabel(this, names.paidCaption)),
       m_yuan(docLabel(this, QStringLiteral("元"))),
       m_box(new QGroupBox(QStringLiteral("待审核单据信息"), this)), m_info(new QGridLayout(m_box)),
       m_edit(new QGridLayout) {
@@ -36,7 +36,7 @@ AuditConfirmDialog::AuditConfirmDialog(QWidget* parent)
 
     m_edit->addWidget(m_paidCaption, 0, 0);
     auto* paid = new QHBoxLayout;
-    paid->addWidget(tsfje);
+    paid->addWidget(paidEdit);
     paid->addWidget(m_yuan);
     m_edit->addLayout(paid, 0, 1);
     m_edit->addWidget(new QLabel(QStringLiteral("结算方式："), this), 0, 2);
@@ -71,11 +71,11 @@ void AuditConfirmDialog::showDocument(const QString& number, const QString& date
     gl_djh->setText(number);
     sh_rq->setText(date);
     sh_yfje->setText(dueText);
-    setAmountDecimals(*tsfje);
-    tsfje->setValue(paid);
+    setAmountDecimals(*paidEdit);
+    paidEdit->setValue(paid);
     tnote->setPlainText(note);
     for (QWidget* w : {static_cast<QWidget*>(sh_yfje), static_cast<QWidget*>(m_dueCaption),
-                       static_cast<QWidget*>(tsfje), static_cast<QWidget*>(m_paidCaption),
+                       static_cast<QWidget*>(paidEdit), static_cast<QWidget*>(m_paidCaption),
                        static_cast<QWidget*>(m_yuan)})
         w->setVisible(canSeePrices);
 }

@@ -9,6 +9,15 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 
+// The names a kind's audit dialog gives its party label and paid (or received) amount, and
+// the captions of the amounts.
+struct AuditDialogNames {
+    QString partyName = QStringLiteral("ghs_name");
+    QString paidName = QStringLiteral("tsfje");
+    QString dueCaption = QStringLiteral("应付金额：");
+    QString paidCaption = QStringLiteral("实付金额：");
+};
+
 // The frame of the audit dialogs of documents with a paid amount ("单据审核确认"): the
 // pending document's number and date and what a kind adds in the box "待审核单据信息"; below
 // it the paid amount, what the kind shows after "结算方式：", and the note the operator may
@@ -24,15 +33,15 @@ public:
     QLabel* gl_djh;
     QLabel* sh_rq;
     QLabel* sh_yfje;
-    QLabel* ghs_name;
+    QLabel* partyName; // AuditDialogNames::partyName
     QLabel* a_name;
-    NumberEdit* tsfje;
+    NumberEdit* paidEdit; // AuditDialogNames::paidName
     QTextEdit* tnote;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
 protected:
-    explicit AuditConfirmDialog(QWidget* parent);
+    explicit AuditConfirmDialog(QWidget* parent, const AuditDialogNames& names = {});
 
     // The audit with the values the operator left; answers the number posted, '' when none.
     virtual QString audit() = 0;

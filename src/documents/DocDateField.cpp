@@ -5,16 +5,16 @@
 #include "platform/Prompt.h"
 
 #include <QCalendarWidget>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTimer>
 
 namespace {} // namespace
 
-DocDateField::DocDateField(QDateEdit* edit, std::function<QDate()> fallback)
+DocDateField::DocDateField(QDateTimeEdit* edit, std::function<QDate()> fallback)
     : QObject(edit), m_edit(edit), m_fallback(std::move(fallback)) {
-    connect(edit, &QDateEdit::dateChanged, this, commandSlot([this] {
+    connect(edit, &QDateTimeEdit::dateChanged, this, commandSlot([this] {
                 if (!m_quiet)
                     emit changed();
             }));
@@ -26,6 +26,12 @@ DocDateField::DocDateField(QDateEdit* edit, std::function<QDate()> fallback)
 void DocDateField::setQuietly(const QDate& date) {
     m_quiet = true;
     m_edit->setDate(date);
+    m_quiet = false;
+}
+
+void DocDateField::setNowQuietly() {
+    m_quiet = true;
+    m_edit->setDateTime(QDateTime::currentDateTime());
     m_quiet = false;
 }
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-class QDateEdit;
+class QDateTimeEdit;
 
 // The date field of a document header with its question about a date after today. A date
 // the operator sets after today is asked about once ("您选择的日期：…确认继续吗？"); after a
@@ -15,9 +15,13 @@ class QDateEdit;
 class DocDateField : public QObject {
     Q_OBJECT
 public:
-    DocDateField(QDateEdit* edit, std::function<QDate()> fallback);
+    // The edit shows the date, or the date and the time (a sale's date with its time).
+    DocDateField(QDateTimeEdit* edit, std::function<QDate()> fallback);
 
+    // Sets the day; a time shown stays as it was.
     void setQuietly(const QDate& date);
+    // Sets today with the time of now.
+    void setNowQuietly();
     // Forgets the operator's answer (a new document, a new header edit, a date taken).
     void forgetAnswer();
     // On a change: the question when the date lies after today and none was answered yet.
@@ -36,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QDateEdit* m_edit;
+    QDateTimeEdit* m_edit;
     std::function<QDate()> m_fallback;
     // "0" not asked, "1" answered No, "2" answered Yes.
     QString m_answer = QStringLiteral("0");

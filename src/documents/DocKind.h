@@ -25,6 +25,24 @@ enum class DocParty {
     Warehouse,  // a second warehouse: transfers
 };
 
+// The master table of a supplier or customer party: its table, number, name and the column
+// that marks a party no longer offered; empty for the other parties.
+struct PartyTable {
+    QString table;
+    QString snColumn;
+    QString nameColumn;
+    QString forbidColumn;
+};
+inline PartyTable partyTableOf(DocParty party) {
+    if (party == DocParty::Supplier)
+        return {QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
+                QStringLiteral("ghs_forbid")};
+    if (party == DocParty::Customer)
+        return {QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
+                QStringLiteral("kh_forbid")};
+    return {};
+}
+
 // The right that shows prices and amounts of the kind's lines.
 enum class PriceRight { Purchase, Sales };
 
@@ -55,6 +73,9 @@ struct LineValues {
     // Further line columns of the kind (a sale's cost, a transfer's sales price), by line
     // column name.
     QVariantMap extra;
+    // The discount rate of kinds whose lines have one (DocKind::rateColumn); 1 = none. The
+    // amount is then quantity × price × rate.
+    double rate = 1;
 };
 
 // The three views of a query tab.
@@ -67,7 +88,9 @@ enum class DocView {
 // What the operator typed into the entry tab's header, handed to the save.
 struct SaveInput {
     QString number;
-    QString date; // "yyyy-MM-dd"
+    QString date;     // "yyyy-MM-dd"
+    QString dateTime; // the date as the header stores it: with the time where the kind's
+                      // date carries it (DocKind::dateTime), else as date
     QString party;
     QString partyText;
     QString warehouse;
@@ -134,9 +157,19 @@ struct DocTexts {
     QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
     QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString saveAuditQuestion;
-    QString savePendingQuestion;
-    QString pickerCaption;     // "增加商品(采购进货)"
+    QString savePendingQuestion =
+        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
+                       "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
+    QString pickerCaption; // "增加商品(采购进货)"
+    // The picker's question on closing with collected goods.
+    QString pickerCloseQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     QString lineDialogCaption; // "商品信息(采购进货)"
+    // The line dialog's price field, its last price ('' shows none) and the captions of its
+    // history's date and price.
+    QString linePriceCaption = QStringLiteral("参考进价：");
+    QString lineLastPriceCaption = QStringLiteral("上次进价：");
+    QString lineHistoryDateCaption = QStringLiteral("供货日期");
+    QString lineHistoryPriceCaption = QStringLiteral("采购单价");
     // Pending tab.
     QString pendingTab; // "待审核入库单"
     QString pendingExplanation;
@@ -178,6 +211,16 @@ struct DocKind {
     QString qtyColumn;
     QString amountColumn;
     QString lineNoteColumn; // t_ph; '' when the kind keeps no line note
+    // The discount rate (ls_dzl; its scratch column is ts_dzl); '' when the lines have none.
+    QString rateColumn;
+    // The unit cost and the cost amount of kinds whose lines carry them (ls_cbj, ls_zcb): a
+    // scan that raises a line's quantity makes its cost amount follow.
+    QString costColumn;
+    QString costAmountColumn;
+    // What the line grids show as the goods name (a gift's mark after it), and the further
+    // columns they compute; the line table is b, the goods g.
+    QString lineGoodsName = QStringLiteral("g.g_name");
+    QString lineExtraColumns; // ",b.ls_dj*b.ls_dzl as sj"
     // Scratch columns (jxc_tempspxf) that carry the extra line columns through a picker,
     // by line column: {"ls_cbj", "ts_cbj"}.
     QVariantMap scratchColumns;
@@ -201,6 +244,9 @@ struct DocKind {
 
     // ---- Entry tab: the unsaved document.
     DateRule dateRule = DateRule::Today;
+    // The document date carries the time ("yyyy-MM-dd HH:mm:ss") while this answers true
+    // (sales with paraSalesTimeToSecond); unset: the date alone.
+    std::function<bool()> dateTime;
     // A new document reserves its number for its date (newDocNoForDate); otherwise the
     // number is always today's (newDocNo).
     bool numberForDate = true;

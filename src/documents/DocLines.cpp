@@ -17,21 +17,29 @@ int totalDecimals() {
     return ok ? d : 2;
 }
 
-double lineAmount(double price, double qty) {
-    const double amount = price * qty;
+double storedTotal(double amount) {
     return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
+}
+
+double lineAmount(double price, double qty) {
+    return storedTotal(price * qty);
+}
+
+QString lineGoodsColumns(const DocKind& kind) {
+    return kind.lineGoodsName + QStringLiteral(" as g_name,") + kGoodsColumns +
+           kind.lineExtraColumns;
 }
 
 QString entryLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from jxc_goods g,%2 b where g.g_sn=b.g_sn and "
                           "b.gl_djh=? and b.a_name=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineGoodsColumns(kind), kind.lineTable);
 }
 
 QString documentLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from %2 b,jxc_goods g where b.g_sn=g.g_sn and "
                           "b.gl_djh=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineGoodsColumns(kind), kind.lineTable);
 }
 
 int ownLineCount(const DocKind& kind, const QString& number) {
@@ -62,8 +70,12 @@ LineValues readLine(const DocKind& kind, qint64 id) {
     line.amount = r.value(kind.amountColumn).toDouble();
     if (!kind.lineNoteColumn.isEmpty())
         line.note = r.value(kind.lineNoteColumn).toString();
+    if (!kind.rateColumn.isEmpty())
+        line.rate = r.value(kind.rateColumn).toDouble();
     for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it)
         line.extra.insert(it.key(), r.value(it.key()));
+    if (!kind.costColumn.isEmpty())
+        line.extra.insert(kind.costColumn, r.value(kind.costColumn));
     return line;
 }
 
@@ -74,6 +86,10 @@ qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& 
     if (!kind.lineNoteColumn.isEmpty()) {
         columns << kind.lineNoteColumn;
         values << line.note;
+    }
+    if (!kind.rateColumn.isEmpty()) {
+        columns << kind.rateColumn;
+        values << line.rate;
     }
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         columns << it.key();
@@ -107,6 +123,10 @@ void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool sta
     if (!kind.lineNoteColumn.isEmpty()) {
         sets << kind.lineNoteColumn + QStringLiteral("=?");
         values << line.note;
+    }
+    if (!kind.rateColumn.isEmpty()) {
+        sets << kind.rateColumn + QStringLiteral("=?");
+        values << line.rate;
     }
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         sets << it.key() + QStringLiteral("=?");
@@ -208,6 +228,10 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
         execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?")
                     .arg(kind.lineTable, kind.qtyColumn, kind.amountColumn),
                 {qty, amount, lastLine});
+        if (!kind.costAmountColumn.isEmpty())
+            execSql(QStringLiteral("update %1 set %2=? where id=?")
+                        .arg(kind.lineTable, kind.costAmountColumn),
+                    {storedTotal(qty * old.extra.value(kind.costColumn).toDouble()), lastLine});
         result.outcome = BarcodeResult::Raised;
         result.lineId = lastLine.toLongLong();
     } else {

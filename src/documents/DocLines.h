@@ -18,10 +18,15 @@ inline const QString kDiscountGoods = QStringLiteral("00000000");
 double lineAmount(double price, double qty);
 // The decimals paraTotalDecimals names ("2" when empty or unreadable).
 int totalDecimals();
+// A total as a document stores it (the paid or received amount, a cost amount): rounded to
+// paraTotalDecimals when paraRoundTotals is on, else as it is.
+double storedTotal(double amount);
 
-// The goods columns the line grids show beside a line.
+// The goods columns the line grids show beside a line (the goods g).
 inline const QString kGoodsColumns =
-    QStringLiteral("g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,g.g_sccs,g.g_kc,g.g_bz");
+    QStringLiteral("g.g_jm,g.dw_name,g.gg_name,g.color_name,g.g_sccs,g.g_kc,g.g_bz");
+// Those columns with the kind's goods name and its computed columns.
+QString lineGoodsColumns(const DocKind& kind);
 
 // The entry grid: the operator's lines under a number, with their goods, in entry order.
 // Binds: number, operator.

@@ -5,6 +5,7 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
@@ -78,8 +79,15 @@ bool paraOn(const QString& value) {
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices) {
     // The grid rewrites its columns as they change: walk a copy.
     const QList<GridColumn> columns = grid.columns();
+    const bool discounts = canSeePrices && toBool(paraDiscount);
     for (const GridColumn& c : columns) {
-        if (roles.amounts.contains(c.field, Qt::CaseInsensitive)) {
+        if (roles.rates.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnFormat(c.field, QStringLiteral("0.0000"));
+            grid.setColumnVisible(c.field, discounts);
+        } else if (roles.discounted.contains(c.field, Qt::CaseInsensitive)) {
+            grid.setColumnFormat(c.field, amountFormat());
+            grid.setColumnVisible(c.field, discounts);
+        } else if (roles.amounts.contains(c.field, Qt::CaseInsensitive)) {
             grid.setColumnFormat(c.field, amountFormat());
             grid.setFooterFormat(c.field, amountFooterFormat());
             grid.setColumnVisible(c.field, canSeePrices);

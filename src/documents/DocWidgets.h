@@ -48,6 +48,10 @@ struct ColumnRoles {
     QStringList quantities;
     QStringList colours;
     QStringList notes;
+    // Discount rates ("0.0000") and prices after the discount: shown only with the price
+    // right and paraDiscount on.
+    QStringList rates;
+    QStringList discounted;
 };
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices);
 

@@ -26,6 +26,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -95,7 +96,8 @@ void DocumentWindow::buildEntryTab() {
         header->addWidget(tParty, 2);
         header->addWidget(btnSeleGhs);
     }
-    dateCg = new QDateEdit(cxTab1);
+    // A date that may carry the time needs the edit of both.
+    dateCg = m_kind->dateTime ? new QDateTimeEdit(cxTab1) : new QDateEdit(cxTab1);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(kDateFormat);
     dateCg->setCalendarPopup(true);
@@ -118,7 +120,7 @@ void DocumentWindow::buildEntryTab() {
     tab->addLayout(header);
 
     auto* lineButtons = new QHBoxLayout;
-    btnAddOld = namedButton(cxTab1, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"));
+    btnAddOld = namedButton(cxTab1, QStringLiteral("btnAddOld"), m_spec.addOldCaption);
     btnModi = namedButton(cxTab1, QStringLiteral("btnModi"), QStringLiteral("修改"));
     btnDel = namedButton(cxTab1, QStringLiteral("btnDel"), QStringLiteral("删除"));
     btnInOut = namedButton(cxTab1, QStringLiteral("btnInOut"), QStringLiteral("单据导入"));
@@ -140,9 +142,22 @@ void DocumentWindow::buildEntryTab() {
         connect(newGoodsButton, &QPushButton::clicked, this,
                 commandSlot(this, &DocumentWindow::newGoodsClick));
     }
+    if (m_kind->kits) {
+        kitButton = namedButton(cxTab1, m_spec.kitButtonName, m_spec.kitCaption);
+        lineButtons->addWidget(kitButton);
+        connect(kitButton, &QPushButton::clicked, this,
+                commandSlot(this, &DocumentWindow::kitClick));
+    }
     for (QWidget* w : {static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
-                       static_cast<QWidget*>(btnInOut), static_cast<QWidget*>(btnPrin)})
+                       static_cast<QWidget*>(btnInOut)})
         lineButtons->addWidget(w);
+    if (m_kind->gifts) {
+        btnZpAdd = namedButton(cxTab1, QStringLiteral("btnZpAdd"), m_spec.giftCaption);
+        lineButtons->addWidget(btnZpAdd);
+        connect(btnZpAdd, &QPushButton::clicked, this,
+                commandSlot(this, &DocumentWindow::btnZpAddClick));
+    }
+    lineButtons->addWidget(btnPrin);
     lineButtons->addStretch();
     tab->addLayout(lineButtons);
 
@@ -173,7 +188,7 @@ void DocumentWindow::buildEntryTab() {
     bottom->addWidget(docLabel(cxTab1, m_spec.handlerCaption));
     bottom->addWidget(comUser);
     bottom->addWidget(btnUser);
-    bottom->addWidget(docLabel(cxTab1, QStringLiteral("备注：")));
+    bottom->addWidget(docLabel(cxTab1, m_spec.noteCaption));
     bottom->addWidget(tnote, 1);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);
@@ -308,13 +323,15 @@ void DocumentWindow::FormActivate() {
     tnote->clear();
     RzPanel_Tm->setVisible(m_kind->barcode.enabled);
 
-    // The date of the new document.
+    // The date of the new document, with the time where the kind's date carries it.
+    dateCg->setDisplayFormat(m_kind->dateTime && m_kind->dateTime() ? kDateTimeFormat
+                                                                    : kDateFormat);
     if (m_kind->dateRule == DateRule::DocDateDefault && paraDocDateDefault == u"1") {
         if (resetDocDate == u"0" || !m_activated)
-            m_dateField->setQuietly(QDate::currentDate());
+            m_dateField->setNowQuietly();
         resetDocDate.clear();
     } else {
-        m_dateField->setQuietly(QDate::currentDate());
+        m_dateField->setNowQuietly();
     }
     m_activated = true;
     const QString number = reserveDocNo(*m_kind, dateCg->date().toString(kDateFormat));
@@ -461,13 +478,16 @@ void DocumentWindow::tSptmKeyDown() {
     updateBottomJe();
 }
 
+void DocumentWindow::showAddedLines(const QString& number) {
+    if (!number.isEmpty())
+        numberLabel->setText(number);
+    openGridViewData(this->number());
+    updateBottomJe();
+}
+
 void DocumentWindow::btnAddOldClick() {
     pickerDocContext = m_kind->tag;
-    const QString after = showPicker(entryTarget());
-    if (!after.isEmpty())
-        numberLabel->setText(after);
-    openGridViewData(number());
-    updateBottomJe();
+    showAddedLines(showPicker(entryTarget()));
 }
 
 void DocumentWindow::newGoodsClick() {
@@ -484,7 +504,21 @@ void DocumentWindow::newGoodsClick() {
 
 void DocumentWindow::runLineDialog(int mode, const QString& goods, qint64 rowId,
                                    const DocTarget& target) {
-    lineDialog()->runFor(LineDialogMode(mode), goods, rowId, target);
+    const auto m = LineDialogMode(mode);
+    LineDialog* dialog = m == LineDialogMode::Entry || m == LineDialogMode::Pending
+                             ? lineDialogFor(rowId)
+                             : lineDialog();
+    dialog->runFor(m, goods, rowId, target);
+}
+
+void DocumentWindow::kitClick() {
+    if (kitButton)
+        showAddedLines(showKitIssue(entryTarget()));
+}
+
+void DocumentWindow::btnZpAddClick() {
+    if (btnZpAdd)
+        showAddedLines(showGiftPicker(entryTarget()));
 }
 
 void DocumentWindow::btnModiClick() {
@@ -525,6 +559,7 @@ SaveInput DocumentWindow::saveInput() const {
     const DocTarget t = entryTarget();
     in.number = t.number;
     in.date = t.date;
+    in.dateTime = dateCg->dateTime().toString(dateCg->displayFormat());
     in.party = m_partySn;
     in.partyText = tParty ? tParty->text() : QString();
     in.warehouse = t.warehouse;
@@ -668,6 +703,14 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
             else if (tab == 0)
                 newGoodsClick();
             return;
+        case Qt::Key_F8:
+            if (entryPanel && partyPanel->btnAdd)
+                btnGhsAddClick();
+            return;
+        case Qt::Key_F3:
+            if (!entryPanel && !tabPanel && (tab == 0 || m_spec.entryKeysOnEveryTab))
+                kitClick();
+            return;
         case Qt::Key_F5:
             if (entryPanel && !m_spec.f5SavesOverPartyPanel)
                 partyPanel->take();
@@ -677,12 +720,16 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
                 btnOKClick();
             return;
         case Qt::Key_F2:
-            if (tab == 0)
+            if (entryPanel && m_spec.f2SearchesPartyPanel) {
+                if (partyPanel->tkey)
+                    partyPanel->tkey->setFocus();
+            } else if (tab == 0 || m_spec.entryKeysOnEveryTab) {
                 btnAddOldClick();
-            else if (tab == 1)
+            } else if (tab == 1) {
                 btnSearch2Click();
-            else if (m_spec.f2SearchesQuery)
+            } else if (m_spec.f2SearchesQuery) {
                 btnSearch3Click();
+            }
             return;
         case Qt::Key_Escape:
             if (entryPanel)

@@ -15,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -49,6 +50,8 @@ struct DocWindowSpec {
     QString warehouseCaption = QStringLiteral("仓库：");
     QString handlerCaption = QStringLiteral("经办人：");
     QString handlerCaller; // the handler picker's caller tag: "jh"
+    QString noteCaption = QStringLiteral("备注：");
+    QString addOldCaption = QStringLiteral("老商品添加(F2)"); // btnAddOld
     // The party: the entry field and its panel.
     QString partyFieldName; // tParty's object name: "tghs"
     QString partyCaption;   // "供货商："
@@ -60,6 +63,14 @@ struct DocWindowSpec {
     DocGridSpec entry;                  // cxGridView
     bool printsOnSave = true;           // paraPrintOnSave prints the document when saved
     bool f5SavesOverPartyPanel = false; // F5 saves also while the party panel is open
+    // F2 opens the goods picker (and F3 the kit issue) on every tab, unless a party panel is
+    // open.
+    bool entryKeysOnEveryTab = false;
+    bool f2SearchesPartyPanel = false; // F2 goes to the open party panel's search field
+    // The line commands of kits and gifts (DocKind::kits, gifts): object names and captions.
+    QString kitButtonName = QStringLiteral("btnAddNew");
+    QString kitCaption = QStringLiteral("材料套料出库(F3)");
+    QString giftCaption = QStringLiteral("添加赠品");
 
     // ---- Pending tab.
     QString pendingPartyCaption = QStringLiteral("供货商：");
@@ -137,6 +148,9 @@ public:
     void tSptmKeyDown();
     virtual void btnAddOldClick();
     void newGoodsClick();
+    // The kit issue and the gift picker for the unsaved document (kitButton, btnZpAdd).
+    void kitClick();
+    void btnZpAddClick();
     void btnModiClick();
     void btnDelClick();
     void btnInOutClick();
@@ -155,6 +169,7 @@ public:
     void btnSearch2Click();
     void setShspList();
     void btnAddClick();
+    void btnZpAdd2Click(); // gifts for the selected pending document
     void btnTab2ModiClick();
     void btnDeleClick();
     void btn_DateClick();
@@ -206,13 +221,15 @@ public:
     QLineEdit* tParty = nullptr; // partyFieldName; nullptr without a supplier or customer
     QToolButton* btnSeleGhs = nullptr;
     PartyPanel* partyPanel = nullptr; // entryPanel.name
-    QDateEdit* dateCg;
+    QDateTimeEdit* dateCg;            // a date, or date and time (DocKind::dateTime)
     QComboBox* comCk;
     QComboBox* comUser;
     QToolButton* btnUser;
     QLineEdit* tnote;
     QPushButton* btnAddOld;
     QPushButton* newGoodsButton = nullptr; // "btnAddNew" "新商品添加(F9)" (DocKind::newGoods)
+    QPushButton* kitButton = nullptr;      // kitButtonName (DocKind::kits)
+    QPushButton* btnZpAdd = nullptr;       // "添加赠品" (DocKind::gifts)
     QPushButton* btnModi;
     QPushButton* btnDel;
     QPushButton* btnInOut;
@@ -241,6 +258,7 @@ public:
     QLabel* ghsname;
     DataGrid* pendingLinesGrid; // pendingLines.name
     QPushButton* btnAdd;
+    QPushButton* btnZpAdd2 = nullptr; // "添加赠品" of the pending tab (DocKind::gifts)
     QPushButton* btnTab2Modi;
     QPushButton* btnDele;
     QPushButton* btn_Date;
@@ -303,9 +321,21 @@ protected:
     // The dialogs the window opens.
     virtual QString showPicker(const DocTarget& target) = 0; // the number afterwards
     virtual LineDialog* lineDialog() = 0;
+    // The dialog that changes a line of the unsaved or a pending document: the line dialog,
+    // or a kind's own for some lines (a sale's gift line).
+    virtual LineDialog* lineDialogFor(qint64 lineId) {
+        Q_UNUSED(lineId);
+        return lineDialog();
+    }
+    // The kit issue and the gift picker of kinds that have them (DocKind::kits, gifts); the
+    // document's number afterwards.
+    virtual QString showKitIssue(const DocTarget& target) { return target.number; }
+    virtual QString showGiftPicker(const DocTarget& target) { return target.number; }
     virtual void showImport() {}
     virtual void showAuditDialog(const PendingDoc& doc) = 0;
     virtual void showHeaderEdit(const PendingDoc& doc) = 0;
+    // The title of the 单据表's print (its variable bTitle).
+    virtual QString docsListTitle() const { return m_spec.queryDocsTitle; }
     // The date of the selected pending document.
     virtual QString pendingDate() const;
     // Before a document is printed or previewed: the print-style choice where the kind has
@@ -319,6 +349,9 @@ protected:
 
     QString partySn() const { return m_partySn; }
     void setParty(const QString& sn, const QString& name);
+    // After lines were added to the unsaved document: the number they went under (when not
+    // empty), the grid and the totals.
+    void showAddedLines(const QString& number);
     void runLineDialog(int mode, const QString& goods, qint64 rowId, const DocTarget& target);
     void showLineButtons(bool hasLines);
     void previewDocument(const QString& number, bool unsaved);

@@ -111,6 +111,12 @@ void DocumentWindow::buildPendingTab() {
     btnDele = namedButton(cxTab2, QStringLiteral("btnDele"), QStringLiteral("删除商品"));
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addWidget(btnAdd);
+    if (m_kind->gifts) {
+        btnZpAdd2 = namedButton(cxTab2, QStringLiteral("btnZpAdd2"), m_spec.giftCaption);
+        lineButtons->addWidget(btnZpAdd2);
+        connect(btnZpAdd2, &QPushButton::clicked, this,
+                commandSlot(this, &DocumentWindow::btnZpAdd2Click));
+    }
     lineButtons->addWidget(btnTab2Modi);
     lineButtons->addWidget(btnDele);
     auto* split = new QSplitter(Qt::Vertical, cxTab2);
@@ -446,11 +452,6 @@ void DocumentWindow::reopenPending(qint64 focusId) {
     if (focusId != 0)
         pendingGrid->locate(QStringLiteral("id"), focusId);
     setShspList();
-    const bool rows = pendingGrid->rowCount() > 0;
-    btnAdd->setEnabled(rows && (m_kind->pendingAddRight == 0 ||
-                                hasRight(m_kind->rightColumn, m_kind->pendingAddRight)));
-    btnTab2Modi->setEnabled(rows);
-    btnDele->setEnabled(rows);
 }
 
 void DocumentWindow::btnSearch2Click() {
@@ -464,14 +465,24 @@ void DocumentWindow::btnSearch2Click() {
 void DocumentWindow::setShspList() {
     ghsname->clear();
     DmQuery& lines = dmQuery(m_spec.pendingLines.query);
-    if (!hasPendingRow()) {
+    const bool header = hasPendingRow();
+    if (!header) {
         lines.close();
-        return;
+    } else {
+        ghsname->setText(variantText(pendingGrid->currentValue(m_spec.entryPanel.nameField)));
+        const QString number = pendingTarget().number;
+        openQuery(lines, documentLinesSql(kindOf(number)), {number});
+        showQuery(*pendingLinesGrid, lines);
     }
-    ghsname->setText(variantText(pendingGrid->currentValue(m_spec.entryPanel.nameField)));
-    const QString number = pendingTarget().number;
-    openQuery(lines, documentLinesSql(kindOf(number)), {number});
-    showQuery(*pendingLinesGrid, lines);
+    // The line commands act on the selected document's lines; adding needs the kind's right.
+    const bool hasLines = header && pendingLinesGrid->rowCount() > 0;
+    const bool mayAdd =
+        m_kind->pendingAddRight == 0 || hasRight(m_kind->rightColumn, m_kind->pendingAddRight);
+    btnAdd->setEnabled(hasLines && mayAdd);
+    if (btnZpAdd2)
+        btnZpAdd2->setEnabled(hasLines && mayAdd);
+    btnTab2Modi->setEnabled(hasLines);
+    btnDele->setEnabled(hasLines);
 }
 
 void DocumentWindow::btnAddClick() {
@@ -481,6 +492,17 @@ void DocumentWindow::btnAddClick() {
     {
         const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
         showPicker(target);
+    }
+    reopenPending(target.headerId);
+}
+
+void DocumentWindow::btnZpAdd2Click() {
+    if (!btnZpAdd2 || !hasPendingRow() || !btnZpAdd2->isEnabled())
+        return;
+    const DocTarget target = pendingTarget();
+    {
+        const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
+        showGiftPicker(target);
     }
     reopenPending(target.headerId);
 }
@@ -709,10 +731,10 @@ void DocumentWindow::btn_Prin3Click() {
         if (docsGrid->rowCount() == 0)
             return;
         QHash<QString, QString> variables = period;
-        variables.insert(QStringLiteral("bTitle"), m_spec.queryDocsTitle);
+        const QString title = docsListTitle();
+        variables.insert(QStringLiteral("bTitle"), title);
         printList(m_spec.queryDocsTemplate, *docsGrid, variables,
-                  m_spec.queryDocsTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("单据表")
-                                                  : m_spec.queryDocsTitle);
+                  title.isEmpty() ? m_kind->texts.caption + QStringLiteral("单据表") : title);
         break;
     }
     case DocView::Summary:

@@ -42,7 +42,8 @@ DmQuery& selection() {
     return dmQuery(QStringLiteral("Q_Tempspxf"));
 }
 
-QList<GridColumn> goodsColumns(const QString& priceCaption, const QString& label) {
+QList<GridColumn> goodsColumns(const QString& priceField, const QString& priceCaption,
+                               const QString& label) {
     GridColumn sn = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     sn.withFooter(SummaryKind::Text, label);
     GridColumn name = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -52,7 +53,7 @@ QList<GridColumn> goodsColumns(const QString& priceCaption, const QString& label
             textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
             textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-            amountColumn(QStringLiteral("g_jj"), priceCaption),
+            amountColumn(priceField, priceCaption),
             qtyColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"))};
 }
 
@@ -90,9 +91,8 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     tsl->installEventFilter(this);
     tsl->setMinimum(0);
 
-    cxGridView->setColumns(goodsColumns(QStringLiteral("参考进价"), QStringLiteral("合计：")));
-    cxGridGoods2View->setColumns(
-        goodsColumns(QStringLiteral("参考进价"), QStringLiteral("合计数量")));
+    setGoodsListColumns(QStringLiteral("g_jj"), QStringLiteral("参考进价"),
+                        QStringLiteral("合计："), QStringLiteral("合计数量"));
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
         g->setMultiSelect(true);
         g->setFooterVisible(true);
@@ -120,6 +120,7 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
 
     auto* search = new QGroupBox(this);
     auto* s = new QGridLayout(search);
+    m_searchGrid = s;
     s->addWidget(docLabel(search, QStringLiteral("步骤一：")), 0, 0);
     s->addWidget(Label5, 0, 1);
     s->addWidget(tkey, 0, 2, 1, 2);
@@ -272,7 +273,8 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     reopenSelection();
 
     ColumnRoles roles;
-    roles.amounts = {QStringLiteral("g_jj"), QStringLiteral("ts_dj"), QStringLiteral("ts_zje")};
+    roles.amounts = {m_priceField, QStringLiteral("ts_dj"), QStringLiteral("ts_zje")};
+    roles.rates = {QStringLiteral("ts_dzl")};
     roles.quantities = {QStringLiteral("kc_sl"), QStringLiteral("ts_sl")};
     roles.colours = {QStringLiteral("color_name")};
     roles.notes = {QStringLiteral("t_ph")};
@@ -313,7 +315,15 @@ void GoodsPicker::hcjSx() {
 }
 
 void GoodsPicker::setFirstListFooter(const QString& caption) {
-    cxGridView->setColumns(goodsColumns(QStringLiteral("参考进价"), caption));
+    cxGridView->setColumns(goodsColumns(m_priceField, m_priceCaption, caption));
+}
+
+void GoodsPicker::setGoodsListColumns(const QString& priceField, const QString& priceCaption,
+                                      const QString& firstFooter, const QString& secondFooter) {
+    m_priceField = priceField;
+    m_priceCaption = priceCaption;
+    cxGridView->setColumns(goodsColumns(priceField, priceCaption, firstFooter));
+    cxGridGoods2View->setColumns(goodsColumns(priceField, priceCaption, secondFooter));
 }
 
 QString GoodsPicker::sortColumn(const QString& field) const {
@@ -426,7 +436,7 @@ void GoodsPicker::btnOKClick() {
 bool GoodsPicker::confirmClose() {
     if (scratchCount() == 0)
         return true;
-    switch (appPrompt().askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    switch (appPrompt().askYesNoCancel(m_kind.texts.pickerCloseQuestion)) {
     case Prompt::Answer::Yes:
         m_copiedTo = copyScratchToDocument(m_kind, m_target);
         m_target.number = m_copiedTo;

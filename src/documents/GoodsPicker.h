@@ -7,6 +7,7 @@
 
 class ClassTreeView;
 class DataGrid;
+class QGridLayout;
 class LineDialog;
 class QCheckBox;
 class NumberEdit;
@@ -71,6 +72,9 @@ protected:
                                  QVariantList& binds) const;
     // The caption of the goods list's footer on the page "商品清单".
     void setFirstListFooter(const QString& caption);
+    // The price column of both goods lists and the captions of their footers.
+    void setGoodsListColumns(const QString& priceField, const QString& priceCaption,
+                             const QString& firstFooter, const QString& secondFooter);
     // The column a goods list is ordered by when the operator sorts by a field.
     virtual QString sortColumn(const QString& field) const;
     // The line dialog the picker adds and modifies through (created by the window).
@@ -83,6 +87,9 @@ protected:
     void reject() override;
 
     const DocKind& m_kind;
+    // The search box's grid (step lines, search field, party check box, default quantity),
+    // where a kind's picker adds its own controls.
+    QGridLayout* m_searchGrid = nullptr;
 
 private:
     void runLineDialog(int mode, const QString& goods, qint64 rowId);
@@ -90,6 +97,8 @@ private:
     bool confirmClose();
 
     DocTarget m_target;
+    QString m_priceField;
+    QString m_priceCaption;
     QString m_copiedTo;
     QString m_sortClause;
     bool m_enterMovedFocus = false;

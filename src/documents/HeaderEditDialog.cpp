@@ -29,9 +29,9 @@ void selectText(QComboBox& combo, const QString& text, bool fallBackToFirst) {
 
 } // namespace
 
-HeaderEditDialog::HeaderEditDialog(QWidget* parent)
+HeaderEditDialog::HeaderEditDialog(QWidget* parent, const HeaderEditCaptions& captions)
     : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
-      dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comGhs(new QComboBox(this)),
+      dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comParty(new QComboBox(this)),
       comUser(new QComboBox(this)),
       btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
       btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
@@ -40,13 +40,13 @@ HeaderEditDialog::HeaderEditDialog(QWidget* parent)
     dateCg->setDisplayFormat(kDateFormat);
     dateCg->setCalendarPopup(true);
     comCk2->setObjectName(QStringLiteral("comCk2"));
-    comGhs->setObjectName(QStringLiteral("comGhs"));
+    comParty->setObjectName(captions.partyName);
     comUser->setObjectName(QStringLiteral("comUser"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单号："), gldjh);
     form->addRow(QStringLiteral("开单日期："), dateCg);
-    form->addRow(QStringLiteral("进货仓库："), comCk2);
-    form->addRow(QStringLiteral("供货商名称："), comGhs);
+    form->addRow(captions.warehouse, comCk2);
+    form->addRow(captions.party, comParty);
     form->addRow(QStringLiteral("经办人："), comUser);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -90,17 +90,17 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
                        QStringLiteral("ck_sn"), QStringLiteral("id"));
     selectText(*comCk2, h.value(QStringLiteral("ck_name")).toString(), true);
 
-    comGhs->setVisible(!kind.partyColumn.isEmpty());
-    if (!kind.partyColumn.isEmpty()) {
-        fillKeyedComboWhere(*comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
-                            QStringLiteral("ghs_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ghs_forbid=0"), QString());
-        const QString party =
-            getScalar(QStringLiteral("select b.ghs_name from %1 a,jxc_ghsxx b where "
-                                     "a.%2=b.ghs_sn and a.id=?")
-                          .arg(kind.headerTable, kind.partyColumn),
-                      {doc.headerId});
-        selectText(*comGhs, party, true);
+    const PartyTable p = partyTableOf(kind.party);
+    const bool party = !kind.partyColumn.isEmpty() && !p.table.isEmpty();
+    comParty->setVisible(party);
+    if (party) {
+        fillKeyedComboWhere(*comParty, p.table, p.nameColumn, p.snColumn, QStringLiteral("id"),
+                            QStringLiteral("where %1=0").arg(p.forbidColumn), QString());
+        const QString name = getScalar(
+            QStringLiteral("select b.%1 from %2 a,%3 b where a.%4=b.%5 and a.id=?")
+                .arg(p.nameColumn, kind.headerTable, p.table, kind.partyColumn, p.snColumn),
+            {doc.headerId});
+        selectText(*comParty, name, true);
     }
     fillKeyedComboWhere(*comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                         QStringLiteral("u_sn"), QStringLiteral("id"),
@@ -145,8 +145,8 @@ QString HeaderEditDialog::btnSaveClick() {
     in.date = dateCg->date().toString(kDateFormat);
     in.warehouse =
         comCk2->currentIndex() >= 0 ? getCxComboKey(*comCk2, comCk2->currentIndex()) : QString();
-    in.party =
-        comGhs->currentIndex() >= 0 ? getCxComboKey(*comGhs, comGhs->currentIndex()) : QString();
+    in.party = comParty->currentIndex() >= 0 ? getCxComboKey(*comParty, comParty->currentIndex())
+                                             : QString();
     in.handler = getCxComboKey(*comUser, comUser->currentIndex());
     HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
     m_saved = saveHeaderEdit(*m_kind, in, appPrompt(), &verdict);

@@ -11,13 +11,21 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
-// The header edit of a pending document ("修改开单日期"): its date, party, warehouse and
-// handler. A date change proposes a number of the new date; the save moves the document and
-// every line of it there (HeaderEditLogic). Created once by its window.
+// The captions of a header edit's warehouse and party, and the party combo's object name.
+struct HeaderEditCaptions {
+    QString warehouse = QStringLiteral("进货仓库：");
+    QString party = QStringLiteral("供货商名称：");
+    QString partyName = QStringLiteral("comGhs");
+};
+
+// The header edit of a pending document ("修改开单日期"): its date, party (a supplier or a
+// customer, as the kind has), warehouse and handler. A date change proposes a number of the
+// new date; the save moves the document and every line of it there (HeaderEditLogic).
+// Created once by its window.
 class HeaderEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit HeaderEditDialog(QWidget* parent);
+    explicit HeaderEditDialog(QWidget* parent, const HeaderEditCaptions& captions = {});
 
     // Call before exec(): the kind and the pending document chosen.
     void FormActivate(const DocKind& kind, const PendingDoc& doc);
@@ -31,7 +39,7 @@ public:
     QLabel* gldjh;
     QDateEdit* dateCg;
     QComboBox* comCk2;
-    QComboBox* comGhs;
+    QComboBox* comParty; // HeaderEditCaptions::partyName
     QComboBox* comUser;
     QPushButton* btnSave;
     QPushButton* btnExit;

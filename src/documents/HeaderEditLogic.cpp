@@ -4,6 +4,9 @@
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Numbering.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "platform/Prompt.h"
 
 namespace {
 
@@ -66,4 +69,25 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
                 {number, current});
     tx.commit();
     return number;
+}
+
+HeaderEditVerdict checkHeaderEditWarehouse(const QString& lineTable, const HeaderEditInput& input,
+                                           bool discountLineCounts, const QString& stockType,
+                                           Prompt& prompt) {
+    const QString missing = getScalar(
+        QStringLiteral("select g_sn from %1 where %2gl_djh=? and g_sn not in (select g_sn from "
+                       "jxc_kcsp where ck_sn=?) order by id limit 1")
+            .arg(lineTable,
+                 discountLineCounts ? QString() : QStringLiteral("g_sn<>'00000000' and ")),
+        {input.number, input.warehouse});
+    if (!missing.isEmpty()) {
+        prompt.inform(QStringLiteral("当前仓库中不存在商品：“") + missing +
+                      QStringLiteral("”，不能更换仓库！"));
+        return HeaderEditVerdict::StayOpen;
+    }
+    if (stockType.isEmpty())
+        return HeaderEditVerdict::Proceed;
+    return approveNegativeStock(input.number, input.warehouse, stockType, prompt)
+               ? HeaderEditVerdict::Proceed
+               : HeaderEditVerdict::Close;
 }

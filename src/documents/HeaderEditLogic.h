@@ -20,3 +20,12 @@ QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
 // stays open after a refusal.
 QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
                        HeaderEditVerdict* verdict = nullptr);
+
+// The check of a header edit that moves a document out of a warehouse: every goods of its
+// lines (the discount line left out unless discountLineCounts) must have a stock row in the
+// new warehouse, else "当前仓库中不存在商品：“…”，不能更换仓库！" and the dialog stays open;
+// then, for a stock type (negativeStockMessage: "XS", "CT" ...; '' for none), the
+// negative-stock refusal (the dialog closes) or question (No closes it).
+HeaderEditVerdict checkHeaderEditWarehouse(const QString& lineTable, const HeaderEditInput& input,
+                                           bool discountLineCounts, const QString& stockType,
+                                           Prompt& prompt);

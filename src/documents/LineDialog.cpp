@@ -25,6 +25,8 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 NumberEdit* numberEdit(QWidget* parent, const QString& name) {
@@ -38,19 +40,18 @@ NumberEdit* numberEdit(QWidget* parent, const QString& name) {
 
 } // namespace
 
-LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
+LineDialog::LineDialog(const DocKind& kind, QWidget* parent, const QString& priceName)
     : FieldDialog(parent), gsn(new QLabel(this)), gname(new QLabel(this)), ggname(new QLabel(this)),
       dwname(new QLabel(this)), colorname(new QLabel(this)),
       lcolor(docLabel(this, QStringLiteral("颜        色："), QStringLiteral("lcolor"))),
       gbz(new QLabel(this)), gsccs(new QLabel(this)), gkc(new QLabel(this)),
-      gscjj(new QLabel(this)), lscjj(docLabel(this, QStringLiteral("上次进价："))),
-      tsl(numberEdit(this, QStringLiteral("tsl"))),
-      tgpjjj(numberEdit(this, QStringLiteral("tgpjjj"))), tnote(new QLineEdit(this)),
-      lnote(docLabel(this, QStringLiteral("备注："))),
+      gscjj(new QLabel(this)), lscjj(docLabel(this, kind.texts.lineLastPriceCaption)),
+      tsl(numberEdit(this, QStringLiteral("tsl"))), priceEdit(numberEdit(this, priceName)),
+      tnote(new QLineEdit(this)), lnote(docLabel(this, QStringLiteral("备注："))),
       tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
-      m_kind(kind) {
+      m_kind(kind), m_input(new QGridLayout) {
     setWindowTitle(kind.texts.lineDialogCaption);
     const QList<std::pair<QLabel*, const char*>> names{{gsn, "gsn"},
                                                        {gname, "gname"},
@@ -68,11 +69,12 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(60);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setColumns({textColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90),
-                            textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-                            amountColumn(m_kind.priceColumn, QStringLiteral("采购单价")),
-                            qtyColumn(m_kind.qtyColumn, QStringLiteral("数量"), 70, true),
-                            amountColumn(m_kind.amountColumn, QStringLiteral("总金额"))});
+    cxGridView->setColumns(
+        {textColumn(QStringLiteral("j_jhrq"), kind.texts.lineHistoryDateCaption, 90),
+         textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+         amountColumn(m_kind.priceColumn, kind.texts.lineHistoryPriceCaption),
+         qtyColumn(m_kind.qtyColumn, QStringLiteral("数量"), 70, true),
+         amountColumn(m_kind.amountColumn, QStringLiteral("总金额"))});
     cxGridView->setFooterVisible(true);
 
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
@@ -98,11 +100,11 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     ++row;
     add(QStringLiteral("备        注："), gbz, 0);
 
-    auto* input = new QGridLayout;
+    QGridLayout* input = m_input;
     input->addWidget(new QLabel(QStringLiteral("数量："), this), 0, 0);
     input->addWidget(tsl, 0, 1);
-    input->addWidget(new QLabel(QStringLiteral("参考进价："), this), 0, 2);
-    input->addWidget(tgpjjj, 0, 3);
+    input->addWidget(new QLabel(kind.texts.linePriceCaption, this), 0, 2);
+    input->addWidget(priceEdit, 0, 3);
     input->addWidget(lnote, 1, 0);
     input->addWidget(tnote, 1, 1);
     input->addWidget(new QLabel(QStringLiteral("总金额："), this), 1, 2);
@@ -119,16 +121,15 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     layout->addLayout(buttons);
     resize(620, 480);
 
-    setTabOrder(tsl, tgpjjj);
-    setTabOrder(tgpjjj, tnote);
+    setTabOrder(tsl, priceEdit);
+    setTabOrder(priceEdit, tnote);
     setTabOrder(tnote, tzje);
-    connect(tgpjjj, &NumberEdit::valueEdited, this,
-            commandSlot(this, &LineDialog::tgpjjjPropertiesChange));
+    connect(priceEdit, &NumberEdit::valueEdited, this, commandSlot(this, &LineDialog::priceEdited));
     connect(tsl, &NumberEdit::valueEdited, this,
             commandSlot(this, &LineDialog::tslPropertiesChange));
     connect(tzje, &NumberEdit::valueEdited, this, commandSlot(this, &LineDialog::tzjeKeyUp));
     // A field typed into and left shows the line as the confirmation stores it.
-    for (NumberEdit* e : {tsl, tgpjjj, tzje})
+    for (NumberEdit* e : {tsl, priceEdit, tzje})
         connect(e, &NumberEdit::typingFinished, this, commandSlot([this] {
                     if (!m_loading)
                         showAmounts();
@@ -174,7 +175,7 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     m_loading = true;
     m_context = context;
     m_written = false;
-    setAmountDecimals(*tgpjjj);
+    setAmountDecimals(*priceEdit);
     setAmountDecimals(*tzje);
     setQtyDecimals(*tsl);
     tzje->setValue(0);
@@ -205,28 +206,24 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     roles.quantities = {m_kind.qtyColumn};
     applyColumnRoles(*cxGridView, roles, canSeeKindPrices(m_kind));
 
-    double price = proposedPrice(context);
-    double qty = tsl->value();
-    QString note;
-    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending) {
-        const LineValues line = readLine(m_kind, context.rowId);
-        price = line.price;
-        qty = line.qty;
-        note = line.note;
-    } else if (context.mode == LineDialogMode::PickerModify) {
-        const LineValues line = readScratch(m_kind, context.rowId);
-        price = line.price;
-        qty = line.qty;
-        note = line.note;
+    std::optional<LineValues> edited;
+    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending)
+        edited = readLine(m_kind, context.rowId);
+    else if (context.mode == LineDialogMode::PickerModify)
+        edited = readScratch(m_kind, context.rowId);
+    if (edited) {
+        tnote->setText(edited->note);
+        m_entry.load(edited->price, edited->qty, edited->rate);
+    } else {
+        m_entry.load(proposedPrice(context), tsl->value());
     }
-    tnote->setText(note);
-    m_entry.load(price, qty);
+    fillKindFields(context, edited ? &*edited : nullptr);
     showAmounts();
 
     const bool prices = canSeeKindPrices(m_kind);
-    gscjj->setVisible(prices);
-    lscjj->setVisible(prices);
-    tgpjjj->setVisible(prices);
+    gscjj->setVisible(prices && !m_kind.texts.lineLastPriceCaption.isEmpty());
+    lscjj->setVisible(prices && !m_kind.texts.lineLastPriceCaption.isEmpty());
+    priceEdit->setVisible(prices);
     tzje->setVisible(prices);
     tnote->setVisible(paraOn(paraShowGoodsNote));
     lnote->setVisible(paraOn(paraShowGoodsNote));
@@ -243,15 +240,15 @@ void LineDialog::showAmounts() {
     const bool was = m_loading;
     m_loading = true;
     tsl->setValue(m_entry.qty());
-    tgpjjj->setExactValue(m_entry.price());
+    priceEdit->setExactValue(m_entry.price());
     tzje->setValue(m_entry.amount());
     m_loading = was;
 }
 
-void LineDialog::tgpjjjPropertiesChange() {
+void LineDialog::priceEdited() {
     if (m_loading)
         return;
-    m_entry.setPrice(tgpjjj->value());
+    m_entry.setPrice(priceEdit->value());
     tzje->setValue(m_entry.amount());
 }
 
@@ -266,7 +263,7 @@ void LineDialog::tzjeKeyUp() {
     if (m_loading || m_entry.qty() == 0)
         return;
     m_entry.typeAmount(tzje->value());
-    tgpjjj->setExactValue(m_entry.price());
+    priceEdit->setExactValue(m_entry.price());
 }
 
 void LineDialog::cxGridViewCellDblClick() {
@@ -274,7 +271,7 @@ void LineDialog::cxGridViewCellDblClick() {
     if (row < 0)
         return;
     m_entry.load(cxGridView->value(row, m_kind.priceColumn).toDouble(),
-                 cxGridView->value(row, m_kind.qtyColumn).toDouble());
+                 cxGridView->value(row, m_kind.qtyColumn).toDouble(), m_entry.rate());
     showAmounts();
 }
 
@@ -287,7 +284,13 @@ bool LineDialog::btnOKClick() {
         appPrompt().inform(QStringLiteral("数量不能为0！"));
         return false;
     }
-    const LineValues line = currentLine();
+    writeLine(currentLine());
+    m_written = true;
+    accept();
+    return true;
+}
+
+void LineDialog::writeLine(const LineValues& line) {
     switch (m_context.mode) {
     case LineDialogMode::NewGoods:
         // The first line may move the document off a number other operators' lines hold.
@@ -306,9 +309,6 @@ bool LineDialog::btnOKClick() {
         updatePendingLine(m_kind, m_context.target.number, m_context.rowId, line);
         break;
     }
-    m_written = true;
-    accept();
-    return true;
 }
 
 void LineDialog::done(int result) {

@@ -7,6 +7,7 @@
 
 class DataGrid;
 class NumberEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +35,9 @@ struct LineDialogContext {
 class LineDialog : public FieldDialog {
     Q_OBJECT
 public:
-    LineDialog(const DocKind& kind, QWidget* parent);
+    // priceName: the object name of the price field (the Parts name it per kind).
+    LineDialog(const DocKind& kind, QWidget* parent,
+               const QString& priceName = QStringLiteral("tgpjjj"));
 
     // Call before exec(): fills the dialog for the line.
     void FormActivate(const LineDialogContext& context);
@@ -43,7 +46,7 @@ public:
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
     // The line as the confirmation would store it.
-    LineValues currentLine() const;
+    virtual LineValues currentLine() const;
     bool written() const { return m_written; }
     // The number of the document the dialog worked on, after a new line moved it to a fresh
     // one where other operators' lines held its own.
@@ -51,10 +54,10 @@ public:
 
     // Typing into the fields (what the edits' signals do): the coupled fields follow the
     // one typed, which is never rewritten while it has the cursor.
-    void tgpjjjPropertiesChange();
+    void priceEdited();
     void tslPropertiesChange();
-    void tzjeKeyUp();
-    void cxGridViewCellDblClick();
+    virtual void tzjeKeyUp();
+    virtual void cxGridViewCellDblClick();
 
     QLabel* gsn;
     QLabel* gname;
@@ -68,7 +71,7 @@ public:
     QLabel* gscjj;
     QLabel* lscjj;
     NumberEdit* tsl;
-    NumberEdit* tgpjjj;
+    NumberEdit* priceEdit; // the price; its object name is the kind's
     QLineEdit* tnote;
     QLabel* lnote;
     NumberEdit* tzje;
@@ -81,17 +84,29 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+    // What a kind's dialog fills beyond the frame's fields once the line is loaded: the
+    // line being edited (nullptr for a new one).
+    virtual void fillKindFields(const LineDialogContext& context, const LineValues* edited) {
+        Q_UNUSED(context);
+        Q_UNUSED(edited);
+    }
+    // Writes the line where the mode says; the document's number may move (a new line).
+    void writeLine(const LineValues& line);
+    // Shows price, quantity and amount (and what a kind shows with them) as the entry holds
+    // them, without acting on the changes.
+    virtual void showAmounts();
 
     void okPressed() override;
     void done(int result) override;
 
     const DocKind& m_kind;
-
-private:
-    void showAmounts();
-
+    // The row of fields under the goods (quantity, price, note, amount) a kind's dialog adds
+    // its own to.
+    QGridLayout* m_input;
     LineDialogContext m_context;
     LineEntry m_entry;
     bool m_loading = false;
+
+private:
     bool m_written = false;
 };

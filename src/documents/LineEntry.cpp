@@ -5,26 +5,43 @@
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 
-void LineEntry::load(double price, double qty) {
+void LineEntry::recompute() {
+    m_amount = lineAmount(m_price * m_rate, m_qty);
+}
+
+void LineEntry::load(double price, double qty, double rate) {
     m_price = price;
     m_qty = qty;
-    m_amount = lineAmount(m_price, m_qty);
+    m_rate = rate;
+    recompute();
 }
 
 void LineEntry::setPrice(double price) {
     m_price = price;
-    m_amount = lineAmount(m_price, m_qty);
+    recompute();
 }
 
 void LineEntry::setQty(double qty) {
     m_qty = qty;
-    m_amount = lineAmount(m_price, m_qty);
+    recompute();
+}
+
+void LineEntry::setRate(double rate) {
+    m_rate = rate;
+    if (rate != 0)
+        recompute();
 }
 
 void LineEntry::typeAmount(double amount) {
     if (m_qty == 0)
         return;
-    m_price = amount / m_qty;
+    if (m_amountSetsRate) {
+        if (m_price == 0)
+            return;
+        m_rate = amount / (m_price * m_qty);
+    } else {
+        m_price = amount / m_qty;
+    }
     // price × quantity gives the typed amount back, but for the last bits of a double.
     m_amount = toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
 }
@@ -35,6 +52,7 @@ LineValues LineEntry::stored(const QString& goods, const QString& note) const {
     line.price = roundTo(m_price, amountDecimals);
     line.qty = m_qty;
     line.amount = m_amount;
+    line.rate = m_rate;
     line.note = note;
     return line;
 }

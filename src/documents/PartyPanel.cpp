@@ -62,11 +62,11 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     if (desc.editButtons) {
         if (!desc.addCaption.isEmpty()) {
-            btnAdd = namedButton(this, QStringLiteral("btnGhsAdd"), desc.addCaption);
+            btnAdd = namedButton(this, desc.addName, desc.addCaption);
             buttons->addWidget(btnAdd);
             connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);
         }
-        btnModi = namedButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
+        btnModi = namedButton(this, desc.modiName, desc.modiCaption);
         buttons->addWidget(btnModi);
         connect(btnModi, &QPushButton::clicked, this, commandSlot([this] {
                     if (!currentSn().isEmpty())

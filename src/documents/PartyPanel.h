@@ -34,6 +34,8 @@ struct PartyPanelSpec {
     QString currentMarker;  // "当前供货商"
     QString okName = QStringLiteral("btnGhsOK");
     QString exitName = QStringLiteral("btnGhsExit");
+    QString addName = QStringLiteral("btnGhsAdd");
+    QString modiName = QStringLiteral("btnGhsModi");
 };
 
 class PartyPanel : public QFrame {

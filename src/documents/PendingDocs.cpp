@@ -74,6 +74,37 @@ int auditAllPending(const DocKind& kind, const QList<PendingDoc>& docs, Prompt& 
                            prompt);
 }
 
+void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid,
+                          bool keepPaidOnAccount) {
+    Transaction tx;
+    const QString settle =
+        getScalar(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 limit 1")
+                      .arg(kind.settleColumn, kind.headerTable, kind.statusColumn),
+                  {number});
+    if (settle == u"1" && keepPaidOnAccount)
+        execSql(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=0")
+                    .arg(kind.headerTable, kind.dueColumn, kind.statusColumn),
+                {due, number});
+    else
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and %4=0")
+                    .arg(kind.headerTable, kind.dueColumn, kind.paidColumn, kind.statusColumn),
+                {due, paid, number});
+    tx.commit();
+}
+
+void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount) {
+    const double due = getScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and "
+                                                "gl_djh=?")
+                                     .arg(kind.amountColumn, kind.lineTable),
+                                 {QStringLiteral("00000000"), number})
+                           .toDouble();
+    const double all = getScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?")
+                                     .arg(kind.amountColumn, kind.lineTable),
+                                 {number})
+                           .toDouble();
+    updatePendingAmounts(kind, number, due, all, keepPaidOnAccount);
+}
+
 bool warehouseBound() {
     return paraWarehouseBinding == u"1" && roleSn != u"100001";
 }

@@ -35,6 +35,14 @@ int auditAllPending(const std::function<const DocKind&(const QString& number)>& 
 // Answers the number posted, '' when nothing was.
 QString auditPending(const DocKind& kind, const PendingDoc& doc, Prompt& prompt);
 
+// A pending document's header amounts after its lines changed: due and paid, or the due
+// alone when the header books the rest to the party's account (settlement 1) and
+// keepPaidOnAccount (the kind's paid-default parameter) holds. One transaction.
+void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid,
+                          bool keepPaidOnAccount);
+// The same from its lines: due the lines without the discount line, paid every line.
+void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount);
+
 // The condition that limits a list to the warehouses bound to the operator (paraWarehouseBinding
 // "1" and a role other than "100001"): " and <alias>.ck_asn like ? " with its bind appended to
 // binds; '' otherwise.

@@ -41,7 +41,8 @@ qint64 addScratch(const DocKind& kind, const LineValues& line) {
                         QStringLiteral("ts_sl"),  QStringLiteral("ts_zje"),
                         QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
                         QStringLiteral("t_ph")};
-    QVariantList values{line.goods, line.price, line.qty, line.amount, 1, operatorName, line.note};
+    QVariantList values{line.goods, line.price,   line.qty, line.amount,
+                        line.rate,  operatorName, line.note};
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         const QString scratch = kind.scratchColumns.value(it.key()).toString();
         if (scratch.isEmpty() || columns.contains(scratch))
@@ -63,11 +64,12 @@ qint64 addScratch(const DocKind& kind, const LineValues& line) {
 
 void updateScratch(const DocKind& kind, qint64 id, const LineValues& line) {
     QStringList sets{QStringLiteral("ts_dj=?"), QStringLiteral("ts_sl=?"),
-                     QStringLiteral("ts_zje=?"), QStringLiteral("t_ph=?")};
-    QVariantList values{line.price, line.qty, line.amount, line.note};
+                     QStringLiteral("ts_zje=?"), QStringLiteral("ts_dzl=?"),
+                     QStringLiteral("t_ph=?")};
+    QVariantList values{line.price, line.qty, line.amount, line.rate, line.note};
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         const QString scratch = kind.scratchColumns.value(it.key()).toString();
-        if (scratch.isEmpty() || scratch == u"ts_dzl")
+        if (scratch.isEmpty() || sets.contains(scratch + QStringLiteral("=?")))
             continue;
         sets << scratch + QStringLiteral("=?");
         values << it.value();
@@ -92,6 +94,7 @@ LineValues readScratch(const DocKind& kind, qint64 id) {
     line.qty = r.value(QStringLiteral("ts_sl")).toDouble();
     line.amount = r.value(QStringLiteral("ts_zje")).toDouble();
     line.note = r.value(QStringLiteral("t_ph")).toString();
+    line.rate = r.value(QStringLiteral("ts_dzl")).toDouble();
     for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it)
         line.extra.insert(it.key(), r.value(it.value().toString()));
     return line;
@@ -159,6 +162,10 @@ QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
     if (!kind.lineNoteColumn.isEmpty()) {
         columns << kind.lineNoteColumn;
         sources << QStringLiteral("t_ph");
+    }
+    if (!kind.rateColumn.isEmpty()) {
+        columns << kind.rateColumn;
+        sources << QStringLiteral("ts_dzl");
     }
     for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it) {
         columns << it.key();

@@ -9,12 +9,12 @@
 #include <QTextEdit>
 
 SettleAuditDialog::SettleAuditDialog(const QString& partyCaption, const QString& settleKind,
-                                     QWidget* parent)
-    : AuditConfirmDialog(parent), comJsfs(new QComboBox(this)), m_settleKind(settleKind) {
+                                     QWidget* parent, const AuditDialogNames& names)
+    : AuditConfirmDialog(parent, names), comJsfs(new QComboBox(this)), m_settleKind(settleKind) {
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    setTabOrder(tsfje, comJsfs);
+    setTabOrder(paidEdit, comJsfs);
     addDue(1, 0);
-    addInfo(1, 1, partyCaption, ghs_name);
+    addInfo(1, 1, partyCaption, partyName);
     addInfo(2, 0, QStringLiteral("操  作  员："), a_name);
     setSettlement(comJsfs);
     resize(480, 320);
@@ -23,7 +23,7 @@ SettleAuditDialog::SettleAuditDialog(const QString& partyCaption, const QString&
 void SettleAuditDialog::FormActivate(const Shown& shown, bool canSeePrices, Audit audit) {
     m_audit = std::move(audit);
     fillSettleModes(*comJsfs, m_settleKind);
-    ghs_name->setText(shown.partyName);
+    partyName->setText(shown.partyName);
     a_name->setText(shown.operatorName);
     showDocument(shown.number, shown.date, formatAmount(shown.due), shown.paid, shown.note,
                  canSeePrices);
@@ -32,6 +32,6 @@ void SettleAuditDialog::FormActivate(const Shown& shown, bool canSeePrices, Audi
 }
 
 QString SettleAuditDialog::audit() {
-    return m_audit ? m_audit(tsfje->value(), comJsfs->currentIndex(), tnote->toPlainText())
+    return m_audit ? m_audit(paidEdit->value(), comJsfs->currentIndex(), tnote->toPlainText())
                    : QString();
 }

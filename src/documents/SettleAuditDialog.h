@@ -26,7 +26,8 @@ public:
     // The audit with the values the operator left; answers the number posted.
     using Audit = std::function<QString(double paid, int settleMode, const QString& note)>;
 
-    SettleAuditDialog(const QString& partyCaption, const QString& settleKind, QWidget* parent);
+    SettleAuditDialog(const QString& partyCaption, const QString& settleKind, QWidget* parent,
+                      const AuditDialogNames& names = {});
 
     void FormActivate(const Shown& shown, bool canSeePrices, Audit audit);
 

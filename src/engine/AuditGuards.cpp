@@ -11,6 +11,7 @@
 #include "engine/SalesPosting.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
+#include "platform/Prompt.h"
 
 #include <QHash>
 
@@ -192,6 +193,17 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
         return QString();
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
            (toBool(paraAllowNegativeStock) ? c.askEnding : c.refuseEnding);
+}
+
+bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
+                          Prompt& prompt) {
+    const QString message = negativeStockMessage(docNo, warehouse, type);
+    if (message.isEmpty())
+        return true;
+    if (toBool(paraAllowNegativeStock))
+        return prompt.ask(message);
+    prompt.inform(message);
+    return false;
 }
 
 void resolveDocNoClash(const QString& docNo, const QString& type) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class Prompt;
+
 // Checks around the audit and un-audit of documents, and the repair of a document number
 // that several operators' pending documents share. The checks return texts and show
 // nothing; the windows show them.
@@ -22,6 +24,11 @@ QString canUnaudit(const QString& docNo);
 // (paraAllowNegativeStock on) or the refusal naming the first goods number short. Types
 // CJ, CT, XS, XT, LY, LT, SC, ST and DB (transfer lines jxc_dbsp); any other gives ''.
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type);
+
+// negativeStockMessage told the operator: true when stock suffices; else the question
+// (toBool(paraAllowNegativeStock); Yes goes on) or the refusal (false).
+bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
+                          Prompt& prompt);
 
 // When pending documents of several operators (types CJ, CT, XS, XT) share `docNo`: an
 // operator whose copy is audited loses his pending copies; of the other operators the one

@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "documents/DocQueries.h"
+#include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
@@ -175,7 +177,7 @@ SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settle
 }
 
 double storedPaid(double paid) {
-    return toBool(paraRoundTotals) ? roundTo(paid, totalDecimals()) : paid;
+    return storedTotal(paid);
 }
 
 ReceiptTotals receiptTotals(const QString& number, double typedPaid) {
@@ -245,32 +247,8 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     return number;
 }
 
-void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid) {
-    Transaction tx;
-    const QString settle =
-        getScalar(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 limit 1")
-                      .arg(kind.settleColumn, kind.headerTable, kind.statusColumn),
-                  {number});
-    if (settle == u"1" && toBool(paraPurchasePaidDefault))
-        execSql(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=0")
-                    .arg(kind.headerTable, kind.dueColumn, kind.statusColumn),
-                {due, number});
-    else
-        execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and %4=0")
-                    .arg(kind.headerTable, kind.dueColumn, kind.paidColumn, kind.statusColumn),
-                {due, paid, number});
-    tx.commit();
-}
-
 void updateCheckShdjYfje(const QString& number) {
-    const double due =
-        getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"),
-                  {kDiscountGoods, number})
-            .toDouble();
-    const double all =
-        getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {number})
-            .toDouble();
-    updatePendingAmounts(cgjhKind(), number, due, all);
+    recomputePendingAmounts(cgjhKind(), number, toBool(paraPurchasePaidDefault));
 }
 
 QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
@@ -288,34 +266,12 @@ QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
 
 namespace {
 
-// How a statement over the receipts' ledger rows reaches them.
-enum class RowsFound {
-    ByKindAndDate, // the kinds' index finds the period's rows
-    ByKind,        // the kind's rows in the order of an index on kind and goods
-    InOrder,       // every row in the order of the statement's own index (ids)
-};
-
-// The stock-ledger rows (alias `t`) of the audited receipts of the period whose supplier
-// matches and whose warehouse the operator may see; the supplier and warehouse tests as lists
-// looked up once, not joined per row. The tests `found` does not look up by index are kept
-// out of the indexes' reach.
-QString receiptRowsTest(const QString& t, RowsFound found, const QString& supplierText,
-                        const QString& from, const QString& to, QVariantList& binds) {
-    const auto term = [&t](const char* column, bool indexed) {
-        const QString c = t + QLatin1Char('.') + QLatin1String(column);
-        return indexed ? c : withoutIndex(c);
-    };
-    QString sql =
-        QStringLiteral("%1='cj' and %2.ghs_sn in (select s.ghs_sn from jxc_ghsxx s "
-                       "where ")
-            .arg(term("gl_flag", found != RowsFound::InOrder), t) +
-        supplierLike(QStringLiteral("s"), supplierText, binds) +
-        QStringLiteral(") and %1.ck_sn in (select w.ck_sn from jxc_ckxx w where 1=1").arg(t) +
-        warehouseBinding(QStringLiteral("w"), binds) +
-        QStringLiteral(") and %1>=? and %1<=?")
-            .arg(term("gl_kdrq", found == RowsFound::ByKindAndDate));
-    binds << from << to;
-    return sql;
+// The suppliers the query's supplier text matches.
+PartyNumbers matchingSuppliers(const QString& supplierText) {
+    PartyNumbers p;
+    p.sql = QStringLiteral("select s.ghs_sn from jxc_ghsxx s where ") +
+            supplierLike(QStringLiteral("s"), supplierText, p.binds);
+    return p;
 }
 
 } // namespace
@@ -337,51 +293,20 @@ QString receiptQuerySql(DocView view, const QString& supplierText, const QString
         sql += supplierLike(QStringLiteral("b"), supplierText, binds);
         sql += QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc");
         break;
-    case DocView::Summary: {
-        // Totalled from the receipts' stock-ledger rows, one per line of an audited receipt
-        // with its date, supplier and warehouse; over most of the ledger's dates they are
-        // read in goods order, a group at a time.
-        const bool wide =
-            periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
-        sql =
-            QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,"
-                           "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
-                           "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
-            receiptRowsTest(QStringLiteral("c"),
-                            wide ? RowsFound::ByKind : RowsFound::ByKindAndDate, supplierText, from,
-                            to, binds) +
-            QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.g_sn");
+    case DocView::Summary:
+        sql = ledgerSummarySql(QStringLiteral("cj"), matchingSuppliers(supplierText), from, to,
+                               binds);
         break;
-    }
-    case DocView::Details: {
-        const bool wide =
-            periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
-        if (wide) {
-            // Over most of the ledger's dates the rows are read in id order as they come,
-            // tested in the ids' index; the count and totals from one index read whole.
-            sql = QStringLiteral("select a.* from jxc_goodslist a where ") +
-                  receiptRowsTest(QStringLiteral("a"), RowsFound::InOrder, supplierText, from, to,
-                                  binds) +
-                  QStringLiteral(" and a.gl_djh<>'' order by a.id");
-        } else {
-            // Over a shorter period the rows' ids are found and ordered from the kinds'
-            // index, and only the rows shown are read; the count and totals come from the
-            // ids' index.
-            sql = QStringLiteral("select a.* from jxc_goodslist a where a.id in (select x.id "
-                                 "from jxc_goodslist x where ") +
-                  receiptRowsTest(QStringLiteral("x"), RowsFound::ByKindAndDate, supplierText, from,
-                                  to, binds) +
-                  QStringLiteral(" and x.gl_djh<>'') order by a.id");
-        }
+    case DocView::Details:
+        sql = ledgerDetailsSql(QStringLiteral("cj"), matchingSuppliers(supplierText), from, to,
+                               binds);
         break;
-    }
     }
     return sql;
 }
 
 QString receiptLedgerSql() {
-    return QStringLiteral("select *,gl_sl as sl,gl_zje as zje from jxc_goodslist where gl_djh=? "
-                          "order by id");
+    return documentLedgerSql();
 }
 
 QString goodsLedgerSql(const QString& goods, const QString& supplierText, const QString& from,
@@ -434,24 +359,6 @@ QHash<QString, QString> unsavedReceiptVariables(const UnsavedReceipt& r) {
 }
 
 HeaderEditVerdict checkReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {
-    const QString missing = getScalar(
-        QStringLiteral("select g_sn from jxc_thsp where g_sn<>? and gl_djh=? and g_sn not in "
-                       "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
-        {kDiscountGoods, input.number, input.warehouse});
-    if (!missing.isEmpty()) {
-        prompt.inform(QStringLiteral("当前仓库中不存在商品：“") + missing +
-                      QStringLiteral("”，不能更换仓库！"));
-        return HeaderEditVerdict::StayOpen;
-    }
-    const QString message =
-        negativeStockMessage(input.number, input.warehouse, QStringLiteral("CT"));
-    if (!message.isEmpty()) {
-        if (!toBool(paraAllowNegativeStock)) {
-            prompt.inform(message);
-            return HeaderEditVerdict::Close;
-        }
-        if (!prompt.ask(message))
-            return HeaderEditVerdict::Close;
-    }
-    return HeaderEditVerdict::Proceed;
+    return checkHeaderEditWarehouse(QStringLiteral("jxc_thsp"), input, false, QStringLiteral("CT"),
+                                    prompt);
 }

@@ -67,10 +67,6 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
 // paid (every line) after its lines changed; a receipt booking the rest to payables keeps
 // its paid amount when paraPurchasePaidDefault is on.
 void updateCheckShdjYfje(const QString& number);
-// A pending receipt's or return's header amounts after its lines changed: due and paid, or
-// the due alone when the header books the rest to payables (settlement 1) and
-// paraPurchasePaidDefault is on. One transaction.
-void updatePendingAmounts(const DocKind& kind, const QString& number, double due, double paid);
 
 // The pending list (Q_Shdj): pending receipts whose supplier matches the supplier text and
 // whose number, warehouse name or number, or note matches the document text.

@@ -8,7 +8,8 @@
 #include <QSqlRecord>
 
 TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
-    : SettleAuditDialog(QStringLiteral("供  货  商："), QStringLiteral("cg"), parent) {
+    : SettleAuditDialog(QStringLiteral("供  货  商："), QStringLiteral("cg"), parent),
+      ghs_name(partyName), tsfje(paidEdit) {
     setObjectName(QStringLiteral("F_Cgjh_Check"));
 }
 

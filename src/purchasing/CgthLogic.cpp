@@ -46,16 +46,9 @@ QVariantMap returnHeader(const SaveInput& input, const QString& /*number*/) {
     };
 }
 
-// The negative-stock verdict of the audit: a question when toBool(paraAllowNegativeStock),
-// else a refusal. False stops the audit.
+// The negative-stock verdict of the audits.
 bool approveStock(const QString& number, const QString& warehouse, Prompt& prompt) {
-    const QString message = negativeStockMessage(number, warehouse, QStringLiteral("CT"));
-    if (message.isEmpty())
-        return true;
-    if (toBool(paraAllowNegativeStock))
-        return prompt.ask(message);
-    prompt.inform(message);
-    return false;
+    return approveNegativeStock(number, warehouse, QStringLiteral("CT"), prompt);
 }
 
 DocKind makeKind() {
@@ -107,11 +100,9 @@ DocKind makeKind() {
     t.deleteLog = QStringLiteral("删除采购退货单：");
     t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
                                          "保存后如果有问题可以在“退货查询”中取消审核！");
-    t.savePendingQuestion =
-        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
-                       "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
     t.pickerCaption = QStringLiteral("增加商品(采购退货)");
     t.lineDialogCaption = QStringLiteral("商品信息(采购退货)");
+    t.linePriceCaption = QStringLiteral("退货单价：");
     // Only the supplier is tested by name; an empty warehouse or handler list is refused
     // here rather than failing later.
     k.requiredFields = {{RequiredField::Party, QStringLiteral("请选择供货商！")},
@@ -226,7 +217,7 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
 
 void updateReturnHeader(const QString& number) {
     const double sum = returnDue(number);
-    updatePendingAmounts(cgthKind(), number, -sum, -sum);
+    updatePendingAmounts(cgthKind(), number, -sum, -sum, toBool(paraPurchasePaidDefault));
 }
 
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo) {
@@ -328,7 +319,7 @@ QString returnQuerySql(DocView view, const QString& key, const QString& from, co
 }
 
 QString returnLinesSql() {
-    return QStringLiteral("select a.*,") + kGoodsColumns +
+    return QStringLiteral("select a.*,g.g_name,") + kGoodsColumns +
            QStringLiteral(" from jxc_thsp a,jxc_goods g where a.g_sn=g.g_sn and a.gl_djh=? "
                           "order by a.id");
 }

@@ -13,7 +13,7 @@
 
 TF_Cgth_Check::TF_Cgth_Check(QWidget* parent)
     : AuditConfirmDialog(parent), u_name(docLabel(this, {}, QStringLiteral("u_name"))),
-      ck_name(docLabel(this, {}, QStringLiteral("ck_name"))) {
+      ck_name(docLabel(this, {}, QStringLiteral("ck_name"))), ghs_name(partyName), tsfje(paidEdit) {
     setObjectName(QStringLiteral("F_Cgth_Check"));
     addInfo(1, 0, QStringLiteral("经  办  人："), u_name);
     addInfo(1, 1, QStringLiteral("供  货  商："), ghs_name);

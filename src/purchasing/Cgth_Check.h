@@ -3,6 +3,8 @@
 #include "documents/AuditConfirmDialog.h"
 #include "documents/PendingDocs.h"
 
+class NumberEdit;
+
 // TF_Cgth_Check "单据审核确认": the audit of the pending return chosen on the pending tab,
 // with the amount received and the note the operator may still change; the rest is always
 // booked to payables.
@@ -15,6 +17,8 @@ public:
 
     QLabel* u_name;
     QLabel* ck_name;
+    QLabel*& ghs_name;  // the supplier
+    NumberEdit*& tsfje; // the amount received
 
 protected:
     // saveCheckedValueTab2.

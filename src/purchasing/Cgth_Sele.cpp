@@ -11,14 +11,11 @@
 
 QPointer<TF_Cgth_Sele> F_Cgth_Sele;
 
-TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent) {
+TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent), tgpjjj(priceEdit) {
     setObjectName(QStringLiteral("F_Cgth_Sele"));
-    for (QLabel* l : findChildren<QLabel*>()) {
-        if (l->text() == u"参考进价：")
-            l->setText(QStringLiteral("退货单价："));
-        else if (l->text() == u"总金额：")
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == u"总金额：")
             l->hide();
-    }
     tzje->setReadOnly(true);
 }
 

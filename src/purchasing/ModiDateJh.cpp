@@ -5,7 +5,7 @@
 
 QPointer<TF_ModiDateJh> F_ModiDateJh;
 
-TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : HeaderEditDialog(parent) {
+TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : HeaderEditDialog(parent), comGhs(comParty) {
     setObjectName(QStringLiteral("F_ModiDateJh"));
 }
 

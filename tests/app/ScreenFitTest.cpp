@@ -80,6 +80,12 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "sales/ModiDateXs.h"
+#include "sales/Spxs.h"
+#include "sales/Spxs_Add.h"
+#include "sales/Spxs_Check.h"
+#include "sales/Spxs_Sele.h"
+#include "sales/Wxfk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +295,18 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Spxs>("TF_Spxs"),
+        {"TF_Spxs with its customer panel", [](QWidget* owner) { return new TF_Spxs(owner); },
+         [](QWidget* w) { static_cast<TF_Spxs*>(w)->btnSeleGhsClick(); }},
+        {"TF_Spxs on its pending tab", [](QWidget* owner) { return new TF_Spxs(owner); },
+         [](QWidget* w) { static_cast<TF_Spxs*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Spxs on its query tab", [](QWidget* owner) { return new TF_Spxs(owner); },
+         [](QWidget* w) { static_cast<TF_Spxs*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Spxs_Add>("TF_Spxs_Add"),
+        windowOf<TF_Spxs_Check>("TF_Spxs_Check"),
+        windowOf<TF_Spxs_Sele>("TF_Spxs_Sele"),
+        windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
+        windowOf<TF_Wxfk>("TF_Wxfk"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {
@@ -312,6 +330,12 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
              Report report;
              report.load(QStringLiteral("cgjh"));
              return new ReportPreview(report.prepare(), owner, QStringLiteral("采购入库单"));
+         }},
+        {"ReportPreview of a sale",
+         [](QWidget* owner) {
+             Report report;
+             report.load(QStringLiteral("spxs"));
+             return new ReportPreview(report.prepare(), owner, QStringLiteral("商品销售单"));
          }},
         {"ReportDesigner",
          [this](QWidget* owner) {

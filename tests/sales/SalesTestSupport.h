@@ -6,7 +6,6 @@
 
 #include <QStringList>
 #include <optional>
-#include <ostream>
 
 // An account set with scan-to-pay set up: merchant number and key, the company's short name,
 // the terminal's address; a sale's hand-off of 12.5 yuan.
@@ -39,6 +38,4 @@ protected:
     QStringList shown;
 };
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
+#include "QStringPrint.h"

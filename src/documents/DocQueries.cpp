@@ -1,0 +1,86 @@
+#include "documents/DocQueries.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/PendingDocs.h"
+#include "engine/QueryPeriod.h"
+
+namespace {
+
+// How a statement over the ledger rows of a kind reaches them.
+enum class RowsFound {
+    ByKindAndDate, // the kinds' index finds the period's rows
+    ByKind,        // the kind's rows in the order of an index on kind and goods
+    InOrder,       // every row in the order of the statement's own index (ids)
+};
+
+// The stock-ledger rows (alias `t`) of the flag in the period whose party is one of the
+// parties and whose warehouse the operator may see; the party and warehouse tests as lists
+// looked up once, not joined per row. The tests `found` does not look up by index are kept
+// out of the indexes' reach.
+QString ledgerRowsTest(const QString& t, const QString& flag, RowsFound found,
+                       const PartyNumbers& parties, const QString& from, const QString& to,
+                       QVariantList& binds) {
+    const auto term = [&t](const char* column, bool indexed) {
+        const QString c = t + QLatin1Char('.') + QLatin1String(column);
+        return indexed ? c : withoutIndex(c);
+    };
+    // The flag is one of the system's own two letters, written into the statement as the
+    // posting wrote it, so that the planner weighs the kinds' index with its value.
+    Q_ASSERT(flag.size() == 2 && flag.at(0).isLower() && flag.at(1).isLower());
+    QString sql = QStringLiteral("%1='%2' and %3.ghs_sn in (")
+                      .arg(term("gl_flag", found != RowsFound::InOrder), flag, t) +
+                  parties.sql;
+    binds += parties.binds;
+    sql += QStringLiteral(") and %1.ck_sn in (select w.ck_sn from jxc_ckxx w where 1=1").arg(t) +
+           warehouseBinding(QStringLiteral("w"), binds) +
+           QStringLiteral(") and %1>=? and %1<=?")
+               .arg(term("gl_kdrq", found == RowsFound::ByKindAndDate));
+    binds << from << to;
+    return sql;
+}
+
+bool wideOverLedger(const QString& from, const QString& to) {
+    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
+}
+
+} // namespace
+
+QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const QString& from,
+                         const QString& to, QVariantList& binds) {
+    // Totalled from the kind's stock-ledger rows, one per line of a posted document with its
+    // date, party and warehouse; over most of the ledger's dates they are read in goods
+    // order, a group at a time.
+    return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,"
+                          "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
+                          "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
+           ledgerRowsTest(QStringLiteral("c"), flag,
+                          wideOverLedger(from, to) ? RowsFound::ByKind : RowsFound::ByKindAndDate,
+                          parties, from, to, binds) +
+           QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.g_sn");
+}
+
+QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const QString& from,
+                         const QString& to, QVariantList& binds, const QString& extraColumns) {
+    const QString select = QStringLiteral("select a.*") + extraColumns;
+    if (wideOverLedger(from, to)) {
+        // Over most of the ledger's dates the rows are read in id order as they come, tested
+        // in the ids' index; the count and totals from one index read whole.
+        return select + QStringLiteral(" from jxc_goodslist a where ") +
+               ledgerRowsTest(QStringLiteral("a"), flag, RowsFound::InOrder, parties, from, to,
+                              binds) +
+               QStringLiteral(" and a.gl_djh<>'' order by a.id");
+    }
+    // Over a shorter period the rows' ids are found and ordered from the kinds' index, and
+    // only the rows shown are read; the count and totals come from the ids' index.
+    return select +
+           QStringLiteral(" from jxc_goodslist a where a.id in (select x.id from jxc_goodslist x "
+                          "where ") +
+           ledgerRowsTest(QStringLiteral("x"), flag, RowsFound::ByKindAndDate, parties, from, to,
+                          binds) +
+           QStringLiteral(" and x.gl_djh<>'') order by a.id");
+}
+
+QString documentLedgerSql() {
+    return QStringLiteral("select *,gl_sl as sl,gl_zje as zje from jxc_goodslist where gl_djh=? "
+                          "order by id");
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "documents/DocumentWindow.h"
+
+// The customer as the party of a sales document: its list (the customers not forbidden, with
+// their price level's name), its search fields and the two customer panels (entry tab and
+// the pending and query tabs) that sales and customer returns share.
+QList<GridColumn> customerColumns(bool withType);
+void configureCustomerParty(DocWindowSpec& s);
+// The markers the customer fields of the pending and query tabs read as "no filter".
+QStringList customerMarkers();

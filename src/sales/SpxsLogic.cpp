@@ -1,0 +1,521 @@
+#include "sales/SpxsLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/DocQueries.h"
+#include "documents/DocWidgets.h"
+#include "documents/HeaderEditLogic.h"
+#include "documents/PendingDocs.h"
+#include "engine/AuditGuards.h"
+#include "engine/Balances.h"
+#include "engine/Globals.h"
+#include "engine/LedgerNumbers.h"
+#include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
+#include "engine/Prices.h"
+#include "engine/SalesPosting.h"
+#include "engine/TextUtils.h"
+#include "engine/Unposting.h"
+#include "platform/DateText.h"
+#include "platform/Numeric.h"
+#include "platform/Prompt.h"
+#include "sales/CustomerParty.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kDue = QStringLiteral("due");
+const QString kReceived = QStringLiteral("received");
+const QString kSettle = QStringLiteral("settle");
+
+// Negative stock counts as allowed unless paraAllowNegativeStock is "0" or "False" (an empty
+// value allows it): the save's and the picker's test.
+bool negativeStockForbidden() {
+    return !paraOn(paraAllowNegativeStock);
+}
+
+QVariantMap saleHeader(const SaveInput& input, const QString& /*number*/) {
+    const double due = input.values.value(kDue).toDouble();
+    const double received = storedTotal(input.values.value(kReceived).toDouble());
+    const int settle = input.values.value(kSettle).toInt();
+    return {
+        {QStringLiteral("kh_sn"), input.party},
+        {QStringLiteral("ck_sn"), input.warehouse},
+        {QStringLiteral("ls_xsrq"), input.dateTime.isEmpty() ? input.date : input.dateTime},
+        {QStringLiteral("ls_yfje"), settle == 0 && paraBalanceMode == u"0" ? received : due},
+        {QStringLiteral("ls_sfje"), received},
+        {QStringLiteral("u_sn"), input.handler},
+        {QStringLiteral("ls_note"), input.note.trimmed()},
+        {QStringLiteral("ls_yhje"), 0},
+        {QStringLiteral("ls_th"), 0},
+        {QStringLiteral("ls_jsfs"), settle},
+    };
+}
+
+// Pay in full: a difference between due and received is balanced on the lines.
+void balanceSale(const QString& number, const SaveInput& input) {
+    const double due = input.values.value(kDue).toDouble();
+    const double received = storedTotal(input.values.value(kReceived).toDouble());
+    if (input.values.value(kSettle).toInt() == 0 && !sameAt(due, received, amountDecimals))
+        balanceSaleDiscount(number, received, due);
+}
+
+// The negative-stock verdict of the audits.
+bool approveStock(const QString& number, const QString& warehouse, Prompt& prompt) {
+    return approveNegativeStock(number, warehouse, QStringLiteral("XS"), prompt);
+}
+
+// The prepayment question of the audits, for the settlement mode stored with the sale.
+bool approvePrepayment(const QSqlRecord& header, double received, Prompt& prompt) {
+    if (header.value(QStringLiteral("ls_jsfs")).toInt() != 1 || !toBool(paraPrepayWarning))
+        return true;
+    return prepaymentCovers(header.value(QStringLiteral("kh_sn")).toString(),
+                            header.value(QStringLiteral("ls_yfje")).toDouble() - received, prompt);
+}
+
+// The picker's short-stock answer of a goods collected without the line dialog.
+bool shortStockAnswer(Prompt& prompt) {
+    if (negativeStockForbidden()) {
+        prompt.inform(QStringLiteral("库存数量小于销售数量，不能销售！"));
+        return false;
+    }
+    return prompt.ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"));
+}
+
+DocKind makeKind() {
+    DocKind k;
+    k.tag = QStringLiteral("spxs");
+    k.pendingTag = QStringLiteral("spxssh");
+    k.prefix = QStringLiteral("XS");
+    k.headerTable = QStringLiteral("jxc_lsxsd");
+    k.lineTable = QStringLiteral("jxc_lsxssp");
+    k.dateColumn = QStringLiteral("ls_xsrq");
+    k.statusColumn = QStringLiteral("ls_status");
+    k.checkerColumn = QStringLiteral("ls_checker");
+    k.checkDateColumn = QStringLiteral("ls_chkrq");
+    k.noteColumn = QStringLiteral("ls_note");
+    k.partyColumn = QStringLiteral("kh_sn");
+    k.dueColumn = QStringLiteral("ls_yfje");
+    k.paidColumn = QStringLiteral("ls_sfje");
+    k.discountColumn = QStringLiteral("ls_yhje");
+    k.settleColumn = QStringLiteral("ls_jsfs");
+    k.priceColumn = QStringLiteral("ls_dj");
+    k.qtyColumn = QStringLiteral("ls_sl");
+    k.amountColumn = QStringLiteral("ls_zje");
+    k.lineNoteColumn = QStringLiteral("t_ph");
+    k.rateColumn = QStringLiteral("ls_dzl");
+    k.costColumn = QStringLiteral("ls_cbj");
+    k.costAmountColumn = QStringLiteral("ls_zcb");
+    // Gift lines show their mark after the goods name; the price after the discount.
+    k.lineGoodsName = QStringLiteral("g.g_name||coalesce(b.t_zp,'')");
+    k.lineExtraColumns = QStringLiteral(",b.ls_dj*b.ls_dzl as sj,g.g_jj");
+    // The cost, the gift mark and ls_zhje (the amount, as the picker copies it) travel
+    // through the picker's rows.
+    k.scratchColumns = {{QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj")},
+                        {QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb")},
+                        {QStringLiteral("t_zp"), QStringLiteral("t_zp")},
+                        {QStringLiteral("ls_zhje"), QStringLiteral("ts_zje")}};
+    k.sign = -1;
+    k.party = DocParty::Customer;
+    k.handlerFlag = QStringLiteral("u_xs");
+    k.priceRight = PriceRight::Sales;
+    k.rightColumn = QStringLiteral("xsgl");
+    k.openRights = {1, 2, 12};
+
+    DocTexts& t = k.texts;
+    t.caption = QStringLiteral("商品销售");
+    t.entryTab = QStringLiteral("商品销售");
+    t.logName = QStringLiteral("销售单");
+    t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
+                                         "保存后如果有问题可以在“商品销售查询”中取消审核！");
+    t.pickerCaption = QStringLiteral("增加商品(商品销售)");
+    t.pickerCloseQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+    t.lineDialogCaption = QStringLiteral("商品信息(商品销售)");
+    t.linePriceCaption = QStringLiteral("参考售价：");
+    t.lineLastPriceCaption = QString();
+    t.lineHistoryDateCaption = QStringLiteral("销售日期");
+    t.lineHistoryPriceCaption = QStringLiteral("销售单价");
+    t.pendingTab = QStringLiteral("待审核销售单");
+    t.pendingExplanation =
+        QStringLiteral("“待审核”的销售单只有变成“已审核”状态后，才能使库存量、账务等信息"
+                       "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    t.deleteLog = QStringLiteral("删除商品销售单：");
+    t.queryTab = QStringLiteral("商品销售查询");
+    t.documentName = QStringLiteral("商品销售单");
+
+    k.dateRule = DateRule::DocDateDefault;
+    k.dateTime = [] { return toBool(paraSalesTimeToSecond); };
+    k.numberForDate = true;
+    k.lockWarehouseWithLines = true;
+    k.proposeLine = proposeSaleLine;
+    k.dialogPrice = [](const QString& goods, const DocTarget& target) {
+        return customerPrice(target.party, goods).toDouble();
+    };
+    k.pickerShortStock = [](const QString& goods, double, const DocTarget& target) {
+        return stockQty(target.warehouse, goods).toDouble() < 1;
+    };
+    k.pickerShortStockAnswer = shortStockAnswer;
+    k.requiredFields = {{RequiredField::Party, QStringLiteral("请选择客户！")},
+                        {RequiredField::Handler, QStringLiteral("请选择经办人！")},
+                        {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
+    k.saveGuards = saleSaveGuards;
+    k.headerValues = saleHeader;
+    k.afterHeader = balanceSale;
+
+    k.auditRight = 2;
+    k.deleteRight = 18;
+    k.pendingAddRight = 17;
+    k.repairsNumberClash = true;
+    k.auditOne = [](qint64 headerId) { return checkSale(headerId, appPrompt()); };
+    k.recomputePendingHeader = updateSaleHeader;
+    k.headerEditCheck = checkSaleHeaderEdit;
+
+    k.unauditRight = 12;
+    k.wholeReturnRights = {3, 4, 13};
+    k.unpost = [](const QString& number, Prompt& prompt) { return unpostSale(number, prompt); };
+
+    k.documentTemplate = [] { return tplSales; };
+    k.printKind = QStringLiteral("spxs");
+    k.priceLineColumns = {QStringLiteral("ls_dj"), QStringLiteral("ls_zje"), QStringLiteral("sj"),
+                          QStringLiteral("ls_cbj"), QStringLiteral("ls_zcb")};
+    k.priceVariables = {QStringLiteral("xxyf"),  QStringLiteral("xxsf"), QStringLiteral("xxyh"),
+                        QStringLiteral("yf"),    QStringLiteral("sf"),   QStringLiteral("khqk"),
+                        QStringLiteral("ljqkje")};
+    return k;
+}
+
+// The customers the text of a pending or query field matches (number, name, short code).
+QString customerLike(const QString& alias, const QString& customerText, QVariantList& binds) {
+    QStringList columns;
+    for (const char* column : {"kh_name", "kh_sn", "kh_jm"})
+        columns << alias + QLatin1Char('.') + QLatin1String(column);
+    return anyLike(columns, likePattern(partyFilterText(customerText, customerMarkers())), binds);
+}
+
+PartyNumbers matchingCustomers(const QString& customerText) {
+    PartyNumbers p;
+    p.sql = QStringLiteral("select s.kh_sn from jxc_khxx s where ") +
+            customerLike(QStringLiteral("s"), customerText, p.binds);
+    return p;
+}
+
+} // namespace
+
+const DocKind& spxsKind() {
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+QVariantMap saleLineExtras(double cost, double qty) {
+    return {{QStringLiteral("ls_cbj"), cost},
+            {QStringLiteral("ls_zcb"), storedTotal(qty * cost)},
+            // '' (not null): the balancing finds the ordinary lines by t_zp=''.
+            {QStringLiteral("t_zp"), QStringLiteral("")}};
+}
+
+LineValues proposeSaleLine(const QString& goods, double qty, const DocTarget& target) {
+    LineValues line;
+    line.goods = goods;
+    line.price = customerPrice(target.party, goods).toDouble();
+    line.qty = qty;
+    line.rate = 1;
+    line.amount = lineAmount(line.price, qty);
+    line.extra = saleLineExtras(costPriceAt(goods, target.warehouse, target.date), qty);
+    // A barcode's line keeps its price in ls_zhje; the picker's copy puts its amount there.
+    line.extra.insert(QStringLiteral("ls_zhje"), line.price);
+    return line;
+}
+
+SaveInput saleSaveInput(SaveInput common, double due, double received, int settleMode) {
+    common.values.insert(kDue, due);
+    common.values.insert(kReceived, received);
+    common.values.insert(kSettle, settleMode);
+    return common;
+}
+
+SaleTotals saleTotals(const QString& number, double typedReceived) {
+    SaleTotals t;
+    t.due = getScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>? and "
+                                     "gl_djh=?"),
+                      {kDiscountGoods, number})
+                .toDouble();
+    t.received = paraSalesPaidDefault == u"0" ? t.due : typedReceived;
+    return t;
+}
+
+bool saleSaveGuards(const SaveInput& input, Prompt& prompt) {
+    const QString question = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
+    const QString refusal = QStringLiteral("\r\n\r\n不能销售。");
+    const auto shortOf = [&](const QString& head) {
+        if (negativeStockForbidden()) {
+            prompt.inform(head + refusal);
+            return false;
+        }
+        return prompt.ask(head + question);
+    };
+    // The first of the operator's lines whose goods has no stock row in the warehouse.
+    const QString missing = getScalar(
+        QStringLiteral("select g.g_name||coalesce(b.t_zp,'') from jxc_lsxssp b,jxc_goods g "
+                       "where g.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? and not exists "
+                       "(select 1 from jxc_kcsp k where k.ck_sn=? and k.g_sn=b.g_sn) "
+                       "order by b.id limit 1"),
+        {input.number, operatorName, input.warehouse});
+    if (!missing.isEmpty()) {
+        const QString head = QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’");
+        if (negativeStockForbidden()) {
+            prompt.inform(head + QStringLiteral("库存不足，") + refusal);
+            return false;
+        }
+        if (!prompt.ask(head + QStringLiteral("不存在，") + question))
+            return false;
+    }
+    // The first goods whose quantity under the number (every operator's lines, gifts
+    // included) exceeds its stock in the warehouse, both rounded to the quantity decimals.
+    const QString shortGoods = getScalar(
+        QStringLiteral("select c.g_name from (select g_sn,sum(ls_sl) as kcsl from jxc_lsxssp "
+                       "where gl_djh=? group by g_sn) a,jxc_kcsp b,jxc_goods c where "
+                       "a.g_sn=b.g_sn and a.g_sn=c.g_sn and jround(a.kcsl,?)>jround(b.kc_sl,?) "
+                       "and b.ck_sn=? order by a.g_sn limit 1"),
+        {input.number, qtyDecimals, qtyDecimals, input.warehouse});
+    if (!shortGoods.isEmpty() &&
+        !shortOf(QStringLiteral("当前仓库中商品‘") + shortGoods + QStringLiteral("’库存不足，")))
+        return false;
+    if (input.values.value(kSettle).toInt() == 1 && toBool(paraPrepayWarning))
+        return prepaymentCovers(
+            input.party,
+            input.values.value(kDue).toDouble() - input.values.value(kReceived).toDouble(), prompt);
+    return true;
+}
+
+double customerPrepayment(const QString& customer) {
+    return -balanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"),
+                          QStringLiteral("9999-12-31"))
+                .toDouble();
+}
+
+bool prepaymentCovers(const QString& customer, double owed, Prompt& prompt) {
+    const double prepayment = customerPrepayment(customer);
+    if (roundTo(prepayment - owed, amountDecimals) >= 0)
+        return true;
+    return prompt.ask(QStringLiteral("该客户当前的预付款余额为：") +
+                      numberText(roundTo(prepayment, amountDecimals)) +
+                      QStringLiteral("，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？"));
+}
+
+QString checkSale(qint64 headerId, Prompt& prompt) {
+    Transaction tx;
+    const QString posted = auditDocument(
+        QStringLiteral("XS"), headerId, [&prompt](const QString& number, const QSqlRecord& header) {
+            return approveStock(number, header.value(QStringLiteral("ck_sn")).toString(), prompt) &&
+                   approvePrepayment(header, header.value(QStringLiteral("ls_sfje")).toDouble(),
+                                     prompt);
+        });
+    tx.commit();
+    return posted;
+}
+
+QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
+    const auto chosen = selectRecords(
+        QStringLiteral("select ck_sn,ls_xsrq,ls_yfje from jxc_lsxsd where id=?"), {headerId});
+    if (chosen.isEmpty())
+        return QString();
+    const QString warehouse = chosen.first().value(0).toString();
+    const QString date = chosen.first().value(1).toString().left(10);
+    const double due = chosen.first().value(2).toDouble();
+
+    Transaction tx;
+    const QString number = resolveDocNoClashFor(QStringLiteral("XS"), headerId);
+    if (number.isEmpty())
+        return QString();
+    const QString note = sanitizeTextLight(values.note.trimmed()).left(100);
+    const QString verdict = canAudit(number, date);
+    if (verdict != u"ok") {
+        prompt.inform(verdict);
+        return QString(); // the guard rolls the repair back: nothing changes
+    }
+    if (!approveStock(number, warehouse, prompt))
+        return QString();
+    const double received = storedTotal(values.received);
+    const auto rows = selectRecords(QStringLiteral("select * from jxc_lsxsd where gl_djh=? "
+                                                   "order by ls_status desc,id limit 1"),
+                                    {number});
+    const QString deleteCopies =
+        QStringLiteral("delete from jxc_lsxsd where ls_status=0 and gl_djh=?");
+    if (rows.isEmpty())
+        return QString();
+    if (rows.first().value(QStringLiteral("ls_status")).toInt() == 1) {
+        execSql(deleteCopies, {number}); // audited by another operator meanwhile
+        tx.commit();
+        return QString();
+    }
+    if (!approvePrepayment(rows.first(), received, prompt))
+        return QString();
+    double storedDue = due;
+    double discount = 0;
+    if (values.settleMode == 0) {
+        discount = due - received;
+        if (paraBalanceMode == u"0") {
+            storedDue = received;
+            discount = 0;
+        }
+    }
+    if (execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=?,ls_yhje=?,ls_yfje=?,ls_jsfs=?,"
+                               "ls_status=1,ls_checker=?,ls_chkrq=?,ls_note=? where id=? and "
+                               "ls_status=0 and gl_djh=?"),
+                {received, discount, storedDue, values.settleMode, operatorName, todayText(), note,
+                 headerId, number}) == 0)
+        return QString();
+    execSql(deleteCopies, {number});
+    // What the dialog settles replaces what the save balanced: a discount line of the save
+    // goes, and only a difference left to pay in full is balanced again.
+    execSql(QStringLiteral("delete from jxc_lsxssp where g_sn=? and gl_djh=?"),
+            {kDiscountGoods, number});
+    if (values.settleMode == 0 && !sameAt(received, due, amountDecimals))
+        balanceSaleDiscount(number, received, due);
+    postSale(number);
+    tx.commit();
+    return number;
+}
+
+void updateSaleHeader(const QString& number) {
+    recomputePendingAmounts(spxsKind(), number, toBool(paraSalesPaidDefault));
+}
+
+QString pendingSalesSql(const QString& customerText, const QString& docText, QVariantList& binds) {
+    QString sql = QStringLiteral("select a.*,b.kh_name,a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje,"
+                                 "c.ck_name,d.u_name from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,"
+                                 "jxc_user d where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and "
+                                 "a.u_sn=d.u_sn and a.ls_status=0 ");
+    sql += warehouseBinding(QStringLiteral("c"), binds);
+    sql += QStringLiteral(" and ") + customerLike(QStringLiteral("b"), customerText, binds);
+    sql +=
+        QStringLiteral(" and ") + anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("a.ls_note")},
+                                          likePattern(docText), binds);
+    return sql + QStringLiteral(" order by a.gl_djh,a.id");
+}
+
+QString saleQuerySql(DocView view, const QString& customerText, const QString& from,
+                     const QString& to, QVariantList& binds) {
+    switch (view) {
+    case DocView::Documents: {
+        QString sql = QStringLiteral(
+            "select a.id,a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,a.ls_yfje as yfje,"
+            "a.ls_sfje as sfje,(a.ls_yfje-a.ls_sfje-a.ls_yhje) as wfje,a.ls_yhje as yhje,"
+            "'商品销售付款' as fktype,a.ls_note as dnote,a.a_name,b.kh_name,b.kh_jm,'1' as dsort,"
+            "a.ls_checker,a.ls_chkrq,c.ck_name,d.u_name from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,"
+            "jxc_user d where a.kh_sn=b.kh_sn and a.ls_status=1 and a.ck_sn=c.ck_sn and "
+            "a.u_sn=d.u_sn ");
+        sql += warehouseBinding(QStringLiteral("c"), binds);
+        sql += QStringLiteral(" and a.ls_xsrq>=? and a.ls_xsrq<=? and ");
+        binds << from << to;
+        sql += customerLike(QStringLiteral("b"), customerText, binds);
+        return sql + QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc");
+    }
+    case DocView::Summary:
+        return ledgerSummarySql(QStringLiteral("xs"), matchingCustomers(customerText), from, to,
+                                binds);
+    case DocView::Details:
+        return ledgerDetailsSql(QStringLiteral("xs"), matchingCustomers(customerText), from, to,
+                                binds,
+                                QStringLiteral(",a.gl_lr as lr,case when a.gl_zje<>0 then "
+                                               "a.gl_lr*100.00/a.gl_zje else 0 end as lrl"));
+    }
+    return QString();
+}
+
+QString saleGoodsLedgerSql(const QString& goods, const QString& customerText, const QString& from,
+                           const QString& to, QVariantList& binds) {
+    QString sql = QStringLiteral("select a.*,d.ck_name from jxc_goodslist a,jxc_khxx b,jxc_ckxx d "
+                                 "where a.ghs_sn=b.kh_sn and a.ck_sn=d.ck_sn and "
+                                 "a.gl_flag='xs' and a.g_sn=? and a.gl_kdrq>=? and "
+                                 "a.gl_kdrq<=? ");
+    binds << goods << from << to;
+    sql += warehouseBinding(QStringLiteral("d"), binds);
+    sql += QStringLiteral(" and ") + customerLike(QStringLiteral("b"), customerText, binds);
+    return sql + QStringLiteral(" order by a.id");
+}
+
+HeaderEditVerdict checkSaleHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {
+    return checkHeaderEditWarehouse(QStringLiteral("jxc_lsxssp"), input, false,
+                                    QStringLiteral("XS"), prompt);
+}
+
+QString salePickerGoodsSql(int page, const QString& warehouse, const QString& customer,
+                           bool customersGoods, bool warehouseGoods, const QString& classSn,
+                           QVariantList& binds) {
+    QString sql;
+    if (toBool(paraAllowNegativeStock)) {
+        const QString join =
+            warehouseGoods ? QStringLiteral("inner join") : QStringLiteral("left outer join");
+        if (customersGoods) {
+            sql = QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from (select m.* from "
+                                 "jxc_goods m inner join (select distinct x.g_sn from "
+                                 "jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and "
+                                 "y.ls_status=1 and y.kh_sn=?) n on m.g_sn=n.g_sn) a ");
+            binds << customer;
+        } else {
+            sql = QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from jxc_goods a ");
+        }
+        sql += join + QStringLiteral(" (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b on "
+                                     "a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000'");
+        binds << warehouse;
+    } else if (customersGoods) {
+        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,(select distinct x.g_sn from "
+                             "jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and "
+                             "y.ls_status=1 and y.ck_sn=? and y.kh_sn=?) d,jxc_kcsp b where "
+                             "a.g_sn=d.g_sn and a.g_sn=b.g_sn and a.g_jy=0 and "
+                             "a.g_sn<>'00000000' and b.ck_sn=? and b.kc_sl>0");
+        binds << warehouse << customer << warehouse;
+    } else {
+        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where "
+                             "a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
+                             "b.ck_sn=? and b.kc_sl>0");
+        binds << warehouse;
+    }
+    if (page == 1) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        binds << classSn;
+    }
+    return sql + QStringLiteral(" order by a.g_xspl desc");
+}
+
+QString salePickerSortColumn(const QString& field) {
+    return field == u"kc_sl" ? QStringLiteral("b.kc_sl") : QStringLiteral("a.") + field;
+}
+
+QHash<QString, QString> unsavedSaleVariables(const UnsavedSale& sale) {
+    const auto customer =
+        selectRecords(QStringLiteral("select * from jxc_khxx where kh_sn=?"), {sale.customerSn});
+    const QSqlRecord c = customer.isEmpty() ? QSqlRecord() : customer.first();
+    const auto text = [&c](const char* field) {
+        return variantText(c.value(QString::fromLatin1(field)));
+    };
+    const QString balance = currentBalance(sale.customerSn, QStringLiteral("kh"));
+    const auto words = [](double v) { return amountInWords(QString::number(v, 'f', 2)); };
+    return {
+        {QStringLiteral("comName"), companyName},
+        {QStringLiteral("comTele"), companyTele},
+        {QStringLiteral("comAddress"), companyAddress},
+        {QStringLiteral("khName"), sale.customerName.trimmed()},
+        {QStringLiteral("khBh"), text("kh_sn")},
+        {QStringLiteral("khLxr"), text("kh_lxr")},
+        {QStringLiteral("khTele"), text("kh_tele")},
+        {QStringLiteral("khAddress"), text("kh_address")},
+        {QStringLiteral("khNote"), text("kh_note")},
+        {QStringLiteral("khqk"), balance},
+        {QStringLiteral("ckName"), sale.warehouseName},
+        {QStringLiteral("jhDate"), sale.date},
+        {QStringLiteral("Note"), sale.note},
+        {QStringLiteral("uName"), sale.handlerName},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("xxyh"), QString()},
+        {QStringLiteral("xxyf"), numberText(sale.due)},
+        {QStringLiteral("xxsf"), numberText(sale.received)},
+        {QStringLiteral("ljqkje"),
+         numberText(storedNumber(balance.toDouble() + sale.due - sale.received))},
+        {QStringLiteral("yf"), words(sale.due)},
+        {QStringLiteral("sf"), words(sale.received)},
+    };
+}

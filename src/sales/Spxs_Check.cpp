@@ -1,0 +1,51 @@
+#include "sales/Spxs_Check.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+#include "sales/SpxsLogic.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+AuditDialogNames saleNames() {
+    AuditDialogNames n;
+    n.partyName = QStringLiteral("kh_name");
+    n.paidName = QStringLiteral("tssje");
+    n.dueCaption = QStringLiteral("应收金额：");
+    n.paidCaption = QStringLiteral("实收金额：");
+    return n;
+}
+
+} // namespace
+
+TF_Spxs_Check::TF_Spxs_Check(QWidget* parent)
+    : SettleAuditDialog(QStringLiteral("客户名称："), QStringLiteral("xs"), parent, saleNames()),
+      kh_name(partyName), tssje(paidEdit) {
+    setObjectName(QStringLiteral("F_Spxs_Check"));
+}
+
+void TF_Spxs_Check::FormActivate(const PendingDoc& doc) {
+    const auto rows = selectRecords(
+        QStringLiteral("select a.*,b.kh_name from jxc_lsxsd a left join jxc_khxx b on "
+                       "a.kh_sn=b.kh_sn where a.id=?"),
+        {doc.headerId});
+    Shown shown;
+    if (!rows.isEmpty()) {
+        const QSqlRecord& r = rows.first();
+        shown.number = r.value(QStringLiteral("gl_djh")).toString();
+        shown.date = r.value(QStringLiteral("ls_xsrq")).toString();
+        shown.due = r.value(QStringLiteral("ls_yfje")).toDouble();
+        shown.paid = r.value(QStringLiteral("ls_sfje")).toDouble();
+        shown.settleMode = r.value(QStringLiteral("ls_jsfs")).toInt();
+        shown.note = r.value(QStringLiteral("ls_note")).toString();
+        shown.partyName = r.value(QStringLiteral("kh_name")).toString();
+        shown.operatorName = r.value(QStringLiteral("a_name")).toString();
+    }
+    const qint64 id = doc.headerId;
+    SettleAuditDialog::FormActivate(
+        shown, canSeeSalesPrice, [id](double received, int mode, const QString& note) {
+            return auditSale(id, SaleAudit{received, mode, note}, appPrompt());
+        });
+}

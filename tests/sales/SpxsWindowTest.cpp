@@ -1,0 +1,383 @@
+#include "SaleTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocPrint.h"
+#include "documents/GoodsPicker.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/report/ReportData.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportExport.h"
+#include "sales/Spxs.h"
+#include "sales/SpxsLogic.h"
+#include "sales/Spxs_Check.h"
+#include "sales/Spxs_Sele.h"
+#include "sales/Wxfk.h"
+#include "support/widgets/Keyboard.h"
+#include "support/widgets/ReportTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class SpxsWindowTest : public SaleTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        SaleTest::TearDown();
+    }
+
+    TF_Spxs& open() {
+        window = std::make_unique<TF_Spxs>();
+        window->show();
+        activate(window.get());
+        return *window;
+    }
+
+    // A role of the test with these xsgl positions (and every other right).
+    void useRole(const QList<int>& salesRights) {
+        QString xsgl(32, QLatin1Char('0'));
+        for (int p : salesRights)
+            xsgl[p - 1] = QLatin1Char('1');
+        const QString all(32, QLatin1Char('1'));
+        execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,"
+                               "qtcz) values ('200001','营业员',?,?,?,?,?,?,?)"),
+                {all, xsgl, all, all, all, all, all});
+        roleSn = QStringLiteral("200001");
+        ASSERT_TRUE(loadParameters(prompt));
+    }
+
+    std::unique_ptr<TF_Spxs> window;
+};
+
+} // namespace
+
+// The window's main path by keys: two scans of one barcode, goods through the picker and its
+// line dialog, a line changed in the line dialog, a received amount typed, F5; the pending
+// sale audited in the audit dialog; the query tab's views, the un-audit refused outside the
+// 单据表, and the whole-document return handed on.
+TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
+    TF_Spxs& w = open();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("商品销售"));
+    EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核销售单"));
+    EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("商品销售查询"));
+    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    EXPECT_EQ(curCustomerSn, QStringLiteral("100001"));
+    const QString no = w.gldjh->text();
+    EXPECT_EQ(no, reserve());
+    ASSERT_EQ(focused(), w.tSptm);
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 2 15 30 1 10")});
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 30);
+    EXPECT_DOUBLE_EQ(w.tssje->value(), 30);
+    EXPECT_FALSE(w.comCk->isEnabled()); // the warehouse is fixed by the first line
+
+    // F2: the picker, its search, Enter into the list, Enter on the goods, its line dialog.
+    whenModal([](QWidget* p) {
+        auto* picker = qobject_cast<GoodsPicker*>(p);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(商品销售)"));
+        EXPECT_EQ(focused(), picker->tkey);
+        type(QStringLiteral("G2"));
+        EXPECT_EQ(picker->cxGridView->rowCount(), 1);
+        press(Qt::Key_Return);
+        whenModal([](QWidget* d) {
+            auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->tgsj->value(), 30); // the customer's price
+            EXPECT_EQ(focused(), dialog->tsl);
+            type(QStringLiteral("3"));
+            press(Qt::Key_F5);
+        });
+        press(Qt::Key_Return);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        press(Qt::Key_F5);
+    });
+    press(Qt::Key_F2);
+    expectNoDialogAwaited();
+    EXPECT_EQ(lines(no),
+              (QStringList{QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 3 30 90 1 20")}));
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 120);
+
+    // 修改 on G2: four of them.
+    ASSERT_TRUE(w.cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2")));
+    whenModal([](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->gsn->text(), QStringLiteral("G2"));
+        type(QStringLiteral("4"));
+        press(Qt::Key_F5);
+    });
+    QTest::mouseClick(w.btnModi, Qt::LeftButton);
+    EXPECT_EQ(lines(no).value(1), QStringLiteral("G2 4 30 120 1 20"));
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 150);
+
+    // 140 received in full: the 10 short is a discount.
+    w.tssje->setFocus();
+    selectAll();
+    type(QStringLiteral("140"));
+    w.comJsfs->setFocus();
+    press(Qt::Key_Home);
+    EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    press(Qt::Key_F5);
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(header(no), QStringLiteral("150 140 0 0"));
+    EXPECT_EQ(lastLog(), QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共2种商品"));
+    EXPECT_NE(w.gldjh->text(), no); // the next sale
+    EXPECT_EQ(w.cxGridView->rowCount(), 0);
+    EXPECT_TRUE(w.comCk->isEnabled());
+
+    // The pending tab: the sale with its three lines; audited in the audit dialog.
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.ghsname->text(), QStringLiteral("普通客户"));
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 3); // with the discount line of -10
+    whenModal([](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Spxs_Check*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->kh_name->text(), QStringLiteral("普通客户"));
+        EXPECT_DOUBLE_EQ(dialog->tssje->value(), 140);
+        press(Qt::Key_F5);
+    });
+    w.btnRChk->trigger();
+    expectNoDialogAwaited();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(header(no), QStringLiteral("150 140 10 1"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 10 2"));
+
+    // The query tab's three views.
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.Label6->text(), no + QStringLiteral(" 普通客户"));
+    EXPECT_EQ(w.cxGrid11View->rowCount(), 3);
+    w.rHzb->click();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 3);
+    w.btn_UnChkClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
+                                            "（如需取消审核某个单据，请按右键！）"));
+    w.btn_ZdthClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("整单退货只能在单据表进行！"));
+    w.rMxb->click();
+    EXPECT_EQ(w.cxGrid35View->rowCount(), 3);
+    w.rDjb->click();
+    returnSourceDocNo.clear();
+    w.btn_ZdthClick();
+    EXPECT_EQ(returnSourceDocNo, no);
+    EXPECT_FALSE(w.isVisible());
+    returnSourceDocNo.clear();
+}
+
+// The discount rate in the line dialog: an amount typed sets it, and the confirmation
+// refuses a rate below the lowest discount and asks about a price below the average cost.
+TEST_F(SpxsWindowTest, LineDialogRateAndItsChecks) {
+    setParameter(QStringLiteral("cs_jhzk"), 1);
+    setParameter(QStringLiteral("cs_zdzk"), QStringLiteral("0.5"));
+    TF_Spxs& w = open();
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    const QString no = w.gldjh->text();
+    whenModal([this](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->tdzl->isVisible());
+        type(QStringLiteral("5"));
+        dialog->tzje->setFocus();
+        selectAll();
+        type(QStringLiteral("67.5"));
+        EXPECT_EQ(dialog->tdzl->value(), 0.9);
+        EXPECT_EQ(dialog->lzhdj->text(), QStringLiteral("13.5"));
+        // A rate of 0.4 is below the lowest discount: refused.
+        dialog->tdzl->setFocus();
+        selectAll();
+        type(QStringLiteral("0.4"));
+        press(Qt::Key_F5);
+        EXPECT_EQ(prompt.last(), QStringLiteral("商品的最低折扣为：“0.5”，\r\n\r\n"
+                                                "打折率不能低于最低折扣！"));
+        ASSERT_TRUE(dialog->isVisible());
+        // 0.6 gives 9, below the average cost of 10: asked, and No stays.
+        selectAll();
+        type(QStringLiteral("0.6"));
+        prompt.script({Prompt::Answer::No});
+        press(Qt::Key_F5);
+        EXPECT_EQ(prompt.last(), QStringLiteral("打折后售价小于进价，继续销售吗?"));
+        ASSERT_TRUE(dialog->isVisible());
+        selectAll();
+        type(QStringLiteral("0.9"));
+        press(Qt::Key_F5);
+    });
+    QTest::mouseClick(w.btnModi, Qt::LeftButton);
+    expectNoDialogAwaited();
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 5 15 67.5 0.9 10")});
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select ls_zcb from jxc_lsxssp where gl_djh=?"), {no}).toDouble(),
+        50);
+}
+
+// The rights of the window's commands, and what the operator without the right to see sales
+// prices sees.
+TEST_F(SpxsWindowTest, RightsGovernCommandsAndPrices) {
+    useRole({1});
+    execSql(QStringLiteral("update jxc_role set qtcz=? where r_sn='200001'"),
+            {QString(13, QLatin1Char('1')) + QLatin1Char('0') + QString(18, QLatin1Char('1'))});
+    ASSERT_TRUE(loadParameters(prompt));
+    ASSERT_FALSE(canSeeSalesPrice);
+    TF_Spxs& w = open();
+    EXPECT_FALSE(w.btn_Check->isEnabled()); // xsgl 2
+    EXPECT_FALSE(w.btnRChk->isEnabled());
+    EXPECT_FALSE(w.btn_UnChk->isEnabled()); // xsgl 12
+    EXPECT_FALSE(w.btn_Dele->isEnabled());  // xsgl 18
+    EXPECT_FALSE(w.btn_Zdth->isEnabled());  // xsgl 3, 4 or 13
+    EXPECT_FALSE(w.tyfje->isVisible());
+    EXPECT_FALSE(w.tssje->isVisible());
+    EXPECT_FALSE(w.btn_Prin->isEnabled());
+    EXPECT_FALSE(w.btn_Prin3->isEnabled());
+    EXPECT_FALSE(w.cxGridView->column(QStringLiteral("ls_dj"))->visible);
+    // The amounts hidden are still saved.
+    type(QStringLiteral("690002"));
+    press(Qt::Key_Return);
+    const QString no = w.gldjh->text();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    w.btnOKClick();
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(header(no), QStringLiteral("30 30 0 0"));
+    window.reset();
+
+    execSql(QStringLiteral("update jxc_role set xsgl=? where r_sn='200001'"),
+            {QStringLiteral("1001") + QString(28, QLatin1Char('0'))});
+    ASSERT_TRUE(loadParameters(prompt));
+    TF_Spxs& again = open();
+    EXPECT_TRUE(again.btn_Zdth->isEnabled()); // position 4
+}
+
+// 微信收款(F6): offered only with scan-to-pay set up, refused without lines, and the amount the
+// payment dialog hands back becomes the received amount.
+TEST_F(SpxsWindowTest, ScanToPayHandsTheAmountBack) {
+    {
+        TF_Spxs& w = open();
+        EXPECT_FALSE(w.btnWxsk->isVisible());
+    }
+    window.reset();
+    setParameter(QStringLiteral("cs_wxzf"), 1);
+    setParameter(QStringLiteral("cs_mchid"), QStringLiteral("10001"));
+    setParameter(QStringLiteral("cs_key"), QStringLiteral("key"));
+    TF_Spxs& w = open();
+    EXPECT_TRUE(w.btnWxsk->isVisible());
+    press(Qt::Key_F6);
+    EXPECT_EQ(prompt.last(), QStringLiteral("单据中没有业务发生，不能收款！"));
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    whenModal([&w](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Wxfk*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->tddh->text(), w.gldjh->text());
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("15"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), dialog->tzje);
+        selectAll();
+        type(QStringLiteral("12.5"));
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_F6);
+    expectNoDialogAwaited();
+    EXPECT_DOUBLE_EQ(w.tssje->value(), 12.5);
+}
+
+// The printed sale: the unsaved document with the window's header, the saved one with its
+// customer's balances, prices left out without the right; and the four lists.
+TEST_F(SaleTest, PrintedSaleAndItsLists) {
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 2, 15, 10);
+    enterLine(no, QStringLiteral("G2"), 1, 30, 20);
+    UnsavedSale s;
+    s.customerSn = QStringLiteral("100001");
+    s.customerName = QStringLiteral("普通客户");
+    s.warehouseName = QStringLiteral("主仓库");
+    s.date = today();
+    s.due = 60;
+    s.received = 50;
+    const QHash<QString, QString> variables = unsavedSaleVariables(s);
+    ReportData unsaved;
+    bindDocument(unsaved, spxsKind(), no, &variables);
+    EXPECT_EQ(unsaved.variable(QStringLiteral("yf")), QStringLiteral("陆拾元整"));
+    EXPECT_EQ(unsaved.variable(QStringLiteral("ljqkje")), QStringLiteral("10"));
+    const PreparedReport page = prepareReport(shippedTemplate(QStringLiteral("spxs")), unsaved);
+    EXPECT_TRUE(page.problems.isEmpty()) << page.problems.join('\n').toStdString();
+    const QStringList shown = reportTexts(page);
+    EXPECT_TRUE(shown.contains(QStringLiteral("客户：普通客户")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("商品G2")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("应收金额(大写)：陆拾元整")));
+    QString error;
+    EXPECT_TRUE(exportReportPdf(page, dataFile(QStringLiteral("spxs.pdf")), error))
+        << error.toStdString();
+
+    // Saved on account: the customer owes the 10 not received after it.
+    const qint64 id = save(no, 50, 1);
+    canSeeSalesPrice = false;
+    ReportData hidden;
+    bindDocument(hidden, spxsKind(), no, nullptr);
+    const ReportTable* lines = hidden.dataset(QStringLiteral("frxDBDataset1"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->rows.size(), 2);
+    EXPECT_TRUE(lines->value(0, QStringLiteral("ls_dj")).isNull());
+    EXPECT_TRUE(lines->value(0, QStringLiteral("sj")).isNull());
+    EXPECT_EQ(lines->value(0, QStringLiteral("ls_sl")).toDouble(), 2);
+    EXPECT_EQ(hidden.variable(QStringLiteral("xxyf")), QString());
+    EXPECT_EQ(hidden.variable(QStringLiteral("khName")), QStringLiteral("普通客户"));
+    canSeeSalesPrice = true;
+    ReportData saved;
+    bindDocument(saved, spxsKind(), no, nullptr);
+    EXPECT_EQ(saved.variable(QStringLiteral("khqk")), QStringLiteral("0"));
+    EXPECT_EQ(saved.variable(QStringLiteral("ljqkje")), QStringLiteral("10"));
+
+    struct List {
+        const char* name;
+        std::function<QString(QVariantList&)> sql;
+    };
+    const QString from = QStringLiteral("2000-01-01");
+    const QString to = QStringLiteral("9999-12-31 23:59:59");
+    const QList<List> lists{
+        {"spxsdsh", [](QVariantList& b) { return pendingSalesSql({}, {}, b); }},
+        {"spxsdjb",
+         [&](QVariantList& b) { return saleQuerySql(DocView::Documents, {}, from, to, b); }},
+        {"spxshzb",
+         [&](QVariantList& b) { return saleQuerySql(DocView::Summary, {}, from, to, b); }},
+        {"spxsmxb",
+         [&](QVariantList& b) { return saleQuerySql(DocView::Details, {}, from, to, b); }},
+    };
+    for (const List& l : lists) {
+        if (QLatin1String(l.name) == u"spxsdjb")
+            ASSERT_EQ(checkSale(id, prompt), no);
+        QVariantList binds;
+        const QString sql = l.sql(binds);
+        const ReportTable rows = reportRows(sql, binds);
+        ASSERT_FALSE(rows.rows.isEmpty()) << l.name;
+        ReportData d;
+        bindList(d, QString::fromLatin1(l.name), rows,
+                 {{QStringLiteral("comName"), QStringLiteral("测试公司")},
+                  {QStringLiteral("date1"), QStringLiteral("2000-01-01")},
+                  {QStringLiteral("date2"), QStringLiteral("9999-12-31")},
+                  {QStringLiteral("bTitle"), QStringLiteral("所有客户销售单据")}},
+                 {}, true);
+        const PreparedReport p = prepareReport(shippedTemplate(QString::fromLatin1(l.name)), d);
+        EXPECT_TRUE(p.problems.isEmpty()) << l.name << p.problems.join('\n').toStdString();
+        EXPECT_TRUE(reportTexts(p).contains(QStringLiteral("60.00"))) << l.name;
+    }
+}
