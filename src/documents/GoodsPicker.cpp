@@ -11,7 +11,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/ClassTreeView.h"
+#include "masterdata/classes/ClassTreeView.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
