@@ -91,6 +91,15 @@ qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& 
     return id;
 }
 
+AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineValues& line) {
+    Transaction tx;
+    AddedLine added;
+    added.number = ensureOwnNumber(kind, target.number, target.date);
+    added.lineId = insertLine(kind, added.number, line);
+    tx.commit();
+    return added;
+}
+
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator) {
     QStringList sets{kind.priceColumn + QStringLiteral("=?"), kind.qtyColumn + QStringLiteral("=?"),
                      kind.amountColumn + QStringLiteral("=?")};
@@ -202,13 +211,12 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
         result.outcome = BarcodeResult::Raised;
         result.lineId = lastLine.toLongLong();
     } else {
-        result.number = ensureOwnNumber(kind, target.number, target.date);
-        DocTarget t = target;
-        t.number = result.number;
-        LineValues line = kind.proposeLine(goods, 1, t);
+        LineValues line = kind.proposeLine(goods, 1, target);
         line.goods = goods;
         line.note.clear();
-        result.lineId = insertLine(kind, result.number, line);
+        const AddedLine added = addOwnLine(kind, target, line);
+        result.number = added.number;
+        result.lineId = added.lineId;
         result.outcome = BarcodeResult::Added;
     }
     tx.commit();

@@ -36,6 +36,14 @@ double ownLinesDue(const DocKind& kind, const QString& number);
 
 LineValues readLine(const DocKind& kind, qint64 id);
 qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& line);
+// A new line of the unsaved document (barcode field, new goods): when only other operators'
+// lines carry the target's number, the document first moves to a fresh number
+// (ensureOwnNumber); then the line goes in under the operator's name. One transaction.
+struct AddedLine {
+    QString number; // the document's number afterwards
+    qint64 lineId = 0;
+};
+AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineValues& line);
 // Rewrites price, quantity, amount, note and extras of a line; `stampOperator` also makes
 // the current operator its writer (a change on the pending tab).
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator);

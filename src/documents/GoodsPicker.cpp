@@ -407,7 +407,8 @@ void GoodsPicker::btnRDelAllClick() {
 }
 
 void GoodsPicker::btnAddClick() {
-    const QString goods = documentHooks().addGoods ? documentHooks().addGoods(this) : QString();
+    const QString goods =
+        documentHooks().addGoods ? documentHooks().addGoods(this, m_kind) : QString();
     if (goods.isEmpty())
         return;
     runLineDialog(int(LineDialogMode::PickerAdd), goods, 0);

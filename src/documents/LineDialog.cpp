@@ -290,7 +290,8 @@ bool LineDialog::btnOKClick() {
     const LineValues line = currentLine();
     switch (m_context.mode) {
     case LineDialogMode::NewGoods:
-        insertLine(m_kind, m_context.target.number, line);
+        // The first line may move the document off a number other operators' lines hold.
+        m_context.target.number = addOwnLine(m_kind, m_context.target, line).number;
         break;
     case LineDialogMode::Entry:
         updateLine(m_kind, m_context.rowId, line, false);

@@ -45,6 +45,9 @@ public:
     // The line as the confirmation would store it.
     LineValues currentLine() const;
     bool written() const { return m_written; }
+    // The number of the document the dialog worked on, after a new line moved it to a fresh
+    // one where other operators' lines held its own.
+    QString documentNumber() const { return m_context.target.number; }
 
     // Typing into the fields (what the edits' signals do): the coupled fields follow the
     // one typed, which is never rewritten while it has the cursor.
