@@ -11,7 +11,7 @@ The variants without prices leave out prices, amounts and balances altogether.
 
 The lists and vouchers of the receivable and payable windows are written here too: a landscape
 table of the list's rows with its totals, and a bordered voucher of one registration, receipt
-or payment.
+or payment; so are the lists of the salesperson statistics and of the stock alarm.
 
 The output is written the way the report designer saves a template, so opening and saving a
 template there leaves it unchanged. Run from anywhere:
@@ -292,7 +292,7 @@ LIST_WIDTH = 277.0
 LIST_ROW = 7.0
 
 
-def list_report(name, title, cols):
+def list_report(name, title, cols, subtitle="查询时间：[date1] 至 [date2]"):
     """cols: (caption, relative width, field, align, format, summed)."""
     scale = LIST_WIDTH / sum(c[1] for c in cols)
     widths = [c[1] * scale for c in cols]
@@ -301,7 +301,7 @@ def list_report(name, title, cols):
         return '[%s."%s"]' % (name, f)
 
     header = [Text(0, 0, LIST_WIDTH, 9, title, 16, True, "center"),
-              Text(0, 9, LIST_WIDTH, 6, "查询时间：[date1] 至 [date2]", 10, align="center")]
+              Text(0, 9, LIST_WIDTH, 6, subtitle, 10, align="center")]
     master, summ = [], []
     x = 0.0
     for i, (caption, _, f, align, fmt, summed) in enumerate(cols):
@@ -386,6 +386,47 @@ LISTS = [
 ]
 
 
+# Lists of the salesperson statistics and of the stock alarm. The statistics' titles come
+# with the salesperson's name in the variable "title".
+def text_col(caption, width, f, align="left"):
+    return (caption, width, f, align, "", False)
+
+
+def sum_col(caption, width, f, fmt=AMOUNT):
+    return (caption, width, f, "right", fmt, True)
+
+
+REPORT_LISTS = [
+    ("ywyxsdjb", "[title]",
+     [LINE, text_col("单据号", 26, "djh"), text_col("开单日期", 28, "rq", "center"),
+      text_col("业务员", 14, "uname"), text_col("客户名称", 34, "khname"),
+      text_col("仓库名称", 18, "ckname"), text_col("单据说明", 16, "fktype"),
+      sum_col("应付金额", 20, "yfje"), sum_col("实付金额", 20, "sfje"), sum_col("毛利", 18, "lr"),
+      ("毛利率(%)", 14, "lrl", "right", "0.00", False), text_col("操作员", 14, "aname")]),
+    ("ywyxshzb", "[title]",
+     [LINE, text_col("商品编号", 22, "g_sn"), text_col("商品名称", 44, "g_name"),
+      text_col("规格型号", 24, "gg_name"), text_col("单位", 10, "dw_name", "center"),
+      sum_col("销售数量", 20, "sl", QTY), sum_col("销售总金额", 24, "zje"),
+      sum_col("毛利", 20, "lr"), ("库存数量", 20, "g_kc", "right", QTY, False)]),
+    ("ywyxsmxb", "[title]",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("销售日期", 28, "gl_kdrq", "center"),
+      text_col("商品名称", 36, "g_name"), text_col("规格型号", 20, "gg_name"),
+      text_col("单位", 10, "dw_name", "center"), ("单价", 16, "gl_dj", "right", PRICE, False),
+      sum_col("数量", 16, "gl_sl", QTY), sum_col("总金额", 20, "gl_zje"),
+      sum_col("毛利", 18, "gl_lr"), text_col("客户名称", 30, "ghs_name")]),
+    ("ywyxstc", "业务员业绩统计表",
+     [LINE, text_col("业务员名称", 24, "u_name"), sum_col("销售金额", 22, "yfje"),
+      sum_col("退货金额", 22, "thje"), sum_col("合计金额", 22, "hjje"),
+      sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
+      ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
+]
+STOCK_ALARM = ("sjtxkc", "商品库存报警表",
+               [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+                text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
+                text_col("颜色", 14, "color_name"), sum_col("当前库存", 20, "kc", QTY),
+                ("最低库存", 20, "g_zdkc", "right", QTY, False)])
+
+
 # Vouchers of one registration, receipt or payment (dataset "ysyfkd"): the company and the
 # kind, then a bordered block with the number, date, party, amount in figures and in words,
 # the party's balance, handler and note, and the signature lines.
@@ -445,6 +486,9 @@ def main():
     os.makedirs(root, exist_ok=True)
     outputs = [(d["name"], document(d)) for d in DOCS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
+    outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
+    name, title, cols = STOCK_ALARM
+    outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS
     for name, text in outputs:
         path = os.path.join(root, name + ".xml")

@@ -4,7 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "engine/Globals.h"
-#include "engine/QueryPeriod.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "platform/Prompt.h"
@@ -17,46 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QToolButton* periodMenuButton(QWidget* parent, QDateEdit* from, QDateEdit* to,
-                              std::function<void()> chosen) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("btnDate"));
-    button->setText(QStringLiteral("▼"));
-    button->setToolTip(QStringLiteral("选择日期"));
-    auto* menu = new QMenu(button);
-    menu->setObjectName(QStringLiteral("PopupMenu_Date"));
-    for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
-        const QString caption = item.caption;
-        menu->addAction(caption, button, [from, to, chosen, caption] {
-            for (const PeriodItem& i : periodMenu(QDate::currentDate()))
-                if (i.caption == caption) {
-                    from->setDate(i.from);
-                    to->setDate(i.to);
-                }
-            chosen();
-        });
-    }
-    QObject::connect(button, &QToolButton::clicked, button, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
-    return button;
-}
-
-QDateEdit* dateField(QWidget* parent, const QString& name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setMaximumDate(QDate(9999, 12, 31));
-    edit->setDate(QDate::currentDate());
-    return edit;
-}
 
 PartyPicker::PartyPicker(const PartySide& side, QWidget* parent)
     : QWidget(parent), cxGrid(new DataGrid(this)),
@@ -77,8 +40,8 @@ PartyPicker::PartyPicker(const PartySide& side, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(cxGrid, 1);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, [this] { takeCurrent(); });
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { takeCurrent(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { takeCurrent(); }));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, commandSlot([this] { takeCurrent(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
@@ -123,7 +86,7 @@ bool pickerKey(PartyPicker& picker, const QKeyEvent& event) {
     if (!picker.isVisible())
         return false;
     if (event.key() == Qt::Key_F5) {
-        guarded([&picker] { picker.takeCurrent(); });
+        runCommand([&picker] { picker.takeCurrent(); });
         return true;
     }
     if (event.key() == Qt::Key_Escape) {
@@ -177,19 +140,19 @@ PartyField partyField(QWidget* window, const PartySide& side, std::function<void
     QLineEdit* edit = f.edit;
     // Every key released in the field shows the panel filtered by the text.
     QObject::connect(edit, &QLineEdit::textEdited, picker,
-                     [picker](const QString& text) { picker->showFiltered(text); });
+                     commandSlot([picker](const QString& text) { picker->showFiltered(text); }));
     QObject::connect(f.button, &QToolButton::clicked, picker,
-                     [picker] { picker->showFiltered({}); });
+                     commandSlot([picker] { picker->showFiltered({}); }));
     QObject::connect(picker, &PartyPicker::picked, window,
-                     [edit, &side, picked](const QString& sn, const QString& name) {
+                     commandSlot([edit, &side, picked](const QString& sn, const QString& name) {
                          edit->setText(name);
                          chosenParty(side) = sn;
                          picked();
-                     });
-    QObject::connect(edit, &QLineEdit::returnPressed, picker, [picker] {
-        if (picker->isVisible())
-            picker->takeCurrent();
-    });
+                     }));
+    QObject::connect(edit, &QLineEdit::returnPressed, picker, commandSlot([picker] {
+                         if (picker->isVisible())
+                             picker->takeCurrent();
+                     }));
     return f;
 }
 
@@ -202,14 +165,6 @@ void previewReport(QWidget* parent, const QString& name,
     }
     bind(report.data());
     report.preview(parent);
-}
-
-void guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const DbError& e) {
-        TF_DataModule::ApplicationEvents1Exception(e, appPrompt());
-    }
 }
 
 std::function<void(const QString& kind)>& printStyleChooser() {

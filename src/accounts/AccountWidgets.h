@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
+#include "masterdata/PeriodFields.h"
 
 #include <QDate>
 #include <QWidget>
@@ -15,13 +16,6 @@ class QPushButton;
 class QToolButton;
 
 // Window parts the registration windows and the ledger reports share.
-
-// The date menu beside a period (今天 ... 所有时间): each item sets both dates and runs
-// `chosen`.
-QToolButton* periodMenuButton(QWidget* parent, QDateEdit* from, QDateEdit* to,
-                              std::function<void()> chosen);
-// A date picker shown "yyyy-MM-dd" with a calendar.
-QDateEdit* dateField(QWidget* parent, const QString& name);
 
 // The party picker over the side's list (Q_Khxx / Q_Ghsxx): a panel laid over the window's
 // list with the parties' number, name, contact, telephone and address, 确定(F5) and 退出(Esc).
@@ -87,10 +81,6 @@ QString& chosenParty(const PartySide& side);
 class ReportData;
 void previewReport(QWidget* parent, const QString& name,
                    const std::function<void(ReportData&)>& bind);
-
-// Runs a command of a window; a database error it raises is shown by the application's
-// handler and ends the command there.
-void guarded(const std::function<void()>& command);
 
 // The print-style chooser of the administration (选择打印单据样式) for a print kind ("spxs",
 // "cgjh"); installed by the program at start-up. Without it the templates stay as loaded.

@@ -27,7 +27,7 @@ public:
     QPushButton* btnCancel;
 
 protected:
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
 
 private:
     const LedgerReportKind& m_kind;

@@ -54,7 +54,7 @@ public:
     QPushButton* btnCancel;
 
 protected:
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
 
 private:
     const EntryKind& m_kind;

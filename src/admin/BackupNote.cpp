@@ -1,5 +1,6 @@
 #include "admin/BackupNote.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 
 #include <QMouseEvent>
@@ -72,8 +73,8 @@ bool BackupNotePanel::closeIfShown() {
 }
 
 void BackupNotePanel::openFrom(BackupNotePicture* picture) {
-    connect(picture, &BackupNotePicture::clicked, this, [this] {
-        show();
-        raise();
-    });
+    connect(picture, &BackupNotePicture::clicked, this, commandSlot([this] {
+                show();
+                raise();
+            }));
 }

@@ -1,6 +1,7 @@
 #include "admin/Ztgl_Add.h"
 
 #include "admin/ZtglLogic.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent)
 
 void TF_Ztgl_Add::showEvent(QShowEvent* event) {
     AccountSetDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Ztgl_Add::FormActivate() {

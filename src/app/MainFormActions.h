@@ -19,7 +19,7 @@ void runBackup(Prompt& prompt);
 // off) for zero or negative hours; capped at the longest interval a timer takes.
 int backupIntervalMs(int hours);
 
-// The start-up windows are shown unless their parameter is "0" or "False"; empty counts as on.
+// The tip of the day is shown unless its parameter is "0" or "False"; empty counts as on.
 bool startupWindowWanted(const QString& parameter);
 
 // brandWord + "进销存管理系统 [" + companyShortName + "] " + versionText

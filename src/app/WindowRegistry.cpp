@@ -21,6 +21,10 @@
 #include "masterdata/User.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
+#include "reports/Kcbj.h"
+#include "reports/ReportKit.h"
+#include "reports/Ywyxstj.h"
+#include "sales/Wxcx.h"
 
 #include <QApplication>
 
@@ -35,6 +39,13 @@ template <typename Window> CommandRunner::WindowFactory make() {
     return [](QWidget* parent) { return static_cast<QDialog*>(new Window(parent)); };
 }
 
+// The print-style chooser (选择打印单据样式) that the report windows offer before a sale.
+void choosePrintStyle(const QString& kind) {
+    if (!F_PrinSele)
+        F_PrinSele = new TF_PrinSele(QApplication::activeWindow());
+    F_PrinSele->choose(kind);
+}
+
 // Receivables and payables, and the print-style chooser their ledger reports offer.
 void registerAccountWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Yskdj"), make<TF_Yskdj>());
@@ -44,11 +55,20 @@ void registerAccountWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Yfkfk"), make<TF_Yfkfk>());
     runner.registerWindow(QStringLiteral("F_Yfkgl"), make<TF_Yfkgl>());
     runner.registerWindow(QStringLiteral("F_Nzjs"), make<TF_Nzjs>());
-    printStyleChooser() = [](const QString& kind) {
-        if (!F_PrinSele)
-            F_PrinSele = new TF_PrinSele(QApplication::activeWindow());
-        F_PrinSele->choose(kind);
-    };
+    printStyleChooser() = choosePrintStyle;
+}
+
+// Salesperson statistics and today's reminders.
+void registerReportWindows(CommandRunner& runner) {
+    runner.registerWindow(QStringLiteral("F_Ywyxstj"), [](QWidget* parent) {
+        F_Ywyxstj = new TF_Ywyxstj(parent);
+        return static_cast<QDialog*>(F_Ywyxstj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Kcbj"), [](QWidget* parent) {
+        F_Kcbj = new TF_Kcbj(parent);
+        return static_cast<QDialog*>(F_Kcbj.data());
+    });
+    reportPrintStyleChooser() = choosePrintStyle;
 }
 
 } // namespace
@@ -84,7 +104,12 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
+        F_Wxcx = new TF_Wxcx(parent);
+        return static_cast<QDialog*>(F_Wxcx.data());
+    });
     registerAccountWindows(runner);
+    registerReportWindows(runner);
     installAdminHooks();
     installImportWindows();
     skinHooks().changeSkin = [](const QString& name) { TF_Skin::ChangeSkin(name); };

@@ -2,9 +2,10 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/ErrorLog.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/SqlFunctions.h"
+#include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -377,6 +378,7 @@ void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& require
 
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
+    installWalWriteBuffer();
     closeConnection(connectionName);
     if (mustExist)
         checkUsable(path);

@@ -71,6 +71,11 @@ DirectStatement& DirectStatement::bind(int index, const QString& value) {
     return *this;
 }
 
+DirectStatement& DirectStatement::bindText(int index, QByteArrayView utf8) {
+    sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
 DirectStatement& DirectStatement::bindNull(int index) {
     sqlite3_bind_null(m_stmt, index + 1);
     return *this;
@@ -111,6 +116,11 @@ qint64 DirectStatement::integer(int column) const {
 QString DirectStatement::text(int column) const {
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView DirectStatement::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, column));
 }
 
 bool DirectStatement::textIs(int column, const char* ascii) const {

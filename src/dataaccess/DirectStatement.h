@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -23,6 +24,8 @@ public:
     DirectStatement& bind(int index, qint64 value);
     DirectStatement& bind(int index, int value) { return bind(index, qint64(value)); }
     DirectStatement& bind(int index, const QString& value);
+    // Text given as its UTF-8 bytes (as utf8() reads it).
+    DirectStatement& bindText(int index, QByteArrayView utf8);
     DirectStatement& bindNull(int index);
 
     // The next row of a select; false after the last one (the statement is then reset).
@@ -36,6 +39,8 @@ public:
     double real(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const;
+    // A text column as its UTF-8 bytes, valid until the statement moves on.
+    QByteArrayView utf8(int column) const;
     // True when the column holds exactly this ASCII text, compared without case.
     bool textIs(int column, const char* ascii) const;
 

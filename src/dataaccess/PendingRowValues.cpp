@@ -5,6 +5,7 @@
 #include "dataaccess/SqlFunctions.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -14,21 +15,42 @@ QHash<qint64, PendingRowValues::Values>& pending() {
     return values;
 }
 
+// The row asked for last: an update asks for each column of one row in turn.
+struct LastAsked {
+    qint64 id = 0;
+    const PendingRowValues::Values* values = nullptr;
+    bool valid = false;
+};
+
+LastAsked& lastAsked() {
+    static LastAsked last;
+    return last;
+}
+
+const PendingRowValues::Values* valuesOf(qint64 id) {
+    LastAsked& last = lastAsked();
+    if (!last.valid || last.id != id) {
+        const auto& values = pending();
+        const auto it = values.constFind(id);
+        last = {id, it != values.cend() ? &*it : nullptr, true};
+    }
+    return last.values;
+}
+
 bool& batchActive() {
     static bool active = false;
     return active;
 }
 
 void pendingValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto& values = pending();
-    const auto it = values.constFind(sqlite3_value_int64(argv[0]));
+    const PendingRowValues::Values* values = valuesOf(sqlite3_value_int64(argv[0]));
     const int column = sqlite3_value_int(argv[1]);
     if (column < 0)
-        sqlite3_result_int(ctx, it != values.cend() ? 1 : 0);
-    else if (it == values.cend() || column >= PendingRowValues::kMaxColumns)
+        sqlite3_result_int(ctx, values ? 1 : 0);
+    else if (!values || column >= PendingRowValues::kMaxColumns || std::isnan((*values)[column]))
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_double(ctx, (*it)[column]);
+        sqlite3_result_double(ctx, (*values)[column]);
 }
 
 // Registered on every connection the data module opens from then on; the data module
@@ -49,15 +71,23 @@ PendingRowValues::PendingRowValues() {
         throw DbError(QStringLiteral("pending_value: a batch is already active"));
     batchActive() = true;
     pending().clear();
+    lastAsked() = {};
 }
 
 PendingRowValues::~PendingRowValues() {
     pending().clear();
+    lastAsked() = {};
     batchActive() = false;
 }
 
 void PendingRowValues::set(qint64 id, const Values& values) {
     pending().insert(id, values);
+    lastAsked() = {};
+}
+
+void PendingRowValues::clear() {
+    pending().clear();
+    lastAsked() = {};
 }
 
 bool PendingRowValues::isEmpty() const {

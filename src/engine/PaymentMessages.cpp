@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
@@ -48,6 +47,18 @@ QString signGatewayParams(const GatewayParams& params, const QString& merchantKe
     return QString::fromLatin1(digest.toHex().toUpper());
 }
 
+bool verifyGatewayReply(const QHash<QString, QString>& fields, const QString& merchantKey) {
+    const QString sign = fields.value(QStringLiteral("sign"));
+    if (sign.isEmpty())
+        return false;
+    GatewayParams signedFields;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        if (it.key() != u"sign" && !it.value().isEmpty())
+            signedFields.append({it.key(), it.value()});
+    return QString::compare(signGatewayParams(signedFields, merchantKey), sign,
+                            Qt::CaseInsensitive) == 0;
+}
+
 QHash<QString, QString> readGatewayReply(const QByteArray& reply) {
     QHash<QString, QString> fields;
     QXmlStreamReader xml(reply);
@@ -73,12 +84,42 @@ QString tmpFilePath(const QString& fileName) {
     return dataDir() + QStringLiteral("/tmp/") + fileName;
 }
 
+QByteArray utf8FileBytes(const QString& text) {
+    return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+}
+
+namespace {
+
+// A name that stays inside tmp/.
+bool isPlainFileName(const QString& fileName) {
+    return !fileName.isEmpty() && fileName != u"." && fileName != u".." &&
+           !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
 void writeUtf8File(const QString& fileName, const QString& text) {
-    const QString path = tmpFilePath(fileName);
-    QDir().mkpath(dataDir() + QStringLiteral("/tmp"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!isPlainFileName(fileName) || !makePrivateFolder(dataDir() + QStringLiteral("/tmp")))
         return;
-    file.write("\xEF\xBB\xBF", 3);
-    file.write(text.toUtf8());
+    const QString path = tmpFilePath(fileName);
+    // A file left over may carry wider permissions: a new one is made in its place.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                       QFileDevice::WriteUser))
+        return;
+    file.write(utf8FileBytes(text));
+}
+
+QByteArray readTmpFile(const QString& fileName) {
+    if (!isPlainFileName(fileName))
+        return {};
+    QFile file(tmpFilePath(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void removeTmpFile(const QString& fileName) {
+    if (isPlainFileName(fileName))
+        QFile::remove(tmpFilePath(fileName));
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsWindowHooks.h"
 #include "masterdata/Spxxgl_Sele.h"
 #include "platform/Prompt.h"
@@ -106,16 +107,20 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
     layout->addLayout(row);
     layout->addWidget(m_stack, 1);
 
-    connect(btnGoodsSele, &QPushButton::clicked, this, &BomEditor::btnGoodsSeleClick);
-    connect(btnAddOld, &QPushButton::clicked, this, &BomEditor::btnGoodsSeleClick);
-    connect(btnInOut, &QPushButton::clicked, this, &BomEditor::btnInOutClick);
-    connect(btnModi, &QPushButton::clicked, this, &BomEditor::btnModiClick);
-    connect(btnDele, &QPushButton::clicked, this, &BomEditor::btnDeleClick);
-    connect(btnImport, &QPushButton::clicked, this, &BomEditor::btnImportClick);
-    connect(btnOK2, &QPushButton::clicked, this, &BomEditor::btnOK2Click);
-    connect(btnGExit, &QPushButton::clicked, this, &BomEditor::btnGExitClick);
-    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this, &BomEditor::btnOK2Click);
-    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, &BomEditor::btnModiClick);
+    connect(btnGoodsSele, &QPushButton::clicked, this,
+            commandSlot(this, &BomEditor::btnGoodsSeleClick));
+    connect(btnAddOld, &QPushButton::clicked, this,
+            commandSlot(this, &BomEditor::btnGoodsSeleClick));
+    connect(btnInOut, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnInOutClick));
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnModiClick));
+    connect(btnDele, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnDeleClick));
+    connect(btnImport, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnImportClick));
+    connect(btnOK2, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnOK2Click));
+    connect(btnGExit, &QPushButton::clicked, this, commandSlot(this, &BomEditor::btnGExitClick));
+    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &BomEditor::btnOK2Click));
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &BomEditor::btnModiClick));
 }
 
 void BomEditor::setOwner(const BomOwner& owner) {

@@ -1,6 +1,7 @@
 #include "masterdata/CkglEdit.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/CkglLogic.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
@@ -60,13 +61,13 @@ TF_CkglEdit::TF_CkglEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     layout->addLayout(buttonRow({}, {btnOk, btnExit}));
     setMinimumWidth(400);
 
-    connect(btnOk, &QPushButton::clicked, this, &TF_CkglEdit::saveValue);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOk, &QPushButton::clicked, this, commandSlot(this, &TF_CkglEdit::saveValue));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void TF_CkglEdit::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_CkglEdit::setTreeValue(const QString& storedNames) {
@@ -133,4 +134,8 @@ void TF_CkglEdit::saveValue() {
         return;
     m_saved = sn;
     accept();
+}
+
+void TF_CkglEdit::okPressed() {
+    runCommand([this] { saveValue(); });
 }

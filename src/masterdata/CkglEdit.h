@@ -39,7 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void okPressed() override { saveValue(); }
+    void okPressed() override;
 
 private:
     void setTreeValue(const QString& storedNames);

@@ -1,5 +1,6 @@
 #include "masterdata/ClassTreeView.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 
 #include <QDropEvent>
@@ -35,11 +36,12 @@ ClassTreeView::ClassTreeView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeView::clicked, this,
-            [this](const QModelIndex& i) { emit classClicked(m_model->classAt(i)); });
-    connect(this, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& i) { emit classDoubleClicked(m_model->classAt(i)); });
+            commandSlot([this](const QModelIndex& i) { emit classClicked(m_model->classAt(i)); }));
+    connect(this, &QTreeView::doubleClicked, this, commandSlot([this](const QModelIndex& i) {
+                emit classDoubleClicked(m_model->classAt(i));
+            }));
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& i) { emit classRenamed(m_model->classAt(i)); });
+            commandSlot([this](const QModelIndex& i) { emit classRenamed(m_model->classAt(i)); }));
 }
 
 void ClassTreeView::setEditable(bool editable) {

@@ -1,6 +1,7 @@
 #include "masterdata/CodeList.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -158,7 +159,7 @@ void TF_CodeListAdd::setMode(const QString& mode, const QString& sn, const QStri
 
 void TF_CodeListAdd::showEvent(QShowEvent* event) {
     NameEditDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_CodeListAdd::FormActivate() {

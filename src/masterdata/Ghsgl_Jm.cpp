@@ -1,5 +1,6 @@
 #include "masterdata/Ghsgl_Jm.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListSearch.h"
 
 #include <QGridLayout>
@@ -26,11 +27,11 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm(QWidget* parent)
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnSave->setAutoDefault(false);
     btnExit->setAutoDefault(false);
-    connect(tjm, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString kept = dropKeyFilterCharacters(text);
-        if (kept != text)
-            tjm->setText(kept);
-    });
+    connect(tjm, &QLineEdit::textChanged, this, commandSlot([this](const QString& text) {
+                const QString kept = dropKeyFilterCharacters(text);
+                if (kept != text)
+                    tjm->setText(kept);
+            }));
 
     auto* form = new QGridLayout;
     form->addWidget(lName, 0, 0, 1, 2);
@@ -46,8 +47,8 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm(QWidget* parent)
     layout->addLayout(buttons);
     setMinimumWidth(320);
 
-    connect(btnSave, &QPushButton::clicked, this, &TF_Ghsgl_Jm::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_Ghsgl_Jm::btnExitClick);
+    connect(btnSave, &QPushButton::clicked, this, commandSlot(this, &TF_Ghsgl_Jm::btnSaveClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &TF_Ghsgl_Jm::btnExitClick));
 }
 
 void TF_Ghsgl_Jm::setParty(const QString& name, const QString& shortCode) {
@@ -70,9 +71,11 @@ void TF_Ghsgl_Jm::btnExitClick() {
 }
 
 void TF_Ghsgl_Jm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F5) {
+            btnSaveClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }

@@ -1,6 +1,7 @@
 #include "masterdata/GoodsDialogSupport.h"
 
 #include "engine/DisplayFormats.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,7 @@ void setupDialogKeys(QDialog& dialog, QAbstractButton* f5Button) {
 }
 
 void setupDialogKeys(QDialog& dialog, std::function<void()> f5Routine) {
-    bindKey(&dialog, QKeySequence(Qt::Key_F5), std::move(f5Routine));
+    bindKey(&dialog, QKeySequence(Qt::Key_F5), commandSlot(std::move(f5Routine)));
     // Enter never closes a dialog through a default button.
     for (auto* b : dialog.findChildren<QAbstractButton*>())
         if (auto* push = qobject_cast<QPushButton*>(b))
@@ -72,7 +73,7 @@ void setupDialogKeys(QDialog& dialog, std::function<void()> f5Routine) {
 
 QPushButton* newExitButton(QDialog* dialog, const QString& caption) {
     QPushButton* exit = namedButton(dialog, QStringLiteral("btnExit"), caption);
-    QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(exit, &QPushButton::clicked, dialog, commandSlot(dialog, &QDialog::reject));
     return exit;
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/GoodsEditDialog.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -18,7 +19,8 @@ GoodsEditDialog::GoodsEditDialog(const QString& objectName, const QString& capti
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor, 1);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
-    connect(btnSave, &QPushButton::clicked, this, &GoodsEditDialog::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this,
+            commandSlot(this, &GoodsEditDialog::btnSaveClick));
     setupDialogKeys(*this, [this] {
         if (editor->panelOpen())
             editor->f5();
@@ -30,8 +32,10 @@ GoodsEditDialog::GoodsEditDialog(const QString& objectName, const QString& capti
 
 void GoodsEditDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_newSn.clear();
-    editor->activate(m_context);
+    runCommand([&] {
+        m_newSn.clear();
+        editor->activate(m_context);
+    });
 }
 
 void GoodsEditDialog::btnSaveClick() {
@@ -44,8 +48,10 @@ void GoodsEditDialog::btnSaveClick() {
 }
 
 void GoodsEditDialog::reject() {
-    if (editor->escape())
-        return;
-    editor->close();
-    QDialog::reject();
+    runCommand([&] {
+        if (editor->escape())
+            return;
+        editor->close();
+        QDialog::reject();
+    });
 }

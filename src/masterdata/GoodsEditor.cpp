@@ -5,6 +5,7 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/BomEditor.h"
 #include "masterdata/ClassMove.h"
@@ -161,11 +162,11 @@ void GoodsEditor::buildForm(QWidget* page) {
         btnUpload->setPopupMode(QToolButton::MenuButtonPopup);
         auto* menu = new QMenu(btnUpload);
         connect(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this,
-                &GoodsEditor::takePhoto);
+                commandSlot(this, &GoodsEditor::takePhoto));
         connect(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this,
-                &GoodsEditor::browsePicture);
+                commandSlot(this, &GoodsEditor::browsePicture));
         connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this,
-                &GoodsEditor::clearPicture);
+                commandSlot(this, &GoodsEditor::clearPicture));
         btnUpload->setMenu(menu);
         tpic = newLineEdit(page, QStringLiteral("tpic"), 255);
         tpic->setReadOnly(true);
@@ -258,33 +259,37 @@ void GoodsEditor::buildForm(QWidget* page) {
     layout->addLayout(picture);
     layout->addWidget(RzGroupBox_Pl, 1);
 
-    connect(btnClass, &QPushButton::clicked, this, &GoodsEditor::btnClassClick);
-    connect(g_name, &QLineEdit::textEdited, this, &GoodsEditor::g_nameChange);
-    connect(chkTssp, &QCheckBox::toggled, this, [this](bool on) {
-        RzGroupBox_Pl->setVisible(on);
-        fitWindow();
-    });
+    connect(btnClass, &QPushButton::clicked, this, commandSlot(this, &GoodsEditor::btnClassClick));
+    connect(g_name, &QLineEdit::textEdited, this, commandSlot(this, &GoodsEditor::g_nameChange));
+    connect(chkTssp, &QCheckBox::toggled, this, commandSlot([this](bool on) {
+                RzGroupBox_Pl->setVisible(on);
+                fitWindow();
+            }));
     if (comTcbl)
-        connect(comTcbl, &QComboBox::activated, this, &GoodsEditor::comTcblChange);
+        connect(comTcbl, &QComboBox::activated, this,
+                commandSlot(this, &GoodsEditor::comTcblChange));
     if (g_kc) {
-        connect(g_kc, &QDoubleSpinBox::valueChanged, this, [this] { couple(false); });
-        connect(g_pjjj, &QDoubleSpinBox::valueChanged, this, [this] { couple(false); });
-        connect(tcbze, &QDoubleSpinBox::valueChanged, this, [this] { couple(true); });
+        connect(g_kc, &QDoubleSpinBox::valueChanged, this, commandSlot([this] { couple(false); }));
+        connect(g_pjjj, &QDoubleSpinBox::valueChanged, this,
+                commandSlot([this] { couple(false); }));
+        connect(tcbze, &QDoubleSpinBox::valueChanged, this, commandSlot([this] { couple(true); }));
     }
     connect(ComDw, &QComboBox::activated, this,
-            [this] { listChosen(*ComDw, kNewUnitItem, CodeListKind::Unit); });
+            commandSlot([this] { listChosen(*ComDw, kNewUnitItem, CodeListKind::Unit); }));
     if (quick) {
-        connect(comColor, &QComboBox::activated, this,
-                [this] { listChosen(*comColor, kNewColourItem, CodeListKind::Colour); });
+        connect(comColor, &QComboBox::activated, this, commandSlot([this] {
+                    listChosen(*comColor, kNewColourItem, CodeListKind::Colour);
+                }));
         connect(comHjxx, &QComboBox::activated, this,
-                [this] { listChosen(*comHjxx, kNewShelfItem, CodeListKind::Shelf); });
+                commandSlot([this] { listChosen(*comHjxx, kNewShelfItem, CodeListKind::Shelf); }));
     } else {
         connect(btnColor, &QPushButton::clicked, this,
-                [this] { openCodeList(CodeListKind::Colour, *comColor); });
+                commandSlot([this] { openCodeList(CodeListKind::Colour, *comColor); }));
         connect(btnGgxh, &QPushButton::clicked, this,
-                [this] { openCodeList(CodeListKind::Shelf, *comHjxx); });
+                commandSlot([this] { openCodeList(CodeListKind::Shelf, *comHjxx); }));
     }
-    connect(btnUpload, &QToolButton::clicked, this, &GoodsEditor::btnUploadClick);
+    connect(btnUpload, &QToolButton::clicked, this,
+            commandSlot(this, &GoodsEditor::btnUploadClick));
 }
 
 void GoodsEditor::buildClassPanel() {
@@ -309,36 +314,43 @@ void GoodsEditor::buildClassPanel() {
         btnDownLevel = classMenu->addAction(QStringLiteral("移到下级栏目(&D)"));
         btnMove = classMenu->addAction(QStringLiteral("拖动栏目(&M)"));
         btnMove->setCheckable(true);
-        connect(btnUpLevel, &QAction::triggered, this, &GoodsEditor::moveClassUp);
-        connect(btnDownLevel, &QAction::triggered, this, &GoodsEditor::moveClassDown);
+        connect(btnUpLevel, &QAction::triggered, this,
+                commandSlot(this, &GoodsEditor::moveClassUp));
+        connect(btnDownLevel, &QAction::triggered, this,
+                commandSlot(this, &GoodsEditor::moveClassDown));
         connect(btnMove, &QAction::toggled, DBTreeView, &ClassTreeView::setDragMode);
-        connect(DBTreeView, &ClassTreeView::classDropped, this, [this](int source, int target) {
-            const GoodsClass s = goodsClassByKey(source);
-            const GoodsClass t = goodsClassByKey(target);
-            // Only onto a class of a higher level, never the root itself.
-            if (s.isRoot() || t.key == 0 || t.sn.size() >= s.sn.size())
-                return;
-            if (moveGoodsClass(source, target, ClassMoveMode::Below, appPrompt())) {
-                DBTreeView->refresh();
-                DBTreeView->selectKey(source);
-            }
-        });
+        connect(DBTreeView, &ClassTreeView::classDropped, this,
+                commandSlot([this](int source, int target) {
+                    const GoodsClass s = goodsClassByKey(source);
+                    const GoodsClass t = goodsClassByKey(target);
+                    // Only onto a class of a higher level, never the root itself.
+                    if (s.isRoot() || t.key == 0 || t.sn.size() >= s.sn.size())
+                        return;
+                    if (moveGoodsClass(source, target, ClassMoveMode::Below, appPrompt())) {
+                        DBTreeView->refresh();
+                        DBTreeView->selectKey(source);
+                    }
+                }));
     }
-    connect(btnAdd, &QAction::triggered, this, [this] { DBTreeView->addClass(appPrompt()); });
-    connect(btnDel, &QAction::triggered, this, [this] { DBTreeView->deleteClass(appPrompt()); });
+    connect(btnAdd, &QAction::triggered, this,
+            commandSlot([this] { DBTreeView->addClass(appPrompt()); }));
+    connect(btnDel, &QAction::triggered, this,
+            commandSlot([this] { DBTreeView->deleteClass(appPrompt()); }));
     connect(btnRename, &QAction::triggered, DBTreeView, &ClassTreeView::renameCurrent);
-    connect(btnOperate, &QPushButton::clicked, this, [this] {
-        setTreeButton();
-        classMenu->popup(btnOperate->mapToGlobal(QPoint(0, btnOperate->height())));
-    });
+    connect(btnOperate, &QPushButton::clicked, this, commandSlot([this] {
+                setTreeButton();
+                classMenu->popup(btnOperate->mapToGlobal(QPoint(0, btnOperate->height())));
+            }));
     DBTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        setTreeButton();
-        classMenu->popup(DBTreeView->viewport()->mapToGlobal(pos));
-    });
-    connect(btnOK, &QPushButton::clicked, this, &GoodsEditor::setGoodsSN);
-    connect(DBTreeView, &ClassTreeView::classDoubleClicked, this, &GoodsEditor::setGoodsSN);
-    connect(btnQuit, &QPushButton::clicked, this, &GoodsEditor::btnQuitClick);
+    connect(DBTreeView, &QWidget::customContextMenuRequested, this,
+            commandSlot([this](const QPoint& pos) {
+                setTreeButton();
+                classMenu->popup(DBTreeView->viewport()->mapToGlobal(pos));
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &GoodsEditor::setGoodsSN));
+    connect(DBTreeView, &ClassTreeView::classDoubleClicked, this,
+            commandSlot(this, &GoodsEditor::setGoodsSN));
+    connect(btnQuit, &QPushButton::clicked, this, commandSlot(this, &GoodsEditor::btnQuitClick));
 }
 
 QString GoodsEditor::callerTag() const {
@@ -567,7 +579,7 @@ void GoodsEditor::btnClassClick() {
 bool GoodsEditor::eventFilter(QObject* watched, QEvent* event) {
     // A click in 所属类别 opens the class panel.
     if (watched == gc_name && event->type() == QEvent::MouseButtonRelease)
-        btnClassClick();
+        runCommand([this] { btnClassClick(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -791,23 +803,24 @@ void GoodsEditor::close() {
 void GoodsEditor::fitWindow() {
     // The bill group takes the room below the fields; without it the window shrinks. After
     // the pending layout pass, so that the sizes are those of the fields shown.
-    QTimer::singleShot(0, this, [this] {
-        QWidget* w = window();
-        if (w == this || !w->isVisible())
-            return;
-        const int room = w->screen() ? w->screen()->availableGeometry().height() - 60 : 720;
-        const QPoint centre = w->geometry().center();
-        if (RzGroupBox_Pl->isVisible())
-            w->resize(w->width(),
-                      qMin(room, qMax(w->height(), w->minimumSizeHint().height() + 120)));
-        else
-            w->resize(w->width(), w->minimumSizeHint().height());
-        // It grows or shrinks about its middle and stays inside the screen.
-        QRect placed = w->geometry();
-        placed.moveCenter(centre);
-        w->setGeometry(placed);
-        fitOnScreen(w);
-    });
+    QTimer::singleShot(
+        0, this, commandSlot([this] {
+            QWidget* w = window();
+            if (w == this || !w->isVisible())
+                return;
+            const int room = w->screen() ? w->screen()->availableGeometry().height() - 60 : 720;
+            const QPoint centre = w->geometry().center();
+            if (RzGroupBox_Pl->isVisible())
+                w->resize(w->width(),
+                          qMin(room, qMax(w->height(), w->minimumSizeHint().height() + 120)));
+            else
+                w->resize(w->width(), w->minimumSizeHint().height());
+            // It grows or shrinks about its middle and stays inside the screen.
+            QRect placed = w->geometry();
+            placed.moveCenter(centre);
+            w->setGeometry(placed);
+            fitOnScreen(w);
+        }));
 }
 
 bool GoodsEditor::panelOpen() const {

@@ -1,6 +1,7 @@
 #include "masterdata/ImportWizard.h"
 
 #include "dataaccess/DbError.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/ImportWizardModels.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -116,7 +117,8 @@ QWidget* ImportWizard::buildMappingPage() {
         urlExcel->setText(lines.join(QStringLiteral("<br>")));
         urlExcel->setWordWrap(true);
     }
-    connect(urlExcel, &QLabel::linkActivated, this, &ImportWizard::urlExcelClick);
+    connect(urlExcel, &QLabel::linkActivated, this,
+            commandSlot(this, &ImportWizard::urlExcelClick));
     v->addWidget(urlExcel);
 
     btnOpen = namedButton(RzPanel3, QStringLiteral("btnOpen"), m_texts.openCaption);
@@ -158,23 +160,25 @@ QWidget* ImportWizard::buildMappingPage() {
         v->addLayout(buttonRow({}, {btnPrev3, btnOpen, btnNext3, btnExit3}));
     }
 
-    connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
-    connect(comSheet, &QComboBox::activated, this, &ImportWizard::comSheetChange);
-    connect(btnPrev3, &QPushButton::clicked, this, &ImportWizard::btnPrev3Click);
-    connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
-    connect(btnExit3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOpen, &QPushButton::clicked, this, commandSlot(this, &ImportWizard::btnOpenClick));
+    connect(comSheet, &QComboBox::activated, this,
+            commandSlot(this, &ImportWizard::comSheetChange));
+    connect(btnPrev3, &QPushButton::clicked, this, commandSlot(this, &ImportWizard::btnPrev3Click));
+    connect(btnNext3, &QPushButton::clicked, this, commandSlot(this, &ImportWizard::btnNext3Click));
+    connect(btnExit3, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     // The field of a newly ticked column is chosen at once.
-    connect(m_mappingModel, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
-                if (!roles.isEmpty() || from.column() != ImportMappingModel::SelectColumn)
-                    return;
-                if (!m_session.mapping().value(from.row()).selected)
-                    return;
-                const QModelIndex field =
-                    m_mappingModel->index(from.row(), ImportMappingModel::FieldColumn);
-                cxGrid->setCurrentIndex(field);
-                cxGrid->edit(field);
-            });
+    connect(
+        m_mappingModel, &QAbstractItemModel::dataChanged, this,
+        commandSlot([this](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
+            if (!roles.isEmpty() || from.column() != ImportMappingModel::SelectColumn)
+                return;
+            if (!m_session.mapping().value(from.row()).selected)
+                return;
+            const QModelIndex field =
+                m_mappingModel->index(from.row(), ImportMappingModel::FieldColumn);
+            cxGrid->setCurrentIndex(field);
+            cxGrid->edit(field);
+        }));
     return RzPanel3;
 }
 
@@ -225,12 +229,13 @@ QWidget* ImportWizard::buildPreviewPage() {
     btnExit4 = namedButton(RzPanel4, QStringLiteral("btnExit4"), m_texts.cancelCaption);
     v->addLayout(buttonRow({}, {btnPrev4, btnImport, btnExit4}));
 
-    connect(chkAll, &QCheckBox::clicked, this, &ImportWizard::chkAllClick);
-    connect(btnPrev4, &QPushButton::clicked, this, &ImportWizard::btnPrev4Click);
-    connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
-    connect(btnExit4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chkAll, &QCheckBox::clicked, this, commandSlot(this, &ImportWizard::chkAllClick));
+    connect(btnPrev4, &QPushButton::clicked, this, commandSlot(this, &ImportWizard::btnPrev4Click));
+    connect(btnImport, &QPushButton::clicked, this,
+            commandSlot(this, &ImportWizard::btnImportClick));
+    connect(btnExit4, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     connect(m_previewModel, &ImportPreviewModel::selectionEdited, this,
-            &ImportWizard::updateImportButton);
+            commandSlot(this, &ImportWizard::updateImportButton));
     return RzPanel4;
 }
 
@@ -245,8 +250,10 @@ void ImportWizard::showPage(QWidget* page) {
 
 void ImportWizard::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    runCommand([&] {
+        if (!event->spontaneous())
+            FormActivate();
+    });
 }
 
 void ImportWizard::FormActivate() {
@@ -404,18 +411,20 @@ void ImportWizard::urlExcelClick() {
 }
 
 void ImportWizard::keyPressEvent(QKeyEvent* event) {
-    if (m_texts.functionKeys) {
-        if (event->key() == Qt::Key_F5) {
-            btnImportClick();
-            return;
+    runCommand([&] {
+        if (m_texts.functionKeys) {
+            if (event->key() == Qt::Key_F5) {
+                btnImportClick();
+                return;
+            }
+            if (event->key() == Qt::Key_F2) {
+                if (pages->currentWidget() == RzPanel4)
+                    showPage(RzPanel3);
+                if (pages->currentWidget() == RzPanel3)
+                    btnOpenClick();
+                return;
+            }
         }
-        if (event->key() == Qt::Key_F2) {
-            if (pages->currentWidget() == RzPanel4)
-                showPage(RzPanel3);
-            if (pages->currentWidget() == RzPanel3)
-                btnOpenClick();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }

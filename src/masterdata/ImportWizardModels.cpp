@@ -1,4 +1,5 @@
 #include "masterdata/ImportWizardModels.h"
+#include "engine/widgets/CommandGuard.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -156,8 +157,9 @@ QWidget* ImportFieldDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         for (const ImportField& f : model->fields())
             combo->addItem(f.caption, f.id);
     // A choice is stored at once, as the grid posts each change.
-    connect(combo, &QComboBox::activated, this,
-            [this, combo] { emit const_cast<ImportFieldDelegate*>(this)->commitData(combo); });
+    connect(combo, &QComboBox::activated, this, commandSlot([this, combo] {
+                emit const_cast<ImportFieldDelegate*>(this)->commitData(combo);
+            }));
     return combo;
 }
 

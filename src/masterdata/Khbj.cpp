@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/KhbjLogic.h"
 #include "masterdata/Khbj_Sele.h"
 #include "masterdata/MasterListFrame.h"
@@ -92,10 +93,11 @@ TF_Khbj::TF_Khbj(QWidget* parent)
     RzPanel_Goods->hide();
     resize(860, 560);
 
-    connect(btnSele1, &QToolButton::clicked, this, &TF_Khbj::btnSele1Click);
-    connect(btnOK2, &QPushButton::clicked, this, &TF_Khbj::btnOK2Click);
-    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this, &TF_Khbj::btnOK2Click);
-    connect(btnGExit, &QPushButton::clicked, this, &TF_Khbj::btnGExitClick);
+    connect(btnSele1, &QToolButton::clicked, this, commandSlot(this, &TF_Khbj::btnSele1Click));
+    connect(btnOK2, &QPushButton::clicked, this, commandSlot(this, &TF_Khbj::btnOK2Click));
+    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_Khbj::btnOK2Click));
+    connect(btnGExit, &QPushButton::clicked, this, commandSlot(this, &TF_Khbj::btnGExitClick));
 }
 
 void TF_Khbj::setCustomer(const QString& sn, const QString& name) {
@@ -182,15 +184,17 @@ void TF_Khbj::btn_DeleClick() {
 }
 
 void TF_Khbj::keyPressEvent(QKeyEvent* event) {
-    if (RzPanel_Goods->isVisible()) {
-        if (event->key() == Qt::Key_F5) {
-            btnOK2Click();
-            return;
+    runCommand([&] {
+        if (RzPanel_Goods->isVisible()) {
+            if (event->key() == Qt::Key_F5) {
+                btnOK2Click();
+                return;
+            }
+            if (event->key() == Qt::Key_Escape) {
+                btnGExitClick();
+                return;
+            }
         }
-        if (event->key() == Qt::Key_Escape) {
-            btnGExitClick();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/KhbjLogic.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -61,9 +62,9 @@ TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(460);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Khbj_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Khbj_Sele::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 void TF_Khbj_Sele::setAdd(const QString& customerSn, const QString& goodsSn) {
@@ -85,7 +86,7 @@ void TF_Khbj_Sele::setModify(qint64 quoteId) {
 
 void TF_Khbj_Sele::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Khbj_Sele::FormActivate() {

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/PartnerLogic.h"
 #include "platform/Prompt.h"
@@ -38,15 +39,16 @@ TF_Khgl_Type::TF_Khgl_Type(QWidget* parent)
     layout->addLayout(buttonRow({}, {btnModi, btnOK, btnExit}));
     resize(340, 300);
 
-    connect(btnModi, &QPushButton::clicked, this, &TF_Khgl_Type::btnModiClick);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Khgl_Type::btnOKClick);
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, &TF_Khgl_Type::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_Khgl_Type::btnExitClick);
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &TF_Khgl_Type::btnModiClick));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Khgl_Type::btnOKClick));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_Khgl_Type::btnOKClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &TF_Khgl_Type::btnExitClick));
 }
 
 void TF_Khgl_Type::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Khgl_Type::FormActivate() {

@@ -1,5 +1,6 @@
 #include "masterdata/MasterListFrame.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListPrint.h"
 #include "masterdata/MasterListSearch.h"
 #include "platform/Prompt.h"
@@ -46,7 +47,8 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         b->setFocusPolicy(Qt::NoFocus);
         barLayout->addWidget(b);
         m_buttons.insert(c.name, b);
-        connect(b, &QPushButton::clicked, this, [this, name = c.name] { emit command(name); });
+        connect(b, &QPushButton::clicked, this,
+                commandSlot([this, name = c.name] { emit command(name); }));
     }
     barLayout->addStretch();
     layout->addWidget(bar);
@@ -60,15 +62,15 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         tkey->setMinimumWidth(220);
         // The characters the lists drop, whether typed or pasted.
         connect(tkey, &QLineEdit::textChanged, this,
-                [this](const QString& text) { dropKeyFilterCharacters(tkey, text); });
+                commandSlot([this](const QString& text) { dropKeyFilterCharacters(tkey, text); }));
         row->addWidget(tkey);
         btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
         btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
         row->addWidget(btnSearch2);
         connect(btnSearch2, &QPushButton::clicked, this,
-                [this] { emit command(QStringLiteral("btnSearch2")); });
+                commandSlot([this] { emit command(QStringLiteral("btnSearch2")); }));
         connect(tkey, &QLineEdit::returnPressed, this,
-                [this] { emit command(QStringLiteral("btnSearch2")); });
+                commandSlot([this] { emit command(QStringLiteral("btnSearch2")); }));
         if (!desc.searchNote.isEmpty()) {
             searchNote = new QLabel(desc.searchNote, this);
             searchNote->setStyleSheet(QStringLiteral("color: blue;"));
@@ -77,7 +79,7 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         row->addStretch();
         layout->addLayout(row);
         bindKey(this, QKeySequence(Qt::Key_F2),
-                [this] { emit command(QStringLiteral("btnSearch2")); });
+                commandSlot([this] { emit command(QStringLiteral("btnSearch2")); }));
     }
 
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
@@ -94,13 +96,15 @@ MasterListFrame::MasterListFrame(const MasterListSpec& desc, QWidget* parent)
         a->setObjectName(c.name);
         a->setCheckable(c.name == desc.toggleItem);
         m_items.insert(c.name, a);
-        connect(a, &QAction::triggered, this, [this, name = c.name] { emit command(name); });
+        connect(a, &QAction::triggered, this,
+                commandSlot([this, name = c.name] { emit command(name); }));
     }
     if (!desc.menu.isEmpty())
-        connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
-            emit popupAboutToShow();
-            barPopupMenu->exec(at);
-        });
+        connect(cxGrid, &DataGrid::contextMenuRequested, this,
+                commandSlot([this](const QPoint& at) {
+                    emit popupAboutToShow();
+                    barPopupMenu->exec(at);
+                }));
 }
 
 void MasterListFrame::setModel(QAbstractItemModel* model) {

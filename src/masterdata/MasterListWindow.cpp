@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterSearchDialog.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -18,9 +19,9 @@ MasterListWindow::MasterListWindow(const MasterListSpec& desc, const QString& qu
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
-    connect(frame, &MasterListFrame::command, this, &MasterListWindow::command);
+    connect(frame, &MasterListFrame::command, this, commandSlot(this, &MasterListWindow::command));
     connect(frame->cxGrid, &DataGrid::rowDoubleClicked, this,
-            [this, rowCommand] { command(rowCommand); });
+            commandSlot([this, rowCommand] { command(rowCommand); }));
 }
 
 DmQuery& MasterListWindow::query() const {
@@ -33,10 +34,10 @@ void MasterListWindow::openList(const QString& sql, const QVariantList& binds) {
 }
 
 void MasterListWindow::toggleShowsFlag(const QString& flagField) {
-    connect(frame, &MasterListFrame::popupAboutToShow, this, [this, flagField] {
-        if (QAction* toggle = frame->menuItem(m_toggleItem); toggle && frame->hasRows())
-            toggle->setChecked(frame->currentValue(flagField).toInt() != 0);
-    });
+    connect(frame, &MasterListFrame::popupAboutToShow, this, commandSlot([this, flagField] {
+                if (QAction* toggle = frame->menuItem(m_toggleItem); toggle && frame->hasRows())
+                    toggle->setChecked(frame->currentValue(flagField).toInt() != 0);
+            }));
 }
 
 std::optional<QStringList> MasterListWindow::askCriteria(const SearchDialogSpec& desc) {
@@ -54,7 +55,7 @@ bool MasterListWindow::anyCriterion(const QStringList& criteria) {
 
 void MasterListWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void MasterListWindow::done(int result) {

@@ -1,5 +1,6 @@
 #include "masterdata/MasterSearchDialog.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -41,14 +42,14 @@ MasterSearchDialog::MasterSearchDialog(const SearchDialogSpec& desc, QWidget* pa
     layout->addSpacing(10);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { accept(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &QDialog::accept));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { accept(); }));
 }
 
 void MasterSearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void MasterSearchDialog::FormActivate() {

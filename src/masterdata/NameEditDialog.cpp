@@ -1,5 +1,6 @@
 #include "masterdata/NameEditDialog.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ NameEditDialog::NameEditDialog(const QString& objectName, const QString& caption
     layout->addLayout(row);
     layout->addSpacing(6);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
-    connect(btnSave, &QPushButton::clicked, this, &NameEditDialog::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnSaveClick(); });
+    connect(btnSave, &QPushButton::clicked, this, commandSlot(this, &NameEditDialog::btnSaveClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnSaveClick(); }));
 }

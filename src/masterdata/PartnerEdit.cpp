@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/Khgl_Type.h"
@@ -162,15 +163,19 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     panelLayout->addLayout(buttonRow({btnZAdd}, {btnZOK, btnZExit}));
     cxPanelZone->hide();
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_PartnerEdit::saveValue);
-    connect(btnCancel, &QPushButton::clicked, this, &TF_PartnerEdit::btnCancelClick);
-    connect(btnType, &QToolButton::clicked, this, &TF_PartnerEdit::btnTypeClick);
-    connect(btnZone, &QToolButton::clicked, this, &TF_PartnerEdit::btnZoneClick);
-    connect(btnZOK, &QPushButton::clicked, this, &TF_PartnerEdit::btnZOKClick);
-    connect(btnZExit, &QPushButton::clicked, this, &TF_PartnerEdit::btnZExitClick);
-    connect(btnZAdd, &QPushButton::clicked, this, &TF_PartnerEdit::btnZAddClick);
-    connect(cxGridZone, &DataGrid::rowDoubleClicked, this, &TF_PartnerEdit::btnZOKClick);
-    connect(tZone, &QLineEdit::textChanged, this, &TF_PartnerEdit::tZonePropertiesChange);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_PartnerEdit::saveValue));
+    connect(btnCancel, &QPushButton::clicked, this,
+            commandSlot(this, &TF_PartnerEdit::btnCancelClick));
+    connect(btnType, &QToolButton::clicked, this, commandSlot(this, &TF_PartnerEdit::btnTypeClick));
+    connect(btnZone, &QToolButton::clicked, this, commandSlot(this, &TF_PartnerEdit::btnZoneClick));
+    connect(btnZOK, &QPushButton::clicked, this, commandSlot(this, &TF_PartnerEdit::btnZOKClick));
+    connect(btnZExit, &QPushButton::clicked, this,
+            commandSlot(this, &TF_PartnerEdit::btnZExitClick));
+    connect(btnZAdd, &QPushButton::clicked, this, commandSlot(this, &TF_PartnerEdit::btnZAddClick));
+    connect(cxGridZone, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_PartnerEdit::btnZOKClick));
+    connect(tZone, &QLineEdit::textChanged, this,
+            commandSlot(this, &TF_PartnerEdit::tZonePropertiesChange));
 }
 
 QString TF_PartnerEdit::callerTag() const {
@@ -189,7 +194,7 @@ void TF_PartnerEdit::fillTypes() {
 
 void TF_PartnerEdit::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_PartnerEdit::FormActivate() {
@@ -337,29 +342,31 @@ void TF_PartnerEdit::btnZAddClick() {
 }
 
 void TF_PartnerEdit::keyPressEvent(QKeyEvent* event) {
-    const bool panel = cxPanelZone->isVisible();
-    switch (event->key()) {
-    case Qt::Key_F5:
-        panel ? btnZOKClick() : saveValue();
-        return;
-    case Qt::Key_F8:
-        if (panel)
-            btnZAddClick();
-        return;
-    case Qt::Key_Escape:
-        panel ? btnZExitClick() : reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!panel) {
-            focusNextChild();
+    runCommand([&] {
+        const bool panel = cxPanelZone->isVisible();
+        switch (event->key()) {
+        case Qt::Key_F5:
+            panel ? btnZOKClick() : saveValue();
             return;
+        case Qt::Key_F8:
+            if (panel)
+                btnZAddClick();
+            return;
+        case Qt::Key_Escape:
+            panel ? btnZExitClick() : reject();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!panel) {
+                focusNextChild();
+                return;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TF_PartnerEdit::done(int result) {

@@ -1,6 +1,7 @@
 #include "masterdata/Price.h"
 
 #include "engine/DisplayFormats.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/SpxxglLogic.h"
 
@@ -38,7 +39,7 @@ TF_Price::TF_Price(QWidget* parent) : QDialog(parent) {
         grid->addWidget(newLabel(QString::fromUtf8(captions[i]), this), i + 2, 0, Qt::AlignRight);
         grid->addWidget(tspsj[i], i + 2, 1);
         grid->addWidget(btnSpsj[i], i + 2, 2);
-        connect(btnSpsj[i], &QPushButton::clicked, this, [this, i] { choose(i); });
+        connect(btnSpsj[i], &QPushButton::clicked, this, commandSlot([this, i] { choose(i); }));
     }
     // The text's carriage returns are its line breaks.
     auto* hint = newLabel(
@@ -53,7 +54,7 @@ TF_Price::TF_Price(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     setupDialogKeys(*this, nullptr);
 }
 
@@ -65,12 +66,14 @@ void TF_Price::setGoods(const QString& goodsSn, const QString& goodsName) {
 
 void TF_Price::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_chosen.reset();
-    const SalesPrices p = goodsSalesPrices(m_goodsSn);
-    for (int i = 0; i < 6; ++i) {
-        m_prices[i] = p.price[i];
-        tspsj[i]->setText(formatAmount(p.price[i]));
-    }
+    runCommand([&] {
+        m_chosen.reset();
+        const SalesPrices p = goodsSalesPrices(m_goodsSn);
+        for (int i = 0; i < 6; ++i) {
+            m_prices[i] = p.price[i];
+            tspsj[i]->setText(formatAmount(p.price[i]));
+        }
+    });
 }
 
 void TF_Price::choose(int level) {
@@ -84,7 +87,7 @@ bool TF_Price::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick)
         for (int i = 0; i < 6; ++i)
             if (watched == tspsj[i]) {
-                choose(i);
+                runCommand([this, i] { choose(i); });
                 return true;
             }
     return QDialog::eventFilter(watched, event);

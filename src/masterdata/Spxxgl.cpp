@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
 #include "masterdata/BatchGoods.h"
 #include "masterdata/ClassTreeView.h"
@@ -162,7 +163,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     barPopupMenu2 = new QMenu(this);
     auto item = [this](QMenu* menu, const char* text, void (TF_Spxxgl::*slot)()) {
         QAction* a = menu->addAction(QString::fromUtf8(text));
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, commandSlot(this, slot));
         return a;
     };
     item(barPopupMenu2, "修改(&M)", &TF_Spxxgl::btnModi2Click);
@@ -175,7 +176,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     item(barPopupMenu2, "批量删除(&R)", &TF_Spxxgl::batchDeleteClick);
     actDisable = barPopupMenu2->addAction(QStringLiteral("禁用(&S)"));
     actDisable->setCheckable(true);
-    connect(actDisable, &QAction::triggered, this, &TF_Spxxgl::disableClick);
+    connect(actDisable, &QAction::triggered, this, commandSlot(this, &TF_Spxxgl::disableClick));
     item(barPopupMenu2, "批量禁用(&T)", &TF_Spxxgl::batchDisableClick);
     item(barPopupMenu2, "修改简码(&U)", &TF_Spxxgl::shortCodeClick);
     item(barPopupMenu2, "显示该类别商品(&V)", &TF_Spxxgl::showClassGoodsClick);
@@ -196,51 +197,57 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : QDialog(parent) {
     actClassDelete = item(barPopupMenu, "删除类别(&Y)", &TF_Spxxgl::classDeleteClick);
     actClassMove = item(barPopupMenu, "类别移动(&Z)", &TF_Spxxgl::classMoveClick);
 
-    connect(btnAdd2, &QPushButton::clicked, this, &TF_Spxxgl::btnAdd2Click);
-    connect(btnModi2, &QPushButton::clicked, this, &TF_Spxxgl::btnModi2Click);
-    connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::btnDele2Click);
-    connect(btnExport2, &QPushButton::clicked, this, &TF_Spxxgl::btnExport2Click);
-    connect(btnImport2, &QPushButton::clicked, this, [this] {
-        if (!goodsWindowHooks().openGoodsImport)
-            return;
-        goodsWindowHooks().openGoodsImport(this);
-        // The import reopened the list; its footer counts the goods it added.
-        refreshFooter();
-    });
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxxgl::btnPrinClick);
-    connect(btn_Txm, &QPushButton::clicked, this, [this] {
-        if (goodsWindowHooks().openBarcodeLabels)
-            goodsWindowHooks().openBarcodeLabels(this);
-    });
-    connect(btnExit2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSearch2, &QPushButton::clicked, this, [this] {
-        if (!toBool(paraEnterSearch))
-            hcjSx();
-    });
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Spxxgl::hcjSx);
-    connect(tkey, &QLineEdit::textEdited, this, [this] {
-        if (!toBool(paraEnterSearch))
-            hcjSx();
-    });
-    connect(tname, &QLineEdit::textEdited, this, &TF_Spxxgl::tnameKeyPress);
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnSearchClick);
-    connect(chkDisp, &QCheckBox::clicked, this, &TF_Spxxgl::chkDispClick);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, &TF_Spxxgl::btnModi2Click);
-    connect(cxGridView, &DataGrid::contextMenuRequested, this, &TF_Spxxgl::showGoodsMenu);
+    connect(btnAdd2, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl::btnAdd2Click));
+    connect(btnModi2, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl::btnModi2Click));
+    connect(btnDele2, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl::btnDele2Click));
+    connect(btnExport2, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Spxxgl::btnExport2Click));
+    connect(btnImport2, &QPushButton::clicked, this, commandSlot([this] {
+                if (!goodsWindowHooks().openGoodsImport)
+                    return;
+                goodsWindowHooks().openGoodsImport(this);
+                // The import reopened the list; its footer counts the goods it added.
+                refreshFooter();
+            }));
+    connect(btn_Prin, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl::btnPrinClick));
+    connect(btn_Txm, &QPushButton::clicked, this, commandSlot([this] {
+                if (goodsWindowHooks().openBarcodeLabels)
+                    goodsWindowHooks().openBarcodeLabels(this);
+            }));
+    connect(btnExit2, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(btnSearch2, &QPushButton::clicked, this, commandSlot([this] {
+                if (!toBool(paraEnterSearch))
+                    hcjSx();
+            }));
+    connect(tkey, &QLineEdit::returnPressed, this, commandSlot(this, &TF_Spxxgl::hcjSx));
+    connect(tkey, &QLineEdit::textEdited, this, commandSlot([this] {
+                if (!toBool(paraEnterSearch))
+                    hcjSx();
+            }));
+    connect(tname, &QLineEdit::textEdited, this, commandSlot(this, &TF_Spxxgl::tnameKeyPress));
+    connect(btnSearch, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl::btnSearchClick));
+    connect(chkDisp, &QCheckBox::clicked, this, commandSlot(this, &TF_Spxxgl::chkDispClick));
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_Spxxgl::btnModi2Click));
+    connect(cxGridView, &DataGrid::contextMenuRequested, this,
+            commandSlot(this, &TF_Spxxgl::showGoodsMenu));
     connect(cxGridView, &DataGrid::sortRequested, this,
-            [this](const QString& field, Qt::SortOrder order) {
+            commandSlot([this](const QString& field, Qt::SortOrder order) {
                 openGoods(orderedSql(goods().sqlText(), field, order == Qt::DescendingOrder),
                           goods().bindValues());
-            });
-    connect(DBTreeView, &ClassTreeView::classClicked, this, &TF_Spxxgl::classClick);
-    connect(DBTreeView, &ClassTreeView::classRenamed, this, [this] {
-        openGoods(goodsListSql(false));
-        applyStockColumnRule();
-    });
+            }));
+    connect(DBTreeView, &ClassTreeView::classClicked, this,
+            commandSlot(this, &TF_Spxxgl::classClick));
+    connect(DBTreeView, &ClassTreeView::classRenamed, this, commandSlot([this] {
+                openGoods(goodsListSql(false));
+                applyStockColumnRule();
+            }));
     DBTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBTreeView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { showClassMenu(DBTreeView->viewport()->mapToGlobal(pos)); });
-    bindKey(this, QKeySequence(Qt::Key_F6), [this] { tkey->setFocus(); });
+            commandSlot([this](const QPoint& pos) {
+                showClassMenu(DBTreeView->viewport()->mapToGlobal(pos));
+            }));
+    bindKey(this, QKeySequence(Qt::Key_F6), commandSlot([this] { tkey->setFocus(); }));
     for (auto* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 }
@@ -255,7 +262,7 @@ bool TF_Spxxgl::hasRows() {
 
 void TF_Spxxgl::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Spxxgl::FormActivate() {
@@ -474,7 +481,8 @@ void TF_Spxxgl::batchDeleteClick() {
             {goods().text(r, QStringLiteral("g_sn")), goods().text(r, QStringLiteral("g_name"))});
     if (!F_Spxxgl_Dele) {
         F_Spxxgl_Dele = new TF_Spxxgl_Dele(this);
-        connect(F_Spxxgl_Dele, &TF_Spxxgl_Dele::goodsDeleted, this, &TF_Spxxgl::reopenGoods);
+        connect(F_Spxxgl_Dele, &TF_Spxxgl_Dele::goodsDeleted, this,
+                commandSlot(this, &TF_Spxxgl::reopenGoods));
     }
     F_Spxxgl_Dele->setGoods(chosen);
     F_Spxxgl_Dele->exec();

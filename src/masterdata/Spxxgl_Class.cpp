@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Class.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
@@ -33,20 +34,24 @@ TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget* parent) : QDialog(parent) {
     layout->addWidget(confirmGroup);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     resize(360, 480);
-    connect(DBTreeView, &ClassTreeView::classClicked, this, [this](const GoodsClass& c) {
-        lClass->setText(c.name);
-        m_chosen = c.sn;
-    });
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Class::btnSaveClick);
+    connect(DBTreeView, &ClassTreeView::classClicked, this,
+            commandSlot([this](const GoodsClass& c) {
+                lClass->setText(c.name);
+                m_chosen = c.sn;
+            }));
+    connect(btnSave, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Spxxgl_Class::btnSaveClick));
     setupDialogKeys(*this, btnSave);
 }
 
 void TF_Spxxgl_Class::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    lNum->setText(QString::number(m_count));
-    lClass->clear();
-    m_chosen.clear();
-    DBTreeView->reload();
+    runCommand([&] {
+        lNum->setText(QString::number(m_count));
+        lClass->clear();
+        m_chosen.clear();
+        DBTreeView->reload();
+    });
 }
 
 void TF_Spxxgl_Class::btnSaveClick() {

@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Dele.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -40,7 +41,7 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(QWidget* parent) : QDialog(parent) {
     layout->addWidget(resultGroup, 1);
     layout->addLayout(buttonRow({}, {btnDele, btnExit}));
     resize(520, 420);
-    connect(btnDele, &QPushButton::clicked, this, &TF_Spxxgl_Dele::btnDeleClick);
+    connect(btnDele, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Dele::btnDeleClick));
     setupDialogKeys(*this, btnDele);
 }
 

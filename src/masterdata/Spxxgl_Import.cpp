@@ -1,6 +1,7 @@
 #include "masterdata/Spxxgl_Import.h"
 
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/Spxxgl_ImportLogic.h"
@@ -78,14 +79,16 @@ QWidget* TF_Spxxgl_Import::buildIntroPage() {
                        "3、第二步打开Excel文件，选择每一列对应的商品信息字段。<br><br>"
                        "4、第三步选择要导入的商品资料和导入仓库，点击“导入”按钮完成导入；"
                        "期初库存记入所选的仓库。"));
-    connect(text, &QLabel::linkActivated, this, &TF_Spxxgl_Import::urlExcelClick);
+    connect(text, &QLabel::linkActivated, this,
+            commandSlot(this, &TF_Spxxgl_Import::urlExcelClick));
     v->addWidget(text);
     v->addStretch();
     btnStart = namedButton(RzPanel1, QStringLiteral("btnStart"), QStringLiteral("准备开始"));
     btnExit = namedButton(RzPanel1, QStringLiteral("btnExit"), QStringLiteral("取消"));
     v->addLayout(buttonRow({}, {btnStart, btnExit}));
-    connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnStart, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Spxxgl_Import::btnStartClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     return RzPanel1;
 }
 
@@ -110,10 +113,12 @@ QWidget* TF_Spxxgl_Import::buildClassPage() {
     btnNext2 = namedButton(RzPanel2, QStringLiteral("btnNext2"), QStringLiteral("下一步"));
     btnExit2 = namedButton(RzPanel2, QStringLiteral("btnExit2"), QStringLiteral("取消"));
     v->addLayout(buttonRow({}, {btnPriv2, btnNext2, btnExit2}));
-    connect(DBTreeView, &ClassTreeView::classClicked, this, &TF_Spxxgl_Import::DBTreeViewClick);
-    connect(btnPriv2, &QPushButton::clicked, this, [this] { showPage(RzPanel1); });
-    connect(btnNext2, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext2Click);
-    connect(btnExit2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBTreeView, &ClassTreeView::classClicked, this,
+            commandSlot(this, &TF_Spxxgl_Import::DBTreeViewClick));
+    connect(btnPriv2, &QPushButton::clicked, this, commandSlot([this] { showPage(RzPanel1); }));
+    connect(btnNext2, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Spxxgl_Import::btnNext2Click));
+    connect(btnExit2, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     return RzPanel2;
 }
 

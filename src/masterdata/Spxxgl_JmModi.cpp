@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_JmModi.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/BatchGoods.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/widgets/DialogKit.h"
@@ -26,7 +27,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
     resize(340, 130);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_JmModi::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Spxxgl_JmModi::btnSaveClick));
     setupDialogKeys(*this, btnSave);
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Move.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/ClassMove.h"
 #include "masterdata/ClassTreeView.h"
 #include "masterdata/GoodsDialogSupport.h"
@@ -39,21 +40,24 @@ TF_Spxxgl_Move::TF_Spxxgl_Move(QWidget* parent) : QDialog(parent) {
     layout->addWidget(DBTreeView, 1);
     layout->addLayout(buttonRow({}, {btnOK, btnExit}));
     resize(380, 520);
-    connect(DBTreeView, &ClassTreeView::classClicked, this, [this](const GoodsClass& c) {
-        m_target = c.key;
-        leibie->setText(c.name);
-    });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Move::btnOKClick);
+    connect(DBTreeView, &ClassTreeView::classClicked, this,
+            commandSlot([this](const GoodsClass& c) {
+                m_target = c.key;
+                leibie->setText(c.name);
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Move::btnOKClick));
     setupDialogKeys(*this, nullptr);
 }
 
 void TF_Spxxgl_Move::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    DBTreeView->reload();
-    const GoodsClass root = DBTreeView->currentClass();
-    m_target = root.key;
-    leibie->setText(root.name);
-    lgcname->setText(goodsClassByKey(m_source).name);
+    runCommand([&] {
+        DBTreeView->reload();
+        const GoodsClass root = DBTreeView->currentClass();
+        m_target = root.key;
+        leibie->setText(root.name);
+        lgcname->setText(goodsClassByKey(m_source).name);
+    });
 }
 
 void TF_Spxxgl_Move::btnOKClick() {

@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Pfj.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/BatchGoods.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/widgets/DialogKit.h"
@@ -51,7 +52,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pfj::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Pfj::btnSaveClick));
     setupDialogKeys(*this, btnSave);
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Pic.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/GoodsPictures.h"
 #include "platform/Prompt.h"
@@ -33,8 +34,8 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Image_Pic);
     layout->addLayout(buttons);
-    connect(btnGet, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnGetClick);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnSaveClick);
+    connect(btnGet, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Pic::btnGetClick));
+    connect(btnSave, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Pic::btnSaveClick));
     setupDialogKeys(*this, nullptr);
 }
 
@@ -57,7 +58,7 @@ bool TF_Spxxgl_Pic::cameraPresent() const {
 
 void TF_Spxxgl_Pic::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Spxxgl_Pic::FormActivate() {
@@ -86,11 +87,12 @@ void TF_Spxxgl_Pic::startCamera() {
     m_sink = new QVideoSink(this);
     m_session->setCamera(m_camera);
     m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        m_frame = frame.toImage();
-        if (m_captured.isNull())
-            showPicture(*Image_Pic, m_frame);
-    });
+    connect(m_sink, &QVideoSink::videoFrameChanged, this,
+            commandSlot([this](const QVideoFrame& frame) {
+                m_frame = frame.toImage();
+                if (m_captured.isNull())
+                    showPicture(*Image_Pic, m_frame);
+            }));
     m_camera->start();
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Pic2.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/GoodsPictures.h"
 #include "platform/Prompt.h"
@@ -25,11 +26,14 @@ TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(QWidget* parent) : QDialog(parent) {
 
 void TF_Spxxgl_Pic2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (hasPicture(m_goodsSn)) {
-        showPicture(*Image_Pic, QImage(picturePath(m_goodsSn)));
-    } else {
-        Image_Pic->clear();
-        // After the window is up, as the original shows it over the empty preview.
-        QTimer::singleShot(0, this, [] { appPrompt().inform(QStringLiteral("图片不存在！")); });
-    }
+    runCommand([&] {
+        if (hasPicture(m_goodsSn)) {
+            showPicture(*Image_Pic, QImage(picturePath(m_goodsSn)));
+        } else {
+            Image_Pic->clear();
+            // After the window is up, as the original shows it over the empty preview.
+            QTimer::singleShot(
+                0, this, commandSlot([] { appPrompt().inform(QStringLiteral("图片不存在！")); }));
+        }
+    });
 }

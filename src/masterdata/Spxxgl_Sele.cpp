@@ -1,5 +1,6 @@
 #include "masterdata/Spxxgl_Sele.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -37,8 +38,8 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
     layout->addWidget(note);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Spxxgl_Sele::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     setupDialogKeys(*this, btnOK);
 }
 

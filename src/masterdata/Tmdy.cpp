@@ -1,6 +1,7 @@
 #include "masterdata/Tmdy.h"
 
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TmdyLogic.h"
 #include "masterdata/Tmdy_Modi.h"
@@ -98,20 +99,21 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : QDialog(parent) {
     v->addLayout(buttonRow({}, {btn_Modi, btn_Dele, btn_Prin, btn_Set, btn_Exit}));
     resize(760, 520);
 
-    connect(tgsn, &QLineEdit::textEdited, this, [this](const QString& text) {
-        dropKeyFilterCharacters(tgsn, text);
-        tgsnKeyUp();
-    });
-    connect(tgsn, &QLineEdit::returnPressed, this, &TF_Tmdy::tgsnKeyUp);
-    connect(btnSele, &QPushButton::clicked, this, &TF_Tmdy::btnSeleClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Tmdy::btnAddClick);
-    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this, &TF_Tmdy::cxGridGoodsViewCellDblClick);
-    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, &TF_Tmdy::btn_ModiClick);
-    connect(btn_Modi, &QPushButton::clicked, this, &TF_Tmdy::btn_ModiClick);
-    connect(btn_Dele, &QPushButton::clicked, this, &TF_Tmdy::btn_DeleClick);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Tmdy::btn_PrinClick);
-    connect(btn_Set, &QPushButton::clicked, this, &TF_Tmdy::btn_SetClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tgsn, &QLineEdit::textEdited, this, commandSlot([this](const QString& text) {
+                dropKeyFilterCharacters(tgsn, text);
+                tgsnKeyUp();
+            }));
+    connect(tgsn, &QLineEdit::returnPressed, this, commandSlot(this, &TF_Tmdy::tgsnKeyUp));
+    connect(btnSele, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btnSeleClick));
+    connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btnAddClick));
+    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_Tmdy::cxGridGoodsViewCellDblClick));
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, commandSlot(this, &TF_Tmdy::btn_ModiClick));
+    connect(btn_Modi, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btn_ModiClick));
+    connect(btn_Dele, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btn_DeleClick));
+    connect(btn_Prin, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btn_PrinClick));
+    connect(btn_Set, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy::btn_SetClick));
+    connect(btn_Exit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     tsl->installEventFilter(this);
     cxGrid1->view()->installEventFilter(this);
 }
@@ -126,8 +128,10 @@ DmQuery& TF_Tmdy::goods() {
 
 void TF_Tmdy::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    runCommand([&] {
+        if (!event->spontaneous())
+            FormActivate();
+    });
 }
 
 void TF_Tmdy::FormActivate() {
@@ -237,29 +241,31 @@ void TF_Tmdy::btn_SetClick() {
 }
 
 void TF_Tmdy::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F4:
-        btnAddClick();
-        return;
-    case Qt::Key_F3:
-        tsl->setValue(1);
-        tsl->setFocus();
-        tsl->selectAll();
-        return;
-    case Qt::Key_F2:
-        tgsn->clear();
-        tgsn->setFocus();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return; // Enter searches in the entry; it never closes the window
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    runCommand([&] {
+        switch (event->key()) {
+        case Qt::Key_F4:
+            btnAddClick();
+            return;
+        case Qt::Key_F3:
+            tsl->setValue(1);
+            tsl->setFocus();
+            tsl->selectAll();
+            return;
+        case Qt::Key_F2:
+            tgsn->clear();
+            tgsn->setFocus();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return; // Enter searches in the entry; it never closes the window
+        default:
+            QDialog::keyPressEvent(event);
+        }
+    });
 }
 
 bool TF_Tmdy::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == tsl || watched == cxGrid1->view()))
-        hideGoodsPanel();
+        runCommand([this] { hideGoodsPanel(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "masterdata/Tmdy_Modi.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/TmdyLogic.h"
 #include "platform/Prompt.h"
@@ -31,7 +32,7 @@ TF_Tmdy_Modi::TF_Tmdy_Modi(QWidget* parent) : QDialog(parent) {
     btnSave = namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
     btnExit = newExitButton(this);
     v->addLayout(buttonRow({}, {btnSave, btnExit}));
-    connect(btnSave, &QPushButton::clicked, this, &TF_Tmdy_Modi::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this, commandSlot(this, &TF_Tmdy_Modi::btnSaveClick));
 }
 
 void TF_Tmdy_Modi::setEntry(qint64 id, const QString& goodsSn, int count) {
@@ -46,9 +47,11 @@ void TF_Tmdy_Modi::btnSaveClick() {
 }
 
 void TF_Tmdy_Modi::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F5) {
+            btnSaveClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }

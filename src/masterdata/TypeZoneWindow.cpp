@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/TypeZoneLogic.h"
@@ -37,7 +38,7 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
         tKey = namedEdit(page, QStringLiteral("tKey"));
         row->addWidget(tKey, 1);
         pageLayout->addLayout(row);
-        connect(tKey, &QLineEdit::textChanged, this, &TF_TypeZone::tKeyChange);
+        connect(tKey, &QLineEdit::textChanged, this, commandSlot(this, &TF_TypeZone::tKeyChange));
     }
 
     cxGrid = new DataGrid(page);
@@ -60,11 +61,11 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
     RzPanel_Operate->setFrameShape(QFrame::StyledPanel);
     tname = namedEdit(RzPanel_Operate, QStringLiteral("tname"), zone ? 16 : 32);
     if (!zone)
-        connect(tname, &QLineEdit::textChanged, this, [this](const QString& text) {
-            const QString kept = dropKeyFilterCharacters(text);
-            if (kept != text)
-                tname->setText(kept);
-        });
+        connect(tname, &QLineEdit::textChanged, this, commandSlot([this](const QString& text) {
+                    const QString kept = dropKeyFilterCharacters(text);
+                    if (kept != text)
+                        tname->setText(kept);
+                }));
     chkDefault = new QCheckBox(QStringLiteral("默认选择"), RzPanel_Operate);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     btnOK = namedButton(RzPanel_Operate, QStringLiteral("btnOK"), QStringLiteral("确定"));
@@ -87,13 +88,14 @@ TF_TypeZone::TF_TypeZone(Table table, QWidget* parent) : QDialog(parent), m_tabl
     layout->addLayout(buttonRow({}, {btnAdd, btnModi, btnDele, btnExit}));
     resize(460, 380);
 
-    connect(btnAdd, &QPushButton::clicked, this, &TF_TypeZone::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_TypeZone::btnModiClick);
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, &TF_TypeZone::btnModiClick);
-    connect(btnOK, &QPushButton::clicked, this, &TF_TypeZone::btnOKClick);
-    connect(btnExit2, &QPushButton::clicked, this, &TF_TypeZone::btnExit2Click);
-    connect(btnDele, &QPushButton::clicked, this, &TF_TypeZone::btnDeleClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_TypeZone::btnExitClick);
+    connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnAddClick));
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnModiClick));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this,
+            commandSlot(this, &TF_TypeZone::btnModiClick));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnOKClick));
+    connect(btnExit2, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnExit2Click));
+    connect(btnDele, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnDeleClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &TF_TypeZone::btnExitClick));
     setBtnStatus(true);
 }
 
@@ -125,7 +127,7 @@ void TF_TypeZone::reopen(const QString& focusSn) {
 
 void TF_TypeZone::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_TypeZone::FormActivate() {

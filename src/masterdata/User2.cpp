@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/Rights.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/MasterListFrame.h"
 #include "masterdata/MasterListSearch.h"
 #include "masterdata/UserEdit.h"
@@ -58,28 +59,28 @@ TF_User2::TF_User2(QWidget* parent)
     layout->addLayout(buttonRow({btnAdd, btnModi}, {btnOK, btnCancel}));
     resize(600, 400);
 
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString kept = dropKeyFilterCharacters(text);
-        if (kept != text) {
-            tkey->setText(kept);
-            return;
-        }
-        searchKeys();
-    });
-    connect(btnSearch, &QToolButton::clicked, this, &TF_User2::searchKeys);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_User2::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_User2::btnModiClick);
-    connect(btnOK, &QPushButton::clicked, this, &TF_User2::btnOKClick);
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, &TF_User2::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(this, Qt::Key_F8, [this] { btnAddClick(); });
-    bindKey(this, Qt::Key_F9, [this] { btnModiClick(); });
+    connect(tkey, &QLineEdit::textChanged, this, commandSlot([this](const QString& text) {
+                const QString kept = dropKeyFilterCharacters(text);
+                if (kept != text) {
+                    tkey->setText(kept);
+                    return;
+                }
+                searchKeys();
+            }));
+    connect(btnSearch, &QToolButton::clicked, this, commandSlot(this, &TF_User2::searchKeys));
+    connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &TF_User2::btnAddClick));
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &TF_User2::btnModiClick));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_User2::btnOKClick));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, commandSlot(this, &TF_User2::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
+    bindKey(this, Qt::Key_F8, commandSlot([this] { btnAddClick(); }));
+    bindKey(this, Qt::Key_F9, commandSlot([this] { btnModiClick(); }));
 }
 
 void TF_User2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_User2::FormActivate() {

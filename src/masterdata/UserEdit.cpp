@@ -1,6 +1,7 @@
 #include "masterdata/UserEdit.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/widgets/CommandGuard.h"
 #include "masterdata/GoodsDialogSupport.h"
 #include "masterdata/UserLogic.h"
 #include "platform/Prompt.h"
@@ -91,13 +92,13 @@ TF_UserEdit::TF_UserEdit(bool modify, QWidget* parent) : FieldDialog(parent), m_
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(480);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_UserEdit::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_UserEdit::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void TF_UserEdit::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_UserEdit::FormActivate() {
@@ -150,4 +151,8 @@ void TF_UserEdit::btnOKClick() {
             return;
     }
     accept();
+}
+
+void TF_UserEdit::okPressed() {
+    runCommand([this] { btnOKClick(); });
 }

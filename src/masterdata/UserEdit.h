@@ -39,7 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
 
 private:
     bool m_modify;

@@ -279,7 +279,7 @@ QStringList SettlementHistoryTest::everything() {
     QStringList out;
     for (const TableDef& t : accountSetTables()) {
         out << t.name;
-        out << joinRows(QStringLiteral("select * from %1 order by rowid").arg(t.name));
+        out << joinRows(QStringLiteral("select * from %1 order by id").arg(t.name));
     }
     return out;
 }

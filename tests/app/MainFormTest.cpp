@@ -138,7 +138,7 @@ TEST_F(MainFormTest, BackupTimerArming) {
     EXPECT_TRUE(form->TimerBackUp->isActive());
 }
 
-TEST_F(MainFormTest, StartUpTimerShowsTipAndRemindersUnlessSwitchedOff) {
+TEST_F(MainFormTest, StartUpTimerShowsTheTipUnlessSwitchedOffAndTheRemindersWhenSwitchedOn) {
     QStringList shown;
     form->commands().setShowWindow([&](QDialog* d) { shown.append(d->objectName()); });
     for (const char* w : {"F_Mryt", "F_Kcbj"})
@@ -152,10 +152,12 @@ TEST_F(MainFormTest, StartUpTimerShowsTipAndRemindersUnlessSwitchedOff) {
         const char* reminders;
         QStringList expected;
     };
+    // The tip shows unless switched off (an empty value counts as on); the reminders only
+    // when switched on.
     const QList<Case> cases = {
-        {"", "", {"F_Mryt", "F_Kcbj"}},
+        {"", "", {"F_Mryt"}},
         {"True", "1", {"F_Mryt", "F_Kcbj"}},
-        {"False", "", {"F_Kcbj"}},
+        {"False", "True", {"F_Kcbj"}},
         {"", "0", {"F_Mryt"}},
         {"0", "False", {}},
     };

@@ -77,6 +77,9 @@
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
 #include "purchasing/ModiDateJh.h"
+#include "reports/Kcbj.h"
+#include "reports/Ywyxstj.h"
+#include "reports/Ywyxstj_Cx.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,8 +89,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 // Every window and dialog of the program on the smallest screen it is made for (the tests
@@ -284,6 +289,24 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Kcbj>("TF_Kcbj"),
+        {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
+         [](QWidget* w) {
+             auto* k = static_cast<TF_Kcbj*>(w);
+             k->cxPageControl1->setCurrentWidget(k->cxTabSheet2);
+             k->btnKh->click();
+         }},
+        windowOf<TF_Ywyxstj>("TF_Ywyxstj"),
+        {"TF_Ywyxstj on its performance tab", [](QWidget* owner) { return new TF_Ywyxstj(owner); },
+         [](QWidget* w) {
+             auto* y = static_cast<TF_Ywyxstj*>(w);
+             y->cxPageControl1->setCurrentWidget(y->cxTabSheet2);
+         }},
+        {"TF_Ywyxstj_Cx",
+         [](QWidget* owner) {
+             static QString customer;
+             return new TF_Ywyxstj_Cx(customer, owner);
+         }},
         {"ReportPreview",
          [](QWidget* owner) {
              Report report;

@@ -150,6 +150,32 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(lastLog(), QStringLiteral("删除采购进货单：") + no);
 }
 
+// A save the database refuses is told where the command started; the window keeps its
+// lines and saves once the database takes it.
+TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
+    TF_Cgjh& w = open();
+    activate(&w);
+    w.tSptm->setFocus();
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(w.cxGridView->rowCount(), 1);
+    execSql(QStringLiteral("create trigger refuse_receipt before insert on jxc_jhd begin "
+                           "select raise(abort,'磁盘已满'); end"));
+    prompt.clear();
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    EXPECT_EQ(prompt.messages().last().kind, ScriptedPrompt::Message::Warn);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("数据库操作失败，操作没有完成！")))
+        << prompt.last().toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+
+    execSql(QStringLiteral("drop trigger refuse_receipt"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("1"));
+    EXPECT_EQ(w.cxGridView->rowCount(), 0);
+}
+
 TEST_F(CgjhWindowTest, ClosingAsksAboutUnsavedLines) {
     TF_Cgjh& w = open();
     const QString no = w.jsn->text();

@@ -1,0 +1,44 @@
+#include "reports/KcbjLogic.h"
+
+#include "reports/ReportQueries.h"
+
+QString stockAlarmSql(const QString& warehouseKey, const QString& goodsKey, QVariantList& binds) {
+    const QString key = reportGoodsKey(goodsKey);
+    if (warehouseKey == u"-1") {
+        QString sql = QStringLiteral(
+            "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,a.g_kc as kc from "
+            "jxc_goods a where coalesce(a.g_kc,0)<coalesce(a.g_zdkc,0) and a.g_sn<>'00000000' "
+            "and a.g_jy=0 ");
+        sql += goodsKeyCondition(QStringLiteral("a."), key, binds);
+        return sql + QStringLiteral("order by a.g_kc,a.g_sn");
+    }
+    QString sql = QStringLiteral(
+        "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,b.kc_sl as kc from "
+        "jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and "
+        "coalesce(b.kc_sl,0)<coalesce(a.g_zdkc,0) and a.g_sn<>'00000000' and a.g_jy=0 ");
+    binds << warehouseKey;
+    sql += goodsKeyCondition(QStringLiteral("a."), key, binds);
+    return sql + QStringLiteral("order by b.kc_sl,a.g_sn");
+}
+
+QString customersOwingSql(bool allCustomers, const QString& customerSn, QVariantList& binds) {
+    QString sql = QStringLiteral(
+        "select a.*,b.kh_name,b.kh_tele,b.kh_address from jxc_ysyfk a,jxc_khxx b where "
+        "a.k_ghskh=b.kh_sn and a.k_type='kh' and b.kh_forbid=0 and round(a.k_ljje,2)<>0 and "
+        "a.id in (select id from (select id,row_number() over (partition by k_ghskh order by "
+        "k_rq desc,id desc) as rn from jxc_ysyfk where k_type='kh') lastrows where rn=1) ");
+    if (!allCustomers) {
+        sql += QStringLiteral("and a.k_ghskh=? ");
+        binds << customerSn;
+    }
+    return sql + QStringLiteral("order by a.k_ghskh,a.k_rq,a.id");
+}
+
+bool customerFieldMeansAll(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == u"全部客户";
+}
+
+QString reminderCountText(int rows) {
+    return QString::number(rows) + QStringLiteral(" 条");
+}

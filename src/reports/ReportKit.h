@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reports/ReportQueries.h"
+
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class QComboBox;
+struct ReportTable;
+class QWidget;
+class ReportData;
+
+// Pieces the report windows share.
+
+// Opens report/<name> with what bind puts into it, in the modal preview; a missing or
+// unreadable template is told.
+void previewReportTemplate(QWidget* parent, const QString& name,
+                           const std::function<void(ReportData&)>& bind, const QString& title = {});
+
+// The rows of a grid as it shows them, for a printed list; the values of the columns the
+// grid hides (by the operator's price rights) are left empty, so a print shows no more.
+ReportTable shownGridTable(DataGrid& grid);
+
+// The printed form of an audited sale (XS) or customer return (XT) in the preview, through
+// the sales template the price right chooses (offering the print style first for a sale
+// when the parameters ask for it). Other numbers show nothing.
+void previewSalesDocument(QWidget* parent, const QString& number);
+
+// The print-style chooser of the administration (选择打印单据样式) for a print kind; the
+// program installs it at start-up. Without it the templates stay as the parameters set them.
+std::function<void(const QString& kind)>& reportPrintStyleChooser();
+
+// The warehouse list of the reports: under the binding the operator's warehouses (no
+// all-item), else "所有仓库" (key "-1") and every warehouse; the first item chosen.
+void fillReportWarehouses(QComboBox& list);
