@@ -184,9 +184,8 @@ TEST_F(RecostEquivalenceTest, BackDatedPostingsLeaveTheBooksOfPostingInDateOrder
     for (int i = 0; i < history.size(); ++i) {
         const QString number = enter(history[i], QStringLiteral("H"));
         if (i % 5 == 1 && !undone.isEmpty()) {
-            unpostResult.clear();
-            unpostDocument(undone.last().second, prompt);
-            ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.last().toStdString();
+            ASSERT_EQ(unpostDocument(undone.last().second, prompt), UnpostOutcome::Unposted)
+                << prompt.last().toStdString();
         }
         if (i % 5 == 0 && i > 0)
             undone.append({history[i].type, number});

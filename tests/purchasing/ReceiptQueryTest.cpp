@@ -97,9 +97,7 @@ TEST_F(ReceiptQueryTest, ViewsOfShortAndLongPeriodsShowWhatTheAuditedLinesHold) 
     receipt("2024-03-20", far, near, {{"G4", 4, 40}}, -1, false); // pending: not shown
     const QString undone = receipt("2024-03-25", near, near, {{"G5", 6, 50}}, -1);
     receipt("2024-06-30", far, near, {{"G1", 1, 12}, {"G5", 2, 49}}, -1);
-    unpostResult.clear();
-    unpostPurchase(undone, prompt);
-    ASSERT_EQ(unpostResult, QStringLiteral("ok"));
+    ASSERT_EQ(unpostPurchase(undone, prompt), UnpostOutcome::Unposted);
     // A receipt dated after the others.
     receipt("2024-12-31", near, near, {{"G2", 9, 21}}, -1);
 
