@@ -64,9 +64,6 @@ QStringList reportTexts(const PreparedReport& report);
 // The rows of a statement under their field names, as the windows' grids hand them over.
 ReportTable reportRows(const QString& sql, const QVariantList& binds);
 
-// Rows of a select as "cell cell ...", numbers through num().
-QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
-
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
 }
