@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
-#include "masterdata/PeriodFields.h"
+#include "masterdata/shared/PeriodFields.h"
 
 #include <QDate>
 #include <QWidget>

@@ -12,7 +12,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
 #include "engine/widgets/LookupCombos.h"
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"

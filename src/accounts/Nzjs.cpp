@@ -6,7 +6,7 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"

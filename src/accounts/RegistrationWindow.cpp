@@ -11,7 +11,7 @@
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"

@@ -13,12 +13,12 @@
 #include "admin/PrinSele.h"
 #include "admin/Skin.h"
 #include "app/CommandRunner.h"
-#include "masterdata/Ckgl.h"
-#include "masterdata/CodeList.h"
-#include "masterdata/ImportWizardHooks.h"
-#include "masterdata/PartnerList.h"
-#include "masterdata/Spxxgl.h"
-#include "masterdata/User.h"
+#include "masterdata/codelists/CodeList.h"
+#include "masterdata/employees/User.h"
+#include "masterdata/goods/Spxxgl.h"
+#include "masterdata/imports/ImportWizardHooks.h"
+#include "masterdata/partners/PartnerList.h"
+#include "masterdata/warehouses/Ckgl.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 #include "reports/Kcbj.h"
@@ -26,6 +26,7 @@
 #include "reports/Ywyxstj.h"
 #include "sales/Spxs.h"
 #include "sales/Wxcx.h"
+#include "stock/Kcpd.h"
 
 #include <QApplication>
 
@@ -107,6 +108,8 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgth(parent); });
     runner.registerWindow(QStringLiteral("F_Spxs"),
                           [](QWidget* parent) { return new TF_Spxs(parent); });
+    runner.registerWindow(QStringLiteral("F_Kcpd"),
+                          [](QWidget* parent) { return new TF_Kcpd(parent); });
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());

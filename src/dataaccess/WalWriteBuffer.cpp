@@ -6,11 +6,12 @@
 #include <sqlite3.h>
 
 // A file layer over SQLite's own: every file is opened by the layer below; the write-ahead
-// logs keep a buffer of the bytes appended to them since the last write that reached the
-// file. The buffer goes to the file before anything that must see it: a sync, a read, a
-// truncation, a size query, a close, a file control, and every memory barrier on a shared
-// wal-index (SQLite raises one before it publishes a commit to other connections, so they
-// never read a frame that is still in a buffer).
+// logs and the statement journals keep a buffer of the bytes appended to them since the last
+// write that reached the file. The buffer goes to the file before anything that must see it:
+// a sync, a read, a truncation, a size query, a close (but of a file deleted as it closes), a
+// file control, and for the logs every memory barrier on a shared wal-index (SQLite raises
+// one before it publishes a commit to other connections, so they never read a frame that is
+// still in a buffer).
 
 namespace {
 
@@ -21,7 +22,9 @@ constexpr int kPieceBytes = 64 << 10;
 struct BufferedFile {
     sqlite3_file base;
     sqlite3_file* real;
-    bool wal;
+    bool wal;           // a write-ahead log: in the list of open logs
+    bool buffered;      // a log or a statement journal
+    bool deleteOnClose; // what the buffer holds when the file closes is never read
     char* data;
     int size;
     sqlite3_int64 start;
@@ -58,7 +61,7 @@ int flush(BufferedFile* f) {
 
 int flushLog(sqlite3_file* file) {
     BufferedFile* f = self(file);
-    if (!f->wal)
+    if (!f->buffered)
         return SQLITE_OK;
     const std::lock_guard lock(g_mutex);
     return flush(f);
@@ -76,12 +79,15 @@ int flushAllLogs() {
 int xClose(sqlite3_file* file) {
     BufferedFile* f = self(file);
     int rc = SQLITE_OK;
-    if (f->wal) {
+    if (f->buffered) {
         const std::lock_guard lock(g_mutex);
-        rc = flush(f);
+        if (f->deleteOnClose)
+            f->size = 0;
+        else
+            rc = flush(f);
         if (f->previous)
             f->previous->next = f->next;
-        else
+        else if (g_logs == f)
             g_logs = f->next;
         if (f->next)
             f->next->previous = f->previous;
@@ -100,7 +106,7 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 
 int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     BufferedFile* f = self(file);
-    if (!f->wal)
+    if (!f->buffered)
         return below(file)->xWrite(f->real, buffer, amount, offset);
     const std::lock_guard lock(g_mutex);
     if (f->size > 0) {
@@ -207,6 +213,8 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
     BufferedFile* f = self(file);
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
     f->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    f->buffered = f->wal || (flags & SQLITE_OPEN_SUBJOURNAL) != 0;
+    f->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
     f->data = nullptr;
     f->size = 0;
     f->start = 0;

@@ -8,6 +8,7 @@
 
 class Prompt;
 enum class UnpostOutcome;
+struct PendingDoc;
 
 // The stock document windows (purchase receipts and returns, sales and customer returns,
 // stocktakes, transfers, losses and overflows, requisitions and department returns,
@@ -217,10 +218,9 @@ struct DocKind {
     // scan that raises a line's quantity makes its cost amount follow.
     QString costColumn;
     QString costAmountColumn;
-    // What the line grids show as the goods name (a gift's mark after it), and the further
-    // columns they compute; the line table is b, the goods g.
+    // What the line grids show as the goods name (a gift's mark after it); the line table is
+    // b, the goods g.
     QString lineGoodsName = QStringLiteral("g.g_name");
-    QString lineExtraColumns; // ",b.ls_dj*b.ls_dzl as sj"
     // Scratch columns (jxc_tempspxf) that carry the extra line columns through a picker,
     // by line column: {"ls_cbj", "ts_cbj"}.
     QVariantMap scratchColumns;
@@ -268,11 +268,19 @@ struct DocKind {
     // amount is quantity × this price; only the stored price is rounded). Unset: the price
     // of proposeLine.
     std::function<double(const QString& goods, const DocTarget& target)> dialogPrice;
+    // Further columns the line grids compute from a line (alias b): "b.pd_sl-b.kc_sl as cysl".
+    QString lineSelectExtra;
 
     // The goods picker.
     // It asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
     // on the document; otherwise every pick adds a row.
     bool pickerAsksDuplicates = true;
+    // Not empty: it refuses goods already collected or on the document with this notice
+    // (once per add) instead of asking.
+    QString pickerDuplicateRefusal;
+    // Goods it adds without the line dialog keep the quantity of the proposed line (a count
+    // starts at the book quantity), not its default quantity.
+    bool pickerKeepsProposedQty = false;
     // Its confirmation leaves out goods the document has already (their collected rows are
     // dropped).
     bool copySkipsGoodsOnDocument = false;
@@ -304,6 +312,9 @@ struct DocKind {
     // The audit of one pending document with its stored amounts (checkDj), chosen by its
     // header row; answers the number posted, '' when nothing was posted.
     std::function<QString(qint64 headerId)> auditOne;
+    // "审核全部" of the pending list, when the kind audits its documents otherwise than one
+    // after the other through canAudit and auditOne; answers how many were posted.
+    std::function<int(const QList<PendingDoc>& docs, Prompt& prompt)> auditAll;
     // Recomputes a pending header's amounts from its lines after a change of them.
     std::function<void(const QString& number)> recomputePendingHeader;
     // The header edit's check of a change.

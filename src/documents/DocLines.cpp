@@ -11,23 +11,11 @@
 
 #include <QSqlRecord>
 
-int totalDecimals() {
-    bool ok = false;
-    const int d = paraTotalDecimals.trimmed().toInt(&ok);
-    return ok ? d : 2;
-}
-
-double storedTotal(double amount) {
-    return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
-}
-
-double lineAmount(double price, double qty) {
-    return storedTotal(price * qty);
-}
-
 QString lineGoodsColumns(const DocKind& kind) {
-    return kind.lineGoodsName + QStringLiteral(" as g_name,") + kGoodsColumns +
-           kind.lineExtraColumns;
+    QString columns = kind.lineGoodsName + QStringLiteral(" as g_name,") + kGoodsColumns;
+    if (!kind.lineSelectExtra.isEmpty())
+        columns += QLatin1Char(',') + kind.lineSelectExtra;
+    return columns;
 }
 
 QString entryLinesSql(const DocKind& kind) {

@@ -25,8 +25,6 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace {
 
 NumberEdit* numberEdit(QWidget* parent, const QString& name) {
@@ -46,8 +44,12 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent, const QString& pric
       lcolor(docLabel(this, QStringLiteral("颜        色："), QStringLiteral("lcolor"))),
       gbz(new QLabel(this)), gsccs(new QLabel(this)), gkc(new QLabel(this)),
       gscjj(new QLabel(this)), lscjj(docLabel(this, kind.texts.lineLastPriceCaption)),
-      tsl(numberEdit(this, QStringLiteral("tsl"))), priceEdit(numberEdit(this, priceName)),
-      tnote(new QLineEdit(this)), lnote(docLabel(this, QStringLiteral("备注："))),
+      lsl(docLabel(this, QStringLiteral("数量："), QStringLiteral("lsl"))),
+      tsl(numberEdit(this, QStringLiteral("tsl"))),
+      lgpjjj(docLabel(this, kind.texts.linePriceCaption, QStringLiteral("lgpjjj"))),
+      priceEdit(numberEdit(this, priceName)), tnote(new QLineEdit(this)),
+      lnote(docLabel(this, QStringLiteral("备注："))),
+      lzje(docLabel(this, QStringLiteral("总金额："), QStringLiteral("lzje"))),
       tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
@@ -101,13 +103,13 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent, const QString& pric
     add(QStringLiteral("备        注："), gbz, 0);
 
     QGridLayout* input = m_input;
-    input->addWidget(new QLabel(QStringLiteral("数量："), this), 0, 0);
+    input->addWidget(lsl, 0, 0);
     input->addWidget(tsl, 0, 1);
-    input->addWidget(new QLabel(kind.texts.linePriceCaption, this), 0, 2);
+    input->addWidget(lgpjjj, 0, 2);
     input->addWidget(priceEdit, 0, 3);
     input->addWidget(lnote, 1, 0);
     input->addWidget(tnote, 1, 1);
-    input->addWidget(new QLabel(QStringLiteral("总金额："), this), 1, 2);
+    input->addWidget(lzje, 1, 2);
     input->addWidget(tzje, 1, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -206,19 +208,22 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     roles.quantities = {m_kind.qtyColumn};
     applyColumnRoles(*cxGridView, roles, canSeeKindPrices(m_kind));
 
-    std::optional<LineValues> edited;
-    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending)
-        edited = readLine(m_kind, context.rowId);
-    else if (context.mode == LineDialogMode::PickerModify)
-        edited = readScratch(m_kind, context.rowId);
-    if (edited) {
-        tnote->setText(edited->note);
-        m_entry.load(edited->price, edited->qty, edited->rate);
-    } else {
-        m_entry.load(proposedPrice(context), tsl->value());
+    double price = proposedPrice(context);
+    double qty = tsl->value();
+    double rate = 1;
+    QString note;
+    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending ||
+        context.mode == LineDialogMode::PickerModify) {
+        const LineValues line = context.mode == LineDialogMode::PickerModify
+                                    ? readScratch(m_kind, context.rowId)
+                                    : readLine(m_kind, context.rowId);
+        price = line.price;
+        qty = line.qty;
+        rate = line.rate;
+        note = line.note;
     }
-    fillKindFields(context, edited ? &*edited : nullptr);
-    showAmounts();
+    tnote->setText(note);
+    loadEntry(price, qty, rate);
 
     const bool prices = canSeeKindPrices(m_kind);
     gscjj->setVisible(prices && !m_kind.texts.lineLastPriceCaption.isEmpty());
@@ -231,7 +236,13 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     lcolor->setVisible(toBool(paraColour));
     tsl->setFocus();
     tsl->selectAll();
+    afterActivate(context);
     m_loading = false;
+}
+
+void LineDialog::loadEntry(double price, double qty, double rate) {
+    m_entry.load(price, qty, rate);
+    showAmounts();
 }
 
 void LineDialog::showAmounts() {
@@ -284,13 +295,11 @@ bool LineDialog::btnOKClick() {
         appPrompt().inform(QStringLiteral("数量不能为0！"));
         return false;
     }
-    writeLine(currentLine());
-    m_written = true;
-    accept();
+    storeLine(currentLine());
     return true;
 }
 
-void LineDialog::writeLine(const LineValues& line) {
+void LineDialog::storeLine(const LineValues& line) {
     switch (m_context.mode) {
     case LineDialogMode::NewGoods:
         // The first line may move the document off a number other operators' lines hold.
@@ -309,6 +318,8 @@ void LineDialog::writeLine(const LineValues& line) {
         updatePendingLine(m_kind, m_context.target.number, m_context.rowId, line);
         break;
     }
+    m_written = true;
+    accept();
 }
 
 void LineDialog::done(int result) {

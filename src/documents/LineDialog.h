@@ -70,10 +70,13 @@ public:
     QLabel* gkc;
     QLabel* gscjj;
     QLabel* lscjj;
+    QLabel* lsl;
     NumberEdit* tsl;
+    QLabel* lgpjjj;        // the price's caption (DocTexts::linePriceCaption)
     NumberEdit* priceEdit; // the price; its object name is the kind's
     QLineEdit* tnote;
     QLabel* lnote;
+    QLabel* lzje;
     NumberEdit* tzje;
     DataGrid* cxGridView;
     QPushButton* btnOK;
@@ -84,17 +87,18 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
-    // What a kind's dialog fills beyond the frame's fields once the line is loaded: the
-    // line being edited (nullptr for a new one).
-    virtual void fillKindFields(const LineDialogContext& context, const LineValues* edited) {
-        Q_UNUSED(context);
-        Q_UNUSED(edited);
-    }
-    // Writes the line where the mode says; the document's number may move (a new line).
-    void writeLine(const LineValues& line);
+
+    // What a kind's dialog adds at the end of FormActivate.
+    virtual void afterActivate(const LineDialogContext&) {}
+    const LineDialogContext& context() const { return m_context; }
+    // Puts a price, quantity and rate into the fields, the amount following them.
+    void loadEntry(double price, double qty, double rate = 1);
     // Shows price, quantity and amount (and what a kind shows with them) as the entry holds
     // them, without acting on the changes.
     virtual void showAmounts();
+    // Writes the line where the context says (a line, a scratch row, a pending line) and
+    // closes the dialog.
+    void storeLine(const LineValues& line);
 
     void okPressed() override;
     void done(int result) override;
@@ -103,10 +107,10 @@ protected:
     // The row of fields under the goods (quantity, price, note, amount) a kind's dialog adds
     // its own to.
     QGridLayout* m_input;
-    LineDialogContext m_context;
     LineEntry m_entry;
     bool m_loading = false;
 
 private:
+    LineDialogContext m_context;
     bool m_written = false;
 };

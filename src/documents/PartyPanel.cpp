@@ -4,7 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "documents/DocWidgets.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/MasterListSearch.h"
+#include "masterdata/shared/MasterListSearch.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 

@@ -3,8 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/MasterListSearch.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/MasterListSearch.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 

@@ -6,7 +6,7 @@
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"

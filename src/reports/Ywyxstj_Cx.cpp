@@ -1,7 +1,7 @@
 #include "reports/Ywyxstj_Cx.h"
 
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/widgets/DialogKit.h"
 #include "reports/CustomerPicker.h"
 #include "reports/ReportKit.h"

@@ -110,7 +110,7 @@ DocKind makeKind() {
     k.costAmountColumn = QStringLiteral("ls_zcb");
     // Gift lines show their mark after the goods name; the price after the discount.
     k.lineGoodsName = QStringLiteral("g.g_name||coalesce(b.t_zp,'')");
-    k.lineExtraColumns = QStringLiteral(",b.ls_dj*b.ls_dzl as sj,g.g_jj");
+    k.lineSelectExtra = QStringLiteral("b.ls_dj*b.ls_dzl as sj,g.g_jj");
     // The cost, the gift mark and ls_zhje (the amount, as the picker copies it) travel
     // through the picker's rows.
     k.scratchColumns = {{QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj")},

@@ -4,12 +4,13 @@
 #include "documents/DocLines.h"
 #include "documents/DocPrint.h"
 #include "documents/DocWidgets.h"
+#include "documents/PickerScratch.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/Price.h"
-#include "masterdata/Spxxgl_Pic2.h"
+#include "masterdata/goods/Price.h"
+#include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -94,18 +95,22 @@ QString TF_Spxs_Sele::historySql(const LineDialogContext& context, QVariantList&
     return sql + QStringLiteral("order by a.id desc limit 10");
 }
 
-void TF_Spxs_Sele::fillKindFields(const LineDialogContext& context, const LineValues* edited) {
+void TF_Spxs_Sele::afterActivate(const LineDialogContext& context) {
     m_historyPrice = false;
-    // A new line starts at quantity 1 and no discount.
-    if (!edited)
-        m_entry.load(m_entry.price(), 1, 1);
-    setAmountDecimals(*tcbj);
     const bool costShown = toBool(paraEditSalesCost) && canEditSalesCost;
     double cost = costPriceAt(context.goods, context.target.warehouse, context.target.date);
-    // The line's own cost, but a collected row's only where the operator may change it.
-    const bool ownCost = edited && (context.mode != LineDialogMode::PickerModify || costShown);
-    if (ownCost)
-        cost = edited->extra.value(QStringLiteral("ls_cbj")).toDouble();
+    if (context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending) {
+        cost = readLine(m_kind, context.rowId).extra.value(QStringLiteral("ls_cbj")).toDouble();
+    } else if (context.mode == LineDialogMode::PickerModify) {
+        // A collected row's own cost only where the operator may change it.
+        if (costShown)
+            cost =
+                readScratch(m_kind, context.rowId).extra.value(QStringLiteral("ls_cbj")).toDouble();
+    } else {
+        // A new line starts at quantity 1 and no discount.
+        loadEntry(m_entry.price(), 1, 1);
+    }
+    setAmountDecimals(*tcbj);
     tcbj->setValue(cost);
 
     const bool prices = canSeeSalesPrice;
@@ -119,6 +124,8 @@ void TF_Spxs_Sele::fillKindFields(const LineDialogContext& context, const LineVa
     tgsj->setEnabled(priceEditable);
     btnSpsj->setEnabled(priceEditable);
     ldzts->hide();
+    tsl->setFocus();
+    tsl->selectAll();
 }
 
 void TF_Spxs_Sele::showAmounts() {

@@ -38,7 +38,7 @@ public:
 
 protected:
     QString historySql(const LineDialogContext& context, QVariantList& binds) const override;
-    void fillKindFields(const LineDialogContext& context, const LineValues* edited) override;
+    void afterActivate(const LineDialogContext& context) override;
     void showAmounts() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,7 +7,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/PeriodFields.h"
+#include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"

@@ -30,38 +30,38 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "masterdata/Cgjh_Goods_Add.h"
-#include "masterdata/Ckgl.h"
-#include "masterdata/CkglEdit.h"
-#include "masterdata/CodeList.h"
-#include "masterdata/Ghsgl_Import.h"
-#include "masterdata/Ghsgl_Jm.h"
-#include "masterdata/Khbj.h"
-#include "masterdata/Khbj_Sele.h"
-#include "masterdata/Khgl_Import.h"
-#include "masterdata/Khgl_Type.h"
-#include "masterdata/PartnerEdit.h"
-#include "masterdata/PartnerList.h"
-#include "masterdata/Price.h"
-#include "masterdata/Spxxgl.h"
-#include "masterdata/Spxxgl_Add.h"
-#include "masterdata/Spxxgl_Class.h"
-#include "masterdata/Spxxgl_Dele.h"
-#include "masterdata/Spxxgl_Import.h"
-#include "masterdata/Spxxgl_JmModi.h"
-#include "masterdata/Spxxgl_Modi.h"
-#include "masterdata/Spxxgl_Move.h"
-#include "masterdata/Spxxgl_Pfj.h"
-#include "masterdata/Spxxgl_Pic.h"
-#include "masterdata/Spxxgl_Pic2.h"
-#include "masterdata/Spxxgl_PlImport.h"
-#include "masterdata/Spxxgl_Sele.h"
-#include "masterdata/Tmdy.h"
-#include "masterdata/Tmdy_Modi.h"
-#include "masterdata/TypeZoneWindow.h"
-#include "masterdata/User.h"
-#include "masterdata/User2.h"
-#include "masterdata/UserEdit.h"
+#include "masterdata/bom/Spxxgl_Sele.h"
+#include "masterdata/classes/Spxxgl_Class.h"
+#include "masterdata/classes/Spxxgl_Move.h"
+#include "masterdata/codelists/CodeList.h"
+#include "masterdata/employees/User.h"
+#include "masterdata/employees/User2.h"
+#include "masterdata/employees/UserEdit.h"
+#include "masterdata/goods/Cgjh_Goods_Add.h"
+#include "masterdata/goods/Price.h"
+#include "masterdata/goods/Spxxgl.h"
+#include "masterdata/goods/Spxxgl_Add.h"
+#include "masterdata/goods/Spxxgl_Dele.h"
+#include "masterdata/goods/Spxxgl_JmModi.h"
+#include "masterdata/goods/Spxxgl_Modi.h"
+#include "masterdata/goods/Spxxgl_Pfj.h"
+#include "masterdata/goods/Spxxgl_Pic.h"
+#include "masterdata/goods/Spxxgl_Pic2.h"
+#include "masterdata/imports/Ghsgl_Import.h"
+#include "masterdata/imports/Khgl_Import.h"
+#include "masterdata/imports/Spxxgl_Import.h"
+#include "masterdata/imports/Spxxgl_PlImport.h"
+#include "masterdata/labels/Tmdy.h"
+#include "masterdata/labels/Tmdy_Modi.h"
+#include "masterdata/partners/Ghsgl_Jm.h"
+#include "masterdata/partners/Khbj.h"
+#include "masterdata/partners/Khbj_Sele.h"
+#include "masterdata/partners/Khgl_Type.h"
+#include "masterdata/partners/PartnerEdit.h"
+#include "masterdata/partners/PartnerList.h"
+#include "masterdata/partners/TypeZoneWindow.h"
+#include "masterdata/warehouses/Ckgl.h"
+#include "masterdata/warehouses/CkglEdit.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/report/Report.h"
@@ -86,6 +86,11 @@
 #include "sales/Spxs_Check.h"
 #include "sales/Spxs_Sele.h"
 #include "sales/Wxfk.h"
+#include "stock/Kcpd.h"
+#include "stock/Kcpd_Add.h"
+#include "stock/Kcpd_Import.h"
+#include "stock/Kcpd_Sele.h"
+#include "stock/ModiDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -307,6 +312,13 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Sele>("TF_Spxs_Sele"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
+        windowOf<TF_Kcpd>("TF_Kcpd"),
+        {"TF_Kcpd on its query tab", [](QWidget* owner) { return new TF_Kcpd(owner); },
+         [](QWidget* w) { static_cast<TF_Kcpd*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Kcpd_Add>("TF_Kcpd_Add"),
+        windowOf<TF_Kcpd_Import>("TF_Kcpd_Import"),
+        windowOf<TF_Kcpd_Sele>("TF_Kcpd_Sele"),
+        windowOf<TF_ModiDate>("TF_ModiDate"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

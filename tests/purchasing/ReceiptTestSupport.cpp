@@ -12,22 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QStringList rowTexts(const QString& sql, const QVariantList& binds) {
-    QStringList out;
-    for (const QSqlRecord& r : selectRecords(sql, binds)) {
-        QStringList cells;
-        for (int c = 0; c < r.count(); ++c) {
-            const QVariant v = r.value(c);
-            cells << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-                              v.typeId() == QMetaType::Int
-                          ? num(v)
-                          : v.toString());
-        }
-        out << cells.join(QLatin1Char(' '));
-    }
-    return out;
-}
-
 QStringList tableRows(const QString& table) {
     QStringList out;
     for (const QSqlRecord& r :

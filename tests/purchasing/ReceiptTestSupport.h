@@ -58,9 +58,6 @@ protected:
 // Every row of the table as "table:cell|cell|...", in id order.
 QStringList tableRows(const QString& table);
 
-// Rows of a select as "cell cell ...", numbers through num().
-QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
-
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
 }

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-// What the print tests of the document windows share.
+// What the print tests read of reports.
 
 // A report template as shipped in resources/report.
 ReportTemplate shippedTemplate(const QString& name);
