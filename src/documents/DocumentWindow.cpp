@@ -324,8 +324,16 @@ void DocumentWindow::FormActivate() {
     RzPanel_Tm->setVisible(m_kind->barcode.enabled);
 
     // The date of the new document, with the time where the kind's date carries it.
-    dateCg->setDisplayFormat(m_kind->dateTime && m_kind->dateTime() ? kDateTimeFormat
-                                                                    : kDateFormat);
+    const QString dateFormat =
+        m_kind->dateTime && m_kind->dateTime() ? kDateTimeFormat : kDateFormat;
+    if (dateCg->displayFormat() != dateFormat) {
+        dateCg->setDisplayFormat(dateFormat);
+        // Wide enough for what the format shows, with the calendar's button.
+        dateCg->setMinimumWidth(
+            dateCg->fontMetrics().horizontalAdvance(
+                QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)).toString(dateFormat)) +
+            40);
+    }
     if (m_kind->dateRule == DateRule::DocDateDefault && paraDocDateDefault == u"1") {
         if (resetDocDate == u"0" || !m_activated)
             m_dateField->setNowQuietly();

@@ -12,26 +12,6 @@
 #include <QDate>
 #include <QSqlRecord>
 
-namespace {
-
-QString rowText(const QSqlRecord& r) {
-    QStringList cells;
-    for (int c = 0; c < r.count(); ++c) {
-        const QVariant v = r.value(c);
-        cells << (v.typeId() == QMetaType::Double ? num(v) : variantText(v));
-    }
-    return cells.join(QLatin1Char(' '));
-}
-
-QStringList texts(const QString& sql, const QVariantList& binds) {
-    QStringList out;
-    for (const QSqlRecord& r : selectRecords(sql, binds))
-        out << rowText(r);
-    return out;
-}
-
-} // namespace
-
 void SaleTest::SetUp() {
     AccountSetTest::SetUp();
     ASSERT_TRUE(loadParameters(prompt));
@@ -124,27 +104,28 @@ QStringList SaleTest::everyTable() {
         if (d.name == u"jxc_log")
             continue;
         for (const QString& row :
-             texts(QStringLiteral("select * from \"%1\" order by 1").arg(d.name), {}))
+             rowTexts(QStringLiteral("select * from \"%1\" order by 1").arg(d.name), {}))
             out << d.name + QLatin1Char(':') + row;
     }
     return out;
 }
 
 QStringList SaleTest::ledgerOf(const QString& number) {
-    return texts(QStringLiteral("select gl_flag,g_sn,gl_sl,gl_dj,gl_zje,gl_cbj,gl_lr from "
-                                "jxc_goodslist where gl_djh=? order by id"),
-                 {number});
+    return rowTexts(QStringLiteral("select gl_flag,g_sn,gl_sl,gl_dj,gl_zje,gl_cbj,gl_lr from "
+                                   "jxc_goodslist where gl_djh=? order by id"),
+                    {number});
 }
 
 QString SaleTest::stockOf(const QString& goods) {
-    const QStringList rows = texts(QStringLiteral("select kc_sl,kc_cbj,coalesce(kc_xssl,0) from "
-                                                  "jxc_kcsp where ck_sn='100001' and g_sn=?"),
-                                   {goods});
+    const QStringList rows = rowTexts(QStringLiteral("select kc_sl,kc_cbj,coalesce(kc_xssl,0) from "
+                                                     "jxc_kcsp where ck_sn='100001' and g_sn=?"),
+                                      {goods});
     return rows.isEmpty() ? QStringLiteral("none") : rows.first();
 }
 
 QString SaleTest::goodsOf(const QString& goods) {
-    return texts(QStringLiteral("select g_kc,g_pjjj,g_xspl from jxc_goods where g_sn=?"), {goods})
+    return rowTexts(QStringLiteral("select g_kc,g_pjjj,g_xspl from jxc_goods where g_sn=?"),
+                    {goods})
         .value(0);
 }
 
@@ -153,16 +134,17 @@ QString SaleTest::customerBalance() {
 }
 
 QString SaleTest::header(const QString& number) {
-    const QStringList rows = texts(QStringLiteral("select ls_yfje,ls_sfje,ls_yhje,ls_status from "
-                                                  "jxc_lsxsd where gl_djh=? order by id"),
-                                   {number});
+    const QStringList rows =
+        rowTexts(QStringLiteral("select ls_yfje,ls_sfje,ls_yhje,ls_status from "
+                                "jxc_lsxsd where gl_djh=? order by id"),
+                 {number});
     return rows.isEmpty() ? QStringLiteral("none") : rows.first();
 }
 
 QStringList SaleTest::lines(const QString& number) {
-    return texts(QStringLiteral("select g_sn,ls_sl,ls_dj,ls_zje,ls_dzl,ls_cbj from jxc_lsxssp "
-                                "where gl_djh=? order by id"),
-                 {number});
+    return rowTexts(QStringLiteral("select g_sn,ls_sl,ls_dj,ls_zje,ls_dzl,ls_cbj from jxc_lsxssp "
+                                   "where gl_djh=? order by id"),
+                    {number});
 }
 
 QString SaleTest::lastLog() {

@@ -1,0 +1,129 @@
+// The sales cases of jxc_document_bench: a sale of 20 lines through the sales window's
+// functions on the account set the bench works on: the lines collected in the operator's
+// scratch rows and copied into the sale (the picker's confirmation, not measured), then the
+// save and the audit (saveDocument with the sale's checks, checkSale), dated today and dated on
+// the set's first day. After every measured run the sale is un-audited and deleted, so every
+// repetition starts from the same state.
+
+#include "SalesBench.h"
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocSave.h"
+#include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
+#include "engine/Globals.h"
+#include "engine/Unposting.h"
+#include "platform/Prompt.h"
+#include "sales/SpxsLogic.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLines = 20;
+
+ScriptedPrompt& yesPrompt() {
+    static ScriptedPrompt prompt; // Yes to every question
+    return prompt;
+}
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString firstWarehouse() {
+    return getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
+}
+
+// Goods the first warehouse holds plenty of, so no stock question stops the save.
+QStringList goodsForLines() {
+    QStringList goods;
+    for (const QSqlRecord& r : selectRecords(
+             QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
+                            "kc_sl>=100 order by g_sn limit ?"),
+             {firstWarehouse(), kLines}))
+        goods << r.value(0).toString();
+    return goods;
+}
+
+DocTarget saleTarget(const QString& date) {
+    DocTarget t;
+    t.number = reserveDocNo(spxsKind(), date);
+    t.date = date;
+    t.warehouse = firstWarehouse();
+    t.party = getScalar(QStringLiteral("select kh_sn from jxc_khxx order by id limit 1"));
+    return t;
+}
+
+// The sale's lines collected as the picker collects several goods: at the customer's price
+// and the cost of the day.
+QString collectAndCopy(const QStringList& goods, const DocTarget& target) {
+    PickState state;
+    for (int i = 0; i < goods.size(); ++i)
+        pickGoods(spxsKind(), goods.at(i), 1 + i % 5, target, state, yesPrompt());
+    return copyScratchToDocument(spxsKind(), target);
+}
+
+SaveInput saleInput(const DocTarget& target, const QString& number) {
+    SaveInput in;
+    in.number = number;
+    in.date = target.date;
+    in.party = target.party;
+    in.partyText = QStringLiteral("客户");
+    in.warehouse = target.warehouse;
+    in.warehouseText = QStringLiteral("仓库");
+    in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
+    in.handlerText = QStringLiteral("经办人");
+    const double due = saleTotals(number, 0).due;
+    return saleSaveInput(in, due, due - 3, 0); // a discount line of -3
+}
+
+// One sale of the date per repetition, saved and audited as the sales window does.
+void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
+    const QStringList goods = goodsForLines();
+    if (goods.size() < kLines) {
+        state.SkipWithError("not enough goods in stock");
+        return;
+    }
+    const QString date =
+        onFirstDay ? getScalar(QStringLiteral("select min(ls_xsrq) from jxc_lsxsd")).left(10)
+                   : today();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocTarget target = saleTarget(date.isEmpty() ? today() : date);
+        const QString number = collectAndCopy(goods, target);
+        const SaveInput input = saleInput(target, number);
+        state.ResumeTiming();
+
+        const SaveResult saved = saveDocument(spxsKind(), input, yesPrompt());
+        const QString posted = saved.saved ? checkSale(saved.headerId, yesPrompt()) : QString();
+
+        state.PauseTiming();
+        if (posted != number) {
+            state.SkipWithError("not saved and audited");
+        } else {
+            if (unpostSale(number, yesPrompt()) != UnpostOutcome::Unposted)
+                state.SkipWithError("not un-audited");
+            if (!deletePendingDocument(spxsKind(), saved.headerId, yesPrompt()))
+                state.SkipWithError("not deleted");
+        }
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+void registerSalesBenchmarks() {
+    yesPrompt().setDefaultAnswer(Prompt::Answer::Yes);
+    for (const bool firstDay : {false, true})
+        benchmark::RegisterBenchmark(firstDay ? "sale_20_lines/save_and_audit/first_day"
+                                              : "sale_20_lines/save_and_audit/today",
+                                     saleSaveAndAudit, firstDay)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(10)
+            ->ReportAggregatesOnly(true);
+}
