@@ -306,6 +306,33 @@ doc("kcpdd", "库存盘点单", "pd",
           Column("盈亏金额", 18, field("pd_zje"), "right", AMOUNT, total("pd_zje"))])
 
 
+# Losses and overflows: one form for both kinds, titled by the variable "title"; the lines'
+# unit cost and amount, or (bsby2) the quantities alone.
+LOSS_INFO = [["仓库：[ckName]", "日期：[jhDate]", NUMBER], ["经办人：[uName]", "制单人：[aName]", ""]]
+LOSS_SIGNATURES = [("制单人：", "[aName]"), ("审核人：", ""), ("经办人：", "[uName]"),
+                   ("仓库签字：", "")]
+doc("bsby", "[title]", "bs", LOSS_INFO, [[("备注：[dNote]", WIDTH, "")]], LOSS_SIGNATURES,
+    address=False,
+    cols=[Column("序号", 8, "[Line]", "center"),
+          Column("商品编号", 24, field("g_sn")),
+          Column("商品名称", 46, field("g_name"), wrap=True),
+          Column("规格型号", 24, field("gg_name"), wrap=True),
+          Column("单位", 10, field("dw_name"), "center"),
+          Column("数量", 18, field("sl"), "right", QTY, total("sl")),
+          Column("单价", 20, field("dj"), "right", PRICE),
+          Column("金额", 25, field("zje"), "right", AMOUNT, total("zje")),
+          Column("备注", 15, field("dnote"), wrap=True)])
+doc("bsby2", "[title]", "bs", LOSS_INFO, [[("备注：[dNote]", WIDTH, "")]], LOSS_SIGNATURES,
+    address=False,
+    cols=[Column("序号", 8, "[Line]", "center"),
+          Column("商品编号", 30, field("g_sn")),
+          Column("商品名称", 64, field("g_name"), wrap=True),
+          Column("规格型号", 32, field("gg_name"), wrap=True),
+          Column("单位", 14, field("dw_name"), "center"),
+          Column("数量", 22, field("sl"), "right", QTY, total("sl")),
+          Column("备注", 20, field("dnote"), wrap=True)])
+
+
 # Lists of the receivable and payable windows: a landscape table of the list's rows under the
 # title and the period, with the totals after the last row. Each binds the dataset of its own
 # name.
@@ -464,6 +491,37 @@ STOCKTAKE_LISTS = [
       text_col("审核人", 12, "pd_checker")],
      "查询时间：[date1] 至 [date2]"),
 ]
+# Lists of the loss and overflow window: the pending documents of both kinds, and the query
+# tab's three views of one kind, titled by "bTitle".
+LOSS_LEDGER = [text_col("仓库名称", 18, "ck_name"), text_col("审核人", 12, "checker"),
+               text_col("审核日期", 18, "chkrq", "center"), text_col("经办人", 12, "u_name"),
+               text_col("操作员", 12, "a_name"), text_col("备注", 26, "dnote")]
+LOSS_LISTS = [
+    ("bsbydsh", "待审核报损报溢单",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("日期", 20, "rq", "center"),
+      text_col("单据类型", 18, "djlx"), text_col("仓库名称", 22, "ck_name"),
+      text_col("经办人", 14, "u_name"), text_col("操作员", 14, "a_name"),
+      text_col("备注", 50, "dnote")],
+     "打印时间：[Date] [Time]"),
+    ("bsbydjb", "[bTitle]",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("日期", 20, "rq", "center"),
+      text_col("仓库名称", 22, "ck_name"), text_col("审核人", 14, "checker"),
+      text_col("审核日期", 20, "chkrq", "center"), text_col("经办人", 14, "u_name"),
+      text_col("操作员", 14, "a_name"), text_col("备注", 50, "dnote")],
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+    ("bsbyhzb", "[bTitle]",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      sum_col("数量", 20, "sl", QTY), text_col("单位", 10, "dw_name", "center"),
+      text_col("规格型号", 28, "gg_name"), text_col("颜色", 14, "color_name"),
+      text_col("备注", 40, "g_bz")],
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+    ("bsbymxb", "[bTitle]",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("日期", 18, "rq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 34, "g_name"),
+      ("单价", 15, "dj", "right", PRICE, False), sum_col("数量", 16, "sl", QTY),
+      sum_col("总金额", 18, "zje")] + LOSS_LEDGER,
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
                 text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
@@ -532,7 +590,7 @@ def main():
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))
-                for name, title, cols, subtitle in STOCKTAKE_LISTS]
+                for name, title, cols, subtitle in STOCKTAKE_LISTS + LOSS_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

@@ -90,6 +90,12 @@ struct DocWindowSpec {
     QString querySummaryTemplate;
     QString queryDetailsTemplate;
     QString queryDocsTitle;
+    // The titles of the other list prints ("bTitle" of the 汇总表 and 明细表 prints; the
+    // pending list's preview); '' takes the kind's caption or document name.
+    QString querySummaryTitle;
+    QString queryDetailsTitle;
+    QString pendingTitle;
+    QString periodCaption = QStringLiteral("查询时间："); // before the query tab's period
     bool queryFromPreviousMonth = false; // the period starts on the first day of the previous
                                          // month (else of this month)
     bool queryKeepsView = false;         // showing the tab keeps the view chosen (else 单据表)
@@ -184,7 +190,7 @@ public:
     DocView currentView() const;
     void setView(DocView view);
 
-    void cxPageChange(int index);
+    virtual void cxPageChange(int index);
 
     // The unsaved document of the entry tab, and the selected pending one.
     DocTarget entryTarget() const;

@@ -57,6 +57,13 @@ QWidget* detailPanel(QWidget* parent, const QString& caption, QLabel* label, Dat
     return panel;
 }
 
+// The variables of a list print with its title "bTitle", when it has one.
+QHash<QString, QString> titled(QHash<QString, QString> variables, const QString& title) {
+    if (!title.isEmpty())
+        variables.insert(QStringLiteral("bTitle"), title);
+    return variables;
+}
+
 } // namespace
 
 void DocumentWindow::buildPendingTab() {
@@ -266,7 +273,7 @@ void DocumentWindow::buildQueryTab() {
     views->addButton(rHzb, 1);
     views->addButton(rMxb, 2);
     rDjb->setChecked(true);
-    top->addWidget(docLabel(cxTab3, QStringLiteral("查询时间：")));
+    top->addWidget(docLabel(cxTab3, m_spec.periodCaption, QStringLiteral("lperiod")));
     top->addWidget(tdate1);
     top->addWidget(docLabel(cxTab3, QStringLiteral("至")));
     top->addWidget(tdate2);
@@ -588,7 +595,9 @@ void DocumentWindow::printList(const QString& templateName, DataGrid& grid,
 void DocumentWindow::btn_PrinClick() {
     if (pendingGrid->rowCount() > 0)
         printList(m_spec.pendingTemplate, *pendingGrid, {{QStringLiteral("comName"), companyName}},
-                  QStringLiteral("待审核") + m_kind->texts.documentName);
+                  m_spec.pendingTitle.isEmpty()
+                      ? QStringLiteral("待审核") + m_kind->texts.documentName
+                      : m_spec.pendingTitle);
 }
 
 void DocumentWindow::btn_ExportClick() {
@@ -739,12 +748,16 @@ void DocumentWindow::btn_Prin3Click() {
         break;
     }
     case DocView::Summary:
-        printList(m_spec.querySummaryTemplate, *summaryGrid, period,
-                  m_kind->texts.caption + QStringLiteral("汇总表"));
+        printList(
+            m_spec.querySummaryTemplate, *summaryGrid, titled(period, m_spec.querySummaryTitle),
+            m_spec.querySummaryTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("汇总表")
+                                               : m_spec.querySummaryTitle);
         break;
     case DocView::Details:
-        printList(m_spec.queryDetailsTemplate, *detailsGrid, period,
-                  m_kind->texts.caption + QStringLiteral("明细表"));
+        printList(
+            m_spec.queryDetailsTemplate, *detailsGrid, titled(period, m_spec.queryDetailsTitle),
+            m_spec.queryDetailsTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("明细表")
+                                               : m_spec.queryDetailsTitle);
         break;
     }
 }

@@ -73,7 +73,7 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
       btnDel(namedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"))),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
-      m_kind(kind) {
+      m_ownKind(kind), m_kind(m_ownKind) {
     setWindowTitle(kind.texts.pickerCaption);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1->setObjectName(QStringLiteral("cxTab1"));
@@ -245,6 +245,11 @@ QString GoodsPicker::goodsListSql(int page, bool onlyParty, const QString& class
         binds << classSn;
     }
     return sql + QStringLiteral(" order by a.g_cgpl desc");
+}
+
+void GoodsPicker::setKind(const DocKind& kind) {
+    m_ownKind = kind;
+    setWindowTitle(kind.texts.pickerCaption);
 }
 
 void GoodsPicker::FormActivate(const DocTarget& target) {

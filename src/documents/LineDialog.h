@@ -42,6 +42,9 @@ public:
     void runFor(LineDialogMode mode, const QString& goods, qint64 rowId, const DocTarget& target);
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
+    // The dialog of a window of several kinds (losses and overflows) serves the kind of the
+    // line it is opened for: its tables, texts and caption.
+    void setKind(const DocKind& kind);
     // The line as the confirmation would store it.
     LineValues currentLine() const;
     bool written() const { return m_written; }
@@ -97,6 +100,7 @@ protected:
     void okPressed() override;
     void done(int result) override;
 
+    DocKind m_ownKind; // the kind served, a copy so that it can change
     const DocKind& m_kind;
 
 private:

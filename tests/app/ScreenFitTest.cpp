@@ -80,6 +80,10 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "stock/Bsby.h"
+#include "stock/Bsby_Add.h"
+#include "stock/Bsby_Cx.h"
+#include "stock/Bsby_Sele.h"
 #include "stock/Kcpd.h"
 #include "stock/Kcpd_Add.h"
 #include "stock/Kcpd_Import.h"
@@ -301,6 +305,14 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Kcpd_Import>("TF_Kcpd_Import"),
         windowOf<TF_Kcpd_Sele>("TF_Kcpd_Sele"),
         windowOf<TF_ModiDate>("TF_ModiDate"),
+        windowOf<TF_Bsby>("TF_Bsby"),
+        {"TF_Bsby on its pending tab", [](QWidget* owner) { return new TF_Bsby(owner); },
+         [](QWidget* w) { static_cast<TF_Bsby*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Bsby on its query tab", [](QWidget* owner) { return new TF_Bsby(owner); },
+         [](QWidget* w) { static_cast<TF_Bsby*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Bsby_Add>("TF_Bsby_Add"),
+        windowOf<TF_Bsby_Sele>("TF_Bsby_Sele"),
+        windowOf<TF_Bsby_Cx>("TF_Bsby_Cx"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {
