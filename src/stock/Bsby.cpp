@@ -95,7 +95,7 @@ DocWindowSpec bsbySpec() {
     s.dateCaption = QStringLiteral("报损日期：");
     s.warehouseCaption = QStringLiteral("仓库名称：");
     s.handlerCaller = QStringLiteral("bsby");
-    s.entryPanel.nameField = QStringLiteral("ck_name");
+    s.entryPanel.nameField = QStringLiteral("djbh"); // the number above the pending lines
     s.pendingDocCaption = QStringLiteral("请输入单据号或备注信息查询：");
     s.pendingPartyLabel = QStringLiteral("单据编号：");
     s.tabExitButtons = true;
@@ -195,9 +195,6 @@ TF_Bsby::TF_Bsby(QWidget* parent)
     btnRDel2->setText(QStringLiteral("删除单据(&Z)"));
     for (QAction* a : pendingPopup->actions())
         a->setVisible(a == btnRChk || a == btnRDel2);
-    connect(pendingGrid, &DataGrid::currentRowChanged, this, commandSlot([this](int) {
-                ghsname->setText(hasPendingRow() ? pendingTarget().number : QString());
-            }));
 
     // The query tab: one kind at a time, and its advanced query.
     comType->setObjectName(QStringLiteral("comType"));

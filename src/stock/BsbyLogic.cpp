@@ -284,7 +284,8 @@ QString pendingLossesSql(const QString& key, QVariantList& binds) {
         const QString date = overflow ? QStringLiteral("by_byrq") : QStringLiteral("bs_bsrq");
         if (overflow)
             sql += QStringLiteral(" union all ");
-        sql += QStringLiteral("select a.id,a.gl_djh,a.%2 as rq,%3,%4,a.%1_note as dnote,a.a_name,"
+        sql += QStringLiteral("select a.id,a.gl_djh,a.gl_djh as djbh,a.%2 as rq,%3,%4,a.%1_note as "
+                              "dnote,a.a_name,"
                               "b.ck_name,c.u_name,'%5' as djlx,a.ck_sn,a.u_sn from jxc_%1d a "
                               "left join jxc_ckxx b on b.ck_sn=a.ck_sn left join jxc_user c on "
                               "c.u_sn=a.u_sn where a.%1_status=0")
