@@ -364,7 +364,8 @@ private:
     void fillWarehouses(QComboBox& combo);
     void applyGridRoles();
     void openPartyList();
-    void reopenPending(qint64 focusId);
+    // Reloads the pending list on the header row focusId of the kind of focusNumber.
+    void reopenPending(qint64 focusId, const QString& focusNumber);
     // The preview of a list, titled with its name.
     void printList(const QString& templateName, DataGrid& grid,
                    const QHash<QString, QString>& variables, const QString& title);

@@ -457,14 +457,25 @@ DocTarget DocumentWindow::pendingTarget() const {
     return t;
 }
 
-void DocumentWindow::reopenPending(qint64 focusId) {
+void DocumentWindow::reopenPending(qint64 focusId, const QString& focusNumber) {
     QVariantList binds;
     const QString sql = pendingSql(binds);
     DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
     openQuery(q, sql, binds);
     showQuery(*pendingGrid, q);
-    if (focusId != 0)
-        pendingGrid->locate(QStringLiteral("id"), focusId);
+    if (focusId != 0) {
+        // Header ids count per table: in a list of several kinds the row of the same kind.
+        const QString table = kindOf(focusNumber).headerTable;
+        for (int shown = 0; shown < pendingGrid->rowCount(); ++shown) {
+            const int row = pendingGrid->sourceRow(shown);
+            if (pendingGrid->value(row, QStringLiteral("id")).toLongLong() == focusId &&
+                kindOf(variantText(pendingGrid->value(row, QStringLiteral("gl_djh"))))
+                        .headerTable == table) {
+                pendingGrid->setCurrentRow(row);
+                break;
+            }
+        }
+    }
     setShspList();
     const bool rows = pendingGrid->rowCount() > 0;
     btnAdd->setEnabled(rows && (m_kind->pendingAddRight == 0 ||
@@ -476,7 +487,7 @@ void DocumentWindow::reopenPending(qint64 focusId) {
 void DocumentWindow::btnSearch2Click() {
     if (tabPartyPanel)
         tabPartyPanel->hide();
-    reopenPending(0);
+    reopenPending(0, {});
     if (cxPage->currentIndex() == 1)
         pendingGrid->setFocus();
 }
@@ -502,7 +513,7 @@ void DocumentWindow::btnAddClick() {
         const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
         showPicker(target);
     }
-    reopenPending(target.headerId);
+    reopenPending(target.headerId, target.number);
 }
 
 void DocumentWindow::btnTab2ModiClick() {
@@ -517,7 +528,7 @@ void DocumentWindow::btnTab2ModiClick() {
                       variantText(pendingLinesGrid->value(row, QStringLiteral("g_sn"))), lineId,
                       target);
     }
-    reopenPending(target.headerId);
+    reopenPending(target.headerId, target.number);
     pendingLinesGrid->locate(QStringLiteral("id"), lineId);
 }
 
@@ -530,7 +541,7 @@ void DocumentWindow::btnDeleClick() {
     const PendingLineDelete outcome =
         deletePendingLine(kindOf(target.number), target.number,
                           pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong());
-    reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0);
+    reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0, target.number);
 }
 
 void DocumentWindow::btn_DateClick() {
@@ -541,7 +552,7 @@ void DocumentWindow::btn_DateClick() {
         const ScopedHandoff caller(headerEditCaller, m_kind->tag);
         showHeaderEdit({t.headerId, t.number, t.date});
     }
-    reopenPending(t.headerId);
+    reopenPending(t.headerId, t.number);
 }
 
 void DocumentWindow::btn_DeleClick() {

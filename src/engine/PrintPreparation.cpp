@@ -188,6 +188,7 @@ void setDepartmentVariables(ReportData& report, const QString& number, bool requ
 }
 
 void setLossVariables(ReportData& report, const QString& number, bool overflow) {
+    setCompany(report);
     report.setVariable(QStringLiteral("title"),
                        overflow ? QStringLiteral("商品报溢单") : QStringLiteral("商品报损单"));
     const QSqlRecord h = firstRow(

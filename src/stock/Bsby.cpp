@@ -258,7 +258,10 @@ void TF_Bsby::updateBottomJe() {
 }
 
 QHash<QString, QString> TF_Bsby::unsavedPrintVariables() const {
-    return {{QStringLiteral("title"), kind().texts.documentName},
+    return {{QStringLiteral("comName"), companyName},
+            {QStringLiteral("comTele"), companyTele},
+            {QStringLiteral("comAddress"), companyAddress},
+            {QStringLiteral("title"), kind().texts.documentName},
             {QStringLiteral("jhDate"), entryTarget().date},
             {QStringLiteral("aName"), operatorName},
             {QStringLiteral("ckName"), comCk->currentText()},

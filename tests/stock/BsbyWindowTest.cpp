@@ -238,8 +238,18 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     press(Qt::Key_F5);
     ASSERT_EQ(w.title->text(), QStringLiteral("商品报损"));
 
+    // A pending loss whose header id is the overflow's: the list keeps the overflow chosen.
+    execSql(QStringLiteral("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,a_name) "
+                           "values ('BS24030510001','G2',1,8,8,'','admin')"));
+    execSql(QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,a_name) "
+                           "values ('BS24030510001',?,'2024-03-05',0,'100001','admin')"),
+            {kMain});
+    ASSERT_EQ(getScalar(QStringLiteral("select id from jxc_bsd")),
+              getScalar(QStringLiteral("select id from jxc_byd")));
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid51View->rowCount(), 1);
+    ASSERT_EQ(w.cxGrid51View->rowCount(), 2);
+    w.cxGrid51View->setFocus();
+    press(Qt::Key_Down);
     EXPECT_EQ(w.ghsname->text(), overflow);
     // 新增商品 goes to the overflow's lines, at the warehouse's cost.
     whenModal([&](QWidget* d) {
@@ -259,7 +269,8 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     QTest::mouseClick(w.btnAdd, Qt::LeftButton);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,by_sl,by_dj,by_zje from jxc_bysp order by id")),
               (QStringList{QStringLiteral("G1 3 5 15"), QStringLiteral("G2 1.5 8 12")}));
-    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bssp")), QStringLiteral("0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bssp")), QStringLiteral("1"));
+    EXPECT_EQ(w.ghsname->text(), overflow);
 
     // 修改商品: the overflow's line, though the entry tab holds a loss.
     ASSERT_EQ(w.cxGrid52View->rowCount(), 2);
@@ -273,6 +284,7 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     QTest::mouseClick(w.btnTab2Modi, Qt::LeftButton);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,by_sl,by_zje from jxc_bysp order by id")),
               (QStringList{QStringLiteral("G1 -2 -10"), QStringLiteral("G2 1.5 12")}));
+    EXPECT_EQ(w.ghsname->text(), overflow);
 
     // 更改日期: yesterday, with a number of that date.
     const QDate yesterday = QDate::currentDate().addDays(-1);
@@ -292,12 +304,14 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,by_byrq from jxc_byd")),
               QStringList{moved + QLatin1Char(' ') + yesterday.toString(Qt::ISODate)});
     EXPECT_EQ(w.cxGrid52View->rowCount(), 2);
+    EXPECT_EQ(w.ghsname->text(), moved);
 
-    // 删除单据 through the row's menu.
+    // 删除单据 through the menu of the overflow's row.
     prompt.script({Prompt::Answer::Yes});
-    rightClickThen(*w.cxGrid51View, 0, w.btnRDel2);
+    rightClickThen(*w.cxGrid51View, 1, w.btnRDel2);
     EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除“待审核”单据吗！"));
-    EXPECT_EQ(w.cxGrid51View->rowCount(), 0);
+    EXPECT_EQ(w.cxGrid51View->rowCount(), 1);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bsd")), QStringLiteral("1"));
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bysp")), QStringLiteral("0"));
 }
 
