@@ -269,7 +269,7 @@ void TF_Cgth::copyReturnSource() {
     const ReturnSource s = copyReceiptToReturn(source, number());
     if (!s.found)
         return;
-    setParty(s.supplierSn, s.supplierName);
+    setParty(s.partySn, s.partyName);
     const int ck = comCk->findText(s.warehouseName);
     if (ck >= 0)
         comCk->setCurrentIndex(ck);

@@ -13,18 +13,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QStringList tableRows(const QString& table) {
-    QStringList out;
-    for (const QSqlRecord& r :
-         selectRecords(QStringLiteral("select * from %1 order by id").arg(table))) {
-        QStringList cells;
-        for (int c = 0; c < r.count(); ++c)
-            cells << variantText(r.value(c));
-        out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 ReportTemplate shippedTemplate(const QString& name) {
     const QString path =
         QStringLiteral(JXC_SOURCE_DIR "/resources/report/") + name + QStringLiteral(".xml");

@@ -54,9 +54,6 @@ protected:
     QString receipt;
 };
 
-// Every row of the table as "table:cell|cell|...", in id order.
-QStringList tableRows(const QString& table);
-
 // A report template as shipped in resources/report.
 ReportTemplate shippedTemplate(const QString& name);
 // The texts a prepared report shows, page by page.
