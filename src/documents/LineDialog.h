@@ -43,7 +43,7 @@ public:
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
     // The line as the confirmation would store it.
-    LineValues currentLine() const;
+    virtual LineValues currentLine() const;
     bool written() const { return m_written; }
     // The number of the document the dialog worked on, after a new line moved it to a fresh
     // one where other operators' lines held its own.
@@ -81,6 +81,8 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+    // The line the dialog was opened for.
+    const LineDialogContext& lineContext() const { return m_context; }
 
     void okPressed() override;
     void done(int result) override;

@@ -14,6 +14,7 @@
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/Numeric.h"
+#include "platform/Prompt.h"
 
 #include <QSqlRecord>
 
@@ -110,6 +111,7 @@ DocKind makeKind() {
     k.unauditRight = 13;
     k.auditOne = checkCustomerReturn;
     k.recomputePendingHeader = updateCustomerReturnHeader;
+    k.headerEditCheck = checkCustomerReturnHeaderEdit;
     k.unpost = [](const QString& number, Prompt& prompt) {
         return unpostCustomerReturn(number, prompt);
     };
@@ -132,6 +134,19 @@ double roundedTotal(double value) {
 const DocKind& xsthKind() {
     static const DocKind kind = makeKind();
     return kind;
+}
+
+HeaderEditVerdict checkCustomerReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {
+    // The discount line has no stock row anywhere and does not count.
+    const QString missing = getScalar(
+        QStringLiteral("select g_sn from jxc_xsthsp where g_sn<>? and gl_djh=? and g_sn not in "
+                       "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
+        {kDiscountGoods, input.number, input.warehouse});
+    if (missing.isEmpty())
+        return HeaderEditVerdict::Proceed;
+    prompt.inform(QStringLiteral("当前仓库中不存在商品：“") + missing +
+                  QStringLiteral("”，不能更换仓库！"));
+    return HeaderEditVerdict::StayOpen;
 }
 
 SaveInput customerReturnSaveInput(SaveInput common, double due, double refund) {

@@ -22,6 +22,11 @@ const DocKind& xsthKind();
 // shown and the refund, both positive (the header stores them negated).
 SaveInput customerReturnSaveInput(SaveInput common, double due, double refund);
 
+// The header edit's check of a pending return: every goods of its lines (the discount line
+// left out) must have a stock row in the new warehouse; otherwise the notice, and the dialog
+// stays open.
+HeaderEditVerdict checkCustomerReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt);
+
 // The amount due of a return (the entry tab's totals): the sum of th_zje of every line under
 // the number, whoever entered it, the discount line left out.
 double customerReturnDue(const QString& number);

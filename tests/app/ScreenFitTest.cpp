@@ -80,6 +80,10 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +293,10 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Xsth>("TF_Xsth"),
+        windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
+        windowOf<TF_Xsth_Check>("TF_Xsth_Check"),
+        windowOf<TF_Xsth_Sele>("TF_Xsth_Sele"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {
