@@ -26,6 +26,7 @@
 #include "reports/Ywyxstj.h"
 #include "sales/Wxcx.h"
 #include "sales/Xsth.h"
+#include "stock/Kcpd.h"
 
 #include <QApplication>
 
@@ -109,6 +110,8 @@ void registerWindows(CommandRunner& runner) {
         F_Xsth = new TF_Xsth(parent);
         return static_cast<QDialog*>(F_Xsth.data());
     });
+    runner.registerWindow(QStringLiteral("F_Kcpd"),
+                          [](QWidget* parent) { return new TF_Kcpd(parent); });
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());

@@ -67,10 +67,13 @@ public:
     QLabel* gkc;
     QLabel* gscjj;
     QLabel* lscjj;
+    QLabel* lsl;
     NumberEdit* tsl;
+    QLabel* lgpjjj;
     NumberEdit* tgpjjj;
     QLineEdit* tnote;
     QLabel* lnote;
+    QLabel* lzje;
     NumberEdit* tzje;
     DataGrid* cxGridView;
     QPushButton* btnOK;
@@ -83,6 +86,15 @@ protected:
     virtual double proposedPrice(const LineDialogContext& context) const;
     // The line the dialog was opened for.
     const LineDialogContext& lineContext() const { return m_context; }
+
+    // What a kind's dialog adds at the end of FormActivate.
+    virtual void afterActivate(const LineDialogContext&) {}
+    const LineDialogContext& context() const { return m_context; }
+    // Puts a price and quantity into the fields, the amount following them.
+    void loadEntry(double price, double qty);
+    // Writes the line where the context says (a line, a scratch row, a pending line) and
+    // closes the dialog.
+    void storeLine(const LineValues& line);
 
     void okPressed() override;
     void done(int result) override;

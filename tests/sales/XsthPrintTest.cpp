@@ -6,7 +6,7 @@
 #include "platform/widgets/report/ReportEngine.h"
 #include "platform/widgets/report/ReportExport.h"
 #include "sales/XsthLogic.h"
-#include "support/widgets/ReportTexts.h"
+#include "support/widgets/ReportTestSupport.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "support/widgets/ReportTexts.h"
+#include "support/widgets/ReportTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
 #include "platform/widgets/report/ReportXml.h"

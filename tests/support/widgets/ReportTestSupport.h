@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-// What the print tests read of the shipped templates and of a prepared report.
+// What the print tests read of reports.
 
 // A report template as shipped in resources/report.
 ReportTemplate shippedTemplate(const QString& name);
