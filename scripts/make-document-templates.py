@@ -11,7 +11,8 @@ The variants without prices leave out prices, amounts and balances altogether.
 
 The lists and vouchers of the receivable and payable windows are written here too: a landscape
 table of the list's rows with its totals, and a bordered voucher of one registration, receipt
-or payment; so are the lists of the salesperson statistics and of the stock alarm.
+or payment; so are the lists of the salesperson statistics, of the stock alarm and of the
+customer return window.
 
 The output is written the way the report designer saves a template, so opening and saving a
 template there leaves it unchanged. Run from anywhere:
@@ -522,6 +523,36 @@ LOSS_LISTS = [
       sum_col("总金额", 18, "zje")] + LOSS_LEDGER,
      "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
 ]
+# Lists of the customer return window: its pending returns, and the three views of its query.
+RETURN_LISTS = [
+    ("xsthdsh", "待审核顾客退货单",
+     [LINE, text_col("单据号", 30, "gl_djh"), text_col("开单日期", 22, "th_xsrq", "center"),
+      text_col("客户名称", 40, "kh_name"), text_col("仓库名称", 22, "ck_name"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      sum_col("应付金额", 22, "th_yfje"), sum_col("实付金额", 22, "th_sfje"),
+      sum_col("未付金额", 22, "wfje"), text_col("备注", 50, "th_note")],
+     "[comName]"),
+    ("xsthdjb", "顾客退货单据表",
+     [LINE, text_col("单据号", 30, "djh"), text_col("开单日期", 22, "rq", "center"),
+      text_col("客户名称", 40, "kh_name"), sum_col("应付金额", 22, "yfje"),
+      sum_col("实付金额", 22, "sfje"), sum_col("欠款金额", 22, "wfje"),
+      text_col("仓库名称", 22, "ck_name"), text_col("经办人", 16, "u_name"),
+      text_col("备注", 50, "dnote")],
+     "查询时间：[date1] 至 [date2]"),
+    ("xsthhzb", "顾客退货汇总表",
+     [LINE, text_col("商品编号", 26, "g_sn"), text_col("商品名称", 56, "g_name"),
+      text_col("规格型号", 30, "gg_name"), text_col("单位", 12, "dw_name", "center"),
+      sum_col("数量", 22, "sl", QTY), sum_col("总金额", 26, "zje"),
+      ("库存数量", 22, "g_kc", "right", QTY, False)],
+     "查询时间：[date1] 至 [date2]"),
+    ("xsthmxb", "顾客退货明细表",
+     [LINE, text_col("销售日期", 22, "gl_kdrq", "center"), text_col("单据号", 30, "gl_djh"),
+      text_col("商品编号", 24, "g_sn"), text_col("商品名称", 44, "g_name"),
+      text_col("单位", 12, "dw_name", "center"), ("单价", 18, "gl_dj", "right", PRICE, False),
+      sum_col("数量", 18, "sl", QTY), sum_col("总金额", 22, "zje"),
+      text_col("客户名称", 36, "ghs_name"), text_col("仓库名称", 20, "ck_name")],
+     "查询时间：[date1] 至 [date2]"),
+]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
                 text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
@@ -590,7 +621,7 @@ def main():
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))
-                for name, title, cols, subtitle in STOCKTAKE_LISTS + LOSS_LISTS]
+                for name, title, cols, subtitle in STOCKTAKE_LISTS + LOSS_LISTS + RETURN_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

@@ -150,7 +150,7 @@ public:
     virtual void btnAddOldClick();
     void newGoodsClick();
     void btnModiClick();
-    void btnDelClick();
+    virtual void btnDelClick();
     void btnInOutClick();
     void btnUserClick();
     void btnOKClick();

@@ -46,7 +46,7 @@ public:
     // line it is opened for: its tables, texts and caption.
     void setKind(const DocKind& kind);
     // The line as the confirmation would store it.
-    LineValues currentLine() const;
+    virtual LineValues currentLine() const;
     bool written() const { return m_written; }
     // The number of the document the dialog worked on, after a new line moved it to a fresh
     // one where other operators' lines held its own.
@@ -87,6 +87,8 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+    // The line the dialog was opened for.
+    const LineDialogContext& lineContext() const { return m_context; }
 
     // What a kind's dialog adds at the end of FormActivate.
     virtual void afterActivate(const LineDialogContext&) {}

@@ -80,6 +80,10 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
 #include "stock/Bsby.h"
 #include "stock/Bsby_Add.h"
 #include "stock/Bsby_Cx.h"
@@ -298,6 +302,10 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Xsth>("TF_Xsth"),
+        windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
+        windowOf<TF_Xsth_Check>("TF_Xsth_Check"),
+        windowOf<TF_Xsth_Sele>("TF_Xsth_Sele"),
         windowOf<TF_Kcpd>("TF_Kcpd"),
         {"TF_Kcpd on its query tab", [](QWidget* owner) { return new TF_Kcpd(owner); },
          [](QWidget* w) { static_cast<TF_Kcpd*>(w)->cxPage->setCurrentIndex(2); }},
