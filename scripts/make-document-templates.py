@@ -97,7 +97,8 @@ def columns(doc):
             Column("单位", w["unit"], field("dw_name"), "center"),
             Column("数量", w["qty"], field(p + "_sl"), "right", QTY, total(p + "_sl"))]
     if doc["priced"]:
-        cols.append(Column("单价", w["price"], field(p + "_dj"), "right", PRICE))
+        cols.append(Column(doc["price_caption"], w["price"], field(doc["price_field"] or p + "_dj"),
+                           "right", PRICE))
         if doc["rate"]:
             cols.append(Column("折扣", w["rate"], field(p + "_dzl"), "right", RATE))
         cols.append(Column("金额", w["amount"], field(p + "_zje"), "right", AMOUNT,
@@ -233,9 +234,11 @@ MAKER = ("制单人：", field("a_name"))
 DOCS = []
 
 
-def doc(name, title, prefix, info, footer, signatures, priced=True, address=True, rate=False):
+def doc(name, title, prefix, info, footer, signatures, priced=True, address=True, rate=False,
+        price_caption="单价", price_field=None):
     DOCS.append(dict(name=name, title=title, prefix=prefix, info=info, footer=footer,
-                     signatures=signatures, priced=priced, address=address, rate=rate))
+                     signatures=signatures, priced=priced, address=address, rate=rate,
+                     price_caption=price_caption, price_field=price_field))
 
 
 # Purchase receipts and returns.
@@ -283,6 +286,16 @@ for name, title, prefix, dept, last in (
         ("bmthd", "部门退回单", "ly", "退回部门", "仓库签收：")):
     doc(name, title, prefix, department_info(dept), [NOTE],
         [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), (last, "")], address=False)
+
+
+# Transfers between warehouses: moved at the unit cost (kcdbd), or shown at the sales price
+# when the transfer price rule prices them so (kcdbd2).
+TRANSFER_INFO = [["调出仓库：[ckOut]", "日期：[jhDate]", NUMBER],
+                 ["调入仓库：[ckIn]", "经办人：[uName]", ""]]
+TRANSFER_SIGNATURES = [MAKER, ("审核人：", ""), ("调出签字：", ""), ("调入签字：", "")]
+doc("kcdbd", "库存调拨单", "db", TRANSFER_INFO, [NOTE], TRANSFER_SIGNATURES, address=False)
+doc("kcdbd2", "库存调拨单", "db", TRANSFER_INFO, [[("售价金额(大写)：[yf]", WIDTH, "")], NOTE],
+    TRANSFER_SIGNATURES, address=False, price_caption="售价", price_field=field("db_sj"))
 
 
 # Lists of the receivable and payable windows: a landscape table of the list's rows under the
@@ -420,6 +433,32 @@ REPORT_LISTS = [
       sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
       ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
 ]
+# Lists of the transfer window: its pending transfers and the three query views.
+TRANSFER_LISTS = [
+    ("kcdbdsh", "待审核库存调拨单",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 50, "db_note")], "[comName]"),
+    ("kcdbdjb", "库存调拨单据表",
+     [LINE, text_col("单据号", 28, "djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("审核人", 16, "db_checker"), text_col("审核日期", 22, "db_chkrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 40, "db_note")], None),
+    ("kcdbhzb", "库存调拨汇总表",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 26, "gg_name"),
+      text_col("颜色", 14, "color_name"), sum_col("调拨数量", 20, "sl", QTY),
+      sum_col("总金额", 22, "zje"), text_col("备注", 30, "g_bz")], None),
+    ("kcdbmxb", "库存调拨明细表",
+     [LINE, text_col("调拨单号", 26, "gl_djh"), text_col("调拨日期", 20, "db_dbrq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 36, "g_name"),
+      text_col("调出仓库", 20, "dcck"), text_col("调入仓库", 20, "drck"),
+      ("单价", 16, "db_dj", "right", PRICE, False), sum_col("调拨数量", 18, "db_sl", QTY),
+      sum_col("总金额", 20, "db_zje"), text_col("经办人", 14, "u_name"),
+      text_col("备注", 26, "db_note")], None),
+]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
                 text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
@@ -487,6 +526,8 @@ def main():
     outputs = [(d["name"], document(d)) for d in DOCS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
+    outputs += [(name, list_report(name, title, cols, subtitle) if subtitle else
+                 list_report(name, title, cols)) for name, title, cols, subtitle in TRANSFER_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

@@ -316,6 +316,8 @@ protected:
     // the row above the save buttons.
     QHBoxLayout* headerExtra;
     QHBoxLayout* bottomExtra;
+    // The query tab's row of buttons, after the frame's own.
+    QHBoxLayout* queryButtonsExtra;
 
     QString partySn() const { return m_partySn; }
     void setParty(const QString& sn, const QString& name);

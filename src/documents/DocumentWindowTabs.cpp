@@ -286,6 +286,8 @@ void DocumentWindow::buildQueryTab() {
     btn_Zdth = namedButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
     for (QPushButton* b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Zdth})
         buttons->addWidget(b);
+    queryButtonsExtra = new QHBoxLayout;
+    buttons->addLayout(queryButtonsExtra);
     if (m_spec.tabExitButtons) {
         btn_Exit3 = namedButton(cxTab3, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
         buttons->addWidget(btn_Exit3);

@@ -43,7 +43,7 @@ public:
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
     // The line as the confirmation would store it.
-    LineValues currentLine() const;
+    virtual LineValues currentLine() const;
     bool written() const { return m_written; }
     // The number of the document the dialog worked on, after a new line moved it to a fresh
     // one where other operators' lines held its own.
@@ -77,6 +77,8 @@ public:
     QPushButton* btnCancel;
 
 protected:
+    // The line the dialog works on.
+    const LineDialogContext& context() const { return m_context; }
     // The latest lines of the goods the history grid lists (Q_JhLs).
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
+#include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -12,6 +13,7 @@
 #include "stock/KcdbAudit.h"
 
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 
@@ -70,7 +72,7 @@ DocKind makeKind() {
     k.priceColumn = QStringLiteral("db_dj");
     k.qtyColumn = QStringLiteral("db_sl");
     k.amountColumn = QStringLiteral("db_zje");
-    k.scratchColumns = {{kSalesPrice, QStringLiteral("ts_dzl")}};
+    k.scratchColumns = {{kSalesPrice, QStringLiteral("ts_cbj")}};
     k.sign = -1;
     k.party = DocParty::Warehouse;
     k.handlerFlag = QStringLiteral("u_kc");
@@ -120,6 +122,8 @@ DocKind makeKind() {
         QStringLiteral("“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息"
                        "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     t.unauditOnlyDocs = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    t.auditAllQuestion = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n"
+                                        "（如需审核某个单据，请按右键！）");
     t.pickerCaption = QStringLiteral("增加商品(库存调拨)");
     t.lineDialogCaption = QStringLiteral("商品信息(库存调拨)");
     k.requiredFields = {{RequiredField::Handler, QStringLiteral("请选择经办人！")},
@@ -215,4 +219,102 @@ void priceUnpricedLines(const QString& number, const QString& warehouse, const Q
         execSql(QStringLiteral("update jxc_dbsp set db_dj=?,db_sj=?,db_zje=? where id=?"),
                 {line.price, line.extra.value(kSalesPrice), line.amount, r.value(0)});
     }
+}
+
+namespace {
+
+// " from jxc_kcdbd y,jxc_ckxx w,jxc_ckxx v,jxc_user u where ...": headers y of the status with
+// their outbound warehouse w, inbound warehouse v and handler u (a handler gone leaves the
+// header in), in the operator's outbound warehouses.
+QString headersFrom(int status, QVariantList& binds) {
+    return QStringLiteral(" from jxc_kcdbd y join jxc_ckxx w on y.ck_out=w.ck_sn join jxc_ckxx "
+                          "v on y.ck_in=v.ck_sn left join jxc_user u on y.u_sn=u.u_sn where "
+                          "y.db_status=%1 ")
+               .arg(status) +
+           warehouseBinding(QStringLiteral("w"), binds);
+}
+
+// The period and the filters on the headers y.
+QString periodAndFilters(const QString& from, const QString& to, const TransferFilters& f,
+                         QVariantList& binds) {
+    QString sql = QStringLiteral(" and y.db_dbrq>=? and y.db_dbrq<=? ");
+    binds << from << to;
+    for (const auto& [column, key] :
+         {std::pair{QStringLiteral("ck_out"), f.out}, std::pair{QStringLiteral("ck_in"), f.in},
+          std::pair{QStringLiteral("u_sn"), f.handler}}) {
+        if (key.isEmpty())
+            continue;
+        sql += QStringLiteral(" and y.%1=? ").arg(column);
+        binds << key;
+    }
+    return sql;
+}
+
+const QString kHeaderNames =
+    QStringLiteral("w.ck_name as dcck,v.ck_name as drck,coalesce(u.u_name,'') as u_name");
+
+} // namespace
+
+QString pendingTransfersSql(const QString& keyText, QVariantList& binds) {
+    QString sql =
+        QStringLiteral("select y.*,y.gl_djh as dh,") + kHeaderNames + headersFrom(0, binds);
+    const QString key = keyText.trimmed();
+    if (!key.isEmpty())
+        sql += QStringLiteral(" and ") +
+               anyLike({QStringLiteral("y.gl_djh"), QStringLiteral("y.db_note"),
+                        QStringLiteral("y.ck_out"), QStringLiteral("y.ck_in"),
+                        QStringLiteral("v.ck_jm"), QStringLiteral("v.ck_name"),
+                        QStringLiteral("w.ck_jm"), QStringLiteral("w.ck_name")},
+                       likePattern(key), binds);
+    return sql + QStringLiteral(" order by y.gl_djh");
+}
+
+QString transferQuerySql(DocView view, const QString& from, const QString& to,
+                         const TransferFilters& filters, QVariantList& binds) {
+    switch (view) {
+    case DocView::Documents: {
+        QString sql =
+            QStringLiteral("select y.*,y.gl_djh as djh,") + kHeaderNames + headersFrom(1, binds);
+        return sql + periodAndFilters(from, to, filters, binds) +
+               QStringLiteral(" order by y.gl_djh desc");
+    }
+    case DocView::Summary: {
+        QString inner = QStringLiteral("select x.g_sn,sum(x.db_sl) as sl,sum(x.db_zje) as zje "
+                                       "from jxc_dbsp x join (select y.gl_djh") +
+                        headersFrom(1, binds);
+        inner += periodAndFilters(from, to, filters, binds) +
+                 QStringLiteral(") h on x.gl_djh=h.gl_djh group by x.g_sn");
+        return QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"
+                              "b.* from jxc_goods a join (") +
+               inner + QStringLiteral(") b on a.g_sn=b.g_sn order by b.g_sn");
+    }
+    case DocView::Details: {
+        QString sql = QStringLiteral("select x.*,g.g_name,g.dw_name,g.gg_name,g.color_name,"
+                                     "y.db_dbrq,y.db_checker,y.db_chkrq,y.db_note,") +
+                      kHeaderNames +
+                      headersFrom(1, binds).replace(
+                          QStringLiteral(" from jxc_kcdbd y"),
+                          QStringLiteral(" from jxc_dbsp x join jxc_goods g on g.g_sn=x.g_sn "
+                                         "join jxc_kcdbd y on y.gl_djh=x.gl_djh"));
+        return sql + periodAndFilters(from, to, filters, binds) +
+               QStringLiteral(" order by y.id desc,x.id");
+    }
+    }
+    return QString();
+}
+
+QString transferLinesSql() {
+    return documentLinesSql(kcdbKind());
+}
+
+QString transferGoodsDocsSql(const QString& goods, const QString& from, const QString& to,
+                             const TransferFilters& filters, QVariantList& binds) {
+    QString sql = QStringLiteral("select x.*,y.db_dbrq,y.db_checker,y.db_chkrq,y.db_note,") +
+                  kHeaderNames +
+                  headersFrom(1, binds).replace(QStringLiteral(" from jxc_kcdbd y"),
+                                                QStringLiteral(" from jxc_dbsp x join jxc_kcdbd "
+                                                               "y on y.gl_djh=x.gl_djh"));
+    sql += periodAndFilters(from, to, filters, binds) + QStringLiteral(" and x.g_sn=? ");
+    binds << goods;
+    return sql + QStringLiteral(" order by y.id desc,x.id");
 }

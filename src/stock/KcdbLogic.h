@@ -50,3 +50,29 @@ bool transferSaveGuards(const SaveInput& input, Prompt& prompt);
 // quantity only) are priced by the rule for the outbound warehouse and date. Joins the
 // caller's transaction.
 void priceUnpricedLines(const QString& number, const QString& warehouse, const QString& date);
+
+// The query tab's filters of the advanced query (高级查询): warehouse and handler keys, '' for
+// none.
+struct TransferFilters {
+    QString out;
+    QString in;
+    QString handler;
+};
+
+// The pending list (Q_Kcdbsh): pending transfers whose number, note, warehouse keys, or either
+// warehouse's name or short code holds the key text (every one for an empty text), limited to
+// the outbound warehouses bound to the operator. Its columns: the header's, dcck and drck
+// (outbound and inbound warehouse names), u_name, and dh (the number again, shown above the
+// lines).
+QString pendingTransfersSql(const QString& keyText, QVariantList& binds);
+
+// A query view over the audited transfers dated in the period ("yyyy-MM-dd" to
+// "yyyy-MM-dd 23:59:59"), with the filters and the warehouse binding: 单据表 (headers; djh is
+// the number), 汇总表 (sl and zje per goods), 明细表 (every line with its header).
+QString transferQuerySql(DocView view, const QString& from, const QString& to,
+                         const TransferFilters& filters, QVariantList& binds);
+// The lines of one transfer with their goods. Binds: number.
+QString transferLinesSql();
+// The lines of one goods item on the transfers of the 汇总表 (its documents).
+QString transferGoodsDocsSql(const QString& goods, const QString& from, const QString& to,
+                             const TransferFilters& filters, QVariantList& binds);

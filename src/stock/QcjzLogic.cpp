@@ -60,7 +60,7 @@ void openOne(PreparedStatements& st, const QString& goods, const QString& wareho
     recostAndAverage(st, goods, warehouse, todayText(), cost);
 }
 
-OpeningBalance rounded(const OpeningBalance& b) {
+OpeningStock rounded(const OpeningStock& b) {
     return {b.goods, b.warehouse, roundTo(b.qty, qtyDecimals), roundTo(b.cost, amountDecimals)};
 }
 
@@ -82,8 +82,8 @@ bool hasStockRow(const QString& goods, const QString& warehouse) {
                 .isEmpty();
 }
 
-bool addOpeningBalance(const OpeningBalance& balance, Prompt& prompt) {
-    const OpeningBalance b = rounded(balance);
+bool addOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
+    const OpeningStock b = rounded(balance);
     if (b.goods == kDiscountGoods)
         return false;
     Transaction tx;
@@ -97,8 +97,8 @@ bool addOpeningBalance(const OpeningBalance& balance, Prompt& prompt) {
     return true;
 }
 
-bool modifyOpeningBalance(const OpeningBalance& balance, Prompt& prompt) {
-    const OpeningBalance b = rounded(balance);
+bool modifyOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
+    const OpeningStock b = rounded(balance);
     Transaction tx;
     const auto stock = selectRecords(
         QStringLiteral("select coalesce(kc_sl,0) from jxc_kcsp where g_sn=? and ck_sn=?"),
@@ -189,4 +189,27 @@ int batchOpeningBalances(const QString& warehouse, const QString& classSn, doubl
                 roundTo(r.value(1).toDouble(), amountDecimals));
     tx.commit();
     return int(goods.size());
+}
+
+QString openingGoodsSql(const QString& warehouse, const QString& classSn, QVariantList& binds) {
+    QString goods = QStringLiteral("select * from jxc_goods where g_jy=0 and g_sn<>?");
+    binds << kDiscountGoods;
+    if (!classSn.isEmpty()) {
+        goods += QStringLiteral(" and gc_sn=?");
+        binds << classSn;
+    }
+    binds << warehouse;
+    return QStringLiteral("select a.*,b.g_sn as gsn from (") + goods +
+           QStringLiteral(") a left outer join (select g_sn from jxc_kcsp where ck_sn=?) b on "
+                          "a.g_sn=b.g_sn order by a.g_sn");
+}
+
+QString openingStockSql(const QString& warehouse, QVariantList& binds) {
+    binds << kDiscountGoods << warehouse << warehouse;
+    return QStringLiteral(
+        "select a.*,b.g_sn as ggsn from (select m.id,n.gc_sn,m.g_sn,m.g_name,n.gc_name,m.dw_name,"
+        "m.gg_name,m.color_name,p.kc_sl,p.kc_cbj,m.g_jm,m.g_sptm from jxc_goods m join "
+        "jxc_kcsp p on m.g_sn=p.g_sn left join jxc_goodsclass n on m.gc_sn=n.gc_sn where "
+        "m.g_jy=0 and m.g_sn<>? and p.ck_sn=?) a left outer join (select distinct g_sn from "
+        "jxc_goodslist where gl_djh<>'' and ck_sn=?) b on a.g_sn=b.g_sn order by a.gc_sn,a.id");
 }

@@ -80,6 +80,14 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "stock/Kcdb.h"
+#include "stock/Kcdb_Add.h"
+#include "stock/Kcdb_Cx.h"
+#include "stock/Kcdb_Import.h"
+#include "stock/Kcdb_Sele.h"
+#include "stock/Qcjz.h"
+#include "stock/Qcjz_Add.h"
+#include "stock/Qcjz_Pl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,6 +296,14 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Add>("TF_Cgth_Add"),
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
+        windowOf<TF_Kcdb>("TF_Kcdb"),
+        windowOf<TF_Kcdb_Add>("TF_Kcdb_Add"),
+        windowOf<TF_Kcdb_Cx>("TF_Kcdb_Cx"),
+        windowOf<TF_Kcdb_Import>("TF_Kcdb_Import"),
+        windowOf<TF_Kcdb_Sele>("TF_Kcdb_Sele"),
+        windowOf<TF_Qcjz>("TF_Qcjz"),
+        windowOf<TF_Qcjz_Add>("TF_Qcjz_Add"),
+        windowOf<TF_Qcjz_Pl>("TF_Qcjz_Pl"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
