@@ -25,7 +25,9 @@
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj.h"
 #include "sales/Wxcx.h"
+#include "sales/Xsth.h"
 #include "stock/Kcdb.h"
+#include "stock/Kcpd.h"
 #include "stock/Qcjz.h"
 
 #include <QApplication>
@@ -106,6 +108,12 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    runner.registerWindow(QStringLiteral("F_Xsth"), [](QWidget* parent) {
+        F_Xsth = new TF_Xsth(parent);
+        return static_cast<QDialog*>(F_Xsth.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Kcpd"),
+                          [](QWidget* parent) { return new TF_Kcpd(parent); });
     runner.registerWindow(QStringLiteral("F_Kcdb"), [](QWidget* parent) {
         F_Kcdb = new TF_Kcdb(parent);
         return static_cast<QDialog*>(F_Kcdb.data());

@@ -8,6 +8,7 @@
 
 class Prompt;
 enum class UnpostOutcome;
+struct PendingDoc;
 
 // The stock document windows (purchase receipts and returns, sales and customer returns,
 // stocktakes, transfers, losses and overflows, requisitions and department returns,
@@ -224,11 +225,19 @@ struct DocKind {
     // amount is quantity × this price; only the stored price is rounded). Unset: the price
     // of proposeLine.
     std::function<double(const QString& goods, const DocTarget& target)> dialogPrice;
+    // Further columns the line grids compute from a line (alias b): "b.pd_sl-b.kc_sl as cysl".
+    QString lineSelectExtra;
 
     // The goods picker.
     // It asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
     // on the document; otherwise every pick adds a row.
     bool pickerAsksDuplicates = true;
+    // Not empty: it refuses goods already collected or on the document with this notice
+    // (once per add) instead of asking.
+    QString pickerDuplicateRefusal;
+    // Goods it adds without the line dialog keep the quantity of the proposed line (a count
+    // starts at the book quantity), not its default quantity.
+    bool pickerKeepsProposedQty = false;
     // Its confirmation leaves out goods the document has already (their collected rows are
     // dropped).
     bool copySkipsGoodsOnDocument = false;
@@ -260,6 +269,9 @@ struct DocKind {
     // The audit of one pending document with its stored amounts (checkDj), chosen by its
     // header row; answers the number posted, '' when nothing was posted.
     std::function<QString(qint64 headerId)> auditOne;
+    // "审核全部" of the pending list, when the kind audits its documents otherwise than one
+    // after the other through canAudit and auditOne; answers how many were posted.
+    std::function<int(const QList<PendingDoc>& docs, Prompt& prompt)> auditAll;
     // Recomputes a pending header's amounts from its lines after a change of them.
     std::function<void(const QString& number)> recomputePendingHeader;
     // The header edit's check of a change.

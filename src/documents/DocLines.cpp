@@ -11,27 +11,25 @@
 
 #include <QSqlRecord>
 
-int totalDecimals() {
-    bool ok = false;
-    const int d = paraTotalDecimals.trimmed().toInt(&ok);
-    return ok ? d : 2;
+namespace {
+
+QString lineColumns(const DocKind& kind) {
+    return kind.lineSelectExtra.isEmpty() ? kGoodsColumns
+                                          : kGoodsColumns + QLatin1Char(',') + kind.lineSelectExtra;
 }
 
-double lineAmount(double price, double qty) {
-    const double amount = price * qty;
-    return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
-}
+} // namespace
 
 QString entryLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from jxc_goods g,%2 b where g.g_sn=b.g_sn and "
                           "b.gl_djh=? and b.a_name=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineColumns(kind), kind.lineTable);
 }
 
 QString documentLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from %2 b,jxc_goods g where b.g_sn=g.g_sn and "
                           "b.gl_djh=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineColumns(kind), kind.lineTable);
 }
 
 int ownLineCount(const DocKind& kind, const QString& number) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "engine/LineAmounts.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,12 +13,6 @@ class Prompt;
 
 // The discount line's goods: it balances due and paid and never counts as goods.
 inline const QString kDiscountGoods = QStringLiteral("00000000");
-
-// A line amount as the kind's windows store it: price × quantity, rounded to
-// paraTotalDecimals when paraRoundTotals is on.
-double lineAmount(double price, double qty);
-// The decimals paraTotalDecimals names ("2" when empty or unreadable).
-int totalDecimals();
 
 // The goods columns the line grids show beside a line.
 inline const QString kGoodsColumns =

@@ -94,6 +94,12 @@ struct DocWindowSpec {
                                          // month (else of this month)
     bool queryKeepsView = false;         // showing the tab keeps the view chosen (else 单据表)
     bool f2SearchesQuery = false;        // F2 on the tab runs its search
+    bool summaryView = true;             // the tab offers the 汇总表
+    // A search field of the tab beside its period, captioned by the view shown: the first
+    // caption for 单据表 and 汇总表, the second for 明细表; none while both are empty. The
+    // window's statements read it through queryKeyText().
+    QString queryKeyCaption;
+    QString queryDetailsKeyCaption;
     QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
 
     // ---- Every grid.
@@ -138,7 +144,7 @@ public:
     virtual void btnAddOldClick();
     void newGoodsClick();
     void btnModiClick();
-    void btnDelClick();
+    virtual void btnDelClick();
     void btnInOutClick();
     void btnUserClick();
     void btnOKClick();
@@ -258,6 +264,8 @@ public:
     // Query tab.
     QLineEdit* queryPartyField = nullptr; // queryPartyFieldName
     QToolButton* btnGhsSele = nullptr;
+    QLabel* queryKeyLabel = nullptr; // the search field (queryKeyCaption), "tkey3"
+    QLineEdit* queryKeyField = nullptr;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QToolButton* btnMenu;
@@ -316,7 +324,7 @@ protected:
     // the row above the save buttons.
     QHBoxLayout* headerExtra;
     QHBoxLayout* bottomExtra;
-    // The query tab's row of buttons, after the frame's own.
+    // Commands of the query tab a kind's window adds after the frame's.
     QHBoxLayout* queryButtonsExtra;
 
     QString partySn() const { return m_partySn; }
@@ -327,6 +335,8 @@ protected:
     QString periodFromText() const;
     QString periodToText() const;
     QString queryPartyText() const;
+    // The query tab's search field, trimmed; '' without one.
+    QString queryKeyText() const;
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

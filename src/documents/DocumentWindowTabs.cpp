@@ -271,11 +271,20 @@ void DocumentWindow::buildQueryTab() {
     top->addWidget(docLabel(cxTab3, QStringLiteral("至")));
     top->addWidget(tdate2);
     top->addWidget(btnMenu);
+    if (!m_spec.queryKeyCaption.isEmpty() || !m_spec.queryDetailsKeyCaption.isEmpty()) {
+        queryKeyLabel = docLabel(cxTab3, m_spec.queryKeyCaption, QStringLiteral("lkey3"));
+        queryKeyField = new QLineEdit(cxTab3);
+        queryKeyField->setObjectName(QStringLiteral("tkey3"));
+        refuseSqlCharacters(queryKeyField);
+        top->addWidget(queryKeyLabel);
+        top->addWidget(queryKeyField, 1);
+    }
     top->addWidget(btnSearch3);
     top->addSpacing(12);
     top->addWidget(rDjb);
     top->addWidget(rHzb);
     top->addWidget(rMxb);
+    rHzb->setVisible(m_spec.summaryView);
     tab->addLayout(top);
 
     auto* buttons = new QHBoxLayout;
@@ -402,6 +411,8 @@ void DocumentWindow::cxPageChange(int index) {
         }
         btnSearch2Click();
     } else if (index == 2) {
+        if (queryKeyField)
+            queryKeyField->clear();
         if (queryPartyField) {
             queryPartyField->blockSignals(true);
             queryPartyField->clear();
@@ -552,8 +563,11 @@ void DocumentWindow::btn_CheckClick() {
         docs.append({pendingGrid->value(row, QStringLiteral("id")).toLongLong(), number,
                      variantText(pendingGrid->value(row, kindOf(number).dateColumn)).left(10)});
     }
-    auditAllPending([this](const QString& number) -> const DocKind& { return kindOf(number); },
-                    docs, appPrompt());
+    if (m_kind->auditAll)
+        m_kind->auditAll(docs, appPrompt());
+    else
+        auditAllPending([this](const QString& number) -> const DocKind& { return kindOf(number); },
+                        docs, appPrompt());
     btnSearch2Click();
 }
 
@@ -615,6 +629,10 @@ QString DocumentWindow::queryPartyText() const {
     return queryPartyField ? queryPartyField->text() : QString();
 }
 
+QString DocumentWindow::queryKeyText() const {
+    return queryKeyField ? queryKeyField->text().trimmed() : QString();
+}
+
 void DocumentWindow::btnSearch3Click() {
     Label6->clear();
     if (tabPartyPanel)
@@ -622,6 +640,9 @@ void DocumentWindow::btnSearch3Click() {
     docsGrid->clearFilters();
     const DocView view = currentView();
     queryPanels->setCurrentIndex(int(view));
+    if (queryKeyLabel)
+        queryKeyLabel->setText(view == DocView::Details ? m_spec.queryDetailsKeyCaption
+                                                        : m_spec.queryKeyCaption);
     QVariantList binds;
     const QString sql = querySql(view, binds);
     switch (view) {

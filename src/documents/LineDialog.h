@@ -67,22 +67,34 @@ public:
     QLabel* gkc;
     QLabel* gscjj;
     QLabel* lscjj;
+    QLabel* lsl;
     NumberEdit* tsl;
+    QLabel* lgpjjj;
     NumberEdit* tgpjjj;
     QLineEdit* tnote;
     QLabel* lnote;
+    QLabel* lzje;
     NumberEdit* tzje;
     DataGrid* cxGridView;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
 protected:
-    // The line the dialog works on.
-    const LineDialogContext& context() const { return m_context; }
     // The latest lines of the goods the history grid lists (Q_JhLs).
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+    // The line the dialog was opened for.
+    const LineDialogContext& lineContext() const { return m_context; }
+
+    // What a kind's dialog adds at the end of FormActivate.
+    virtual void afterActivate(const LineDialogContext&) {}
+    const LineDialogContext& context() const { return m_context; }
+    // Puts a price and quantity into the fields, the amount following them.
+    void loadEntry(double price, double qty);
+    // Writes the line where the context says (a line, a scratch row, a pending line) and
+    // closes the dialog.
+    void storeLine(const LineValues& line);
 
     void okPressed() override;
     void done(int result) override;

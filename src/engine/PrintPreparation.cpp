@@ -160,6 +160,7 @@ void setTransferVariables(ReportData& report, const QString& number) {
 }
 
 void setStocktakeVariables(ReportData& report, const QString& number) {
+    setCompany(report);
     const QSqlRecord h = firstRow(
         QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_kcpd a left join jxc_ckxx b on "
                        "b.ck_sn=a.ck_sn left join jxc_user c on c.u_sn=a.u_sn where a.gl_djh=? "

@@ -16,6 +16,7 @@
 #include "stock/Kcdb_Cx.h"
 #include "stock/Kcdb_Import.h"
 #include "stock/Kcdb_Sele.h"
+#include "stock/ModiDate.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -133,8 +134,14 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     setObjectName(QStringLiteral("F_Kcdb"));
     comCk2->setObjectName(QStringLiteral("comCk2"));
     comCk2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The two warehouses side by side, alike.
+    comCk->setMinimumWidth(160);
+    comCk->setMaximumWidth(260);
+    comCk2->setMinimumWidth(160);
+    comCk2->setMaximumWidth(260);
     headerExtra->addWidget(docLabel(cxTab1, QStringLiteral("调入仓库：")));
     headerExtra->addWidget(comCk2, 1);
+    headerExtra->addStretch(1);
     queryButtonsExtra->addWidget(btn_Cx);
 
     // What the transfer names differently from the frame.
@@ -163,8 +170,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     for (QAction* a : pendingPopup->actions())
         a->setVisible(a == btnRChk || a == btnRDel2);
     btn_Zdth->hide();
-    // "更改日期" opens the re-dating dialog of pending stock documents where it is wired.
-    btn_Date->hide();
 
     btnPrin_W->disconnect(this);
     btnPrin_X->disconnect(this);
@@ -300,4 +305,8 @@ void TF_Kcdb::showAuditDialog(const PendingDoc& doc) {
         auditPending(kind(), doc, appPrompt());
 }
 
-void TF_Kcdb::showHeaderEdit(const PendingDoc& /*doc*/) {}
+void TF_Kcdb::showHeaderEdit(const PendingDoc& doc) {
+    TF_ModiDate& dialog = windowOnce(F_ModiDate, this);
+    dialog.FormActivate(doc);
+    dialog.exec();
+}

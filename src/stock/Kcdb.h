@@ -11,7 +11,8 @@ class QAction;
 // names the outbound warehouse (comCk) and the inbound one (comCk2, the document's party);
 // every line is priced by the transfer price rule. The pending tab audits with a question
 // and canAudit; the query tab filters its views by the advanced query TF_Kcdb_Cx and
-// un-audits through the one un-audit of transfers. The line import TF_Kcdb_Import sits
+// un-audits through the one un-audit of transfers. "更改日期" re-dates a pending transfer
+// through TF_ModiDate. The line import TF_Kcdb_Import sits
 // behind the hidden "导入、导出" button.
 class TF_Kcdb : public DocumentWindow {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "stock/Kcdb_Add.h"
 
 #include "documents/DocWidgets.h"
+#include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -57,9 +58,12 @@ void TF_Kcdb_Add::FormActivate(const DocTarget& target) {
     chkGhs->hide();
     const bool bySales = transferPricedBySales();
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
+        for (const char* price : {"dj", "g_sj"})
+            g->setColumnFormat(QString::fromLatin1(price), amountFormat());
         g->setColumnVisible(QStringLiteral("dj"), !bySales && canSeePurchasePrice);
         g->setColumnVisible(QStringLiteral("g_sj"), bySales);
     }
+    cxGrid1View->setColumnFormat(QStringLiteral("ts_cbj"), amountFormat());
     cxGrid1View->setColumnVisible(QStringLiteral("ts_dj"), !bySales && canSeePurchasePrice);
     cxGrid1View->setColumnVisible(QStringLiteral("ts_cbj"), bySales);
 }

@@ -5,28 +5,17 @@
 
 class Prompt;
 
-// The audit of stocktakes and the cancelling of the documents after the latest one.
-//
-// A stocktake is posted in absolute terms: the warehouse stock of each counted goods item
-// becomes the counted quantity. The book quantity each difference is taken against is the
-// warehouse's stock at the moment of the audit, not the one the line was picked with: stock
-// that moved between the pick and the audit would otherwise be counted twice (or not at
-// all) in the goods total and the ledger. The audit therefore writes that book quantity and
-// the amount that follows from it back onto the line before it posts, so the un-audit
-// reverses exactly what was posted.
+// The audit of stocktakes and the cancelling of the documents after the latest one. The
+// posting itself is the engine's (engine/StocktakePosting.h).
 
 // getPdMsg: '' when no business of a counted goods item (in any warehouse, opening balances
 // left out) is dated after the count day; else the message that voids the audit.
 QString getPdMsg(const QString& number, const QString& countDate);
 
 // checkDj: audits and posts one pending stocktake, in one transaction: the header becomes
-// audited by the operator today, stray pending copies of the number go, each line takes the
-// warehouse's stock as its book quantity (a later line of the same goods the count of the
-// line before it), one 'pd' ledger row per line records the difference, the warehouse stock
-// becomes the count (a missing stock row is made), the goods total moves by the difference,
-// and the ledger of each goods item is re-costed from the count day. False when the number
-// is not pending. A stocktake whose warehouse or goods no longer exist is refused with
-// DbError before anything is written.
+// audited by the operator today, stray pending copies of the number go, and postStocktake
+// posts it. False when the number is not pending. A stocktake whose warehouse or goods no
+// longer exist is refused with DbError before anything is written.
 bool checkDj(const QString& number);
 
 // A pending stocktake as the pending list shows it.

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "documents/PendingDocs.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
@@ -25,6 +26,19 @@ QVariantMap stocktakeHeader(const SaveInput& input, const QString& number) {
         {QStringLiteral("ck_sn"), input.warehouse},
         {QStringLiteral("u_sn"), input.handler},
     };
+}
+
+// A goods item as a new count line: its stock and cost in the warehouse now, counted as
+// much as the books say.
+LineValues proposeCountLine(const QString& goods, double /*qty*/, const DocTarget& target) {
+    const BookStock book = bookStock(goods, target.warehouse);
+    LineValues line;
+    line.goods = goods;
+    line.price = book.cost;
+    line.qty = book.qty;
+    line.amount = 0;
+    line.extra.insert(kBookColumn, book.qty);
+    return line;
 }
 
 bool stocktakeSaveGuards(const SaveInput& input, Prompt& prompt) {
@@ -62,6 +76,18 @@ DocKind makeKind() {
     k.lineDelete = LineDeletePolicy::AllOfGoodsAnyone;
     k.usesCanAudit = false;
     k.copySkipsGoodsOnDocument = true;
+    k.pickerAsksDuplicates = false;
+    k.pickerDuplicateRefusal = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n"
+                                              "可以修改已添加商品的数量！");
+    k.pickerKeepsProposedQty = true;
+    k.scratchColumns = {{kBookColumn, QStringLiteral("ts_je")}};
+    k.lineSelectExtra = QStringLiteral("b.pd_sl-b.kc_sl as cysl");
+    k.barcode.enabled = false;
+    k.lineImport = true;
+    k.priceRight = PriceRight::Purchase;
+    k.documentTemplate = [] { return QStringLiteral("kcpdd.fr3"); };
+    k.printKind = QStringLiteral("kcpd");
+    k.priceLineColumns = {QStringLiteral("pd_dj"), QStringLiteral("pd_zje")};
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("库存盘点");
@@ -76,9 +102,13 @@ DocKind makeKind() {
         QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
                        "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
     t.unauditOnlyDocs = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    t.pendingExplanation = QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"
+                                          "才会使库存量发生变化。“已审核”状态的单"
+                                          "据不允许再修改，“待审核”的单据允许修改");
     t.pickerCaption = QStringLiteral("盘点商品添加");
     t.lineDialogCaption = QStringLiteral("盘点商品设置");
 
+    k.proposeLine = proposeCountLine;
     k.headerValues = stocktakeHeader;
     k.saveGuards = stocktakeSaveGuards;
     k.auditOne = [](qint64 headerId) {
@@ -90,6 +120,12 @@ DocKind makeKind() {
         return unpostStocktake(number, prompt);
     };
     k.recomputePendingHeader = updatePdsl;
+    k.auditAll = [](const QList<PendingDoc>& docs, Prompt& prompt) {
+        QList<PendingCount> counts;
+        for (const PendingDoc& d : docs)
+            counts.append({d.number, d.date});
+        return auditAllStocktakes(counts, prompt);
+    };
     return k;
 }
 

@@ -8,9 +8,14 @@ class Prompt;
 
 // The stocktake (库存盘点, PD: header jxc_kcpd, lines jxc_kcpdsp) as a kind of the document
 // frame: for one warehouse, the counted quantity pd_sl of each goods item against its book
-// quantity kc_sl, with the unit cost pd_dj and the profit or loss amount pd_zje.
+// quantity kc_sl, with the unit cost pd_dj and the profit or loss amount pd_zje. As lines of
+// the frame: price is the cost, quantity the count, amount the difference amount, and the
+// book quantity an extra column (carried through the picker's scratch rows in ts_je).
 
 const DocKind& kcpdKind();
+
+// The line column of the book quantity, an extra column of the kind's lines.
+inline const QString kBookColumn = QStringLiteral("kc_sl");
 
 // A line's profit or loss amount: cost × (counted − book), rounded as line amounts are
 // (paraTotalDecimals with paraRoundTotals, else as it comes).

@@ -48,7 +48,9 @@ QString proposeRedateNumber(const QString& number, const QString& originalDate,
     return proposeHeaderEditNumber(*kind, number, originalDate, date);
 }
 
-QString redateDocument(const QString& number, const QString& date, Prompt& prompt) {
+QString redateDocument(const QString& number, const QString& date, Prompt& prompt, bool* refused) {
+    if (refused)
+        *refused = false;
     const DocKind* kind = redateKind(number);
     if (!kind)
         return QString();
@@ -72,6 +74,8 @@ QString redateDocument(const QString& number, const QString& date, Prompt& promp
         if (!refusal.isEmpty()) {
             tx.commit();
             prompt.inform(refusal);
+            if (refused)
+                *refused = true;
             return QString();
         }
     }

@@ -21,5 +21,7 @@ QString proposeRedateNumber(const QString& number, const QString& originalDate,
 // Writes the new date, in one transaction: a stocktake may not move before another
 // stocktake nor before business of its goods (the save's refusals, shown). The number is the
 // next free one for the date when the date changed, taken again as it is written. Answers the
-// document's number afterwards; '' when it was refused or is no longer pending.
-QString redateDocument(const QString& number, const QString& date, Prompt& prompt);
+// document's number afterwards; '' when it was refused (refused is set) or is no longer
+// pending.
+QString redateDocument(const QString& number, const QString& date, Prompt& prompt,
+                       bool* refused = nullptr);

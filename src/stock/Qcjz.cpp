@@ -105,16 +105,16 @@ TF_Qcjz::TF_Qcjz(QWidget* parent)
         g->setFooterVisible(true);
         g->setRowStyle(markedRows(QStringLiteral("gsn"), Qt::red));
     }
-    GridColumn sn = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
+    GridColumn sn = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     sn.withFooter(SummaryKind::Text, QStringLiteral("库存合计："));
-    GridColumn name = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
+    GridColumn name = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 110);
     name.withFooter(SummaryKind::Count);
-    GridColumn qty = qtyColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, true);
-    GridColumn cost = amountColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 80);
+    GridColumn qty = qtyColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 70, true);
+    GridColumn cost = amountColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70);
     cxGridKcspView->setColumns(
-        {sn, name, textColumn(QStringLiteral("gc_name"), QStringLiteral("类别"), 80),
-         textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-         textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80), qty, cost});
+        {sn, name, textColumn(QStringLiteral("gc_name"), QStringLiteral("类别"), 70),
+         textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
+         textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70), qty, cost});
     cxGridKcspView->setFooterVisible(true);
     cxGridKcspView->setRowStyle(markedRows(QStringLiteral("ggsn"), QColor(0, 128, 0)));
     cxGridKcspView->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -80,11 +80,20 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
 #include "stock/Kcdb.h"
 #include "stock/Kcdb_Add.h"
 #include "stock/Kcdb_Cx.h"
 #include "stock/Kcdb_Import.h"
 #include "stock/Kcdb_Sele.h"
+#include "stock/Kcpd.h"
+#include "stock/Kcpd_Add.h"
+#include "stock/Kcpd_Import.h"
+#include "stock/Kcpd_Sele.h"
+#include "stock/ModiDate.h"
 #include "stock/Qcjz.h"
 #include "stock/Qcjz_Add.h"
 #include "stock/Qcjz_Pl.h"
@@ -305,6 +314,17 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Qcjz_Add>("TF_Qcjz_Add"),
         windowOf<TF_Qcjz_Pl>("TF_Qcjz_Pl"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Xsth>("TF_Xsth"),
+        windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
+        windowOf<TF_Xsth_Check>("TF_Xsth_Check"),
+        windowOf<TF_Xsth_Sele>("TF_Xsth_Sele"),
+        windowOf<TF_Kcpd>("TF_Kcpd"),
+        {"TF_Kcpd on its query tab", [](QWidget* owner) { return new TF_Kcpd(owner); },
+         [](QWidget* w) { static_cast<TF_Kcpd*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Kcpd_Add>("TF_Kcpd_Add"),
+        windowOf<TF_Kcpd_Import>("TF_Kcpd_Import"),
+        windowOf<TF_Kcpd_Sele>("TF_Kcpd_Sele"),
+        windowOf<TF_ModiDate>("TF_ModiDate"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -11,10 +11,12 @@
 #include "stock/Kcdb_Add.h"
 #include "stock/Kcdb_Cx.h"
 #include "stock/Kcdb_Sele.h"
+#include "stock/ModiDate.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,4 +268,34 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
               (QStringList{QStringLiteral("G1 2 5 9 10"), QStringLiteral("G2 3 8 9 24")}));
     EXPECT_EQ(prompt.last(),
               QStringLiteral("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入2条\r\n\r\n失败3条"));
+}
+
+// "更改日期" re-dates the pending transfer chosen through the shared re-dating dialog.
+TEST_F(KcdbWindowTest, PendingTransferIsRedated) {
+    TF_Kcdb& w = open();
+    type(QStringLiteral("6901"));
+    press(Qt::Key_Return);
+    press(Qt::Key_F5);
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGridKcdbshView->rowCount(), 1);
+    EXPECT_TRUE(w.btn_Date->isVisible());
+    EXPECT_EQ(w.btn_Date->text(), QStringLiteral("更改日期"));
+    const QDate day = QDate::currentDate().addDays(-3);
+    whenModal([day](QWidget* d) {
+        auto* dialog = qobject_cast<TF_ModiDate*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->dateCg->setFocus();
+        selectAll();
+        type(day.toString(QStringLiteral("yyyy-MM-dd")));
+        press(Qt::Key_Tab);
+        press(Qt::Key_F5);
+    });
+    w.btn_Date->click();
+    expectNoDialogAwaited();
+    const QString moved =
+        QStringLiteral("DB") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("10001");
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,db_dbrq from jxc_kcdbd")),
+              QStringList{moved + QLatin1Char(' ') + day.toString(QStringLiteral("yyyy-MM-dd"))});
+    EXPECT_EQ(columnTexts(QStringLiteral("select distinct gl_djh from jxc_dbsp")),
+              QStringList{moved});
 }
