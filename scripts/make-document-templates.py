@@ -290,6 +290,30 @@ for name, title, prefix, dept, last in (
         [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), (last, "")], address=False)
 
 
+# Transfers between warehouses: moved at the unit cost (kcdbd), or shown at the sales price
+# when the transfer price rule prices them so (kcdbd2).
+TRANSFER_INFO = [["调出仓库：[ckOut]", "日期：[jhDate]", NUMBER],
+                 ["调入仓库：[ckIn]", "经办人：[uName]", ""]]
+TRANSFER_SIGNATURES = [MAKER, ("审核人：", ""), ("调出签字：", ""), ("调入签字：", "")]
+
+
+def transfer_columns(price_caption, price_field):
+    return [Column("序号", 8, "[Line]", "center"),
+            Column("商品编号", 24, field("g_sn")),
+            Column("商品名称", 46, field("g_name"), wrap=True),
+            Column("规格型号", 24, field("gg_name"), wrap=True),
+            Column("单位", 10, field("dw_name"), "center"),
+            Column("数量", 18, field("db_sl"), "right", QTY, total("db_sl")),
+            Column(price_caption, 20, field(price_field), "right", PRICE),
+            Column("金额", 25, field("db_zje"), "right", AMOUNT, total("db_zje")),
+            Column("备注", 15, field("t_ph"), wrap=True)]
+
+
+doc("kcdbd", "库存调拨单", "db", TRANSFER_INFO, [NOTE], TRANSFER_SIGNATURES, address=False,
+    cols=transfer_columns("单价", "db_dj"))
+doc("kcdbd2", "库存调拨单", "db", TRANSFER_INFO, [[("售价金额(大写)：[yf]", WIDTH, "")], NOTE],
+    TRANSFER_SIGNATURES, address=False, cols=transfer_columns("售价", "db_sj"))
+
 # Stocktakes: each line's count against the book, the difference, the cost and the profit or
 # loss (the cost columns blanked without the right to see purchase prices).
 doc("kcpdd", "库存盘点单", "pd",
@@ -469,6 +493,32 @@ REPORT_LISTS = [
       sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
       ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
 ]
+# Lists of the transfer window: its pending transfers and the three query views.
+TRANSFER_LISTS = [
+    ("kcdbdsh", "待审核库存调拨单",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 50, "db_note")], "[comName]"),
+    ("kcdbdjb", "库存调拨单据表",
+     [LINE, text_col("单据号", 28, "djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("审核人", 16, "db_checker"), text_col("审核日期", 22, "db_chkrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 40, "db_note")], "查询时间：[date1] 至 [date2]"),
+    ("kcdbhzb", "库存调拨汇总表",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 26, "gg_name"),
+      text_col("颜色", 14, "color_name"), sum_col("调拨数量", 20, "sl", QTY),
+      sum_col("总金额", 22, "zje"), text_col("备注", 30, "g_bz")], "查询时间：[date1] 至 [date2]"),
+    ("kcdbmxb", "库存调拨明细表",
+     [LINE, text_col("调拨单号", 26, "gl_djh"), text_col("调拨日期", 20, "db_dbrq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 36, "g_name"),
+      text_col("调出仓库", 20, "dcck"), text_col("调入仓库", 20, "drck"),
+      ("单价", 16, "db_dj", "right", PRICE, False), sum_col("调拨数量", 18, "db_sl", QTY),
+      sum_col("总金额", 20, "db_zje"), text_col("经办人", 14, "u_name"),
+      text_col("备注", 26, "db_note")], "查询时间：[date1] 至 [date2]"),
+]
 # Lists of the stocktake window: the pending stocktakes, and the query tab's 单据表 and 明细表.
 STOCKTAKE_HEADER = [text_col("单据号", 28, "gl_djh"), text_col("盘点日期", 20, "pd_rq", "center"),
                     sum_col("盘点数量", 20, "pd_sl", QTY), sum_col("库存数量", 20, "kc_sl", QTY),
@@ -621,7 +671,8 @@ def main():
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))
-                for name, title, cols, subtitle in STOCKTAKE_LISTS + LOSS_LISTS + RETURN_LISTS]
+                for name, title, cols, subtitle in
+                STOCKTAKE_LISTS + LOSS_LISTS + RETURN_LISTS + TRANSFER_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

@@ -27,7 +27,9 @@
 #include "sales/Wxcx.h"
 #include "sales/Xsth.h"
 #include "stock/Bsby.h"
+#include "stock/Kcdb.h"
 #include "stock/Kcpd.h"
+#include "stock/Qcjz.h"
 
 #include <QApplication>
 
@@ -115,6 +117,14 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Kcpd(parent); });
     runner.registerWindow(QStringLiteral("F_Bsby"),
                           [](QWidget* parent) { return new TF_Bsby(parent); });
+    runner.registerWindow(QStringLiteral("F_Kcdb"), [](QWidget* parent) {
+        F_Kcdb = new TF_Kcdb(parent);
+        return static_cast<QDialog*>(F_Kcdb.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Qcjz"), [](QWidget* parent) {
+        F_Qcjz = new TF_Qcjz(parent);
+        return static_cast<QDialog*>(F_Qcjz.data());
+    });
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());

@@ -265,13 +265,7 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     chkGhs->setChecked(false);
     chkGhs->setVisible(!m_kind.partyColumn.isEmpty());
     DBTreeView->reload();
-    // The first class without sub-classes.
-    for (int n = 1; n < 1000; ++n) {
-        DBTreeView->selectNth(n);
-        const QModelIndex i = DBTreeView->currentIndex();
-        if (!i.isValid() || DBTreeView->model()->rowCount(i) == 0)
-            break;
-    }
+    DBTreeView->selectFirstLeaf();
     cxPage->setCurrentIndex(0);
     cxPageChange();
     clearTempLines();

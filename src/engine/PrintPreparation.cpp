@@ -140,6 +140,7 @@ void setSalesVariables(ReportData& report, const QString& number, bool isReturn)
 }
 
 void setTransferVariables(ReportData& report, const QString& number) {
+    setCompany(report);
     report.setVariable(
         QStringLiteral("yf"),
         amountInWords(getScalar(QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from "

@@ -88,11 +88,19 @@
 #include "stock/Bsby_Add.h"
 #include "stock/Bsby_Cx.h"
 #include "stock/Bsby_Sele.h"
+#include "stock/Kcdb.h"
+#include "stock/Kcdb_Add.h"
+#include "stock/Kcdb_Cx.h"
+#include "stock/Kcdb_Import.h"
+#include "stock/Kcdb_Sele.h"
 #include "stock/Kcpd.h"
 #include "stock/Kcpd_Add.h"
 #include "stock/Kcpd_Import.h"
 #include "stock/Kcpd_Sele.h"
 #include "stock/ModiDate.h"
+#include "stock/Qcjz.h"
+#include "stock/Qcjz_Add.h"
+#include "stock/Qcjz_Pl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,6 +309,14 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Add>("TF_Cgth_Add"),
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
+        windowOf<TF_Kcdb>("TF_Kcdb"),
+        windowOf<TF_Kcdb_Add>("TF_Kcdb_Add"),
+        windowOf<TF_Kcdb_Cx>("TF_Kcdb_Cx"),
+        windowOf<TF_Kcdb_Import>("TF_Kcdb_Import"),
+        windowOf<TF_Kcdb_Sele>("TF_Kcdb_Sele"),
+        windowOf<TF_Qcjz>("TF_Qcjz"),
+        windowOf<TF_Qcjz_Add>("TF_Qcjz_Add"),
+        windowOf<TF_Qcjz_Pl>("TF_Qcjz_Pl"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
         windowOf<TF_Xsth>("TF_Xsth"),
         windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
