@@ -89,9 +89,7 @@ enum class DocView {
 // What the operator typed into the entry tab's header, handed to the save.
 struct SaveInput {
     QString number;
-    QString date;     // "yyyy-MM-dd"
-    QString dateTime; // the date as the header stores it: with the time where the kind's
-                      // date carries it (DocKind::dateTime), else as date
+    QString date; // "yyyy-MM-dd"
     QString party;
     QString partyText;
     QString warehouse;
@@ -101,6 +99,9 @@ struct SaveInput {
     QString note;
     // The kind's own header values (amounts, settlement mode, ...), by name.
     QVariantMap values;
+    // The date as the header stores it: with the time where the kind's date carries it
+    // (DocKind::dateTime), else as date.
+    QString dateTime;
 };
 
 // A field the save requires, in the order the save tests them.
@@ -175,6 +176,8 @@ struct DocTexts {
     QString pendingTab; // "待审核入库单"
     QString pendingExplanation;
     QString deleteLog; // "删除采购进货单：" ('' logs nothing)
+    QString auditAllQuestion = QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n"
+                                              "（如需审核某个单据，请按右键！）");
     // Query tab.
     QString queryTab; // "采购入库查询"
     QString unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"

@@ -80,14 +80,7 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
     const QString date = h.value(0).toString().left(10);
     m_dateField->setQuietly(QDate::fromString(date, kDateFormat));
 
-    if (warehouseBound())
-        fillKeyedComboWhere(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ck_asn like ?"), QString(),
-                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
-    else
-        fillKeyedCombo(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                       QStringLiteral("ck_sn"), QStringLiteral("id"));
+    fillOperatorWarehouses(*comCk2);
     selectText(*comCk2, h.value(QStringLiteral("ck_name")).toString(), true);
 
     const PartyTable p = partyTableOf(kind.party);

@@ -45,6 +45,9 @@ public:
     void runFor(LineDialogMode mode, const QString& goods, qint64 rowId, const DocTarget& target);
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
+    // The dialog of a window of several kinds (losses and overflows) serves the kind of the
+    // line it is opened for: its tables, texts and caption.
+    void setKind(const DocKind& kind);
     // The line as the confirmation would store it.
     virtual LineValues currentLine() const;
     bool written() const { return m_written; }
@@ -87,9 +90,9 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
-
     // What a kind's dialog adds at the end of FormActivate.
     virtual void afterActivate(const LineDialogContext&) {}
+    // The line the dialog was opened for.
     const LineDialogContext& context() const { return m_context; }
     // Puts a price, quantity and rate into the fields, the amount following them.
     void loadEntry(double price, double qty, double rate = 1);
@@ -103,6 +106,7 @@ protected:
     void okPressed() override;
     void done(int result) override;
 
+    DocKind m_ownKind; // the kind served, a copy so that it can change
     const DocKind& m_kind;
     // The row of fields under the goods (quantity, price, note, amount) a kind's dialog adds
     // its own to.

@@ -13,6 +13,15 @@ QList<GridColumn> customerColumns(bool withType) {
     return c;
 }
 
+AuditDialogNames customerAuditNames() {
+    AuditDialogNames n;
+    n.partyName = QStringLiteral("kh_name");
+    n.paidName = QStringLiteral("tssje");
+    n.dueCaption = QStringLiteral("应收金额：");
+    n.paidCaption = QStringLiteral("实收金额：");
+    return n;
+}
+
 QStringList customerMarkers() {
     return {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
 }

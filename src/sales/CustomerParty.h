@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/AuditConfirmDialog.h"
 #include "documents/DocumentWindow.h"
 
 // The customer as the party of a sales document: its list (the customers not forbidden, with
@@ -9,3 +10,6 @@ QList<GridColumn> customerColumns(bool withType);
 void configureCustomerParty(DocWindowSpec& s);
 // The markers the customer fields of the pending and query tabs read as "no filter".
 QStringList customerMarkers();
+// The names and captions of the audit dialogs of sales and customer returns (the customer,
+// the amount received).
+AuditDialogNames customerAuditNames();

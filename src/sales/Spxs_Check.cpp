@@ -3,25 +3,14 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
 #include "platform/Prompt.h"
+#include "sales/CustomerParty.h"
 #include "sales/SpxsLogic.h"
 
 #include <QSqlRecord>
 
-namespace {
-
-AuditDialogNames saleNames() {
-    AuditDialogNames n;
-    n.partyName = QStringLiteral("kh_name");
-    n.paidName = QStringLiteral("tssje");
-    n.dueCaption = QStringLiteral("应收金额：");
-    n.paidCaption = QStringLiteral("实收金额：");
-    return n;
-}
-
-} // namespace
-
 TF_Spxs_Check::TF_Spxs_Check(QWidget* parent)
-    : SettleAuditDialog(QStringLiteral("客户名称："), QStringLiteral("xs"), parent, saleNames()),
+    : SettleAuditDialog(QStringLiteral("客户名称："), QStringLiteral("xs"), parent,
+                        customerAuditNames()),
       kh_name(partyName), tssje(paidEdit) {
     setObjectName(QStringLiteral("F_Spxs_Check"));
 }
