@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
 
 #include <QSqlQuery>
@@ -64,10 +65,49 @@ bool PendingRowValues::isEmpty() const {
     return pending().isEmpty();
 }
 
+namespace {
+
+// A server reads the values from a temporary table of the session, filled here in batches.
+void stageOnServer() {
+    execSql(QStringLiteral("create temporary table if not exists jxc_pending "
+                           "(id bigint primary key, v double precision[])"));
+    execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
+    constexpr int kBatch = 200;
+    const QString value = QStringLiteral("cast(? as double precision)");
+    const QString row = QStringLiteral("(?,array[%1,%1,%1,%1,%1])").arg(value);
+    QVariantList binds;
+    int rows = 0;
+    const auto flush = [&] {
+        if (rows == 0)
+            return;
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << row;
+        execSql(QStringLiteral("insert into pg_temp.jxc_pending values ") +
+                    tuples.join(QLatin1Char(',')),
+                binds);
+        binds.clear();
+        rows = 0;
+    };
+    const auto& values = pending();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        binds << it.key();
+        for (double v : *it)
+            binds << v;
+        if (++rows == kBatch)
+            flush();
+    }
+    flush();
+}
+
+} // namespace
+
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
                              const QVariantList& binds) {
     if (isEmpty())
         return;
+    if (onServer(kWorkConnection))
+        stageOnServer();
     QSqlQuery& q =
         cachedQuery(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
                         .arg(table, assignments, range));

@@ -2,6 +2,8 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 
 #include <QHash>
@@ -30,19 +32,11 @@ TableDef table(const QString& name, const QString& creator, const QString& colum
 }
 
 QString sqliteType(const QString& declaredType) {
-    const QString t = declaredType.toLower();
-    if (t == QLatin1String("counter"))
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("nvarchar")) ||
-        t == QLatin1String("text"))
-        return QStringLiteral("TEXT COLLATE NOCASE");
-    if (t == QLatin1String("bit"))
-        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-    if (t == QLatin1String("int"))
-        return QStringLiteral("INTEGER");
-    if (t.startsWith(QLatin1String("numeric")))
-        return QStringLiteral("REAL");
-    throw DbError(QStringLiteral("未知的列类型：%1").arg(declaredType));
+    return columnType(DbKind::File, declaredType);
+}
+
+QString workingColumnType(const QString& declaredType) {
+    return columnType(dbKind(kWorkConnection), declaredType);
 }
 
 QStringList missingSchemaParts(const QString& connection) {
@@ -135,14 +129,15 @@ const TableDef& catalogTable() {
         zt_forbid bit
         zt_note nvarchar (32)
         zt_dbname varchar (64)
-        zt_dbpwd varchar (32))"));
+        zt_dbpwd varchar (32)
+        zt_dbkind varchar (16))"));
     return def;
 }
 
-QString createTableSql(const TableDef& def, const QString& tableName) {
-    QStringList cols{QStringLiteral("\"id\" ") + sqliteType(QStringLiteral("Counter"))};
+QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind) {
+    QStringList cols{QStringLiteral("\"id\" ") + columnType(kind, QStringLiteral("Counter"))};
     for (const ColumnDef& c : def.columns)
-        cols.append(QStringLiteral("\"%1\" %2").arg(c.name, sqliteType(c.type)));
+        cols.append(QStringLiteral("\"%1\" %2").arg(c.name, columnType(kind, c.type)));
     return QStringLiteral("create table \"%1\" (%2)").arg(tableName, cols.join(QLatin1Char(',')));
 }
 
@@ -168,7 +163,7 @@ void createMissingIndexes() {
 void createTable(const TableDef& def, const QString& suffix) {
     const QString name = def.name + suffix;
     dropTableIfExists(name);
-    execSql(createTableSql(def, name));
+    execSql(createTableSql(def, name, dbKind(kWorkConnection)));
     createIndexes(def, name, false);
     for (const QString& seed : def.seeds)
         execSql(seed);
@@ -191,6 +186,8 @@ void runCreator(const QString& creator) {
 
 void createAllTables() {
     Transaction tx;
+    if (onServer(kWorkConnection))
+        createServerFunctions(kWorkConnection);
     for (const TableDef& d : accountSetTables())
         createTable(d);
     tx.commit();

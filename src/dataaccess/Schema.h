@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/SqlDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,8 @@ TableDef table(const QString& name, const QString& creator, const QString& colum
 
 // The SQLite declaration of a column type.
 QString sqliteType(const QString& declaredType);
+// The declaration of a column type in the working connection's database.
+QString workingColumnType(const QString& declaredType);
 
 // Every table of an account set, in creation order.
 const QList<TableDef>& accountSetTables();
@@ -45,8 +49,8 @@ const TableDef& catalogTable();
 // "jxc_xtcs.cs_jhzk" for a missing column. Empty when it holds every table and column.
 QStringList missingSchemaParts(const QString& connection);
 
-// The create statement of a table under the given name.
-QString createTableSql(const TableDef& def, const QString& tableName);
+// The create statement of a table under the given name, for a database of that kind.
+QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind = DbKind::File);
 
 // Drops, creates and seeds one table on the working connection.
 void createTable(const TableDef& def, const QString& suffix = {});

@@ -122,7 +122,7 @@ TEST_F(LookupsTest, AccountSetsDefaultFirstAndDisabledLeftOut) {
     QComboBox box;
     fillAccountSets(box, "jxc_xtzt", "zt_name", "zt_dbname", "zt_sn");
     EXPECT_EQ(texts(box), QStringList({"默认帐套", "乙"}));
-    EXPECT_EQ(keys(box), QStringList({"jxc.db", "jxc_100002.db"}));
+    EXPECT_EQ(keys(box), QStringList({dbFileName, "jxc_100002.db"}));
 }
 
 TEST_F(LookupsTest, DefaultPartners) {

@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -405,8 +406,8 @@ TEST_F(UnpostingTest, FailureHalfwayLeavesEverythingAsPosted) {
     post(backDatedSale());
     const std::string posted = dump();
     const QStringList log = logNotes();
-    execSql(QStringLiteral("create trigger fail_balance before delete on jxc_ysyfk begin "
-                           "select raise(abort,'磁盘已满'); end"));
+    createFailingTrigger(QStringLiteral("fail_balance"),
+                         QStringLiteral("before delete on jxc_ysyfk"), QStringLiteral("磁盘已满"));
 
     EXPECT_THROW(unpostSale(QStringLiteral("XS240102"), prompt), DbError);
 

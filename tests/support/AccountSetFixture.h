@@ -26,7 +26,19 @@ protected:
     ScriptedPrompt prompt;
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TF_DataModule> module;
+    QString serverDatabase; // the test's database on the test server
 };
+
+// The server the tests run on when JXC_TEST_DATABASE names one ("pgsql:host=...;port=...;
+// dbname=<maintenance database>;user=..."): each test then gets a database of its own there,
+// made from a template with the tables, and the built-in set of the catalogue names it.
+// Empty when the tests run on SQLite files.
+QString testServer();
+bool onTestServer();
+// Skips a test of what only a database file has (its permissions, its journal, its bytes).
+#define SKIP_ON_TEST_SERVER()                                                                      \
+    if (onTestServer())                                                                            \
+    GTEST_SKIP() << "a database file's own behaviour"
 
 // A number as the ledger compares it: rounded to 6 decimals, shortest text.
 QString num(const QVariant& v);
