@@ -21,14 +21,14 @@
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/grid/PagedQueryModel.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
 
@@ -107,9 +107,7 @@ SaveInput receiptInput(const QString& number, const QString& date) {
 
 // Puts the receipt back out of the set: un-audited, then deleted.
 void undo(benchmark::State& state, const QString& number, qint64 headerId) {
-    unpostResult.clear();
-    unpostPurchase(number, yesPrompt());
-    if (unpostResult != u"ok")
+    if (unpostPurchase(number, yesPrompt()) != UnpostOutcome::Unposted)
         state.SkipWithError("not un-audited");
     if (!deletePendingDocument(cgjhKind(), headerId, yesPrompt()))
         state.SkipWithError("not deleted");

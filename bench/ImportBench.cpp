@@ -6,7 +6,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
-#include "masterdata/Spxxgl_ImportLogic.h"
+#include "masterdata/imports/Spxxgl_ImportLogic.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 

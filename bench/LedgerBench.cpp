@@ -133,12 +133,9 @@ void audit(benchmark::State& state, const PendingDoc& d) {
 }
 
 void unaudit(benchmark::State& state, const PendingDoc& d) {
-    unpostResult.clear();
-    if (d.type == u"XS")
-        unpostSale(d.docNo, yesPrompt());
-    else
-        unpostPurchase(d.docNo, yesPrompt());
-    if (unpostResult != u"ok")
+    const UnpostOutcome outcome =
+        d.type == u"XS" ? unpostSale(d.docNo, yesPrompt()) : unpostPurchase(d.docNo, yesPrompt());
+    if (outcome != UnpostOutcome::Unposted)
         state.SkipWithError(qPrintable(QStringLiteral("not un-audited: ") + yesPrompt().last()));
 }
 

@@ -169,12 +169,16 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     QVector<Stock> stock(shape.goods * shape.warehouses);
     QVector<double> supplierBalance(shape.suppliers), customerBalance(shape.customers);
 
-    Statement ledger(db, "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
+    // The ledger rows go into a plain table in id order first, and into the ledger (kept in
+    // goods, warehouse and date order) in one sorted pass at the end.
+    exec(db, QStringLiteral("create table gl_stage as select * from jxc_goodslist where 0"));
+    Statement ledger(db, "insert into gl_stage (id,gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                          "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,a_name,"
                          "ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,"
                          "gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,ck_sn,ck_name,u_name) values "
-                         "(?,?,?,?,?,?,'个','','',?,?,?,?,?,?,'admin',?,?,?,?,0,'',?,?,?,'admin',"
+                         "(?,?,?,?,?,?,?,'个','','',?,?,?,?,?,?,'admin',?,?,?,?,0,'',?,?,?,'admin',"
                          "?,?,?,'',?,?,?)");
+    int ledgerId = 0;
     Statement receiptHeader(db, "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,"
                                 "u_sn,j_note,a_name,j_status,j_checker,j_chkrq,j_yhje,j_jsfs) "
                                 "values (?,?,?,?,?,?,?,'','admin',1,'admin',?,0,?)");
@@ -273,9 +277,9 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                 const double cost = row.unitCost, costTotal = row.totalCost;
                 total += amount;
 
-                ledger << (isReceipt ? QStringLiteral("cj") : QStringLiteral("xs")) << docNo
-                       << dateText << item.sn << item.name << item.sn << price << qty << amount
-                       << (isReceipt ? 0.0 : row.profit);
+                ledger << ++ledgerId << (isReceipt ? QStringLiteral("cj") : QStringLiteral("xs"))
+                       << docNo << dateText << item.sn << item.name << item.sn << price << qty
+                       << amount << (isReceipt ? 0.0 : row.profit);
                 if (isReceipt)
                     ledger << 0.0 << 0.0;
                 else
@@ -399,9 +403,13 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
         }
     }
 
+    exec(db, QStringLiteral("insert into jxc_goodslist select * from gl_stage order by g_sn,ck_sn,"
+                            "gl_kdrq,id"));
+    exec(db, QStringLiteral("drop table gl_stage"));
     for (const QString& sql : indexes)
         exec(db, sql);
     exec(db, QStringLiteral("commit"));
+    exec(db, QStringLiteral("vacuum"));
     // A set in use for years has its planner statistics, gathered when the program closes it.
     exec(db, QStringLiteral("pragma analysis_limit=1000"));
     exec(db, QStringLiteral("analyze"));

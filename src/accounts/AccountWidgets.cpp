@@ -4,12 +4,13 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "engine/Globals.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/MasterListSearch.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -39,8 +40,8 @@ PartyPicker::PartyPicker(const PartySide& side, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(cxGrid, 1);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, [this] { takeCurrent(); });
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { takeCurrent(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { takeCurrent(); }));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, commandSlot([this] { takeCurrent(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
@@ -85,7 +86,7 @@ bool pickerKey(PartyPicker& picker, const QKeyEvent& event) {
     if (!picker.isVisible())
         return false;
     if (event.key() == Qt::Key_F5) {
-        guarded([&picker] { picker.takeCurrent(); });
+        runCommand([&picker] { picker.takeCurrent(); });
         return true;
     }
     if (event.key() == Qt::Key_Escape) {
@@ -139,19 +140,19 @@ PartyField partyField(QWidget* window, const PartySide& side, std::function<void
     QLineEdit* edit = f.edit;
     // Every key released in the field shows the panel filtered by the text.
     QObject::connect(edit, &QLineEdit::textEdited, picker,
-                     [picker](const QString& text) { picker->showFiltered(text); });
+                     commandSlot([picker](const QString& text) { picker->showFiltered(text); }));
     QObject::connect(f.button, &QToolButton::clicked, picker,
-                     [picker] { picker->showFiltered({}); });
+                     commandSlot([picker] { picker->showFiltered({}); }));
     QObject::connect(picker, &PartyPicker::picked, window,
-                     [edit, &side, picked](const QString& sn, const QString& name) {
+                     commandSlot([edit, &side, picked](const QString& sn, const QString& name) {
                          edit->setText(name);
                          chosenParty(side) = sn;
                          picked();
-                     });
-    QObject::connect(edit, &QLineEdit::returnPressed, picker, [picker] {
-        if (picker->isVisible())
-            picker->takeCurrent();
-    });
+                     }));
+    QObject::connect(edit, &QLineEdit::returnPressed, picker, commandSlot([picker] {
+                         if (picker->isVisible())
+                             picker->takeCurrent();
+                     }));
     return f;
 }
 
@@ -164,14 +165,6 @@ void previewReport(QWidget* parent, const QString& name,
     }
     bind(report.data());
     report.preview(parent);
-}
-
-void guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const DbError& e) {
-        TF_DataModule::ApplicationEvents1Exception(e, appPrompt());
-    }
 }
 
 std::function<void(const QString& kind)>& printStyleChooser() {

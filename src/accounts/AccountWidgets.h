@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
-#include "masterdata/PeriodFields.h"
+#include "masterdata/shared/PeriodFields.h"
 
 #include <QDate>
 #include <QWidget>
@@ -81,10 +81,6 @@ QString& chosenParty(const PartySide& side);
 class ReportData;
 void previewReport(QWidget* parent, const QString& name,
                    const std::function<void(ReportData&)>& bind);
-
-// Runs a command of a window; a database error it raises is shown by the application's
-// handler and ends the command there.
-void guarded(const std::function<void()>& command);
 
 // The print-style chooser of the administration (选择打印单据样式) for a print kind ("spxs",
 // "cgjh"); installed by the program at start-up. Without it the templates stay as loaded.

@@ -1,8 +1,9 @@
 #include "accounts/LedgerRecomputeDialog.h"
 
 #include "accounts/AccountWidgets.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -34,8 +35,8 @@ LedgerRecomputeDialog::LedgerRecomputeDialog(const LedgerReportKind& kind, QWidg
     layout->addLayout(form);
     layout->addWidget(group);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, [this] { guarded([this] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 bool LedgerRecomputeDialog::run(const QString& party, const QString& partyText,
@@ -61,4 +62,8 @@ void LedgerRecomputeDialog::btnOKClick() {
         accept();
     else
         reject();
+}
+
+void LedgerRecomputeDialog::okPressed() {
+    runCommand([this] { btnOKClick(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/LedgerReportLogic.h"
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +27,7 @@ public:
     QPushButton* btnCancel;
 
 protected:
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
 
 private:
     const LedgerReportKind& m_kind;

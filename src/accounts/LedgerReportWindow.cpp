@@ -5,17 +5,18 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
 #include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
-#include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/GridLayouts.h"
+#include "engine/widgets/LookupCombos.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -94,7 +95,7 @@ LedgerReportWindow::LedgerReportWindow(
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    const auto search = [this] { guarded([this] { btnSearchClick(); }); };
+    const auto search = commandSlot([this] { btnSearchClick(); });
     btnDate = periodMenuButton(this, tdate1, tdate2, search);
     const PartyField party = partyField(this, *kind.side, search);
     tkh = party.edit;
@@ -208,46 +209,43 @@ LedgerReportWindow::LedgerReportWindow(
 
     connect(btnSearch, &QPushButton::clicked, this, search);
     connect(tkey, &QLineEdit::returnPressed, this, search);
-    connect(rMxb, &QRadioButton::clicked, this, [this, search] {
-        panels->setCurrentIndex(0);
-        chkAll->setChecked(false);
-        chkAll->hide();
-        search();
-    });
-    connect(rHzb, &QRadioButton::clicked, this, [this, search] {
-        panels->setCurrentIndex(1);
-        chkAll->setChecked(false);
-        chkAll->show();
-        search();
-    });
+    connect(rMxb, &QRadioButton::clicked, this, commandSlot([this, search] {
+                panels->setCurrentIndex(0);
+                chkAll->setChecked(false);
+                chkAll->hide();
+                search();
+            }));
+    connect(rHzb, &QRadioButton::clicked, this, commandSlot([this, search] {
+                panels->setCurrentIndex(1);
+                chkAll->setChecked(false);
+                chkAll->show();
+                search();
+            }));
     connect(chkAll, &QCheckBox::clicked, this, search);
     connect(chkZero, &QCheckBox::clicked, this, search);
-    connect(cxGrid1, &DataGrid::currentRowChanged, this,
-            [this] { guarded([this] { setDjxxList(); }); });
-    connect(cxGrid1, &DataGrid::rowDoubleClicked, this,
-            [this] { guarded([this] { btnViewClick(); }); });
-    connect(btnView, &QPushButton::clicked, this, [this] { guarded([this] { btnViewClick(); }); });
-    connect(btnJs, &QPushButton::clicked, this, [this] { guarded([this] { btnJsClick(); }); });
-    connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
-    connect(btnPrint, &QPushButton::clicked, this,
-            [this] { guarded([this] { btnPrintClick(); }); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGrid1, &DataGrid::currentRowChanged, this, commandSlot([this] { setDjxxList(); }));
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, commandSlot([this] { btnViewClick(); }));
+    connect(btnView, &QPushButton::clicked, this, commandSlot([this] { btnViewClick(); }));
+    connect(btnJs, &QPushButton::clicked, this, commandSlot([this] { btnJsClick(); }));
+    connect(btnExcel, &QPushButton::clicked, this, commandSlot([this] { btnExcelClick(); }));
+    connect(btnPrint, &QPushButton::clicked, this, commandSlot([this] { btnPrintClick(); }));
+    connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 
     // 定义列表布局 / 保存当前列表布局 on the detail grid.
     auto* layoutMenu = new QMenu(this);
     QAction* layoutItem = layoutMenu->addAction(QStringLiteral("定义列表布局(&B)"));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this,
-            [this, layoutMenu, layoutItem](const QPoint& pos) {
+            commandSlot([this, layoutMenu, layoutItem](const QPoint& pos) {
                 layoutItem->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
                                                           : QStringLiteral("定义列表布局(&B)"));
                 layoutMenu->popup(pos);
-            });
-    connect(layoutItem, &QAction::triggered, this, [this] {
-        if (layoutEditing == u"1")
-            saveGridLayout(m_kind.layoutName, *cxGrid1, appPrompt());
-        else
-            showGridLayoutHint(*cxGrid1);
-    });
+            }));
+    connect(layoutItem, &QAction::triggered, this, commandSlot([this] {
+                if (layoutEditing == u"1")
+                    saveGridLayout(m_kind.layoutName, *cxGrid1, appPrompt());
+                else
+                    showGridLayoutHint(*cxGrid1);
+            }));
 }
 
 DmQuery& LedgerReportWindow::detail() const {
@@ -274,7 +272,7 @@ bool LedgerReportWindow::showsDetail() const {
 
 void LedgerReportWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    guarded([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void LedgerReportWindow::resizeEvent(QResizeEvent* event) {
@@ -295,7 +293,7 @@ void LedgerReportWindow::layoutLines() {
 
 void LedgerReportWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F2) {
-        guarded([this] { btnSearchClick(); });
+        runCommand([this] { btnSearchClick(); });
         return;
     }
     if (pickerKey(*RzPanel_Party, *event))
@@ -417,9 +415,9 @@ void LedgerReportWindow::btnViewClick() {
     const bool customers = m_kind.side->kType == u"kh";
     if (first && toBool(customers ? paraChooseSalesPrintStyle : paraChoosePurchasePrintStyle) &&
         printStyleChooser()) {
-        printKind = customers ? QStringLiteral("spxs") : QStringLiteral("cgjh");
+        const ScopedHandoff kind(printKind,
+                                 customers ? QStringLiteral("spxs") : QStringLiteral("cgjh"));
         printStyleChooser()(printKind);
-        printKind.clear();
     }
     const QString templateName = customers ? (first ? tplSales : tplCustomerReturn)
                                            : (first ? tplPurchase : tplPurchaseReturn);

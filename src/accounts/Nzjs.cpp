@@ -5,10 +5,11 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
-#include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -84,15 +85,15 @@ TF_Nzjs::TF_Nzjs(QWidget* parent)
     layout->addWidget(cxGrid, 1);
     resize(760, 560);
 
-    connect(tdate, &QDateEdit::dateChanged, this, &TF_Nzjs::dateChanged);
-    connect(btnOK, &QPushButton::clicked, this, [this] { guarded([this] { btnOKClick(); }); });
-    connect(btnExcel, &QPushButton::clicked, this, &TF_Nzjs::btnExcelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tdate, &QDateEdit::dateChanged, this, commandSlot(this, &TF_Nzjs::dateChanged));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
+    connect(btnExcel, &QPushButton::clicked, this, commandSlot(this, &TF_Nzjs::btnExcelClick));
+    connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void TF_Nzjs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    guarded([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Nzjs::done(int result) {

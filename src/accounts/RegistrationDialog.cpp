@@ -4,11 +4,12 @@
 #include "accounts/RegistrationLogic.h"
 #include "engine/Balances.h"
 #include "engine/DisplayFormats.h"
-#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,9 +67,10 @@ RegistrationDialog::RegistrationDialog(const EntryKind& kind, QWidget* parent)
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(380);
 
-    connect(tdate, &QDateEdit::dateChanged, this, &RegistrationDialog::dateChanged);
-    connect(btnOK, &QPushButton::clicked, this, &RegistrationDialog::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tdate, &QDateEdit::dateChanged, this,
+            commandSlot(this, &RegistrationDialog::dateChanged));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &RegistrationDialog::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 QString RegistrationDialog::run(const RegistrationContext& context) {
@@ -130,4 +132,8 @@ void RegistrationDialog::btnOKClick() {
     m_saved = saveRegistration(m_kind, in, appPrompt());
     if (!m_saved.isEmpty())
         accept();
+}
+
+void RegistrationDialog::okPressed() {
+    runCommand([this] { btnOKClick(); });
 }

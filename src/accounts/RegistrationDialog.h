@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,7 +54,7 @@ public:
     QPushButton* btnCancel;
 
 protected:
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
 
 private:
     const EntryKind& m_kind;

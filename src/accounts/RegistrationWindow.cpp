@@ -10,11 +10,12 @@
 #include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
-#include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,10 +46,9 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    btnDate =
-        periodMenuButton(this, tdate1, tdate2, [this] { guarded([this] { btnSearchClick(); }); });
+    btnDate = periodMenuButton(this, tdate1, tdate2, commandSlot([this] { btnSearchClick(); }));
     const PartyField party =
-        partyField(this, *kind.side, [this] { guarded([this] { btnSearchClick(); }); });
+        partyField(this, *kind.side, commandSlot([this] { btnSearchClick(); }));
     tkh = party.edit;
     btnParty = party.button;
     RzPanel_Party = party.picker;
@@ -93,7 +93,7 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
 
     const auto connectGuarded = [this](auto* sender, auto signal,
                                        void (RegistrationWindow::*slot)()) {
-        connect(sender, signal, this, [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
+        connect(sender, signal, this, commandSlot(this, slot));
     };
     connectGuarded(btnSearch, &QPushButton::clicked, &RegistrationWindow::btnSearchClick);
     connectGuarded(btnAdd, &QPushButton::clicked, &RegistrationWindow::btnAddClick);
@@ -108,15 +108,15 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
     connectGuarded(itemDel, &QAction::triggered, &RegistrationWindow::btnDelClick);
     connectGuarded(itemCheck, &QAction::triggered, &RegistrationWindow::checkClick);
     connectGuarded(cxGrid, &DataGrid::rowDoubleClicked, &RegistrationWindow::btnModiClick);
-    connect(tkey, &QLineEdit::returnPressed, this,
-            [this] { guarded([this] { btnSearchClick(); }); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& pos) {
-        const bool audited = focusedRow() && focusedText(QStringLiteral("k_check")) == u"1";
-        itemCheck->setText(audited ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
-        itemCheck->setEnabled(btnCheckAll->isEnabled());
-        PopupMenu1->popup(pos);
-    });
+    connect(tkey, &QLineEdit::returnPressed, this, commandSlot([this] { btnSearchClick(); }));
+    connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(cxGrid, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& pos) {
+                const bool audited = focusedRow() && focusedText(QStringLiteral("k_check")) == u"1";
+                itemCheck->setText(audited ? QStringLiteral("取消审核(&Z)")
+                                           : QStringLiteral("审核(&Z)"));
+                itemCheck->setEnabled(btnCheckAll->isEnabled());
+                PopupMenu1->popup(pos);
+            }));
 }
 
 DmQuery& RegistrationWindow::list() const {
@@ -131,7 +131,7 @@ RegistrationDialog* RegistrationWindow::dialog() {
 
 void RegistrationWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    guarded([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void RegistrationWindow::resizeEvent(QResizeEvent* event) {
@@ -145,7 +145,7 @@ void RegistrationWindow::placePicker() {
 
 void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F2) {
-        guarded([this] { btnSearchClick(); });
+        runCommand([this] { btnSearchClick(); });
         return;
     }
     if (pickerKey(*RzPanel_Party, *event))

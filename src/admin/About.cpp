@@ -1,7 +1,8 @@
 #include "admin/About.h"
 
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -76,7 +77,7 @@ TF_About::~TF_About() {
 
 void TF_About::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_About::FormActivate() {

@@ -1,6 +1,7 @@
 #include "admin/AccountSetDialog.h"
 
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ AccountSetDialog::AccountSetDialog(const QString& objectName, const QString& cap
     layout->addLayout(m_form);
     layout->addLayout(buttons);
     setFixedWidth(380);
-    connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { saveValue(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { saveValue(); }));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { saveValue(); }));
 }

@@ -1,7 +1,8 @@
 #include "admin/AccountSetFileDialog.h"
 
 #include "dataaccess/DataAccess.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -47,15 +48,15 @@ AccountSetFileDialog::AccountSetFileDialog(const QString& objectName, const QStr
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        progressBar->setValue(std::min(100, progressBar->value() + 20));
-        if (progressBar->value() >= 100)
-            Timer1->stop();
-    });
-    connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(Timer1, &QTimer::timeout, this, commandSlot([this] {
+                progressBar->setValue(std::min(100, progressBar->value() + 20));
+                if (progressBar->value() >= 100)
+                    Timer1->stop();
+            }));
+    connect(btnBack, &QPushButton::clicked, this, commandSlot([this] { btnBackClick(); }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 bool AccountSetFileDialog::runFor(qint64 id) {

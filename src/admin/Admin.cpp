@@ -4,8 +4,9 @@
 #include "admin/Admin_Modi.h"
 #include "dataaccess/DataModule.h"
 #include "engine/TextUtils.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,19 +38,24 @@ TF_Admin::TF_Admin(QWidget* parent)
               search);
 
     popMenu = new QMenu(this);
-    popMenu->addAction(QStringLiteral("增加(&V)"), this, &TF_Admin::btn_AddClick);
-    popMenu->addAction(QStringLiteral("修改(&W)"), this, &TF_Admin::btn_ModiClick);
-    popMenu->addAction(QStringLiteral("删除(&X)"), this, &TF_Admin::btn_DeleClick);
-    popMenu->addAction(QStringLiteral("复制操作员(&Y)"), this, &TF_Admin::copyClick);
-    actPaste = popMenu->addAction(QStringLiteral("粘贴操作员(&Z)"), this, &TF_Admin::pasteClick);
+    popMenu->addAction(QStringLiteral("增加(&V)"), this,
+                       commandSlot(this, &TF_Admin::btn_AddClick));
+    popMenu->addAction(QStringLiteral("修改(&W)"), this,
+                       commandSlot(this, &TF_Admin::btn_ModiClick));
+    popMenu->addAction(QStringLiteral("删除(&X)"), this,
+                       commandSlot(this, &TF_Admin::btn_DeleClick));
+    popMenu->addAction(QStringLiteral("复制操作员(&Y)"), this,
+                       commandSlot(this, &TF_Admin::copyClick));
+    actPaste = popMenu->addAction(QStringLiteral("粘贴操作员(&Z)"), this,
+                                  commandSlot(this, &TF_Admin::pasteClick));
 
-    connect(btnSearch2, &QPushButton::clicked, this, &TF_Admin::btnSearch2Click);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Admin::btnSearch2Click);
-    connect(cxGrid, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
-        actPaste->setEnabled(m_copied);
-        popMenu->popup(at);
-    });
-    bindKey(this, Qt::Key_F2, [this] { btnSearch2Click(); });
+    connect(btnSearch2, &QPushButton::clicked, this, commandSlot(this, &TF_Admin::btnSearch2Click));
+    connect(tkey, &QLineEdit::returnPressed, this, commandSlot(this, &TF_Admin::btnSearch2Click));
+    connect(cxGrid, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& at) {
+                actPaste->setEnabled(m_copied);
+                popMenu->popup(at);
+            }));
+    bindKey(this, Qt::Key_F2, commandSlot([this] { btnSearch2Click(); }));
 }
 
 void TF_Admin::FormActivate() {

@@ -1,6 +1,7 @@
 #include "admin/Admin_Add.h"
 
 #include "admin/AdminLogic.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@ TF_Admin_Add::TF_Admin_Add(QWidget* parent)
 
 void TF_Admin_Add::showEvent(QShowEvent* event) {
     OperatorDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Admin_Add::FormActivate() {

@@ -3,8 +3,9 @@
 #include "admin/BackupFileChooser.h"
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,21 +47,21 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        QProgressBar* bar = currentBar();
-        bar->setValue(std::min(100, bar->value() + 20));
-        if (bar->value() >= 100)
-            Timer1->stop();
-    });
-    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
-        if (cxPage->currentWidget() == cxTab2) {
-            tPath1->clear();
-            progressBar1->setValue(0);
-        }
-    });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Backup::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(Timer1, &QTimer::timeout, this, commandSlot([this] {
+                QProgressBar* bar = currentBar();
+                bar->setValue(std::min(100, bar->value() + 20));
+                if (bar->value() >= 100)
+                    Timer1->stop();
+            }));
+    connect(cxPage, &QTabWidget::currentChanged, this, commandSlot([this] {
+                if (cxPage->currentWidget() == cxTab2) {
+                    tPath1->clear();
+                    progressBar1->setValue(0);
+                }
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Backup::btnOKClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 QWidget* TF_Backup::buildBackupPage() {
@@ -109,7 +110,7 @@ QWidget* TF_Backup::buildBackupPage() {
     connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
     RzPanel_Msg->openFrom(note);
     connect(btnBack, &QPushButton::clicked, this,
-            [this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); });
+            commandSlot([this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); }));
     return page;
 }
 
@@ -128,13 +129,13 @@ QWidget* TF_Backup::buildRestorePage() {
     grid->addWidget(progressBar1, 1, 1);
     grid->setRowStretch(2, 1);
     connect(btnRestore, &QPushButton::clicked, this,
-            [this] { chooseBackupFileInto(this, tPath1); });
+            commandSlot([this] { chooseBackupFileInto(this, tPath1); }));
     return page;
 }
 
 void TF_Backup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Backup::FormActivate() {

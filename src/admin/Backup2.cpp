@@ -2,8 +2,9 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -52,15 +53,15 @@ TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
     RzPanel_Msg = new BackupNotePanel(this, QMargins(20, 10, 20, 10));
     RzPanel_Msg->openFrom(note);
     connect(btnBack, &QPushButton::clicked, this,
-            [this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Backup2::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+            commandSlot([this] { chooseFolderInto(this, tPath, QStringLiteral("选择备份目录")); }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Backup2::btnOKClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 void TF_Backup2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Backup2::FormActivate() {

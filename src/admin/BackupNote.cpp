@@ -1,6 +1,7 @@
 #include "admin/BackupNote.h"
 
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,8 +73,8 @@ bool BackupNotePanel::closeIfShown() {
 }
 
 void BackupNotePanel::openFrom(BackupNotePicture* picture) {
-    connect(picture, &BackupNotePicture::clicked, this, [this] {
-        show();
-        raise();
-    });
+    connect(picture, &BackupNotePicture::clicked, this, commandSlot([this] {
+                show();
+                raise();
+            }));
 }

@@ -2,10 +2,11 @@
 
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
-#include "platform/report/ReportDesigner.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/report/ReportDesigner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -353,7 +354,8 @@ TF_Bbsj::TF_Bbsj(QWidget* parent) : QDialog(parent) {
                 QPushButton* button = namedButton(box, QStringLiteral("btn") + name, tpl.caption);
                 button->setMinimumHeight(25);
                 const QString file = tpl.file;
-                connect(button, &QPushButton::clicked, this, [this, file] { openTemplate(file); });
+                connect(button, &QPushButton::clicked, this,
+                        commandSlot([this, file] { openTemplate(file); }));
                 grid->addWidget(button, i / 2, i % 2);
                 ++i;
             }

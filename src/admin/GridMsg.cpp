@@ -1,8 +1,9 @@
 #include "admin/GridMsg.h"
 
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/GridLayouts.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -44,9 +45,9 @@ TF_GridMsg::TF_GridMsg(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_GridMsg::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_GridMsg::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 TF_GridMsg::~TF_GridMsg() {
@@ -56,7 +57,7 @@ TF_GridMsg::~TF_GridMsg() {
 
 void TF_GridMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_GridMsg::FormActivate() {

@@ -6,9 +6,10 @@
 #include "admin/GuideLogic.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -97,10 +98,10 @@ TF_Guide::TF_Guide(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panels);
 
-    connect(btnOK1, &QPushButton::clicked, this, &TF_Guide::btnOK1Click);
-    connect(rUse, &QRadioButton::toggled, this, [this](bool use) {
-        btnOK1->setText(use ? QStringLiteral("下一步") : QStringLiteral("确定"));
-    });
+    connect(btnOK1, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnOK1Click));
+    connect(rUse, &QRadioButton::toggled, this, commandSlot([this](bool use) {
+                btnOK1->setText(use ? QStringLiteral("下一步") : QStringLiteral("确定"));
+            }));
 }
 
 QWidget* TF_Guide::stepContent(int step) {
@@ -157,7 +158,7 @@ QWidget* TF_Guide::stepContent(int step) {
         rClear4 = radio(w, "rClear4", QStringLiteral("跳出该步骤，不清除任何数据。"));
         for (QRadioButton* r : {rClear1, rClear2, rClear3, rClear4})
             v->addWidget(r);
-        connect(btnUrl, &QPushButton::clicked, this, &TF_Guide::btnUrlClick);
+        connect(btnUrl, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnUrlClick));
         break;
     }
     case 4: {
@@ -177,11 +178,11 @@ QWidget* TF_Guide::stepContent(int step) {
         }
         v->addSpacing(8);
         v->addLayout(grid);
-        connect(btnSet1, &QPushButton::clicked, this, &TF_Guide::btnSet1Click);
-        connect(btnSet2, &QPushButton::clicked, this, &TF_Guide::btnSet2Click);
-        connect(btnSet3, &QPushButton::clicked, this, &TF_Guide::btnSet3Click);
-        connect(btnSet6, &QPushButton::clicked, this, &TF_Guide::btnSet6Click);
-        connect(btnSet7, &QPushButton::clicked, this, &TF_Guide::btnSet7Click);
+        connect(btnSet1, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnSet1Click));
+        connect(btnSet2, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnSet2Click));
+        connect(btnSet3, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnSet3Click));
+        connect(btnSet6, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnSet6Click));
+        connect(btnSet7, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnSet7Click));
         break;
     }
     case 5: {
@@ -218,7 +219,7 @@ QFrame* TF_Guide::buildStep(int step, QWidget* content, QPushButton* next) {
     if (step > 1) {
         auto* prev =
             namedButton(frame, QStringLiteral("btnPrev%1").arg(step), QStringLiteral("上一步"));
-        connect(prev, &QPushButton::clicked, this, &TF_Guide::btnPrevClick);
+        connect(prev, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnPrevClick));
         buttons->addWidget(prev);
     }
     if (!next) {
@@ -226,16 +227,16 @@ QFrame* TF_Guide::buildStep(int step, QWidget* content, QPushButton* next) {
                            step == 5 ? QStringLiteral("完成") : QStringLiteral("下一步"));
         switch (step) {
         case 2:
-            connect(next, &QPushButton::clicked, this, &TF_Guide::btnNext2Click);
+            connect(next, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnNext2Click));
             break;
         case 3:
-            connect(next, &QPushButton::clicked, this, &TF_Guide::btnNext3Click);
+            connect(next, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnNext3Click));
             break;
         case 4:
-            connect(next, &QPushButton::clicked, this, &TF_Guide::btnNext4Click);
+            connect(next, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnNext4Click));
             break;
         default:
-            connect(next, &QPushButton::clicked, this, &TF_Guide::btnNext5Click);
+            connect(next, &QPushButton::clicked, this, commandSlot(this, &TF_Guide::btnNext5Click));
             break;
         }
     }
@@ -243,7 +244,7 @@ QFrame* TF_Guide::buildStep(int step, QWidget* content, QPushButton* next) {
     buttons->addWidget(next);
     auto* cancel =
         namedButton(frame, QStringLiteral("btnCancel%1").arg(step), QStringLiteral("取消(Esc)"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     buttons->addWidget(cancel);
 
     auto* right = new QVBoxLayout;
@@ -263,7 +264,7 @@ QFrame* TF_Guide::buildStep(int step, QWidget* content, QPushButton* next) {
 
 void TF_Guide::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Guide::FormActivate() {

@@ -2,7 +2,8 @@
 
 #include "admin/MrytLogic.h"
 #include "engine/Parameters.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,9 +43,9 @@ TF_Mryt::TF_Mryt(QWidget* parent) : QDialog(parent) {
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(btnPrev, &QPushButton::clicked, this, &TF_Mryt::btnPrevClick);
-    connect(btnNext, &QPushButton::clicked, this, &TF_Mryt::btnNextClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_Mryt::btnExitClick);
+    connect(btnPrev, &QPushButton::clicked, this, commandSlot(this, &TF_Mryt::btnPrevClick));
+    connect(btnNext, &QPushButton::clicked, this, commandSlot(this, &TF_Mryt::btnNextClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &TF_Mryt::btnExitClick));
 }
 
 TF_Mryt::~TF_Mryt() {
@@ -54,7 +55,7 @@ TF_Mryt::~TF_Mryt() {
 
 void TF_Mryt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Mryt::FormActivate() {
@@ -82,5 +83,5 @@ void TF_Mryt::btnExitClick() {
 }
 
 void TF_Mryt::reject() {
-    btnExitClick();
+    runCommand([&] { btnExitClick(); });
 }

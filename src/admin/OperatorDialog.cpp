@@ -1,8 +1,9 @@
 #include "admin/OperatorDialog.h"
 
 #include "admin/AdminLogic.h"
-#include "engine/Lookups.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -49,9 +50,9 @@ OperatorDialog::OperatorDialog(const QString& objectName, const QString& caption
     layout->addLayout(buttons);
     setFixedWidth(360);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { saveValue(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { saveValue(); }));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { saveValue(); }));
 }
 
 void OperatorDialog::fillRoles() {

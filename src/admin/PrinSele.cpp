@@ -1,7 +1,8 @@
 #include "admin/PrinSele.h"
 
 #include "admin/PrinSeleLogic.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,17 +33,17 @@ TF_PrinSele::TF_PrinSele(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(300);
 
     auto pick = [this](QRadioButton* button, bool first) {
-        connect(button, &QRadioButton::clicked, this, [this, first] {
-            const PrintStyles styles = printStyles(m_kind);
-            choosePrintStyle(styles,
-                             first ? styles.first.templateName : styles.second.templateName);
-        });
+        connect(button, &QRadioButton::clicked, this, commandSlot([this, first] {
+                    const PrintStyles styles = printStyles(m_kind);
+                    choosePrintStyle(styles, first ? styles.first.templateName
+                                                   : styles.second.templateName);
+                }));
     };
     pick(rPrin1, true);
     pick(rPrin2, false);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { accept(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &QDialog::accept));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { accept(); }));
 }
 
 void TF_PrinSele::FormActivate(const QString& kind) {

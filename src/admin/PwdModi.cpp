@@ -2,8 +2,9 @@
 
 #include "admin/PasswordLogic.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,14 +46,14 @@ TF_PwdModi::TF_PwdModi(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     setFixedWidth(340);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_PwdModi::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_PwdModi::btnOKClick));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 void TF_PwdModi::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_PwdModi::FormActivate() {

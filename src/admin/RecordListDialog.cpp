@@ -1,9 +1,10 @@
 #include "admin/RecordListDialog.h"
 
 #include "dataaccess/DmQuery.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -45,16 +46,16 @@ void RecordListDialog::buildList(DmQuery& query, const QList<GridColumn>& column
     layout->addLayout(buttons);
     layout->addWidget(cxGrid, 1);
 
-    connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
-    connect(btn_Modi, &QPushButton::clicked, this, [this] { btn_ModiClick(); });
-    connect(btn_Dele, &QPushButton::clicked, this, [this] { btn_DeleClick(); });
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { btn_ModiClick(); });
+    connect(btn_Add, &QPushButton::clicked, this, commandSlot([this] { btn_AddClick(); }));
+    connect(btn_Modi, &QPushButton::clicked, this, commandSlot([this] { btn_ModiClick(); }));
+    connect(btn_Dele, &QPushButton::clicked, this, commandSlot([this] { btn_DeleClick(); }));
+    connect(btn_Exit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, commandSlot([this] { btn_ModiClick(); }));
 }
 
 void RecordListDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void RecordListDialog::FormActivate() {

@@ -3,8 +3,9 @@
 #include "admin/About.h"
 #include "admin/Mryt.h"
 #include "dataaccess/ProductInfo.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -48,15 +49,15 @@ TF_Rjbz::TF_Rjbz(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->addWidget(cxPage, 1);
 
-    connect(btn_Jszc, &QPushButton::clicked, this, &TF_Rjbz::btn_JszcClick);
-    connect(btn_Mryt, &QPushButton::clicked, this, &TF_Rjbz::btn_MrytClick);
-    connect(btn_About, &QPushButton::clicked, this, &TF_Rjbz::btn_AboutClick);
-    connect(btn_Exit1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_Jszc, &QPushButton::clicked, this, commandSlot(this, &TF_Rjbz::btn_JszcClick));
+    connect(btn_Mryt, &QPushButton::clicked, this, commandSlot(this, &TF_Rjbz::btn_MrytClick));
+    connect(btn_About, &QPushButton::clicked, this, commandSlot(this, &TF_Rjbz::btn_AboutClick));
+    connect(btn_Exit1, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void TF_Rjbz::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Rjbz::FormActivate() {

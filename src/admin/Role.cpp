@@ -4,7 +4,7 @@
 #include "admin/Role_Add.h"
 #include "dataaccess/DataModule.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 TF_Role* F_Role = nullptr;
 

@@ -1,8 +1,9 @@
 #include "admin/Role_Add.h"
 
 #include "dataaccess/DataAccess.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,15 +47,15 @@ TF_Role_Add::TF_Role_Add(QWidget* parent) : QDialog(parent) {
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    connect(chkSele, &QCheckBox::clicked, this, [this](bool all) {
-        RightTicks t = ticks();
-        for (auto& row : t)
-            row.fill(all);
-        setTicks(t);
-    });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Role_Add::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(chkSele, &QCheckBox::clicked, this, commandSlot([this](bool all) {
+                RightTicks t = ticks();
+                for (auto& row : t)
+                    row.fill(all);
+                setTicks(t);
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Role_Add::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 bool TF_Role_Add::editRole(const QString& mode, qint64 id) {

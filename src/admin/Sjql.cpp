@@ -2,8 +2,9 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/Guide.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -92,23 +93,23 @@ TF_Sjql::TF_Sjql(QWidget* parent) : QDialog(parent) {
     layout->addWidget(RzPanel1);
     layout->addWidget(RzPanel2);
 
-    connect(btnOk, &QPushButton::clicked, this, &TF_Sjql::btnOkClick);
-    connect(btnOK2, &QPushButton::clicked, this, &TF_Sjql::btnOK2Click);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnExit2, &QPushButton::clicked, this, &QDialog::reject);
-    bindKey(this, Qt::Key_F5, [this] {
-        if (RzPanel1->isVisible())
-            btnOkClick();
-    });
-    bindKey(this, Qt::Key_F6, [this] {
-        if (RzPanel2->isVisible())
-            btnOK2Click();
-    });
+    connect(btnOk, &QPushButton::clicked, this, commandSlot(this, &TF_Sjql::btnOkClick));
+    connect(btnOK2, &QPushButton::clicked, this, commandSlot(this, &TF_Sjql::btnOK2Click));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(btnExit2, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    bindKey(this, Qt::Key_F5, commandSlot([this] {
+                if (RzPanel1->isVisible())
+                    btnOkClick();
+            }));
+    bindKey(this, Qt::Key_F6, commandSlot([this] {
+                if (RzPanel2->isVisible())
+                    btnOK2Click();
+            }));
 }
 
 void TF_Sjql::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Sjql::FormActivate() {

@@ -2,7 +2,8 @@
 
 #include "admin/SkinLogic.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,16 +29,16 @@ TF_Skin::TF_Skin(QWidget* parent) : QDialog(parent) {
     layout->addLayout(row);
     layout->addSpacing(12);
     layout->addLayout(buttons);
-    connect(comSkin, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        if (!m_loading && !name.isEmpty())
-            ChangeSkin(name);
-    });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Skin::btnOKClick);
+    connect(comSkin, &QComboBox::currentTextChanged, this, commandSlot([this](const QString& name) {
+                if (!m_loading && !name.isEmpty())
+                    ChangeSkin(name);
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Skin::btnOKClick));
 }
 
 void TF_Skin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Skin::FormActivate() {

@@ -1,8 +1,9 @@
 #include "admin/Xtcs.h"
 
 #include "admin/XtcsLogic.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -66,10 +67,10 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : QDialog(parent) {
     layout->addWidget(cxPage, 1);
     layout->addLayout(buttons);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Xtcs::saveValue);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnDefault, &QPushButton::clicked, this, &TF_Xtcs::btnDefaultClick);
-    bindKey(this, Qt::Key_F5, [this] { saveValue(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Xtcs::saveValue));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(btnDefault, &QPushButton::clicked, this, commandSlot(this, &TF_Xtcs::btnDefaultClick));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { saveValue(); }));
 }
 
 QWidget* TF_Xtcs::buildCompanyPage() {
@@ -216,7 +217,7 @@ QWidget* TF_Xtcs::buildParameterPage() {
 
 void TF_Xtcs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Xtcs::FormActivate() {

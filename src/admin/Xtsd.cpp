@@ -3,9 +3,10 @@
 #include "admin/PasswordLogic.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
-#include "platform/Backdrop.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -58,14 +59,14 @@ TF_Xtsd::TF_Xtsd(QWidget* parent)
     layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Xtsd::btnOKClick);
-    connect(tpwd, &QLineEdit::returnPressed, this, &TF_Xtsd::btnOKClick);
-    bindKey(this, Qt::Key_F5, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Xtsd::btnOKClick));
+    connect(tpwd, &QLineEdit::returnPressed, this, commandSlot(this, &TF_Xtsd::btnOKClick));
+    bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
 void TF_Xtsd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Xtsd::FormActivate() {

@@ -9,9 +9,10 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "engine/Globals.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -25,9 +26,10 @@ TF_Ztgl::TF_Ztgl(QWidget* parent)
 
     btn_Backup = namedButton(this, QStringLiteral("btn_Backup"), QStringLiteral("备份恢复"));
     backupMenu = new QMenu(this);
-    backupMenu->addAction(QStringLiteral("备份帐套数据到文件(&Y)"), this, &TF_Ztgl::btnBackUpClick);
+    backupMenu->addAction(QStringLiteral("备份帐套数据到文件(&Y)"), this,
+                          commandSlot(this, &TF_Ztgl::btnBackUpClick));
     backupMenu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"), this,
-                          &TF_Ztgl::btnRestoreClick);
+                          commandSlot(this, &TF_Ztgl::btnRestoreClick));
     btn_Backup->setMenu(backupMenu);
 
     GridColumn name{QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 140};

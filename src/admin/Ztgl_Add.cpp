@@ -1,8 +1,9 @@
 #include "admin/Ztgl_Add.h"
 
 #include "admin/ZtglLogic.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent)
 
 void TF_Ztgl_Add::showEvent(QShowEvent* event) {
     AccountSetDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Ztgl_Add::FormActivate() {

@@ -1,8 +1,8 @@
 #include "admin/Ztgl_BackUp.h"
 
 #include "admin/ZtglLogic.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QDateTime>
 #include <QLineEdit>

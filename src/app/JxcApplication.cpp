@@ -1,9 +1,7 @@
 #include "app/JxcApplication.h"
 
-#include "dataaccess/DataModule.h"
-#include "dataaccess/DbError.h"
-#include "platform/ApplicationSetup.h"
-#include "platform/Prompt.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/ApplicationSetup.h"
 
 JxcApplication::JxcApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("jxc"));
@@ -12,20 +10,12 @@ JxcApplication::JxcApplication(int& argc, char** argv) : QApplication(argc, argv
 }
 
 bool JxcApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DbError& e) {
-        handleError(e);
-    } catch (const std::bad_alloc&) {
-        handleError(DbError(QStringLiteral("内存不足，操作没有完成！")));
-    } catch (const std::exception& e) {
-        handleError(DbError(QString::fromUtf8(e.what())));
-    }
-    return false;
+    // The last resort behind the command guard of every handler.
+    bool handled = false;
+    runCommand([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void JxcApplication::handleError(const DbError& error) {
-    if (TF_DataModule::ApplicationEvents1Exception(error, appPrompt()) ==
-        TF_DataModule::ErrorOutcome::Quit)
-        std::exit(1);
+    reportCommandError(error);
 }

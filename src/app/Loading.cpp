@@ -1,8 +1,9 @@
 #include "app/Loading.h"
 
 #include "dataaccess/ProductInfo.h"
-#include "platform/Backdrop.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -43,17 +44,19 @@ TF_Loading::TF_Loading(QWidget* parent)
     layout->addStretch();
     layout->addWidget(lMsg);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TF_Loading::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, commandSlot(this, &TF_Loading::Timer1Timer));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 void TF_Loading::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
+    runCommand([&] {
+        if (!m_activated) {
+            m_activated = true;
+            FormActivate();
+        }
+    });
 }
 
 void TF_Loading::FormActivate() {

@@ -8,9 +8,10 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
-#include "platform/Backdrop.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/Backdrop.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,18 +109,18 @@ TF_Login::TF_Login(Prompt& prompt, QWidget* parent)
     outer->addWidget(new LoginPicture(this));
     outer->addLayout(right);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Login::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TF_Login::btnCancelClick);
-    connect(comZt, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_loginLoading == QLatin1String("0"))
-            setAdminValue();
-    });
-    connect(comAdmin, &QComboBox::currentIndexChanged, this, &TF_Login::setPwd);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Login::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &TF_Login::btnCancelClick));
+    connect(comZt, &QComboBox::currentIndexChanged, this, commandSlot([this] {
+                if (m_loginLoading == QLatin1String("0"))
+                    setAdminValue();
+            }));
+    connect(comAdmin, &QComboBox::currentIndexChanged, this, commandSlot(this, &TF_Login::setPwd));
 }
 
 void TF_Login::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Login::FormActivate() {
@@ -243,14 +244,16 @@ void TF_Login::btnCancelClick() {
 }
 
 void TF_Login::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_Escape:
-        btnCancelClick();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    runCommand([&] {
+        switch (event->key()) {
+        case Qt::Key_F5:
+            btnOKClick();
+            return;
+        case Qt::Key_Escape:
+            btnCancelClick();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+        }
+    });
 }

@@ -12,6 +12,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
@@ -152,13 +153,14 @@ TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
         armBackupTimer();
     };
     // A window may have changed the backup settings (the backup window's save).
-    connect(m_commands, &CommandRunner::windowShown, this, &TF_MainForm::armBackupTimer);
+    connect(m_commands, &CommandRunner::windowShown, this,
+            commandSlot(this, &TF_MainForm::armBackupTimer));
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TF_MainForm::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, commandSlot(this, &TF_MainForm::Timer1Timer));
     TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
-    connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::TimerBackUpTimer);
+    connect(TimerBackUp, &QTimer::timeout, this, commandSlot(this, &TF_MainForm::TimerBackUpTimer));
 
     auto* central = new Background(this);
     auto* outer = new QVBoxLayout(central);
@@ -212,11 +214,12 @@ TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
     buildStatusBar();
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &TF_MainForm::openHelpFile);
+    connect(f1, &QShortcut::activated, this, commandSlot(this, &TF_MainForm::openHelpFile));
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, [this] { m_commands->run(kCmdScreenLock); });
+    connect(f2, &QShortcut::activated, this,
+            commandSlot([this] { m_commands->run(kCmdScreenLock); }));
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(esc, &QShortcut::activated, this, commandSlot(this, &QWidget::close));
 
     menuBtnClick(1);
     resize(1200, 760);
@@ -245,7 +248,7 @@ QToolButton* TF_MainForm::makeCommandButton(const QString& name, QSize tile, int
     }
     b->setIconSize(tile);
     b->setEnabled(m_commands->isAvailable(name));
-    connect(b, &QToolButton::clicked, this, [this, name] { m_commands->run(name); });
+    connect(b, &QToolButton::clicked, this, commandSlot([this, name] { m_commands->run(name); }));
     m_buttons.insert(name, b);
     return b;
 }
@@ -300,7 +303,8 @@ QWidget* TF_MainForm::buildLeftRail() {
             "QToolButton:hover { background: rgba(255,255,255,40); }"
             "QToolButton:checked { background: rgba(255,255,255,70); font-weight: bold; }"));
         const int panelNo = i + 1;
-        connect(b, &QToolButton::clicked, this, [this, panelNo] { menuBtnClick(panelNo); });
+        connect(b, &QToolButton::clicked, this,
+                commandSlot([this, panelNo] { menuBtnClick(panelNo); }));
         m_panelButtons.insert(panelNo, b);
         layout->addWidget(b);
     }
@@ -480,9 +484,10 @@ void TF_MainForm::TimerBackUpTimer() {
 }
 
 void TF_MainForm::switchOperator() {
-    dialogMode = QStringLiteral("hb");
-    const int result = m_login->exec();
-    dialogMode.clear();
+    const int result = [this] {
+        const ScopedHandoff mode(dialogMode, QStringLiteral("hb"));
+        return m_login->exec();
+    }();
     if (m_login->endRequested() || m_login->loginAccepted() != QLatin1String("1")) {
         endProgram();
         return;

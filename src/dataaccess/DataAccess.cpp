@@ -8,6 +8,7 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
+#include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -413,6 +414,7 @@ void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& require
 
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
+    installWalWriteBuffer();
     closeConnection(connectionName);
     if (mustExist)
         checkUsable(path);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/PendingRowValues.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -81,6 +82,7 @@ DirectStatement::DirectStatement(const QString& sql) : m_sql(sql) {
         text.append(u'?');
         i = j - 1;
     }
+    m_readsPending = sql.contains(QLatin1String("pending_value("));
     m_query = std::make_unique<QSqlQuery>(QSqlDatabase::database(kWorkConnection, false));
     m_query->setForwardOnly(false);
     if (!m_query->prepare(text))
@@ -106,6 +108,8 @@ void DirectStatement::fail() const {
 }
 
 void DirectStatement::execServer() {
+    if (m_readsPending)
+        stagePendingValues();
     for (int i = 0; i < m_placeholders.size(); ++i)
         m_query->bindValue(i, m_values.at(m_placeholders.at(i)));
     if (!m_query->exec())
@@ -144,10 +148,20 @@ DirectStatement& DirectStatement::bind(int index, qint64 value) {
 
 DirectStatement& DirectStatement::bind(int index, const QString& value) {
     if (m_query) {
-        m_values[index] = value;
+        // Text, never null, as SQLite binds it (an empty text stays an empty text).
+        m_values[index] = value.isNull() ? QStringLiteral("") : value;
         return *this;
     }
     const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+DirectStatement& DirectStatement::bindText(int index, QByteArrayView utf8) {
+    if (m_query) {
+        m_values[index] = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+        return *this;
+    }
     sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     return *this;
 }
@@ -218,6 +232,17 @@ QString DirectStatement::text(int column) const {
         return m_query->value(column).toString();
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView DirectStatement::utf8(int column) const {
+    if (m_query) {
+        if (m_bytes.size() <= column)
+            m_bytes.resize(column + 1);
+        m_bytes[column] = m_query->value(column).toString().toUtf8();
+        return m_bytes.at(column);
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, column));
 }
 
 bool DirectStatement::textIs(int column, const char* ascii) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -29,6 +30,8 @@ public:
     DirectStatement& bind(int index, qint64 value);
     DirectStatement& bind(int index, int value) { return bind(index, qint64(value)); }
     DirectStatement& bind(int index, const QString& value);
+    // Text given as its UTF-8 bytes (as utf8() reads it).
+    DirectStatement& bindText(int index, QByteArrayView utf8);
     DirectStatement& bindNull(int index);
 
     // The next row of a select; false after the last one (the statement is then reset).
@@ -42,6 +45,8 @@ public:
     double real(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const;
+    // A text column as its UTF-8 bytes, valid until the statement moves on.
+    QByteArrayView utf8(int column) const;
     // True when the column holds exactly this ASCII text, compared without case.
     bool textIs(int column, const char* ascii) const;
 
@@ -62,6 +67,8 @@ private:
     QList<int> m_placeholders;
     QVariantList m_values;
     bool m_ran = false;
+    bool m_readsPending = false;       // reads pending_value(): staged first
+    mutable QList<QByteArray> m_bytes; // the texts utf8() handed out, by column
 };
 
 // Finalizes the connection's direct statements; closeConnection calls it before closing.

@@ -6,6 +6,7 @@
 #include "dataaccess/SqlFunctions.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -15,21 +16,48 @@ QHash<qint64, PendingRowValues::Values>& pending() {
     return values;
 }
 
+// The row asked for last: an update asks for each column of one row in turn.
+struct LastAsked {
+    qint64 id = 0;
+    const PendingRowValues::Values* values = nullptr;
+    bool valid = false;
+};
+
+LastAsked& lastAsked() {
+    static LastAsked last;
+    return last;
+}
+
+const PendingRowValues::Values* valuesOf(qint64 id) {
+    LastAsked& last = lastAsked();
+    if (!last.valid || last.id != id) {
+        const auto& values = pending();
+        const auto it = values.constFind(id);
+        last = {id, it != values.cend() ? &*it : nullptr, true};
+    }
+    return last.values;
+}
+
+// Whether the server's copy of the values is behind the batch.
+bool& stagedBehind() {
+    static bool behind = true;
+    return behind;
+}
+
 bool& batchActive() {
     static bool active = false;
     return active;
 }
 
 void pendingValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto& values = pending();
-    const auto it = values.constFind(sqlite3_value_int64(argv[0]));
+    const PendingRowValues::Values* values = valuesOf(sqlite3_value_int64(argv[0]));
     const int column = sqlite3_value_int(argv[1]);
     if (column < 0)
-        sqlite3_result_int(ctx, it != values.cend() ? 1 : 0);
-    else if (it == values.cend() || column >= PendingRowValues::kMaxColumns)
+        sqlite3_result_int(ctx, values ? 1 : 0);
+    else if (!values || column >= PendingRowValues::kMaxColumns || std::isnan((*values)[column]))
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_double(ctx, (*it)[column]);
+        sqlite3_result_double(ctx, (*values)[column]);
 }
 
 // Registered on every connection the data module opens from then on; the data module
@@ -50,31 +78,43 @@ PendingRowValues::PendingRowValues() {
         throw DbError(QStringLiteral("pending_value: a batch is already active"));
     batchActive() = true;
     pending().clear();
+    lastAsked() = {};
 }
 
 PendingRowValues::~PendingRowValues() {
     pending().clear();
+    lastAsked() = {};
+    stagedBehind() = true;
     batchActive() = false;
 }
 
 void PendingRowValues::set(qint64 id, const Values& values) {
     pending().insert(id, values);
+    lastAsked() = {};
+    stagedBehind() = true;
+}
+
+void PendingRowValues::clear() {
+    pending().clear();
+    lastAsked() = {};
+    stagedBehind() = true;
 }
 
 bool PendingRowValues::isEmpty() const {
     return pending().isEmpty();
 }
 
-namespace {
-
-// A server reads the values from a temporary table of the session, filled here in batches.
-void stageOnServer() {
+void stagePendingValues() {
+    if (!onServer(kWorkConnection) || !stagedBehind())
+        return;
     execSql(QStringLiteral("create temporary table if not exists jxc_pending "
                            "(id bigint primary key, v double precision[])"));
     execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
-    constexpr int kBatch = 200;
-    const QString value = QStringLiteral("cast(? as double precision)");
-    const QString row = QStringLiteral("(?,array[%1,%1,%1,%1,%1])").arg(value);
+    constexpr int kBatch = 100;
+    QStringList values;
+    for (int i = 0; i < PendingRowValues::kMaxColumns; ++i)
+        values << QStringLiteral("cast(? as double precision)");
+    const QString row = QStringLiteral("(?,array[%1])").arg(values.join(QLatin1Char(',')));
     QVariantList binds;
     int rows = 0;
     const auto flush = [&] {
@@ -89,25 +129,23 @@ void stageOnServer() {
         binds.clear();
         rows = 0;
     };
-    const auto& values = pending();
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    const auto& all = pending();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
         binds << it.key();
         for (double v : *it)
-            binds << v;
+            binds << (std::isnan(v) ? QVariant() : QVariant(v)); // NaN reads as null
         if (++rows == kBatch)
             flush();
     }
     flush();
+    stagedBehind() = false;
 }
-
-} // namespace
 
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
                              const QVariantList& binds) {
     if (isEmpty())
         return;
-    if (onServer(kWorkConnection))
-        stageOnServer();
+    stagePendingValues();
     QSqlQuery& q =
         cachedQuery(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
                         .arg(table, assignments, range));

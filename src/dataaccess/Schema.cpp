@@ -134,14 +134,50 @@ const TableDef& catalogTable() {
     return def;
 }
 
-QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind) {
-    QStringList cols{QStringLiteral("\"id\" ") + columnType(kind, QStringLiteral("Counter"))};
-    for (const ColumnDef& c : def.columns)
-        cols.append(QStringLiteral("\"%1\" %2").arg(c.name, columnType(kind, c.type)));
-    return QStringLiteral("create table \"%1\" (%2)").arg(tableName, cols.join(QLatin1Char(',')));
+namespace {
+
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-namespace {
+// The create statement of a table on a server: a clustered table is a plain one there, its
+// key an index of its own, its key columns never null (see createTable).
+QString createServerSql(const TableDef& def, const QString& tableName) {
+    QStringList cols{QStringLiteral("\"id\" ") +
+                     columnType(DbKind::Server, QStringLiteral("Counter"))};
+    for (const ColumnDef& c : def.columns)
+        cols.append(
+            quotedName(c.name) + QLatin1Char(' ') + columnType(DbKind::Server, c.type) +
+            (def.clusterKey.contains(c.name) ? QStringLiteral(" not null default ''") : QString()));
+    return QStringLiteral("create table %1 (%2)")
+        .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
+}
+
+// The create statement of `def` under tableName; a clustered table's ids come from the counter
+// of `counterName`.
+QString createSql(const TableDef& def, const QString& tableName, const QString& counterName) {
+    const bool clustered = !def.clusterKey.isEmpty();
+    QStringList cols{
+        clustered
+            ? QStringLiteral("\"id\" INTEGER NOT NULL DEFAULT (next_id('%1'))").arg(counterName)
+            : QStringLiteral("\"id\" ") + sqliteType(QStringLiteral("Counter"))};
+    for (const ColumnDef& c : def.columns) {
+        QString column = quotedName(c.name) + QLatin1Char(' ') + sqliteType(c.type);
+        if (def.clusterKey.contains(c.name))
+            column += QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT ''");
+        cols.append(column);
+    }
+    if (!clustered)
+        return QStringLiteral("create table %1 (%2)")
+            .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
+    QStringList key;
+    for (const QString& k : def.clusterKey)
+        key << quotedName(k);
+    key << QStringLiteral("\"id\"");
+    cols.append(QStringLiteral("primary key (%1)").arg(key.join(QLatin1Char(','))));
+    return QStringLiteral("create table %1 (%2) without rowid")
+        .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
+}
 
 void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
     for (int i = 0; i < def.indexes.size(); ++i)
@@ -152,7 +188,52 @@ void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
                 .arg(def.indexes.at(i), ifMissing ? QStringLiteral("if not exists ") : QString()));
 }
 
+// sqlite_sequence, where SQLite keeps the counters of rowid tables, exists once a table with
+// one was made; a clustered table keeps its counter there too.
+void ensureSequenceTable() {
+    if (tableExists(QStringLiteral("sqlite_sequence")))
+        return;
+    execSql(QStringLiteral("create table \"jxc_sequence_seed\" (id integer primary key "
+                           "autoincrement)"));
+    execSql(QStringLiteral("drop table \"jxc_sequence_seed\""));
+}
+
+// A clustered table's counter, starting at lastId, and the trigger that moves it on past
+// every id inserted.
+void createCounter(const QString& name, qint64 lastId) {
+    ensureSequenceTable();
+    execSql(QStringLiteral("delete from sqlite_sequence where name=?"), {name});
+    execSql(QStringLiteral("insert into sqlite_sequence (name,seq) values (?,?)"), {name, lastId});
+    execSql(QStringLiteral("create trigger \"tr_%1_id\" after insert on \"%1\" begin "
+                           "update sqlite_sequence set seq=new.id where name='%1' and "
+                           "seq<new.id; end")
+                .arg(name));
+}
+
+// A clustered table's key on a server: an index in key order, and a trigger that writes an
+// empty text for a null key column, as the file's key columns do.
+void createServerKey(const TableDef& def, const QString& name) {
+    execSql(QStringLiteral("create index %1 on %2 (%3,\"id\")")
+                .arg(quotedName(QStringLiteral("ix_%1_key").arg(name)), quotedName(name),
+                     def.clusterKey.join(QLatin1Char(','))));
+    QString body;
+    for (const QString& k : def.clusterKey)
+        body += QStringLiteral("new.%1 := coalesce(new.%1, ''); ").arg(k);
+    execSql(QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin %2return new; end $$")
+                .arg(quotedName(QStringLiteral("jxc_keys_%1").arg(name)), body));
+    execSql(QStringLiteral("create trigger %1 before insert or update on %2 for each row "
+                           "execute function %3()")
+                .arg(quotedName(QStringLiteral("tr_%1_keys").arg(name)), quotedName(name),
+                     quotedName(QStringLiteral("jxc_keys_%1").arg(name))));
+}
+
 } // namespace
+
+QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind) {
+    return kind == DbKind::Server ? createServerSql(def, tableName)
+                                  : createSql(def, tableName, tableName);
+}
 
 void createMissingIndexes() {
     for (const TableDef& def : accountSetTables())
@@ -163,12 +244,66 @@ void createMissingIndexes() {
 void createTable(const TableDef& def, const QString& suffix) {
     const QString name = def.name + suffix;
     dropTableIfExists(name);
-    execSql(createTableSql(def, name, dbKind(kWorkConnection)));
+    const bool server = onServer(kWorkConnection);
+    execSql(createTableSql(def, name, server ? DbKind::Server : DbKind::File));
     createIndexes(def, name, false);
+    if (!def.clusterKey.isEmpty()) {
+        if (server)
+            createServerKey(def, name);
+        else
+            createCounter(name, 0);
+    }
     for (const QString& seed : def.seeds)
         execSql(seed);
     if (def.dynamicSeed)
         def.dynamicSeed();
+}
+
+bool storedAsDefined(const TableDef& def) {
+    if (onServer(kWorkConnection))
+        return tableExists(def.name); // a server keeps no other layout of a table
+    const QString sql = getScalar(
+        QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {def.name});
+    if (sql.isEmpty())
+        return false;
+    return sql.contains(QStringLiteral("without rowid"), Qt::CaseInsensitive) ==
+           !def.clusterKey.isEmpty();
+}
+
+void rebuildTable(const TableDef& def) {
+    Transaction tx;
+    const QString name = def.name;
+    const QString building = name + QStringLiteral("_rebuilt");
+    const QSqlRecord present = QSqlDatabase::database(kWorkConnection, false).record(name);
+    QStringList columns{QStringLiteral("\"id\"")};
+    for (const ColumnDef& c : def.columns)
+        if (present.contains(c.name))
+            columns << quotedName(c.name);
+    QStringList order;
+    for (const QString& k : def.clusterKey)
+        order << quotedName(k);
+    order << QStringLiteral("\"id\"");
+    const QString counter =
+        getScalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
+                                 "name=?),0),coalesce((select max(id) from %1),0))")
+                      .arg(quotedName(name)),
+                  {name});
+
+    dropTableIfExists(building);
+    execSql(createSql(def, building, name));
+    execSql(QStringLiteral("insert into %1 (%3) select %3 from %2 order by %4")
+                .arg(quotedName(building), quotedName(name), columns.join(QLatin1Char(',')),
+                     order.join(QLatin1Char(','))));
+    execSql(QStringLiteral("drop table %1").arg(quotedName(name)));
+    execSql(
+        QStringLiteral("alter table %1 rename to %2").arg(quotedName(building), quotedName(name)));
+    createIndexes(def, name, false);
+    if (!def.clusterKey.isEmpty())
+        createCounter(name, counter.toLongLong());
+    // The planner's statistics of the old table went with it; a sample gives them again.
+    execSql(QStringLiteral("pragma analysis_limit=1000"));
+    execSql(QStringLiteral("analyze %1").arg(quotedName(name)));
+    tx.commit();
 }
 
 void createTable(const QString& name, const QString& suffix) {

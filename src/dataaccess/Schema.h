@@ -23,6 +23,11 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList seeds;   // statements, run in order on the plain table
     QStringList indexes; // column lists, "g_sn,ck_sn"
+    // When set, the columns whose order (then id's) the rows are stored in: the table keeps
+    // no rowid, so the rows of one key value sit together in the file. The key columns hold
+    // '' for a missing value; id is given the next number by next_id(table) as a rowid
+    // table's counter would be (never one that was used before).
+    QStringList clusterKey;
     // Seed rows whose values are only known at run time (the company row).
     std::function<void()> dynamicSeed;
 };
@@ -51,6 +56,12 @@ QStringList missingSchemaParts(const QString& connection);
 
 // The create statement of a table under the given name, for a database of that kind.
 QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind = DbKind::File);
+// Whether the table is stored as its definition says (a clustered table keeps no rowid).
+bool storedAsDefined(const TableDef& def);
+// Puts a table into its definition's layout: its rows, ids included, copied in key order into
+// a new table that takes its place with its indexes; the id counter goes on from the old one.
+// Columns the old table lacks are left empty.
+void rebuildTable(const TableDef& def);
 
 // Drops, creates and seeds one table on the working connection.
 void createTable(const TableDef& def, const QString& suffix = {});

@@ -2,8 +2,11 @@
 
 #include "platform/Numeric.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace {
@@ -45,6 +48,44 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundTo(sqlite3_value_double(argv[0]), decimals));
 }
 
+// The first value of a one-row select on the function's own connection.
+bool firstInteger(sqlite3* db, const QByteArray& sql, const QByteArray& bound, sqlite3_int64* out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        return false;
+    if (!bound.isNull())
+        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    *out = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// next_id(table): the id of a new row of a table kept without a rowid, as a rowid table's
+// counter gives it: one past the highest id the table ever had (its sqlite_sequence entry,
+// which the table's insert trigger moves on) and past every id it holds. Like an insert
+// into a rowid table, it leaves the new id as the connection's last inserted rowid.
+void fnNextId(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray table(name ? name : "");
+    for (const char c : table)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) {
+            sqlite3_result_error(ctx, "next_id: not a table name", -1);
+            return;
+        }
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_int64 counter = 0, highest = 0;
+    if (table.isEmpty() ||
+        !firstInteger(db, "select seq from sqlite_sequence where name=?", table, &counter) ||
+        !firstInteger(db, "select max(id) from \"" + table + "\"", QByteArray(), &highest)) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    const sqlite3_int64 id = std::max(counter, highest) + 1;
+    sqlite3_set_last_insert_rowid(db, id);
+    sqlite3_result_int64(ctx, id);
+}
+
 } // namespace
 
 void addSqlFunctionRegistrar(std::function<void(sqlite3*)> registrar) {
@@ -56,6 +97,8 @@ void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "isnumeric", 1, flags, nullptr, fnIsNumeric, nullptr, nullptr);
     sqlite3_create_function(db, "jround", 1, flags, nullptr, fnRound, nullptr, nullptr);
     sqlite3_create_function(db, "jround", 2, flags, nullptr, fnRound, nullptr, nullptr);
+    sqlite3_create_function(db, "next_id", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, fnNextId,
+                            nullptr, nullptr);
     for (const auto& r : registrars())
         r(db);
 }

@@ -1,8 +1,9 @@
 #include "documents/AuditConfirmDialog.h"
 
 #include "documents/DocWidgets.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,8 +46,8 @@ AuditConfirmDialog::AuditConfirmDialog(QWidget* parent)
     layout->addWidget(m_box);
     layout->addLayout(m_edit);
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, &AuditConfirmDialog::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &AuditConfirmDialog::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void AuditConfirmDialog::addInfo(int row, int column, const QString& caption, QLabel* value) {
@@ -85,9 +86,11 @@ void AuditConfirmDialog::btnOKClick() {
 }
 
 void AuditConfirmDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F5) {
+            btnOKClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }

@@ -1,5 +1,6 @@
 #include "documents/DocDateField.h"
 
+#include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 
@@ -13,12 +14,12 @@ namespace {} // namespace
 
 DocDateField::DocDateField(QDateEdit* edit, std::function<QDate()> fallback)
     : QObject(edit), m_edit(edit), m_fallback(std::move(fallback)) {
-    connect(edit, &QDateEdit::dateChanged, this, [this] {
-        if (!m_quiet)
-            emit changed();
-    });
+    connect(edit, &QDateEdit::dateChanged, this, commandSlot([this] {
+                if (!m_quiet)
+                    emit changed();
+            }));
     connect(edit->calendarWidget(), &QCalendarWidget::clicked, this,
-            [this] { QTimer::singleShot(0, this, &DocDateField::closedUp); });
+            commandSlot([this] { QTimer::singleShot(0, this, &DocDateField::closedUp); }));
     edit->installEventFilter(this);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Prompt;
+enum class UnpostOutcome;
 
 // The stock document windows (purchase receipts and returns, sales and customer returns,
 // stocktakes, transfers, losses and overflows, requisitions and department returns,
@@ -250,8 +251,8 @@ struct DocKind {
     // The audit of one pending document with its stored amounts (checkDj), chosen by its
     // header row; answers the number posted, '' when nothing was posted.
     std::function<QString(qint64 headerId)> auditOne;
-    // The un-audit of one audited document (asks its own question, sets unpostResult).
-    std::function<void(const QString& number, Prompt& prompt)> unpost;
+    // The un-audit of one audited document (asks its own question).
+    std::function<UnpostOutcome(const QString& number, Prompt& prompt)> unpost;
     // Recomputes a pending header's amounts from its lines after a change of them.
     std::function<void(const QString& number)> recomputePendingHeader;
     // The picker's stock test of goods collected without the line dialog: true when the goods

@@ -3,7 +3,7 @@
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
 #include "platform/Prompt.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/report/Report.h"
 
 bool canSeeKindPrices(const DocKind& kind) {
     return kind.priceRight == PriceRight::Purchase ? canSeePurchasePrice : canSeeSalesPrice;

@@ -5,8 +5,8 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
-#include "platform/NumberEdit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QEvent>
 #include <QLabel>

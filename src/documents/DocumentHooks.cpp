@@ -2,11 +2,11 @@
 
 #include "documents/DocWidgets.h"
 
-#include "masterdata/GoodsEditor.h"
-#include "masterdata/PartnerEdit.h"
-#include "masterdata/Spxxgl_Add.h"
-#include "masterdata/User2.h"
-#include "masterdata/UserLogic.h"
+#include "masterdata/employees/User2.h"
+#include "masterdata/employees/UserLogic.h"
+#include "masterdata/goods/GoodsEditor.h"
+#include "masterdata/goods/Spxxgl_Add.h"
+#include "masterdata/partners/PartnerEdit.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -10,18 +10,19 @@
 #include "documents/DocSave.h"
 #include "documents/DocumentHooks.h"
 #include "documents/LineDialog.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportExport.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
+#include "platform/widgets/report/ReportExport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -69,7 +70,8 @@ DocumentWindow::DocumentWindow(const DocKind& kind, const DocWindowSpec& desc, Q
     buildEntryTab();
     buildPendingTab();
     buildQueryTab();
-    connect(cxPage, &QTabWidget::currentChanged, this, &DocumentWindow::cxPageChange);
+    connect(cxPage, &QTabWidget::currentChanged, this,
+            commandSlot(this, &DocumentWindow::cxPageChange));
     resize(1100, 700);
 }
 
@@ -196,54 +198,71 @@ void DocumentWindow::buildEntryTab() {
 
     if (tParty) {
         RzPanelGhs = new PartyPanel(m_spec.entryPanel, cxTab1);
-        connect(RzPanelGhs, &PartyPanel::chosen, this,
-                [this](const QString& sn, const QString& name) { setParty(sn, name); });
-        connect(RzPanelGhs, &PartyPanel::addRequested, this, &DocumentWindow::btnGhsAddClick);
-        connect(RzPanelGhs, &PartyPanel::modifyRequested, this, &DocumentWindow::btnGhsModiClick);
+        connect(
+            RzPanelGhs, &PartyPanel::chosen, this,
+            commandSlot([this](const QString& sn, const QString& name) { setParty(sn, name); }));
+        connect(RzPanelGhs, &PartyPanel::addRequested, this,
+                commandSlot(this, &DocumentWindow::btnGhsAddClick));
+        connect(RzPanelGhs, &PartyPanel::modifyRequested, this,
+                commandSlot(this, &DocumentWindow::btnGhsModiClick));
         // Every key released in the field (but Esc and F5) shows the panel filtered by it;
         // text pasted with the mouse too.
         tParty->installEventFilter(this);
         connect(tParty, &QLineEdit::textEdited, this,
-                [this](const QString& text) { ghsFilter(text.trimmed()); });
-        connect(btnSeleGhs, &QToolButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
+                commandSlot([this](const QString& text) { ghsFilter(text.trimmed()); }));
+        connect(btnSeleGhs, &QToolButton::clicked, this,
+                commandSlot(this, &DocumentWindow::btnSeleGhsClick));
     }
 
     m_dateField = new DocDateField(dateCg, [] { return QDate::currentDate(); });
-    connect(m_dateField, &DocDateField::changed, this, &DocumentWindow::dateCgChange);
-    connect(m_dateField, &DocDateField::closedUp, this, &DocumentWindow::dateCgCloseUp);
-    connect(m_dateField, &DocDateField::left, this, &DocumentWindow::dateCgExit);
-    connect(tSptm, &QLineEdit::returnPressed, this, &DocumentWindow::tSptmKeyDown);
+    connect(m_dateField, &DocDateField::changed, this,
+            commandSlot(this, &DocumentWindow::dateCgChange));
+    connect(m_dateField, &DocDateField::closedUp, this,
+            commandSlot(this, &DocumentWindow::dateCgCloseUp));
+    connect(m_dateField, &DocDateField::left, this, commandSlot(this, &DocumentWindow::dateCgExit));
+    connect(tSptm, &QLineEdit::returnPressed, this,
+            commandSlot(this, &DocumentWindow::tSptmKeyDown));
     connect(btnPanelClose, &QToolButton::clicked, RzPanel_Tm, &QWidget::hide);
-    connect(btnAddOld, &QPushButton::clicked, this, &DocumentWindow::btnAddOldClick);
-    connect(btnAddNew, &QPushButton::clicked, this, &DocumentWindow::btnAddNewClick);
-    connect(btnModi, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
-    connect(btnDel, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
-    connect(btnInOut, &QPushButton::clicked, this, &DocumentWindow::btnInOutClick);
-    connect(btnPrin_W, &QAction::triggered, this, &DocumentWindow::btnPrin_WClick);
-    connect(btnPrin_X, &QAction::triggered, this, &DocumentWindow::btnPrin_XClick);
-    connect(btnUser, &QToolButton::clicked, this, &DocumentWindow::btnUserClick);
-    connect(btnOK, &QPushButton::clicked, this, &DocumentWindow::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &DocumentWindow::btnCancelClick);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
-    connect(cxGridView, &DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
-        btnRPanel->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
-                                                   : QStringLiteral("显示条码输入面板(&Z)"));
-        entryPopup->popup(at);
-    });
-    connect(btnRAdd, &QAction::triggered, this, &DocumentWindow::btnAddOldClick);
-    connect(btnRModi, &QAction::triggered, this, &DocumentWindow::btnModiClick);
-    connect(btnRDel, &QAction::triggered, this, &DocumentWindow::btnDelClick);
+    connect(btnAddOld, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnAddOldClick));
+    connect(btnAddNew, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnAddNewClick));
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnModiClick));
+    connect(btnDel, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnDelClick));
+    connect(btnInOut, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnInOutClick));
+    connect(btnPrin_W, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btnPrin_WClick));
+    connect(btnPrin_X, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btnPrin_XClick));
+    connect(btnUser, &QToolButton::clicked, this, commandSlot(this, &DocumentWindow::btnUserClick));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnCancelClick));
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this,
+            commandSlot([this](int) { btnModiClick(); }));
+    connect(
+        cxGridView, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& at) {
+            btnRPanel->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
+                                                       : QStringLiteral("显示条码输入面板(&Z)"));
+            entryPopup->popup(at);
+        }));
+    connect(btnRAdd, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnAddOldClick));
+    connect(btnRModi, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnModiClick));
+    connect(btnRDel, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnDelClick));
     connect(btnRPanel, &QAction::triggered, this,
-            [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+            commandSlot([this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); }));
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Opened by the main window: a new document. The window's own dialogs closing shows
-    // nothing again, so they keep the document on screen.
-    if (!event->spontaneous())
-        FormActivate();
-    placeOverlays();
+    runCommand([&] {
+        // Opened by the main window: a new document. The window's own dialogs closing shows
+        // nothing again, so they keep the document on screen.
+        if (!event->spontaneous())
+            FormActivate();
+        placeOverlays();
+    });
 }
 
 void DocumentWindow::FormActivate() {
@@ -491,10 +510,9 @@ void DocumentWindow::btnInOutClick() {
 }
 
 void DocumentWindow::btnUserClick() {
-    pickerCaller = m_spec.handlerCaller;
+    const ScopedHandoff caller(pickerCaller, m_spec.handlerCaller);
     if (documentHooks().pickHandler)
         documentHooks().pickHandler(this, m_spec.handlerCaller, *comUser);
-    pickerCaller.clear();
 }
 
 SaveInput DocumentWindow::saveInput() const {
@@ -597,8 +615,10 @@ bool DocumentWindow::FormClose() {
 }
 
 void DocumentWindow::reject() {
-    if (FormClose())
-        QDialog::reject();
+    runCommand([&] {
+        if (FormClose())
+            QDialog::reject();
+    });
 }
 
 void DocumentWindow::ghsFilter(const QString& text) {
@@ -632,51 +652,53 @@ void DocumentWindow::btnGhsModiClick() {
 }
 
 void DocumentWindow::keyPressEvent(QKeyEvent* event) {
-    const int tab = cxPage->currentIndex();
-    const bool entryPanel = RzPanelGhs && RzPanelGhs->isVisible();
-    const bool tabPanel = RzPanel_Ghs2 && RzPanel_Ghs2->isVisible();
-    switch (event->key()) {
-    case Qt::Key_F9:
-        if (entryPanel)
-            btnGhsModiClick();
-        else if (tab == 0)
-            btnAddNewClick();
-        return;
-    case Qt::Key_F5:
-        if (entryPanel && !m_spec.f5SavesOverPartyPanel)
-            RzPanelGhs->take();
-        else if (tabPanel)
-            RzPanel_Ghs2->take();
-        else
-            btnOKClick();
-        return;
-    case Qt::Key_F2:
-        if (tab == 0)
-            btnAddOldClick();
-        else if (tab == 1)
-            btnSearch2Click();
-        else if (m_spec.f2SearchesQuery)
-            btnSearch3Click();
-        return;
-    case Qt::Key_Escape:
-        if (entryPanel)
-            RzPanelGhs->hide();
-        else if (tabPanel)
-            RzPanel_Ghs2->hide();
-        else
-            reject();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        const int tab = cxPage->currentIndex();
+        const bool entryPanel = RzPanelGhs && RzPanelGhs->isVisible();
+        const bool tabPanel = RzPanel_Ghs2 && RzPanel_Ghs2->isVisible();
+        switch (event->key()) {
+        case Qt::Key_F9:
+            if (entryPanel)
+                btnGhsModiClick();
+            else if (tab == 0)
+                btnAddNewClick();
+            return;
+        case Qt::Key_F5:
+            if (entryPanel && !m_spec.f5SavesOverPartyPanel)
+                RzPanelGhs->take();
+            else if (tabPanel)
+                RzPanel_Ghs2->take();
+            else
+                btnOKClick();
+            return;
+        case Qt::Key_F2:
+            if (tab == 0)
+                btnAddOldClick();
+            else if (tab == 1)
+                btnSearch2Click();
+            else if (m_spec.f2SearchesQuery)
+                btnSearch3Click();
+            return;
+        case Qt::Key_Escape:
+            if (entryPanel)
+                RzPanelGhs->hide();
+            else if (tabPanel)
+                RzPanel_Ghs2->hide();
+            else
+                reject();
+            return;
+        default:
+            break;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tParty && event->type() == QEvent::KeyRelease && tParty->isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Escape && key != Qt::Key_F5)
-            ghsFilter(tParty->text().trimmed());
+            runCommand([this] { ghsFilter(tParty->text().trimmed()); });
     }
     if (watched == comUser) {
         if (event->type() == QEvent::FocusIn)

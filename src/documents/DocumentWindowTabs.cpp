@@ -6,15 +6,17 @@
 #include "documents/DocPrint.h"
 #include "documents/DocumentWindow.h"
 #include "documents/LineDialog.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
+#include "engine/Unposting.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -97,7 +99,7 @@ void DocumentWindow::buildPendingTab() {
     if (m_spec.tabExitButtons) {
         btn_Exit = namedButton(cxTab2, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
         search->addWidget(btn_Exit);
-        connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+        connect(btn_Exit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     }
     tab->addLayout(search);
 
@@ -139,73 +141,90 @@ void DocumentWindow::buildPendingTab() {
 
     if (tGhsName && m_spec.tabPartyPanels) {
         RzPanel_Ghs2 = new PartyPanel(m_spec.tabPanel, this);
-        connect(RzPanel_Ghs2, &PartyPanel::chosen, this, [this](const QString&, const QString& n) {
-            QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
-            if (field) {
-                field->blockSignals(true);
-                field->setText(n);
-                field->blockSignals(false);
-            }
-            if (cxPage->currentIndex() == 2)
-                btnSearch3Click();
-            else
-                btnSearch2Click();
-        });
-        connect(RzPanel_Ghs2, &PartyPanel::markerChosen, this, [this](const QString& marker) {
-            QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
-            if (field) {
-                field->blockSignals(true);
-                field->setText(marker);
-                field->blockSignals(false);
-            }
-            if (cxPage->currentIndex() == 2)
-                btnSearch3Click();
-            else
-                btnSearch2Click();
-        });
-        connect(tGhsName, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (m_spec.tabPanel.allMarker == t || m_spec.tabPanel.currentMarker == t)
-                return;
-            RzPanel_Ghs2->filter(t);
-            placeOverlays();
-        });
-        connect(btnSearchGhs, &QToolButton::clicked, this, [this] {
-            RzPanel_Ghs2->showAll();
-            placeOverlays();
-        });
+        connect(RzPanel_Ghs2, &PartyPanel::chosen, this,
+                commandSlot([this](const QString&, const QString& n) {
+                    QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+                    if (field) {
+                        field->blockSignals(true);
+                        field->setText(n);
+                        field->blockSignals(false);
+                    }
+                    if (cxPage->currentIndex() == 2)
+                        btnSearch3Click();
+                    else
+                        btnSearch2Click();
+                }));
+        connect(RzPanel_Ghs2, &PartyPanel::markerChosen, this,
+                commandSlot([this](const QString& marker) {
+                    QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+                    if (field) {
+                        field->blockSignals(true);
+                        field->setText(marker);
+                        field->blockSignals(false);
+                    }
+                    if (cxPage->currentIndex() == 2)
+                        btnSearch3Click();
+                    else
+                        btnSearch2Click();
+                }));
+        connect(tGhsName, &QLineEdit::textChanged, this, commandSlot([this](const QString& t) {
+                    if (m_spec.tabPanel.allMarker == t || m_spec.tabPanel.currentMarker == t)
+                        return;
+                    RzPanel_Ghs2->filter(t);
+                    placeOverlays();
+                }));
+        connect(btnSearchGhs, &QToolButton::clicked, this, commandSlot([this] {
+                    RzPanel_Ghs2->showAll();
+                    placeOverlays();
+                }));
     }
-    connect(btnSearch2, &QPushButton::clicked, this, &DocumentWindow::btnSearch2Click);
-    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this](int) { setShspList(); });
-    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this](int) { btn_ChaKanClick(); });
+    connect(btnSearch2, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnSearch2Click));
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this,
+            commandSlot([this](int) { setShspList(); }));
+    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this,
+            commandSlot([this](int) { btn_ChaKanClick(); }));
     connect(cxGrid2View, &DataGrid::contextMenuRequested, pendingPopup,
-            [this](const QPoint& at) { pendingPopup->popup(at); });
-    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this](int) { btnTab2ModiClick(); });
+            commandSlot([this](const QPoint& at) { pendingPopup->popup(at); }));
+    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this,
+            commandSlot([this](int) { btnTab2ModiClick(); }));
     connect(cxGrid3View, &DataGrid::contextMenuRequested, linePopup,
-            [this, linePopup, lineAdd, lineModi, lineDel](const QPoint& at) {
+            commandSlot([this, linePopup, lineAdd, lineModi, lineDel](const QPoint& at) {
                 if (!m_spec.pendingLinesMenu)
                     return;
                 lineAdd->setEnabled(btnAdd->isEnabled());
                 lineModi->setEnabled(btnTab2Modi->isEnabled());
                 lineDel->setEnabled(btnDele->isEnabled());
                 linePopup->popup(at);
-            });
-    connect(btnAdd, &QPushButton::clicked, this, &DocumentWindow::btnAddClick);
-    connect(btnTab2Modi, &QPushButton::clicked, this, &DocumentWindow::btnTab2ModiClick);
-    connect(btnDele, &QPushButton::clicked, this, &DocumentWindow::btnDeleClick);
-    connect(lineAdd, &QAction::triggered, this, &DocumentWindow::btnAddClick);
-    connect(lineModi, &QAction::triggered, this, &DocumentWindow::btnTab2ModiClick);
-    connect(lineDel, &QAction::triggered, this, &DocumentWindow::btnDeleClick);
-    connect(btn_Date, &QPushButton::clicked, this, &DocumentWindow::btn_DateClick);
-    connect(btn_Dele, &QPushButton::clicked, this, &DocumentWindow::btn_DeleClick);
-    connect(btn_Check, &QPushButton::clicked, this, &DocumentWindow::btn_CheckClick);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &DocumentWindow::btn_ChaKanClick);
-    connect(btn_Prin, &QPushButton::clicked, this, &DocumentWindow::btn_PrinClick);
-    connect(btn_Export, &QPushButton::clicked, this, &DocumentWindow::btn_ExportClick);
-    connect(btnRChk, &QAction::triggered, this, &DocumentWindow::btnRChkClick);
-    connect(viewItem, &QAction::triggered, this, &DocumentWindow::btn_ChaKanClick);
-    connect(btnRDel2, &QAction::triggered, this, &DocumentWindow::btn_DeleClick);
-    connect(printItem, &QAction::triggered, this, &DocumentWindow::btn_PrinClick);
-    connect(exportItem, &QAction::triggered, this, &DocumentWindow::btn_ExportClick);
+            }));
+    connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnAddClick));
+    connect(btnTab2Modi, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnTab2ModiClick));
+    connect(btnDele, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnDeleClick));
+    connect(lineAdd, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnAddClick));
+    connect(lineModi, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btnTab2ModiClick));
+    connect(lineDel, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnDeleClick));
+    connect(btn_Date, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_DateClick));
+    connect(btn_Dele, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_DeleClick));
+    connect(btn_Check, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_CheckClick));
+    connect(btn_ChaKan, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_ChaKanClick));
+    connect(btn_Prin, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_PrinClick));
+    connect(btn_Export, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_ExportClick));
+    connect(btnRChk, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnRChkClick));
+    connect(viewItem, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btn_ChaKanClick));
+    connect(btnRDel2, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btn_DeleClick));
+    connect(printItem, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btn_PrinClick));
+    connect(exportItem, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btn_ExportClick));
 }
 
 void DocumentWindow::buildQueryTab() {
@@ -270,7 +289,7 @@ void DocumentWindow::buildQueryTab() {
     if (m_spec.tabExitButtons) {
         btn_Exit3 = namedButton(cxTab3, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
         buttons->addWidget(btn_Exit3);
-        connect(btn_Exit3, &QPushButton::clicked, this, &QDialog::reject);
+        connect(btn_Exit3, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     }
     buttons->addStretch();
     tab->addLayout(buttons);
@@ -312,49 +331,60 @@ void DocumentWindow::buildQueryTab() {
 
     for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
         const QString caption = item.caption;
-        PopupMenu_Date->addAction(caption, this, [this, caption] {
-            for (const PeriodItem& i : periodMenu(QDate::currentDate()))
-                if (i.caption == caption)
-                    setPeriod(i.from, i.to);
-            btnSearch3Click();
-        });
+        PopupMenu_Date->addAction(caption, this, commandSlot([this, caption] {
+                                      for (const PeriodItem& i : periodMenu(QDate::currentDate()))
+                                          if (i.caption == caption)
+                                              setPeriod(i.from, i.to);
+                                      btnSearch3Click();
+                                  }));
     }
     connect(btnMenu, &QToolButton::clicked, this,
-            [this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); });
+            commandSlot([this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); }));
     if (tGhsname3 && btnGhsSele) {
-        connect(tGhsname3, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (!RzPanel_Ghs2 || m_spec.tabPanel.allMarker == t ||
-                m_spec.tabPanel.currentMarker == t)
-                return;
-            RzPanel_Ghs2->filter(t);
-            placeOverlays();
-        });
-        connect(btnGhsSele, &QToolButton::clicked, this, [this] {
-            if (!RzPanel_Ghs2)
-                return;
-            RzPanel_Ghs2->showAll();
-            placeOverlays();
-        });
+        connect(tGhsname3, &QLineEdit::textChanged, this, commandSlot([this](const QString& t) {
+                    if (!RzPanel_Ghs2 || m_spec.tabPanel.allMarker == t ||
+                        m_spec.tabPanel.currentMarker == t)
+                        return;
+                    RzPanel_Ghs2->filter(t);
+                    placeOverlays();
+                }));
+        connect(btnGhsSele, &QToolButton::clicked, this, commandSlot([this] {
+                    if (!RzPanel_Ghs2)
+                        return;
+                    RzPanel_Ghs2->showAll();
+                    placeOverlays();
+                }));
     }
-    connect(btnSearch3, &QPushButton::clicked, this, &DocumentWindow::btnSearch3Click);
-    connect(views, &QButtonGroup::idClicked, this, [this](int id) {
-        queryPanels->setCurrentIndex(id);
-        btnSearch3Click();
-    });
-    connect(cxGrid1View, &DataGrid::currentRowChanged, this, [this](int) { setDjDetailList(); });
-    connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this](int) { setGoodsList(); });
+    connect(btnSearch3, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btnSearch3Click));
+    connect(views, &QButtonGroup::idClicked, this, commandSlot([this](int id) {
+                queryPanels->setCurrentIndex(id);
+                btnSearch3Click();
+            }));
+    connect(cxGrid1View, &DataGrid::currentRowChanged, this,
+            commandSlot([this](int) { setDjDetailList(); }));
+    connect(cxGrid21View, &DataGrid::currentRowChanged, this,
+            commandSlot([this](int) { setGoodsList(); }));
     for (DataGrid* g : {cxGrid1View, cxGrid11View, cxGrid22View, cxGrid35View})
-        connect(g, &DataGrid::rowDoubleClicked, this, [this](int) { btn_Chakan3Click(); });
+        connect(g, &DataGrid::rowDoubleClicked, this,
+                commandSlot([this](int) { btn_Chakan3Click(); }));
     for (DataGrid* g : {cxGrid1View, cxGrid22View, cxGrid35View})
         connect(g, &DataGrid::contextMenuRequested, queryPopup,
-                [queryPopup](const QPoint& at) { queryPopup->popup(at); });
-    connect(viewItem, &QAction::triggered, this, &DocumentWindow::btn_Chakan3Click);
-    connect(btnRUnChk, &QAction::triggered, this, &DocumentWindow::btn_UnChkClick);
-    connect(btn_Chakan3, &QPushButton::clicked, this, &DocumentWindow::btn_Chakan3Click);
-    connect(btn_Prin3, &QPushButton::clicked, this, &DocumentWindow::btn_Prin3Click);
-    connect(btn_Export3, &QPushButton::clicked, this, &DocumentWindow::btn_Export3Click);
-    connect(btn_UnChk, &QPushButton::clicked, this, &DocumentWindow::btn_UnChkClick);
-    connect(btn_Zdth, &QPushButton::clicked, this, &DocumentWindow::btn_ZdthClick);
+                commandSlot([queryPopup](const QPoint& at) { queryPopup->popup(at); }));
+    connect(viewItem, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btn_Chakan3Click));
+    connect(btnRUnChk, &QAction::triggered, this,
+            commandSlot(this, &DocumentWindow::btn_UnChkClick));
+    connect(btn_Chakan3, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_Chakan3Click));
+    connect(btn_Prin3, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_Prin3Click));
+    connect(btn_Export3, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_Export3Click));
+    connect(btn_UnChk, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_UnChkClick));
+    connect(btn_Zdth, &QPushButton::clicked, this,
+            commandSlot(this, &DocumentWindow::btn_ZdthClick));
 }
 
 void DocumentWindow::cxPageChange(int index) {
@@ -447,9 +477,10 @@ void DocumentWindow::btnAddClick() {
     if (!hasPendingRow() || !btnAdd->isEnabled())
         return;
     const DocTarget target = pendingTarget();
-    pickerDocContext = m_kind->pendingTag;
-    showPicker(target);
-    pickerDocContext = m_kind->tag;
+    {
+        const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
+        showPicker(target);
+    }
     reopenPending(target.headerId);
 }
 
@@ -459,10 +490,11 @@ void DocumentWindow::btnTab2ModiClick() {
         return;
     const DocTarget target = pendingTarget();
     const qint64 lineId = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
-    pickerDocContext = m_kind->pendingTag;
-    runLineDialog(int(LineDialogMode::Pending),
-                  variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
-    pickerDocContext = m_kind->tag;
+    {
+        const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
+        runLineDialog(int(LineDialogMode::Pending),
+                      variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
+    }
     reopenPending(target.headerId);
     cxGrid3View->locate(QStringLiteral("id"), lineId);
 }
@@ -483,9 +515,10 @@ void DocumentWindow::btn_DateClick() {
     if (!hasPendingRow())
         return;
     const DocTarget t = pendingTarget();
-    headerEditCaller = m_kind->tag;
-    showHeaderEdit({t.headerId, t.number, t.date});
-    headerEditCaller.clear();
+    {
+        const ScopedHandoff caller(headerEditCaller, m_kind->tag);
+        showHeaderEdit({t.headerId, t.number, t.date});
+    }
     reopenPending(t.headerId);
 }
 
@@ -712,9 +745,7 @@ void DocumentWindow::btn_UnChkClick() {
     const DocKind& k = kindOf(number);
     if (!k.unpost)
         return;
-    unpostResult.clear();
-    k.unpost(number, appPrompt());
-    if (unpostResult == u"ok")
+    if (k.unpost(number, appPrompt()) == UnpostOutcome::Unposted)
         btnSearch3Click();
 }
 

@@ -10,11 +10,12 @@
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
-#include "masterdata/ClassTreeView.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/classes/ClassTreeView.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -160,57 +161,64 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     layout->addWidget(right, 2);
     resize(1100, 620);
 
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int) { cxPageChange(); });
-    connect(chkGhs, &QCheckBox::clicked, this, [this](bool) { cxPageChange(); });
+    connect(cxPage, &QTabWidget::currentChanged, this,
+            commandSlot([this](int) { cxPageChange(); }));
+    connect(chkGhs, &QCheckBox::clicked, this, commandSlot([this](bool) { cxPageChange(); }));
     connect(DBTreeView, &ClassTreeView::classClicked, this,
-            [this](const GoodsClass&) { cxPageChange(); });
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString&) {
-        if (!toBool(paraEnterSearch))
-            hcjSx();
-    });
-    connect(tkey, &QLineEdit::returnPressed, this, [this] {
-        if (toBool(paraEnterSearch))
-            hcjSx();
-        m_enterMovedFocus = true;
-        currentGoodsGrid()->setFocus();
-    });
+            commandSlot([this](const GoodsClass&) { cxPageChange(); }));
+    connect(tkey, &QLineEdit::textChanged, this, commandSlot([this](const QString&) {
+                if (!toBool(paraEnterSearch))
+                    hcjSx();
+            }));
+    connect(tkey, &QLineEdit::returnPressed, this, commandSlot([this] {
+                if (toBool(paraEnterSearch))
+                    hcjSx();
+                m_enterMovedFocus = true;
+                currentGoodsGrid()->setFocus();
+            }));
     for (DataGrid* g : {cxGridView, cxGridGoods2View})
         g->view()->installEventFilter(this);
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
-        connect(g, &DataGrid::rowDoubleClicked, this, [this](int) {
-            if (toBool(paraDoubleClickSelect))
-                AutoSelect();
-            else
-                btnSeleClick();
-        });
-        connect(
-            g, &DataGrid::sortRequested, this, [this](const QString& field, Qt::SortOrder order) {
-                m_sortClause = QStringLiteral(" order by ") + sortColumn(field) +
-                               (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
-                cxPageChange();
-            });
+        connect(g, &DataGrid::rowDoubleClicked, this, commandSlot([this](int) {
+                    if (toBool(paraDoubleClickSelect))
+                        AutoSelect();
+                    else
+                        btnSeleClick();
+                }));
+        connect(g, &DataGrid::sortRequested, this,
+                commandSlot([this](const QString& field, Qt::SortOrder order) {
+                    m_sortClause =
+                        QStringLiteral(" order by ") + sortColumn(field) +
+                        (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
+                    cxPageChange();
+                }));
     }
-    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this,
+            commandSlot([this](int) { btnModiClick(); }));
     auto* selectedMenu = new QMenu(this);
-    selectedMenu->addAction(QStringLiteral("修改(&X)"), this, &GoodsPicker::btnModiClick);
-    selectedMenu->addAction(QStringLiteral("删除(&Y)"), this, &GoodsPicker::btnDelClick);
-    selectedMenu->addAction(QStringLiteral("删除全部(&Z)"), this, &GoodsPicker::btnRDelAllClick);
+    selectedMenu->addAction(QStringLiteral("修改(&X)"), this,
+                            commandSlot(this, &GoodsPicker::btnModiClick));
+    selectedMenu->addAction(QStringLiteral("删除(&Y)"), this,
+                            commandSlot(this, &GoodsPicker::btnDelClick));
+    selectedMenu->addAction(QStringLiteral("删除全部(&Z)"), this,
+                            commandSlot(this, &GoodsPicker::btnRDelAllClick));
     cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View, &DataGrid::contextMenuRequested, selectedMenu,
-            [selectedMenu](const QPoint& at) { selectedMenu->popup(at); });
+            commandSlot([selectedMenu](const QPoint& at) { selectedMenu->popup(at); }));
     auto* goodsMenu = new QMenu(this);
-    goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)"), this, &GoodsPicker::btnSeleClick);
+    goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)"), this,
+                         commandSlot(this, &GoodsPicker::btnSeleClick));
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &DataGrid::contextMenuRequested, goodsMenu,
-                [goodsMenu](const QPoint& at) { goodsMenu->popup(at); });
+                commandSlot([goodsMenu](const QPoint& at) { goodsMenu->popup(at); }));
     }
-    connect(btnSele, &QPushButton::clicked, this, &GoodsPicker::btnSeleClick);
-    connect(btnAdd, &QPushButton::clicked, this, &GoodsPicker::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &GoodsPicker::btnModiClick);
-    connect(btnDel, &QPushButton::clicked, this, &GoodsPicker::btnDelClick);
-    connect(btnOK, &QPushButton::clicked, this, &GoodsPicker::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &GoodsPicker::reject);
+    connect(btnSele, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnSeleClick));
+    connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnAddClick));
+    connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnModiClick));
+    connect(btnDel, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnDelClick));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::reject));
 }
 
 DataGrid* GoodsPicker::currentGoodsGrid() const {
@@ -432,12 +440,14 @@ bool GoodsPicker::confirmClose() {
 }
 
 void GoodsPicker::reject() {
-    if (!confirmClose())
-        return;
-    goodsList().close();
-    classGoods().close();
-    selection().close();
-    QDialog::reject();
+    runCommand([&] {
+        if (!confirmClose())
+            return;
+        goodsList().close();
+        classGoods().close();
+        selection().close();
+        QDialog::reject();
+    });
 }
 
 bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
@@ -452,36 +462,38 @@ bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (event->type() == QEvent::KeyPress)
-            btnDelClick();
+            runCommand([this] { btnDelClick(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void GoodsPicker::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Delete:
-        btnDelClick();
-        return;
-    case Qt::Key_F9:
-        btnModiClick();
-        return;
-    case Qt::Key_F8:
-        btnSeleClick();
-        return;
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (currentGoodsGrid()->hasFocus()) {
-            if (!m_enterMovedFocus)
-                btnSeleClick();
+    runCommand([&] {
+        switch (event->key()) {
+        case Qt::Key_Delete:
+            btnDelClick();
             return;
+        case Qt::Key_F9:
+            btnModiClick();
+            return;
+        case Qt::Key_F8:
+            btnSeleClick();
+            return;
+        case Qt::Key_F5:
+            btnOKClick();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (currentGoodsGrid()->hasFocus()) {
+                if (!m_enterMovedFocus)
+                    btnSeleClick();
+                return;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }

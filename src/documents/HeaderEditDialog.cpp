@@ -5,10 +5,11 @@
 #include "documents/DocWidgets.h"
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
-#include "platform/DialogKit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -53,11 +54,14 @@ HeaderEditDialog::HeaderEditDialog(QWidget* parent)
     resize(360, 230);
     m_dateField = new DocDateField(
         dateCg, [this] { return QDate::fromString(m_headerEditDate, kDateFormat); });
-    connect(m_dateField, &DocDateField::changed, this, &HeaderEditDialog::dateCgChange);
-    connect(m_dateField, &DocDateField::closedUp, this, &HeaderEditDialog::dateCgCloseUp);
-    connect(m_dateField, &DocDateField::left, this, &HeaderEditDialog::dateCgExit);
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_dateField, &DocDateField::changed, this,
+            commandSlot(this, &HeaderEditDialog::dateCgChange));
+    connect(m_dateField, &DocDateField::closedUp, this,
+            commandSlot(this, &HeaderEditDialog::dateCgCloseUp));
+    connect(m_dateField, &DocDateField::left, this,
+            commandSlot(this, &HeaderEditDialog::dateCgExit));
+    connect(btnSave, &QPushButton::clicked, this, commandSlot([this] { btnSaveClick(); }));
+    connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) {
@@ -155,9 +159,11 @@ QString HeaderEditDialog::btnSaveClick() {
 }
 
 void HeaderEditDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5) {
-        btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F5) {
+            btnSaveClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }

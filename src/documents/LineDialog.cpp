@@ -9,10 +9,11 @@
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,19 +122,21 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     setTabOrder(tsl, tgpjjj);
     setTabOrder(tgpjjj, tnote);
     setTabOrder(tnote, tzje);
-    connect(tgpjjj, &NumberEdit::valueEdited, this, &LineDialog::tgpjjjPropertiesChange);
-    connect(tsl, &NumberEdit::valueEdited, this, &LineDialog::tslPropertiesChange);
-    connect(tzje, &NumberEdit::valueEdited, this, &LineDialog::tzjeKeyUp);
+    connect(tgpjjj, &NumberEdit::valueEdited, this,
+            commandSlot(this, &LineDialog::tgpjjjPropertiesChange));
+    connect(tsl, &NumberEdit::valueEdited, this,
+            commandSlot(this, &LineDialog::tslPropertiesChange));
+    connect(tzje, &NumberEdit::valueEdited, this, commandSlot(this, &LineDialog::tzjeKeyUp));
     // A field typed into and left shows the line as the confirmation stores it.
     for (NumberEdit* e : {tsl, tgpjjj, tzje})
-        connect(e, &NumberEdit::typingFinished, this, [this] {
-            if (!m_loading)
-                showAmounts();
-        });
+        connect(e, &NumberEdit::typingFinished, this, commandSlot([this] {
+                    if (!m_loading)
+                        showAmounts();
+                }));
     connect(cxGridView, &DataGrid::rowDoubleClicked, this,
-            [this](int) { cxGridViewCellDblClick(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+            commandSlot([this](int) { cxGridViewCellDblClick(); }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 QString LineDialog::historySql(const LineDialogContext& context, QVariantList& binds) const {
@@ -310,4 +313,8 @@ bool LineDialog::btnOKClick() {
 void LineDialog::done(int result) {
     dmQuery(QStringLiteral("Q_JhLs")).close();
     FieldDialog::done(result);
+}
+
+void LineDialog::okPressed() {
+    runCommand([this] { btnOKClick(); });
 }

@@ -3,7 +3,7 @@
 #include "documents/DocKind.h"
 #include "documents/LineEntry.h"
 
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 
 class DataGrid;
 class NumberEdit;
@@ -79,7 +79,7 @@ protected:
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
 
-    void okPressed() override { btnOKClick(); }
+    void okPressed() override;
     void done(int result) override;
 
     const DocKind& m_kind;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
-#include "masterdata/ImportWizardLogic.h"
+#include "masterdata/imports/ImportWizardLogic.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/LineImport.h"
-#include "masterdata/ImportWizard.h"
+#include "masterdata/imports/ImportWizard.h"
 
 // The Excel import of lines into the unsaved document of a document window: the import
 // wizard over a LineImportTarget. Opening a workbook stages its rows, 下一步 shows them with

@@ -3,9 +3,10 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DmQuery.h"
 #include "documents/DocWidgets.h"
-#include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListSearch.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,7 +34,8 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
         refuseSqlCharacters(tkey);
         top->addWidget(new QLabel(desc.searchCaption, this));
         top->addWidget(tkey, 1);
-        connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
+        connect(tkey, &QLineEdit::textChanged, this,
+                commandSlot([this](const QString& t) { filter(t); }));
     }
     if (desc.checkBoxes) {
         chkAll = new QCheckBox(desc.allCaption, this);
@@ -44,13 +46,13 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
         top->addWidget(chkCurrent);
         top->addStretch();
         const auto mark = [this](QCheckBox* box, const QString& marker) {
-            connect(box, &QCheckBox::clicked, this, [this, box, marker](bool on) {
-                if (!on)
-                    return;
-                box->setChecked(false);
-                hide();
-                emit markerChosen(marker);
-            });
+            connect(box, &QCheckBox::clicked, this, commandSlot([this, box, marker](bool on) {
+                        if (!on)
+                            return;
+                        box->setChecked(false);
+                        hide();
+                        emit markerChosen(marker);
+                    }));
         };
         mark(chkAll, desc.allMarker);
         mark(chkCurrent, desc.currentMarker);
@@ -66,17 +68,17 @@ PartyPanel::PartyPanel(const PartyPanelSpec& desc, QWidget* parent)
         }
         btnModi = namedButton(this, QStringLiteral("btnGhsModi"), desc.modiCaption);
         buttons->addWidget(btnModi);
-        connect(btnModi, &QPushButton::clicked, this, [this] {
-            if (!currentSn().isEmpty())
-                emit modifyRequested();
-        });
+        connect(btnModi, &QPushButton::clicked, this, commandSlot([this] {
+                    if (!currentSn().isEmpty())
+                        emit modifyRequested();
+                }));
     }
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
     layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &PartyPanel::take);
-    connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { take(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &PartyPanel::take));
+    connect(grid, &DataGrid::rowDoubleClicked, this, commandSlot([this](int) { take(); }));
     connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }

@@ -1,8 +1,8 @@
 #include "documents/SettleAuditDialog.h"
 
 #include "engine/DisplayFormats.h"
-#include "engine/Lookups.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/NumberEdit.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -18,7 +18,6 @@ QString pickedGoodsSn;
 QString returnSourceDocNo;
 QString resetDocDate;
 QString headerEditCaller;
-QString unpostResult;
 QString printKind;
 QString handoffText;
 QString handoffText2;

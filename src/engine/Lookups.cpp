@@ -6,12 +6,7 @@
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 
-#include <QComboBox>
-#include <stdexcept>
-
 namespace {
-
-const QString kAllKey = QStringLiteral("-1");
 
 QList<QSqlRecord> tableRows(const QString& table, const QString& where, const QString& order,
                             const QVariantList& binds = {}) {
@@ -21,21 +16,15 @@ QList<QSqlRecord> tableRows(const QString& table, const QString& where, const QS
     return selectRecords(sql + QStringLiteral(" order by ") + order, binds);
 }
 
-void addRows(QComboBox& list, const QList<QSqlRecord>& rows, const QString& textColumn,
+void addRows(LookupItems& items, const QList<QSqlRecord>& rows, const QString& textColumn,
              const QString& keyColumn) {
     for (const QSqlRecord& r : rows)
-        list.addItem(variantText(r.value(textColumn)), variantText(r.value(keyColumn)));
+        items.append({variantText(r.value(textColumn)), variantText(r.value(keyColumn))});
 }
 
-void addTrimmedRows(QComboBox& list, const QList<QSqlRecord>& rows, const QString& textColumn) {
+void addTrimmedRows(LookupItems& items, const QList<QSqlRecord>& rows, const QString& textColumn) {
     for (const QSqlRecord& r : rows)
-        list.addItem(variantText(r.value(textColumn)).trimmed());
-}
-
-QString keyAt(const QComboBox& list, int index) {
-    if (index < 0 || index >= list.count())
-        throw std::out_of_range(QStringLiteral("列表索引越界（%1）").arg(index).toStdString());
-    return list.itemData(index).toString();
+        items.append({variantText(r.value(textColumn)).trimmed(), {}});
 }
 
 // The first statement that gives a value.
@@ -50,90 +39,80 @@ QString firstValue(std::initializer_list<const char*> statements) {
 
 } // namespace
 
-void fillCombo(QComboBox& list, const QString& table, const QString& textColumn,
-               const QString& order, const QString& blankFlag, const QString& firstItem) {
+LookupItems comboItems(const QString& table, const QString& textColumn, const QString& order,
+                       const QString& blankFlag, const QString& firstItem) {
     const auto rows = tableRows(table, {}, order);
-    list.clear();
+    LookupItems items;
     if (blankFlag == QLatin1String("1"))
-        list.addItem(QString());
+        items.append(LookupItem{});
     if (!firstItem.isEmpty())
-        list.addItem(firstItem);
-    addTrimmedRows(list, rows, textColumn);
+        items.append({firstItem, {}});
+    addTrimmedRows(items, rows, textColumn);
+    return items;
 }
 
-void fillCxCombo(QComboBox& list, const QString& table, const QString& textColumn,
-                 const QString& order, const QString& blankFlag, const QString& firstItem) {
+LookupItems cxComboItems(const QString& table, const QString& textColumn, const QString& order,
+                         const QString& blankFlag, const QString& firstItem) {
     const auto rows = tableRows(table, {}, order);
-    list.clear();
+    LookupItems items;
     if (!firstItem.isEmpty())
-        list.addItem(firstItem);
+        items.append({firstItem, {}});
     if (blankFlag == QLatin1String("1"))
-        list.addItem(QString());
-    addTrimmedRows(list, rows, textColumn);
+        items.append(LookupItem{});
+    addTrimmedRows(items, rows, textColumn);
+    return items;
 }
 
-void fillKeyedCombo(QComboBox& list, const QString& table, const QString& textColumn,
-                    const QString& keyColumn, const QString& order, const QString& allItemText) {
-    const auto rows = tableRows(table, {}, order);
-    list.clear();
-    if (!allItemText.isEmpty())
-        list.addItem(allItemText, kAllKey);
-    addRows(list, rows, textColumn, keyColumn);
+LookupItems keyedComboItems(const QString& table, const QString& textColumn,
+                            const QString& keyColumn, const QString& order,
+                            const QString& allItemText) {
+    return keyedComboWhereAllFirstItems(table, textColumn, keyColumn, order, {}, allItemText);
 }
 
-void fillKeyedComboWhere(QComboBox& list, const QString& table, const QString& textColumn,
-                         const QString& keyColumn, const QString& order, const QString& where,
-                         const QString& allItemText, const QVariantList& binds) {
-    const auto rows = tableRows(table, where, order, binds);
-    list.clear();
-    addRows(list, rows, textColumn, keyColumn);
-    if (!where.isEmpty() && !allItemText.isEmpty())
-        list.addItem(allItemText, kAllKey);
-}
-
-void fillKeyedComboWhereAllFirst(QComboBox& list, const QString& table, const QString& textColumn,
+LookupItems keyedComboWhereItems(const QString& table, const QString& textColumn,
                                  const QString& keyColumn, const QString& order,
                                  const QString& where, const QString& allItemText,
                                  const QVariantList& binds) {
     const auto rows = tableRows(table, where, order, binds);
-    list.clear();
+    LookupItems items;
+    addRows(items, rows, textColumn, keyColumn);
+    if (!where.isEmpty() && !allItemText.isEmpty())
+        items.append({allItemText, kAllItemsKey});
+    return items;
+}
+
+LookupItems keyedComboWhereAllFirstItems(const QString& table, const QString& textColumn,
+                                         const QString& keyColumn, const QString& order,
+                                         const QString& where, const QString& allItemText,
+                                         const QVariantList& binds) {
+    const auto rows = tableRows(table, where, order, binds);
+    LookupItems items;
     if (!allItemText.isEmpty())
-        list.addItem(allItemText, kAllKey);
-    addRows(list, rows, textColumn, keyColumn);
+        items.append({allItemText, kAllItemsKey});
+    addRows(items, rows, textColumn, keyColumn);
+    return items;
 }
 
-void fillKeyedComboBox(QComboBox& list, const QString& table, const QString& textColumn,
-                       const QString& keyColumn, const QString& order) {
-    fillKeyedCombo(list, table, textColumn, keyColumn, order);
-}
-
-void fillAccountSets(QComboBox& list, const QString& table, const QString& textColumn,
-                     const QString& keyColumn, const QString& orderColumn) {
+LookupItems accountSetItems(const QString& table, const QString& textColumn,
+                            const QString& keyColumn, const QString& orderColumn) {
     // A flag is 1 when set, so the default set comes first in descending order.
     const auto rows = selectRecords(QStringLiteral("select * from ") + table +
                                         QStringLiteral(" where zt_forbid=0 order by "
                                                        "zt_default desc,") +
                                         orderColumn,
                                     {}, kCatalogConnection);
-    list.clear();
-    addRows(list, rows, textColumn, keyColumn);
+    LookupItems items;
+    addRows(items, rows, textColumn, keyColumn);
+    return items;
 }
 
-void fillSettleModes(QComboBox& list, const QString& kind) {
-    list.clear();
-    list.addItem(QStringLiteral("按实付款结算"), QStringLiteral("1"));
+LookupItems settleModeItems(const QString& kind) {
+    LookupItems items{{QStringLiteral("按实付款结算"), QStringLiteral("1")}};
     if (kind == QLatin1String("cg"))
-        list.addItem(QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
+        items.append({QStringLiteral("余款记入应付帐"), QStringLiteral("2")});
     else if (kind == QLatin1String("xs"))
-        list.addItem(QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
-}
-
-QString getComboKey(const QComboBox& list, int index) {
-    return keyAt(list, index);
-}
-
-QString getCxComboKey(const QComboBox& list, int index) {
-    return keyAt(list, index);
+        items.append({QStringLiteral("余款记入应收帐"), QStringLiteral("2")});
+    return items;
 }
 
 QString defaultSupplierSn() {

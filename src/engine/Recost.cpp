@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/PendingRowValues.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
@@ -11,6 +12,8 @@
 #include <QSqlRecord>
 #include <array>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +27,13 @@ struct WalkRow {
     std::array<double, 8> stored{}; // gl_sqsl gl_sqje gl_pjjj gl_kc gl_kczje gl_cbj gl_zcb gl_lr
     bool anyNull = false;           // a running column is still empty
     bool customerReturn = false;    // xt: its cost goes on a line of jxc_xsthsp
+};
+
+// A sale or customer return whose cost changed: the cost goes on its document lines too.
+struct LineCost {
+    std::string document; // gl_djh
+    bool customerReturn = false;
+    double cost = 0;
 };
 
 bool sameState(const RowRecost& r, const WalkRow& w) {
@@ -97,56 +107,83 @@ RunningState openingState(const QString& goods, const QString& warehouse, const 
     return opening;
 }
 
-// The rows of that date and later (but excludeId), in walk order.
+// The walk reads this many rows, then writes those that changed in one statement, then
+// reads on: the rows are not rewritten under the reading statement, and a long history is
+// not held at once.
+constexpr int kBatchRows = 4096;
+
+// A position in walk order: a row's date and id.
+struct WalkKey {
+    std::string date;
+    qint64 id = 0;
+};
+
+// The rows of that date and later (but excludeId) in walk order; with `after`, those after it.
 DirectStatement& rowsFrom(const QString& goods, const QString& warehouse, const QString& fromDate,
-                          qint64 excludeId) {
+                          qint64 excludeId, const std::optional<WalkKey>& after) {
+    const QString columns =
+        QStringLiteral("select id,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
+                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh from jxc_goodslist where g_sn=? "
+                       "and ck_sn=? and ");
+    if (!after) {
+        DirectStatement& q = DirectStatement::cached(
+            columns + QStringLiteral("gl_kdrq>=? and id<>? order by gl_kdrq,id limit ?"));
+        q.bind(0, goods).bind(1, warehouse).bind(2, fromDate).bind(3, excludeId);
+        q.bind(4, kBatchRows);
+        return q;
+    }
     DirectStatement& q = DirectStatement::cached(
-        QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
-                       "gl_kczje,gl_cbj,gl_zcb,gl_lr from jxc_goodslist where g_sn=? and "
-                       "ck_sn=? and gl_kdrq>=? and id<>? order by gl_kdrq,id"));
-    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate).bind(3, excludeId);
+        columns + QStringLiteral("(gl_kdrq,id)>(?,?) and id<>? order by gl_kdrq,id limit ?"));
+    q.bind(0, goods).bind(1, warehouse).bindText(2, after->date).bind(3, after->id);
+    q.bind(4, excludeId).bind(5, kBatchRows);
     return q;
 }
 
 WalkRow rowOf(const DirectStatement& q) {
     WalkRow r;
     r.id = q.integer(0);
-    r.move.qty = q.real(2);
-    r.move.kind = moveKind(q.text(1), r.move.qty);
-    r.move.amount = q.real(3);
-    r.move.price = q.real(4);
+    r.move.qty = q.real(3);
+    const QByteArrayView flag = q.utf8(2);
+    r.move.kind = moveKind(QLatin1String(flag.data(), flag.size()), r.move.qty);
+    r.move.amount = q.real(4);
+    r.move.price = q.real(5);
     for (int i = 0; i < 8; ++i) {
-        const bool null = q.isNull(5 + i);
+        const bool null = q.isNull(6 + i);
         if (i < 5)
             r.anyNull = r.anyNull || null;
-        r.stored[i] = null ? kKeep : q.real(5 + i);
+        r.stored[i] = null ? kKeep : q.real(6 + i);
     }
-    r.customerReturn = r.move.kind == MoveKind::Sale && q.textIs(1, "xt");
+    r.customerReturn = r.move.kind == MoveKind::Sale && q.textIs(2, "xt");
     return r;
 }
 
 // The cost of a sale or customer return on its document lines, as on its ledger row.
-void writeLineCost(const WalkRow& row, double cost, const RecostRules& rules, int valueDecimals) {
+void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
+                   int valueDecimals) {
     DirectStatement& q = DirectStatement::cached(
-        row.customerReturn
+        line.customerReturn
             ? QStringLiteral("update jxc_xsthsp set th_cbj=?1,th_zcb=jround(jround(th_sl*?1,?2),"
-                             "?3) where (gl_djh,g_sn)=(select gl_djh,g_sn from jxc_goodslist "
-                             "where id=?4)")
+                             "?3) where gl_djh=?4 and g_sn=?5")
             : QStringLiteral("update jxc_lsxssp set ls_cbj=?1,ls_zcb=jround(jround(ls_sl*?1,?2),"
-                             "?3) where (gl_djh,g_sn)=(select gl_djh,g_sn from jxc_goodslist "
-                             "where id=?4)"));
-    q.bind(0, cost).bind(1, valueDecimals).bind(2, rules.amountDecimals).bind(3, row.id).run();
+                             "?3) where gl_djh=?4 and g_sn=?5"));
+    q.bind(0, line.cost).bind(1, valueDecimals).bind(2, rules.amountDecimals);
+    q.bindText(3, line.document).bind(4, goods).run();
 }
 
-void writeRow(const WalkRow& row, const RowRecost& r, bool costChanged) {
+// The new running state and cost of the changed rows of one batch, from `first` to `last` in
+// walk order, as `changed` holds them (NaN costs stay as they are).
+void writeRows(const PendingRowValues& changed, const QString& goods, const QString& warehouse,
+               const WalkKey& first, const WalkKey& last) {
+    if (changed.isEmpty())
+        return;
     DirectStatement& q = DirectStatement::cached(QStringLiteral(
-        "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=?,"
-        "gl_cbj=coalesce(?,gl_cbj),gl_zcb=coalesce(?,gl_zcb),gl_lr=coalesce(?,gl_lr) where id=?"));
-    q.bind(0, r.qtyBefore).bind(1, r.valueBefore).bind(2, r.average).bind(3, r.qty);
-    q.bind(4, r.value);
-    if (costChanged)
-        q.bind(5, r.unitCost).bind(6, r.totalCost).bind(7, r.profit);
-    q.bind(8, row.id).run();
+        "update jxc_goodslist set gl_sqsl=pending_value(id,0),gl_sqje=pending_value(id,1),"
+        "gl_pjjj=pending_value(id,2),gl_kc=pending_value(id,3),gl_kczje=pending_value(id,4),"
+        "gl_cbj=coalesce(pending_value(id,5),gl_cbj),gl_zcb=coalesce(pending_value(id,6),gl_zcb),"
+        "gl_lr=coalesce(pending_value(id,7),gl_lr) where g_sn=? and ck_sn=? and "
+        "(gl_kdrq,id)>=(?,?) and (gl_kdrq,id)<=(?,?) and pending_value(id,-1)=1"));
+    q.bind(0, goods).bind(1, warehouse).bindText(2, first.date).bind(3, first.id);
+    q.bindText(4, last.date).bind(5, last.id).run();
 }
 
 } // namespace
@@ -158,24 +195,48 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals, toBool(paraFixedCost));
 
     RunningState state = openingState(goods, warehouse, fromDate);
-    // Each row is rewritten, when it changed, as soon as it is walked: its page is read once.
-    // Rewriting rows already walked while the select goes on is safe: it changes no column
-    // the select orders or filters by.
-    DirectStatement& rows =
-        rowsFrom(goods, warehouse, fromDate, excludeId.isEmpty() ? 0 : excludeId.toLongLong());
-    while (rows.next()) {
-        const WalkRow row = rowOf(rows);
-        std::optional<RowRecost> step = recostRow(state, row.move, rules);
-        if (!step) { // a return out of stock built before the walk
-            state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
-            step = recostRow(state, row.move, rules);
+    const qint64 excluded = excludeId.isEmpty() ? 0 : excludeId.toLongLong();
+    PendingRowValues changed;
+    std::vector<LineCost> lineCosts;
+    std::optional<WalkKey> last;
+    for (bool more = true; more;) {
+        DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
+        WalkKey first;
+        int read = 0;
+        while (rows.next()) {
+            const WalkRow row = rowOf(rows);
+            if (!last)
+                last.emplace();
+            const QByteArrayView date = rows.utf8(1);
+            last->date.assign(date.data(), size_t(date.size()));
+            last->id = row.id;
+            if (read++ == 0)
+                first = *last;
+            std::optional<RowRecost> step = recostRow(state, row.move, rules);
+            if (!step) { // a return out of stock built before the walk
+                state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
+                step = recostRow(state, row.move, rules);
+            }
+            const bool costChanged = !sameCost(*step, row);
+            if (!costChanged && sameState(*step, row))
+                continue;
+            changed.set(row.id, {step->qtyBefore, step->valueBefore, step->average, step->qty,
+                                 step->value, costChanged ? step->unitCost : kKeep,
+                                 costChanged ? step->totalCost : kKeep,
+                                 costChanged ? step->profit : kKeep});
+            if (costChanged) {
+                const QByteArrayView document = rows.utf8(14);
+                lineCosts.push_back({std::string(document.data(), size_t(document.size())),
+                                     row.customerReturn, step->unitCost});
+            }
         }
-        const bool costChanged = !sameCost(*step, row);
-        if (!costChanged && sameState(*step, row))
-            continue;
-        writeRow(row, *step, costChanged);
-        if (costChanged)
-            writeLineCost(row, step->unitCost, rules, valueDecimals);
+        more = read == kBatchRows;
+        if (read > 0)
+            writeRows(changed, goods, warehouse, first, *last);
+        changed.clear();
+        for (const LineCost& line : lineCosts)
+            writeLineCost(goods, line, rules, valueDecimals);
+        lineCosts.clear();
     }
 
     // The stock row takes the final average, whatever the walk started from.

@@ -7,17 +7,11 @@
 
 namespace {
 
-bool is(QStringView flag, const char* type) {
+template <typename Flag> bool is(Flag flag, const char* type) {
     return flag.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
-bool reaverages(MoveKind kind) {
-    return kind == MoveKind::Averages || kind == MoveKind::Opening;
-}
-
-} // namespace
-
-MoveKind moveKind(QStringView flag, double qty) {
+template <typename Flag> MoveKind kindOf(Flag flag, double qty) {
     if (is(flag, "xs") || is(flag, "xt"))
         return MoveKind::Sale;
     if (is(flag, "ly") || is(flag, "lt") || is(flag, "dh") || is(flag, "jh"))
@@ -28,6 +22,20 @@ MoveKind moveKind(QStringView flag, double qty) {
         (is(flag, "db") && qty > 0))
         return MoveKind::Averages;
     return MoveKind::Adds;
+}
+
+bool reaverages(MoveKind kind) {
+    return kind == MoveKind::Averages || kind == MoveKind::Opening;
+}
+
+} // namespace
+
+MoveKind moveKind(QStringView flag, double qty) {
+    return kindOf(flag, qty);
+}
+
+MoveKind moveKind(QLatin1String flag, double qty) {
+    return kindOf(flag, qty);
 }
 
 RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices)

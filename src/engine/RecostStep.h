@@ -2,6 +2,7 @@
 
 #include "platform/Numeric.h"
 
+#include <QLatin1String>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,7 @@ enum class MoveKind : std::uint8_t {
     Sale,      // xs, xt: Q - gl_sl, the average carried; costed at it
 };
 MoveKind moveKind(QStringView flag, double qty);
+MoveKind moveKind(QLatin1String flag, double qty);
 
 // The numbers of a ledger row that move the state.
 struct LedgerMove {

@@ -220,6 +220,11 @@ void upgradeDatabase() {
             continue;
         step.apply();
     }
+    // A stock ledger made before it was kept in goods, warehouse and date order is rewritten
+    // in that order once.
+    const TableDef& ledger = tableDef(QStringLiteral("jxc_goodslist"));
+    if (tableExists(ledger.name) && !storedAsDefined(ledger))
+        rebuildTable(ledger);
     createMissingIndexes();
     tx.commit();
 }

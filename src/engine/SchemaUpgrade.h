@@ -8,7 +8,9 @@ inline const QString kSchemaStamp = QStringLiteral("2019-04-04");
 // Brings the account set's database up to the current table definitions. Runs after every
 // login. The date of the last applied step is kept in jxc_xtcs.cs_employdate; every step
 // dated later is applied in date order: it adds the columns an older layout lacks and fills
-// their defaults, re-creates a table that holds no rows yet, or fixes data. A step finds
-// its work already done on a current layout, so running it again changes nothing.
+// their defaults, re-creates a table that holds no rows yet, or fixes data. A step finds its
+// work already done on a current layout, so running it again changes nothing. Then a table
+// stored otherwise than its definition says (the stock ledger of an older version, kept in
+// id order) is rewritten into its defined layout, its rows and ids kept.
 // All steps run in one transaction; an error is raised and leaves the database as it was.
 void upgradeDatabase();

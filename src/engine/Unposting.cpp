@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QVector>
 
+#include <optional>
+
 namespace {
 
 // Where a type checks the stock that leaves the warehouse again.
@@ -384,20 +386,24 @@ bool stocktakeMayBeUndone(const QString& number, Prompt& prompt) {
     return false;
 }
 
-// The stock check's verdict: true when the routine must stop.
-bool stockRefuses(const QString& message, Prompt& prompt) {
+// The stock check's verdict: empty when the routine goes on.
+std::optional<UnpostOutcome> stockVerdict(const QString& message, Prompt& prompt) {
     if (message.isEmpty())
-        return false;
-    if (toBool(paraAllowNegativeStock))
-        return !prompt.ask(message);
+        return std::nullopt;
+    if (toBool(paraAllowNegativeStock)) {
+        if (prompt.ask(message))
+            return std::nullopt;
+        return UnpostOutcome::Declined;
+    }
     prompt.inform(message);
-    return true;
+    return UnpostOutcome::Refused;
 }
 
-void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
+UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
+                     UnpostQuestion question) {
     if (!hasRight(k.rightColumn, k.rightPosition)) {
         prompt.inform(k.noRightText);
-        return;
+        return UnpostOutcome::Refused;
     }
 
     const QString status = k.prefix + QStringLiteral("_status");
@@ -408,7 +414,7 @@ void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
     if (headers.isEmpty()) {
         prompt.inform(QStringLiteral("单据：") + number +
                       QStringLiteral("，不是已审核的单据，不能取消审核！"));
-        return;
+        return UnpostOutcome::Refused;
     }
     const QSqlRecord& header = headers.first();
 
@@ -419,35 +425,36 @@ void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
             prompt.inform(QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") +
                           checker + QStringLiteral("\r\n\r\n") +
                           QStringLiteral("不允许其他人取消审核！"));
-            return;
+            return UnpostOutcome::Refused;
         }
     }
 
     if (k.effect == Effect::Stocktake) {
         if (!stocktakeMayBeUndone(number, prompt))
-            return;
+            return UnpostOutcome::Refused;
     } else {
         const QString verdict = canUnaudit(number);
         if (verdict != u"ok") {
             prompt.inform(verdict);
-            return;
+            return UnpostOutcome::Refused;
         }
     }
 
     const QString stockWarehouse = k.stockWarehouseColumn.isEmpty()
                                        ? QString()
                                        : header.value(k.stockWarehouseColumn).toString();
-    if (k.stockCheck == StockCheck::Before &&
-        stockRefuses(negativeStockMessage(number, stockWarehouse, k.type), prompt))
-        return;
+    if (k.stockCheck == StockCheck::Before)
+        if (const auto stop =
+                stockVerdict(negativeStockMessage(number, stockWarehouse, k.type), prompt))
+            return *stop;
 
-    if (dialogResult != u"kcpd") {
-        const QString question = k.effect == Effect::Stocktake
-                                     ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
-                                     : QStringLiteral("您的操作将取消当前选中的已审核单据：") +
-                                           number + QStringLiteral("，确认吗？");
-        if (!prompt.ask(question))
-            return;
+    if (question == UnpostQuestion::Ask) {
+        const QString text = k.effect == Effect::Stocktake
+                                 ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
+                                 : QStringLiteral("您的操作将取消当前选中的已审核单据：") + number +
+                                       QStringLiteral("，确认吗？");
+        if (!prompt.ask(text))
+            return UnpostOutcome::Declined;
     }
 
     const auto removePendingCopies = [&] {
@@ -469,8 +476,8 @@ void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
             removePendingCopies();
             first.commit();
             copiesRemoved = true;
-            if (stockRefuses(message, prompt))
-                return;
+            if (const auto stop = stockVerdict(message, prompt))
+                return *stop;
         }
     }
 
@@ -495,61 +502,61 @@ void unpost(const UnpostKind& k, const QString& number, Prompt& prompt) {
     if (k.logPlace == LogPlace::AtEnd)
         writeLog(k.logText + number);
     tx.commit();
-    unpostResult = QStringLiteral("ok");
+    return UnpostOutcome::Unposted;
 }
 
 } // namespace
 
-void unpostPurchase(const QString& number, Prompt& prompt) {
-    unpost(purchaseKind(), number, prompt);
+UnpostOutcome unpostPurchase(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(purchaseKind(), number, prompt, question);
 }
 
-void unpostPurchaseReturn(const QString& number, Prompt& prompt) {
-    unpost(purchaseReturnKind(), number, prompt);
+UnpostOutcome unpostPurchaseReturn(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(purchaseReturnKind(), number, prompt, question);
 }
 
-void unpostProduction(const QString& number, Prompt& prompt) {
-    unpost(productionKind(false), number, prompt);
+UnpostOutcome unpostProduction(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(productionKind(false), number, prompt, question);
 }
 
-void unpostRework(const QString& number, Prompt& prompt) {
-    unpost(productionKind(true), number, prompt);
+UnpostOutcome unpostRework(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(productionKind(true), number, prompt, question);
 }
 
-void unpostSale(const QString& number, Prompt& prompt) {
-    unpost(saleKind(), number, prompt);
+UnpostOutcome unpostSale(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(saleKind(), number, prompt, question);
 }
 
-void unpostCustomerReturn(const QString& number, Prompt& prompt) {
-    unpost(customerReturnKind(), number, prompt);
+UnpostOutcome unpostCustomerReturn(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(customerReturnKind(), number, prompt, question);
 }
 
-void unpostRequisition(const QString& number, Prompt& prompt) {
-    unpost(requisitionKind(false), number, prompt);
+UnpostOutcome unpostRequisition(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(requisitionKind(false), number, prompt, question);
 }
 
-void unpostDeptReturn(const QString& number, Prompt& prompt) {
-    unpost(requisitionKind(true), number, prompt);
+UnpostOutcome unpostDeptReturn(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(requisitionKind(true), number, prompt, question);
 }
 
-void unpostStocktake(const QString& number, Prompt& prompt) {
-    unpost(stocktakeKind(), number, prompt);
+UnpostOutcome unpostStocktake(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(stocktakeKind(), number, prompt, question);
 }
 
-void unpostTransfer(const QString& number, Prompt& prompt) {
-    unpost(transferKind(), number, prompt);
+UnpostOutcome unpostTransfer(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(transferKind(), number, prompt, question);
 }
 
-void unpostLoss(const QString& number, Prompt& prompt) {
-    unpost(lossKind(false), number, prompt);
+UnpostOutcome unpostLoss(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(lossKind(false), number, prompt, question);
 }
 
-void unpostOverflow(const QString& number, Prompt& prompt) {
-    unpost(lossKind(true), number, prompt);
+UnpostOutcome unpostOverflow(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    return unpost(lossKind(true), number, prompt, question);
 }
 
-void unpostDocument(const QString& number, Prompt& prompt) {
-    using Routine = void (*)(const QString&, Prompt&);
+UnpostOutcome unpostDocument(const QString& number, Prompt& prompt, UnpostQuestion question) {
+    using Routine = UnpostOutcome (*)(const QString&, Prompt&, UnpostQuestion);
     static const QHash<QString, Routine> byPrefix{
         {QStringLiteral("CJ"), unpostPurchase},    {QStringLiteral("CT"), unpostPurchaseReturn},
         {QStringLiteral("SC"), unpostProduction},  {QStringLiteral("ST"), unpostRework},
@@ -558,6 +565,5 @@ void unpostDocument(const QString& number, Prompt& prompt) {
         {QStringLiteral("PD"), unpostStocktake},   {QStringLiteral("DB"), unpostTransfer},
         {QStringLiteral("BS"), unpostLoss},        {QStringLiteral("BY"), unpostOverflow}};
     const Routine routine = byPrefix.value(number.left(2).toUpper());
-    if (routine)
-        routine(number, prompt);
+    return routine ? routine(number, prompt, question) : UnpostOutcome::Refused;
 }

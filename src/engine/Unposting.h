@@ -11,25 +11,61 @@
 //
 // Each routine takes the document number and talks to the operator itself: the right test,
 // the auditor test, the later-stocktake guard, the stock check and the confirmation
-// question (not asked while dialogResult is "kcpd"). It sets unpostResult to "ok" when the
-// document was un-posted and leaves it untouched on every refusal or No.
+// question, which a caller un-auditing a series of documents (a stocktake cancelling the
+// documents after it) skips. It answers what came of it.
 // The changes run in one transaction (joining the caller's when one is open): a database
 // error raises DbError and leaves stock, costs, ledgers, balances and the document's status
 // as they were.
 
-void unpostPurchase(const QString& number, Prompt& prompt = appPrompt());       // CJ
-void unpostPurchaseReturn(const QString& number, Prompt& prompt = appPrompt()); // CT
-void unpostProduction(const QString& number, Prompt& prompt = appPrompt());     // SC
-void unpostRework(const QString& number, Prompt& prompt = appPrompt());         // ST
-void unpostSale(const QString& number, Prompt& prompt = appPrompt());           // XS
-void unpostCustomerReturn(const QString& number, Prompt& prompt = appPrompt()); // XT
-void unpostRequisition(const QString& number, Prompt& prompt = appPrompt());    // LY
-void unpostDeptReturn(const QString& number, Prompt& prompt = appPrompt());     // LT
-void unpostStocktake(const QString& number, Prompt& prompt = appPrompt());      // PD
-void unpostTransfer(const QString& number, Prompt& prompt = appPrompt());       // DB
-void unpostLoss(const QString& number, Prompt& prompt = appPrompt());           // BS
-void unpostOverflow(const QString& number, Prompt& prompt = appPrompt());       // BY
+// What an un-audit came to.
+enum class UnpostOutcome {
+    Unposted, // the document is pending again
+    Refused,  // a test refused it (no right, another auditor, not audited, later business,
+              // short stock); the operator was told
+    Declined, // the operator answered No to a question
+};
+
+// Whether the routine asks its confirmation question.
+enum class UnpostQuestion { Ask, Skip };
+
+// CJ
+UnpostOutcome unpostPurchase(const QString& number, Prompt& prompt = appPrompt(),
+                             UnpostQuestion question = UnpostQuestion::Ask);
+// CT
+UnpostOutcome unpostPurchaseReturn(const QString& number, Prompt& prompt = appPrompt(),
+                                   UnpostQuestion question = UnpostQuestion::Ask);
+// SC
+UnpostOutcome unpostProduction(const QString& number, Prompt& prompt = appPrompt(),
+                               UnpostQuestion question = UnpostQuestion::Ask);
+// ST
+UnpostOutcome unpostRework(const QString& number, Prompt& prompt = appPrompt(),
+                           UnpostQuestion question = UnpostQuestion::Ask);
+// XS
+UnpostOutcome unpostSale(const QString& number, Prompt& prompt = appPrompt(),
+                         UnpostQuestion question = UnpostQuestion::Ask);
+// XT
+UnpostOutcome unpostCustomerReturn(const QString& number, Prompt& prompt = appPrompt(),
+                                   UnpostQuestion question = UnpostQuestion::Ask);
+// LY
+UnpostOutcome unpostRequisition(const QString& number, Prompt& prompt = appPrompt(),
+                                UnpostQuestion question = UnpostQuestion::Ask);
+// LT
+UnpostOutcome unpostDeptReturn(const QString& number, Prompt& prompt = appPrompt(),
+                               UnpostQuestion question = UnpostQuestion::Ask);
+// PD
+UnpostOutcome unpostStocktake(const QString& number, Prompt& prompt = appPrompt(),
+                              UnpostQuestion question = UnpostQuestion::Ask);
+// DB
+UnpostOutcome unpostTransfer(const QString& number, Prompt& prompt = appPrompt(),
+                             UnpostQuestion question = UnpostQuestion::Ask);
+// BS
+UnpostOutcome unpostLoss(const QString& number, Prompt& prompt = appPrompt(),
+                         UnpostQuestion question = UnpostQuestion::Ask);
+// BY
+UnpostOutcome unpostOverflow(const QString& number, Prompt& prompt = appPrompt(),
+                             UnpostQuestion question = UnpostQuestion::Ask);
 
 // The member of the family that matches the number's two-letter prefix; a number of any
-// other prefix is left alone.
-void unpostDocument(const QString& number, Prompt& prompt = appPrompt());
+// other prefix is left alone (Refused, without a message).
+UnpostOutcome unpostDocument(const QString& number, Prompt& prompt = appPrompt(),
+                             UnpostQuestion question = UnpostQuestion::Ask);

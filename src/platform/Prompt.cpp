@@ -1,64 +1,11 @@
 #include "platform/Prompt.h"
 
-#include <QApplication>
-#include <QGridLayout>
-#include <QMessageBox>
-#include <QSpacerItem>
+#include <QtDebug>
 
 #include <utility>
 
 const QString Prompt::noticeTitle = QStringLiteral("系统提示");
 const QString Prompt::questionTitle = QStringLiteral("信息提醒");
-
-namespace {
-
-// A message box wide enough for its title beside the window manager's buttons, however short
-// its text ("备份完成！").
-QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                    const QString& text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int width = box.fontMetrics().horizontalAdvance(title) + 160;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    return QMessageBox::StandardButton(box.exec());
-}
-
-} // namespace
-
-QWidget* BoxPrompt::parentWidget() const {
-    return m_parent ? m_parent : QApplication::activeWindow();
-}
-
-void BoxPrompt::inform(const QString& text) {
-    showBox(parentWidget(), QMessageBox::Information, noticeTitle, text, QMessageBox::Ok,
-            QMessageBox::Ok);
-}
-
-void BoxPrompt::warn(const QString& text) {
-    showBox(parentWidget(), QMessageBox::Warning, noticeTitle, text, QMessageBox::Ok,
-            QMessageBox::Ok);
-}
-
-bool BoxPrompt::ask(const QString& text) {
-    return showBox(parentWidget(), QMessageBox::Question, questionTitle, text,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
-}
-
-Prompt::Answer BoxPrompt::askYesNoCancel(const QString& text) {
-    switch (showBox(parentWidget(), QMessageBox::Question, questionTitle, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
-}
 
 QStringList ScriptedPrompt::texts() const {
     QStringList out;
@@ -78,14 +25,39 @@ void HeldPrompt::release() {
 }
 
 namespace {
+
+// The prompt of a program that has no windows: messages go to the log and every question
+// is answered No.
+class LogPrompt final : public Prompt {
+public:
+    void inform(const QString& text) override { qInfo().noquote() << text; }
+    void warn(const QString& text) override { qWarning().noquote() << text; }
+    bool ask(const QString& text) override {
+        qWarning().noquote() << text;
+        return false;
+    }
+    Answer askYesNoCancel(const QString& text) override {
+        qWarning().noquote() << text;
+        return Answer::Cancel;
+    }
+};
+
 Prompt* g_prompt = nullptr;
-}
+Prompt* g_default = nullptr;
+
+} // namespace
 
 Prompt& appPrompt() {
-    static BoxPrompt boxes;
-    return g_prompt ? *g_prompt : boxes;
+    static LogPrompt log;
+    if (g_prompt)
+        return *g_prompt;
+    return g_default ? *g_default : log;
 }
 
 void setAppPrompt(Prompt* prompt) {
     g_prompt = prompt;
+}
+
+void setDefaultPrompt(Prompt* prompt) {
+    g_default = prompt;
 }

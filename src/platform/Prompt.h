@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
-
 // The message boxes of the program. Notices and failures are titled "系统提示", questions
 // "信息提醒". Routines take a Prompt& so tests can answer and record every message.
 class Prompt {
@@ -20,20 +18,6 @@ public:
     // Yes/No question; true on Yes.
     virtual bool ask(const QString& text) = 0;
     virtual Answer askYesNoCancel(const QString& text) = 0;
-};
-
-// Real message boxes, parented to the active window (or the given one).
-class BoxPrompt final : public Prompt {
-public:
-    explicit BoxPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
-    void inform(const QString& text) override;
-    void warn(const QString& text) override;
-    bool ask(const QString& text) override;
-    Answer askYesNoCancel(const QString& text) override;
-
-private:
-    QWidget* parentWidget() const;
-    QWidget* m_parent;
 };
 
 // Answers from a script and records every message; for tests.
@@ -100,4 +84,7 @@ private:
 
 // The prompt windows use; tests may replace it. Never null.
 Prompt& appPrompt();
-void setAppPrompt(Prompt* prompt); // nullptr restores the message boxes
+void setAppPrompt(Prompt* prompt); // nullptr restores the default prompt
+// The default prompt: the message boxes, which the application setup installs. Until one is
+// installed (a program without windows) notices go to the log and questions are answered No.
+void setDefaultPrompt(Prompt* prompt);

@@ -3,10 +3,10 @@
 #include "admin/PrinSele.h"
 #include "documents/DocWidgets.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
@@ -241,10 +241,9 @@ void TF_Cgjh::showAuditDialog(const PendingDoc& doc) {
 void TF_Cgjh::choosePrintStyle() {
     if (!toBool(paraChoosePurchasePrintStyle))
         return;
-    printKind = QStringLiteral("cgjh");
+    const ScopedHandoff kind(printKind, QStringLiteral("cgjh"));
     if (!F_PrinSele)
         F_PrinSele = new TF_PrinSele(this);
     TF_PrinSele* chooser = F_PrinSele;
     chooser->choose(QStringLiteral("cgjh"));
-    printKind.clear();
 }

@@ -4,12 +4,12 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
-#include "engine/QueryPeriod.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
+#include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -114,7 +114,7 @@ DocKind makeKind() {
     k.headerValues = receiptHeader;
     k.afterHeader = balanceReceipt;
     k.auditOne = checkDj;
-    k.unpost = [](const QString& number, Prompt& prompt) { unpostPurchase(number, prompt); };
+    k.unpost = [](const QString& number, Prompt& prompt) { return unpostPurchase(number, prompt); };
     k.recomputePendingHeader = updateCheckShdjYfje;
     return k;
 }
@@ -286,6 +286,40 @@ QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
     return sql + QStringLiteral(" order by a.gl_djh,a.id");
 }
 
+namespace {
+
+// How a statement over the receipts' ledger rows reaches them.
+enum class RowsFound {
+    ByKindAndDate, // the kinds' index finds the period's rows
+    ByKind,        // the kind's rows in the order of an index on kind and goods
+    InOrder,       // every row in the order of the statement's own index (ids)
+};
+
+// The stock-ledger rows (alias `t`) of the audited receipts of the period whose supplier
+// matches and whose warehouse the operator may see; the supplier and warehouse tests as lists
+// looked up once, not joined per row. The tests `found` does not look up by index are kept
+// out of the indexes' reach.
+QString receiptRowsTest(const QString& t, RowsFound found, const QString& supplierText,
+                        const QString& from, const QString& to, QVariantList& binds) {
+    const auto term = [&t](const char* column, bool indexed) {
+        const QString c = t + QLatin1Char('.') + QLatin1String(column);
+        return indexed ? c : withoutIndex(c);
+    };
+    QString sql =
+        QStringLiteral("%1='cj' and %2.ghs_sn in (select s.ghs_sn from jxc_ghsxx s "
+                       "where ")
+            .arg(term("gl_flag", found != RowsFound::InOrder), t) +
+        supplierLike(QStringLiteral("s"), supplierText, binds) +
+        QStringLiteral(") and %1.ck_sn in (select w.ck_sn from jxc_ckxx w where 1=1").arg(t) +
+        warehouseBinding(QStringLiteral("w"), binds) +
+        QStringLiteral(") and %1>=? and %1<=?")
+            .arg(term("gl_kdrq", found == RowsFound::ByKindAndDate));
+    binds << from << to;
+    return sql;
+}
+
+} // namespace
+
 QString receiptQuerySql(DocView view, const QString& supplierText, const QString& from,
                         const QString& to, QVariantList& binds) {
     QString sql;
@@ -303,32 +337,42 @@ QString receiptQuerySql(DocView view, const QString& supplierText, const QString
         sql += supplierLike(QStringLiteral("b"), supplierText, binds);
         sql += QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc");
         break;
-    case DocView::Summary:
-        sql = goodsTotalsSql(cgjhKind(),
-                             QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,"
-                                            "a.color_name,a.g_sccs,a.g_bz"),
-                             from, to, supplierMatchColumns(QStringLiteral("e")),
-                             supplierPattern(supplierText), binds) +
-              QStringLiteral(" order by a.g_sn");
-        break;
-    case DocView::Details: {
-        // The supplier and warehouse tests as lists looked up once, not joined per row;
-        // over most of the ledger's dates the rows are read in their own order.
+    case DocView::Summary: {
+        // Totalled from the receipts' stock-ledger rows, one per line of an audited receipt
+        // with its date, supplier and warehouse; over most of the ledger's dates they are
+        // read in goods order, a group at a time.
         const bool wide =
             periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
-        const auto term = [wide](const char* column) {
-            const QString c = QLatin1String(column);
-            return wide ? withoutIndex(c) : c;
-        };
-        sql = QStringLiteral("select a.* from jxc_goodslist a where %1='cj' and "
-                             "a.ghs_sn in (select b.ghs_sn from jxc_ghsxx b where ")
-                  .arg(term("a.gl_flag")) +
-              supplierLike(QStringLiteral("b"), supplierText, binds) +
-              QStringLiteral(") and a.ck_sn in (select c.ck_sn from jxc_ckxx c where 1=1") +
-              warehouseBinding(QStringLiteral("c"), binds) + QStringLiteral(") ");
-        sql += QStringLiteral("and a.gl_djh<>'' and %1>=? and %1<=? order by a.id")
-                   .arg(term("a.gl_kdrq"));
-        binds << from << to;
+        sql =
+            QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,"
+                           "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
+                           "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
+            receiptRowsTest(QStringLiteral("c"),
+                            wide ? RowsFound::ByKind : RowsFound::ByKindAndDate, supplierText, from,
+                            to, binds) +
+            QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.g_sn");
+        break;
+    }
+    case DocView::Details: {
+        const bool wide =
+            periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
+        if (wide) {
+            // Over most of the ledger's dates the rows are read in id order as they come,
+            // tested in the ids' index; the count and totals from one index read whole.
+            sql = QStringLiteral("select a.* from jxc_goodslist a where ") +
+                  receiptRowsTest(QStringLiteral("a"), RowsFound::InOrder, supplierText, from, to,
+                                  binds) +
+                  QStringLiteral(" and a.gl_djh<>'' order by a.id");
+        } else {
+            // Over a shorter period the rows' ids are found and ordered from the kinds'
+            // index, and only the rows shown are read; the count and totals come from the
+            // ids' index.
+            sql = QStringLiteral("select a.* from jxc_goodslist a where a.id in (select x.id "
+                                 "from jxc_goodslist x where ") +
+                  receiptRowsTest(QStringLiteral("x"), RowsFound::ByKindAndDate, supplierText, from,
+                                  to, binds) +
+                  QStringLiteral(" and x.gl_djh<>'') order by a.id");
+        }
         break;
     }
     }

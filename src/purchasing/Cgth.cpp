@@ -7,11 +7,12 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
-#include "platform/NumberEdit.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/CgthLogic.h"
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
@@ -193,10 +194,10 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     btnDel->disconnect(this);
     btnRAdd->disconnect(this);
     btnRDel->disconnect(this);
-    connect(btnAddOld, &QPushButton::clicked, this, &TF_Cgth::btnAddOldClick);
-    connect(btnRAdd, &QAction::triggered, this, &TF_Cgth::btnAddOldClick);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Cgth::btnDelClick);
-    connect(btnRDel, &QAction::triggered, this, &TF_Cgth::btnDelClick);
+    connect(btnAddOld, &QPushButton::clicked, this, commandSlot(this, &TF_Cgth::btnAddOldClick));
+    connect(btnRAdd, &QAction::triggered, this, commandSlot(this, &TF_Cgth::btnAddOldClick));
+    connect(btnDel, &QPushButton::clicked, this, commandSlot(this, &TF_Cgth::btnDelClick));
+    connect(btnRDel, &QAction::triggered, this, commandSlot(this, &TF_Cgth::btnDelClick));
 }
 
 void TF_Cgth::resetEntryFields() {
@@ -284,21 +285,25 @@ void TF_Cgth::copyReturnSource() {
 
 void TF_Cgth::showEvent(QShowEvent* event) {
     DocumentWindow::showEvent(event);
-    if (!event->spontaneous())
-        copyReturnSource();
+    runCommand([&] {
+        if (!event->spontaneous())
+            copyReturnSource();
+    });
 }
 
 void TF_Cgth::keyPressEvent(QKeyEvent* event) {
-    const bool panel = RzPanelGhs && RzPanelGhs->isVisible();
-    if (event->key() == Qt::Key_F2 && cxPage->currentIndex() == 0 && !panel) {
-        btnAddOldClick();
-        return;
-    }
-    if (event->key() == Qt::Key_F9 && !panel) {
-        btnGhsModiClick(); // also while the supplier panel is hidden
-        return;
-    }
-    DocumentWindow::keyPressEvent(event);
+    runCommand([&] {
+        const bool panel = RzPanelGhs && RzPanelGhs->isVisible();
+        if (event->key() == Qt::Key_F2 && cxPage->currentIndex() == 0 && !panel) {
+            btnAddOldClick();
+            return;
+        }
+        if (event->key() == Qt::Key_F9 && !panel) {
+            btnGhsModiClick(); // also while the supplier panel is hidden
+            return;
+        }
+        DocumentWindow::keyPressEvent(event);
+    });
 }
 
 SaveInput TF_Cgth::saveInput() const {

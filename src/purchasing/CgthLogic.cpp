@@ -128,7 +128,9 @@ DocKind makeKind() {
         return returnSaveStockGuard(input.number, input.warehouse, prompt);
     };
     k.auditOne = [](qint64 headerId) { return checkReturn(headerId, appPrompt()); };
-    k.unpost = [](const QString& number, Prompt& prompt) { unpostPurchaseReturn(number, prompt); };
+    k.unpost = [](const QString& number, Prompt& prompt) {
+        return unpostPurchaseReturn(number, prompt);
+    };
     k.recomputePendingHeader = updateReturnHeader;
     k.headerEditCheck = checkReturnHeaderEdit;
     return k;

@@ -1,6 +1,6 @@
 #include "purchasing/Cgth_Add.h"
 
-#include "platform/NumberEdit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgthLogic.h"
 #include "purchasing/Cgth_Sele.h"
 

@@ -2,8 +2,8 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
-#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgthLogic.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
-#include "platform/NumberEdit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/ModiDateJh.h"
 

@@ -2,10 +2,11 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/MasterListSearch.h"
-#include "platform/DialogKit.h"
-#include "platform/grid/DataGrid.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/MasterListSearch.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -49,8 +50,8 @@ CustomerPicker::CustomerPicker(const QList<GridColumn>& columns, const QString& 
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     for (QPushButton* b : {btnOK, btnCancel})
         b->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { takeCurrent(); });
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { takeCurrent(); });
+    connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { takeCurrent(); }));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, commandSlot([this] { takeCurrent(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }

@@ -3,13 +3,14 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
-#include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
+#include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "reports/CustomerPicker.h"
 #include "reports/KcbjLogic.h"
 #include "reports/ReportKit.h"
@@ -151,60 +152,60 @@ TF_Kcbj::TF_Kcbj(QWidget* parent)
     layout->addLayout(footer);
     resize(980, 600);
 
-    const auto search = [this] { reportCommand([this] { btnSearchClick(); }); };
-    const auto search2 = [this] { reportCommand([this] { btnSearch2Click(); }); };
+    const auto search = commandSlot([this] { btnSearchClick(); });
+    const auto search2 = commandSlot([this] { btnSearch2Click(); });
     connect(btnSearch, &QPushButton::clicked, this, search);
     connect(tkey, &QLineEdit::returnPressed, this, search);
-    connect(comCk, &QComboBox::currentIndexChanged, this, [this, search] {
-        if (!m_refilling)
-            search();
-    });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
-    connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
-    connect(btnExcel2, &QPushButton::clicked, this, [this] { btnExcelClick(); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnClose2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(comCk, &QComboBox::currentIndexChanged, this, commandSlot([this] {
+                if (!m_refilling)
+                    btnSearchClick();
+            }));
+    connect(btnPrint, &QPushButton::clicked, this, commandSlot(this, &TF_Kcbj::btnPrintClick));
+    connect(btnExcel, &QPushButton::clicked, this, commandSlot(this, &TF_Kcbj::btnExcelClick));
+    connect(btnExcel2, &QPushButton::clicked, this, commandSlot(this, &TF_Kcbj::btnExcelClick));
+    connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+    connect(btnClose2, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     connect(btnSearch2, &QPushButton::clicked, this, search2);
     connect(cxPageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { reportCommand([this, index] { tabChanged(index); }); });
+            commandSlot(this, &TF_Kcbj::tabChanged));
 
     // The customer field: every key shows the picker filtered by the text; Enter takes the
     // focused customer while the picker shows, else queries.
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& text) {
-        RzPanel_Kh->chkAll->setChecked(false);
-        reportCommand([this, text] { RzPanel_Kh->showFiltered(text); });
-    });
-    connect(tkh, &QLineEdit::returnPressed, this, [this, search2] {
-        if (RzPanel_Kh->isVisible())
-            RzPanel_Kh->takeCurrent();
-        else
-            search2();
-    });
-    connect(btnKh, &QToolButton::clicked, this, [this] {
-        RzPanel_Kh->chkAll->setChecked(false);
-        reportCommand([this] { RzPanel_Kh->showFiltered({}); });
-    });
+    connect(tkh, &QLineEdit::textEdited, this, commandSlot([this](const QString& text) {
+                RzPanel_Kh->chkAll->setChecked(false);
+                RzPanel_Kh->showFiltered(text);
+            }));
+    connect(tkh, &QLineEdit::returnPressed, this, commandSlot([this] {
+                if (RzPanel_Kh->isVisible())
+                    RzPanel_Kh->takeCurrent();
+                else
+                    btnSearch2Click();
+            }));
+    connect(btnKh, &QToolButton::clicked, this, commandSlot([this] {
+                RzPanel_Kh->chkAll->setChecked(false);
+                RzPanel_Kh->showFiltered({});
+            }));
     connect(RzPanel_Kh, &CustomerPicker::picked, this,
-            [this, search2](const QString& sn, const QString& name) {
+            commandSlot([this](const QString& sn, const QString& name) {
                 tkh->setText(name);
                 m_customerSn = sn;
-                search2();
-            });
-    connect(RzPanel_Kh->chkAll, &QCheckBox::clicked, this, [this, search2](bool checked) {
-        if (!checked)
-            return;
-        tkh->clear();
-        m_customerSn.clear();
-        RzPanel_Kh->hide();
-        search2();
-    });
+                btnSearch2Click();
+            }));
+    connect(RzPanel_Kh->chkAll, &QCheckBox::clicked, this, commandSlot([this](bool checked) {
+                if (!checked)
+                    return;
+                tkh->clear();
+                m_customerSn.clear();
+                RzPanel_Kh->hide();
+                btnSearch2Click();
+            }));
 
     QAction* exportItem = PopupMenu1->addAction(QStringLiteral("导出到Excel(&E)"));
     QAction* printItem = PopupMenu1->addAction(QStringLiteral("打印(&Z)"));
-    connect(exportItem, &QAction::triggered, this, [this] { btnExcelClick(); });
-    connect(printItem, &QAction::triggered, this, [this] { btnPrintClick(); });
+    connect(exportItem, &QAction::triggered, this, commandSlot(this, &TF_Kcbj::btnExcelClick));
+    connect(printItem, &QAction::triggered, this, commandSlot(this, &TF_Kcbj::btnPrintClick));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(pos); });
+            commandSlot([this](const QPoint& pos) { PopupMenu1->popup(pos); }));
 }
 
 DmQuery& TF_Kcbj::alarm() const {
@@ -221,7 +222,7 @@ bool TF_Kcbj::showsAlarm() const {
 
 void TF_Kcbj::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    reportCommand([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Kcbj::resizeEvent(QResizeEvent* event) {
@@ -230,21 +231,23 @@ void TF_Kcbj::resizeEvent(QResizeEvent* event) {
 }
 
 void TF_Kcbj::keyPressEvent(QKeyEvent* event) {
-    if (RzPanel_Kh->isVisible()) {
-        if (event->key() == Qt::Key_Escape) {
-            RzPanel_Kh->hide();
+    runCommand([&] {
+        if (RzPanel_Kh->isVisible()) {
+            if (event->key() == Qt::Key_Escape) {
+                RzPanel_Kh->hide();
+                return;
+            }
+            if (event->key() == Qt::Key_F5) {
+                RzPanel_Kh->takeCurrent();
+                return;
+            }
+        }
+        if (event->key() == Qt::Key_F2) {
+            showsAlarm() ? btnSearchClick() : btnSearch2Click();
             return;
         }
-        if (event->key() == Qt::Key_F5) {
-            reportCommand([this] { RzPanel_Kh->takeCurrent(); });
-            return;
-        }
-    }
-    if (event->key() == Qt::Key_F2) {
-        reportCommand([this] { showsAlarm() ? btnSearchClick() : btnSearch2Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TF_Kcbj::done(int result) {
@@ -322,15 +325,13 @@ void TF_Kcbj::btnSearch2Click() {
 void TF_Kcbj::btnPrintClick() {
     if (!showsAlarm() || cxGrid1->rowCount() == 0)
         return;
-    reportCommand([this] {
-        previewReportTemplate(
-            this, kStockAlarmReport,
-            [this](ReportData& report) {
-                report.setDataset(kStockAlarmReport, shownGridTable(*cxGrid1));
-                report.setVariable(QStringLiteral("ckName"), comCk->currentText());
-            },
-            QStringLiteral("商品库存报警表"));
-    });
+    previewReportTemplate(
+        this, kStockAlarmReport,
+        [this](ReportData& report) {
+            report.setDataset(kStockAlarmReport, shownGridTable(*cxGrid1));
+            report.setVariable(QStringLiteral("ckName"), comCk->currentText());
+        },
+        QStringLiteral("商品库存报警表"));
 }
 
 void TF_Kcbj::btnExcelClick() {

@@ -1,25 +1,15 @@
 #include "reports/ReportKit.h"
 
-#include "dataaccess/DataModule.h"
-#include "dataaccess/DbError.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QComboBox>
-
-void reportCommand(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const DbError& e) {
-        TF_DataModule::ApplicationEvents1Exception(e, appPrompt());
-    }
-}
 
 void previewReportTemplate(QWidget* parent, const QString& name,
                            const std::function<void(ReportData&)>& bind, const QString& title) {
@@ -51,9 +41,8 @@ void previewSalesDocument(QWidget* parent, const QString& number) {
     if (!sale && type != u"XT")
         return;
     if (sale && toBool(paraChooseSalesPrintStyle) && reportPrintStyleChooser()) {
-        printKind = QStringLiteral("spxs");
+        const ScopedHandoff kind(printKind, QStringLiteral("spxs"));
         reportPrintStyleChooser()(printKind);
-        printKind.clear();
     }
     const QString kind = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
     previewReportTemplate(

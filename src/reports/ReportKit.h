@@ -13,10 +13,6 @@ class ReportData;
 
 // Pieces the report windows share.
 
-// Runs a command of a report window; a database error it raises is shown by the data
-// module's error handler and ends the command there, leaving the window usable.
-void reportCommand(const std::function<void()>& command);
-
 // Opens report/<name> with what bind puts into it, in the modal preview; a missing or
 // unreadable template is told.
 void previewReportTemplate(QWidget* parent, const QString& name,

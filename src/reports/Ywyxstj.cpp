@@ -4,15 +4,16 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/PeriodFields.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj_Cx.h"
 
@@ -91,14 +92,14 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent)
     layout->addWidget(cxPageControl1, 1);
     resize(1200, 680);
     connect(cxPageControl1, &QTabWidget::currentChanged, this,
-            [this] { reportCommand([this] { mainTabChanged(); }); });
+            commandSlot([this] { mainTabChanged(); }));
 }
 
 void TF_Ywyxstj::buildDetailTab() {
     QWidget* tab = cxTabSheet1;
     tdate1 = dateField(tab, QStringLiteral("tdate1"));
     tdate2 = dateField(tab, QStringLiteral("tdate2"));
-    const auto search = [this] { reportCommand([this] { btnSearchClick(); }); };
+    const auto search = commandSlot([this] { btnSearchClick(); });
     btnDate = periodMenuButton(tab, tdate1, tdate2, search);
     comYwy = new QComboBox(tab);
     comYwy->setObjectName(QStringLiteral("comYwy"));
@@ -212,29 +213,26 @@ void TF_Ywyxstj::buildDetailTab() {
 
     connect(btnSearch, &QPushButton::clicked, this, search);
     connect(tkey, &QLineEdit::returnPressed, this, search);
-    connect(btnQuery, &QPushButton::clicked, this, [this] { btnQueryClick(); });
-    connect(btnView, &QPushButton::clicked, this,
-            [this] { reportCommand([this] { btnViewClick(); }); });
-    connect(btnPrint, &QPushButton::clicked, this,
-            [this] { reportCommand([this] { btnPrintClick(); }); });
-    connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnQuery, &QPushButton::clicked, this, commandSlot([this] { btnQueryClick(); }));
+    connect(btnView, &QPushButton::clicked, this, commandSlot([this] { btnViewClick(); }));
+    connect(btnPrint, &QPushButton::clicked, this, commandSlot([this] { btnPrintClick(); }));
+    connect(btnExcel, &QPushButton::clicked, this, commandSlot([this] { btnExcelClick(); }));
+    connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     connect(cxPageControl2, &QTabWidget::currentChanged, this,
-            [this] { reportCommand([this] { subTabChanged(); }); });
+            commandSlot([this] { subTabChanged(); }));
     connect(cxGrid1, &DataGrid::currentRowChanged, this,
-            [this] { reportCommand([this] { setYwyDetailList(); }); });
+            commandSlot([this] { setYwyDetailList(); }));
     connect(cxGrid3, &DataGrid::currentRowChanged, this,
-            [this] { reportCommand([this] { setYwyDetailList2(); }); });
+            commandSlot([this] { setYwyDetailList2(); }));
     for (DataGrid* g : {cxGrid1, cxGrid4, cxGrid5})
-        connect(g, &DataGrid::rowDoubleClicked, this,
-                [this] { reportCommand([this] { btnViewClick(); }); });
+        connect(g, &DataGrid::rowDoubleClicked, this, commandSlot([this] { btnViewClick(); }));
     QAction* exportLines = PopupMenu1->addAction(QStringLiteral("导出为Excel(&E)"));
-    connect(exportLines, &QAction::triggered, this, [this] {
-        if (cxGrid4->rowCount() > 0)
-            cxGrid4->exportWithDialog(appPrompt());
-    });
+    connect(exportLines, &QAction::triggered, this, commandSlot([this] {
+                if (cxGrid4->rowCount() > 0)
+                    cxGrid4->exportWithDialog(appPrompt());
+            }));
     connect(cxGrid4, &DataGrid::contextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(pos); });
+            commandSlot([this](const QPoint& pos) { PopupMenu1->popup(pos); }));
 }
 
 DmQuery& TF_Ywyxstj::query(int n) const {
@@ -254,7 +252,7 @@ bool TF_Ywyxstj::showsPerformance() const {
 
 void TF_Ywyxstj::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    reportCommand([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Ywyxstj::resizeEvent(QResizeEvent* event) {
@@ -271,11 +269,13 @@ void TF_Ywyxstj::layoutPanels() {
 }
 
 void TF_Ywyxstj::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F2) {
-        reportCommand([this] { showsPerformance() ? btnSearch2Click() : btnSearchClick(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F2) {
+            showsPerformance() ? btnSearch2Click() : btnSearchClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TF_Ywyxstj::done(int result) {
@@ -454,7 +454,7 @@ void TF_Ywyxstj::btnQueryClick() {
     const QString warehouse = dialog->comCk->currentText();
     m_warehouse = warehouse == kAllWarehouses ? QString() : warehouse;
     m_docType = static_cast<SalesDocType>(qMax(0, dialog->comType->currentIndex()));
-    reportCommand([this] { btnSearchClick(); });
+    btnSearchClick();
 }
 
 QString TF_Ywyxstj::focusedNumber() const {

@@ -3,14 +3,15 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "engine/Lookups.h"
 #include "engine/QueryPeriod.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/PeriodFields.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/LookupCombos.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/YwyxstjPerformance.h"
 
@@ -46,7 +47,7 @@ void TF_Ywyxstj::buildPerformanceTab() {
     QWidget* tab = cxTabSheet2;
     tdate3 = dateField(tab, QStringLiteral("tdate3"));
     tdate4 = dateField(tab, QStringLiteral("tdate4"));
-    const auto search = [this] { reportCommand([this] { btnSearch2Click(); }); };
+    const auto search = commandSlot([this] { btnSearch2Click(); });
     btnDate2 = periodMenuButton(tab, tdate3, tdate4, search);
     btnDate2->setObjectName(QStringLiteral("btnDate2"));
     comYwy2 = new QComboBox(tab);
@@ -124,20 +125,19 @@ void TF_Ywyxstj::buildPerformanceTab() {
     layout->addWidget(RzPanel3);
 
     connect(btnSearch2, &QPushButton::clicked, this, search);
-    connect(btnView2, &QPushButton::clicked, this, [this] { btnView2Click(); });
-    connect(btnPrint2, &QPushButton::clicked, this,
-            [this] { reportCommand([this] { btnPrint2Click(); }); });
-    connect(btnExcel2, &QPushButton::clicked, this, [this] { btnExcel2Click(); });
-    connect(btnClose2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnView2, &QPushButton::clicked, this, commandSlot([this] { btnView2Click(); }));
+    connect(btnPrint2, &QPushButton::clicked, this, commandSlot([this] { btnPrint2Click(); }));
+    connect(btnExcel2, &QPushButton::clicked, this, commandSlot([this] { btnExcel2Click(); }));
+    connect(btnClose2, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     connect(cxGrid6, &DataGrid::currentRowChanged, this,
-            [this] { reportCommand([this] { setYwyDetailList3(); }); });
+            commandSlot([this] { setYwyDetailList3(); }));
     QAction* exportItem = PopupMenu2->addAction(QStringLiteral("导出为Excel(&E)"));
-    connect(exportItem, &QAction::triggered, this, [this] {
-        if (cxGrid6->rowCount() > 0)
-            btnExcel2Click();
-    });
+    connect(exportItem, &QAction::triggered, this, commandSlot([this] {
+                if (cxGrid6->rowCount() > 0)
+                    btnExcel2Click();
+            }));
     connect(cxGrid6, &DataGrid::contextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(pos); });
+            commandSlot([this](const QPoint& pos) { PopupMenu2->popup(pos); }));
 }
 
 void TF_Ywyxstj::btnSearch2Click() {

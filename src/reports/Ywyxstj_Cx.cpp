@@ -1,7 +1,8 @@
 #include "reports/Ywyxstj_Cx.h"
 
-#include "masterdata/MasterListFrame.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "platform/widgets/DialogKit.h"
 #include "reports/CustomerPicker.h"
 #include "reports/ReportKit.h"
 #include "reports/YwyxstjLogic.h"
@@ -52,27 +53,26 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(QString& customerSn, QWidget* parent)
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     resize(460, 330);
 
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& text) {
-        reportCommand([&] { RzPanel_Kh->showFiltered(text); });
-    });
-    connect(tkh, &QLineEdit::returnPressed, this, [this] {
-        if (RzPanel_Kh->isVisible())
-            RzPanel_Kh->takeCurrent();
-    });
+    connect(tkh, &QLineEdit::textEdited, this,
+            commandSlot([this](const QString& text) { RzPanel_Kh->showFiltered(text); }));
+    connect(tkh, &QLineEdit::returnPressed, this, commandSlot([this] {
+                if (RzPanel_Kh->isVisible())
+                    RzPanel_Kh->takeCurrent();
+            }));
     connect(btnKh, &QToolButton::clicked, this,
-            [this] { reportCommand([this] { RzPanel_Kh->showFiltered({}); }); });
+            commandSlot([this] { RzPanel_Kh->showFiltered({}); }));
     connect(RzPanel_Kh, &CustomerPicker::picked, this,
-            [this](const QString& sn, const QString& name) {
+            commandSlot([this](const QString& sn, const QString& name) {
                 tkh->setText(name);
                 m_customerSn = sn;
-            });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Ywyxstj_Cx::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+            }));
+    connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Ywyxstj_Cx::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void TF_Ywyxstj_Cx::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    reportCommand([this] { FormActivate(); });
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Ywyxstj_Cx::FormActivate() {
@@ -89,15 +89,17 @@ void TF_Ywyxstj_Cx::btnOKClick() {
 }
 
 void TF_Ywyxstj_Cx::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && RzPanel_Kh->isVisible()) {
-        RzPanel_Kh->hide();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_Escape && RzPanel_Kh->isVisible()) {
+            RzPanel_Kh->hide();
+            return;
+        }
+        if (event->key() == Qt::Key_F5) {
+            btnOKClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TF_Ywyxstj_Cx::done(int result) {

@@ -1,7 +1,8 @@
 #include "sales/PaymentWaitDialog.h"
 
 #include "engine/PaymentGateway.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/DialogKit.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -25,7 +26,7 @@ PaymentWaitDialog::PaymentWaitDialog(QWidget* parent)
     layout->addWidget(bar);
     layout->addLayout(buttonRow({}, {btnCancel}));
     setMinimumWidth(360);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 void PaymentWaitDialog::wait(GatewayExchange& exchange) {

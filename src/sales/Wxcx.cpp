@@ -6,12 +6,12 @@
 #include "documents/DocWidgets.h"
 #include "engine/DisplayFormats.h"
 #include "engine/QueryPeriod.h"
-#include "masterdata/PeriodFields.h"
-#include "platform/DialogKit.h"
+#include "engine/widgets/CommandGuard.h"
+#include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/Report.h"
-#include "sales/SalesCommand.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/Report.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -92,13 +92,15 @@ TF_Wxcx::TF_Wxcx(QWidget* parent)
     layout->addWidget(cxGrid1, 1);
     resize(1100, 620);
 
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Wxcx::btnSearch1Click);
-    connect(tKey1, &QLineEdit::returnPressed, this, &TF_Wxcx::btnSearch1Click);
-    connect(comZffs, &QComboBox::activated, this, &TF_Wxcx::btnSearch1Click);
-    connect(btn_Dele, &QPushButton::clicked, this, &TF_Wxcx::btn_DeleClick);
-    connect(btn_Export0, &QPushButton::clicked, this, &TF_Wxcx::btn_Export0Click);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Wxcx::btn_PrinClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    const auto search = commandSlot([this] { btnSearch1Click(); });
+    connect(btnSearch1, &QPushButton::clicked, this, search);
+    connect(tKey1, &QLineEdit::returnPressed, this, search);
+    connect(comZffs, &QComboBox::activated, this, search);
+    connect(btn_Dele, &QPushButton::clicked, this, commandSlot(this, &TF_Wxcx::btn_DeleClick));
+    connect(btn_Export0, &QPushButton::clicked, this,
+            commandSlot(this, &TF_Wxcx::btn_Export0Click));
+    connect(btn_Prin, &QPushButton::clicked, this, commandSlot(this, &TF_Wxcx::btn_PrinClick));
+    connect(btn_Exit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
 }
 
 DmQuery& TF_Wxcx::list() const {
@@ -107,15 +109,17 @@ DmQuery& TF_Wxcx::list() const {
 
 void TF_Wxcx::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    runCommand([this] { FormActivate(); });
 }
 
 void TF_Wxcx::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F2) {
-        btnSearch1Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    runCommand([&] {
+        if (event->key() == Qt::Key_F2) {
+            btnSearch1Click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TF_Wxcx::done(int result) {
@@ -138,23 +142,19 @@ WxcxFilter TF_Wxcx::filter() const {
 }
 
 void TF_Wxcx::btnSearch1Click() {
-    salesCommand([this] {
-        QVariantList binds;
-        const QString sql = wxcxListSql(filter(), binds);
-        openQuery(list(), sql, binds);
-        if (cxGrid1->model() != &list())
-            cxGrid1->setModel(&list());
-        focusFirstRow(*cxGrid1);
-    });
+    QVariantList binds;
+    const QString sql = wxcxListSql(filter(), binds);
+    openQuery(list(), sql, binds);
+    if (cxGrid1->model() != &list())
+        cxGrid1->setModel(&list());
+    focusFirstRow(*cxGrid1);
 }
 
 void TF_Wxcx::btn_DeleClick() {
     if (cxGrid1->currentRow() < 0)
         return;
     const qint64 id = cxGrid1->currentValue(QStringLiteral("id")).toLongLong();
-    bool deleted = false;
-    salesCommand([&] { deleted = deleteWxfkRecord(id, appPrompt()); });
-    if (deleted)
+    if (deleteWxfkRecord(id, appPrompt()))
         btnSearch1Click();
 }
 

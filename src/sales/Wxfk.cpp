@@ -1,12 +1,12 @@
 #include "sales/Wxfk.h"
 
 #include "engine/PaymentMessages.h"
-#include "platform/DialogKit.h"
-#include "platform/NumberEdit.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "sales/PaymentWaitDialog.h"
-#include "sales/SalesCommand.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -69,9 +69,9 @@ TF_Wxfk::TF_Wxfk(QWidget* parent)
     setTabOrder(tsqm, btnFk);
     resize(520, 400);
 
-    connect(btnFk, &QPushButton::clicked, this, &TF_Wxfk::btnFkClick);
-    connect(btnFkcx, &QPushButton::clicked, this, &TF_Wxfk::btnFkcxClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TF_Wxfk::btnCancelClick);
+    connect(btnFk, &QPushButton::clicked, this, commandSlot(this, &TF_Wxfk::btnFkClick));
+    connect(btnFkcx, &QPushButton::clicked, this, commandSlot(this, &TF_Wxfk::btnFkcxClick));
+    connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &TF_Wxfk::btnCancelClick));
 }
 
 std::optional<QString> TF_Wxfk::open(const WxfkContext& context) {
@@ -99,17 +99,19 @@ void TF_Wxfk::showEvent(QShowEvent* event) {
 }
 
 void TF_Wxfk::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F6:
-        if (btnFkcx->isVisible())
-            btnFkcxClick();
-        return;
-    case Qt::Key_Escape:
-        btnCancelClick();
-        return;
-    default:
-        FieldDialog::keyPressEvent(event);
-    }
+    runCommand([&] {
+        switch (event->key()) {
+        case Qt::Key_F6:
+            if (btnFkcx->isVisible())
+                btnFkcxClick();
+            return;
+        case Qt::Key_Escape:
+            btnCancelClick();
+            return;
+        default:
+            FieldDialog::keyPressEvent(event);
+        }
+    });
 }
 
 WxfkFields TF_Wxfk::fields() const {
@@ -135,13 +137,14 @@ void TF_Wxfk::showState() {
     btnFkcx->setVisible(m_state.queryButton);
 }
 
+// The buttons show what the exchange reached, also when it ended in an error.
 void TF_Wxfk::btnFkClick() {
-    salesCommand([this] { wxfkPay(m_state, m_context, fields(), io(), appPrompt()); });
+    runCommand([this] { wxfkPay(m_state, m_context, fields(), io(), appPrompt()); });
     showState();
 }
 
 void TF_Wxfk::btnFkcxClick() {
-    salesCommand([this] { wxfkQuery(m_state, m_context, fields(), io(), appPrompt()); });
+    runCommand([this] { wxfkQuery(m_state, m_context, fields(), io(), appPrompt()); });
     showState();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FieldDialog.h"
+#include "platform/widgets/FieldDialog.h"
 #include "sales/WxfkLogic.h"
 
 #include <QPointer>

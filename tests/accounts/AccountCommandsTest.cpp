@@ -7,8 +7,8 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportXml.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportXml.h"
 #include <QSqlRecord>
 
 #include <QDialog>

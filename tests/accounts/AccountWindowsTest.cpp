@@ -9,7 +9,7 @@
 #include "accounts/Ysksk.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>

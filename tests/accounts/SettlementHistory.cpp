@@ -279,7 +279,7 @@ QStringList SettlementHistoryTest::everything() {
     QStringList out;
     for (const TableDef& t : accountSetTables()) {
         out << t.name;
-        out << rowTexts(QStringLiteral("select * from %1 order by rowid").arg(t.name));
+        out << rowTexts(QStringLiteral("select * from %1 order by id").arg(t.name));
     }
     return out;
 }

@@ -37,12 +37,10 @@ protected:
             recomputeBalances(receivableReport(), {}, false, QStringLiteral("2000-01-01"), prompt));
         ASSERT_TRUE(
             recomputeBalances(payableReport(), {}, false, QStringLiteral("2000-01-01"), prompt));
-        unpostResult.clear();
-        unpostSale(QStringLiteral("XS24030110001"), prompt);
-        ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.last().toStdString();
-        unpostResult.clear();
-        unpostPurchase(QStringLiteral("CJ24030310001"), prompt);
-        ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.last().toStdString();
+        ASSERT_EQ(unpostSale(QStringLiteral("XS24030110001"), prompt), UnpostOutcome::Unposted)
+            << prompt.last().toStdString();
+        ASSERT_EQ(unpostPurchase(QStringLiteral("CJ24030310001"), prompt), UnpostOutcome::Unposted)
+            << prompt.last().toStdString();
     }
 
     // What the later business leaves after the settlement date.

@@ -6,7 +6,7 @@
 #include "admin/Ztgl_Modi.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "admin/Bbsj.h"
 #include "platform/Prompt.h"
-#include "platform/report/ReportDesigner.h"
+#include "platform/widgets/report/ReportDesigner.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "admin/Xtsd.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/Globals.h"
-#include "engine/GridLayouts.h"
 #include "engine/Parameters.h"
-#include "platform/grid/DataGrid.h"
+#include "engine/widgets/GridLayouts.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -100,6 +100,25 @@ TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
     EXPECT_EQ(getScalar("select sum(a) from t"), "3");
 }
 
+// A statement that fails halfway inside a transaction is undone alone, from its journal (kept
+// in memory by the file layer until it must reach the file; here several megabytes, so part of
+// it was written out and part not), and the transaction goes on.
+TEST_F(DataAccessTest, StatementFailingHalfwayInATransactionIsUndoneAlone) {
+    SKIP_ON_TEST_SERVER(); // SQLite's statement journal
+    execSql("create table t (a integer primary key, b text, u int unique)");
+    execSql("with recursive r(i) as (select 1 union all select i+1 from r where i<6000) "
+            "insert into t select i, printf('%.*c', 400, 'x'), i from r");
+    Transaction tx;
+    execSql("insert into t values (6001, 'y', 6001)");
+    // The last row takes the first one's unique value once every other row has changed.
+    EXPECT_THROW(execSql("update t set b=upper(b), u=case when a=6000 then 1 else u end"), DbError);
+    execSql("insert into t values (6002, 'z', 6002)");
+    tx.commit();
+    EXPECT_EQ(getScalar("select count(*) from t where b=printf('%.*c', 400, 'x')"), "6000");
+    EXPECT_EQ(getScalar("select group_concat(b) from t where a>6000"), "y,z");
+    EXPECT_EQ(getScalar("select sum(u=a) from t"), "6002");
+}
+
 // Direct statements join the guard's transaction and go with their connection: after the
 // account set is opened again they are prepared anew on it.
 TEST_F(DataAccessTest, DirectStatementsJoinTheTransactionAndFollowTheConnection) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSqlRecord>
 
 namespace {
 
@@ -31,7 +32,7 @@ QList<ColumnInfo> columnsOf(const QString& table, const QString& connection = kW
                                           "ordinal_position"),
                            {table}, connection))
             out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString() == "NO",
-                        r.value(3).toString(), r.value(4).toString() == "YES"});
+                        r.value(3).toString().section("::", 0, 0), r.value(4).toString() == "YES"});
         return out;
     }
     for (const auto& r :
@@ -96,8 +97,9 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
             const QString sqlType = reportedType(want.type);
             EXPECT_TRUE(sqlType.startsWith(got.type)) << where.toStdString();
             const bool isBit = want.type == "bit";
-            EXPECT_EQ(got.notNull, isBit) << where.toStdString();
-            EXPECT_EQ(got.defaultValue, isBit ? "0" : "") << where.toStdString();
+            const bool isKey = d.clusterKey.contains(want.name);
+            EXPECT_EQ(got.notNull, isBit || isKey) << where.toStdString();
+            EXPECT_EQ(got.defaultValue, isBit ? "0" : isKey ? "''" : "") << where.toStdString();
         }
     }
 }
@@ -115,6 +117,48 @@ TEST_F(SchemaTest, NewAccountSetHoldsExactlyTheSeedRows) {
     EXPECT_EQ(getScalar("select coalesce(cs_employdate,'') from jxc_xtcs"), "");
     EXPECT_EQ(getScalar("select mr_ts from jxc_mryt order by id desc limit 1"),
               "系统对商品成本价，采用加权平均算法! ");
+}
+
+// The stock ledger is kept in goods, warehouse and date order without a rowid; its ids still
+// count as a rowid table's counter does.
+TEST_F(SchemaTest, LedgerIdsCountOnAsARowidTablesCounter) {
+    SKIP_ON_TEST_SERVER();
+    const QString insert = "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_djh) values (?,?,?,?)";
+    execSql(insert, {"G2", "100001", "2024-03-01", "A"});
+    EXPECT_EQ(lastInsertId(), 1);
+    execSql(insert, {"G1", "100001", "2024-03-02", "B"});
+    execSql(insert, {QVariant(), QVariant(), QVariant(), "C"}); // keys left empty
+    EXPECT_EQ(lastInsertId(), 3);
+    EXPECT_EQ(getScalar("select quote(g_sn)||quote(ck_sn)||quote(gl_kdrq) from jxc_goodslist "
+                        "where id=3"),
+              "''"
+              "''"
+              "''");
+    // Stored by key: a walk over one goods item in one warehouse reads its rows in order,
+    // without a sort and without a look-up per row.
+    QString plan;
+    for (const QSqlRecord& r :
+         selectRecords("explain query plan select * from jxc_goodslist where g_sn=? and ck_sn=? "
+                       "and gl_kdrq>=? order by gl_kdrq,id",
+                       {"G1", "100001", "2024-03-01"}))
+        plan += r.value("detail").toString() + ' ';
+    EXPECT_TRUE(plan.contains("PRIMARY KEY")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+
+    // An id once used is not given again, even after its row went.
+    execSql("delete from jxc_goodslist where id=3");
+    execSql("insert into jxc_goodslist (g_sn,gl_djh) select g_sn,'D' from jxc_goodslist");
+    EXPECT_EQ(columnTexts("select id from jxc_goodslist where gl_djh='D' order by id"),
+              QStringList({"4", "5"}));
+    EXPECT_EQ(lastInsertId(), 5);
+    execSql("insert into jxc_goodslist (id,g_sn,gl_djh) values (9,'G3','E')");
+    execSql(insert, {"G3", "100001", "2024-03-03", "F"});
+    EXPECT_EQ(getScalar("select id from jxc_goodslist where gl_djh='F'"), "10");
+
+    // A table made again starts its ids afresh, as a rowid table's would.
+    createTable("jxc_goodslist");
+    execSql(insert, {"G1", "100001", "2024-03-01", "G"});
+    EXPECT_EQ(getScalar("select id from jxc_goodslist"), "1");
 }
 
 TEST_F(SchemaTest, CreatingTwiceGivesTheSameResultAsOnce) {

@@ -106,6 +106,10 @@ void PostingTest::post(const QString& type, const QString& docNo, const DocHeade
     DocHeader audited = header;
     audited.status = 1;
     addDocument(type, docNo, audited, lines);
+    postAudited(type, docNo);
+}
+
+void PostingTest::postAudited(const QString& type, const QString& docNo) {
     if (type == u"CJ")
         postPurchase(docNo);
     else if (type == u"CT")

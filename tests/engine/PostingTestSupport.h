@@ -52,6 +52,8 @@ protected:
     // An audited document, posted.
     void post(const QString& type, const QString& docNo, const DocHeader& header,
               const QList<DocLine>& lines);
+    // Posts the document of that number, whose header is at status 1.
+    static void postAudited(const QString& type, const QString& docNo);
 
     // The running state of the ledger rows of one goods item, in ledger order:
     // "flag qty | before-qty before-value | stock average value".

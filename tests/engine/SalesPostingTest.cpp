@@ -173,11 +173,8 @@ TEST_F(SalesPostingTest, UnauditRestoresEveryTable) {
          {{"G1", 1, 15, 12}, {"G1", 2, 15, 12}});
     ASSERT_NE(snapshot(), before);
 
-    unpostSale(QStringLiteral("XS24010610001"), prompt);
-    EXPECT_EQ(unpostResult, QStringLiteral("ok"));
-    unpostResult.clear();
-    unpostPurchase(QStringLiteral("CJ24010510001"), prompt);
-    EXPECT_EQ(unpostResult, QStringLiteral("ok"));
+    EXPECT_EQ(unpostSale(QStringLiteral("XS24010610001"), prompt), UnpostOutcome::Unposted);
+    EXPECT_EQ(unpostPurchase(QStringLiteral("CJ24010510001"), prompt), UnpostOutcome::Unposted);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(columnTexts(QStringLiteral("select j_status from jxc_jhd where "
                                          "gl_djh='CJ24010510001'")),
@@ -261,8 +258,7 @@ TEST_F(SalesPostingTest, BackDatedReceiptRecostsLaterSalesAndReturns) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("17 6.5 3"));
 
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    unpostPurchase(QStringLiteral("CJ24010210001"), prompt);
-    ASSERT_EQ(unpostResult, QStringLiteral("ok"));
+    ASSERT_EQ(unpostPurchase(QStringLiteral("CJ24010210001"), prompt), UnpostOutcome::Unposted);
     EXPECT_EQ(costs(),
               QStringList({"xs 5.0 25.0 25.0 | 5.0 25.0", "xt 5.0 -10.0 -10.0 | 5.0 10.0"}));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 5 3"));

@@ -3,6 +3,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/Schema.h"
 #include "engine/SchemaUpgrade.h"
 
 #include <QSet>
@@ -217,4 +218,49 @@ TEST_F(SchemaUpgradeTest, FailedStepLeavesNoTrace) {
     EXPECT_THROW(upgradeDatabase(), DbError);
     EXPECT_EQ(stamp(), "");
     EXPECT_EQ(columnTexts("select distinct g_tc from jxc_goods"), QStringList{"5"});
+}
+
+// A stock ledger of an older version, a rowid table in id order, is rewritten in goods,
+// warehouse and date order: every row and id stays, and new ids go on past the old counter.
+TEST_F(SchemaUpgradeTest, OlderLedgerIsStoredInKeyOrderWithItsRowsAndIds) {
+    SKIP_ON_TEST_SERVER();
+    upgradeDatabase();
+    TableDef older = tableDef("jxc_goodslist");
+    older.clusterKey.clear();
+    execSql("drop table jxc_goodslist");
+    execSql(createTableSql(older, "jxc_goodslist"));
+    execSql("create index ix_jxc_goodslist_1 on jxc_goodslist (g_sn,ck_sn,gl_kdrq,id)");
+    const QString insert = "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_kc,"
+                           "gl_pjjj) values (?,?,?,?,?,?,?)";
+    execSql(insert, {"G2", "100001", "2024-03-01", "cj", 5, 5, 2.5});
+    execSql(insert, {"G1", "100002", "2024-03-02", "cj", 3, 3, 1.25});
+    execSql(insert, {"G1", "100001", "2024-03-03", "xs", 1, 4, 2.5});
+    execSql(insert, {QVariant(), "100001", QVariant(), "qc", 0, 0, 0});
+    execSql(insert, {"G3", "100001", "2024-03-04", "cj", 1, 1, 1});
+    execSql("delete from jxc_goodslist where id=5"); // the counter stays at 5
+    const QStringList before = columnTexts(
+        "select group_concat(x,'|') from (select id||'/'||coalesce(g_sn,'')||'/'||ck_sn||'/'||"
+        "coalesce(gl_kdrq,'')||'/'||gl_flag||'/'||gl_sl||'/'||gl_kc||'/'||gl_pjjj as x from "
+        "jxc_goodslist order by id)");
+    ASSERT_FALSE(storedAsDefined(tableDef("jxc_goodslist")));
+
+    upgradeDatabase();
+
+    EXPECT_TRUE(storedAsDefined(tableDef("jxc_goodslist")));
+    EXPECT_EQ(columnTexts("select group_concat(x,'|') from (select id||'/'||g_sn||'/'||ck_sn||'/'||"
+                          "gl_kdrq||'/'||gl_flag||'/'||gl_sl||'/'||gl_kc||'/'||gl_pjjj as x from "
+                          "jxc_goodslist order by id)"),
+              before);
+    QStringList indexes;
+    for (int i = 1; i <= tableDef("jxc_goodslist").indexes.size(); ++i)
+        indexes << QStringLiteral("ix_jxc_goodslist_%1").arg(i);
+    EXPECT_EQ(columnTexts("select name from sqlite_master where type='index' and "
+                          "tbl_name='jxc_goodslist' and sql is not null order by name"),
+              indexes);
+    execSql("insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq) values ('G1','100001','2024-03-05')");
+    EXPECT_EQ(lastInsertId(), 6);
+
+    const QStringList schema = schemaText();
+    upgradeDatabase();
+    EXPECT_EQ(schemaText(), schema);
 }

@@ -50,8 +50,6 @@ protected:
         AccountSetTest::SetUp();
         usePlainLedgerParameters();
         paraAllowNegativeStock = QStringLiteral("False");
-        dialogResult.clear();
-        unpostResult.clear();
         execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓')"));
         for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")}) {
             execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl) "
@@ -221,7 +219,7 @@ protected:
 // balances and the document's status back exactly as before its posting.
 struct TypeCase {
     const char* name;
-    void (*unpost)(const QString&, Prompt&);
+    UnpostOutcome (*unpost)(const QString&, Prompt&, UnpostQuestion);
     QString header, prefix, dateColumn;
     QVariantMap headerColumns;
     Posted document;
@@ -325,16 +323,15 @@ TEST_F(UnpostingTest, EveryTypeRestoresTheTablesExactly) {
         post(c.document);
         ASSERT_NE(dump(), before);
 
-        c.unpost(c.document.number, prompt);
+        EXPECT_EQ(c.unpost(c.document.number, prompt, UnpostQuestion::Ask),
+                  UnpostOutcome::Unposted);
         EXPECT_EQ(dump(), before);
         EXPECT_EQ(status(c.header, c.prefix, c.document.number), "0/");
         EXPECT_EQ(logNotes().value(logNotes().size() - 1).toStdString(), (c.log).toStdString());
-        EXPECT_EQ(unpostResult, QStringLiteral("ok"));
         EXPECT_EQ(prompt.last().toStdString(),
                   (QStringLiteral("您的操作将取消当前选中的已审核单据：") + c.document.number +
                    QStringLiteral("，确认吗？"))
                       .toStdString());
-        unpostResult.clear();
     }
 }
 
@@ -348,7 +345,7 @@ TEST_F(UnpostingTest, SaleWithOneGoodsOnSeveralLinesAndADiscountLine) {
                                        "gl_djh='XS240106' and g_sn='G1'")),
               QStringLiteral("9"));
 
-    unpostDocument(QStringLiteral("XS240102"), prompt);
+    EXPECT_EQ(unpostDocument(QStringLiteral("XS240102"), prompt), UnpostOutcome::Unposted);
 
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(columnTexts(QStringLiteral("select g_xspl||'/'||g_cgpl from jxc_goods order by "
@@ -395,11 +392,10 @@ TEST_F(UnpostingTest, DepartmentReturnAndStocktakeRestoreTheirLines) {
           QStringLiteral("PD240107"),
           QStringLiteral("2024-01-07"),
           {{QStringLiteral("G2"), 2, 6, 3, kMain, 7}}});
-    unpostStocktake(QStringLiteral("PD240107"), prompt);
+    EXPECT_EQ(unpostStocktake(QStringLiteral("PD240107"), prompt), UnpostOutcome::Unposted);
     EXPECT_EQ(dump(), beforeCount);
     EXPECT_EQ(prompt.last().toStdString(),
               (QStringLiteral("您的操作将取消当前的单据，确认吗？")).toStdString());
-    EXPECT_EQ(unpostResult, QStringLiteral("ok"));
 }
 
 TEST_F(UnpostingTest, FailureHalfwayLeavesEverythingAsPosted) {
@@ -415,7 +411,33 @@ TEST_F(UnpostingTest, FailureHalfwayLeavesEverythingAsPosted) {
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("XS240102")),
               "1/admin");
     EXPECT_EQ(logNotes(), log);
-    EXPECT_TRUE(unpostResult.isEmpty());
+}
+
+// A stocktake cancels the documents after it one after another without asking; when one of
+// those un-audits fails, the next un-audit elsewhere still asks its question.
+TEST_F(UnpostingTest, FailedUnauditInALoopWithoutQuestionsLeavesTheNextAsking) {
+    post(backDatedSale());
+    const std::string posted = dump();
+    createFailingTrigger(QStringLiteral("fail_balance"),
+                         QStringLiteral("before delete on jxc_ysyfk"), QStringLiteral("磁盘已满"));
+    const auto cancelWithoutQuestions = [this](const QStringList& numbers) {
+        for (const QString& number : numbers)
+            unpostDocument(number, prompt, UnpostQuestion::Skip);
+    };
+    EXPECT_THROW(cancelWithoutQuestions({QStringLiteral("XS240102"), QStringLiteral("XS240106")}),
+                 DbError);
+    EXPECT_TRUE(prompt.messages().isEmpty());
+    EXPECT_EQ(dump(), posted);
+
+    dropFailingTrigger(QStringLiteral("fail_balance"));
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(unpostSale(QStringLiteral("XS240102"), prompt), UnpostOutcome::Declined);
+    EXPECT_EQ(
+        prompt.last().toStdString(),
+        (QStringLiteral("您的操作将取消当前选中的已审核单据：XS240102，确认吗？")).toStdString());
+    EXPECT_EQ(dump(), posted);
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    EXPECT_EQ(unpostSale(QStringLiteral("XS240102"), prompt), UnpostOutcome::Unposted);
 }
 
 TEST_F(UnpostingTest, RefusalsAndNoChangeNothing) {
@@ -434,14 +456,17 @@ TEST_F(UnpostingTest, RefusalsAndNoChangeNothing) {
         QString role, operatorText, checker;
         Prompt::Answer answer;
         QString message;
+        UnpostOutcome outcome;
     };
     const QList<Refusal> refusals{
         {"no right", "100003", "老李", "admin", Prompt::Answer::Yes,
-         QStringLiteral("您没有取消审核商品销售单的权限！")},
+         QStringLiteral("您没有取消审核商品销售单的权限！"), UnpostOutcome::Refused},
         {"another auditor without the right", "100002", "小王", "老李", Prompt::Answer::Yes,
-         QStringLiteral("单据：XS240102，的审核人：老李\r\n\r\n不允许其他人取消审核！")},
+         QStringLiteral("单据：XS240102，的审核人：老李\r\n\r\n不允许其他人取消审核！"),
+         UnpostOutcome::Refused},
         {"No to the question", "100001", "admin", "admin", Prompt::Answer::No,
-         QStringLiteral("您的操作将取消当前选中的已审核单据：XS240102，确认吗？")},
+         QStringLiteral("您的操作将取消当前选中的已审核单据：XS240102，确认吗？"),
+         UnpostOutcome::Declined},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -451,12 +476,11 @@ TEST_F(UnpostingTest, RefusalsAndNoChangeNothing) {
                 {r.checker, number});
         prompt.clear();
         prompt.setDefaultAnswer(r.answer);
-        unpostSale(number, prompt);
+        EXPECT_EQ(unpostSale(number, prompt), r.outcome);
         EXPECT_EQ(prompt.last().toStdString(), (r.message).toStdString());
         EXPECT_EQ(dump(), posted);
         EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), number),
                   "1/" + r.checker.toStdString());
-        EXPECT_TRUE(unpostResult.isEmpty());
     }
 
     // The auditor himself may, and the stocktake window asks nothing.
@@ -464,19 +488,15 @@ TEST_F(UnpostingTest, RefusalsAndNoChangeNothing) {
     roleSn = QStringLiteral("100002");
     operatorName = QStringLiteral("小王");
     execSql(QStringLiteral("update jxc_lsxsd set ls_checker='小王' where gl_djh=?"), {number});
-    dialogResult = QStringLiteral("kcpd");
     prompt.clear();
-    unpostSale(number, prompt);
+    EXPECT_EQ(unpostSale(number, prompt, UnpostQuestion::Skip), UnpostOutcome::Unposted);
     EXPECT_TRUE(prompt.messages().isEmpty());
-    EXPECT_EQ(unpostResult, QStringLiteral("ok"));
 
     // A second cancellation finds no audited document and leaves the pending one alone.
-    unpostResult.clear();
-    unpostSale(number, prompt);
+    EXPECT_EQ(unpostSale(number, prompt), UnpostOutcome::Refused);
     EXPECT_EQ(prompt.last().toStdString(),
               (QStringLiteral("单据：XS240102，不是已审核的单据，不能取消审核！")).toStdString());
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), number), "0/");
-    EXPECT_TRUE(unpostResult.isEmpty());
 }
 
 TEST_F(UnpostingTest, StockAlreadySoldOrCountedBlocksTheCancellation) {
@@ -501,7 +521,7 @@ TEST_F(UnpostingTest, StockAlreadySoldOrCountedBlocksTheCancellation) {
           150,
           150});
     const std::string posted = dump();
-    unpostPurchase(QStringLiteral("CJ240107"), prompt);
+    EXPECT_EQ(unpostPurchase(QStringLiteral("CJ240107"), prompt), UnpostOutcome::Refused);
     EXPECT_EQ(
         prompt.last().toStdString(),
         (QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G2”：不能出库！")).toStdString());
@@ -522,14 +542,13 @@ TEST_F(UnpostingTest, StockAlreadySoldOrCountedBlocksTheCancellation) {
           QStringLiteral("2024-01-10"),
           {{QStringLiteral("G1"), 1, 10, 10}}});
     const std::string counted = dump();
-    unpostStocktake(QStringLiteral("PD240109"), prompt);
+    EXPECT_EQ(unpostStocktake(QStringLiteral("PD240109"), prompt), UnpostOutcome::Refused);
     EXPECT_EQ(prompt.last().toStdString(),
               (QStringLiteral("在【2024-01-09】日期之后盘点商品已发生业务，\r\n\r\n"
                               "单号为：【XS240110】，\r\n\r\n"
                               "该盘点单 PD240109 不能撤销！"))
                   .toStdString());
     EXPECT_EQ(dump(), counted);
-    EXPECT_TRUE(unpostResult.isEmpty());
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/BatchGoods.h"
-#include "masterdata/GoodsPrints.h"
-#include "masterdata/SpxxglLogic.h"
-#include "platform/report/ReportEngine.h"
+#include "masterdata/goods/BatchGoods.h"
+#include "masterdata/goods/GoodsPrints.h"
+#include "masterdata/goods/SpxxglLogic.h"
+#include "platform/widgets/report/ReportEngine.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/BillOfMaterials.h"
+#include "masterdata/bom/BillOfMaterials.h"
 
 namespace {
 

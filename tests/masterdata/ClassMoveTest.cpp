@@ -1,7 +1,7 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/ClassMove.h"
+#include "masterdata/classes/ClassMove.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/CodeListLogic.h"
-#include "masterdata/TypeZoneLogic.h"
+#include "masterdata/codelists/CodeListLogic.h"
+#include "masterdata/partners/TypeZoneLogic.h"
 
 #include <QComboBox>
 

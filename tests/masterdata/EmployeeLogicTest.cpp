@@ -1,7 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/UserLogic.h"
+#include "masterdata/employees/UserLogic.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/GoodsClassTree.h"
+#include "masterdata/classes/GoodsClassTree.h"
 
 namespace {
 

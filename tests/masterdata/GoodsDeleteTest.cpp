@@ -1,9 +1,9 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/BatchGoods.h"
-#include "masterdata/GoodsPictures.h"
-#include "masterdata/GoodsReferences.h"
+#include "masterdata/goods/BatchGoods.h"
+#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/goods/GoodsReferences.h"
 
 #include <QFile>
 

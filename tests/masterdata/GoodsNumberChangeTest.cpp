@@ -2,8 +2,8 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
-#include "masterdata/GoodsPictures.h"
-#include "masterdata/GoodsReferences.h"
+#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/goods/GoodsReferences.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "masterdata/GoodsPictures.h"
+#include "masterdata/goods/GoodsPictures.h"
 #include "support/AccountSetFixture.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
-#include "masterdata/BillOfMaterials.h"
-#include "masterdata/GoodsPictures.h"
+#include "masterdata/bom/BillOfMaterials.h"
+#include "masterdata/goods/GoodsPictures.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/GoodsService.h"
+#include "masterdata/goods/GoodsService.h"
 #include "support/AccountSetFixture.h"
 
 // An account set with the parameters loaded, for the goods tests.

@@ -1,7 +1,7 @@
 #include "ImportTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/Spxxgl_PlImportLogic.h"
+#include "masterdata/imports/Spxxgl_PlImportLogic.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ImportTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/Ghsgl_ImportLogic.h"
+#include "masterdata/imports/Ghsgl_ImportLogic.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/ImportWizardLogic.h"
+#include "masterdata/imports/ImportWizardLogic.h"
 #include "support/AccountSetFixture.h"
 
 #include <QList>

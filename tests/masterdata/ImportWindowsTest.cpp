@@ -2,16 +2,16 @@
 
 #include "PartnerWindowSupport.h"
 #include "dataaccess/DataAccess.h"
-#include "masterdata/ClassTreeView.h"
-#include "masterdata/Ghsgl_Import.h"
-#include "masterdata/GoodsWindowHooks.h"
-#include "masterdata/ImportWizardHooks.h"
-#include "masterdata/ImportWizardModels.h"
-#include "masterdata/Khgl_Import.h"
-#include "masterdata/PartnerList.h"
-#include "masterdata/Spxxgl_Import.h"
-#include "masterdata/Spxxgl_PlImport.h"
-#include "masterdata/Spxxgl_PlImportLogic.h"
+#include "masterdata/classes/ClassTreeView.h"
+#include "masterdata/goods/GoodsWindowHooks.h"
+#include "masterdata/imports/Ghsgl_Import.h"
+#include "masterdata/imports/ImportWizardHooks.h"
+#include "masterdata/imports/ImportWizardModels.h"
+#include "masterdata/imports/Khgl_Import.h"
+#include "masterdata/imports/Spxxgl_Import.h"
+#include "masterdata/imports/Spxxgl_PlImport.h"
+#include "masterdata/imports/Spxxgl_PlImportLogic.h"
+#include "masterdata/partners/PartnerList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "masterdata/CkglLogic.h"
-#include "masterdata/MasterListSearch.h"
-#include "masterdata/PartnerLogic.h"
-#include "masterdata/UserLogic.h"
-#include "platform/grid/GridProxy.h"
+#include "masterdata/employees/UserLogic.h"
+#include "masterdata/partners/PartnerLogic.h"
+#include "masterdata/shared/MasterListSearch.h"
+#include "masterdata/warehouses/CkglLogic.h"
+#include "platform/widgets/grid/GridProxy.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/OpeningBalance.h"
-#include "masterdata/PartnerLogic.h"
+#include "masterdata/partners/OpeningBalance.h"
+#include "masterdata/partners/PartnerLogic.h"
 
 #include <QDate>
 #include <QSqlRecord>

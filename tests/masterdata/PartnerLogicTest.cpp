@@ -1,7 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/PartnerLogic.h"
+#include "masterdata/partners/PartnerLogic.h"
 
 #include <QSqlRecord>
 

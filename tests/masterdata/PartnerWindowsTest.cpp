@@ -2,15 +2,15 @@
 
 #include "PartnerWindowSupport.h"
 #include "dataaccess/DataAccess.h"
-#include "masterdata/Ghsgl_Jm.h"
-#include "masterdata/Khbj.h"
-#include "masterdata/Khgl_Type.h"
-#include "masterdata/MasterListFrame.h"
-#include "masterdata/MasterSearchDialog.h"
-#include "masterdata/PartnerEdit.h"
-#include "masterdata/PartnerList.h"
-#include "masterdata/TypeZoneWindow.h"
-#include "platform/grid/DataGrid.h"
+#include "masterdata/partners/Ghsgl_Jm.h"
+#include "masterdata/partners/Khbj.h"
+#include "masterdata/partners/Khgl_Type.h"
+#include "masterdata/partners/PartnerEdit.h"
+#include "masterdata/partners/PartnerList.h"
+#include "masterdata/partners/TypeZoneWindow.h"
+#include "masterdata/shared/MasterListFrame.h"
+#include "masterdata/shared/MasterSearchDialog.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
-#include "masterdata/KhbjLogic.h"
-#include "masterdata/PartnerLogic.h"
+#include "masterdata/partners/KhbjLogic.h"
+#include "masterdata/partners/PartnerLogic.h"
 
 #include <QDate>
 #include <QSqlRecord>

@@ -3,12 +3,12 @@
 #include "PartnerWindowSupport.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
-#include "masterdata/Tmdy.h"
-#include "masterdata/TmdyLogic.h"
-#include "masterdata/Tmdy_Modi.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportXml.h"
+#include "masterdata/labels/Tmdy.h"
+#include "masterdata/labels/TmdyLogic.h"
+#include "masterdata/labels/Tmdy_Modi.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportXml.h"
 
 #include <QLabel>
 #include <QLineEdit>

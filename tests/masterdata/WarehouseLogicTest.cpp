@@ -1,7 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/CkglLogic.h"
+#include "masterdata/warehouses/CkglLogic.h"
 
 namespace {
 

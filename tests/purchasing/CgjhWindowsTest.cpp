@@ -5,8 +5,8 @@
 #include "documents/DocumentHooks.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "platform/NumberEdit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgjh_Add.h"
@@ -14,7 +14,7 @@
 #include "purchasing/Cgjh_Import.h"
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/ModiDateJh.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,7 +138,9 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     w.rDjb->click();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
-    EXPECT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {no}),
+              QStringLiteral("0"))
+        << prompt.texts().join('|').toStdString();
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 
     w.cxPage->setCurrentIndex(1);
@@ -146,6 +148,32 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     w.btn_DeleClick();
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
     EXPECT_EQ(lastLog(), QStringLiteral("删除采购进货单：") + no);
+}
+
+// A save the database refuses is told where the command started; the window keeps its
+// lines and saves once the database takes it.
+TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
+    TF_Cgjh& w = open();
+    activate(&w);
+    w.tSptm->setFocus();
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(w.cxGridView->rowCount(), 1);
+    execSql(QStringLiteral("create trigger refuse_receipt before insert on jxc_jhd begin "
+                           "select raise(abort,'磁盘已满'); end"));
+    prompt.clear();
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    EXPECT_EQ(prompt.messages().last().kind, ScriptedPrompt::Message::Warn);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("数据库操作失败，操作没有完成！")))
+        << prompt.last().toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+
+    execSql(QStringLiteral("drop trigger refuse_receipt"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("1"));
+    EXPECT_EQ(w.cxGridView->rowCount(), 0);
 }
 
 TEST_F(CgjhWindowTest, ClosingAsksAboutUnsavedLines) {

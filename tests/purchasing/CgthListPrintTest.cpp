@@ -5,7 +5,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocPrint.h"
 #include "documents/DocSave.h"
-#include "platform/report/ReportEngine.h"
+#include "platform/widgets/report/ReportEngine.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
 

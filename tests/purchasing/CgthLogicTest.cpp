@@ -175,9 +175,8 @@ TEST_F(ReturnTest, UnauditRestoresEveryTable) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 10"));
 
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    unpostResult.clear();
-    unpostPurchaseReturn(no, prompt);
-    ASSERT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    ASSERT_EQ(unpostPurchaseReturn(no, prompt), UnpostOutcome::Unposted)
+        << prompt.texts().join('|').toStdString();
     EXPECT_EQ(everything(), pending);
 
     // Again through the audit dialog's audit.

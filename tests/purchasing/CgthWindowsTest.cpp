@@ -6,8 +6,8 @@
 #include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "platform/NumberEdit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/Cgth.h"
@@ -15,7 +15,7 @@
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QAction>
 #include <QComboBox>

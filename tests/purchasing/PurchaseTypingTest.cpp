@@ -3,15 +3,15 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/GoodsPicker.h"
 #include "engine/Globals.h"
-#include "platform/NumberEdit.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Sele.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>

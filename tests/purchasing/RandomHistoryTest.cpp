@@ -282,10 +282,9 @@ protected:
         if (audited.isEmpty())
             return;
         const Doc d = oneOf(audited);
-        unpostResult.clear();
-        unpostDocument(d.number, prompt);
+        const UnpostOutcome outcome = unpostDocument(d.number, prompt);
         checkBooks(QStringLiteral("un-audit of ") + d.number);
-        if (unpostResult == u"ok" && chance(0.5))
+        if (outcome == UnpostOutcome::Unposted && chance(0.5))
             audit(d);
     }
 

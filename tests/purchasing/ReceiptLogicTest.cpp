@@ -82,9 +82,8 @@ TEST_F(ReceiptTest, LifeCycle) {
     EXPECT_EQ(supplierBalance(), QStringLiteral("0"));
 
     prompt.script({Prompt::Answer::Yes});
-    unpostResult.clear();
-    unpostPurchase(no, prompt);
-    EXPECT_EQ(unpostResult, QStringLiteral("ok")) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(unpostPurchase(no, prompt), UnpostOutcome::Unposted)
+        << prompt.texts().join('|').toStdString();
     // Documents, ledger and payables are back as they were; the stock rows stay with no
     // stock, the goods with none in total.
     const QStringList after = snapshot();

@@ -3,8 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocPrint.h"
 #include "engine/Parameters.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportExport.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportExport.h"
 #include "purchasing/CgjhLogic.h"
 
 TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {

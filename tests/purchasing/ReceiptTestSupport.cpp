@@ -5,7 +5,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/Parameters.h"
-#include "platform/report/ReportXml.h"
+#include "platform/widgets/report/ReportXml.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
 

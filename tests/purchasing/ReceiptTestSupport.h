@@ -2,7 +2,7 @@
 
 #include "documents/DocKind.h"
 #include "platform/report/ReportData.h"
-#include "platform/report/ReportEngine.h"
+#include "platform/widgets/report/ReportEngine.h"
 #include "support/AccountSetFixture.h"
 
 #include <QString>

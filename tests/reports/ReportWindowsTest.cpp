@@ -3,12 +3,12 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "platform/grid/DataGrid.h"
+#include "platform/widgets/grid/DataGrid.h"
 #include "reports/CustomerPicker.h"
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,15 +5,15 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocPrint.h"
 #include "engine/Globals.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/report/ReportData.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportTemplate.h"
-#include "platform/report/ReportXml.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/report/ReportEngine.h"
+#include "platform/widgets/report/ReportTemplate.h"
+#include "platform/widgets/report/ReportXml.h"
 #include "platform/workbook/Workbook.h"
 #include "sales/Wxcx.h"
 #include "sales/WxcxLogic.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QComboBox>
 #include <QDateEdit>

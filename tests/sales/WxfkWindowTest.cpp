@@ -1,10 +1,10 @@
 #include "SalesTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "platform/NumberEdit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "sales/PaymentWaitDialog.h"
 #include "sales/Wxfk.h"
-#include "support/Keyboard.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -9,14 +9,14 @@ QString importSeed(const char* fieldId, const char* fieldName, const char* table
              QString::fromUtf8(tableName));
 }
 
-} // namespace
-
-QList<TableDef> ledgerTables() {
-    return {
-        // Re-costing walks one goods item in one warehouse by date and id; unposting finds
-        // the rows of a document; reports select date ranges.
-        table(QStringLiteral("jxc_goodslist"), QStringLiteral("createTableGoodslist"),
-              QStringLiteral(R"(
+// The stock ledger. Re-costing walks one goods item in one warehouse by date and id, and
+// rewrites the running columns of every row it passes: the rows are stored in that order, so
+// a walk over a long history reads and writes a run of neighbouring pages instead of a page
+// per row. Unposting finds the rows of a document and single rows by id; reports select
+// date ranges.
+TableDef stockLedger() {
+    TableDef ledger = table(
+        QStringLiteral("jxc_goodslist"), QStringLiteral("createTableGoodslist"), QStringLiteral(R"(
             gl_flag varchar (8)
             gl_djh varchar (16)
             gl_kdrq varchar (32)
@@ -57,12 +57,28 @@ QList<TableDef> ledgerTables() {
             t_zp nvarchar (16)
             t_scrq varchar (16)
             g_xlh text)"),
-              {},
-              {QStringLiteral("g_sn,ck_sn,gl_kdrq,id"), QStringLiteral("gl_djh"),
-               QStringLiteral("gl_kdrq"),
-               // The query views of a document kind over a period count and total the
-               // kind's rows from this index alone, without reading the rows.
-               QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje")}),
+        {},
+        {// Rows by id. The query views read a document kind's rows in id order testing kind,
+         // supplier, number (and warehouse and date, which every index of the table holds)
+         // here, and count and total a set of rows given by id from it alone.
+         QStringLiteral("id,gl_flag,ghs_sn,gl_djh,gl_sl,gl_zje"), QStringLiteral("gl_djh"),
+         QStringLiteral("gl_kdrq"),
+         // The query views of a document kind over a period find the kind's rows and count
+         // and total them from this index alone, without reading the rows.
+         QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje"),
+         // The kind's rows totalled by goods item over most of the ledger: read in goods
+         // order, a group at a time, without sorting them.
+         QStringLiteral("gl_flag,g_sn,gl_kdrq,ghs_sn,ck_sn,gl_sl,gl_zje")});
+    ledger.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("ck_sn"),
+                         QStringLiteral("gl_kdrq")};
+    return ledger;
+}
+
+} // namespace
+
+QList<TableDef> ledgerTables() {
+    return {
+        stockLedger(),
 
         table(QStringLiteral("jxc_kcsp"), QStringLiteral("createTableKcsp"), QStringLiteral(R"(
             kc_sl numeric(28,6)

@@ -1,6 +1,0 @@
-#include "masterdata/Ghsgl_Import.h"
-
-QPointer<TF_Ghsgl_Import> F_Ghsgl_Import;
-
-TF_Ghsgl_Import::TF_Ghsgl_Import(QWidget* parent)
-    : PartnerImportWizard(PartyKind::Supplier, parent) {}

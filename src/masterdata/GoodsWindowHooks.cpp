@@ -1,6 +1,0 @@
-#include "masterdata/GoodsWindowHooks.h"
-
-GoodsWindowHooks& goodsWindowHooks() {
-    static GoodsWindowHooks hooks;
-    return hooks;
-}

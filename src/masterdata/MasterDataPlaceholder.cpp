@@ -1,1 +1,0 @@
-// The master-data windows live in this library.

@@ -1,0 +1,6 @@
+#include "masterdata/goods/GoodsWindowHooks.h"
+
+GoodsWindowHooks& goodsWindowHooks() {
+    static GoodsWindowHooks hooks;
+    return hooks;
+}

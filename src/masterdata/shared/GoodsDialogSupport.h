@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QDialog;
+class QDoubleSpinBox;
+class QImage;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSize;
+class QWidget;
+
+// Keys of the goods dialogs: F5 clicks the main button, Esc closes, Enter moves to the
+// next field.
+void setupDialogKeys(QDialog& dialog, QAbstractButton* f5Button);
+// The same with F5 running a routine (a dialog whose F5 depends on the panel shown).
+void setupDialogKeys(QDialog& dialog, std::function<void()> f5);
+
+// btnExit of a goods dialog: closes the dialog, as Esc does.
+QPushButton* newExitButton(QDialog* dialog, const QString& caption = QStringLiteral("退出(Esc)"));
+
+// Number boxes with the decimals of the display formats (amounts, quantities).
+QDoubleSpinBox* newAmountBox(QWidget* parent, const QString& name);
+QDoubleSpinBox* newQtyBox(QWidget* parent, const QString& name);
+// Re-applies the current parameters' decimals (at each activation).
+void applyAmountFormat(QDoubleSpinBox& box);
+void applyQtyFormat(QDoubleSpinBox& box);
+
+// namedEdit and namedLabel (platform/widgets/DialogKit.h) in the order the goods dialogs use.
+QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength);
+QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {});
+
+// Image_Pic, the framed box a goods picture shows in.
+QLabel* newPictureBox(QWidget* parent, const QSize& size);
+// Shows image scaled into the box, keeping its proportions; a null image empties the box.
+void showPicture(QLabel& box, const QImage& image);

@@ -1,0 +1,195 @@
+#include "platform/widgets/grid/GridProxy.h"
+
+#include "platform/Numeric.h"
+
+#include "platform/NumberFormat.h"
+
+GridProxy::GridProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(Qt::EditRole);
+    setSortLocaleAware(true);
+}
+
+void GridProxy::setSourceModel(QAbstractItemModel* model) {
+    for (const auto& connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    if (model) {
+        // Connected before the base class connects, so the field map is right by the time
+        // the proxy passes a change on to the view.
+        auto& c = m_sourceConnections;
+        c.append(connect(model, &QAbstractItemModel::modelReset, this, &GridProxy::remap));
+        c.append(connect(model, &QAbstractItemModel::layoutChanged, this, &GridProxy::remap));
+        c.append(connect(model, &QAbstractItemModel::headerDataChanged, this, &GridProxy::remap));
+        c.append(connect(model, &QAbstractItemModel::columnsInserted, this, &GridProxy::remap));
+        c.append(connect(model, &QAbstractItemModel::columnsRemoved, this, &GridProxy::remap));
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+    remap();
+}
+
+void GridProxy::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
+    remap();
+    if (sourceModel() && sourceModel()->columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
+}
+
+void GridProxy::remap() {
+    m_sourceByField.clear();
+    m_describedBySource.clear();
+    const QAbstractItemModel* source = sourceModel();
+    if (!source)
+        return;
+    for (int c = 0; c < source->columnCount(); ++c) {
+        const QString field =
+            source->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower();
+        if (!m_sourceByField.contains(field))
+            m_sourceByField.insert(field, c);
+    }
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int c = m_sourceByField.value(m_columns[i].field.toLower(), -1);
+        if (c >= 0 && !m_describedBySource.contains(c))
+            m_describedBySource.insert(c, i);
+    }
+}
+
+int GridProxy::sourceColumn(const QString& field) const {
+    return m_sourceByField.value(field.toLower(), -1);
+}
+
+const GridColumn* GridProxy::columnAt(int sourceColumn) const {
+    const auto it = m_describedBySource.constFind(sourceColumn);
+    return it == m_describedBySource.constEnd() ? nullptr : &m_columns[*it];
+}
+
+QString GridProxy::fieldAt(int sourceColumn) const {
+    if (const GridColumn* column = columnAt(sourceColumn))
+        return column->field;
+    return sourceModel() ? sourceModel()->headerData(sourceColumn, Qt::Horizontal).toString()
+                         : QString();
+}
+
+void GridProxy::setGridFilter(const GridFilter& filter) {
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    invalidateRowsFilter();
+}
+
+void GridProxy::setRowFilter(const QHash<QString, QString>& textsByField) {
+    if (textsByField == m_rowFilter)
+        return;
+    m_rowFilter = textsByField;
+    invalidateRowsFilter();
+}
+
+void GridProxy::setRowStyle(RowStyle style) {
+    m_rowStyle = std::move(style);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+}
+
+bool GridProxy::isNumber(const QVariant& value) {
+    return holdsNumber(value);
+}
+
+bool GridProxy::isChecked(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               (text.toDouble() != 0);
+    }
+    return value.toDouble() != 0 || value.toBool();
+}
+
+QString GridProxy::displayText(const GridColumn& column, const QVariant& value) {
+    if (value.isNull() || column.checkBox)
+        return {};
+    if (!column.format.isEmpty()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return formatFloat(column.format, number);
+    }
+    return value.toString();
+}
+
+QVariant GridProxy::rawValue(int row, int sourceColumn) const {
+    return QSortFilterProxyModel::data(index(row, sourceColumn), Qt::EditRole);
+}
+
+QVariant GridProxy::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const GridColumn* column = columnAt(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column)
+            return displayText(*column, QSortFilterProxyModel::data(index, Qt::EditRole));
+        break;
+    case Qt::CheckStateRole:
+        if (column && column->checkBox)
+            return isChecked(QSortFilterProxyModel::data(index, Qt::EditRole)) ? Qt::Checked
+                                                                               : Qt::Unchecked;
+        break;
+    case Qt::TextAlignmentRole:
+        if (column && column->alignment)
+            return int(column->alignment);
+        if (const QVariant own = QSortFilterProxyModel::data(index, role); own.isValid())
+            return own;
+        return int((isNumber(QSortFilterProxyModel::data(index, Qt::EditRole)) ? Qt::AlignRight
+                                                                               : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (m_rowStyle) {
+            if (const auto colour = m_rowStyle(*sourceModel(), mapToSource(index).row()))
+                return *colour;
+        }
+        break;
+    default:
+        break;
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+QVariant GridProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const GridColumn* column = columnAt(section))
+            return column->caption;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+bool GridProxy::test(int sourceRow, int column, const GridCondition& condition) const {
+    if (column < 0)
+        return false;
+    const QString value =
+        sourceModel()->data(sourceModel()->index(sourceRow, column), Qt::EditRole).toString();
+    switch (condition.test) {
+    case GridCondition::Test::Contains:
+        return value.contains(condition.text, Qt::CaseInsensitive);
+    case GridCondition::Test::BeginsWith:
+        return value.startsWith(condition.text, Qt::CaseInsensitive);
+    case GridCondition::Test::Equals:
+        return value.compare(condition.text, Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (sourceParent.isValid())
+        return true;
+    for (auto it = m_rowFilter.cbegin(); it != m_rowFilter.cend(); ++it)
+        if (!it.value().isEmpty() && !test(sourceRow, sourceColumn(it.key()),
+                                           {it.key(), it.value(), GridCondition::Test::Contains}))
+            return false;
+    if (m_filter.isEmpty())
+        return true;
+    const bool any = m_filter.match == GridFilter::Match::Any;
+    for (const GridCondition& condition : m_filter.conditions)
+        if (test(sourceRow, sourceColumn(condition.field), condition) == any)
+            return any;
+    return !any;
+}

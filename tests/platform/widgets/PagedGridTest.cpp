@@ -1,0 +1,194 @@
+#include "platform/NumberFormat.h"
+#include "platform/grid/PagedQueryModel.h"
+#include "platform/report/ReportData.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRows = 60000;
+
+// A database file of kRows goods rows: id, number, name, quantity, price (every seventh
+// without a quantity).
+class PagedGridTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "paged");
+        db.setDatabaseName(dir->filePath("paged.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table t (id integer primary key, g_sn text, g_name text "
+                           "collate nocase, qty real, price real)"));
+        ASSERT_TRUE(db.transaction());
+        ASSERT_TRUE(q.prepare("insert into t values (?,?,?,?,?)"));
+        for (int i = 1; i <= kRows; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.addBindValue(i % 2 ? QStringLiteral("商品%1").arg(i)
+                                 : QStringLiteral("Goods%1").arg(i));
+            q.addBindValue(i % 7 == 0 ? QVariant() : QVariant(0.25 * (i % 13)));
+            q.addBindValue(1.5 + i % 100);
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(db.commit());
+    }
+    static void TearDownTestSuite() {
+        QSqlDatabase::removeDatabase("paged");
+        delete dir;
+    }
+
+    void SetUp() override {
+        model = std::make_unique<PagedQueryModel>("paged");
+        grid = std::make_unique<DataGrid>();
+        grid->setColumns(
+            {GridColumn("g_sn", "编号", 80).withFooter(SummaryKind::Count, "记录数："),
+             GridColumn("g_name", "名称", 120),
+             GridColumn("qty", "数量", 60, "#0.00").withFooter(SummaryKind::Sum, {}, "#0.00"),
+             GridColumn("price", "单价", 60, "#0.00")
+                 .withFooter(SummaryKind::Average, {}, "#0.0000")});
+        grid->setFooterVisible(true);
+        grid->resize(600, 400);
+    }
+
+    void open(const QString& sql) {
+        model->setStatement(sql);
+        QString error;
+        ASSERT_TRUE(model->run(&error)) << error.toStdString();
+        grid->setModel(model.get());
+        grid->show();
+        QApplication::processEvents();
+    }
+
+    static QVariant scalar(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database("paged"));
+        EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
+        return q.value(0);
+    }
+
+    // The most rows a paged model may hold: its kept pages.
+    int bound() const { return model->limits().keptPages * model->limits().pageRows; }
+
+    static inline QTemporaryDir* dir = nullptr;
+    std::unique_ptr<PagedQueryModel> model;
+    std::unique_ptr<DataGrid> grid;
+};
+
+QString footerFor(const QVariant& value, const char* format) {
+    return formatFloat(QString::fromLatin1(format), value.toDouble());
+}
+
+} // namespace
+
+TEST_F(PagedGridTest, HoldsOnlyWhatItShowsAndTotalsTheWholeResult) {
+    open("select * from t order by id desc");
+    ASSERT_TRUE(model->isPaged());
+    EXPECT_EQ(grid->rowCount(), kRows);
+    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
+    EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
+    EXPECT_EQ(grid->footerText("price"), footerFor(scalar("select avg(price) from t"), "#0.0000"));
+    EXPECT_EQ(grid->value(0, "id").toInt(), kRows); // the statement's own order
+    EXPECT_LE(model->heldRows(), bound());
+
+    // Scrolling through the list reads the rows drawn; what is held stays bounded.
+    QScrollBar* bar = grid->view()->verticalScrollBar();
+    for (int step = 0; step <= 20; ++step) {
+        bar->setValue(bar->maximum() * step / 20);
+        QApplication::processEvents();
+        EXPECT_LE(model->heldRows(), bound());
+    }
+    EXPECT_EQ(grid->view()->indexAt(QPoint(5, 5)).data(Qt::EditRole).isValid(), true);
+    EXPECT_EQ(grid->value(kRows - 1, "id").toInt(), 1);
+    EXPECT_TRUE(grid->locate("g_sn", "000123"));
+    EXPECT_EQ(grid->currentRow(), kRows - 123);
+    EXPECT_EQ(grid->currentValue("g_name").toString(), "商品123");
+    EXPECT_LE(model->heldRows(), bound());
+}
+
+TEST_F(PagedGridTest, FiltersAndSortsRunInSqlOverEveryRow) {
+    open("select * from t order by id");
+    ASSERT_TRUE(model->isPaged());
+
+    // Quick search: OR over the columns, without case, LIKE's own characters taken as text.
+    grid->setQuickSearch({"g_name", "g_sn"}, "GOODS1");
+    const int goods1 = scalar("select count(*) from t where g_name like 'goods1%'").toInt();
+    EXPECT_EQ(grid->rowCount(), goods1);
+    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(goods1));
+    EXPECT_EQ(grid->footerText("qty"),
+              footerFor(scalar("select sum(qty) from t where g_name like 'goods1%'"), "#0.00"));
+    EXPECT_EQ(grid->value(0, "g_name").toString(), "Goods10");
+    grid->setQuickSearch({"g_name"}, "%");
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    // Filter row AND advanced search, and a condition on a field the result lacks.
+    grid->clearFilters();
+    grid->setFilterRowText("g_sn", "0012");
+    grid->setAdvancedSearch({{"g_name", "商品"}});
+    EXPECT_EQ(
+        grid->rowCount(),
+        scalar("select count(*) from t where g_sn like '%0012%' and g_name like '商品%'").toInt());
+    grid->setFilter({GridFilter::Match::All, {{"g_sn", "001234", GridCondition::Test::Equals}}});
+    EXPECT_EQ(grid->rowCount(), 1);
+    grid->setAdvancedSearch({{"nosuch", "x"}});
+    EXPECT_EQ(grid->rowCount(), 0);
+    grid->clearFilters();
+    EXPECT_EQ(grid->rowCount(), kRows);
+
+    // A header sort orders every row, not only those read; clearing it restores the
+    // statement's order.
+    grid->sortBy("price", Qt::DescendingOrder);
+    EXPECT_EQ(grid->value(0, "price").toDouble(), 100.5);
+    EXPECT_EQ(grid->value(kRows - 1, "price").toDouble(), 1.5);
+    grid->clearSort();
+    EXPECT_EQ(grid->value(0, "id").toInt(), 1);
+    EXPECT_LE(model->heldRows(), bound());
+}
+
+TEST_F(PagedGridTest, ExportAndPrintWalkEveryRowOnce) {
+    open("select id,g_sn,g_name,qty from t order by id");
+    grid->setQuickSearch({"g_sn"}, "99");
+    const int shown = grid->rowCount();
+    ASSERT_GT(shown, 100);
+
+    const QString path = dir->filePath("paged.xlsx");
+    QString error;
+    ASSERT_TRUE(grid->exportToXlsx(path, &error)) << error.toStdString();
+    const Workbook book = readWorkbook(path);
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(book.first().rowCount(), shown + 1); // the caption row is the sheet's header
+
+    const ReportTable table = ReportTable::fromModel(*grid->shownModel());
+    EXPECT_EQ(table.rows.size(), shown);
+    EXPECT_EQ(table.value(0, "g_sn").toString(), "000099");
+    EXPECT_LE(model->heldRows(), bound());
+}
+
+// A short result is read whole and the grid works on it in memory; a longer one stays in
+// the database. Columns an outer select would rename (the same name twice) still filter.
+TEST_F(PagedGridTest, ShortResultsAreHeldWholeAndRepeatedNamesStillFilter) {
+    open("select * from t where id<=500 order by id");
+    EXPECT_FALSE(model->isPaged());
+    EXPECT_EQ(model->heldRows(), 500);
+    grid->setQuickSearch({"g_sn"}, "0004");
+    EXPECT_EQ(grid->rowCount(), scalar("select count(*) from t where id<=500 and g_sn like "
+                                       "'%0004%'")
+                                    .toInt());
+    grid->clearFilters();
+
+    open("select a.id,a.g_sn,b.id,b.g_name,a.qty,a.price from t a join t b on b.id=a.id+1 "
+         "order by a.id");
+    ASSERT_TRUE(model->isPaged());
+    grid->setQuickSearch({"g_name"}, "商品2999");
+    EXPECT_EQ(grid->rowCount(),
+              scalar("select count(*) from t where id>=2 and g_name like '%商品2999%'").toInt());
+    EXPECT_EQ(grid->value(0, "g_sn").toString(), "002998");
+}

@@ -1,0 +1,14 @@
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+// The logic tests (platform, data access, engine) run without a screen and are built without
+// a widget or GUI library.
+#if defined(QT_WIDGETS_LIB) || defined(QT_GUI_LIB)
+#error "The logic tests are built without Qt Widgets and Qt GUI."
+#endif
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
