@@ -8,7 +8,6 @@
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
-#include "support/Keyboard.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -68,20 +67,40 @@ QString templateDatabase() {
     return name;
 }
 
-// A new database for one test, from the template.
-QString newServerDatabase() {
+// The databases made for the test that runs, dropped when it ends.
+QStringList& madeDatabases() {
+    static QStringList names;
+    return names;
+}
+
+// A new database for one test, from the template (or without tables).
+QString newServerDatabase(bool empty = false) {
     static int made = 0;
     if (!QSqlDatabase::database(kAdminConnection, false).isOpen())
         openServerDatabase(kAdminConnection, maintenanceTarget());
-    const QString tmpl = templateDatabase();
+    const QString tmpl = empty ? QStringLiteral("template0") : templateDatabase();
     const QString name =
         QStringLiteral("jxc_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
     execSqlOn(kAdminConnection, QStringLiteral("drop database if exists %1").arg(name));
     execSqlOn(kAdminConnection, QStringLiteral("create database %1 template %2").arg(name, tmpl));
+    madeDatabases() << name;
     return name;
 }
 
 } // namespace
+
+ServerTarget emptyServerDatabase() {
+    ServerTarget t = maintenanceTarget();
+    t.database = newServerDatabase(true);
+    return t;
+}
+
+QString testServerPassword() {
+    QFile file(qEnvironmentVariable("PGPASSFILE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed().section(QLatin1Char(':'), 4);
+}
 
 QString testServer() {
     return qEnvironmentVariable("JXC_TEST_DATABASE");
@@ -124,16 +143,23 @@ void AccountSetTest::SetUp() {
     setAppPrompt(&prompt);
 }
 
+std::vector<std::function<void()>>& testEndChecks() {
+    static std::vector<std::function<void()>> checks;
+    return checks;
+}
+
 void AccountSetTest::TearDown() {
-    expectNoDialogAwaited();
+    for (const auto& check : testEndChecks())
+        check();
     setAppPrompt(nullptr);
     currentSession().release();
     module.reset();
     closeDatabase();
     disconnectCatalog();
-    if (!serverDatabase.isEmpty())
+    for (const QString& name : std::as_const(madeDatabases()))
         execSqlOn(kAdminConnection,
-                  QStringLiteral("drop database if exists %1 with (force)").arg(serverDatabase));
+                  QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    madeDatabases().clear();
     home.reset();
 }
 

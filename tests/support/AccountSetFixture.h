@@ -1,11 +1,14 @@
 #pragma once
 
+#include "dataaccess/ServerDatabase.h"
 #include "platform/Prompt.h"
 
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "dataaccess/DataModule.h"
 
@@ -35,10 +38,18 @@ protected:
 // Empty when the tests run on SQLite files.
 QString testServer();
 bool onTestServer();
+// A new database without tables on the test server, dropped when the test ends.
+ServerTarget emptyServerDatabase();
+// The password of the test server's user, as its password file holds it.
+QString testServerPassword();
 // Skips a test of what only a database file has (its permissions, its journal, its bytes).
 #define SKIP_ON_TEST_SERVER()                                                                      \
     if (onTestServer())                                                                            \
     GTEST_SKIP() << "a database file's own behaviour"
+
+// What every account-set test checks at its end, besides the fixture itself (the window
+// tests' support adds that no awaited dialog was left unopened).
+std::vector<std::function<void()>>& testEndChecks();
 
 // A number as the ledger compares it: rounded to 6 decimals, shortest text.
 QString num(const QVariant& v);
