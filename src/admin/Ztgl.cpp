@@ -44,7 +44,7 @@ TF_Ztgl::TF_Ztgl(QWidget* parent)
               {{QStringLiteral("zt_sn"), QStringLiteral("编号"), 80},
                name,
                isDefault,
-               {QStringLiteral("zt_note"), QStringLiteral("备注"), 140},
+               {QStringLiteral("zt_note"), QStringLiteral("备注"), 110},
                {QStringLiteral("zt_place"), QStringLiteral("数据存放"), 100},
                forbid},
               nullptr, {btn_Backup});

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QThread>
 #include <iostream>
@@ -305,6 +306,13 @@ TEST_F(SessionsTest, TwoSessionsAuditingAndUnauditingAtOnceKeepNumbersStockAndBa
         said.insert(it.key(), it.value());
     }
     ASSERT_GT(said.size(), 4);
+    const auto count = [&](const char* word) {
+        return int((first.lines() + other.lines())
+                       .filter(QRegularExpression(QStringLiteral("^%1 ").arg(word)))
+                       .size());
+    };
+    std::printf("%d s: %d receipts, %d audits and %d un-audits by two programs\n", seconds,
+                int(said.size()), count("AUDITED"), count("UNAUDITED"));
     QStringList audited;
     for (auto it = said.cbegin(); it != said.cend(); ++it) {
         if (it.value().startsWith(u"AUDITED ")) {
