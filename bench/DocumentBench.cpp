@@ -8,9 +8,12 @@
 // measured run the receipt is un-audited and deleted, so every repetition starts from the
 // same state.
 //
+// The stocktake cases (StocktakeBench.cpp) run on the large set only.
+//
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
+#include "StocktakeBench.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
@@ -323,6 +326,8 @@ int main(int argc, char** argv) {
                 "max",
                 [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
             ->ReportAggregatesOnly(true);
+    if (!set.isEmpty())
+        registerStocktakeBenchmarks();
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)

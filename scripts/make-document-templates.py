@@ -81,6 +81,8 @@ class Column:
 
 def columns(doc):
     """The columns of the lines table, filling the page width."""
+    if doc["cols"]:
+        return doc["cols"]
     p = doc["prefix"]
     if not doc["priced"]:
         w = dict(line=8, sn=30, name=64, model=32, unit=14, qty=22, note=20)
@@ -233,9 +235,11 @@ MAKER = ("制单人：", field("a_name"))
 DOCS = []
 
 
-def doc(name, title, prefix, info, footer, signatures, priced=True, address=True, rate=False):
+def doc(name, title, prefix, info, footer, signatures, priced=True, address=True, rate=False,
+        cols=None):
     DOCS.append(dict(name=name, title=title, prefix=prefix, info=info, footer=footer,
-                     signatures=signatures, priced=priced, address=address, rate=rate))
+                     signatures=signatures, priced=priced, address=address, rate=rate,
+                     cols=cols))
 
 
 # Purchase receipts and returns.
@@ -283,6 +287,23 @@ for name, title, prefix, dept, last in (
         ("bmthd", "部门退回单", "ly", "退回部门", "仓库签收：")):
     doc(name, title, prefix, department_info(dept), [NOTE],
         [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), (last, "")], address=False)
+
+
+# Stocktakes: each line's count against the book, the difference, the cost and the profit or
+# loss (the cost columns blanked without the right to see purchase prices).
+doc("kcpdd", "库存盘点单", "pd",
+    [["盘点仓库：[ckName]", "盘点日期：[jhDate]", NUMBER], ["经办人：[uName]", "", ""]], [NOTE],
+    [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), ("盘点人签字：", "")], address=False,
+    cols=[Column("序号", 8, "[Line]", "center"),
+          Column("商品编号", 24, field("g_sn")),
+          Column("商品名称", 44, field("g_name"), wrap=True),
+          Column("规格型号", 22, field("gg_name"), wrap=True),
+          Column("单位", 10, field("dw_name"), "center"),
+          Column("盘点数量", 16, field("pd_sl"), "right", QTY, total("pd_sl")),
+          Column("库存数量", 16, field("kc_sl"), "right", QTY, total("kc_sl")),
+          Column("差异数量", 16, field("cysl"), "right", QTY, total("cysl")),
+          Column("核算单价", 16, field("pd_dj"), "right", PRICE),
+          Column("盈亏金额", 18, field("pd_zje"), "right", AMOUNT, total("pd_zje"))])
 
 
 # Lists of the receivable and payable windows: a landscape table of the list's rows under the
@@ -420,6 +441,29 @@ REPORT_LISTS = [
       sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
       ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
 ]
+# Lists of the stocktake window: the pending stocktakes, and the query tab's 单据表 and 明细表.
+STOCKTAKE_HEADER = [text_col("单据号", 28, "gl_djh"), text_col("盘点日期", 20, "pd_rq", "center"),
+                    sum_col("盘点数量", 20, "pd_sl", QTY), sum_col("库存数量", 20, "kc_sl", QTY),
+                    sum_col("差异数量", 20, "cysl", QTY), text_col("仓库名称", 22, "ck_name"),
+                    text_col("操作员", 14, "a_name")]
+STOCKTAKE_LISTS = [
+    ("kcpddsh", "待审核库存盘点单", [LINE] + STOCKTAKE_HEADER + [text_col("备注", 40, "pd_note")],
+     "[comName]"),
+    ("kcpddjb", "库存盘点单据表",
+     [LINE] + STOCKTAKE_HEADER + [text_col("审核人", 14, "pd_checker"),
+                                  text_col("审核日期", 20, "pd_chkrq", "center"),
+                                  text_col("备注", 30, "pd_note")],
+     "查询时间：[date1] 至 [date2]"),
+    ("kcpdmxb", "库存盘点明细表",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("盘点日期", 18, "pd_rq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 34, "g_name"),
+      text_col("单位", 9, "dw_name", "center"), text_col("规格型号", 18, "gg_name"),
+      sum_col("盘点数量", 16, "pd_sl", QTY), sum_col("库存数量", 16, "kc_sl", QTY),
+      sum_col("差异数量", 16, "cysl", QTY), ("核算单价", 15, "pd_dj", "right", PRICE, False),
+      sum_col("盈亏金额", 18, "pd_zje"), text_col("仓库名称", 18, "ck_name"),
+      text_col("审核人", 12, "pd_checker")],
+     "查询时间：[date1] 至 [date2]"),
+]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
                 text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 28, "gg_name"),
@@ -487,6 +531,8 @@ def main():
     outputs = [(d["name"], document(d)) for d in DOCS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
+    outputs += [(name, list_report(name, title, cols, subtitle))
+                for name, title, cols, subtitle in STOCKTAKE_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

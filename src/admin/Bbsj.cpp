@@ -179,7 +179,7 @@ Binding bindingOf(const QString& name) {
         b.lines = tableFields(QStringLiteral("jxc_dbsp")) +
                   fields(sv({"g_name", "dw_name", "gg_name", "color_name", "hj_name", "g_bz"}));
     } else if (name == QLatin1String("kcpdd")) {
-        b.variables = company + sv({"jhDate", "Note"});
+        b.variables = company + sv({"jhDate", "Note", "ckName", "uName"});
         b.lines = tableFields(QStringLiteral("jxc_kcpdsp")) +
                   fields(sv({"g_name", "dw_name", "gg_name", "color_name", "hj_name"}));
         b.lines << field(QStringLiteral("cysl"), true) << field(QStringLiteral("g_sptm"));

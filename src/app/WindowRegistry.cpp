@@ -25,6 +25,7 @@
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj.h"
 #include "sales/Wxcx.h"
+#include "stock/Kcpd.h"
 
 #include <QApplication>
 
@@ -104,6 +105,8 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    runner.registerWindow(QStringLiteral("F_Kcpd"),
+                          [](QWidget* parent) { return new TF_Kcpd(parent); });
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());

@@ -8,6 +8,7 @@
 
 class Prompt;
 enum class UnpostOutcome;
+struct PendingDoc;
 
 // The stock document windows (purchase receipts and returns, sales and customer returns,
 // stocktakes, transfers, losses and overflows, requisitions and department returns,
@@ -125,28 +126,33 @@ struct BarcodePolicy {
         stockCheck;
 };
 
-// The texts a kind shows.
+// The texts a kind shows, by tab.
 struct DocTexts {
-    QString caption;      // window caption and entry tab: "采购入库"
-    QString entryTab;     // "采购入库"
-    QString pendingTab;   // "待审核入库单"
-    QString queryTab;     // "采购入库查询"
-    QString logName;      // "进货单": "增加未审核进货单..."
-    QString documentName; // "采购入库单": the title of its print preview
-    QString deleteLog;    // "删除采购进货单：" ('' logs nothing)
+    QString caption; // window caption: "采购入库"
+    // Entry tab.
+    QString entryTab; // "采购入库"
+    QString logName;  // "进货单": "增加未审核进货单..."
     QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
     QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString saveAuditQuestion;
     QString savePendingQuestion;
+    QString pickerCaption;     // "增加商品(采购进货)"
+    QString lineDialogCaption; // "商品信息(采购进货)"
+    // Pending tab.
+    QString pendingTab; // "待审核入库单"
     QString pendingExplanation;
+    QString deleteLog; // "删除采购进货单：" ('' logs nothing)
+    // Query tab.
+    QString queryTab; // "采购入库查询"
     QString unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
                                              "（如需取消审核某个单据，请按右键！）");
     QString returnOnlyDocs = QStringLiteral("整单退货只能在单据表进行！");
-    QString pickerCaption;     // "增加商品(采购进货)"
-    QString lineDialogCaption; // "商品信息(采购进货)"
+    // Printing.
+    QString documentName; // "采购入库单": the title of its print preview
 };
 
 struct DocKind {
+    // ---- The document: its names, tables and columns (every tab reads them).
     // pickerDocContext of the unsaved document and of a pending one.
     QString tag;
     QString pendingTag;
@@ -186,15 +192,15 @@ struct DocKind {
     QString handlerFlag; // jxc_user column admitting handlers: u_cg, u_xs, u_kc
     PriceRight priceRight = PriceRight::Purchase;
 
-    // Rights: the role column and positions; 0 where the kind has no such command.
+    // The role column of the kind's rights and the positions that open its window (the other
+    // positions stand with the command of their tab below; 0 where the kind has no such
+    // command).
     QString rightColumn;
     QList<int> openRights;
-    int auditRight = 0;
-    int unauditRight = 0;
-    int deleteRight = 0;     // delete a pending document; 0: always allowed
-    int pendingAddRight = 0; // add goods to a pending document; 0: always allowed
-    QList<int> wholeReturnRights;
 
+    DocTexts texts;
+
+    // ---- Entry tab: the unsaved document.
     DateRule dateRule = DateRule::Today;
     // A new document reserves its number for its date (newDocNoForDate); otherwise the
     // number is always today's (newDocNo).
@@ -204,36 +210,12 @@ struct DocKind {
     // The warehouse cannot change while the document holds lines.
     bool lockWarehouseWithLines = false;
     LineDeletePolicy lineDelete = LineDeletePolicy::One;
-    // Several operators' pending documents under one number are repaired at audit
-    // (resolveDocNoClash knows the kind).
-    bool repairsNumberClash = false;
-    // The save and the audit on save call canAudit.
-    bool usesCanAudit = true;
-    // The picker asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
-    // on the document; otherwise every pick adds a row.
-    bool pickerAsksDuplicates = true;
-    // The picker's confirmation leaves out goods the document has already (their collected
-    // rows are dropped).
-    bool copySkipsGoodsOnDocument = false;
     // Line commands the entry tab offers besides the picker and the line dialog.
     bool kits = false;
     bool gifts = false;
     bool lineImport = false;
     bool newGoods = false; // "新商品添加(F9)"
-
     BarcodePolicy barcode;
-    DocTexts texts;
-    QList<RequiredField> requiredFields;
-
-    // Print: the template global (tplPurchase ...) and the kind setPrintVariables knows.
-    std::function<QString()> documentTemplate;
-    QString printKind;
-    // Line columns and report variables blanked in print without the price right.
-    QStringList priceLineColumns;
-    QStringList priceVariables;
-
-    // Hooks: what differs from kind to kind beyond names.
-    //
     // The proposed line of a goods item at a quantity (price, amount and extra columns).
     std::function<LineValues(const QString& goods, double qty, const DocTarget& target)>
         proposeLine;
@@ -241,27 +223,71 @@ struct DocKind {
     // amount is quantity × this price; only the stored price is rounded). Unset: the price
     // of proposeLine.
     std::function<double(const QString& goods, const DocTarget& target)> dialogPrice;
+    // Further columns the line grids compute from a line (alias b): "b.pd_sl-b.kc_sl as cysl".
+    QString lineSelectExtra;
+
+    // The goods picker.
+    // It asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
+    // on the document; otherwise every pick adds a row.
+    bool pickerAsksDuplicates = true;
+    // Not empty: it refuses goods already collected or on the document with this notice
+    // (once per add) instead of asking.
+    QString pickerDuplicateRefusal;
+    // Goods it adds without the line dialog keep the quantity of the proposed line (a count
+    // starts at the book quantity), not its default quantity.
+    bool pickerKeepsProposedQty = false;
+    // Its confirmation leaves out goods the document has already (their collected rows are
+    // dropped).
+    bool copySkipsGoodsOnDocument = false;
+    // Its stock test of goods collected without the line dialog: true when the goods is
+    // short. The answer (a refusal, or a question; true lets the goods through) is given
+    // once per add and holds for every further short goods of it. Unset: no test.
+    std::function<bool(const QString& goods, double qty, const DocTarget& target)> pickerShortStock;
+    std::function<bool(Prompt& prompt)> pickerShortStockAnswer;
+
+    // The save.
+    QList<RequiredField> requiredFields;
+    // Questions and refusals after the required fields (stock, prepayment); false stops.
+    std::function<bool(const SaveInput& input, Prompt& prompt)> saveGuards;
     // The header row the save appends (without the status, checker and check date, which
     // the frame writes), by column.
     std::function<QVariantMap(const SaveInput& input, const QString& number)> headerValues;
     // What the save does after the header inside its transaction (balancing a difference).
     std::function<void(const QString& number, const SaveInput& input)> afterHeader;
-    // Questions and refusals after the required fields (stock, prepayment); false stops.
-    std::function<bool(const SaveInput& input, Prompt& prompt)> saveGuards;
+    // The save and the audit on save (and the pending tab's audits) call canAudit.
+    bool usesCanAudit = true;
+
+    // ---- Pending tab: saved documents.
+    int auditRight = 0;
+    int deleteRight = 0;     // delete a pending document; 0: always allowed
+    int pendingAddRight = 0; // add goods to a pending document; 0: always allowed
+    // Several operators' pending documents under one number are repaired at audit
+    // (resolveDocNoClash knows the kind).
+    bool repairsNumberClash = false;
     // The audit of one pending document with its stored amounts (checkDj), chosen by its
     // header row; answers the number posted, '' when nothing was posted.
     std::function<QString(qint64 headerId)> auditOne;
-    // The un-audit of one audited document (asks its own question).
-    std::function<UnpostOutcome(const QString& number, Prompt& prompt)> unpost;
+    // "审核全部" of the pending list, when the kind audits its documents otherwise than one
+    // after the other through canAudit and auditOne; answers how many were posted.
+    std::function<int(const QList<PendingDoc>& docs, Prompt& prompt)> auditAll;
     // Recomputes a pending header's amounts from its lines after a change of them.
     std::function<void(const QString& number)> recomputePendingHeader;
-    // The picker's stock test of goods collected without the line dialog: true when the goods
-    // is short. The answer (a refusal, or a question; true lets the goods through) is given
-    // once per add and holds for every further short goods of it. Unset: no test.
-    std::function<bool(const QString& goods, double qty, const DocTarget& target)> pickerShortStock;
-    std::function<bool(Prompt& prompt)> pickerShortStockAnswer;
     // The header edit's check of a change.
     std::function<HeaderEditVerdict(const HeaderEditInput& input, Prompt& prompt)> headerEditCheck;
+
+    // ---- Query tab: audited documents.
+    int unauditRight = 0;
+    QList<int> wholeReturnRights;
+    // The un-audit of one audited document (asks its own question).
+    std::function<UnpostOutcome(const QString& number, Prompt& prompt)> unpost;
+
+    // ---- Printing (entry, pending and query tabs).
+    // The template global (tplPurchase ...) and the kind setPrintVariables knows.
+    std::function<QString()> documentTemplate;
+    QString printKind;
+    // Line columns and report variables blanked in print without the price right.
+    QStringList priceLineColumns;
+    QStringList priceVariables;
 
     // Helpers.
     bool hasAmounts() const { return !dueColumn.isEmpty(); }

@@ -11,27 +11,25 @@
 
 #include <QSqlRecord>
 
-int totalDecimals() {
-    bool ok = false;
-    const int d = paraTotalDecimals.trimmed().toInt(&ok);
-    return ok ? d : 2;
+namespace {
+
+QString lineColumns(const DocKind& kind) {
+    return kind.lineSelectExtra.isEmpty() ? kGoodsColumns
+                                          : kGoodsColumns + QLatin1Char(',') + kind.lineSelectExtra;
 }
 
-double lineAmount(double price, double qty) {
-    const double amount = price * qty;
-    return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
-}
+} // namespace
 
 QString entryLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from jxc_goods g,%2 b where g.g_sn=b.g_sn and "
                           "b.gl_djh=? and b.a_name=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineColumns(kind), kind.lineTable);
 }
 
 QString documentLinesSql(const DocKind& kind) {
     return QStringLiteral("select b.*,%1 from %2 b,jxc_goods g where b.g_sn=g.g_sn and "
                           "b.gl_djh=? order by b.id")
-        .arg(kGoodsColumns, kind.lineTable);
+        .arg(lineColumns(kind), kind.lineTable);
 }
 
 int ownLineCount(const DocKind& kind, const QString& number) {
@@ -89,6 +87,15 @@ qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& 
     const qint64 id = lastInsertId();
     tx.commit();
     return id;
+}
+
+AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineValues& line) {
+    Transaction tx;
+    AddedLine added;
+    added.number = ensureOwnNumber(kind, target.number, target.date);
+    added.lineId = insertLine(kind, added.number, line);
+    tx.commit();
+    return added;
 }
 
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator) {
@@ -202,13 +209,12 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
         result.outcome = BarcodeResult::Raised;
         result.lineId = lastLine.toLongLong();
     } else {
-        result.number = ensureOwnNumber(kind, target.number, target.date);
-        DocTarget t = target;
-        t.number = result.number;
-        LineValues line = kind.proposeLine(goods, 1, t);
+        LineValues line = kind.proposeLine(goods, 1, target);
         line.goods = goods;
         line.note.clear();
-        result.lineId = insertLine(kind, result.number, line);
+        const AddedLine added = addOwnLine(kind, target, line);
+        result.number = added.number;
+        result.lineId = added.lineId;
         result.outcome = BarcodeResult::Added;
     }
     tx.commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "engine/LineAmounts.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,12 +13,6 @@ class Prompt;
 
 // The discount line's goods: it balances due and paid and never counts as goods.
 inline const QString kDiscountGoods = QStringLiteral("00000000");
-
-// A line amount as the kind's windows store it: price × quantity, rounded to
-// paraTotalDecimals when paraRoundTotals is on.
-double lineAmount(double price, double qty);
-// The decimals paraTotalDecimals names ("2" when empty or unreadable).
-int totalDecimals();
 
 // The goods columns the line grids show beside a line.
 inline const QString kGoodsColumns =
@@ -36,6 +31,14 @@ double ownLinesDue(const DocKind& kind, const QString& number);
 
 LineValues readLine(const DocKind& kind, qint64 id);
 qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& line);
+// A new line of the unsaved document (barcode field, new goods): when only other operators'
+// lines carry the target's number, the document first moves to a fresh number
+// (ensureOwnNumber); then the line goes in under the operator's name. One transaction.
+struct AddedLine {
+    QString number; // the document's number afterwards
+    qint64 lineId = 0;
+};
+AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineValues& line);
 // Rewrites price, quantity, amount, note and extras of a line; `stampOperator` also makes
 // the current operator its writer (a change on the pending tab).
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator);

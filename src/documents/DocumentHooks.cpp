@@ -1,5 +1,6 @@
 #include "documents/DocumentHooks.h"
 
+#include "documents/DocKind.h"
 #include "documents/DocWidgets.h"
 
 #include "masterdata/employees/User2.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-QString addGoods(QWidget* parent) {
+QString addGoods(QWidget* parent, const DocKind& kind) {
     static QPointer<TF_Spxxgl_Add> kept;
     TF_Spxxgl_Add& dialog = windowOnce(kept, parent);
     GoodsDialogContext context;
-    context.docContext = QStringLiteral("cgjh");
+    context.docContext = kind.tag;
     dialog.setContext(context);
     dialog.exec();
     return dialog.newGoodsSn();

@@ -5,14 +5,15 @@
 
 class QComboBox;
 class QWidget;
+struct DocKind;
 
 // The windows of other parts of the program that the document windows open: the add-goods
 // dialog, the supplier and customer dialogs and the handler picker. Each starts wired to the
 // master-data window; the program (or a test) may replace it.
 struct DocumentHooks {
-    // Adds goods from a document window (the dialog closes after one save); the new goods
-    // number, '' when none was saved.
-    std::function<QString(QWidget* parent)> addGoods;
+    // Adds goods from a document window of the kind (the dialog closes after one save and
+    // offers no opening stock); the new goods number, '' when none was saved.
+    std::function<QString(QWidget* parent, const DocKind& kind)> addGoods;
     // Adds a party of the kind ("ghs" supplier, "kh" customer); true when one was saved.
     std::function<bool(QWidget* parent, const QString& partyKind)> addParty;
     // Modifies the party; true when it was saved.

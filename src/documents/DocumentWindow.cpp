@@ -102,11 +102,11 @@ void DocumentWindow::buildEntryTab() {
     comCk = new QComboBox(cxTab1);
     comCk->setObjectName(QStringLiteral("comCk"));
     comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    gldjh = docLabel(cxTab1, QString(), m_spec.numberName);
-    QFont bold = gldjh->font();
+    numberLabel = docLabel(cxTab1, QString(), m_spec.numberName);
+    QFont bold = numberLabel->font();
     bold.setBold(true);
-    gldjh->setFont(bold);
-    gldjh->setStyleSheet(QStringLiteral("color: #c00000;"));
+    numberLabel->setFont(bold);
+    numberLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
     header->addWidget(docLabel(cxTab1, m_spec.dateCaption));
     header->addWidget(dateCg);
     header->addWidget(docLabel(cxTab1, m_spec.warehouseCaption));
@@ -114,12 +114,11 @@ void DocumentWindow::buildEntryTab() {
     headerExtra = new QHBoxLayout;
     header->addLayout(headerExtra);
     header->addWidget(docLabel(cxTab1, m_spec.numberCaption));
-    header->addWidget(gldjh);
+    header->addWidget(numberLabel);
     tab->addLayout(header);
 
     auto* lineButtons = new QHBoxLayout;
     btnAddOld = namedButton(cxTab1, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"));
-    btnAddNew = namedButton(cxTab1, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
     btnModi = namedButton(cxTab1, QStringLiteral("btnModi"), QStringLiteral("修改"));
     btnDel = namedButton(cxTab1, QStringLiteral("btnDel"), QStringLiteral("删除"));
     btnInOut = namedButton(cxTab1, QStringLiteral("btnInOut"), QStringLiteral("单据导入"));
@@ -132,10 +131,16 @@ void DocumentWindow::buildEntryTab() {
     btnPrin_X = printMenu->addAction(QStringLiteral("预览单据(&X)"));
     btnPrin_X->setObjectName(QStringLiteral("btnPrin_X"));
     btnPrin->setMenu(printMenu);
-    btnAddNew->setVisible(m_kind->newGoods);
     btnInOut->setVisible(m_kind->lineImport);
-    for (QWidget* w : {static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
-                       static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
+    lineButtons->addWidget(btnAddOld);
+    if (m_kind->newGoods) {
+        newGoodsButton =
+            namedButton(cxTab1, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
+        lineButtons->addWidget(newGoodsButton);
+        connect(newGoodsButton, &QPushButton::clicked, this,
+                commandSlot(this, &DocumentWindow::newGoodsClick));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
                        static_cast<QWidget*>(btnInOut), static_cast<QWidget*>(btnPrin)})
         lineButtons->addWidget(w);
     lineButtons->addStretch();
@@ -197,13 +202,13 @@ void DocumentWindow::buildEntryTab() {
     RzPanel_Tm->setVisible(m_kind->barcode.enabled);
 
     if (tParty) {
-        RzPanelGhs = new PartyPanel(m_spec.entryPanel, cxTab1);
+        partyPanel = new PartyPanel(m_spec.entryPanel, cxTab1);
         connect(
-            RzPanelGhs, &PartyPanel::chosen, this,
+            partyPanel, &PartyPanel::chosen, this,
             commandSlot([this](const QString& sn, const QString& name) { setParty(sn, name); }));
-        connect(RzPanelGhs, &PartyPanel::addRequested, this,
+        connect(partyPanel, &PartyPanel::addRequested, this,
                 commandSlot(this, &DocumentWindow::btnGhsAddClick));
-        connect(RzPanelGhs, &PartyPanel::modifyRequested, this,
+        connect(partyPanel, &PartyPanel::modifyRequested, this,
                 commandSlot(this, &DocumentWindow::btnGhsModiClick));
         // Every key released in the field (but Esc and F5) shows the panel filtered by it;
         // text pasted with the mouse too.
@@ -225,8 +230,6 @@ void DocumentWindow::buildEntryTab() {
     connect(btnPanelClose, &QToolButton::clicked, RzPanel_Tm, &QWidget::hide);
     connect(btnAddOld, &QPushButton::clicked, this,
             commandSlot(this, &DocumentWindow::btnAddOldClick));
-    connect(btnAddNew, &QPushButton::clicked, this,
-            commandSlot(this, &DocumentWindow::btnAddNewClick));
     connect(btnModi, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnModiClick));
     connect(btnDel, &QPushButton::clicked, this, commandSlot(this, &DocumentWindow::btnDelClick));
     connect(btnInOut, &QPushButton::clicked, this,
@@ -293,10 +296,10 @@ void DocumentWindow::FormActivate() {
     btn_Zdth->setVisible(!m_kind->wholeReturnRights.isEmpty());
     btn_Zdth->setEnabled(wholeReturn);
 
-    if (RzPanelGhs)
-        RzPanelGhs->hide();
-    if (RzPanel_Ghs2)
-        RzPanel_Ghs2->hide();
+    if (partyPanel)
+        partyPanel->hide();
+    if (tabPartyPanel)
+        tabPartyPanel->hide();
     showLineButtons(false);
     if (m_kind->party == DocParty::Supplier)
         setParty(defaultSupplierSn(), defaultSupplierName());
@@ -315,7 +318,7 @@ void DocumentWindow::FormActivate() {
     }
     m_activated = true;
     const QString number = reserveDocNo(*m_kind, dateCg->date().toString(kDateFormat));
-    gldjh->setText(number);
+    numberLabel->setText(number);
     if (m_kind->clearLeftoverLines)
         deleteOwnLines(*m_kind, number);
     openGridViewData(number);
@@ -360,16 +363,16 @@ void DocumentWindow::openPartyList() {
         return;
     DmQuery& q = dmQuery(m_spec.partyQuery);
     openQuery(q, m_spec.partyListSql);
-    if (RzPanelGhs)
-        RzPanelGhs->setQuery(&q);
-    if (RzPanel_Ghs2)
-        RzPanel_Ghs2->setQuery(&q);
+    if (partyPanel)
+        partyPanel->setQuery(&q);
+    if (tabPartyPanel)
+        tabPartyPanel->setQuery(&q);
 }
 
 void DocumentWindow::applyGridRoles() {
     const bool prices = canSeeKindPrices(*m_kind);
-    for (DataGrid* g : {cxGridView, cxGrid2View, cxGrid3View, cxGrid1View, cxGrid11View,
-                        cxGrid21View, cxGrid22View, cxGrid35View})
+    for (DataGrid* g : {cxGridView, pendingGrid, pendingLinesGrid, docsGrid, docLinesGrid,
+                        summaryGrid, summaryLinesGrid, detailsGrid})
         applyColumnRoles(*g, m_spec.roles, prices);
     btn_Prin3->setEnabled(prices);
 }
@@ -385,7 +388,7 @@ void DocumentWindow::setParty(const QString& sn, const QString& name) {
 }
 
 QString DocumentWindow::number() const {
-    return gldjh->text();
+    return numberLabel->text();
 }
 
 DocTarget DocumentWindow::entryTarget() const {
@@ -440,7 +443,7 @@ void DocumentWindow::dateCgExit() {
     try {
         const QString renumbered =
             renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
-        gldjh->setText(renumbered);
+        numberLabel->setText(renumbered);
         openGridViewData(renumbered);
     } catch (const DbError&) {
         // A date that does not read leaves the number as it was.
@@ -451,7 +454,7 @@ void DocumentWindow::tSptmKeyDown() {
     const BarcodeResult r = addByBarcode(*m_kind, entryTarget(), tSptm->text(), appPrompt());
     if (r.outcome != BarcodeResult::Raised && r.outcome != BarcodeResult::Added)
         return;
-    gldjh->setText(r.number);
+    numberLabel->setText(r.number);
     tSptm->clear();
     openGridViewData(r.number);
     cxGridView->locate(QStringLiteral("id"), r.lineId);
@@ -462,17 +465,19 @@ void DocumentWindow::btnAddOldClick() {
     pickerDocContext = m_kind->tag;
     const QString after = showPicker(entryTarget());
     if (!after.isEmpty())
-        gldjh->setText(after);
+        numberLabel->setText(after);
     openGridViewData(number());
     updateBottomJe();
 }
 
-void DocumentWindow::btnAddNewClick() {
+void DocumentWindow::newGoodsClick() {
     if (!m_kind->newGoods || !documentHooks().addGoods)
         return;
-    const QString goods = documentHooks().addGoods(this);
-    if (!goods.isEmpty())
+    const QString goods = documentHooks().addGoods(this, *m_kind);
+    if (!goods.isEmpty()) {
         runLineDialog(int(LineDialogMode::NewGoods), goods, 0, entryTarget());
+        numberLabel->setText(lineDialog()->documentNumber());
+    }
     openGridViewData(number());
     updateBottomJe();
 }
@@ -542,7 +547,7 @@ void DocumentWindow::btnOKClick() {
     }
     if (!r.saved) {
         btnOK->setEnabled(true);
-        gldjh->setText(r.number);
+        numberLabel->setText(r.number);
         return;
     }
     if (m_spec.printsOnSave && toBool(paraPrintOnSave)) {
@@ -622,18 +627,18 @@ void DocumentWindow::reject() {
 }
 
 void DocumentWindow::ghsFilter(const QString& text) {
-    if (RzPanelGhs) {
-        RzPanelGhs->filter(text);
+    if (partyPanel) {
+        partyPanel->filter(text);
         placeOverlays();
     }
 }
 
 void DocumentWindow::btnSeleGhsClick() {
-    if (!RzPanelGhs)
+    if (!partyPanel)
         return;
-    if (RzPanelGhs->tkey)
-        RzPanelGhs->tkey->clear();
-    RzPanelGhs->showAll();
+    if (partyPanel->tkey)
+        partyPanel->tkey->clear();
+    partyPanel->showAll();
     placeOverlays();
 }
 
@@ -644,30 +649,30 @@ void DocumentWindow::btnGhsAddClick() {
 }
 
 void DocumentWindow::btnGhsModiClick() {
-    if (!RzPanelGhs || RzPanelGhs->currentSn().isEmpty())
+    if (!partyPanel || partyPanel->currentSn().isEmpty())
         return;
     if (documentHooks().modifyParty)
-        documentHooks().modifyParty(this, m_spec.partyCode, RzPanelGhs->currentSn());
+        documentHooks().modifyParty(this, m_spec.partyCode, partyPanel->currentSn());
     openPartyList();
 }
 
 void DocumentWindow::keyPressEvent(QKeyEvent* event) {
     runCommand([&] {
         const int tab = cxPage->currentIndex();
-        const bool entryPanel = RzPanelGhs && RzPanelGhs->isVisible();
-        const bool tabPanel = RzPanel_Ghs2 && RzPanel_Ghs2->isVisible();
+        const bool entryPanel = partyPanel && partyPanel->isVisible();
+        const bool tabPanel = tabPartyPanel && tabPartyPanel->isVisible();
         switch (event->key()) {
         case Qt::Key_F9:
             if (entryPanel)
                 btnGhsModiClick();
             else if (tab == 0)
-                btnAddNewClick();
+                newGoodsClick();
             return;
         case Qt::Key_F5:
             if (entryPanel && !m_spec.f5SavesOverPartyPanel)
-                RzPanelGhs->take();
+                partyPanel->take();
             else if (tabPanel)
-                RzPanel_Ghs2->take();
+                tabPartyPanel->take();
             else
                 btnOKClick();
             return;
@@ -681,9 +686,9 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Escape:
             if (entryPanel)
-                RzPanelGhs->hide();
+                partyPanel->hide();
             else if (tabPanel)
-                RzPanel_Ghs2->hide();
+                tabPartyPanel->hide();
             else
                 reject();
             return;
@@ -726,19 +731,19 @@ void DocumentWindow::placeOverlays() {
         RzPanel_Tm->move(16, qMax(60, top));
     }
     RzPanel_Tm->raise();
-    if (RzPanelGhs && tParty) {
+    if (partyPanel && tParty) {
         const QPoint under = tParty->mapTo(cxTab1, QPoint(0, tParty->height()));
-        RzPanelGhs->setGeometry(under.x(), under.y() + 2, qMin(760, cxTab1->width() - under.x()),
+        partyPanel->setGeometry(under.x(), under.y() + 2, qMin(760, cxTab1->width() - under.x()),
                                 320);
-        RzPanelGhs->raise();
+        partyPanel->raise();
     }
-    if (RzPanel_Ghs2) {
-        QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+    if (tabPartyPanel) {
+        QLineEdit* field = cxPage->currentIndex() == 2 ? queryPartyField : tGhsName;
         if (field) {
             const QPoint under = field->mapTo(this, QPoint(0, field->height()));
-            RzPanel_Ghs2->setGeometry(under.x(), under.y() + 2, qMin(700, width() - under.x()),
-                                      320);
-            RzPanel_Ghs2->raise();
+            tabPartyPanel->setGeometry(under.x(), under.y() + 2, qMin(700, width() - under.x()),
+                                       320);
+            tabPartyPanel->raise();
         }
     }
 }

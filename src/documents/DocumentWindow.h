@@ -36,47 +36,75 @@ struct DocGridSpec {
 // The grid: its name, columns, footer row, and the custom context menu its popup needs.
 DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc);
 
-// What a kind's window shows beyond its DocKind: captions, grids and list templates.
+// What a kind's window shows beyond its DocKind: captions, component names, grids, list
+// templates and where its window behaves differently, by tab. The frame's members are named
+// by their role (pendingGrid, numberLabel ...); the names of the Parts (cxGrid2View, jsn ...)
+// are their object names, set here, and a kind's window declares members of those names
+// that refer to them.
 struct DocWindowSpec {
-    QString numberName = QStringLiteral("gldjh"); // the number label's component name
+    // ---- Entry tab.
+    QString numberName = QStringLiteral("gldjh"); // numberLabel's object name
     QString numberCaption = QStringLiteral("单号：");
     QString dateCaption = QStringLiteral("开单日期：");
     QString warehouseCaption = QStringLiteral("仓库：");
     QString handlerCaption = QStringLiteral("经办人：");
     QString handlerCaller; // the handler picker's caller tag: "jh"
-
-    // The party: the entry field and the panels that list the parties.
-    QString partyFieldName; // "tghs"
+    // The party: the entry field and its panel.
+    QString partyFieldName; // tParty's object name: "tghs"
     QString partyCaption;   // "供货商："
     QString partyHint;
-    QString partyCode;         // "ghs": the hooks' party kind
-    QString partyQuery;        // "Q_Ghsxx"
-    QString partyListSql;      // the parties offered
-    PartyPanelSpec entryPanel; // RzPanelGhs
-    PartyPanelSpec tabPanel;   // RzPanel_Ghs2
+    QString partyCode;                  // "ghs": the hooks' party kind
+    QString partyQuery;                 // "Q_Ghsxx": the parties offered, for both panels
+    QString partyListSql;               // its statement
+    PartyPanelSpec entryPanel;          // partyPanel
+    DocGridSpec entry;                  // cxGridView
+    bool printsOnSave = true;           // paraPrintOnSave prints the document when saved
+    bool f5SavesOverPartyPanel = false; // F5 saves also while the party panel is open
+
+    // ---- Pending tab.
     QString pendingPartyCaption = QStringLiteral("供货商：");
     QString pendingDocCaption = QStringLiteral("单据号：");
-    QString queryPartyCaption = QStringLiteral("供货商名称：");
     QString pendingPartyLabel = QStringLiteral("供货商：");
+    PartyPanelSpec tabPanel;       // tabPartyPanel, for the party fields of both lists
+    DocGridSpec pendingHeaders;    // pendingGrid
+    DocGridSpec pendingLines;      // pendingLinesGrid
+    QString pendingTemplate;       // the list's print
+    bool tabPartyPanels = true;    // the party fields of the pending and query tabs list the
+                                   // parties
+    bool tabExitButtons = false;   // "退出" on the pending and query tabs
+    bool shortPendingMenu = false; // the pending list's menu: view and audit only
+    bool pendingLinesMenu = true;  // the pending lines have their own menu
+
+    // ---- Query tab.
+    QString queryPartyFieldName = QStringLiteral("tGhsname3"); // queryPartyField's object name
+    QString queryPartyCaption = QStringLiteral("供货商名称：");
     // The caption above the rows of the goods chosen in the 汇总表.
     QString summaryLinesCaption = QStringLiteral("单据详细信息：");
-
-    DocGridSpec entry;
-    DocGridSpec pendingHeaders;
-    DocGridSpec pendingLines;
-    DocGridSpec queryDocs;
-    DocGridSpec queryDocLines;
-    DocGridSpec querySummary;
-    DocGridSpec querySummaryLines;
-    DocGridSpec queryDetails;
-    ColumnRoles roles;
-
+    DocGridSpec queryDocs;         // docsGrid
+    DocGridSpec queryDocLines;     // docLinesGrid
+    DocGridSpec querySummary;      // summaryGrid
+    DocGridSpec querySummaryLines; // summaryLinesGrid
+    DocGridSpec queryDetails;      // detailsGrid
     // List prints: template and dataset name (the same), and the 单据表 title.
-    QString pendingTemplate;
     QString queryDocsTemplate;
     QString querySummaryTemplate;
     QString queryDetailsTemplate;
     QString queryDocsTitle;
+    bool queryFromPreviousMonth = false; // the period starts on the first day of the previous
+                                         // month (else of this month)
+    bool queryKeepsView = false;         // showing the tab keeps the view chosen (else 单据表)
+    bool f2SearchesQuery = false;        // F2 on the tab runs its search
+    bool summaryView = true;             // the tab offers the 汇总表
+    // A search field of the tab beside its period, captioned by the view shown: the first
+    // caption for 单据表 and 汇总表, the second for 明细表; none while both are empty. The
+    // window's statements read it through queryKeyText().
+    QString queryKeyCaption;
+    QString queryDetailsKeyCaption;
+    QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
+
+    // ---- Every grid.
+    ColumnRoles roles;
+
     // The four list templates of a window's unit: <unit>dsh, <unit>djb, <unit>hzb, <unit>mxb.
     void useListTemplates(const QString& unit) {
         pendingTemplate = unit + QStringLiteral("dsh");
@@ -84,20 +112,6 @@ struct DocWindowSpec {
         querySummaryTemplate = unit + QStringLiteral("hzb");
         queryDetailsTemplate = unit + QStringLiteral("mxb");
     }
-
-    // Where the windows of the kinds behave differently.
-    bool printsOnSave = true;            // paraPrintOnSave prints the document when saved
-    bool queryFromPreviousMonth = false; // the query period starts on the first day of the
-                                         // previous month (else of this month)
-    bool queryKeepsView = false;         // showing the query tab keeps the view chosen (else
-                                         // 单据表)
-    bool f2SearchesQuery = false;        // F2 on the query tab runs its search
-    bool f5SavesOverPartyPanel = false;  // F5 saves also while the party panel is open
-    bool tabExitButtons = false;         // "退出" on the pending and query tabs
-    bool tabPartyPanels = true;          // the party fields of those tabs list the parties
-    bool shortPendingMenu = false;       // the pending list's menu: view and audit only
-    bool pendingLinesMenu = true;        // the pending lines have their own menu
-    QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
 };
 
 // The window of one kind of stock document: the entry tab (the unsaved document: lines under
@@ -128,7 +142,7 @@ public:
     void dateCgExit();
     void tSptmKeyDown();
     virtual void btnAddOldClick();
-    void btnAddNewClick();
+    void newGoodsClick();
     void btnModiClick();
     void btnDelClick();
     void btnInOutClick();
@@ -189,25 +203,29 @@ public:
     QWidget* cxTab2;
     QWidget* cxTab3;
 
+    // The widgets of the tabs. A member named by its role (numberLabel, tParty, partyPanel,
+    // the grids of the pending and query tabs ...) takes the object name the kind's
+    // DocWindowSpec gives; every other member's object name is its own name.
+
     // Entry tab.
-    QLabel* gldjh;
-    QLineEdit* tParty = nullptr;
+    QLabel* numberLabel;
+    QLineEdit* tParty = nullptr; // partyFieldName; nullptr without a supplier or customer
     QToolButton* btnSeleGhs = nullptr;
-    PartyPanel* RzPanelGhs = nullptr;
+    PartyPanel* partyPanel = nullptr; // entryPanel.name
     QDateEdit* dateCg;
     QComboBox* comCk;
     QComboBox* comUser;
     QToolButton* btnUser;
     QLineEdit* tnote;
     QPushButton* btnAddOld;
-    QPushButton* btnAddNew;
+    QPushButton* newGoodsButton = nullptr; // "btnAddNew" "新商品添加(F9)" (DocKind::newGoods)
     QPushButton* btnModi;
     QPushButton* btnDel;
     QPushButton* btnInOut;
     QToolButton* btnPrin;
     QAction* btnPrin_W;
     QAction* btnPrin_X;
-    DataGrid* cxGridView;
+    DataGrid* cxGridView; // entry.name
     QFrame* RzPanel_Tm;
     QLineEdit* tSptm;
     QToolButton* btnPanelClose;
@@ -225,9 +243,9 @@ public:
     QToolButton* btnSearchGhs = nullptr;
     QLineEdit* tchkKey;
     QPushButton* btnSearch2;
-    DataGrid* cxGrid2View;
+    DataGrid* pendingGrid; // pendingHeaders.name
     QLabel* ghsname;
-    DataGrid* cxGrid3View;
+    DataGrid* pendingLinesGrid; // pendingLines.name
     QPushButton* btnAdd;
     QPushButton* btnTab2Modi;
     QPushButton* btnDele;
@@ -241,11 +259,13 @@ public:
     QMenu* pendingPopup;
     QAction* btnRChk;
     QAction* btnRDel2;
-    PartyPanel* RzPanel_Ghs2 = nullptr;
+    PartyPanel* tabPartyPanel = nullptr; // tabPanel.name
 
     // Query tab.
-    QLineEdit* tGhsname3 = nullptr;
+    QLineEdit* queryPartyField = nullptr; // queryPartyFieldName
     QToolButton* btnGhsSele = nullptr;
+    QLabel* queryKeyLabel = nullptr; // the search field (queryKeyCaption), "tkey3"
+    QLineEdit* queryKeyField = nullptr;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QToolButton* btnMenu;
@@ -258,13 +278,13 @@ public:
     QWidget* RzPanel_Djb;
     QWidget* RzPanel_Hzb;
     QWidget* RzPanel_Mxb;
-    DataGrid* cxGrid1View;
+    DataGrid* docsGrid; // queryDocs.name: 单据表
     QLabel* Label6;
-    DataGrid* cxGrid11View;
-    DataGrid* cxGrid21View;
+    DataGrid* docLinesGrid; // queryDocLines.name
+    DataGrid* summaryGrid;  // querySummary.name: 汇总表
     QLabel* gname;
-    DataGrid* cxGrid22View;
-    DataGrid* cxGrid35View;
+    DataGrid* summaryLinesGrid; // querySummaryLines.name
+    DataGrid* detailsGrid;      // queryDetails.name: 明细表
     QPushButton* btn_Chakan3;
     QPushButton* btn_Prin3;
     QPushButton* btn_Export3;
@@ -304,6 +324,8 @@ protected:
     // the row above the save buttons.
     QHBoxLayout* headerExtra;
     QHBoxLayout* bottomExtra;
+    // Commands of the query tab a kind's window adds after the frame's.
+    QHBoxLayout* queryButtonsExtra;
 
     QString partySn() const { return m_partySn; }
     void setParty(const QString& sn, const QString& name);
@@ -313,6 +335,8 @@ protected:
     QString periodFromText() const;
     QString periodToText() const;
     QString queryPartyText() const;
+    // The query tab's search field, trimmed; '' without one.
+    QString queryKeyText() const;
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -103,8 +103,8 @@ void DocumentWindow::buildPendingTab() {
     }
     tab->addLayout(search);
 
-    cxGrid2View = makeDocGrid(cxTab2, m_spec.pendingHeaders);
-    cxGrid3View = makeDocGrid(cxTab2, m_spec.pendingLines);
+    pendingGrid = makeDocGrid(cxTab2, m_spec.pendingHeaders);
+    pendingLinesGrid = makeDocGrid(cxTab2, m_spec.pendingLines);
     ghsname = docLabel(cxTab2, QString(), QStringLiteral("ghsname"));
     btnAdd = namedButton(cxTab2, QStringLiteral("btnAdd"), QStringLiteral("新增商品"));
     btnTab2Modi = namedButton(cxTab2, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品"));
@@ -114,9 +114,9 @@ void DocumentWindow::buildPendingTab() {
     lineButtons->addWidget(btnTab2Modi);
     lineButtons->addWidget(btnDele);
     auto* split = new QSplitter(Qt::Vertical, cxTab2);
-    split->addWidget(cxGrid2View);
+    split->addWidget(pendingGrid);
     split->addWidget(
-        detailPanel(split, m_spec.pendingPartyLabel, ghsname, cxGrid3View, lineButtons));
+        detailPanel(split, m_spec.pendingPartyLabel, ghsname, pendingLinesGrid, lineButtons));
     split->setObjectName(QStringLiteral("RzPanel_Shdj"));
     keepDetailPanelHeight(split, this);
     tab->addWidget(split, 1);
@@ -140,10 +140,10 @@ void DocumentWindow::buildPendingTab() {
     auto* lineDel = linePopup->addAction(QStringLiteral("删除商品 (&Z)"));
 
     if (tGhsName && m_spec.tabPartyPanels) {
-        RzPanel_Ghs2 = new PartyPanel(m_spec.tabPanel, this);
-        connect(RzPanel_Ghs2, &PartyPanel::chosen, this,
+        tabPartyPanel = new PartyPanel(m_spec.tabPanel, this);
+        connect(tabPartyPanel, &PartyPanel::chosen, this,
                 commandSlot([this](const QString&, const QString& n) {
-                    QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+                    QLineEdit* field = cxPage->currentIndex() == 2 ? queryPartyField : tGhsName;
                     if (field) {
                         field->blockSignals(true);
                         field->setText(n);
@@ -154,9 +154,9 @@ void DocumentWindow::buildPendingTab() {
                     else
                         btnSearch2Click();
                 }));
-        connect(RzPanel_Ghs2, &PartyPanel::markerChosen, this,
+        connect(tabPartyPanel, &PartyPanel::markerChosen, this,
                 commandSlot([this](const QString& marker) {
-                    QLineEdit* field = cxPage->currentIndex() == 2 ? tGhsname3 : tGhsName;
+                    QLineEdit* field = cxPage->currentIndex() == 2 ? queryPartyField : tGhsName;
                     if (field) {
                         field->blockSignals(true);
                         field->setText(marker);
@@ -170,25 +170,25 @@ void DocumentWindow::buildPendingTab() {
         connect(tGhsName, &QLineEdit::textChanged, this, commandSlot([this](const QString& t) {
                     if (m_spec.tabPanel.allMarker == t || m_spec.tabPanel.currentMarker == t)
                         return;
-                    RzPanel_Ghs2->filter(t);
+                    tabPartyPanel->filter(t);
                     placeOverlays();
                 }));
         connect(btnSearchGhs, &QToolButton::clicked, this, commandSlot([this] {
-                    RzPanel_Ghs2->showAll();
+                    tabPartyPanel->showAll();
                     placeOverlays();
                 }));
     }
     connect(btnSearch2, &QPushButton::clicked, this,
             commandSlot(this, &DocumentWindow::btnSearch2Click));
-    connect(cxGrid2View, &DataGrid::currentRowChanged, this,
+    connect(pendingGrid, &DataGrid::currentRowChanged, this,
             commandSlot([this](int) { setShspList(); }));
-    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this,
+    connect(pendingGrid, &DataGrid::rowDoubleClicked, this,
             commandSlot([this](int) { btn_ChaKanClick(); }));
-    connect(cxGrid2View, &DataGrid::contextMenuRequested, pendingPopup,
+    connect(pendingGrid, &DataGrid::contextMenuRequested, pendingPopup,
             commandSlot([this](const QPoint& at) { pendingPopup->popup(at); }));
-    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this,
+    connect(pendingLinesGrid, &DataGrid::rowDoubleClicked, this,
             commandSlot([this](int) { btnTab2ModiClick(); }));
-    connect(cxGrid3View, &DataGrid::contextMenuRequested, linePopup,
+    connect(pendingLinesGrid, &DataGrid::contextMenuRequested, linePopup,
             commandSlot([this, linePopup, lineAdd, lineModi, lineDel](const QPoint& at) {
                 if (!m_spec.pendingLinesMenu)
                     return;
@@ -231,11 +231,11 @@ void DocumentWindow::buildQueryTab() {
     auto* tab = new QVBoxLayout(cxTab3);
     auto* top = new QHBoxLayout;
     if (m_kind->party == DocParty::Supplier || m_kind->party == DocParty::Customer) {
-        tGhsname3 = new QLineEdit(cxTab3);
-        tGhsname3->setObjectName(QStringLiteral("tGhsname3"));
-        refuseSqlCharacters(tGhsname3);
+        queryPartyField = new QLineEdit(cxTab3);
+        queryPartyField->setObjectName(m_spec.queryPartyFieldName);
+        refuseSqlCharacters(queryPartyField);
         top->addWidget(docLabel(cxTab3, m_spec.queryPartyCaption));
-        top->addWidget(tGhsname3, 1);
+        top->addWidget(queryPartyField, 1);
         if (m_spec.tabPartyPanels) {
             btnGhsSele = docToolButton(cxTab3, QStringLiteral("btnGhsSele"), QStringLiteral("..."));
             top->addWidget(btnGhsSele);
@@ -271,11 +271,20 @@ void DocumentWindow::buildQueryTab() {
     top->addWidget(docLabel(cxTab3, QStringLiteral("至")));
     top->addWidget(tdate2);
     top->addWidget(btnMenu);
+    if (!m_spec.queryKeyCaption.isEmpty() || !m_spec.queryDetailsKeyCaption.isEmpty()) {
+        queryKeyLabel = docLabel(cxTab3, m_spec.queryKeyCaption, QStringLiteral("lkey3"));
+        queryKeyField = new QLineEdit(cxTab3);
+        queryKeyField->setObjectName(QStringLiteral("tkey3"));
+        refuseSqlCharacters(queryKeyField);
+        top->addWidget(queryKeyLabel);
+        top->addWidget(queryKeyField, 1);
+    }
     top->addWidget(btnSearch3);
     top->addSpacing(12);
     top->addWidget(rDjb);
     top->addWidget(rHzb);
     top->addWidget(rMxb);
+    rHzb->setVisible(m_spec.summaryView);
     tab->addLayout(top);
 
     auto* buttons = new QHBoxLayout;
@@ -286,6 +295,8 @@ void DocumentWindow::buildQueryTab() {
     btn_Zdth = namedButton(cxTab3, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
     for (QPushButton* b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Zdth})
         buttons->addWidget(b);
+    queryButtonsExtra = new QHBoxLayout;
+    buttons->addLayout(queryButtonsExtra);
     if (m_spec.tabExitButtons) {
         btn_Exit3 = namedButton(cxTab3, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
         buttons->addWidget(btn_Exit3);
@@ -297,29 +308,29 @@ void DocumentWindow::buildQueryTab() {
     queryPanels = new QStackedWidget(cxTab3);
     RzPanel_Djb = new QSplitter(Qt::Vertical, queryPanels);
     RzPanel_Djb->setObjectName(QStringLiteral("RzPanel_Djb"));
-    cxGrid1View = makeDocGrid(RzPanel_Djb, m_spec.queryDocs);
-    cxGrid11View = makeDocGrid(RzPanel_Djb, m_spec.queryDocLines);
+    docsGrid = makeDocGrid(RzPanel_Djb, m_spec.queryDocs);
+    docLinesGrid = makeDocGrid(RzPanel_Djb, m_spec.queryDocLines);
     Label6 = docLabel(RzPanel_Djb, QString(), QStringLiteral("Label6"));
-    static_cast<QSplitter*>(RzPanel_Djb)->addWidget(cxGrid1View);
+    static_cast<QSplitter*>(RzPanel_Djb)->addWidget(docsGrid);
     static_cast<QSplitter*>(RzPanel_Djb)
         ->addWidget(
-            detailPanel(RzPanel_Djb, QStringLiteral("单据的详细信息："), Label6, cxGrid11View));
+            detailPanel(RzPanel_Djb, QStringLiteral("单据的详细信息："), Label6, docLinesGrid));
     RzPanel_Hzb = new QSplitter(Qt::Vertical, queryPanels);
     RzPanel_Hzb->setObjectName(QStringLiteral("RzPanel_Hzb"));
-    cxGrid21View = makeDocGrid(RzPanel_Hzb, m_spec.querySummary);
-    cxGrid22View = makeDocGrid(RzPanel_Hzb, m_spec.querySummaryLines);
+    summaryGrid = makeDocGrid(RzPanel_Hzb, m_spec.querySummary);
+    summaryLinesGrid = makeDocGrid(RzPanel_Hzb, m_spec.querySummaryLines);
     gname = docLabel(RzPanel_Hzb, QString(), QStringLiteral("gname"));
-    static_cast<QSplitter*>(RzPanel_Hzb)->addWidget(cxGrid21View);
+    static_cast<QSplitter*>(RzPanel_Hzb)->addWidget(summaryGrid);
     static_cast<QSplitter*>(RzPanel_Hzb)
-        ->addWidget(detailPanel(RzPanel_Hzb, m_spec.summaryLinesCaption, gname, cxGrid22View));
+        ->addWidget(detailPanel(RzPanel_Hzb, m_spec.summaryLinesCaption, gname, summaryLinesGrid));
     keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Djb), this);
     keepDetailPanelHeight(static_cast<QSplitter*>(RzPanel_Hzb), this);
     RzPanel_Mxb = new QWidget(queryPanels);
     RzPanel_Mxb->setObjectName(QStringLiteral("RzPanel_Mxb"));
-    cxGrid35View = makeDocGrid(RzPanel_Mxb, m_spec.queryDetails);
+    detailsGrid = makeDocGrid(RzPanel_Mxb, m_spec.queryDetails);
     auto* mx = new QVBoxLayout(RzPanel_Mxb);
     mx->setContentsMargins(0, 0, 0, 0);
-    mx->addWidget(cxGrid35View);
+    mx->addWidget(detailsGrid);
     queryPanels->addWidget(RzPanel_Djb);
     queryPanels->addWidget(RzPanel_Hzb);
     queryPanels->addWidget(RzPanel_Mxb);
@@ -340,18 +351,19 @@ void DocumentWindow::buildQueryTab() {
     }
     connect(btnMenu, &QToolButton::clicked, this,
             commandSlot([this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); }));
-    if (tGhsname3 && btnGhsSele) {
-        connect(tGhsname3, &QLineEdit::textChanged, this, commandSlot([this](const QString& t) {
-                    if (!RzPanel_Ghs2 || m_spec.tabPanel.allMarker == t ||
+    if (queryPartyField && btnGhsSele) {
+        connect(queryPartyField, &QLineEdit::textChanged, this,
+                commandSlot([this](const QString& t) {
+                    if (!tabPartyPanel || m_spec.tabPanel.allMarker == t ||
                         m_spec.tabPanel.currentMarker == t)
                         return;
-                    RzPanel_Ghs2->filter(t);
+                    tabPartyPanel->filter(t);
                     placeOverlays();
                 }));
         connect(btnGhsSele, &QToolButton::clicked, this, commandSlot([this] {
-                    if (!RzPanel_Ghs2)
+                    if (!tabPartyPanel)
                         return;
-                    RzPanel_Ghs2->showAll();
+                    tabPartyPanel->showAll();
                     placeOverlays();
                 }));
     }
@@ -361,14 +373,14 @@ void DocumentWindow::buildQueryTab() {
                 queryPanels->setCurrentIndex(id);
                 btnSearch3Click();
             }));
-    connect(cxGrid1View, &DataGrid::currentRowChanged, this,
+    connect(docsGrid, &DataGrid::currentRowChanged, this,
             commandSlot([this](int) { setDjDetailList(); }));
-    connect(cxGrid21View, &DataGrid::currentRowChanged, this,
+    connect(summaryGrid, &DataGrid::currentRowChanged, this,
             commandSlot([this](int) { setGoodsList(); }));
-    for (DataGrid* g : {cxGrid1View, cxGrid11View, cxGrid22View, cxGrid35View})
+    for (DataGrid* g : {docsGrid, docLinesGrid, summaryLinesGrid, detailsGrid})
         connect(g, &DataGrid::rowDoubleClicked, this,
                 commandSlot([this](int) { btn_Chakan3Click(); }));
-    for (DataGrid* g : {cxGrid1View, cxGrid22View, cxGrid35View})
+    for (DataGrid* g : {docsGrid, summaryLinesGrid, detailsGrid})
         connect(g, &DataGrid::contextMenuRequested, queryPopup,
                 commandSlot([queryPopup](const QPoint& at) { queryPopup->popup(at); }));
     connect(viewItem, &QAction::triggered, this,
@@ -388,8 +400,8 @@ void DocumentWindow::buildQueryTab() {
 }
 
 void DocumentWindow::cxPageChange(int index) {
-    if (RzPanel_Ghs2)
-        RzPanel_Ghs2->hide();
+    if (tabPartyPanel)
+        tabPartyPanel->hide();
     if (index == 1) {
         tchkKey->clear();
         if (tGhsName) {
@@ -399,10 +411,12 @@ void DocumentWindow::cxPageChange(int index) {
         }
         btnSearch2Click();
     } else if (index == 2) {
-        if (tGhsname3) {
-            tGhsname3->blockSignals(true);
-            tGhsname3->clear();
-            tGhsname3->blockSignals(false);
+        if (queryKeyField)
+            queryKeyField->clear();
+        if (queryPartyField) {
+            queryPartyField->blockSignals(true);
+            queryPartyField->clear();
+            queryPartyField->blockSignals(false);
         }
         if (!m_spec.queryKeepsView)
             setView(DocView::Documents);
@@ -413,12 +427,12 @@ void DocumentWindow::cxPageChange(int index) {
 // Pending tab.
 
 bool DocumentWindow::hasPendingRow() const {
-    return cxGrid2View->currentRow() >= 0;
+    return pendingGrid->currentRow() >= 0;
 }
 
 QString DocumentWindow::pendingDate() const {
-    const QString number = variantText(cxGrid2View->currentValue(QStringLiteral("gl_djh")));
-    return variantText(cxGrid2View->currentValue(kindOf(number).dateColumn)).left(10);
+    const QString number = variantText(pendingGrid->currentValue(QStringLiteral("gl_djh")));
+    return variantText(pendingGrid->currentValue(kindOf(number).dateColumn)).left(10);
 }
 
 DocTarget DocumentWindow::pendingTarget() const {
@@ -426,13 +440,13 @@ DocTarget DocumentWindow::pendingTarget() const {
     t.pending = true;
     if (!hasPendingRow())
         return t;
-    t.headerId = cxGrid2View->currentValue(QStringLiteral("id")).toLongLong();
-    t.number = variantText(cxGrid2View->currentValue(QStringLiteral("gl_djh")));
+    t.headerId = pendingGrid->currentValue(QStringLiteral("id")).toLongLong();
+    t.number = variantText(pendingGrid->currentValue(QStringLiteral("gl_djh")));
     t.date = pendingDate();
     const DocKind& k = kindOf(t.number);
-    t.warehouse = variantText(cxGrid2View->currentValue(k.warehouseColumn));
+    t.warehouse = variantText(pendingGrid->currentValue(k.warehouseColumn));
     if (!k.partyColumn.isEmpty())
-        t.party = variantText(cxGrid2View->currentValue(k.partyColumn));
+        t.party = variantText(pendingGrid->currentValue(k.partyColumn));
     return t;
 }
 
@@ -441,11 +455,11 @@ void DocumentWindow::reopenPending(qint64 focusId) {
     const QString sql = pendingSql(binds);
     DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
     openQuery(q, sql, binds);
-    showQuery(*cxGrid2View, q);
+    showQuery(*pendingGrid, q);
     if (focusId != 0)
-        cxGrid2View->locate(QStringLiteral("id"), focusId);
+        pendingGrid->locate(QStringLiteral("id"), focusId);
     setShspList();
-    const bool rows = cxGrid2View->rowCount() > 0;
+    const bool rows = pendingGrid->rowCount() > 0;
     btnAdd->setEnabled(rows && (m_kind->pendingAddRight == 0 ||
                                 hasRight(m_kind->rightColumn, m_kind->pendingAddRight)));
     btnTab2Modi->setEnabled(rows);
@@ -453,11 +467,11 @@ void DocumentWindow::reopenPending(qint64 focusId) {
 }
 
 void DocumentWindow::btnSearch2Click() {
-    if (RzPanel_Ghs2)
-        RzPanel_Ghs2->hide();
+    if (tabPartyPanel)
+        tabPartyPanel->hide();
     reopenPending(0);
     if (cxPage->currentIndex() == 1)
-        cxGrid2View->setFocus();
+        pendingGrid->setFocus();
 }
 
 void DocumentWindow::setShspList() {
@@ -467,10 +481,10 @@ void DocumentWindow::setShspList() {
         lines.close();
         return;
     }
-    ghsname->setText(variantText(cxGrid2View->currentValue(m_spec.entryPanel.nameField)));
+    ghsname->setText(variantText(pendingGrid->currentValue(m_spec.entryPanel.nameField)));
     const QString number = pendingTarget().number;
     openQuery(lines, documentLinesSql(kindOf(number)), {number});
-    showQuery(*cxGrid3View, lines);
+    showQuery(*pendingLinesGrid, lines);
 }
 
 void DocumentWindow::btnAddClick() {
@@ -485,29 +499,30 @@ void DocumentWindow::btnAddClick() {
 }
 
 void DocumentWindow::btnTab2ModiClick() {
-    const int row = cxGrid3View->currentRow();
+    const int row = pendingLinesGrid->currentRow();
     if (!hasPendingRow() || row < 0)
         return;
     const DocTarget target = pendingTarget();
-    const qint64 lineId = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
+    const qint64 lineId = pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong();
     {
         const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
         runLineDialog(int(LineDialogMode::Pending),
-                      variantText(cxGrid3View->value(row, QStringLiteral("g_sn"))), lineId, target);
+                      variantText(pendingLinesGrid->value(row, QStringLiteral("g_sn"))), lineId,
+                      target);
     }
     reopenPending(target.headerId);
-    cxGrid3View->locate(QStringLiteral("id"), lineId);
+    pendingLinesGrid->locate(QStringLiteral("id"), lineId);
 }
 
 void DocumentWindow::btnDeleClick() {
-    const int row = cxGrid3View->currentRow();
+    const int row = pendingLinesGrid->currentRow();
     if (!hasPendingRow() || row < 0 ||
         !appPrompt().ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
     const DocTarget target = pendingTarget();
     const PendingLineDelete outcome =
         deletePendingLine(kindOf(target.number), target.number,
-                          cxGrid3View->value(row, QStringLiteral("id")).toLongLong());
+                          pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong());
     reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0);
 }
 
@@ -539,17 +554,20 @@ void DocumentWindow::btnRChkClick() {
 }
 
 void DocumentWindow::btn_CheckClick() {
-    if (cxGrid2View->rowCount() == 0 || !btn_Check->isEnabled())
+    if (pendingGrid->rowCount() == 0 || !btn_Check->isEnabled())
         return;
     QList<PendingDoc> docs;
-    for (int shown = 0; shown < cxGrid2View->rowCount(); ++shown) {
-        const int row = cxGrid2View->sourceRow(shown);
-        const QString number = variantText(cxGrid2View->value(row, QStringLiteral("gl_djh")));
-        docs.append({cxGrid2View->value(row, QStringLiteral("id")).toLongLong(), number,
-                     variantText(cxGrid2View->value(row, kindOf(number).dateColumn)).left(10)});
+    for (int shown = 0; shown < pendingGrid->rowCount(); ++shown) {
+        const int row = pendingGrid->sourceRow(shown);
+        const QString number = variantText(pendingGrid->value(row, QStringLiteral("gl_djh")));
+        docs.append({pendingGrid->value(row, QStringLiteral("id")).toLongLong(), number,
+                     variantText(pendingGrid->value(row, kindOf(number).dateColumn)).left(10)});
     }
-    auditAllPending([this](const QString& number) -> const DocKind& { return kindOf(number); },
-                    docs, appPrompt());
+    if (m_kind->auditAll)
+        m_kind->auditAll(docs, appPrompt());
+    else
+        auditAllPending([this](const QString& number) -> const DocKind& { return kindOf(number); },
+                        docs, appPrompt());
     btnSearch2Click();
 }
 
@@ -568,14 +586,14 @@ void DocumentWindow::printList(const QString& templateName, DataGrid& grid,
 }
 
 void DocumentWindow::btn_PrinClick() {
-    if (cxGrid2View->rowCount() > 0)
-        printList(m_spec.pendingTemplate, *cxGrid2View, {{QStringLiteral("comName"), companyName}},
+    if (pendingGrid->rowCount() > 0)
+        printList(m_spec.pendingTemplate, *pendingGrid, {{QStringLiteral("comName"), companyName}},
                   QStringLiteral("待审核") + m_kind->texts.documentName);
 }
 
 void DocumentWindow::btn_ExportClick() {
-    if (cxGrid2View->rowCount() > 0)
-        cxGrid2View->exportWithDialog(appPrompt());
+    if (pendingGrid->rowCount() > 0)
+        pendingGrid->exportWithDialog(appPrompt());
 }
 
 // Query tab.
@@ -608,40 +626,47 @@ QString DocumentWindow::periodToText() const {
 }
 
 QString DocumentWindow::queryPartyText() const {
-    return tGhsname3 ? tGhsname3->text() : QString();
+    return queryPartyField ? queryPartyField->text() : QString();
+}
+
+QString DocumentWindow::queryKeyText() const {
+    return queryKeyField ? queryKeyField->text().trimmed() : QString();
 }
 
 void DocumentWindow::btnSearch3Click() {
     Label6->clear();
-    if (RzPanel_Ghs2)
-        RzPanel_Ghs2->hide();
-    cxGrid1View->clearFilters();
+    if (tabPartyPanel)
+        tabPartyPanel->hide();
+    docsGrid->clearFilters();
     const DocView view = currentView();
     queryPanels->setCurrentIndex(int(view));
+    if (queryKeyLabel)
+        queryKeyLabel->setText(view == DocView::Details ? m_spec.queryDetailsKeyCaption
+                                                        : m_spec.queryKeyCaption);
     QVariantList binds;
     const QString sql = querySql(view, binds);
     switch (view) {
     case DocView::Documents: {
         DmQuery& q = dmQuery(m_spec.queryDocs.query);
         openQuery(q, sql, binds);
-        showQuery(*cxGrid1View, q);
+        showQuery(*docsGrid, q);
         setDjDetailList();
         if (cxPage->currentIndex() == 2)
-            cxGrid1View->setFocus();
+            docsGrid->setFocus();
         break;
     }
     case DocView::Summary: {
         DmQuery& q = dmQuery(m_spec.querySummary.query);
         openQuery(q, sql, binds);
-        showQuery(*cxGrid21View, q);
+        showQuery(*summaryGrid, q);
         setGoodsList();
-        cxGrid21View->setFocus();
+        summaryGrid->setFocus();
         break;
     }
     case DocView::Details: {
         DmQuery& q = dmQuery(m_spec.queryDetails.query);
         openQuery(q, sql, binds);
-        showQuery(*cxGrid35View, q);
+        showQuery(*detailsGrid, q);
         break;
     }
     }
@@ -650,46 +675,46 @@ void DocumentWindow::btnSearch3Click() {
 void DocumentWindow::setDjDetailList() {
     Label6->clear();
     DmQuery& lines = dmQuery(m_spec.queryDocLines.query);
-    if (cxGrid1View->currentRow() < 0) {
+    if (docsGrid->currentRow() < 0) {
         lines.close();
         return;
     }
-    const QString number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    const QString number = variantText(docsGrid->currentValue(QStringLiteral("djh")));
     Label6->setText(number + m_spec.docLinesLabelGap +
-                    variantText(cxGrid1View->currentValue(m_spec.entryPanel.nameField)));
+                    variantText(docsGrid->currentValue(m_spec.entryPanel.nameField)));
     openQuery(lines, queryDocLinesSql(), {number});
-    showQuery(*cxGrid11View, lines);
+    showQuery(*docLinesGrid, lines);
 }
 
 void DocumentWindow::setGoodsList() {
     gname->clear();
     DmQuery& lines = dmQuery(m_spec.querySummaryLines.query);
-    if (cxGrid21View->currentRow() < 0) {
+    if (summaryGrid->currentRow() < 0) {
         lines.close();
         return;
     }
-    gname->setText(variantText(cxGrid21View->currentValue(QStringLiteral("g_name"))));
+    gname->setText(variantText(summaryGrid->currentValue(QStringLiteral("g_name"))));
     QVariantList binds;
-    const QString sql = querySummaryLinesSql(
-        variantText(cxGrid21View->currentValue(QStringLiteral("g_sn"))), binds);
+    const QString sql =
+        querySummaryLinesSql(variantText(summaryGrid->currentValue(QStringLiteral("g_sn"))), binds);
     openQuery(lines, sql, binds);
-    showQuery(*cxGrid22View, lines);
+    showQuery(*summaryLinesGrid, lines);
 }
 
 void DocumentWindow::btn_Chakan3Click() {
     QString number;
     switch (currentView()) {
     case DocView::Documents:
-        if (cxGrid1View->currentRow() >= 0)
-            number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+        if (docsGrid->currentRow() >= 0)
+            number = variantText(docsGrid->currentValue(QStringLiteral("djh")));
         break;
     case DocView::Summary:
-        if (cxGrid22View->currentRow() >= 0)
-            number = variantText(cxGrid22View->currentValue(QStringLiteral("gl_djh")));
+        if (summaryLinesGrid->currentRow() >= 0)
+            number = variantText(summaryLinesGrid->currentValue(QStringLiteral("gl_djh")));
         break;
     case DocView::Details:
-        if (cxGrid35View->currentRow() >= 0)
-            number = variantText(cxGrid35View->currentValue(QStringLiteral("gl_djh")));
+        if (detailsGrid->currentRow() >= 0)
+            number = variantText(detailsGrid->currentValue(QStringLiteral("gl_djh")));
         break;
     }
     if (!number.isEmpty())
@@ -704,30 +729,30 @@ void DocumentWindow::btn_Prin3Click() {
         {QStringLiteral("date2"), tdate2->date().toString(kDateFormat)}};
     switch (currentView()) {
     case DocView::Documents: {
-        if (cxGrid1View->rowCount() == 0)
+        if (docsGrid->rowCount() == 0)
             return;
         QHash<QString, QString> variables = period;
         variables.insert(QStringLiteral("bTitle"), m_spec.queryDocsTitle);
-        printList(m_spec.queryDocsTemplate, *cxGrid1View, variables,
+        printList(m_spec.queryDocsTemplate, *docsGrid, variables,
                   m_spec.queryDocsTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("单据表")
                                                   : m_spec.queryDocsTitle);
         break;
     }
     case DocView::Summary:
-        printList(m_spec.querySummaryTemplate, *cxGrid21View, period,
+        printList(m_spec.querySummaryTemplate, *summaryGrid, period,
                   m_kind->texts.caption + QStringLiteral("汇总表"));
         break;
     case DocView::Details:
-        printList(m_spec.queryDetailsTemplate, *cxGrid35View, period,
+        printList(m_spec.queryDetailsTemplate, *detailsGrid, period,
                   m_kind->texts.caption + QStringLiteral("明细表"));
         break;
     }
 }
 
 void DocumentWindow::btn_Export3Click() {
-    DataGrid* grid = currentView() == DocView::Summary   ? cxGrid21View
-                     : currentView() == DocView::Details ? cxGrid35View
-                                                         : cxGrid1View;
+    DataGrid* grid = currentView() == DocView::Summary   ? summaryGrid
+                     : currentView() == DocView::Details ? detailsGrid
+                                                         : docsGrid;
     if (grid->rowCount() > 0)
         grid->exportWithDialog(appPrompt());
 }
@@ -739,9 +764,9 @@ void DocumentWindow::btn_UnChkClick() {
         appPrompt().inform(m_kind->texts.unauditOnlyDocs);
         return;
     }
-    if (cxGrid1View->currentRow() < 0)
+    if (docsGrid->currentRow() < 0)
         return;
-    const QString number = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    const QString number = variantText(docsGrid->currentValue(QStringLiteral("djh")));
     const DocKind& k = kindOf(number);
     if (!k.unpost)
         return;
@@ -756,9 +781,9 @@ void DocumentWindow::btn_ZdthClick() {
         appPrompt().inform(m_kind->texts.returnOnlyDocs);
         return;
     }
-    if (cxGrid1View->currentRow() < 0)
+    if (docsGrid->currentRow() < 0)
         return;
-    returnSourceDocNo = variantText(cxGrid1View->currentValue(QStringLiteral("djh")));
+    returnSourceDocNo = variantText(docsGrid->currentValue(QStringLiteral("djh")));
     m_returnNumber = returnSourceDocNo;
     reject();
 }

@@ -129,14 +129,15 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
         docLabel(search,
                  QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品")),
         1, 1, 1, 2);
-    s->addWidget(docLabel(search, QStringLiteral("默认添加数量：")), 1, 3);
+    s->addWidget(docLabel(search, QStringLiteral("默认添加数量："), QStringLiteral("lsl")), 1, 3);
     s->addWidget(tsl, 1, 4);
     s->addWidget(docLabel(search, QStringLiteral("步骤三：")), 2, 0);
     s->addWidget(docLabel(search, QStringLiteral(
                                       "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")),
                  2, 1, 1, 2);
     s->addWidget(btnSele, 2, 3);
-    s->addWidget(docLabel(search, QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点")),
+    s->addWidget(docLabel(search, QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点"),
+                          QStringLiteral("lnew")),
                  3, 1, 1, 2);
     s->addWidget(btnAdd, 3, 3);
 
@@ -362,6 +363,10 @@ void GoodsPicker::btnSeleClick() {
     if (rows.isEmpty())
         return;
     const QString goods = selectedGoods(*grid, rows.first());
+    if (!m_kind.pickerDuplicateRefusal.isEmpty() && alreadyPicked(m_kind, goods, m_target)) {
+        appPrompt().inform(m_kind.pickerDuplicateRefusal);
+        return;
+    }
     if (m_kind.pickerAsksDuplicates && alreadyPicked(m_kind, goods, m_target) &&
         !appPrompt().ask(QStringLiteral("该商品已添加，需要重复添加吗？")))
         return;
@@ -407,7 +412,8 @@ void GoodsPicker::btnRDelAllClick() {
 }
 
 void GoodsPicker::btnAddClick() {
-    const QString goods = documentHooks().addGoods ? documentHooks().addGoods(this) : QString();
+    const QString goods =
+        documentHooks().addGoods ? documentHooks().addGoods(this, m_kind) : QString();
     if (goods.isEmpty())
         return;
     runLineDialog(int(LineDialogMode::PickerAdd), goods, 0);

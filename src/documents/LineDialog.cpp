@@ -44,9 +44,12 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
       lcolor(docLabel(this, QStringLiteral("颜        色："), QStringLiteral("lcolor"))),
       gbz(new QLabel(this)), gsccs(new QLabel(this)), gkc(new QLabel(this)),
       gscjj(new QLabel(this)), lscjj(docLabel(this, QStringLiteral("上次进价："))),
+      lsl(docLabel(this, QStringLiteral("数量："), QStringLiteral("lsl"))),
       tsl(numberEdit(this, QStringLiteral("tsl"))),
+      lgpjjj(docLabel(this, QStringLiteral("参考进价："), QStringLiteral("lgpjjj"))),
       tgpjjj(numberEdit(this, QStringLiteral("tgpjjj"))), tnote(new QLineEdit(this)),
       lnote(docLabel(this, QStringLiteral("备注："))),
+      lzje(docLabel(this, QStringLiteral("总金额："), QStringLiteral("lzje"))),
       tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
@@ -99,13 +102,13 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
     add(QStringLiteral("备        注："), gbz, 0);
 
     auto* input = new QGridLayout;
-    input->addWidget(new QLabel(QStringLiteral("数量："), this), 0, 0);
+    input->addWidget(lsl, 0, 0);
     input->addWidget(tsl, 0, 1);
-    input->addWidget(new QLabel(QStringLiteral("参考进价："), this), 0, 2);
+    input->addWidget(lgpjjj, 0, 2);
     input->addWidget(tgpjjj, 0, 3);
     input->addWidget(lnote, 1, 0);
     input->addWidget(tnote, 1, 1);
-    input->addWidget(new QLabel(QStringLiteral("总金额："), this), 1, 2);
+    input->addWidget(lzje, 1, 2);
     input->addWidget(tzje, 1, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -220,8 +223,7 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
         note = line.note;
     }
     tnote->setText(note);
-    m_entry.load(price, qty);
-    showAmounts();
+    loadEntry(price, qty);
 
     const bool prices = canSeeKindPrices(m_kind);
     gscjj->setVisible(prices);
@@ -234,7 +236,13 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     lcolor->setVisible(toBool(paraColour));
     tsl->setFocus();
     tsl->selectAll();
+    afterActivate(context);
     m_loading = false;
+}
+
+void LineDialog::loadEntry(double price, double qty) {
+    m_entry.load(price, qty);
+    showAmounts();
 }
 
 void LineDialog::showAmounts() {
@@ -287,10 +295,15 @@ bool LineDialog::btnOKClick() {
         appPrompt().inform(QStringLiteral("数量不能为0！"));
         return false;
     }
-    const LineValues line = currentLine();
+    storeLine(currentLine());
+    return true;
+}
+
+void LineDialog::storeLine(const LineValues& line) {
     switch (m_context.mode) {
     case LineDialogMode::NewGoods:
-        insertLine(m_kind, m_context.target.number, line);
+        // The first line may move the document off a number other operators' lines hold.
+        m_context.target.number = addOwnLine(m_kind, m_context.target, line).number;
         break;
     case LineDialogMode::Entry:
         updateLine(m_kind, m_context.rowId, line, false);
@@ -307,7 +320,6 @@ bool LineDialog::btnOKClick() {
     }
     m_written = true;
     accept();
-    return true;
 }
 
 void LineDialog::done(int result) {

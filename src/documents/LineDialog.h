@@ -45,6 +45,9 @@ public:
     // The line as the confirmation would store it.
     LineValues currentLine() const;
     bool written() const { return m_written; }
+    // The number of the document the dialog worked on, after a new line moved it to a fresh
+    // one where other operators' lines held its own.
+    QString documentNumber() const { return m_context.target.number; }
 
     // Typing into the fields (what the edits' signals do): the coupled fields follow the
     // one typed, which is never rewritten while it has the cursor.
@@ -64,10 +67,13 @@ public:
     QLabel* gkc;
     QLabel* gscjj;
     QLabel* lscjj;
+    QLabel* lsl;
     NumberEdit* tsl;
+    QLabel* lgpjjj;
     NumberEdit* tgpjjj;
     QLineEdit* tnote;
     QLabel* lnote;
+    QLabel* lzje;
     NumberEdit* tzje;
     DataGrid* cxGridView;
     QPushButton* btnOK;
@@ -78,6 +84,15 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+
+    // What a kind's dialog adds at the end of FormActivate.
+    virtual void afterActivate(const LineDialogContext&) {}
+    const LineDialogContext& context() const { return m_context; }
+    // Puts a price and quantity into the fields, the amount following them.
+    void loadEntry(double price, double qty);
+    // Writes the line where the context says (a line, a scratch row, a pending line) and
+    // closes the dialog.
+    void storeLine(const LineValues& line);
 
     void okPressed() override;
     void done(int result) override;

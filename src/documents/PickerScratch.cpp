@@ -117,6 +117,12 @@ bool alreadyPicked(const DocKind& kind, const QString& goods, const DocTarget& t
 
 bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocTarget& target,
                PickState& state, Prompt& prompt) {
+    if (!kind.pickerDuplicateRefusal.isEmpty() && alreadyPicked(kind, goods, target)) {
+        if (state.duplicateAnswer.isEmpty())
+            prompt.inform(kind.pickerDuplicateRefusal);
+        state.duplicateAnswer = QStringLiteral("1");
+        return false;
+    }
     if (kind.pickerAsksDuplicates && alreadyPicked(kind, goods, target) &&
         !answerOnce(state.duplicateAnswer, [&prompt] { return prompt.ask(kAlreadyAdded); }))
         return false;
@@ -137,7 +143,8 @@ bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocT
     }
     LineValues line = kind.proposeLine(goods, qty, target);
     line.goods = goods;
-    line.qty = qty;
+    if (!kind.pickerKeepsProposedQty)
+        line.qty = qty;
     line.note.clear();
     addScratch(kind, line);
     return true;

@@ -32,8 +32,9 @@ struct PickState {
 };
 
 // Adds one goods directly (several goods selected, or a double click): the duplicate
-// question and the kind's short-stock answer each at most once per add, then a scratch row
-// at the default quantity and the proposed price. False when the goods was skipped.
+// question (or the kind's refusal) and the kind's short-stock answer each at most once per
+// add, then a scratch row at the default quantity and the proposed price. False when the
+// goods was skipped.
 bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocTarget& target,
                PickState& state, Prompt& prompt);
 

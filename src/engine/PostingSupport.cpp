@@ -35,6 +35,8 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
     if (getScalar(QStringLiteral("select count(*) from jxc_ckxx where ck_sn=?"), {warehouse})
             .toInt() == 0)
         throw DbError(QStringLiteral("单据%1的仓库已不存在，不能审核！").arg(docNo));
+    if (partyTable.isEmpty())
+        return;
     if (getScalar(QStringLiteral("select count(*) from %1 where %2=?").arg(partyTable, partyColumn),
                   {party})
             .toInt() == 0)

@@ -19,9 +19,10 @@ QSqlRecord documentHeader(const QString& headerTable, const QString& statusColum
 
 // Refuses (DbError, nothing written) a document whose lines name goods that no longer exist,
 // or whose warehouse or party row is gone: posting it would book amounts without stock.
+// Documents without a party leave partyTable empty.
 void requireMasterRows(const QString& docNo, const QString& lineTable, const QString& warehouse,
-                       const QString& partyTable, const QString& partyColumn, const QString& party,
-                       const QString& partyWord);
+                       const QString& partyTable = {}, const QString& partyColumn = {},
+                       const QString& party = {}, const QString& partyWord = {});
 
 // The statements a posting runs once per line, each prepared on its first use and executed
 // again with new values after that. Lives for one posting.

@@ -159,10 +159,16 @@ void setTransferVariables(ReportData& report, const QString& number) {
 }
 
 void setStocktakeVariables(ReportData& report, const QString& number) {
-    const QSqlRecord h =
-        firstRow(QStringLiteral("select * from jxc_kcpd where gl_djh=?"), {number});
+    setCompany(report);
+    const QSqlRecord h = firstRow(
+        QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_kcpd a left join jxc_ckxx b on "
+                       "b.ck_sn=a.ck_sn left join jxc_user c on c.u_sn=a.u_sn where a.gl_djh=? "
+                       "order by a.pd_status desc,a.id"),
+        {number});
     report.setVariable(QStringLiteral("jhDate"), field(h, QStringLiteral("pd_rq")));
     report.setVariable(QStringLiteral("Note"), field(h, QStringLiteral("pd_note")));
+    report.setVariable(QStringLiteral("ckName"), field(h, QStringLiteral("ck_name")));
+    report.setVariable(QStringLiteral("uName"), field(h, QStringLiteral("u_name")));
 }
 
 // Production receipts and rework ("SC"), requisitions and department returns ("LY").

@@ -244,16 +244,11 @@ struct LedgerRow {
     double qty = 0;   // gl_sl
     double price = 0; // gl_dj
     QVariant id2;
-    QVariant bookQty; // stocktakes: the count line's book quantity
 };
 
 QVector<LedgerRow> ledgerRows(const UnpostKind& k, const QString& number) {
     QString sql;
-    if (k.effect == Effect::Stocktake)
-        sql = QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.id2,a.gl_kdrq,b.kc_sl "
-                             "from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
-                             "a.id2=b.id2 and a.gl_djh=? order by a.id");
-    else if (k.skipDiscountLine)
+    if (k.skipDiscountLine)
         sql = QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,id2,gl_kdrq from jxc_goodslist "
                              "where g_sn<>'%1' and gl_djh=? order by id")
                   .arg(posting::kDiscountGoods);
@@ -270,8 +265,6 @@ QVector<LedgerRow> ledgerRows(const UnpostKind& k, const QString& number) {
         row.price = r.value(4).toDouble();
         row.id2 = r.value(5);
         row.date = r.value(6).toString();
-        if (r.count() > 7)
-            row.bookQty = r.value(7);
         rows.append(row);
     }
     return rows;
@@ -336,8 +329,9 @@ void reverseRow(posting::PreparedStatements& st, const UnpostKind& k, const Ledg
                    {s, row.id2});
         break;
     case Effect::Stocktake:
-        st.run(QStringLiteral("update jxc_kcsp set kc_sl=? where g_sn=? and ck_sn=?"),
-               {row.bookQty, row.goods, row.warehouse});
+        // The count's difference comes out again, so that stock moved on the count day after
+        // the audit stays moved.
+        addStock(st, row.goods, row.warehouse, -s);
         addGoodsStock(st, row.goods, -s);
         break;
     }
@@ -494,6 +488,9 @@ UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
                 .arg(k.header, k.prefix),
             {number});
     execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    // A count line is linked to its ledger row only while the count is posted.
+    if (k.effect == Effect::Stocktake)
+        execSql(QStringLiteral("update jxc_kcpdsp set id2=null where gl_djh=?"), {number});
     if (!k.partyKind.isEmpty()) {
         execSql(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {number});
         rebalanceLedger(header.value(k.partyColumn).toString(), k.partyKind,

@@ -167,7 +167,10 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
                      {pendingReceiptsSql, receiptQuerySql, receiptLedgerSql, goodsLedgerSql},
                      parent),
       tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
-      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)) {
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)),
+      cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid), cxGrid1View(docsGrid),
+      cxGrid11View(docLinesGrid), cxGrid21View(summaryGrid), cxGrid22View(summaryLinesGrid),
+      cxGrid35View(detailsGrid) {
     setObjectName(QStringLiteral("F_Cgjh"));
     F_Cgjh = this;
     tyfje->setReadOnly(true);

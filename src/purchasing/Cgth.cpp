@@ -162,7 +162,9 @@ TF_Cgth::TF_Cgth(QWidget* parent)
                      parent),
       yfje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("yfje"))),
       lFlag(docLabel(cxTab1, QStringLiteral("元"), QStringLiteral("lFlag"))),
-      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))) {
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), cxGrid21View(pendingGrid),
+      cxGrid22View(pendingLinesGrid), cxGrid2View(docsGrid), cxGrid3View(docLinesGrid),
+      cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
     setObjectName(QStringLiteral("F_Cgth"));
     QFont bold = yfje->font();
     bold.setBold(true);
@@ -186,8 +188,7 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     btn_Date->setText(QStringLiteral("更改"));
     btnRChk->setText(QStringLiteral("审核单据(&Z)"));
     btn_Zdth->hide();
-    cxGrid21View->setToolTip(
-        QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    cxGrid4View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
 
     // "添加商品" needs a supplier; "删除" makes the received amount follow.
     btnAddOld->disconnect(this);

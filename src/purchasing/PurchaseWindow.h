@@ -31,9 +31,13 @@ public:
     PurchaseWindow(const DocKind& kind, const DocWindowSpec& desc,
                    const PurchaseStatements& statements, QWidget* parent);
 
-    // The number label and the supplier field under their names in these windows.
+    // The frame's number label, supplier field, supplier panels and the query tab's supplier
+    // field under their names in these windows.
     QLabel*& jsn;
     QLineEdit*& tghs;
+    PartyPanel*& RzPanelGhs;
+    PartyPanel*& RzPanel_Ghs2;
+    QLineEdit*& tGhsname3;
 
 protected:
     QString pendingSql(QVariantList& binds) const override;

@@ -6,7 +6,7 @@
 
 #include <QSqlRecord>
 
-QStringList rowTexts(const QString& sql, const QVariantList& binds) {
+QStringList joinRows(const QString& sql, const QVariantList& binds) {
     QStringList out;
     for (const QSqlRecord& r : selectRecords(sql, binds)) {
         QStringList values;

@@ -12,7 +12,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 // The rows of a select, each as its values' texts joined by "/".
-QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
+QStringList joinRows(const QString& sql, const QVariantList& binds = {});
 
 // A fresh account set with the parameters loaded (two decimals, moving average), a second
 // customer "华北商贸" (100002) and a second supplier "华东制造" (100002) besides the seed rows,

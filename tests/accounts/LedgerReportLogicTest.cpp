@@ -27,7 +27,7 @@ protected:
     QStringList detail() const {
         QVariantList binds;
         const QString sql = ledgerDetailSql(receivableReport(), filter, binds);
-        return rowTexts(QStringLiteral("select k_ghskh,k_rq,k_djtxt,k_qcje,k_yfje,k_sfje,k_ljje,"
+        return joinRows(QStringLiteral("select k_ghskh,k_rq,k_djtxt,k_qcje,k_yfje,k_sfje,k_ljje,"
                                        "dsort from (%1)")
                             .arg(sql),
                         binds);
@@ -35,7 +35,7 @@ protected:
     QStringList summary() const {
         QVariantList binds;
         const QString sql = ledgerSummarySql(receivableReport(), filter, binds);
-        return rowTexts(
+        return joinRows(
             QStringLiteral("select k_ghskh,kh_name,qcje,yfje,sfje,wfje from (%1)").arg(sql), binds);
     }
 

@@ -24,7 +24,7 @@ protected:
         return getScalar(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {number});
     }
     static QString checked(const QString& number) {
-        return rowTexts(QStringLiteral("select k_check,k_checker from jxc_ysyfk_dj where gl_djh=?"),
+        return joinRows(QStringLiteral("select k_check,k_checker from jxc_ysyfk_dj where gl_djh=?"),
                         {number})
             .value(0);
     }
@@ -57,7 +57,7 @@ TEST_F(RegistrationLogicTest, ReceivableAuditedAndUnaudited) {
     EXPECT_EQ(checked(no), QStringLiteral("1/admin"));
     EXPECT_EQ(lastLog(), QStringLiteral("审核应收款，客户：华北商贸，金额：120.5"));
     EXPECT_EQ(
-        rowTexts(QStringLiteral("select k_note,k_djtxt,gl_djh2 from jxc_ysyfk where gl_djh=?"),
+        joinRows(QStringLiteral("select k_note,k_djtxt,gl_djh2 from jxc_ysyfk where gl_djh=?"),
                  {no}),
         QStringList{"代垫运费/增加应收款/"});
     EXPECT_FALSE(checkDJ(receivableKind(), no)); // audited once only
@@ -85,7 +85,7 @@ TEST_F(RegistrationLogicTest, BackDatedReceiptMovesEveryLaterBalance) {
     addAudited(receivableKind(), kCustomer, QStringLiteral("2024-01-10"), 50);
     const QString receipt = addEntry(receiptKind(), kCustomer, QStringLiteral("2024-01-05"), 30);
     ASSERT_TRUE(receipt.startsWith(QStringLiteral("SK240105")));
-    EXPECT_EQ(rowTexts(QStringLiteral("select k_sfje,k_yfje,k_flag,k_djtxt,k_fkfs from "
+    EXPECT_EQ(joinRows(QStringLiteral("select k_sfje,k_yfje,k_flag,k_djtxt,k_fkfs from "
                                       "jxc_ysyfk_dj where gl_djh=?"),
                        {receipt}),
               QStringList{"30/0/-1/收款/"});
@@ -153,7 +153,7 @@ TEST_F(RegistrationLogicTest, SaveRefusalsAndModify) {
     modi.handler = QStringLiteral("100001");
     modi.note = QStringLiteral("改");
     EXPECT_EQ(saveRegistration(receivableKind(), modi, prompt), no);
-    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,k_rq,k_yfje,k_ghskh,k_note from "
+    EXPECT_EQ(joinRows(QStringLiteral("select gl_djh,k_rq,k_yfje,k_ghskh,k_note from "
                                       "jxc_ysyfk_dj where id=?"),
                        {id}),
               QStringList{no + QStringLiteral("/2024-03-09/12.35/100002/改")});
@@ -199,7 +199,7 @@ TEST_F(RegistrationLogicTest, ListStatementFilters) {
     const auto list = [](const RegistrationFilter& f) {
         QVariantList binds;
         const QString sql = registrationListSql(receivableKind(), f, binds);
-        return rowTexts(QStringLiteral("select k_yfje,kh_name,u_name from (%1)").arg(sql), binds);
+        return joinRows(QStringLiteral("select k_yfje,kh_name,u_name from (%1)").arg(sql), binds);
     };
     RegistrationFilter f;
     f.from = QStringLiteral("2024-03-01");

@@ -257,21 +257,21 @@ void SettlementHistoryTest::SetUp() {
 
 QStringList SettlementHistoryTest::books() {
     QStringList out;
-    out << rowTexts(QStringLiteral(
+    out << joinRows(QStringLiteral(
         "select g_sn,ck_sn,gl_kc,gl_pjjj,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_pjjj,gl_kczje,"
         "row_number() over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn from "
         "jxc_goodslist) where rn=1 order by g_sn,ck_sn"));
-    out << rowTexts(QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl from jxc_kcsp order by "
+    out << joinRows(QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl from jxc_kcsp order by "
                                    "g_sn,ck_sn"));
-    out << rowTexts(QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods order by g_sn"));
+    out << joinRows(QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods order by g_sn"));
     // Each party's balance as the ledger gives it, and as its master row keeps it.
     for (const QString& kh : columnTexts(QStringLiteral("select kh_sn from jxc_khxx order by id")))
         out << kh + QLatin1Char('/') + currentBalance(kh, QStringLiteral("kh"));
     for (const QString& ghs :
          columnTexts(QStringLiteral("select ghs_sn from jxc_ghsxx order by id")))
         out << ghs + QLatin1Char('/') + currentBalance(ghs, QStringLiteral("ghs"));
-    out << rowTexts(QStringLiteral("select kh_sn,kh_lwje from jxc_khxx order by kh_sn"));
-    out << rowTexts(QStringLiteral("select ghs_sn,ghs_lwje from jxc_ghsxx order by ghs_sn"));
+    out << joinRows(QStringLiteral("select kh_sn,kh_lwje from jxc_khxx order by kh_sn"));
+    out << joinRows(QStringLiteral("select ghs_sn,ghs_lwje from jxc_ghsxx order by ghs_sn"));
     return out;
 }
 
@@ -279,7 +279,7 @@ QStringList SettlementHistoryTest::everything() {
     QStringList out;
     for (const TableDef& t : accountSetTables()) {
         out << t.name;
-        out << rowTexts(QStringLiteral("select * from %1 order by id").arg(t.name));
+        out << joinRows(QStringLiteral("select * from %1 order by id").arg(t.name));
     }
     return out;
 }

@@ -46,14 +46,14 @@ protected:
     // What the later business leaves after the settlement date.
     static QStringList afterTheDate() {
         QStringList out = books();
-        out << rowTexts(
+        out << joinRows(
             QStringLiteral(
                 "select gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_dj,gl_cbj,gl_zcb,gl_lr,"
                 "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where gl_kdrq>? order "
                 "by "
                 "g_sn,ck_sn,gl_kdrq,gl_djh"),
             {kDate});
-        out << rowTexts(
+        out << joinRows(
             QStringLiteral("select gl_djh,k_rq,k_type,k_ghskh,k_yfje,k_sfje,k_ljje from "
                            "jxc_ysyfk where k_rq>? order by k_type,k_ghskh,k_rq,gl_djh"),
             {kDate});
@@ -81,7 +81,7 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     EXPECT_EQ(books(), before);
 
     // The archive: one row per kind of document, as counted before the deletion.
-    EXPECT_EQ(rowTexts(QStringLiteral("select nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je from jxc_nj "
+    EXPECT_EQ(joinRows(QStringLiteral("select nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je from jxc_nj "
                                       "order by id")),
               (QStringList{
                   "2024-03-10/2024-02-15/采购进货单/3/180/1737",
@@ -136,31 +136,31 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
             << lines;
 
     // One opening row per goods item and warehouse, at its running values.
-    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_djh,gl_sl,gl_dj,gl_zje,gl_sqsl,"
+    EXPECT_EQ(joinRows(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_djh,gl_sl,gl_dj,gl_zje,gl_sqsl,"
                                       "gl_sqje,gl_kc,gl_pjjj,gl_kczje,ghs_name,gl_note from "
                                       "jxc_goodslist where gl_kdrq<=? order by g_sn,ck_sn"),
                        {kDate})
                   .size(),
               5);
-    const QStringList carried = rowTexts(
+    const QStringList carried = joinRows(
         QStringLiteral("select gl_flag,gl_djh,gl_kdrq,ghs_name,gl_note from jxc_goodslist where "
                        "gl_kdrq<=? group by gl_flag,gl_djh,gl_kdrq,ghs_name,gl_note"),
         {kDate});
     EXPECT_EQ(carried, QStringList{"qc//2024-02-15/数据结算结转/数据结算结转"});
-    EXPECT_EQ(rowTexts(QStringLiteral("select gl_sl,gl_kc,gl_zje,gl_kczje,gl_dj,gl_pjjj from "
+    EXPECT_EQ(joinRows(QStringLiteral("select gl_sl,gl_kc,gl_zje,gl_kczje,gl_dj,gl_pjjj from "
                                       "jxc_goodslist where gl_kdrq<=? and (gl_sl<>gl_kc or "
                                       "gl_zje<>gl_kczje or gl_dj<>gl_pjjj or gl_sqsl<>gl_kc or "
                                       "gl_sqje<>gl_kczje)"),
                        {kDate}),
               QStringList{});
     // G3 in warehouse 2 holds nothing and keeps its opening row at quantity 0.
-    EXPECT_EQ(rowTexts(QStringLiteral("select gl_sl,gl_kczje from jxc_goodslist where g_sn='G3' "
+    EXPECT_EQ(joinRows(QStringLiteral("select gl_sl,gl_kczje from jxc_goodslist where g_sn='G3' "
                                       "and ck_sn='100002'")),
               QStringList{"0/0"});
 
     // One carried balance per party whose balance is not 0: the seed customer, whose
     // account was settled to 0 before the date, keeps none.
-    EXPECT_EQ(rowTexts(QStringLiteral("select k_type,k_ghskh,gl_djh,k_sfje,k_yhje,k_qcje,k_djtxt,"
+    EXPECT_EQ(joinRows(QStringLiteral("select k_type,k_ghskh,gl_djh,k_sfje,k_yhje,k_qcje,k_djtxt,"
                                       "k_note,k_rq,k_yfje=k_ljje from jxc_ysyfk where k_rq<=? "
                                       "order by k_type,k_ghskh"),
                        {kDate}),

@@ -80,6 +80,11 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "stock/Kcpd.h"
+#include "stock/Kcpd_Add.h"
+#include "stock/Kcpd_Import.h"
+#include "stock/Kcpd_Sele.h"
+#include "stock/ModiDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +294,13 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Kcpd>("TF_Kcpd"),
+        {"TF_Kcpd on its query tab", [](QWidget* owner) { return new TF_Kcpd(owner); },
+         [](QWidget* w) { static_cast<TF_Kcpd*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Kcpd_Add>("TF_Kcpd_Add"),
+        windowOf<TF_Kcpd_Import>("TF_Kcpd_Import"),
+        windowOf<TF_Kcpd_Sele>("TF_Kcpd_Sele"),
+        windowOf<TF_ModiDate>("TF_ModiDate"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -384,3 +384,49 @@ TEST_F(CgjhWindowTest, BarcodePanelIsDraggedByItsImages) {
     w.resize(w.width() + 20, w.height());
     EXPECT_EQ(w.RzPanel_Tm->pos(), start);
 }
+
+// "新商品添加(F9)": goods created in the new-goods dialog become a line through the line dialog.
+// When only another operator's unsaved lines hold the receipt's number, the line goes under a
+// fresh number, which the window then shows, as it does for the barcode and the picker; the
+// other operator's lines stay where they were.
+TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
+    TF_Cgjh& w = open();
+    const QString no = w.jsn->text();
+    operatorName = QStringLiteral("zhang");
+    enterLine(no, QStringLiteral("G2"), 3, 20);
+    operatorName = QStringLiteral("admin");
+
+    DocumentHooks& hooks = documentHooks();
+    const auto kept = hooks.addGoods;
+    QString askedBy;
+    hooks.addGoods = [&askedBy](QWidget*, const DocKind& kind) {
+        askedBy = kind.tag;
+        return QStringLiteral("G1");
+    };
+    activate(&w);
+    whenModal([](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Cgjh_Sele*>(d);
+        ASSERT_NE(dialog, nullptr);
+        type(QStringLiteral("4"));
+        press(Qt::Key_F5);
+    });
+    press(Qt::Key_F9);
+    hooks.addGoods = kept;
+    expectNoDialogAwaited();
+
+    EXPECT_EQ(askedBy, QStringLiteral("cgjh"));
+    const QString moved = w.jsn->text();
+    EXPECT_NE(moved, no);
+    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(a_name||' '||g_sn) from jxc_jhsp "
+                                       "where gl_djh=?"),
+                        {moved}),
+              QStringLiteral("admin G1"));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select jh_sl from jxc_jhsp where gl_djh=?"), {moved}).toDouble(),
+        4);
+    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(a_name||' '||g_sn) from jxc_jhsp "
+                                       "where gl_djh=?"),
+                        {no}),
+              QStringLiteral("zhang G2"));
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+}

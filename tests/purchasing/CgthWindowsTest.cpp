@@ -92,20 +92,20 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     EXPECT_TRUE(w.tghs->isEnabled());
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid22View->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("0 10"));
 
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid1View->currentValue(QStringLiteral("yfje")).toDouble(), 100);
-    EXPECT_EQ(w.cxGrid11View->rowCount(), 1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 100);
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
-    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 10"));
 }
 
@@ -242,7 +242,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     // A return audited behind the window's back appears on F2.
     w.cxPage->setCurrentIndex(2);
     w.rHzb->click();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    EXPECT_EQ(w.cxGrid4View->rowCount(), 0);
     const QString no = reserveDocNo(cgthKind(), today());
     LineValues line;
     line.goods = QStringLiteral("G1");
@@ -255,7 +255,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     ASSERT_TRUE(saved.saved);
     ASSERT_EQ(checkReturn(saved.headerId, prompt), no);
     press(Qt::Key_F2);
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid4View->rowCount(), 1);
     w.cxPage->setCurrentIndex(0);
     w.cxPage->setCurrentIndex(2);
     EXPECT_TRUE(w.rHzb->isChecked());

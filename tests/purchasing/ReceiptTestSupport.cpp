@@ -13,22 +13,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QStringList rowTexts(const QString& sql, const QVariantList& binds) {
-    QStringList out;
-    for (const QSqlRecord& r : selectRecords(sql, binds)) {
-        QStringList cells;
-        for (int c = 0; c < r.count(); ++c) {
-            const QVariant v = r.value(c);
-            cells << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-                              v.typeId() == QMetaType::Int
-                          ? num(v)
-                          : v.toString());
-        }
-        out << cells.join(QLatin1Char(' '));
-    }
-    return out;
-}
-
 QStringList tableRows(const QString& table) {
     QStringList out;
     for (const QSqlRecord& r :
@@ -39,38 +23,6 @@ QStringList tableRows(const QString& table) {
         out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
     }
     return out;
-}
-
-ReportTemplate shippedTemplate(const QString& name) {
-    const QString path =
-        QStringLiteral(JXC_SOURCE_DIR "/resources/report/") + name + QStringLiteral(".xml");
-    ReportTemplate t;
-    QString error;
-    EXPECT_TRUE(readReportTemplate(path, t, error)) << error.toStdString();
-    return t;
-}
-
-QStringList reportTexts(const PreparedReport& report) {
-    QStringList out;
-    for (const PreparedPage& p : report.pages)
-        for (const PreparedItem& i : p.items)
-            out << i.object.text;
-    return out;
-}
-
-ReportTable reportRows(const QString& sql, const QVariantList& binds) {
-    ReportTable t;
-    QSqlQuery q = prepareQuery(kWorkConnection, sql, binds);
-    EXPECT_TRUE(q.exec()) << sql.toStdString();
-    for (int c = 0; c < q.record().count(); ++c)
-        t.columns << q.record().fieldName(c);
-    while (q.next()) {
-        QVariantList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c);
-        t.rows << row;
-    }
-    return t;
 }
 
 void ReceiptTest::SetUp() {

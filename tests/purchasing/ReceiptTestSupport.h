@@ -4,6 +4,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/widgets/report/ReportEngine.h"
 #include "support/AccountSetFixture.h"
+#include "support/widgets/ReportTestSupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,16 +57,6 @@ protected:
 
 // Every row of the table as "table:cell|cell|...", in id order.
 QStringList tableRows(const QString& table);
-
-// A report template as shipped in resources/report.
-ReportTemplate shippedTemplate(const QString& name);
-// The texts a prepared report shows, page by page.
-QStringList reportTexts(const PreparedReport& report);
-// The rows of a statement under their field names, as the windows' grids hand them over.
-ReportTable reportRows(const QString& sql, const QVariantList& binds);
-
-// Rows of a select as "cell cell ...", numbers through num().
-QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();

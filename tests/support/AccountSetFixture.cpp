@@ -174,6 +174,22 @@ QStringList columnTexts(const QString& sql, const QVariantList& binds) {
     return out;
 }
 
+QStringList rowTexts(const QString& sql, const QVariantList& binds) {
+    QStringList out;
+    for (const QSqlRecord& r : selectRecords(sql, binds)) {
+        QStringList cells;
+        for (int c = 0; c < r.count(); ++c) {
+            const QVariant v = r.value(c);
+            cells << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+                              v.typeId() == QMetaType::Int
+                          ? num(v)
+                          : v.toString());
+        }
+        out << cells.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 QMap<QString, int> rowCounts() {
     QMap<QString, int> counts;
     for (const TableDef& d : accountSetTables())

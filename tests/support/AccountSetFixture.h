@@ -54,6 +54,9 @@ std::vector<std::function<void()>>& testEndChecks();
 // A number as the ledger compares it: rounded to 6 decimals, shortest text.
 QString num(const QVariant& v);
 
+// Rows of a select as "cell cell ...", numbers through num().
+QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
+
 // Row counts of every table of an account set, by table.
 QMap<QString, int> rowCounts();
 

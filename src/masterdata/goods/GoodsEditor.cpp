@@ -412,10 +412,10 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
 
     switch (m_mode) {
     case GoodsEditMode::Add: {
-        // Opened from purchasing, the opening stock is not offered.
-        const bool purchasing = context.docContext == u"cgjh";
+        // Opened from a document window, the opening stock is not offered.
+        const bool fromDocument = context.fromDocument();
         for (QWidget* w : {static_cast<QWidget*>(lKc), static_cast<QWidget*>(g_kc)})
-            w->setVisible(!purchasing);
+            w->setVisible(!fromDocument);
         if (comHjxx->count() > 1)
             comHjxx->setCurrentIndex(1);
         RzGroupBox_Pl->setOwner(BomOwner::stagedFor(QStringLiteral("-1") + operatorName));
@@ -787,7 +787,7 @@ QString GoodsEditor::save() {
     const auto sn = createGoods(in, m_mode, RzGroupBox_Pl->owner(), appPrompt());
     if (!sn)
         return {};
-    if (m_mode == GoodsEditMode::Add && m_context.docContext != u"cgjh") {
+    if (m_mode == GoodsEditMode::Add && !m_context.fromDocument()) {
         // Ready for the next item of the same class.
         setValue();
         setGoodsSN();

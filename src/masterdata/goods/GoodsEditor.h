@@ -23,13 +23,17 @@ class TF_Spxxgl_Pic;
 
 // What the window that opens a goods dialog hands it.
 struct GoodsDialogContext {
-    // Add: "spxxgl" from the catalogue, "cgjh" from purchasing (no opening stock shown; the
-    // dialog closes after one save and hands the number back).
+    // Add: "spxxgl" from the catalogue, or the tag of the document window that adds goods
+    // ("cgjh" ...: no opening stock shown; the dialog closes after one save and hands the
+    // number back).
     QString docContext = QStringLiteral("spxxgl");
     // Add from the catalogue's paste: the id of the copied goods row, 0 for none.
     qint64 pasteId = 0;
     // Modify: the goods number of the catalogue's current row.
     QString goodsSn;
+
+    // Opened by a document window rather than the catalogue.
+    bool fromDocument() const { return docContext != u"spxxgl"; }
 };
 
 // The form shared by the add, modify and quick-add goods dialogs: every field of the goods

@@ -5,5 +5,5 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent)
                       GoodsEditMode::Add, parent) {}
 
 bool TF_Spxxgl_Add::closesAfterSave() const {
-    return m_context.docContext == u"cgjh";
+    return m_context.fromDocument();
 }

@@ -23,12 +23,13 @@ struct DocumentTemplate {
 };
 
 const DocumentTemplate documentTemplates[] = {
-    {"cgjh", "采购入库单", "CJ", "cgjh", true}, {"cgjh2", "采购入库单", "CJ", "cgjh", false},
-    {"cgth", "采购退货单", "CT", "cgth", true}, {"cgth2", "采购退货单", "CT", "cgth", false},
-    {"scrkd", "生产入库单", "SC", "SC", true},  {"sctkd", "次品返工单", "ST", "SC", true},
-    {"spxs", "商品销售单", "XS", "spxs", true}, {"spxs4", "商品销售单", "XS", "spxs", false},
-    {"xsth", "顾客退货单", "XT", "xsth", true}, {"xsth4", "顾客退货单", "XT", "xsth", false},
-    {"bmlyd", "部门领用单", "LY", "LY", true},  {"bmthd", "部门退回单", "LT", "LY", true},
+    {"cgjh", "采购入库单", "CJ", "cgjh", true},  {"cgjh2", "采购入库单", "CJ", "cgjh", false},
+    {"cgth", "采购退货单", "CT", "cgth", true},  {"cgth2", "采购退货单", "CT", "cgth", false},
+    {"scrkd", "生产入库单", "SC", "SC", true},   {"sctkd", "次品返工单", "ST", "SC", true},
+    {"spxs", "商品销售单", "XS", "spxs", true},  {"spxs4", "商品销售单", "XS", "spxs", false},
+    {"xsth", "顾客退货单", "XT", "xsth", true},  {"xsth4", "顾客退货单", "XT", "xsth", false},
+    {"bmlyd", "部门领用单", "LY", "LY", true},   {"bmthd", "部门退回单", "LT", "LY", true},
+    {"kcpdd", "库存盘点单", "PD", "kcpd", true},
 };
 
 QString name(const DocumentTemplate& d) {
@@ -173,6 +174,11 @@ protected:
              "'admin',0,-1)",
              "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,a_name,t_ph) values "
              "(?,'T1',1,12.5,12.5,-1,'admin','')"},
+            {"PD",
+             "insert into jxc_kcpd (gl_djh,ck_sn,pd_rq,pd_sl,kc_sl,u_sn,pd_note,a_name,pd_status) "
+             "values (?,'100001','2024-05-06',60,30,'100001','','admin',0)",
+             "insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,pd_dj,pd_zje,a_name) values "
+             "(?,'T1',2,1,12.5,12.5,'admin')"},
         };
         for (const Statements& s : statements) {
             if (type != QLatin1String(s.type))
@@ -188,7 +194,7 @@ protected:
         execSql(
             QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,"
                            "color_name,g_jy) values ('T1','测试商品','CSSP','个','500g','',0)"));
-        for (const char* type : {"CJ", "CT", "XS", "XT", "SC", "ST", "LY", "LT"})
+        for (const char* type : {"CJ", "CT", "XS", "XT", "SC", "ST", "LY", "LT", "PD"})
             addDocument(QString::fromLatin1(type),
                         QString::fromLatin1(type) + QStringLiteral("24050600001"));
     }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Prompt;
+
+// The audit of stocktakes and the cancelling of the documents after the latest one. The
+// posting itself is the engine's (engine/StocktakePosting.h).
+
+// getPdMsg: '' when no business of a counted goods item (in any warehouse, opening balances
+// left out) is dated after the count day; else the message that voids the audit.
+QString getPdMsg(const QString& number, const QString& countDate);
+
+// checkDj: audits and posts one pending stocktake, in one transaction: the header becomes
+// audited by the operator today, stray pending copies of the number go, and postStocktake
+// posts it. False when the number is not pending. A stocktake whose warehouse or goods no
+// longer exist is refused with DbError before anything is written.
+bool checkDj(const QString& number);
+
+// A pending stocktake as the pending list shows it.
+struct PendingCount {
+    QString number;
+    QString date; // pd_rq
+};
+
+// The popup's "审核单据(&Z)": after "您确定要审核当前选中的单据吗！", the later-business check
+// (its message shown) and the audit. True when it was posted.
+bool auditStocktake(const PendingCount& count, Prompt& prompt);
+
+// "审核全部": after its question, every listed stocktake in list order: the later-business
+// check, whose messages are gathered into one notice after the loop, or the audit. Answers
+// how many were posted.
+int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt);
+
+// "取消盘点之后的全部单据": the latest audited stocktake of any warehouse; every document with a
+// ledger row dated after its count day (stocktakes and opening balances left out) is
+// un-audited without the un-audit's question, newest first (by its latest ledger row), so
+// that a later issue no longer holds the stock an earlier receipt's un-audit checks. Each
+// un-audit is its own transaction; a refused one keeps its document audited and the loop
+// goes on. The stocktake itself stays audited.
+struct CancelLaterResult {
+    bool ran = false; // false: no audited stocktake, or the operator said No
+    int total = 0;    // documents found
+    int cancelled = 0;
+};
+CancelLaterResult cancelDocumentsAfterStocktake(Prompt& prompt);

@@ -1,0 +1,149 @@
+#include "StocktakeTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocSave.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/SalesPosting.h"
+#include "stock/KcpdLogic.h"
+
+#include <QSqlRecord>
+
+void StocktakeTest::SetUp() {
+    AccountSetTest::SetUp();
+    execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc='False',cs_xsws=2,cs_cbjs=2,"
+                           "cs_zjews='False',cs_cs009='False'"));
+    ASSERT_TRUE(loadParameters(prompt));
+    execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values (?,'二号仓')"), {kSecond});
+    for (const char* sn : {"G1", "G2", "G3"})
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                               "g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_jy) values "
+                               "(?,?,?,'个','','',0,0,0,0,0,0)"),
+                {QString::fromLatin1(sn), QStringLiteral("商品") + QString::fromLatin1(sn),
+                 QString::fromLatin1(sn)});
+}
+
+void StocktakeTest::setParameter(const QString& column, const QVariant& value) {
+    execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(column), {value});
+    ASSERT_TRUE(loadParameters(prompt));
+}
+
+void StocktakeTest::receive(const QString& number, const QString& date, const QString& goods,
+                            double qty, double price, const QString& warehouse) {
+    const double amount = qty * price;
+    execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                           "j_note,a_name,j_status,j_jsfs,j_yhje,j_checker,j_chkrq) values "
+                           "(?,'100001',?,?,?,?,'100001','','admin',1,0,0,'admin',?)"),
+            {number, warehouse, date, amount, amount, date});
+    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
+                           "values (?,?,?,?,?,'admin','')"),
+            {number, price, qty, amount, goods});
+    postPurchase(number);
+}
+
+void StocktakeTest::receiveG1G2(double g1Price) {
+    receive(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), QStringLiteral("G1"), 10,
+            g1Price);
+    receive(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-01"), QStringLiteral("G2"), 10,
+            8);
+}
+
+void StocktakeTest::returnToSupplier(const QString& number, const QString& date,
+                                     const QString& goods, double qty, double price,
+                                     const QString& warehouse) {
+    const double amount = qty * price;
+    execSql(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,"
+                           "th_note,a_name,th_status,th_jsfs,th_checker,th_chkrq) values "
+                           "(?,'100001',?,?,?,?,'100001','','admin',1,0,'admin',?)"),
+            {number, warehouse, date, -amount, -amount, date});
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph) "
+                           "values (?,?,?,?,?,'admin','')"),
+            {number, price, qty, amount, goods});
+    postPurchaseReturn(number);
+}
+
+void StocktakeTest::pendingSale(const QString& number, const QString& date, const QString& goods,
+                                double qty, const QString& warehouse) {
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
+                           "u_sn,ls_note,a_name,ls_status,ls_jsfs,ls_yhje) values "
+                           "(?,'100001',?,?,?,?,'100001','','admin',0,0,0)"),
+            {number, warehouse, date, qty * 10, qty * 10});
+    execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_cbj,ls_zcb,ls_dzl,"
+                           "g_sn,a_name,t_ph,t_zp) values (?,10,?,?,0,0,1,?,'admin','','')"),
+            {number, qty, qty * 10, goods});
+}
+
+void StocktakeTest::sell(const QString& number, const QString& date, const QString& goods,
+                         double qty, const QString& warehouse) {
+    pendingSale(number, date, goods, qty, warehouse);
+    execSql(QStringLiteral("update jxc_lsxsd set ls_status=1,ls_checker='admin',ls_chkrq=? "
+                           "where gl_djh=?"),
+            {date, number});
+    postSale(number);
+}
+
+void StocktakeTest::countLine(const QString& number, const QString& goods, double counted,
+                              const QString& warehouse) {
+    const BookStock book = bookStock(goods, warehouse);
+    execSql(
+        QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,pd_dj,pd_zje,a_name) "
+                       "values (?,?,?,?,?,?,'admin')"),
+        {number, goods, counted, book.qty, book.cost, countAmount(book.cost, counted, book.qty)});
+}
+
+QString StocktakeTest::saveCount(const QString& number, const QString& date,
+                                 const QString& warehouse) {
+    SaveInput input;
+    input.number = number;
+    input.date = date;
+    input.warehouse = warehouse;
+    input.warehouseText = QStringLiteral("仓库");
+    input.handler = QStringLiteral("100001");
+    input.handlerText = QStringLiteral("经办人");
+    input.note = QStringLiteral("月末盘点");
+    prompt.script({Prompt::Answer::Yes});
+    const SaveResult result = saveDocument(kcpdKind(), input, prompt);
+    return result.saved ? result.number : QString();
+}
+
+QString StocktakeTest::stockOf(const QString& goods, const QString& warehouse) {
+    const auto rows =
+        selectRecords(QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"),
+                      {goods, warehouse});
+    if (rows.isEmpty())
+        return QStringLiteral("none");
+    return num(rows.first().value(0)) + QLatin1Char(' ') + num(rows.first().value(1));
+}
+
+QString StocktakeTest::goodsOf(const QString& goods) {
+    return rowTexts(QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=?"), {goods})
+        .value(0);
+}
+
+QStringList StocktakeTest::ledgerOf(const QString& goods, const QString& warehouse) {
+    QStringList out;
+    for (const QSqlRecord& r : selectRecords(
+             QStringLiteral("select gl_flag,gl_sl,gl_zje,gl_kc,gl_pjjj from jxc_goodslist "
+                            "where g_sn=? and ck_sn=? order by gl_kdrq,id"),
+             {goods, warehouse}))
+        out << QStringLiteral("%1 %2 %3 | %4 %5")
+                   .arg(r.value(0).toString(), num(r.value(1)), num(r.value(2)), num(r.value(3)),
+                        num(r.value(4)));
+    return out;
+}
+
+QStringList StocktakeTest::snapshot() {
+    QStringList out;
+    for (const QString& table : rowCounts().keys()) {
+        if (table == u"jxc_log")
+            continue;
+        for (const QSqlRecord& r :
+             selectRecords(QStringLiteral("select * from %1 order by 1").arg(table))) {
+            QStringList cells;
+            for (int c = 0; c < r.count(); ++c)
+                cells << variantText(r.value(c));
+            out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
