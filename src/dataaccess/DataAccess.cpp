@@ -8,11 +8,13 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
+#include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -151,16 +153,79 @@ QSqlQuery prepareQuery(const QString& connectionName, const QString& sql,
 
 namespace {
 
-QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
-    if (binds.isEmpty() && onServer(connectionName)) {
+// The statements with values a server connection ran last, prepared once each: every prepare
+// and its release is a round trip to the server, and most statements run many times.
+struct KeptStatements {
+    QHash<QString, QSqlQuery> bySql;
+    QStringList order; // least recently used first
+};
+
+constexpr int kKeptStatements = 300;
+
+QHash<QString, KeptStatements>& keptStatements() {
+    static QHash<QString, KeptStatements> kept;
+    return kept;
+}
+
+QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
+    KeptStatements& kept = keptStatements()[connectionName];
+    auto it = kept.bySql.find(sql);
+    if (it != kept.bySql.end()) {
+        kept.order.removeOne(sql);
+        kept.order.append(sql);
+        it->finish();
+        return *it;
+    }
+    if (kept.order.size() >= kKeptStatements)
+        kept.bySql.remove(kept.order.takeFirst());
+    QSqlQuery q(connection(connectionName));
+    q.setForwardOnly(false);
+    if (!q.prepare(sql))
+        throw statementError(q.lastError(), sql);
+    kept.order.append(sql);
+    return *kept.bySql.insert(sql, q);
+}
+
+// A statement run once on a server. Its plan is kept (keptStatement); a plan made before a
+// table changed its columns is made again.
+QSqlQuery runOnServer(const QString& connectionName, const QString& sql,
+                      const QVariantList& binds) {
+    if (binds.isEmpty()) {
         // Run as it is: a server prepares only queries and data changes, not DDL or
-        // transaction control, and a statement run once needs no plan kept.
+        // transaction control.
         QSqlQuery q(connection(connectionName));
         q.setForwardOnly(false);
         if (!q.exec(sql))
             throw statementError(q.lastError(), sql);
+        // A table made, changed or dropped: the kept plans are made again as they are used.
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|drop|alter)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(sql).hasMatch())
+            keptStatements().remove(connectionName);
         return q;
     }
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery& q = keptStatement(connectionName, sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+        if (q.exec())
+            return q;
+        const QSqlError error = q.lastError();
+        // "cached plan must not change result type": the table changed under the plan.
+        if (attempt == 0 && error.nativeErrorCode() == u"0A000" &&
+            !Transaction::active(connectionName)) {
+            KeptStatements& kept = keptStatements()[connectionName];
+            kept.bySql.remove(sql);
+            kept.order.removeOne(sql);
+            continue;
+        }
+        throw statementError(error, sql);
+    }
+}
+
+QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
+    if (onServer(connectionName))
+        return runOnServer(connectionName, sql, binds);
     QSqlQuery q = prepareQuery(connectionName, sql, binds);
     if (!q.exec())
         throw statementError(q.lastError(), sql);
@@ -447,6 +512,7 @@ void closeConnection(const QString& connectionName) {
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
     statementCache().remove(connectionName);
+    keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);

@@ -60,7 +60,8 @@ void DirectStatement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-DirectStatement::DirectStatement(const QString& sql) : m_sql(sql) {
+DirectStatement::DirectStatement(const QString& given) : m_sql(given) {
+    const QString sql = pendingUpdateOnServer(given);
     // ?N becomes a plain ? that takes parameter N; quoted text is left alone.
     QString text;
     int next = 0;
@@ -82,7 +83,9 @@ DirectStatement::DirectStatement(const QString& sql) : m_sql(sql) {
         text.append(u'?');
         i = j - 1;
     }
-    m_readsPending = sql.contains(QLatin1String("pending_value("));
+    m_readsPending = given.contains(QLatin1String("pending_value("));
+    if (m_readsPending)
+        ensurePendingTable();
     m_query = std::make_unique<QSqlQuery>(QSqlDatabase::database(kWorkConnection, false));
     m_query->setForwardOnly(false);
     if (!m_query->prepare(text))

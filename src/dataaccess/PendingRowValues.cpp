@@ -5,6 +5,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
 #include <sqlite3.h>
@@ -104,11 +105,15 @@ bool PendingRowValues::isEmpty() const {
     return pending().isEmpty();
 }
 
+void ensurePendingTable() {
+    execSql(QStringLiteral("create temporary table if not exists jxc_pending "
+                           "(pid bigint primary key, v double precision[])"));
+}
+
 void stagePendingValues() {
     if (!onServer(kWorkConnection) || !stagedBehind())
         return;
-    execSql(QStringLiteral("create temporary table if not exists jxc_pending "
-                           "(id bigint primary key, v double precision[])"));
+    ensurePendingTable();
     execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
     constexpr int kBatch = 100;
     QStringList values;
@@ -141,14 +146,32 @@ void stagePendingValues() {
     stagedBehind() = false;
 }
 
+QString pendingUpdateOnServer(const QString& sql) {
+    // update T set C=pending_value(id,k),... where R and pending_value(id,-1)=1
+    static const QRegularExpression shape(
+        QStringLiteral("^update (\\w+) set (.*) where (.*) and pending_value\\(id,-1\\)=1$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    static const QRegularExpression value(QStringLiteral("pending_value\\(id,(\\d+)\\)"));
+    QString assignments = m.captured(2);
+    QRegularExpressionMatch v;
+    while ((v = value.match(assignments)).hasMatch())
+        assignments.replace(v.capturedStart(), v.capturedLength(),
+                            QStringLiteral("p.v[%1]").arg(v.captured(1).toInt() + 1));
+    return QStringLiteral("update %1 set %2 from pg_temp.jxc_pending p where p.pid=%1.id and %3")
+        .arg(m.captured(1), assignments, m.captured(3));
+}
+
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
                              const QVariantList& binds) {
     if (isEmpty())
         return;
     stagePendingValues();
-    QSqlQuery& q =
-        cachedQuery(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
-                        .arg(table, assignments, range));
+    const QString sql = QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
+                            .arg(table, assignments, range);
+    QSqlQuery& q = cachedQuery(onServer(kWorkConnection) ? pendingUpdateOnServer(sql) : sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     execCached(q);

@@ -80,8 +80,8 @@ const char* const kFunctions[] = {
     // table of the session (see PendingRowValues).
     "create or replace function pending_value(i bigint, c integer) returns double precision "
     "language plpgsql stable as $$ begin "
-    "if c < 0 then return (select count(*) from pg_temp.jxc_pending where id = i); end if; "
-    "return (select v[c + 1] from pg_temp.jxc_pending where id = i); end $$",
+    "if c < 0 then return (select count(*) from pg_temp.jxc_pending where pid = i); end if; "
+    "return (select v[c + 1] from pg_temp.jxc_pending where pid = i); end $$",
 };
 
 // Operators || of a number and a text, by their argument types.

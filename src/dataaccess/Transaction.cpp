@@ -33,14 +33,16 @@ Transaction::Transaction(const QString& connection) : m_connection(connection) {
     State& s = states()[connection];
     if (s.depth == 0) {
         const DbKind kind = dbKind(connection);
-        execSqlOn(connection, beginSql(kind));
         if (kind == DbKind::Server) {
+            // One round trip: the transaction and the set's write lock at once.
             try {
-                execSqlOn(connection, writeLockSql());
+                execSqlOn(connection, beginSql(kind) + QLatin1Char(';') + writeLockSql());
             } catch (const DbError&) {
                 rollback(connection);
                 throw;
             }
+        } else {
+            execSqlOn(connection, beginSql(kind));
         }
         s.doomed = false;
     }

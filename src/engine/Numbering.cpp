@@ -100,18 +100,22 @@ QString newDocNoForDate(const QString& table, const QString& column, const QStri
         throw DbError(QStringLiteral("“%1”不是有效的日期").arg(date));
     const QString base = prefix + day.toString(QStringLiteral("yyMMdd"));
 
+    // The numbers that begin with the base, as a range of the column's index: every text from
+    // the base up to the base with its last character the next one.
+    const QString after = base.left(base.size() - 1) + QChar(base.back().unicode() + 1);
     QString max = scalar(connection,
-                         QStringLiteral("select max(%1) as sn from %2 where %1 like ?")
+                         QStringLiteral("select max(%1) as sn from %2 where %1>=? and %1<?")
                              .arg(identifier(column), identifier(table)),
-                         {base + QLatin1Char('%')});
+                         {base, after});
     static const QStringList kAccountPrefixes = {QStringLiteral("YF"), QStringLiteral("FK"),
                                                  QStringLiteral("YS"), QStringLiteral("SK")};
     if (kAccountPrefixes.contains(prefix)) {
         // Receivable and payable numbers are unique over the registrations and the ledger.
         const QString registered =
             scalar(connection,
-                   QStringLiteral("select max(gl_djh) as sn from jxc_ysyfk_dj where gl_djh like ?"),
-                   {base + QLatin1Char('%')});
+                   QStringLiteral("select max(gl_djh) as sn from jxc_ysyfk_dj where gl_djh>=? and "
+                                  "gl_djh<?"),
+                   {base, after});
         if (!registered.isEmpty() && QString::compare(max, registered) < 0)
             max = registered;
     }
