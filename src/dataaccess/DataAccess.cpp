@@ -4,6 +4,9 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/Schema.h"
+#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
@@ -36,8 +39,25 @@ QString errorText(const QSqlError& e) {
 }
 
 // SQLite's primary result code of a failure (SQLITE_BUSY, SQLITE_FULL, ...), 0 when unknown.
+// A server's code is a five-character SQLSTATE; SQLite's codes have at most four digits.
 int primaryCode(const QSqlError& e) {
-    return e.nativeErrorCode().toInt() & 0xff;
+    const QString code = e.nativeErrorCode();
+    return code.size() == 5 ? 0 : code.toInt() & 0xff;
+}
+
+// What the operator is told about a failure the server reported with this SQLSTATE.
+DbError::Kind serverKindOf(const QString& state) {
+    if (state == u"55P03" || state == u"40P01" || state == u"40001" || state == u"57014")
+        return DbError::Kind::Busy; // waited past the time-out, deadlock, conflict
+    if (state == u"25006" || state == u"42501")
+        return DbError::Kind::ReadOnly;
+    if (state.startsWith(QLatin1String("53")) || state == u"58030")
+        return DbError::Kind::DiskFull;
+    if (state.startsWith(QLatin1String("XX")))
+        return DbError::Kind::Corrupt;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return DbError::Kind::Missing;
+    return DbError::Kind::Failed;
 }
 
 const QString kBusyMessage =
@@ -83,7 +103,7 @@ QString messageOf(DbError::Kind kind) {
     case DbError::Kind::NotOurs:
         return QStringLiteral("数据库文件不是本系统的数据库！") + logHint();
     case DbError::Kind::Missing:
-        return QStringLiteral("数据库文件无法打开！") + logHint();
+        return QStringLiteral("数据库文件无法打开或与数据库服务器的连接已断开！") + logHint();
     default:
         return QStringLiteral("数据库操作失败，操作没有完成！") + logHint();
     }
@@ -92,7 +112,8 @@ QString messageOf(DbError::Kind kind) {
 } // namespace
 
 DbError statementError(const QSqlError& error, const QString& sql) {
-    const DbError::Kind kind = kindOf(primaryCode(error));
+    const QString code = error.nativeErrorCode();
+    const DbError::Kind kind = code.size() == 5 ? serverKindOf(code) : kindOf(primaryCode(error));
     const QString detail = errorText(error) + QStringLiteral(" [") + error.nativeErrorCode() +
                            QStringLiteral("]\n") + sql;
     writeErrorLog(detail);
@@ -112,7 +133,8 @@ void setBusyTimeout(int ms) {
     for (const QString& name : QSqlDatabase::connectionNames()) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen())
-            QSqlQuery(db).exec(QStringLiteral("pragma busy_timeout=%1").arg(ms));
+            QSqlQuery(db).exec(onServer(name) ? QStringLiteral("set lock_timeout=%1").arg(ms)
+                                              : QStringLiteral("pragma busy_timeout=%1").arg(ms));
     }
 }
 
@@ -130,6 +152,15 @@ QSqlQuery prepareQuery(const QString& connectionName, const QString& sql,
 namespace {
 
 QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
+    if (binds.isEmpty() && onServer(connectionName)) {
+        // Run as it is: a server prepares only queries and data changes, not DDL or
+        // transaction control, and a statement run once needs no plan kept.
+        QSqlQuery q(connection(connectionName));
+        q.setForwardOnly(false);
+        if (!q.exec(sql))
+            throw statementError(q.lastError(), sql);
+        return q;
+    }
     QSqlQuery q = prepareQuery(connectionName, sql, binds);
     if (!q.exec())
         throw statementError(q.lastError(), sql);
@@ -215,7 +246,7 @@ QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
     auto it = perConnection.find(sql);
     if (it == perConnection.end()) {
         QSqlQuery q(connection(connectionName));
-        q.setForwardOnly(true);
+        setForwardWalk(q);
         if (!q.prepare(sql))
             throw statementError(q.lastError(), sql);
         it = perConnection.insert(sql, q);
@@ -248,18 +279,23 @@ QString likeStarts(const QString& text) {
 }
 
 QString withoutIndex(const QString& column) {
+    if (onServer(kWorkConnection))
+        return column;                // the server's planner weighs the index itself
     return QLatin1Char('+') + column; // SQLite's unary plus hides the column from its indexes
 }
 
+void setForwardWalk(QSqlQuery& query) {
+    // A server connection in row-by-row mode cannot run another statement before the
+    // result is read to its end: there the result is read at once.
+    query.setForwardOnly(!query.driver() || query.driver()->dbmsType() != QSqlDriver::PostgreSQL);
+}
+
 qint64 lastInsertId() {
-    return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return getScalar(lastInsertIdSql(dbKind(kWorkConnection))).toLongLong();
 }
 
 bool tableExists(const QString& table, const QString& connectionName) {
-    QSqlQuery q = runQuery(connectionName,
-                           QStringLiteral("select count(*) from sqlite_master where "
-                                          "type='table' and name=? collate nocase"),
-                           {table});
+    QSqlQuery q = runQuery(connectionName, tableExistsSql(dbKind(connectionName)), {table});
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -414,7 +450,7 @@ void closeConnection(const QString& connectionName) {
     finalizeDirectStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen()) {
+        if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
             // Lets SQLite gather the statistics its planner lacks for the tables this
             // session searched (the period queries over years of ledger rows pick their date
             // index only with them); sampled, so it costs a fraction of a second on a large
@@ -430,7 +466,7 @@ void closeConnection(const QString& connectionName) {
 }
 
 void checkpointDatabase(const QString& connectionName) {
-    if (QSqlDatabase::database(connectionName, false).isOpen())
+    if (QSqlDatabase::database(connectionName, false).isOpen() && !onServer(connectionName))
         execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
 }
 
@@ -440,8 +476,11 @@ QString g_currentFile;
 
 void connectDatabase(const QString& fileName) {
     g_currentFile.clear();
-    openDatabaseFile(kWorkConnection, databasePath(fileName), true,
-                     {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+    const QStringList required{QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")};
+    if (isServerKey(fileName))
+        openServerDatabase(kWorkConnection, serverTarget(fileName), required);
+    else
+        openDatabaseFile(kWorkConnection, databasePath(fileName), true, required);
     g_currentFile = fileName;
 }
 
@@ -457,6 +496,12 @@ void closeDatabase() {
 void connectCatalog() {
     openDatabaseFile(kCatalogConnection, databasePath(kCatalogDbFile), true,
                      {QStringLiteral("jxc_xtzt")});
+    // A catalogue made by an older version lacks the columns of server sets.
+    const QSqlRecord columns = QSqlDatabase::database(kCatalogConnection).record("jxc_xtzt");
+    for (const ColumnDef& c : catalogTable().columns)
+        if (!columns.contains(c.name))
+            execSqlOn(kCatalogConnection, QStringLiteral("alter table jxc_xtzt add column %1 %2")
+                                              .arg(c.name, columnType(DbKind::File, c.type)));
 }
 
 void disconnectCatalog() {

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
 
 #include <QSqlQuery>
@@ -35,6 +36,12 @@ const PendingRowValues::Values* valuesOf(qint64 id) {
         last = {id, it != values.cend() ? &*it : nullptr, true};
     }
     return last.values;
+}
+
+// Whether the server's copy of the values is behind the batch.
+bool& stagedBehind() {
+    static bool behind = true;
+    return behind;
 }
 
 bool& batchActive() {
@@ -77,27 +84,68 @@ PendingRowValues::PendingRowValues() {
 PendingRowValues::~PendingRowValues() {
     pending().clear();
     lastAsked() = {};
+    stagedBehind() = true;
     batchActive() = false;
 }
 
 void PendingRowValues::set(qint64 id, const Values& values) {
     pending().insert(id, values);
     lastAsked() = {};
+    stagedBehind() = true;
 }
 
 void PendingRowValues::clear() {
     pending().clear();
     lastAsked() = {};
+    stagedBehind() = true;
 }
 
 bool PendingRowValues::isEmpty() const {
     return pending().isEmpty();
 }
 
+void stagePendingValues() {
+    if (!onServer(kWorkConnection) || !stagedBehind())
+        return;
+    execSql(QStringLiteral("create temporary table if not exists jxc_pending "
+                           "(id bigint primary key, v double precision[])"));
+    execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
+    constexpr int kBatch = 100;
+    QStringList values;
+    for (int i = 0; i < PendingRowValues::kMaxColumns; ++i)
+        values << QStringLiteral("cast(? as double precision)");
+    const QString row = QStringLiteral("(?,array[%1])").arg(values.join(QLatin1Char(',')));
+    QVariantList binds;
+    int rows = 0;
+    const auto flush = [&] {
+        if (rows == 0)
+            return;
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << row;
+        execSql(QStringLiteral("insert into pg_temp.jxc_pending values ") +
+                    tuples.join(QLatin1Char(',')),
+                binds);
+        binds.clear();
+        rows = 0;
+    };
+    const auto& all = pending();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        binds << it.key();
+        for (double v : *it)
+            binds << (std::isnan(v) ? QVariant() : QVariant(v)); // NaN reads as null
+        if (++rows == kBatch)
+            flush();
+    }
+    flush();
+    stagedBehind() = false;
+}
+
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
                              const QVariantList& binds) {
     if (isEmpty())
         return;
+    stagePendingValues();
     QSqlQuery& q =
         cachedQuery(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
                         .arg(table, assignments, range));

@@ -28,3 +28,8 @@ public:
     void write(const QString& table, const QString& assignments, const QString& range,
                const QVariantList& binds);
 };
+
+// On a server the statements read pending_value() from a temporary table of the session:
+// fills it with the active batch's values when they changed since it was filled last. A
+// statement that reads pending_value() runs this first (write(), and DirectStatement).
+void stagePendingValues();

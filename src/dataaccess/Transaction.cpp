@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/SqlDialect.h"
 
 #include <QHash>
 
@@ -31,7 +32,16 @@ void rollback(const QString& connection) {
 Transaction::Transaction(const QString& connection) : m_connection(connection) {
     State& s = states()[connection];
     if (s.depth == 0) {
-        execSqlOn(connection, QStringLiteral("begin immediate"));
+        const DbKind kind = dbKind(connection);
+        execSqlOn(connection, beginSql(kind));
+        if (kind == DbKind::Server) {
+            try {
+                execSqlOn(connection, writeLockSql());
+            } catch (const DbError&) {
+                rollback(connection);
+                throw;
+            }
+        }
         s.doomed = false;
     }
     ++s.depth;

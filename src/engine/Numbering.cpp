@@ -2,6 +2,7 @@
 
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/TextUtils.h"
@@ -71,10 +72,10 @@ QString nextSnOn(const QString& connection, const QString& table, const QString&
         return next;
     // The largest text is not the largest number ("99" beside "100"): continue after the
     // largest number, which no stored text can equal.
+    const DbKind kind = dbKind(connection);
     const QString numericMax =
-        scalar(connection, QStringLiteral("select max(cast(%1 as integer)) from %2 where "
-                                          "%1<>'' and %1 not glob '*[^0-9]*'")
-                               .arg(column, table));
+        scalar(connection, QStringLiteral("select max(%1) from %2 where %3")
+                               .arg(castToInteger(kind, column), table, onlyDigits(kind, column)));
     return QString::number(numericMax.toLongLong() + 1);
 }
 
