@@ -11,7 +11,8 @@ The variants without prices leave out prices, amounts and balances altogether.
 
 The lists and vouchers of the receivable and payable windows are written here too: a landscape
 table of the list's rows with its totals, and a bordered voucher of one registration, receipt
-or payment; so are the lists of the salesperson statistics and of the stock alarm.
+or payment; so are the lists of the salesperson statistics, of the stock alarm and of the
+customer return window.
 
 The output is written the way the report designer saves a template, so opening and saving a
 template there leaves it unchanged. Run from anywhere:
@@ -289,6 +290,30 @@ for name, title, prefix, dept, last in (
         [MAKER, ("审核人：", ""), ("经办人：", "[uName]"), (last, "")], address=False)
 
 
+# Transfers between warehouses: moved at the unit cost (kcdbd), or shown at the sales price
+# when the transfer price rule prices them so (kcdbd2).
+TRANSFER_INFO = [["调出仓库：[ckOut]", "日期：[jhDate]", NUMBER],
+                 ["调入仓库：[ckIn]", "经办人：[uName]", ""]]
+TRANSFER_SIGNATURES = [MAKER, ("审核人：", ""), ("调出签字：", ""), ("调入签字：", "")]
+
+
+def transfer_columns(price_caption, price_field):
+    return [Column("序号", 8, "[Line]", "center"),
+            Column("商品编号", 24, field("g_sn")),
+            Column("商品名称", 46, field("g_name"), wrap=True),
+            Column("规格型号", 24, field("gg_name"), wrap=True),
+            Column("单位", 10, field("dw_name"), "center"),
+            Column("数量", 18, field("db_sl"), "right", QTY, total("db_sl")),
+            Column(price_caption, 20, field(price_field), "right", PRICE),
+            Column("金额", 25, field("db_zje"), "right", AMOUNT, total("db_zje")),
+            Column("备注", 15, field("t_ph"), wrap=True)]
+
+
+doc("kcdbd", "库存调拨单", "db", TRANSFER_INFO, [NOTE], TRANSFER_SIGNATURES, address=False,
+    cols=transfer_columns("单价", "db_dj"))
+doc("kcdbd2", "库存调拨单", "db", TRANSFER_INFO, [[("售价金额(大写)：[yf]", WIDTH, "")], NOTE],
+    TRANSFER_SIGNATURES, address=False, cols=transfer_columns("售价", "db_sj"))
+
 # Stocktakes: each line's count against the book, the difference, the cost and the profit or
 # loss (the cost columns blanked without the right to see purchase prices).
 doc("kcpdd", "库存盘点单", "pd",
@@ -304,6 +329,33 @@ doc("kcpdd", "库存盘点单", "pd",
           Column("差异数量", 16, field("cysl"), "right", QTY, total("cysl")),
           Column("核算单价", 16, field("pd_dj"), "right", PRICE),
           Column("盈亏金额", 18, field("pd_zje"), "right", AMOUNT, total("pd_zje"))])
+
+
+# Losses and overflows: one form for both kinds, titled by the variable "title"; the lines'
+# unit cost and amount, or (bsby2) the quantities alone.
+LOSS_INFO = [["仓库：[ckName]", "日期：[jhDate]", NUMBER], ["经办人：[uName]", "制单人：[aName]", ""]]
+LOSS_SIGNATURES = [("制单人：", "[aName]"), ("审核人：", ""), ("经办人：", "[uName]"),
+                   ("仓库签字：", "")]
+doc("bsby", "[title]", "bs", LOSS_INFO, [[("备注：[dNote]", WIDTH, "")]], LOSS_SIGNATURES,
+    address=False,
+    cols=[Column("序号", 8, "[Line]", "center"),
+          Column("商品编号", 24, field("g_sn")),
+          Column("商品名称", 46, field("g_name"), wrap=True),
+          Column("规格型号", 24, field("gg_name"), wrap=True),
+          Column("单位", 10, field("dw_name"), "center"),
+          Column("数量", 18, field("sl"), "right", QTY, total("sl")),
+          Column("单价", 20, field("dj"), "right", PRICE),
+          Column("金额", 25, field("zje"), "right", AMOUNT, total("zje")),
+          Column("备注", 15, field("dnote"), wrap=True)])
+doc("bsby2", "[title]", "bs", LOSS_INFO, [[("备注：[dNote]", WIDTH, "")]], LOSS_SIGNATURES,
+    address=False,
+    cols=[Column("序号", 8, "[Line]", "center"),
+          Column("商品编号", 30, field("g_sn")),
+          Column("商品名称", 64, field("g_name"), wrap=True),
+          Column("规格型号", 32, field("gg_name"), wrap=True),
+          Column("单位", 14, field("dw_name"), "center"),
+          Column("数量", 22, field("sl"), "right", QTY, total("sl")),
+          Column("备注", 20, field("dnote"), wrap=True)])
 
 
 # Lists of the receivable and payable windows: a landscape table of the list's rows under the
@@ -441,6 +493,32 @@ REPORT_LISTS = [
       sum_col("已回收金额", 22, "sfje"), sum_col("未回收金额", 22, "wfje"),
       ("提成比例(%)", 16, "u_tc", "right", RATE, False), sum_col("提成金额", 22, "tcje")]),
 ]
+# Lists of the transfer window: its pending transfers and the three query views.
+TRANSFER_LISTS = [
+    ("kcdbdsh", "待审核库存调拨单",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 50, "db_note")], "[comName]"),
+    ("kcdbdjb", "库存调拨单据表",
+     [LINE, text_col("单据号", 28, "djh"), text_col("调出仓库", 24, "dcck"),
+      text_col("调入仓库", 24, "drck"), text_col("调拨日期", 22, "db_dbrq", "center"),
+      text_col("审核人", 16, "db_checker"), text_col("审核日期", 22, "db_chkrq", "center"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      text_col("备注", 40, "db_note")], "查询时间：[date1] 至 [date2]"),
+    ("kcdbhzb", "库存调拨汇总表",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      text_col("单位", 10, "dw_name", "center"), text_col("规格型号", 26, "gg_name"),
+      text_col("颜色", 14, "color_name"), sum_col("调拨数量", 20, "sl", QTY),
+      sum_col("总金额", 22, "zje"), text_col("备注", 30, "g_bz")], "查询时间：[date1] 至 [date2]"),
+    ("kcdbmxb", "库存调拨明细表",
+     [LINE, text_col("调拨单号", 26, "gl_djh"), text_col("调拨日期", 20, "db_dbrq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 36, "g_name"),
+      text_col("调出仓库", 20, "dcck"), text_col("调入仓库", 20, "drck"),
+      ("单价", 16, "db_dj", "right", PRICE, False), sum_col("调拨数量", 18, "db_sl", QTY),
+      sum_col("总金额", 20, "db_zje"), text_col("经办人", 14, "u_name"),
+      text_col("备注", 26, "db_note")], "查询时间：[date1] 至 [date2]"),
+]
 # Lists of the stocktake window: the pending stocktakes, and the query tab's 单据表 and 明细表.
 STOCKTAKE_HEADER = [text_col("单据号", 28, "gl_djh"), text_col("盘点日期", 20, "pd_rq", "center"),
                     sum_col("盘点数量", 20, "pd_sl", QTY), sum_col("库存数量", 20, "kc_sl", QTY),
@@ -462,6 +540,67 @@ STOCKTAKE_LISTS = [
       sum_col("差异数量", 16, "cysl", QTY), ("核算单价", 15, "pd_dj", "right", PRICE, False),
       sum_col("盈亏金额", 18, "pd_zje"), text_col("仓库名称", 18, "ck_name"),
       text_col("审核人", 12, "pd_checker")],
+     "查询时间：[date1] 至 [date2]"),
+]
+# Lists of the loss and overflow window: the pending documents of both kinds, and the query
+# tab's three views of one kind, titled by "bTitle".
+LOSS_LEDGER = [text_col("仓库名称", 18, "ck_name"), text_col("审核人", 12, "checker"),
+               text_col("审核日期", 18, "chkrq", "center"), text_col("经办人", 12, "u_name"),
+               text_col("操作员", 12, "a_name"), text_col("备注", 26, "dnote")]
+LOSS_LISTS = [
+    ("bsbydsh", "待审核报损报溢单",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("日期", 20, "rq", "center"),
+      text_col("单据类型", 18, "djlx"), text_col("仓库名称", 22, "ck_name"),
+      text_col("经办人", 14, "u_name"), text_col("操作员", 14, "a_name"),
+      text_col("备注", 50, "dnote")],
+     "打印时间：[Date] [Time]"),
+    ("bsbydjb", "[bTitle]",
+     [LINE, text_col("单据号", 28, "gl_djh"), text_col("日期", 20, "rq", "center"),
+      text_col("仓库名称", 22, "ck_name"), text_col("审核人", 14, "checker"),
+      text_col("审核日期", 20, "chkrq", "center"), text_col("经办人", 14, "u_name"),
+      text_col("操作员", 14, "a_name"), text_col("备注", 50, "dnote")],
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+    ("bsbyhzb", "[bTitle]",
+     [LINE, text_col("商品编号", 24, "g_sn"), text_col("商品名称", 50, "g_name"),
+      sum_col("数量", 20, "sl", QTY), text_col("单位", 10, "dw_name", "center"),
+      text_col("规格型号", 28, "gg_name"), text_col("颜色", 14, "color_name"),
+      text_col("备注", 40, "g_bz")],
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+    ("bsbymxb", "[bTitle]",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("日期", 18, "rq", "center"),
+      text_col("商品编号", 20, "g_sn"), text_col("商品名称", 34, "g_name"),
+      ("单价", 15, "dj", "right", PRICE, False), sum_col("数量", 16, "sl", QTY),
+      sum_col("总金额", 18, "zje")] + LOSS_LEDGER,
+     "查询日期：[date1] 至 [date2]　　打印时间：[Date] [Time]"),
+]
+# Lists of the customer return window: its pending returns, and the three views of its query.
+RETURN_LISTS = [
+    ("xsthdsh", "待审核顾客退货单",
+     [LINE, text_col("单据号", 30, "gl_djh"), text_col("开单日期", 22, "th_xsrq", "center"),
+      text_col("客户名称", 40, "kh_name"), text_col("仓库名称", 22, "ck_name"),
+      text_col("经办人", 16, "u_name"), text_col("操作员", 16, "a_name"),
+      sum_col("应付金额", 22, "th_yfje"), sum_col("实付金额", 22, "th_sfje"),
+      sum_col("未付金额", 22, "wfje"), text_col("备注", 50, "th_note")],
+     "[comName]"),
+    ("xsthdjb", "顾客退货单据表",
+     [LINE, text_col("单据号", 30, "djh"), text_col("开单日期", 22, "rq", "center"),
+      text_col("客户名称", 40, "kh_name"), sum_col("应付金额", 22, "yfje"),
+      sum_col("实付金额", 22, "sfje"), sum_col("欠款金额", 22, "wfje"),
+      text_col("仓库名称", 22, "ck_name"), text_col("经办人", 16, "u_name"),
+      text_col("备注", 50, "dnote")],
+     "查询时间：[date1] 至 [date2]"),
+    ("xsthhzb", "顾客退货汇总表",
+     [LINE, text_col("商品编号", 26, "g_sn"), text_col("商品名称", 56, "g_name"),
+      text_col("规格型号", 30, "gg_name"), text_col("单位", 12, "dw_name", "center"),
+      sum_col("数量", 22, "sl", QTY), sum_col("总金额", 26, "zje"),
+      ("库存数量", 22, "g_kc", "right", QTY, False)],
+     "查询时间：[date1] 至 [date2]"),
+    ("xsthmxb", "顾客退货明细表",
+     [LINE, text_col("销售日期", 22, "gl_kdrq", "center"), text_col("单据号", 30, "gl_djh"),
+      text_col("商品编号", 24, "g_sn"), text_col("商品名称", 44, "g_name"),
+      text_col("单位", 12, "dw_name", "center"), ("单价", 18, "gl_dj", "right", PRICE, False),
+      sum_col("数量", 18, "sl", QTY), sum_col("总金额", 22, "zje"),
+      text_col("客户名称", 36, "ghs_name"), text_col("仓库名称", 20, "ck_name")],
      "查询时间：[date1] 至 [date2]"),
 ]
 STOCK_ALARM = ("sjtxkc", "商品库存报警表",
@@ -532,7 +671,8 @@ def main():
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))
-                for name, title, cols, subtitle in STOCKTAKE_LISTS]
+                for name, title, cols, subtitle in
+                STOCKTAKE_LISTS + LOSS_LISTS + RETURN_LISTS + TRANSFER_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
     outputs += VOUCHERS

@@ -25,7 +25,11 @@
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj.h"
 #include "sales/Wxcx.h"
+#include "sales/Xsth.h"
+#include "stock/Bsby.h"
+#include "stock/Kcdb.h"
 #include "stock/Kcpd.h"
+#include "stock/Qcjz.h"
 
 #include <QApplication>
 
@@ -105,8 +109,22 @@ void registerWindows(CommandRunner& runner) {
                           [](QWidget* parent) { return new TF_Cgjh(parent); });
     runner.registerWindow(QStringLiteral("F_Cgth"),
                           [](QWidget* parent) { return new TF_Cgth(parent); });
+    runner.registerWindow(QStringLiteral("F_Xsth"), [](QWidget* parent) {
+        F_Xsth = new TF_Xsth(parent);
+        return static_cast<QDialog*>(F_Xsth.data());
+    });
     runner.registerWindow(QStringLiteral("F_Kcpd"),
                           [](QWidget* parent) { return new TF_Kcpd(parent); });
+    runner.registerWindow(QStringLiteral("F_Bsby"),
+                          [](QWidget* parent) { return new TF_Bsby(parent); });
+    runner.registerWindow(QStringLiteral("F_Kcdb"), [](QWidget* parent) {
+        F_Kcdb = new TF_Kcdb(parent);
+        return static_cast<QDialog*>(F_Kcdb.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Qcjz"), [](QWidget* parent) {
+        F_Qcjz = new TF_Qcjz(parent);
+        return static_cast<QDialog*>(F_Qcjz.data());
+    });
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());

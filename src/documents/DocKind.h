@@ -142,6 +142,8 @@ struct DocTexts {
     QString pendingTab; // "待审核入库单"
     QString pendingExplanation;
     QString deleteLog; // "删除采购进货单：" ('' logs nothing)
+    QString auditAllQuestion = QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n"
+                                              "（如需审核某个单据，请按右键！）");
     // Query tab.
     QString queryTab; // "采购入库查询"
     QString unauditOnlyDocs = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"

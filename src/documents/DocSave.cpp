@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "platform/Prompt.h"
 
 bool auditOnSave() {
@@ -63,7 +64,10 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
     }
     if (kind.saveGuards && !kind.saveGuards(input, prompt))
         return result;
-    const bool audit = auditOnSave();
+    // Audit on save audits only for an operator who holds the kind's audit right; for any
+    // other the document is saved pending, and the question says so.
+    const bool audit =
+        auditOnSave() && (kind.auditRight == 0 || hasRight(kind.rightColumn, kind.auditRight));
     if (!prompt.ask(audit ? kind.texts.saveAuditQuestion : kind.texts.savePendingQuestion))
         return result;
 

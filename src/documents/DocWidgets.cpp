@@ -3,8 +3,11 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
+#include "documents/PendingDocs.h"
 #include "engine/DisplayFormats.h"
+#include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
@@ -245,4 +248,15 @@ private:
 
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window) {
     split->installEventFilter(new DetailHeightKeeper(split, window));
+}
+
+void fillOperatorWarehouses(QComboBox& combo, const QString& allItemText) {
+    if (warehouseBound())
+        fillKeyedComboWhere(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"),
+                            QStringLiteral("where ck_asn like ?"), QString(),
+                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
+    else
+        fillKeyedCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                       QStringLiteral("ck_sn"), QStringLiteral("id"), allItemText);
 }

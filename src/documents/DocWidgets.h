@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class DataGrid;
+class QComboBox;
 class DmQuery;
 class NumberEdit;
 class QLabel;
@@ -66,6 +67,11 @@ int detailPanelHeight(int windowHeight);
 // Gives the split's second pane that height whenever the split is resized; the operator may
 // still drag the handle in between.
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
+
+// The warehouses the operator may choose, keyed by ck_sn: with warehouse binding only those
+// bound to the operator (and no all-item), else every one after the all-item when one is
+// named.
+void fillOperatorWarehouses(QComboBox& combo, const QString& allItemText = {});
 
 // An amount edit of the document windows, with the amount decimals; setQtyDecimals makes
 // it a quantity edit. Both take the decimals of the parameters as they stand (the windows

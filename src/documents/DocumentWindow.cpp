@@ -345,14 +345,7 @@ void DocumentWindow::fillHandlers() {
 }
 
 void DocumentWindow::fillWarehouses(QComboBox& combo) {
-    if (warehouseBound())
-        fillKeyedComboWhere(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ck_asn like ?"), QString(),
-                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
-    else
-        fillKeyedCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                       QStringLiteral("ck_sn"), QStringLiteral("id"));
+    fillOperatorWarehouses(combo);
     const int i = combo.findText(defaultWarehouseName());
     combo.setCurrentIndex(i >= 0 ? i : (combo.count() > 0 ? 0 : -1));
     combo.setEnabled(true);

@@ -90,6 +90,12 @@ struct DocWindowSpec {
     QString querySummaryTemplate;
     QString queryDetailsTemplate;
     QString queryDocsTitle;
+    // The titles of the other list prints ("bTitle" of the 汇总表 and 明细表 prints; the
+    // pending list's preview); '' takes the kind's caption or document name.
+    QString querySummaryTitle;
+    QString queryDetailsTitle;
+    QString pendingTitle;
+    QString periodCaption = QStringLiteral("查询时间："); // before the query tab's period
     bool queryFromPreviousMonth = false; // the period starts on the first day of the previous
                                          // month (else of this month)
     bool queryKeepsView = false;         // showing the tab keeps the view chosen (else 单据表)
@@ -144,7 +150,7 @@ public:
     virtual void btnAddOldClick();
     void newGoodsClick();
     void btnModiClick();
-    void btnDelClick();
+    virtual void btnDelClick();
     void btnInOutClick();
     void btnUserClick();
     void btnOKClick();
@@ -184,7 +190,7 @@ public:
     DocView currentView() const;
     void setView(DocView view);
 
-    void cxPageChange(int index);
+    virtual void cxPageChange(int index);
 
     // The unsaved document of the entry tab, and the selected pending one.
     DocTarget entryTarget() const;
@@ -358,7 +364,8 @@ private:
     void fillWarehouses(QComboBox& combo);
     void applyGridRoles();
     void openPartyList();
-    void reopenPending(qint64 focusId);
+    // Reloads the pending list on the header row focusId of the kind of focusNumber.
+    void reopenPending(qint64 focusId, const QString& focusNumber);
     // The preview of a list, titled with its name.
     void printList(const QString& templateName, DataGrid& grid,
                    const QHash<QString, QString>& variables, const QString& title);

@@ -57,6 +57,13 @@ QWidget* detailPanel(QWidget* parent, const QString& caption, QLabel* label, Dat
     return panel;
 }
 
+// The variables of a list print with its title "bTitle", when it has one.
+QHash<QString, QString> titled(QHash<QString, QString> variables, const QString& title) {
+    if (!title.isEmpty())
+        variables.insert(QStringLiteral("bTitle"), title);
+    return variables;
+}
+
 } // namespace
 
 void DocumentWindow::buildPendingTab() {
@@ -266,7 +273,7 @@ void DocumentWindow::buildQueryTab() {
     views->addButton(rHzb, 1);
     views->addButton(rMxb, 2);
     rDjb->setChecked(true);
-    top->addWidget(docLabel(cxTab3, QStringLiteral("查询时间：")));
+    top->addWidget(docLabel(cxTab3, m_spec.periodCaption, QStringLiteral("lperiod")));
     top->addWidget(tdate1);
     top->addWidget(docLabel(cxTab3, QStringLiteral("至")));
     top->addWidget(tdate2);
@@ -450,14 +457,25 @@ DocTarget DocumentWindow::pendingTarget() const {
     return t;
 }
 
-void DocumentWindow::reopenPending(qint64 focusId) {
+void DocumentWindow::reopenPending(qint64 focusId, const QString& focusNumber) {
     QVariantList binds;
     const QString sql = pendingSql(binds);
     DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
     openQuery(q, sql, binds);
     showQuery(*pendingGrid, q);
-    if (focusId != 0)
-        pendingGrid->locate(QStringLiteral("id"), focusId);
+    if (focusId != 0) {
+        // Header ids count per table: in a list of several kinds the row of the same kind.
+        const QString table = kindOf(focusNumber).headerTable;
+        for (int shown = 0; shown < pendingGrid->rowCount(); ++shown) {
+            const int row = pendingGrid->sourceRow(shown);
+            if (pendingGrid->value(row, QStringLiteral("id")).toLongLong() == focusId &&
+                kindOf(variantText(pendingGrid->value(row, QStringLiteral("gl_djh"))))
+                        .headerTable == table) {
+                pendingGrid->setCurrentRow(row);
+                break;
+            }
+        }
+    }
     setShspList();
     const bool rows = pendingGrid->rowCount() > 0;
     btnAdd->setEnabled(rows && (m_kind->pendingAddRight == 0 ||
@@ -469,7 +487,7 @@ void DocumentWindow::reopenPending(qint64 focusId) {
 void DocumentWindow::btnSearch2Click() {
     if (tabPartyPanel)
         tabPartyPanel->hide();
-    reopenPending(0);
+    reopenPending(0, {});
     if (cxPage->currentIndex() == 1)
         pendingGrid->setFocus();
 }
@@ -495,7 +513,7 @@ void DocumentWindow::btnAddClick() {
         const ScopedHandoff context(pickerDocContext, m_kind->pendingTag);
         showPicker(target);
     }
-    reopenPending(target.headerId);
+    reopenPending(target.headerId, target.number);
 }
 
 void DocumentWindow::btnTab2ModiClick() {
@@ -510,7 +528,7 @@ void DocumentWindow::btnTab2ModiClick() {
                       variantText(pendingLinesGrid->value(row, QStringLiteral("g_sn"))), lineId,
                       target);
     }
-    reopenPending(target.headerId);
+    reopenPending(target.headerId, target.number);
     pendingLinesGrid->locate(QStringLiteral("id"), lineId);
 }
 
@@ -523,7 +541,7 @@ void DocumentWindow::btnDeleClick() {
     const PendingLineDelete outcome =
         deletePendingLine(kindOf(target.number), target.number,
                           pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong());
-    reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0);
+    reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0, target.number);
 }
 
 void DocumentWindow::btn_DateClick() {
@@ -534,7 +552,7 @@ void DocumentWindow::btn_DateClick() {
         const ScopedHandoff caller(headerEditCaller, m_kind->tag);
         showHeaderEdit({t.headerId, t.number, t.date});
     }
-    reopenPending(t.headerId);
+    reopenPending(t.headerId, t.number);
 }
 
 void DocumentWindow::btn_DeleClick() {
@@ -588,7 +606,9 @@ void DocumentWindow::printList(const QString& templateName, DataGrid& grid,
 void DocumentWindow::btn_PrinClick() {
     if (pendingGrid->rowCount() > 0)
         printList(m_spec.pendingTemplate, *pendingGrid, {{QStringLiteral("comName"), companyName}},
-                  QStringLiteral("待审核") + m_kind->texts.documentName);
+                  m_spec.pendingTitle.isEmpty()
+                      ? QStringLiteral("待审核") + m_kind->texts.documentName
+                      : m_spec.pendingTitle);
 }
 
 void DocumentWindow::btn_ExportClick() {
@@ -739,12 +759,16 @@ void DocumentWindow::btn_Prin3Click() {
         break;
     }
     case DocView::Summary:
-        printList(m_spec.querySummaryTemplate, *summaryGrid, period,
-                  m_kind->texts.caption + QStringLiteral("汇总表"));
+        printList(
+            m_spec.querySummaryTemplate, *summaryGrid, titled(period, m_spec.querySummaryTitle),
+            m_spec.querySummaryTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("汇总表")
+                                               : m_spec.querySummaryTitle);
         break;
     case DocView::Details:
-        printList(m_spec.queryDetailsTemplate, *detailsGrid, period,
-                  m_kind->texts.caption + QStringLiteral("明细表"));
+        printList(
+            m_spec.queryDetailsTemplate, *detailsGrid, titled(period, m_spec.queryDetailsTitle),
+            m_spec.queryDetailsTitle.isEmpty() ? m_kind->texts.caption + QStringLiteral("明细表")
+                                               : m_spec.queryDetailsTitle);
         break;
     }
 }

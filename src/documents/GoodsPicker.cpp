@@ -73,7 +73,7 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
       btnDel(namedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"))),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"))),
-      m_kind(kind) {
+      m_ownKind(kind), m_kind(m_ownKind) {
     setWindowTitle(kind.texts.pickerCaption);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1->setObjectName(QStringLiteral("cxTab1"));
@@ -247,6 +247,11 @@ QString GoodsPicker::goodsListSql(int page, bool onlyParty, const QString& class
     return sql + QStringLiteral(" order by a.g_cgpl desc");
 }
 
+void GoodsPicker::setKind(const DocKind& kind) {
+    m_ownKind = kind;
+    setWindowTitle(kind.texts.pickerCaption);
+}
+
 void GoodsPicker::FormActivate(const DocTarget& target) {
     m_target = target;
     m_copiedTo.clear();
@@ -260,13 +265,7 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     chkGhs->setChecked(false);
     chkGhs->setVisible(!m_kind.partyColumn.isEmpty());
     DBTreeView->reload();
-    // The first class without sub-classes.
-    for (int n = 1; n < 1000; ++n) {
-        DBTreeView->selectNth(n);
-        const QModelIndex i = DBTreeView->currentIndex();
-        if (!i.isValid() || DBTreeView->model()->rowCount(i) == 0)
-            break;
-    }
+    DBTreeView->selectFirstLeaf();
     cxPage->setCurrentIndex(0);
     cxPageChange();
     clearTempLines();

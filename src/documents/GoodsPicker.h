@@ -30,6 +30,9 @@ public:
     const DocTarget& target() const { return m_target; }
     // The document's number after a confirmation; '' when nothing was copied.
     QString copiedTo() const { return m_copiedTo; }
+    // The picker of a window of several kinds (losses and overflows) serves the kind of the
+    // document it is opened for: its tables, texts and caption.
+    void setKind(const DocKind& kind);
 
     void cxPageChange();
     void hcjSx();
@@ -82,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
+    DocKind m_ownKind; // the kind served, a copy so that it can change
     const DocKind& m_kind;
 
 private:

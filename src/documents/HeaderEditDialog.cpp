@@ -80,25 +80,23 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
     const QString date = h.value(0).toString().left(10);
     m_dateField->setQuietly(QDate::fromString(date, kDateFormat));
 
-    if (warehouseBound())
-        fillKeyedComboWhere(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ck_asn like ?"), QString(),
-                            {QStringLiteral("%") + operatorSn + QStringLiteral("%")});
-    else
-        fillKeyedCombo(*comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                       QStringLiteral("ck_sn"), QStringLiteral("id"));
+    fillOperatorWarehouses(*comCk2);
     selectText(*comCk2, h.value(QStringLiteral("ck_name")).toString(), true);
 
     comGhs->setVisible(!kind.partyColumn.isEmpty());
     if (!kind.partyColumn.isEmpty()) {
-        fillKeyedComboWhere(*comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
-                            QStringLiteral("ghs_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ghs_forbid=0"), QString());
+        // The supplier of a purchase document, the customer of a sales document.
+        const QString p =
+            kind.party == DocParty::Customer ? QStringLiteral("kh") : QStringLiteral("ghs");
+        const QString table = kind.party == DocParty::Customer ? QStringLiteral("jxc_khxx")
+                                                               : QStringLiteral("jxc_ghsxx");
+        fillKeyedComboWhere(*comGhs, table, p + QStringLiteral("_name"), p + QStringLiteral("_sn"),
+                            QStringLiteral("id"), QStringLiteral("where %1_forbid=0").arg(p),
+                            QString());
         const QString party =
-            getScalar(QStringLiteral("select b.ghs_name from %1 a,jxc_ghsxx b where "
-                                     "a.%2=b.ghs_sn and a.id=?")
-                          .arg(kind.headerTable, kind.partyColumn),
+            getScalar(QStringLiteral("select b.%1_name from %2 a,%3 b where a.%4=b.%1_sn and "
+                                     "a.id=?")
+                          .arg(p, kind.headerTable, table, kind.partyColumn),
                       {doc.headerId});
         selectText(*comGhs, party, true);
     }

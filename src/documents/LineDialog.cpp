@@ -53,7 +53,7 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
       tzje(numberEdit(this, QStringLiteral("tzje"))), cxGridView(new DataGrid(this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
-      m_kind(kind) {
+      m_ownKind(kind), m_kind(m_ownKind) {
     setWindowTitle(kind.texts.lineDialogCaption);
     const QList<std::pair<QLabel*, const char*>> names{{gsn, "gsn"},
                                                        {gname, "gname"},
@@ -140,6 +140,11 @@ LineDialog::LineDialog(const DocKind& kind, QWidget* parent)
             commandSlot([this](int) { cxGridViewCellDblClick(); }));
     connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
+}
+
+void LineDialog::setKind(const DocKind& kind) {
+    m_ownKind = kind;
+    setWindowTitle(kind.texts.lineDialogCaption);
 }
 
 QString LineDialog::historySql(const LineDialogContext& context, QVariantList& binds) const {

@@ -42,8 +42,11 @@ public:
     void runFor(LineDialogMode mode, const QString& goods, qint64 rowId, const DocTarget& target);
     // "确定(F5)": false (the dialog stays open) after "数量不能为0！".
     virtual bool btnOKClick();
+    // The dialog of a window of several kinds (losses and overflows) serves the kind of the
+    // line it is opened for: its tables, texts and caption.
+    void setKind(const DocKind& kind);
     // The line as the confirmation would store it.
-    LineValues currentLine() const;
+    virtual LineValues currentLine() const;
     bool written() const { return m_written; }
     // The number of the document the dialog worked on, after a new line moved it to a fresh
     // one where other operators' lines held its own.
@@ -84,6 +87,8 @@ protected:
     virtual QString historySql(const LineDialogContext& context, QVariantList& binds) const;
     // The price a new line proposes.
     virtual double proposedPrice(const LineDialogContext& context) const;
+    // The line the dialog was opened for.
+    const LineDialogContext& lineContext() const { return m_context; }
 
     // What a kind's dialog adds at the end of FormActivate.
     virtual void afterActivate(const LineDialogContext&) {}
@@ -97,6 +102,7 @@ protected:
     void okPressed() override;
     void done(int result) override;
 
+    DocKind m_ownKind; // the kind served, a copy so that it can change
     const DocKind& m_kind;
 
 private:

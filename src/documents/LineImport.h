@@ -50,6 +50,8 @@ public:
     QString summaryText(const ImportCounts& counts) const override;
 
 protected:
+    // The document the lines go to.
+    const DocTarget& document() const { return m_document; }
     // The line columns a copied row fills, each with the staging column it takes.
     virtual QList<std::pair<QString, QString>> copiedColumns() const;
 

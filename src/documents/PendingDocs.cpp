@@ -59,8 +59,7 @@ int auditAllPending(const std::function<const DocKind&(const QString& number)>& 
                     const QList<PendingDoc>& docs, Prompt& prompt) {
     if (docs.isEmpty())
         return 0;
-    if (!prompt.ask(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n"
-                                   "（如需审核某个单据，请按右键！）")))
+    if (!prompt.ask(kindOf(docs.first().number).texts.auditAllQuestion))
         return 0;
     int posted = 0;
     for (const PendingDoc& doc : docs)

@@ -50,6 +50,9 @@ bool found(const QString& sql, const QVariantList& binds) {
 // endings of the question and of the refusal.
 struct StockCheck {
     QString lines, qty, askEnding, refuseEnding;
+    // Goods the warehouse has no stock row of count as none in stock (a transfer may name
+    // goods its source warehouse never held); otherwise they are not checked.
+    bool missingRowIsEmpty = false;
 };
 
 bool stockCheck(const QString& type, StockCheck& out) {
@@ -74,7 +77,7 @@ bool stockCheck(const QString& type, StockCheck& out) {
         // its target warehouse on un-audit.
         {QStringLiteral("DB"),
          {"jxc_dbsp", "db_sl", QStringLiteral("”：调拨将会出现负库存，是否继续？"),
-          QStringLiteral("”：不能调拨！")}},
+          QStringLiteral("”：不能调拨！"), true}},
     };
     const auto it = map.constFind(type);
     if (it == map.constEnd())
@@ -175,19 +178,28 @@ QString canUnaudit(const QString& docNo) {
            QStringLiteral("在库存盘点单之前的单据不能取消审核！");
 }
 
-QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type) {
+QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,
+                             const QString& lineOwner) {
     StockCheck c;
     if (!stockCheck(type, c))
         return QString();
+    QVariantList binds{docNo, posting::kDiscountGoods};
+    QString owner;
+    if (!lineOwner.isEmpty()) {
+        owner = QStringLiteral(" and a_name=?");
+        binds << lineOwner;
+    }
+    binds << warehouse << qtyDecimals << qtyDecimals;
     // Both sides rounded to the quantity decimals, so 0.1 + 0.2 of a document is not
     // taken for more than a stock of 0.3.
     const QString goods = getScalar(
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? "
-                       "and g_sn<>? group by g_sn) a join jxc_kcsp b on a.g_sn=b.g_sn "
-                       "where jround(a.sl,?)>jround(b.kc_sl,?) and b.ck_sn=? "
+                       "and g_sn<>?%3 group by g_sn) a %4 jxc_kcsp b on a.g_sn=b.g_sn and "
+                       "b.ck_sn=? where jround(a.sl,?)>jround(coalesce(b.kc_sl,0),?) "
                        "order by a.g_sn limit 1")
-            .arg(c.qty, c.lines),
-        {docNo, posting::kDiscountGoods, qtyDecimals, qtyDecimals, warehouse});
+            .arg(c.qty, c.lines, owner,
+                 c.missingRowIsEmpty ? QStringLiteral("left join") : QStringLiteral("join")),
+        binds);
     if (goods.isEmpty())
         return QString();
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +

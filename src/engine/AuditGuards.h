@@ -18,10 +18,13 @@ QString canAudit(const QString& docNo, const QString& docDate);
 QString canUnaudit(const QString& docNo);
 
 // '' when the warehouse holds enough of every goods item of the document (lines of one
-// goods item summed; goods without a stock row there are not checked), else the question
-// (paraAllowNegativeStock on) or the refusal naming the first goods number short. Types
-// CJ, CT, XS, XT, LY, LT, SC, ST and DB (transfer lines jxc_dbsp); any other gives ''.
-QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type);
+// goods item summed; goods without a stock row there are not checked, except on a transfer,
+// where they count as none in stock), else the question (paraAllowNegativeStock on) or the
+// refusal naming the first goods number short. Types CJ, CT, XS, XT, LY, LT, SC, ST and DB
+// (transfer lines jxc_dbsp); any other gives ''. With `lineOwner` only that operator's lines
+// count (the unsaved document of the entry tab).
+QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,
+                             const QString& lineOwner = {});
 
 // When pending documents of several operators (types CJ, CT, XS, XT) share `docNo`: an
 // operator whose copy is audited loses his pending copies; of the other operators the one

@@ -140,6 +140,7 @@ void setSalesVariables(ReportData& report, const QString& number, bool isReturn)
 }
 
 void setTransferVariables(ReportData& report, const QString& number) {
+    setCompany(report);
     report.setVariable(
         QStringLiteral("yf"),
         amountInWords(getScalar(QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from "
@@ -188,15 +189,15 @@ void setDepartmentVariables(ReportData& report, const QString& number, bool requ
 }
 
 void setLossVariables(ReportData& report, const QString& number, bool overflow) {
+    setCompany(report);
     report.setVariable(QStringLiteral("title"),
                        overflow ? QStringLiteral("商品报溢单") : QStringLiteral("商品报损单"));
     const QSqlRecord h = firstRow(
-        overflow ? QStringLiteral("select a.by_byrq as rq,a.by_note as dnote,a.a_name,b.ck_name,"
-                                  "c.u_name from jxc_byd a,jxc_ckxx b,jxc_user c where "
-                                  "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and gl_djh=?")
-                 : QStringLiteral("select a.bs_bsrq as rq,a.bs_note as dnote,a.a_name,b.ck_name,"
-                                  "c.u_name from jxc_bsd a,jxc_ckxx b,jxc_user c where "
-                                  "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and gl_djh=?"),
+        QStringLiteral("select a.%1 as rq,a.%2_note as dnote,a.a_name,b.ck_name,c.u_name from "
+                       "jxc_%2d a left join jxc_ckxx b on b.ck_sn=a.ck_sn left join jxc_user c "
+                       "on c.u_sn=a.u_sn where a.gl_djh=? order by a.%2_status desc,a.id")
+            .arg(overflow ? QStringLiteral("by_byrq") : QStringLiteral("bs_bsrq"),
+                 overflow ? QStringLiteral("by") : QStringLiteral("bs")),
         {number});
     report.setVariable(QStringLiteral("jhDate"), field(h, QStringLiteral("rq")));
     report.setVariable(QStringLiteral("aName"), field(h, QStringLiteral("a_name")));

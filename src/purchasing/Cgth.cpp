@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
 #include "documents/DocWidgets.h"
+#include "documents/ReturnWindows.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -43,38 +44,16 @@ DocWindowSpec cgthSpec() {
     s.handlerCaption = QStringLiteral("经办人：");
     s.handlerCaller = QStringLiteral("th");
     configureSupplierParty(s);
-    s.printsOnSave = false;
-    s.queryFromPreviousMonth = true;
-    s.queryKeepsView = true;
+    configureReturnWindow(s, QStringLiteral("Q_Thsp"));
     s.f2SearchesQuery = true;
     s.f5SavesOverPartyPanel = true;
-    s.tabExitButtons = true;
-    s.tabPartyPanels = false;
-    s.shortPendingMenu = true;
-    s.pendingLinesMenu = false;
-    s.docLinesLabelGap = QStringLiteral("  ");
     s.pendingPartyCaption = QStringLiteral("供货商信息：");
-    s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
     s.queryPartyCaption = QStringLiteral("供货商/单据号：");
     s.pendingPartyLabel = QStringLiteral("供货商：");
-    s.summaryLinesCaption = QStringLiteral("商品退货明细：");
 
-    const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    const auto model = textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    const auto colour = textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    const auto price = amountColumn(QStringLiteral("th_dj"), QStringLiteral("单价"));
-    const auto qty = qtyColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70, true);
-    const auto amount = amountColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, true);
-    const auto note = textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
-    const auto writer = textColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    const auto number = countColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    const auto goodsNo = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
+    const auto [goodsNo, goodsName, unit, model, colour, price, qty, amount, note, writer, number] =
+        returnLineColumns();
 
-    s.entry = {QStringLiteral("cxGridView"),
-               QStringLiteral("Q_Thsp"),
-               {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100), goodsName,
-                unit, model, colour, price, qty, amount, note}};
     s.pendingHeaders = {
         QStringLiteral("cxGrid21View"),
         QStringLiteral("Q_Shdj"),
@@ -86,10 +65,6 @@ DocWindowSpec cgthSpec() {
          textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
          textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70), writer,
          textColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140)}};
-    s.pendingLines = {
-        QStringLiteral("cxGrid22View"),
-        QStringLiteral("Q_Shsp"),
-        {number, goodsNo, goodsName, unit, model, colour, price, qty, amount, note, writer}};
     s.queryDocs = {QStringLiteral("cxGrid2View"),
                    QStringLiteral("Q_Thd"),
                    {footerLabelColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120,
@@ -147,9 +122,6 @@ DocWindowSpec cgthSpec() {
         QStringLiteral("th_dj"),   QStringLiteral("th_zje"), QStringLiteral("th_yfje"),
         QStringLiteral("th_sfje"), QStringLiteral("wfje"),   QStringLiteral("yfje"),
         QStringLiteral("sfje"),    QStringLiteral("gl_dj"),  QStringLiteral("zje")};
-    s.roles.quantities = {QStringLiteral("th_sl"), QStringLiteral("sl"), QStringLiteral("g_kc")};
-    s.roles.colours = {QStringLiteral("color_name")};
-    s.roles.notes = {QStringLiteral("t_ph")};
     s.useListTemplates(QStringLiteral("cgth"));
     return s;
 }
@@ -166,11 +138,7 @@ TF_Cgth::TF_Cgth(QWidget* parent)
       cxGrid22View(pendingLinesGrid), cxGrid2View(docsGrid), cxGrid3View(docLinesGrid),
       cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
     setObjectName(QStringLiteral("F_Cgth"));
-    QFont bold = yfje->font();
-    bold.setBold(true);
-    yfje->setFont(bold);
-    yfje->setStyleSheet(QStringLiteral("color: #c00000;"));
-    yfje->setMinimumWidth(80);
+    styleDueLabel(*yfje);
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
     bottomExtra->addWidget(yfje);
     bottomExtra->addWidget(lFlag);
@@ -179,26 +147,8 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("余款记入应付帐款")));
 
     // What the return names differently from the frame.
-    btnAddOld->setText(QStringLiteral("添加商品(F2)"));
-    btnRAdd->setText(QStringLiteral("增加商品(&V)"));
-    btnRModi->setText(QStringLiteral("修改商品(&W)"));
-    btnRDel->setText(QStringLiteral("删除商品(&X)"));
-    btnRPanel->setVisible(false);
-    btn_Check->setText(QStringLiteral("审核数据"));
-    btn_Date->setText(QStringLiteral("更改"));
-    btnRChk->setText(QStringLiteral("审核单据(&Z)"));
-    btn_Zdth->hide();
+    nameReturnCommands(*this);
     cxGrid4View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-
-    // "添加商品" needs a supplier; "删除" makes the received amount follow.
-    btnAddOld->disconnect(this);
-    btnDel->disconnect(this);
-    btnRAdd->disconnect(this);
-    btnRDel->disconnect(this);
-    connect(btnAddOld, &QPushButton::clicked, this, commandSlot(this, &TF_Cgth::btnAddOldClick));
-    connect(btnRAdd, &QAction::triggered, this, commandSlot(this, &TF_Cgth::btnAddOldClick));
-    connect(btnDel, &QPushButton::clicked, this, commandSlot(this, &TF_Cgth::btnDelClick));
-    connect(btnRDel, &QAction::triggered, this, commandSlot(this, &TF_Cgth::btnDelClick));
 }
 
 void TF_Cgth::resetEntryFields() {
@@ -269,7 +219,7 @@ void TF_Cgth::copyReturnSource() {
     const ReturnSource s = copyReceiptToReturn(source, number());
     if (!s.found)
         return;
-    setParty(s.supplierSn, s.supplierName);
+    setParty(s.partySn, s.partyName);
     const int ck = comCk->findText(s.warehouseName);
     if (ck >= 0)
         comCk->setCurrentIndex(ck);

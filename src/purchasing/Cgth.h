@@ -18,7 +18,7 @@ public:
     // "添加商品(F2)": the picker, once a supplier is named.
     void btnAddOldClick() override;
     // "删除": the line goes, and the amount received follows the new total.
-    void btnDelClick();
+    void btnDelClick() override;
     // The copy of the receipt named by returnSourceDocNo (activation); the hand-off is
     // cleared whatever the outcome.
     void copyReturnSource();

@@ -5,6 +5,7 @@
 #include "documents/DocLines.h"
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
+#include "documents/WholeReturn.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -230,31 +231,15 @@ void updateReturnHeader(const QString& number) {
 }
 
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo) {
-    ReturnSource s;
-    const auto rows = selectRecords(
+    return copyForWholeReturn(
         QStringLiteral("select a.j_yfje,a.j_sfje,a.j_note,b.ghs_name,b.ghs_sn,c.ck_name,d.u_name "
                        "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
                        "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
                        "a.j_status desc,a.id limit 1"),
-        {receiptNo});
-    if (rows.isEmpty())
-        return s;
-    const QSqlRecord& r = rows.first();
-    s.found = true;
-    s.due = r.value(0).toDouble();
-    s.paid = r.value(1).toDouble();
-    s.note = r.value(2).toString();
-    s.supplierName = r.value(3).toString();
-    s.supplierSn = r.value(4).toString();
-    s.warehouseName = r.value(5).toString();
-    s.handlerName = r.value(6).toString();
-    Transaction tx;
-    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph) "
-                           "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph from jxc_jhsp where gl_djh=? "
-                           "order by id"),
-            {returnNo, operatorName, receiptNo});
-    tx.commit();
-    return s;
+        QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph) "
+                       "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph from jxc_jhsp where gl_djh=? "
+                       "order by id"),
+        receiptNo, returnNo);
 }
 
 QString pendingReturnsSql(const QString& supplierText, const QString& docText,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/WholeReturn.h"
 #include "purchasing/CgjhLogic.h"
 
 #include <QHash>
@@ -50,18 +51,7 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
 void updateReturnHeader(const QString& number);
 
 // The whole-document return: the audited receipt's lines copied under the return's number
-// for the operator, and the receipt's header for the entry tab. found is false (nothing
-// copied) when the receipt cannot be read with its supplier, warehouse and handler.
-struct ReturnSource {
-    bool found = false;
-    QString supplierSn;
-    QString supplierName;
-    QString warehouseName;
-    QString handlerName;
-    QString note;
-    double due = 0;
-    double paid = 0;
-};
+// for the operator, and the receipt's header (its supplier as the party) for the entry tab.
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo);
 
 // The pending list (Q_Shdj): pending returns whose supplier name, short code or number

@@ -80,11 +80,27 @@
 #include "reports/Kcbj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
+#include "stock/Bsby.h"
+#include "stock/Bsby_Add.h"
+#include "stock/Bsby_Cx.h"
+#include "stock/Bsby_Sele.h"
+#include "stock/Kcdb.h"
+#include "stock/Kcdb_Add.h"
+#include "stock/Kcdb_Cx.h"
+#include "stock/Kcdb_Import.h"
+#include "stock/Kcdb_Sele.h"
 #include "stock/Kcpd.h"
 #include "stock/Kcpd_Add.h"
 #include "stock/Kcpd_Import.h"
 #include "stock/Kcpd_Sele.h"
 #include "stock/ModiDate.h"
+#include "stock/Qcjz.h"
+#include "stock/Qcjz_Add.h"
+#include "stock/Qcjz_Pl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,7 +309,19 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Cgth_Add>("TF_Cgth_Add"),
         windowOf<TF_Cgth_Check>("TF_Cgth_Check"),
         windowOf<TF_Cgth_Sele>("TF_Cgth_Sele"),
+        windowOf<TF_Kcdb>("TF_Kcdb"),
+        windowOf<TF_Kcdb_Add>("TF_Kcdb_Add"),
+        windowOf<TF_Kcdb_Cx>("TF_Kcdb_Cx"),
+        windowOf<TF_Kcdb_Import>("TF_Kcdb_Import"),
+        windowOf<TF_Kcdb_Sele>("TF_Kcdb_Sele"),
+        windowOf<TF_Qcjz>("TF_Qcjz"),
+        windowOf<TF_Qcjz_Add>("TF_Qcjz_Add"),
+        windowOf<TF_Qcjz_Pl>("TF_Qcjz_Pl"),
         windowOf<TF_ModiDateJh>("TF_ModiDateJh"),
+        windowOf<TF_Xsth>("TF_Xsth"),
+        windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
+        windowOf<TF_Xsth_Check>("TF_Xsth_Check"),
+        windowOf<TF_Xsth_Sele>("TF_Xsth_Sele"),
         windowOf<TF_Kcpd>("TF_Kcpd"),
         {"TF_Kcpd on its query tab", [](QWidget* owner) { return new TF_Kcpd(owner); },
          [](QWidget* w) { static_cast<TF_Kcpd*>(w)->cxPage->setCurrentIndex(2); }},
@@ -301,6 +329,14 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Kcpd_Import>("TF_Kcpd_Import"),
         windowOf<TF_Kcpd_Sele>("TF_Kcpd_Sele"),
         windowOf<TF_ModiDate>("TF_ModiDate"),
+        windowOf<TF_Bsby>("TF_Bsby"),
+        {"TF_Bsby on its pending tab", [](QWidget* owner) { return new TF_Bsby(owner); },
+         [](QWidget* w) { static_cast<TF_Bsby*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Bsby on its query tab", [](QWidget* owner) { return new TF_Bsby(owner); },
+         [](QWidget* w) { static_cast<TF_Bsby*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Bsby_Add>("TF_Bsby_Add"),
+        windowOf<TF_Bsby_Sele>("TF_Bsby_Sele"),
+        windowOf<TF_Bsby_Cx>("TF_Bsby_Cx"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -218,7 +218,7 @@ TEST_F(ReturnTest, WholeReceiptReturnCopiesTheReceipt) {
     const QString no = reserveReturn();
     const ReturnSource s = copyReceiptToReturn(receipt, no);
     ASSERT_TRUE(s.found);
-    EXPECT_EQ(s.supplierSn, QStringLiteral("100001"));
+    EXPECT_EQ(s.partySn, QStringLiteral("100001"));
     EXPECT_EQ(s.warehouseName, QStringLiteral("主仓库"));
     EXPECT_DOUBLE_EQ(s.due, 200);
     EXPECT_EQ(

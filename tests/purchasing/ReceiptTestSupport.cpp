@@ -5,25 +5,12 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/Parameters.h"
-#include "platform/widgets/report/ReportXml.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-QStringList tableRows(const QString& table) {
-    QStringList out;
-    for (const QSqlRecord& r :
-         selectRecords(QStringLiteral("select * from %1 order by id").arg(table))) {
-        QStringList cells;
-        for (int c = 0; c < r.count(); ++c)
-            cells << variantText(r.value(c));
-        out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 void ReceiptTest::SetUp() {
     AccountSetTest::SetUp();

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "documents/DocKind.h"
-#include "platform/report/ReportData.h"
-#include "platform/widgets/report/ReportEngine.h"
 #include "support/AccountSetFixture.h"
 #include "support/widgets/ReportTestSupport.h"
 
@@ -54,9 +52,6 @@ protected:
 
     QString receipt;
 };
-
-// Every row of the table as "table:cell|cell|...", in id order.
-QStringList tableRows(const QString& table);
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();

@@ -216,3 +216,15 @@ void AccountSetTest::usePlainLedgerParameters() {
     paraTotalDecimals = QStringLiteral("2");
     paraFixedCost = QStringLiteral("False");
 }
+
+QStringList tableRows(const QString& table) {
+    QStringList out;
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral("select * from %1 order by id").arg(table))) {
+        QStringList cells;
+        for (int c = 0; c < r.count(); ++c)
+            cells << variantText(r.value(c));
+        out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+    return out;
+}

@@ -60,5 +60,8 @@ QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
 // Row counts of every table of an account set, by table.
 QMap<QString, int> rowCounts();
 
+// Every row of the table as "table:cell|cell|...", in id order.
+QStringList tableRows(const QString& table);
+
 // Values of one column of a query, in row order, as text.
 QStringList columnTexts(const QString& sql, const QVariantList& binds = {});

@@ -89,6 +89,15 @@ void ClassTreeView::selectNth(int n) {
     setCurrentIndex(nodes.value(n, nodes.first()));
 }
 
+void ClassTreeView::selectFirstLeaf() {
+    for (int n = 1; n < 1000; ++n) {
+        selectNth(n);
+        const QModelIndex i = currentIndex();
+        if (!i.isValid() || model()->rowCount(i) == 0)
+            break;
+    }
+}
+
 bool ClassTreeView::addClass(Prompt& prompt) {
     const GoodsClass parentClass = currentClass();
     if (parentClass.key == 0)

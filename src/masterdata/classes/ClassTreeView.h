@@ -27,6 +27,8 @@ public:
     void selectRoot();
     // The n-th node in tree order (0 the root): the dialogs start on the second.
     void selectNth(int n);
+    // The first class without sub-classes after the root (the goods lists start on it).
+    void selectFirstLeaf();
 
     // The class menu: true when the tree changed.
     bool addClass(Prompt& prompt);

@@ -83,6 +83,12 @@ DataGrid::DataGrid(QWidget* parent)
         emit rowDoubleClicked(m_proxy->mapToSource(index).row());
     });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // The menu acts on the row it was opened on (a row of a multiple selection keeps the
+        // selection).
+        const QModelIndex at = m_view->indexAt(pos);
+        if (at.isValid() && at.row() != m_view->currentIndex().row() &&
+            !m_view->selectionModel()->isRowSelected(at.row(), at.parent()))
+            m_view->setCurrentIndex(at);
         emit contextMenuRequested(m_view->viewport()->mapToGlobal(pos));
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -1,0 +1,28 @@
+#include "documents/WholeReturn.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+
+#include <QSqlRecord>
+
+ReturnSource copyForWholeReturn(const QString& headerSql, const QString& copySql,
+                                const QString& sourceNo, const QString& returnNo) {
+    ReturnSource s;
+    const auto rows = selectRecords(headerSql, {sourceNo});
+    if (rows.isEmpty())
+        return s;
+    const QSqlRecord& r = rows.first();
+    s.found = true;
+    s.due = r.value(0).toDouble();
+    s.paid = r.value(1).toDouble();
+    s.note = r.value(2).toString();
+    s.partyName = r.value(3).toString();
+    s.partySn = r.value(4).toString();
+    s.warehouseName = r.value(5).toString();
+    s.handlerName = r.value(6).toString();
+    Transaction tx;
+    execSql(copySql, {returnNo, operatorName, sourceNo});
+    tx.commit();
+    return s;
+}

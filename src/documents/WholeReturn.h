@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The whole-document return (整单退货): an audited receipt or sale handed to its return
+// window, whose entry tab starts from a copy of it.
+
+// What the return's entry tab takes over from the source document.
+struct ReturnSource {
+    bool found = false;
+    QString partySn;
+    QString partyName;
+    QString warehouseName;
+    QString handlerName;
+    QString note;
+    double due = 0;
+    double paid = 0;
+};
+
+// headerSql reads the source header's due, paid, note, party name, party number, warehouse
+// name and handler name in that order (binds: the source number); copySql copies its lines
+// under the return's number for the operator (binds: return number, operator, source
+// number). found is false, and nothing is copied, when the header cannot be read. The copy
+// runs in one transaction.
+ReturnSource copyForWholeReturn(const QString& headerSql, const QString& copySql,
+                                const QString& sourceNo, const QString& returnNo);

@@ -1,0 +1,363 @@
+#include "sales/Xsth.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "documents/DocWidgets.h"
+#include "documents/HeaderEditDialog.h"
+#include "documents/ReturnWindows.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/DateText.h"
+#include "platform/Prompt.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "sales/XsthLogic.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+QPointer<TF_Xsth> F_Xsth;
+
+namespace {
+
+QPointer<HeaderEditDialog> headerEdit;
+
+// The customer as the party of the return: the entry tab's customer field and panel.
+void configureCustomer(DocWindowSpec& s) {
+    s.partyFieldName = QStringLiteral("tkh");
+    s.partyCaption = QStringLiteral("客户名称：");
+    s.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    s.partyCode = QStringLiteral("kh");
+    s.partyQuery = QStringLiteral("Q_Khxx");
+    // Forbidden customers are not offered.
+    s.partyListSql = QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b "
+                                    "where a.kt_sn=b.kt_sn and a.kh_forbid=0 order by a.id");
+    PartyPanelSpec& e = s.entryPanel;
+    e.name = QStringLiteral("RzPanelKh");
+    e.gridName = QStringLiteral("cxGridKhView");
+    e.snField = QStringLiteral("kh_sn");
+    e.nameField = QStringLiteral("kh_name");
+    e.searchFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),
+                      QStringLiteral("kh_sn"),   QStringLiteral("kh_tele"),
+                      QStringLiteral("kh_lxr"),  QStringLiteral("kh_address")};
+    e.columns = {countColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70),
+                 textColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
+                 textColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70),
+                 textColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100),
+                 textColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160),
+                 textColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 80),
+                 textColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80)};
+    e.searchCaption = QStringLiteral("查找客户(F2)：");
+    e.editButtons = true;
+    e.modiCaption = QStringLiteral("修改(F9)");
+    e.okName = QStringLiteral("btnKhOK");
+    e.exitName = QStringLiteral("btnKhExit");
+}
+
+DocWindowSpec xsthSpec() {
+    DocWindowSpec s;
+    s.numberName = QStringLiteral("gldjh");
+    s.dateCaption = QStringLiteral("收货日期：");
+    s.warehouseCaption = QStringLiteral("收货仓库：");
+    s.handlerCaption = QStringLiteral("经办人：");
+    s.handlerCaller = QStringLiteral("xsth");
+    configureCustomer(s);
+    configureReturnWindow(s, QStringLiteral("Q_Xsth"));
+    s.pendingPartyCaption = QStringLiteral("客户/单据号：");
+    s.pendingPartyLabel = QStringLiteral("客户名称：");
+    s.queryPartyFieldName = QStringLiteral("tchkKey");
+    s.queryPartyCaption = QStringLiteral("客户/单据号：");
+
+    const auto [goodsNo, goodsName, unit, model, colour, price, qty, amount, note, writer, number] =
+        returnLineColumns();
+    const auto customer = textColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
+    const auto warehouse = textColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    const auto handler = textColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+
+    s.pendingHeaders = {
+        QStringLiteral("cxGrid21View"),
+        QStringLiteral("Q_Shdj"),
+        {number, textColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 85),
+         amountColumn(QStringLiteral("th_yfje"), QStringLiteral("应付金额"), 85, true),
+         amountColumn(QStringLiteral("th_sfje"), QStringLiteral("实付金额"), 85, true),
+         amountColumn(QStringLiteral("wfje"), QStringLiteral("未付金额"), 85, true), customer,
+         warehouse, handler, writer,
+         textColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140)}};
+    s.queryDocs = {QStringLiteral("cxGrid2View"),
+                   QStringLiteral("Q_Xsthd"),
+                   {countColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
+                    textColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 85), customer,
+                    amountColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 85, true),
+                    amountColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 85, true),
+                    amountColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 85, true),
+                    amountColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 85, true),
+                    warehouse, handler,
+                    textColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 120),
+                    textColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
+                    textColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 85)}};
+    s.queryDocLines = {
+        QStringLiteral("cxGrid3View"),
+        QStringLiteral("Q_Xsth2"),
+        {number, goodsNo, goodsName, unit, price, qty, amount, model, colour, note, writer}};
+    s.querySummary = {QStringLiteral("cxGrid4View"),
+                      QStringLiteral("Q_GoodsKhHZ"),
+                      {countColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
+                       goodsName, unit,
+                       qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true),
+                       amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true),
+                       qtyColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70), model,
+                       colour, textColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100)}};
+    const auto ledgerPrice = amountColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"));
+    const auto ledgerQty = qtyColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70, true);
+    const auto ledgerAmount =
+        amountColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90, true);
+    const auto ledgerNumber = textColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    const auto ledgerCustomer =
+        textColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 140);
+    const auto checker = textColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70);
+    const auto checkDate = textColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 85);
+    s.querySummaryLines = {
+        QStringLiteral("cxGrid1View"),
+        QStringLiteral("Q_GoodsXsth"),
+        {countColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 140),
+         textColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 85), ledgerNumber,
+         ledgerPrice, ledgerQty, ledgerAmount, unit, model, colour, warehouse, handler, checker,
+         checkDate, note}};
+    s.queryDetails = {QStringLiteral("cxGrid5View"),
+                      QStringLiteral("Q_GoodsList"),
+                      {countColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 85),
+                       ledgerNumber, goodsNo, goodsName, unit, ledgerPrice, ledgerQty, ledgerAmount,
+                       model, colour, ledgerCustomer, warehouse, handler, checker, checkDate,
+                       note}};
+    s.roles.amounts = {QStringLiteral("th_dj"),   QStringLiteral("th_zje"),
+                       QStringLiteral("th_yfje"), QStringLiteral("th_sfje"),
+                       QStringLiteral("wfje"),    QStringLiteral("yfje"),
+                       QStringLiteral("sfje"),    QStringLiteral("yhje"),
+                       QStringLiteral("gl_dj"),   QStringLiteral("zje")};
+    s.useListTemplates(QStringLiteral("xsth"));
+    return s;
+}
+
+} // namespace
+
+TF_Xsth::TF_Xsth(QWidget* parent)
+    : DocumentWindow(xsthKind(), xsthSpec(), parent), gldjh(numberLabel), tkh(tParty),
+      RzPanelKh(partyPanel), tSptxt(DocumentWindow::tchkKey), tchkKey(queryPartyField),
+      lysje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("lysje"))),
+      lRmb(docLabel(cxTab1, QStringLiteral("￥"), QStringLiteral("lRmb"))),
+      tssje(amountEdit(cxTab1, QStringLiteral("tssje"))), cxGrid21View(pendingGrid),
+      cxGrid22View(pendingLinesGrid), cxGrid2View(docsGrid), cxGrid3View(docLinesGrid),
+      cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
+    setObjectName(QStringLiteral("F_Xsth"));
+    tSptxt->setObjectName(QStringLiteral("tSptxt"));
+    styleDueLabel(*lysje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
+    bottomExtra->addWidget(lRmb);
+    bottomExtra->addWidget(lysje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实收金额："), QStringLiteral("lsfje")));
+    bottomExtra->addWidget(tssje);
+    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("余款记入应付帐款")));
+
+    // What the return names differently from the frame.
+    nameReturnCommands(*this);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == u"备注：")
+            l->setText(QStringLiteral("备         注："));
+}
+
+void TF_Xsth::resetEntryFields() {
+    setAmountDecimals(*tssje);
+    tssje->setValue(0);
+    lysje->setText(QStringLiteral("0"));
+    lRmb->hide();
+    for (const char* name : {"lyfje", "lsfje"})
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setVisible(canSeeSalesPrice);
+    lysje->setVisible(canSeeSalesPrice);
+    tssje->setVisible(canSeeSalesPrice);
+    lockParty(false);
+}
+
+void TF_Xsth::afterActivate() {
+    if (!entryHasLines())
+        lysje->setText(QStringLiteral("0"));
+    setView(DocView::Documents);
+    btn_Prin->setEnabled(canSeeSalesPrice);
+    copyReturnSource();
+}
+
+void TF_Xsth::lockParty(bool locked) {
+    tkh->setEnabled(!locked);
+    btnSeleGhs->setEnabled(!locked);
+    comCk->setEnabled(!locked);
+}
+
+double TF_Xsth::dueShown() const {
+    return lysje->text().toDouble();
+}
+
+void TF_Xsth::setDue(double due) {
+    lysje->setText(QString::number(due, 'f', amountDecimals));
+}
+
+void TF_Xsth::updateBottomJe() {
+    DocumentWindow::updateBottomJe();
+    lockParty(entryHasLines());
+    // The lines of every operator under the number, the discount line left out; '' when the
+    // number holds no line at all.
+    const bool any = !getScalar(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh=? "
+                                               "limit 1"),
+                                {number()})
+                          .isEmpty();
+    const double due = customerReturnDue(number());
+    if (any)
+        setDue(due);
+    else
+        lysje->clear();
+    if (paraSalesPaidDefault == u"0")
+        tssje->setValue(due);
+}
+
+void TF_Xsth::btnAddOldClick() {
+    if (tkh->text().trimmed().isEmpty()) {
+        appPrompt().inform(QStringLiteral("请选择客户！"));
+        return;
+    }
+    const bool before = entryHasLines();
+    DocumentWindow::btnAddOldClick();
+    if (entryHasLines() && !before)
+        lRmb->show();
+}
+
+void TF_Xsth::btnDelClick() {
+    const int row = cxGridView->currentRow();
+    if (row < 0 || !appPrompt().ask(kind().texts.deleteLineQuestion))
+        return;
+    const double left = dueShown() - cxGridView->value(row, QStringLiteral("th_zje")).toDouble();
+    deleteEntryLine(kind(), number(), cxGridView->value(row, QStringLiteral("id")).toLongLong());
+    setDue(left);
+    tssje->setValue(left);
+    openGridViewData(number());
+    updateBottomJe();
+}
+
+void TF_Xsth::copyReturnSource() {
+    const QString source = returnSourceDocNo;
+    returnSourceDocNo.clear();
+    if (source.isEmpty())
+        return;
+    const ReturnSource s = copySaleToReturn(source, number());
+    if (!s.found)
+        return;
+    setParty(s.partySn, s.partyName);
+    const int ck = comCk->findText(s.warehouseName);
+    if (ck >= 0)
+        comCk->setCurrentIndex(ck);
+    const int user = comUser->findText(s.handlerName);
+    if (user >= 0)
+        comUser->setCurrentIndex(user);
+    tnote->setText(s.note);
+    openGridViewData(number());
+    DocumentWindow::updateBottomJe();
+    lockParty(true);
+    // Until a line changes, the sale's own amounts stand.
+    setDue(s.due);
+    tssje->setValue(s.paid);
+}
+
+void TF_Xsth::keyPressEvent(QKeyEvent* event) {
+    runCommand([&] {
+        // F2 adds goods whichever tab is shown.
+        if (event->key() == Qt::Key_F2) {
+            btnAddOldClick();
+            return;
+        }
+        DocumentWindow::keyPressEvent(event);
+    });
+}
+
+SaveInput TF_Xsth::saveInput() const {
+    if (toBool(paraRoundTotals))
+        tssje->setValue(storedRefund(tssje->value()));
+    return customerReturnSaveInput(DocumentWindow::saveInput(), dueShown(), tssje->value());
+}
+
+QHash<QString, QString> TF_Xsth::unsavedPrintVariables() const {
+    UnsavedCustomerReturn r;
+    r.customerSn = partySn();
+    r.customerName = tkh->text();
+    r.warehouseName = comCk->currentText();
+    r.date = dateCg->date().toString(kDateFormat);
+    r.note = tnote->text();
+    r.handlerName = comUser->currentText();
+    r.dueText = lysje->text();
+    r.refund = tssje->value();
+    return unsavedCustomerReturnVariables(r);
+}
+
+QString TF_Xsth::pendingSql(QVariantList& binds) const {
+    return pendingCustomerReturnsSql(tGhsName->text(), tSptxt->text(), binds);
+}
+
+QString TF_Xsth::querySql(DocView view, QVariantList& binds) const {
+    return customerReturnQuerySql(view, tchkKey->text(), periodFromText(), periodToText(), binds);
+}
+
+QString TF_Xsth::queryDocLinesSql() const {
+    return customerReturnLinesSql();
+}
+
+QString TF_Xsth::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
+    return customerReturnGoodsLedgerSql(goods, tchkKey->text(), periodFromText(), periodToText(),
+                                        binds);
+}
+
+QString TF_Xsth::showPicker(const DocTarget& target) {
+    TF_Xsth_Add& picker = windowOnce(F_Xsth_Add, this);
+    picker.FormActivate(target);
+    picker.exec();
+    return picker.copiedTo();
+}
+
+LineDialog* TF_Xsth::lineDialog() {
+    return xsthLineDialog(this);
+}
+
+void TF_Xsth::showAuditDialog(const PendingDoc& doc) {
+    const QString verdict = canAudit(doc.number, doc.date);
+    if (verdict != u"ok") {
+        appPrompt().inform(verdict);
+        return;
+    }
+    TF_Xsth_Check dialog(this);
+    dialog.FormActivate(doc);
+    dialog.exec();
+}
+
+void TF_Xsth::showHeaderEdit(const PendingDoc& doc) {
+    const bool made = !headerEdit;
+    HeaderEditDialog& dialog = windowOnce(headerEdit, this);
+    if (made)
+        for (QLabel* l : dialog.findChildren<QLabel*>()) {
+            if (l->text() == u"进货仓库：")
+                l->setText(QStringLiteral("出货仓库："));
+            else if (l->text() == u"供货商名称：")
+                l->setText(QStringLiteral("客户名称："));
+        }
+    dialog.FormActivate(kind(), doc);
+    dialog.exec();
+}

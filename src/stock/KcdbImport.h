@@ -1,0 +1,31 @@
+#pragma once
+
+#include "documents/LineImport.h"
+
+// The Excel import of transfer lines (库存调拨单导入): the first sheet read by position, goods
+// number, goods name, unit, specification, unit price (not used) and quantity. A row without
+// a goods number or name is passed over. Every other row is staged in the operator's rows of
+// jxc_tempspxf with its verdict in ts_dzl and its text in ts_note, the last rule that
+// applies winning:
+//   0 "可顺利导入";
+//   1 "单位不一致", "规格型号位不一致", "商品名称和编号不一致": imported;
+//   2 "商品不存在", "数量不能为空", "数量不能为零或负数": not imported.
+// The importable rows become lines of the unsaved transfer (goods, quantity, operator),
+// priced by the transfer price rule for the outbound warehouse and the transfer's date.
+class KcdbImportTarget : public LineImportTarget {
+public:
+    KcdbImportTarget();
+
+    QList<ImportField> fields() const override;
+    // 商品编号, 商品名称, 单位, 规格型号 of the catalogue, and 数量.
+    QStringList previewCaptions() const override;
+    // A quantity that is not a number refuses the whole sheet, naming its row.
+    QString rowRefusal(const ImportRow& row) const override;
+    std::optional<StagedRow> stageRow(const ImportRow& row) override;
+    // Copies the importable rows in sheet order, prices them and empties the staging rows.
+    void endImport() override;
+    QString summaryText(const ImportCounts& counts) const override;
+
+protected:
+    QList<std::pair<QString, QString>> copiedColumns() const override;
+};

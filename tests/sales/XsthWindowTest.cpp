@@ -1,0 +1,230 @@
+#include "XsthTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "sales/Xsth.h"
+#include "sales/XsthLogic.h"
+#include "sales/Xsth_Add.h"
+#include "sales/Xsth_Check.h"
+#include "sales/Xsth_Sele.h"
+#include "support/widgets/Keyboard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+class XsthWindowTest : public CustomerReturnTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        CustomerReturnTest::TearDown();
+    }
+
+    // The return window as the main window shows it; with a sale handed over as the sale's
+    // query tab does for the whole-document return.
+    TF_Xsth& open(const QString& source = {}) {
+        window = std::make_unique<TF_Xsth>();
+        {
+            const ScopedHandoff handoff(returnSourceDocNo, source);
+            window->show();
+        }
+        activate(window.get());
+        return *window;
+    }
+
+    std::unique_ptr<TF_Xsth> window;
+};
+
+} // namespace
+
+// A whole sale handed over from the sale's query tab: cut down and changed on the entry tab,
+// saved, audited with a refund in the audit dialog, un-audited on the query tab.
+TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
+    TF_Xsth& w = open(sale);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("顾客退货"));
+    EXPECT_EQ(w.cxPage->tabText(0), QStringLiteral("销售退货"));
+    EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核退货单"));
+    EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
+    EXPECT_TRUE(returnSourceDocNo.isEmpty());
+    const QString no = w.gldjh->text();
+    EXPECT_TRUE(no.startsWith(QStringLiteral("XT")));
+    ASSERT_EQ(w.cxGridView->rowCount(), 2);
+    EXPECT_EQ(w.lysje->text().toDouble(), 190);
+    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    EXPECT_EQ(w.tnote->text(), QStringLiteral("销售备注"));
+    // The return keeps the sale's customer and warehouse; the handler may change.
+    EXPECT_FALSE(w.tkh->isEnabled());
+    EXPECT_FALSE(w.comCk->isEnabled());
+    EXPECT_TRUE(w.comUser->isEnabled());
+    EXPECT_TRUE(w.btnModi->isVisible());
+
+    // G2 goes off the return: due and refund become 190 − 100.
+    w.cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2"));
+    prompt.script({Prompt::Answer::Yes});
+    w.btnDel->click();
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+    EXPECT_EQ(w.lysje->text().toDouble(), 90);
+    EXPECT_EQ(w.tssje->value(), 90);
+
+    // 4 of the 6 × G1 come back: the line dialog, by keys.
+    whenModal([](QWidget* d) {
+        auto* dialog = static_cast<TF_Xsth_Sele*>(d);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("商品信息(销售退货)"));
+        EXPECT_EQ(dialog->tgsj->value(), 15);
+        EXPECT_EQ(dialog->gkc->text().toDouble(), 4);
+        selectAll();
+        type(QStringLiteral("4"));
+        press(Qt::Key_F5);
+    });
+    w.btnModi->click();
+    EXPECT_EQ(rowTexts(QStringLiteral("select th_sl,th_zje,th_dzl,th_cbj,th_zcb from jxc_xsthsp "
+                                      "where gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("4 60 1 10 40")});
+    EXPECT_EQ(w.lysje->text().toDouble(), 60);
+    EXPECT_EQ(w.tssje->value(), 60); // paraSalesPaidDefault "0": the refund follows
+
+    w.tssje->setFocus();
+    selectAll();
+    type(QStringLiteral("20"));
+    prompt.script({Prompt::Answer::Yes});
+    press(Qt::Key_F5);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -20 0 1"));
+    EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
+    EXPECT_TRUE(w.tkh->isEnabled());
+    EXPECT_NE(w.gldjh->text(), no);
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid22View->rowCount(), 1);
+    whenModal([](QWidget* d) {
+        auto* dialog = static_cast<TF_Xsth_Check*>(d);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("单据审核确认"));
+        EXPECT_EQ(dialog->sh_yfje->text().toDouble(), 60);
+        EXPECT_EQ(dialog->kh_name->text(), QStringLiteral("普通客户"));
+        EXPECT_EQ(dialog->tssje->value(), 20);
+        selectAll();
+        type(QStringLiteral("25"));
+        press(Qt::Key_F5);
+    });
+    w.btnRChk->trigger();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -25 1 1"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 10"));
+    EXPECT_EQ(customerBalance(), QStringLiteral("155")); // 190 − 60 + 25
+
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 60);
+    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(), 25);
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    w.rHzb->click();
+    EXPECT_EQ(w.cxGrid4View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 1);
+    w.rMxb->click();
+    ASSERT_EQ(w.cxGrid5View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid5View->currentValue(QStringLiteral("sl")).toDouble(), 4);
+    w.btn_UnChk->click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
+                                            "（如需取消审核某个单据，请按右键！）"));
+    w.rDjb->click();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    w.btn_UnChk->click();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("4 10"));
+    EXPECT_EQ(customerBalance(), QStringLiteral("190"));
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -25 0 1"));
+}
+
+// The refund on the entry tab: with paraSalesPaidDefault "0" it follows every change of the
+// lines; with "1" it stays as typed; either way the save stores it negated.
+TEST_F(XsthWindowTest, RefundFollowsTheReceivedAmountDefault) {
+    for (const char* paidDefault : {"0", "1"}) {
+        SCOPED_TRACE(paidDefault);
+        setParameter(QStringLiteral("cs_xsje"), QString::fromLatin1(paidDefault));
+        TF_Xsth& w = open();
+        EXPECT_EQ(w.lysje->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.tssje->value(), 0);
+        w.tssje->setFocus();
+        selectAll();
+        type(QStringLiteral("7"));
+        // Two lines as the picker would write them.
+        const QString no = w.gldjh->text();
+        returnLine(no, QStringLiteral("G1"), 2, 15);
+        returnLine(no, QStringLiteral("G2"), 1, 25);
+        w.openGridViewData(no);
+        w.updateBottomJe();
+        EXPECT_EQ(w.lysje->text().toDouble(), 55);
+        const bool follows = QString::fromLatin1(paidDefault) == u"0";
+        EXPECT_EQ(w.tssje->value(), follows ? 55 : 7);
+        prompt.script({Prompt::Answer::Yes});
+        w.btnOK->click();
+        EXPECT_EQ(returnHeader(no),
+                  follows ? QStringLiteral("-55 -55 0 1") : QStringLiteral("-55 -7 0 1"));
+        window.reset();
+    }
+}
+
+// "添加商品(F2)" needs a customer; the picker lists what the customer bought from the
+// warehouse and adds through the line dialog at the customer's price; the lines carry the
+// cost of the warehouse.
+TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
+    TF_Xsth& w = open();
+    w.tkh->setFocus();
+    selectAll();
+    press(Qt::Key_Delete);
+    press(Qt::Key_Escape); // the customer list the typing opened
+    w.btnAddOld->click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("请选择客户！"));
+
+    w.tkh->setFocus();
+    type(QStringLiteral("普通"));
+    ASSERT_TRUE(w.RzPanelKh->isVisible());
+    EXPECT_EQ(w.RzPanelKh->grid->rowCount(), 1);
+    press(Qt::Key_F5);
+    EXPECT_FALSE(w.RzPanelKh->isVisible());
+    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+
+    whenModal([this](QWidget* d) {
+        auto* picker = static_cast<TF_Xsth_Add*>(d);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(销售退货)"));
+        // paraReturnOnlySold is on: the goods of the sale.
+        EXPECT_EQ(picker->cxGridView->rowCount(), 2);
+        ASSERT_TRUE(picker->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2")));
+        whenModal([](QWidget* line) {
+            auto* dialog = static_cast<TF_Xsth_Sele*>(line);
+            EXPECT_EQ(dialog->tgsj->value(), 25); // the customer's last price
+            EXPECT_FALSE(dialog->tzje->isVisible());
+            selectAll();
+            type(QStringLiteral("3"));
+            press(Qt::Key_F5);
+        });
+        picker->cxGridView->setFocus();
+        press(Qt::Key_F8);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        prompt.clear();
+        press(Qt::Key_F5);
+    });
+    press(Qt::Key_F2);
+    const QString no = w.gldjh->text();
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_cbj,th_zcb "
+                                      "from jxc_xsthsp where gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("G2 25 3 75 1 75 20 60")});
+    EXPECT_TRUE(w.lRmb->isVisible());
+    EXPECT_EQ(w.lysje->text().toDouble(), 75);
+    EXPECT_FALSE(w.comCk->isEnabled());
+}
