@@ -1,4 +1,4 @@
-// jxc_ledger_bench --set=<folder> --work=<folder> [--cases=default|hot|large]
+// jxc_ledger_bench --set=<folder> --work=<folder> [--cases=default|hot|large] [--server=<key>]
 //                  [--repetitions=N] [benchmark options]
 //
 // Audit and un-audit of documents on a large account set that jxc_generate_set wrote into
@@ -13,8 +13,13 @@
 // system's file cache; "hot" (a set whose busy goods item has 100,000 rows of its own): the
 // back-dated sale with that item on its first line; "large" (3,000,000 rows): the back-dated
 // sale and receipt.
+//
+// With --server (a PostgreSQL server's maintenance database as a server key) the set is copied
+// into a database of that server once, and each run measures a fresh copy of it there: the
+// account set of several workstations.
 
 #include "LedgerSet.h"
+#include "ServerSet.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
@@ -219,6 +224,9 @@ int main(int argc, char** argv) {
     const QString work = QDir(option(argc, argv, "work")).absolutePath();
     if (const QString n = option(argc, argv, "repetitions"); !n.isEmpty())
         repetitions = n.toInt();
+    // A server's maintenance database ("pgsql:host=...;port=...;dbname=postgres;user=..."):
+    // the set is measured on a copy of it there.
+    const QString server = option(argc, argv, "server");
     QString cases = option(argc, argv, "cases");
     if (cases.isEmpty())
         cases = QStringLiteral("default");
@@ -245,6 +253,8 @@ int main(int argc, char** argv) {
     try {
         TF_DataModule module;
         module.DataModuleCreate();
+        if (!server.isEmpty())
+            connectDatabase(serverCopyOfSet(set, server));
         operatorName = QStringLiteral("admin");
         operatorSn = QStringLiteral("100001");
         roleSn = QStringLiteral("100001");
@@ -314,12 +324,16 @@ int main(int argc, char** argv) {
                              Measure::Audit);
                 registerCase("audit_purchase_receipt_200_lines_first_day", receiptFirstDay,
                              Measure::Audit);
-                registerImportBenchmark();
-                registerCase("cold_cache/audit_sale_20_lines_today", saleToday, Measure::ColdAudit);
-                registerCase("cold_cache/audit_purchase_receipt_200_lines_today", receiptToday,
-                             Measure::ColdAudit);
-                registerCase("cold_cache/audit_sale_20_lines_first_day", saleFirstDay,
-                             Measure::ColdAudit);
+                // On a server the file cache is the server's: no import and no cold cases.
+                if (server.isEmpty()) {
+                    registerImportBenchmark();
+                    registerCase("cold_cache/audit_sale_20_lines_today", saleToday,
+                                 Measure::ColdAudit);
+                    registerCase("cold_cache/audit_purchase_receipt_200_lines_today", receiptToday,
+                                 Measure::ColdAudit);
+                    registerCase("cold_cache/audit_sale_20_lines_first_day", saleFirstDay,
+                                 Measure::ColdAudit);
+                }
             } else {
                 registerCase(name("audit_sale_20_lines_first_day"), saleFirstDay, Measure::Audit);
                 registerCase(name("unaudit_sale_20_lines_first_day"), saleFirstDay,

@@ -101,10 +101,11 @@ QString ledgerDetailSql(const LedgerReportKind& kind, const LedgerFilter& filter
     QString sql = QStringLiteral("select * from (");
     if (filter.employee == u"-1") {
         // The opening row: the party's balance before the period, dated on its first day.
-        sql += QStringLiteral("select a.id,a.k_ghskh,'' as a_name,'' as u_sn,'' as u_name,"
-                              "? as k_fkfs,0 as k_sfje,0 as k_yhje,a.k_ljje as k_qcje,a.k_ljje,"
-                              "0 as k_yfje,'' as k_type,? as k_djlx,? as k_djtxt,'' as k_note,"
-                              "'' as k_flag,? as k_rq,'' as gl_djh,%1,1 as dsort from jxc_ysyfk a,")
+        sql += QStringLiteral(
+                   "select a.id,a.k_ghskh,'' as a_name,'' as u_sn,'' as u_name,"
+                   "cast(? as text) as k_fkfs,0 as k_sfje,0 as k_yhje,a.k_ljje as k_qcje,a.k_ljje,"
+                   "0 as k_yfje,'' as k_type,? as k_djlx,? as k_djtxt,'' as k_note,"
+                   "'' as k_flag,? as k_rq,'' as gl_djh,%1,1 as dsort from jxc_ysyfk a,")
                    .arg(partyColumns(side, QStringLiteral("b")));
         binds << kind.openingText << kind.openingText << kind.openingText << filter.from;
         sql += partyTable(side, QStringLiteral("b"), binds);
@@ -119,9 +120,12 @@ QString ledgerDetailSql(const LedgerReportKind& kind, const LedgerFilter& filter
             sql += QStringLiteral(" and a.k_ljje<>0 ");
         sql += QStringLiteral(" union ");
     }
-    sql += QStringLiteral("select distinct a.id,a.k_ghskh,a.a_name,a.u_sn,c.u_name,a.k_fkfs,"
+    // k_fkfs and k_flag as text in both halves: the opening row shows its name and no flag.
+    sql += QStringLiteral("select distinct a.id,a.k_ghskh,a.a_name,a.u_sn,c.u_name,"
+                          "cast(a.k_fkfs as text) as k_fkfs,"
                           "a.k_sfje,a.k_yhje,a.k_qcje,a.k_ljje,a.k_yfje,a.k_type,a.k_djlx,"
-                          "a.k_djtxt,a.k_note,a.k_flag,a.k_rq,a.gl_djh,%1,2 as dsort from "
+                          "a.k_djtxt,a.k_note,cast(a.k_flag as text) as "
+                          "k_flag,a.k_rq,a.gl_djh,%1,2 as dsort from "
                           "jxc_ysyfk a,jxc_user c,")
                .arg(partyColumns(side, QStringLiteral("b")));
     if (filter.hideZero) {

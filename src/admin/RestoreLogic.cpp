@@ -5,6 +5,7 @@
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/ServerBackup.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -62,6 +63,8 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     if (!QFileInfo::exists(file))
         return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
                QDir::toNativeSeparators(file);
+    if (isServerDump(file))
+        return QStringLiteral("所选文件是数据库服务器上帐套的备份文件，不能恢复到本机的帐套！");
     QString stamp;
     QString why;
     if (!readBackupStamp(file, &stamp, &why))
@@ -73,6 +76,59 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     if (!copyChosenFile(file, copy, databasePageSize(target), &why))
         return kFailed + why;
     return upgradeAndCheck(copy);
+}
+
+QString keptCopyPath(const QString& setName) {
+    return QDir(dataDir()).filePath(
+        backupFileName(setName + QStringLiteral("(恢复前)"), QDateTime::currentDateTime()));
+}
+
+// A set on a database server: the dump replaces its tables in one transaction of the server,
+// after its present data was dumped beside the program.
+bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt& prompt,
+                      QString* keptCopy, const CopyProgress& progress) {
+    const ServerTarget target = serverTarget(request.dbFile);
+    QString why;
+    if (!isServerDump(file)) {
+        QString stamp;
+        prompt.warn(readBackupStamp(file, &stamp, &why)
+                        ? QStringLiteral("所选文件是本机帐套的备份文件，不能恢复到数据库服务器上"
+                                         "的帐套！")
+                        : kNotOurs + why);
+        return false;
+    }
+    if (!checkServerDump(file, &why)) {
+        prompt.warn(kNotOurs + why);
+        return false;
+    }
+    if (!prompt.ask(request.question))
+        return false;
+    if (progress.started)
+        progress.started();
+    const QString kept = keptCopyPath(request.setName);
+    bool done = dumpServerDatabase(target, kept, &why);
+    if (done) {
+        *keptCopy = kept;
+        F_DataModule->closeAllQueries();
+        done = restoreServerDatabase(target, file, &why);
+    } else {
+        why = QStringLiteral("恢复前的数据无法保存：") + why;
+    }
+    if (done && request.dbFile == dbFileName) {
+        try {
+            upgradeDatabase(); // a backup of an older version gets the present layout
+        } catch (const DbError& e) {
+            why = e.message();
+            done = false;
+        }
+    }
+    if (progress.finished)
+        progress.finished(done);
+    if (!done) {
+        prompt.warn(kFailed + why);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -89,6 +145,8 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
         prompt.inform(QStringLiteral("恢复路径必须填写！"));
         return false;
     }
+    if (isServerKey(request.dbFile))
+        return restoreServerSet(request, file, prompt, keptCopy, progress);
     const bool loggedIn = request.dbFile == dbFileName;
     const QString target = databasePath(request.dbFile);
     const QString copy = target + QStringLiteral(".restore");
@@ -111,8 +169,7 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     bool done = true;
     const bool hadData = QFileInfo::exists(target);
     if (hadData) {
-        const QString kept = QDir(dataDir()).filePath(backupFileName(
-            request.setName + QStringLiteral("(恢复前)"), QDateTime::currentDateTime()));
+        const QString kept = keptCopyPath(request.setName);
         done = copyDatabaseFile(target, kept, &why);
         if (done)
             *keptCopy = kept;

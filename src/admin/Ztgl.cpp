@@ -32,7 +32,7 @@ TF_Ztgl::TF_Ztgl(QWidget* parent)
                           commandSlot(this, &TF_Ztgl::btnRestoreClick));
     btn_Backup->setMenu(backupMenu);
 
-    GridColumn name{QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 170};
+    GridColumn name{QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 140};
     name.footer = {SummaryKind::Count, QStringLiteral("合计:"), {}};
     GridColumn isDefault{QStringLiteral("zt_default"), QStringLiteral("默认帐套"), 70};
     isDefault.checkBox = true;
@@ -44,14 +44,16 @@ TF_Ztgl::TF_Ztgl(QWidget* parent)
               {{QStringLiteral("zt_sn"), QStringLiteral("编号"), 80},
                name,
                isDefault,
-               {QStringLiteral("zt_note"), QStringLiteral("备注"), 170},
+               {QStringLiteral("zt_note"), QStringLiteral("备注"), 110},
+               {QStringLiteral("zt_place"), QStringLiteral("数据存放"), 100},
                forbid},
               nullptr, {btn_Backup});
 }
 
 void TF_Ztgl::FormActivate() {
     connectCatalog();
-    m_query->setSqlText(QStringLiteral("select * from jxc_xtzt order by id"));
+    m_query->setSqlText(QStringLiteral("select *,case when zt_dbkind='pgsql' then '数据库服务器' "
+                                       "else '本机' end as zt_place from jxc_xtzt order by id"));
     reopen();
 }
 

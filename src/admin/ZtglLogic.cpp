@@ -3,6 +3,8 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SessionLock.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
@@ -70,6 +72,50 @@ QString createAccountSet(const QString& name, const QString& note, Prompt& promp
     return sn;
 }
 
+QString createServerAccountSet(const QString& name, const QString& note, const ServerTarget& server,
+                               const QString& password, Prompt& prompt) {
+    if (name.trimmed().isEmpty()) {
+        prompt.inform(QStringLiteral("帐套名称必须填写！"));
+        return {};
+    }
+    if (const QString fault = checkServerTarget(server); !fault.isEmpty()) {
+        prompt.inform(fault);
+        return {};
+    }
+    if (!password.isEmpty())
+        rememberServerPassword(server, password);
+    const BackOnLoggedInSet back;
+    try {
+        switch (inspectServerDatabase(server)) {
+        case ServerDatabaseContent::Foreign:
+            prompt.warn(QStringLiteral("%1 中已有其他程序的数据表，不能建立帐套！\r\n\r\n"
+                                       "请使用一个空的数据库。")
+                            .arg(serverDescription(server)));
+            return {};
+        case ServerDatabaseContent::Ours:
+            if (!prompt.ask(QStringLiteral("%1 中已有本系统的帐套数据（可能由其他电脑建立），"
+                                           "\r\n\r\n是否在本机直接使用这些数据？")
+                                .arg(serverDescription(server))))
+                return {};
+            break;
+        case ServerDatabaseContent::Empty:
+            createServerSetTables(server);
+            break;
+        }
+    } catch (const DbError& e) {
+        prompt.warn(e.message());
+        return {};
+    }
+    Transaction tx(kCatalogConnection);
+    const QString sn = newCatalogSn(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+    execSqlOn(kCatalogConnection,
+              QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,"
+                             "zt_dbname,zt_dbpwd,zt_dbkind) values (?,?,0,0,?,?,'','pgsql')"),
+              {sn, sanitizeText(name.trimmed()), sanitizeText(note.trimmed()), serverKey(server)});
+    tx.commit();
+    return sn;
+}
+
 bool modifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault,
                       Prompt& prompt) {
     if (name.trimmed().isEmpty()) {
@@ -112,14 +158,19 @@ bool deleteAccountSet(qint64 id, Prompt& prompt) {
         prompt.inform(QStringLiteral("该帐套为当前正在使用帐套，不能删除！"));
         return false;
     }
-    if (!prompt.ask(QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n"
-                                   "确定要删除所选的帐套信息吗？")))
+    // A set on a database server is shared by other computers: only this computer's entry
+    // goes, its data stays on the server.
+    const bool onServer = isServerKey(set.dbName);
+    if (!prompt.ask(onServer ? QStringLiteral("删除后本机将不再列出该帐套，数据库服务器上的数据"
+                                              "不会删除，\r\n\r\n确定要删除所选的帐套信息吗？")
+                             : QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，"
+                                              "\r\n\r\n确定要删除所选的帐套信息吗？")))
         return false;
     Transaction tx(kCatalogConnection);
     execSqlOn(kCatalogConnection, QStringLiteral("delete from jxc_xtzt where id=?"), {id});
     setDefaultZT();
     tx.commit();
-    if (!set.dbName.isEmpty())
+    if (!set.dbName.isEmpty() && !onServer)
         removeDatabaseFiles(databasePath(set.dbName));
     return true;
 }
@@ -139,7 +190,7 @@ bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt, const QD
         progress.started();
     const bool written = set.dbName == currentDatabaseFile()
                              ? backupDatabase(target, &error)
-                             : copyDatabaseFile(databasePath(set.dbName), target, &error);
+                             : copyAccountSetDatabase(set.dbName, target, &error);
     if (progress.finished)
         progress.finished(written);
     if (!written) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/RestoreLogic.h"
+#include "dataaccess/ServerDatabase.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,12 @@ QString accountSetFileName(const QString& sn);
 // Creates a set: a catalogue row with the next number and a new database built from the
 // table registry. Returns the new number; empty (with the notice) when the name is missing.
 QString createAccountSet(const QString& name, const QString& note, Prompt& prompt);
+// The same for a set on a database server: the tables are made in the server's empty
+// database; a database that already holds a set (made from another computer) is used as it is
+// after the question; one holding other tables, or out of reach, is refused with the reason.
+// A password typed (else the password file's) serves this run of the program only.
+QString createServerAccountSet(const QString& name, const QString& note, const ServerTarget& server,
+                               const QString& password, Prompt& prompt);
 
 // Edits name, note and the default mark of the set row id; a ticked mark clears it on every
 // other set. False (with the notice) when the name is missing.

@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ProductInfo.h"
+#include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/widgets/CommandGuard.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,13 +150,21 @@ void TF_Login::setAdminValue() {
     m_connectError.clear();
     comAdmin->clear();
     if (comZt->currentIndex() >= 0) {
-        try {
-            connectDatabase(getComboKey(*comZt, comZt->currentIndex()));
-            m_connected = true;
-        } catch (const DbError& e) {
-            // The operators of a set whose database cannot be opened are not offered; OK
-            // tells why.
-            m_connectError = e.message();
+        const QString key = getComboKey(*comZt, comZt->currentIndex());
+        // A set on a database server may want its password, asked here and kept in memory
+        // for this run only; a wrong one is asked again.
+        for (bool asked = true; asked;) {
+            asked = false;
+            try {
+                connectDatabase(key);
+                m_connected = true;
+            } catch (const DbError& e) {
+                // The operators of a set whose database cannot be opened are not offered; OK
+                // tells why.
+                m_connectError = e.message();
+                if (e.kind() == DbError::Kind::Login && isServerKey(key))
+                    asked = askServerPassword(serverTarget(key));
+            }
         }
     }
     if (m_connected)
@@ -165,6 +175,19 @@ void TF_Login::setAdminValue() {
     setPwd();
     tpwd->clear();
     tpwd->setFocus();
+}
+
+bool TF_Login::askServerPassword(const ServerTarget& target) {
+    bool ok = false;
+    const QString password = QInputDialog::getText(
+        this, QStringLiteral("数据库服务器密码"),
+        QStringLiteral("%1\n\n请输入数据库用户的密码（只在本次运行中使用，不会保存）：")
+            .arg(serverDescription(target)),
+        QLineEdit::Password, QString(), &ok);
+    if (!ok || password.isEmpty())
+        return false;
+    rememberServerPassword(target, password);
+    return true;
 }
 
 void TF_Login::setPwd() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct ServerTarget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Asks the password of a server set's database user; false when none was given.
+    bool askServerPassword(const ServerTarget& target);
+
     Prompt& m_prompt;
     QString m_loginAccepted;
     QString m_loginLoading = QStringLiteral("0");

@@ -4,12 +4,17 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/Schema.h"
+#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
+#include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -36,8 +41,25 @@ QString errorText(const QSqlError& e) {
 }
 
 // SQLite's primary result code of a failure (SQLITE_BUSY, SQLITE_FULL, ...), 0 when unknown.
+// A server's code is a five-character SQLSTATE; SQLite's codes have at most four digits.
 int primaryCode(const QSqlError& e) {
-    return e.nativeErrorCode().toInt() & 0xff;
+    const QString code = e.nativeErrorCode();
+    return code.size() == 5 ? 0 : code.toInt() & 0xff;
+}
+
+// What the operator is told about a failure the server reported with this SQLSTATE.
+DbError::Kind serverKindOf(const QString& state) {
+    if (state == u"55P03" || state == u"40P01" || state == u"40001" || state == u"57014")
+        return DbError::Kind::Busy; // waited past the time-out, deadlock, conflict
+    if (state == u"25006" || state == u"42501")
+        return DbError::Kind::ReadOnly;
+    if (state.startsWith(QLatin1String("53")) || state == u"58030")
+        return DbError::Kind::DiskFull;
+    if (state.startsWith(QLatin1String("XX")))
+        return DbError::Kind::Corrupt;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return DbError::Kind::Missing;
+    return DbError::Kind::Failed;
 }
 
 const QString kBusyMessage =
@@ -83,7 +105,7 @@ QString messageOf(DbError::Kind kind) {
     case DbError::Kind::NotOurs:
         return QStringLiteral("数据库文件不是本系统的数据库！") + logHint();
     case DbError::Kind::Missing:
-        return QStringLiteral("数据库文件无法打开！") + logHint();
+        return QStringLiteral("数据库文件无法打开或与数据库服务器的连接已断开！") + logHint();
     default:
         return QStringLiteral("数据库操作失败，操作没有完成！") + logHint();
     }
@@ -92,7 +114,8 @@ QString messageOf(DbError::Kind kind) {
 } // namespace
 
 DbError statementError(const QSqlError& error, const QString& sql) {
-    const DbError::Kind kind = kindOf(primaryCode(error));
+    const QString code = error.nativeErrorCode();
+    const DbError::Kind kind = code.size() == 5 ? serverKindOf(code) : kindOf(primaryCode(error));
     const QString detail = errorText(error) + QStringLiteral(" [") + error.nativeErrorCode() +
                            QStringLiteral("]\n") + sql;
     writeErrorLog(detail);
@@ -112,7 +135,8 @@ void setBusyTimeout(int ms) {
     for (const QString& name : QSqlDatabase::connectionNames()) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen())
-            QSqlQuery(db).exec(QStringLiteral("pragma busy_timeout=%1").arg(ms));
+            QSqlQuery(db).exec(onServer(name) ? QStringLiteral("set lock_timeout=%1").arg(ms)
+                                              : QStringLiteral("pragma busy_timeout=%1").arg(ms));
     }
 }
 
@@ -129,7 +153,79 @@ QSqlQuery prepareQuery(const QString& connectionName, const QString& sql,
 
 namespace {
 
+// The statements with values a server connection ran last, prepared once each: every prepare
+// and its release is a round trip to the server, and most statements run many times.
+struct KeptStatements {
+    QHash<QString, QSqlQuery> bySql;
+    QStringList order; // least recently used first
+};
+
+constexpr int kKeptStatements = 300;
+
+QHash<QString, KeptStatements>& keptStatements() {
+    static QHash<QString, KeptStatements> kept;
+    return kept;
+}
+
+QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
+    KeptStatements& kept = keptStatements()[connectionName];
+    auto it = kept.bySql.find(sql);
+    if (it != kept.bySql.end()) {
+        kept.order.removeOne(sql);
+        kept.order.append(sql);
+        it->finish();
+        return *it;
+    }
+    if (kept.order.size() >= kKeptStatements)
+        kept.bySql.remove(kept.order.takeFirst());
+    QSqlQuery q(connection(connectionName));
+    q.setForwardOnly(false);
+    if (!q.prepare(sql))
+        throw statementError(q.lastError(), sql);
+    kept.order.append(sql);
+    return *kept.bySql.insert(sql, q);
+}
+
+// A statement run once on a server. Its plan is kept (keptStatement); a plan made before a
+// table changed its columns is made again.
+QSqlQuery runOnServer(const QString& connectionName, const QString& sql,
+                      const QVariantList& binds) {
+    if (binds.isEmpty()) {
+        // Run as it is: a server prepares only queries and data changes, not DDL or
+        // transaction control.
+        QSqlQuery q(connection(connectionName));
+        q.setForwardOnly(false);
+        if (!q.exec(sql))
+            throw statementError(q.lastError(), sql);
+        // A table made, changed or dropped: the kept plans are made again as they are used.
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|drop|alter)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(sql).hasMatch())
+            keptStatements().remove(connectionName);
+        return q;
+    }
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery& q = keptStatement(connectionName, sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+        if (q.exec())
+            return q;
+        const QSqlError error = q.lastError();
+        // "cached plan must not change result type": the table changed under the plan.
+        if (attempt == 0 && error.nativeErrorCode() == u"0A000" &&
+            !Transaction::active(connectionName)) {
+            KeptStatements& kept = keptStatements()[connectionName];
+            kept.bySql.remove(sql);
+            kept.order.removeOne(sql);
+            continue;
+        }
+        throw statementError(error, sql);
+    }
+}
+
 QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
+    if (onServer(connectionName))
+        return runOnServer(connectionName, sql, binds);
     QSqlQuery q = prepareQuery(connectionName, sql, binds);
     if (!q.exec())
         throw statementError(q.lastError(), sql);
@@ -215,7 +311,7 @@ QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
     auto it = perConnection.find(sql);
     if (it == perConnection.end()) {
         QSqlQuery q(connection(connectionName));
-        q.setForwardOnly(true);
+        setForwardWalk(q);
         if (!q.prepare(sql))
             throw statementError(q.lastError(), sql);
         it = perConnection.insert(sql, q);
@@ -248,18 +344,23 @@ QString likeStarts(const QString& text) {
 }
 
 QString withoutIndex(const QString& column) {
+    if (onServer(kWorkConnection))
+        return column;                // the server's planner weighs the index itself
     return QLatin1Char('+') + column; // SQLite's unary plus hides the column from its indexes
 }
 
+void setForwardWalk(QSqlQuery& query) {
+    // A server connection in row-by-row mode cannot run another statement before the
+    // result is read to its end: there the result is read at once.
+    query.setForwardOnly(!query.driver() || query.driver()->dbmsType() != QSqlDriver::PostgreSQL);
+}
+
 qint64 lastInsertId() {
-    return getScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return getScalar(lastInsertIdSql(dbKind(kWorkConnection))).toLongLong();
 }
 
 bool tableExists(const QString& table, const QString& connectionName) {
-    QSqlQuery q = runQuery(connectionName,
-                           QStringLiteral("select count(*) from sqlite_master where "
-                                          "type='table' and name=? collate nocase"),
-                           {table});
+    QSqlQuery q = runQuery(connectionName, tableExistsSql(dbKind(connectionName)), {table});
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -411,10 +512,11 @@ void closeConnection(const QString& connectionName) {
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
     statementCache().remove(connectionName);
+    keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen()) {
+        if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
             // Lets SQLite gather the statistics its planner lacks for the tables this
             // session searched (the period queries over years of ledger rows pick their date
             // index only with them); sampled, so it costs a fraction of a second on a large
@@ -430,7 +532,7 @@ void closeConnection(const QString& connectionName) {
 }
 
 void checkpointDatabase(const QString& connectionName) {
-    if (QSqlDatabase::database(connectionName, false).isOpen())
+    if (QSqlDatabase::database(connectionName, false).isOpen() && !onServer(connectionName))
         execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
 }
 
@@ -440,8 +542,11 @@ QString g_currentFile;
 
 void connectDatabase(const QString& fileName) {
     g_currentFile.clear();
-    openDatabaseFile(kWorkConnection, databasePath(fileName), true,
-                     {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+    const QStringList required{QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")};
+    if (isServerKey(fileName))
+        openServerDatabase(kWorkConnection, serverTarget(fileName), required);
+    else
+        openDatabaseFile(kWorkConnection, databasePath(fileName), true, required);
     g_currentFile = fileName;
 }
 
@@ -457,6 +562,12 @@ void closeDatabase() {
 void connectCatalog() {
     openDatabaseFile(kCatalogConnection, databasePath(kCatalogDbFile), true,
                      {QStringLiteral("jxc_xtzt")});
+    // A catalogue made by an older version lacks the columns of server sets.
+    const QSqlRecord columns = QSqlDatabase::database(kCatalogConnection).record("jxc_xtzt");
+    for (const ColumnDef& c : catalogTable().columns)
+        if (!columns.contains(c.name))
+            execSqlOn(kCatalogConnection, QStringLiteral("alter table jxc_xtzt add column %1 %2")
+                                              .arg(c.name, columnType(DbKind::File, c.type)));
 }
 
 void disconnectCatalog() {

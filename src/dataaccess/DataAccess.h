@@ -77,6 +77,11 @@ QString likeStarts(const QString& text);
 // keeps most of a table (a scan in the table's own order is then faster than the index).
 QString withoutIndex(const QString& column);
 
+// Makes a query that walks its result row by row read it forward only where the database
+// allows other statements on the connection while the walk goes on (a file); on a server the
+// result is read whole when it runs. Call before prepare.
+void setForwardWalk(QSqlQuery& query);
+
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 
@@ -84,8 +89,9 @@ bool tableExists(const QString& table, const QString& connection = kWorkConnecti
 // Drops the table when it exists; swallows every error.
 void dropTableIfExists(const QString& table);
 
-// (Re)connects the working connection to data/<fileName>. The file must exist and be a
-// database of this system; the error names the file.
+// (Re)connects the working connection to data/<fileName>, or to the server database a
+// server key names (see ServerDatabase.h). The file must exist and be a database of this
+// system; the error names the file.
 void connectDatabase(const QString& fileName);
 // The file name the working connection is on ("jxc.db"), empty when closed.
 QString currentDatabaseFile();

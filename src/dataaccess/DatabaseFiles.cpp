@@ -1,6 +1,7 @@
 #include "dataaccess/DatabaseFiles.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/ServerBackup.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -210,6 +211,8 @@ bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pa
 }
 
 bool copyWorkingDatabase(const QString& targetPath, QString* error) {
+    if (isServerKey(currentDatabaseFile()))
+        return dumpServerDatabase(serverTarget(currentDatabaseFile()), targetPath, error);
     sqlite3* work = workingHandle();
     if (!work)
         return fail(error, QStringLiteral("数据库未打开"));
@@ -217,6 +220,12 @@ bool copyWorkingDatabase(const QString& targetPath, QString* error) {
         return fail(error, QStringLiteral("文件夹不存在"));
     const QString why = writeNewDatabase(work, targetPath);
     return why.isEmpty() || fail(error, why);
+}
+
+bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath, QString* error) {
+    if (isServerKey(dbFile))
+        return dumpServerDatabase(serverTarget(dbFile), targetPath, error);
+    return copyDatabaseFile(databasePath(dbFile), targetPath, error);
 }
 
 bool restoreDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {

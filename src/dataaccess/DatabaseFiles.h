@@ -25,8 +25,13 @@ bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pa
                     QString* error = nullptr);
 
 // The same from the working connection's database, read as one consistent state while other
-// connections write.
+// connections write (on a server set, a dump of the server's own format).
 bool copyWorkingDatabase(const QString& targetPath, QString* error = nullptr);
+
+// The same for the set whose database is dbFile (a file name in data/, or a server key): a
+// server set is dumped with the server's own tool (see ServerBackup.h).
+bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath,
+                            QString* error = nullptr);
 
 // The page size of a database file; 0 when it cannot be read.
 int databasePageSize(const QString& path);

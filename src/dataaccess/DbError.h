@@ -15,7 +15,8 @@ public:
         DiskFull, // the disk is full or the device failed while reading or writing
         NotOurs,  // not a database, or not one of this system
         Corrupt,  // a database of ours that is damaged
-        Missing,  // the file is not there
+        Missing,  // the file is not there, or the database server cannot be reached
+        Login,    // the database server wants a password it was not given, or refused it
         Failed,   // any other failure of a statement
     };
 

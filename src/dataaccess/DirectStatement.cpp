@@ -2,10 +2,13 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/PendingRowValues.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <memory>
 #include <sqlite3.h>
 
@@ -16,6 +19,11 @@ using Statements = QHash<QString, std::shared_ptr<DirectStatement>>;
 QHash<QString, Statements>& cache() {
     static QHash<QString, Statements> statements;
     return statements;
+}
+
+bool isServer(const QString& connection) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    return db.isOpen() && db.driverName() == QLatin1String("QPSQL");
 }
 
 sqlite3* handleOf(const QString& connection) {
@@ -33,11 +41,55 @@ DirectStatement& DirectStatement::cached(const QString& sql) {
     auto it = statements.find(sql);
     if (it == statements.end())
         it = statements.insert(sql, std::shared_ptr<DirectStatement>(
-                                        new DirectStatement(handleOf(kWorkConnection), sql)));
+                                        isServer(kWorkConnection)
+                                            ? new DirectStatement(sql)
+                                            : new DirectStatement(handleOf(kWorkConnection), sql)));
     DirectStatement& s = **it;
-    sqlite3_reset(s.m_stmt);
-    sqlite3_clear_bindings(s.m_stmt);
+    s.reset();
     return s;
+}
+
+void DirectStatement::reset() {
+    if (m_query) {
+        m_query->finish();
+        m_values = QVariantList(m_values.size());
+        m_ran = false;
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+DirectStatement::DirectStatement(const QString& given) : m_sql(given) {
+    const QString sql = pendingUpdateOnServer(given);
+    // ?N becomes a plain ? that takes parameter N; quoted text is left alone.
+    QString text;
+    int next = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u'?') {
+            text.append(c);
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < sql.size() && sql.at(j).isDigit())
+            ++j;
+        const int index = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() - 1 : next++;
+        m_placeholders.append(index);
+        m_values.resize(std::max<qsizetype>(m_values.size(), index + 1));
+        text.append(u'?');
+        i = j - 1;
+    }
+    m_readsPending = given.contains(QLatin1String("pending_value("));
+    if (m_readsPending)
+        ensurePendingTable();
+    m_query = std::make_unique<QSqlQuery>(QSqlDatabase::database(kWorkConnection, false));
+    m_query->setForwardOnly(false);
+    if (!m_query->prepare(text))
+        fail();
 }
 
 DirectStatement::DirectStatement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
@@ -48,40 +100,87 @@ DirectStatement::DirectStatement(sqlite3* db, const QString& sql) : m_db(db), m_
 }
 
 DirectStatement::~DirectStatement() {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
 }
 
 void DirectStatement::fail() const {
+    if (m_query)
+        throw statementError(m_query->lastError(), m_sql);
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral("\n") + m_sql);
 }
 
+void DirectStatement::execServer() {
+    if (m_readsPending)
+        stagePendingValues();
+    for (int i = 0; i < m_placeholders.size(); ++i)
+        m_query->bindValue(i, m_values.at(m_placeholders.at(i)));
+    if (!m_query->exec())
+        fail();
+}
+
+bool DirectStatement::serverNext() {
+    if (!m_ran) {
+        execServer();
+        m_ran = true;
+    }
+    if (m_query->next())
+        return true;
+    m_query->finish();
+    m_ran = false;
+    return false;
+}
+
 DirectStatement& DirectStatement::bind(int index, double value) {
+    if (m_query) {
+        m_values[index] = value;
+        return *this;
+    }
     sqlite3_bind_double(m_stmt, index + 1, value);
     return *this;
 }
 
 DirectStatement& DirectStatement::bind(int index, qint64 value) {
+    if (m_query) {
+        m_values[index] = value;
+        return *this;
+    }
     sqlite3_bind_int64(m_stmt, index + 1, value);
     return *this;
 }
 
 DirectStatement& DirectStatement::bind(int index, const QString& value) {
+    if (m_query) {
+        // Text, never null, as SQLite binds it (an empty text stays an empty text).
+        m_values[index] = value.isNull() ? QStringLiteral("") : value;
+        return *this;
+    }
     const QByteArray utf8 = value.toUtf8();
     sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     return *this;
 }
 
 DirectStatement& DirectStatement::bindText(int index, QByteArrayView utf8) {
+    if (m_query) {
+        m_values[index] = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+        return *this;
+    }
     sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     return *this;
 }
 
 DirectStatement& DirectStatement::bindNull(int index) {
+    if (m_query) {
+        m_values[index] = QVariant();
+        return *this;
+    }
     sqlite3_bind_null(m_stmt, index + 1);
     return *this;
 }
 
 bool DirectStatement::next() {
+    if (m_query)
+        return serverNext();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -92,38 +191,67 @@ bool DirectStatement::next() {
 }
 
 void DirectStatement::finish() {
+    if (m_query) {
+        m_query->finish();
+        m_ran = false;
+        return;
+    }
     sqlite3_reset(m_stmt);
 }
 
 int DirectStatement::run() {
+    if (m_query) {
+        execServer();
+        const int changed = m_query->numRowsAffected();
+        m_query->finish();
+        m_ran = false;
+        return changed;
+    }
     while (next()) {
     }
     return sqlite3_changes(m_db);
 }
 
 bool DirectStatement::isNull(int column) const {
+    if (m_query)
+        return m_query->isNull(column);
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 double DirectStatement::real(int column) const {
+    if (m_query)
+        return m_query->value(column).toDouble();
     return sqlite3_column_double(m_stmt, column);
 }
 
 qint64 DirectStatement::integer(int column) const {
+    if (m_query)
+        return m_query->value(column).toLongLong();
     return sqlite3_column_int64(m_stmt, column);
 }
 
 QString DirectStatement::text(int column) const {
+    if (m_query)
+        return m_query->value(column).toString();
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, column));
 }
 
 QByteArrayView DirectStatement::utf8(int column) const {
+    if (m_query) {
+        if (m_bytes.size() <= column)
+            m_bytes.resize(column + 1);
+        m_bytes[column] = m_query->value(column).toString().toUtf8();
+        return m_bytes.at(column);
+    }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, column));
 }
 
 bool DirectStatement::textIs(int column, const char* ascii) const {
+    if (m_query)
+        return m_query->value(column).toString().compare(QLatin1String(ascii),
+                                                         Qt::CaseInsensitive) == 0;
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return value && sqlite3_stricmp(value, ascii) == 0;
 }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QVariantList>
+#include <memory>
 
+class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
 // A statement run straight on the SQLite handle of the working connection, for the ledger
 // walks that read and write many rows: numbers go in and come out as numbers, with no
-// QVariant in between. Prepared once per connection and finalized when the connection
-// closes (closeConnection). Columns and parameters count from 0, as QSqlQuery's do. It joins
-// whatever transaction the connection has open; failures raise DbError.
+// QVariant in between. On a server set the same statement runs through a prepared QSqlQuery
+// (its result read whole when it runs, so that other statements may run during the walk). Prepared
+// once per connection and finalized when the connection closes (closeConnection). Columns and
+// parameters count from 0, as QSqlQuery's do. It joins whatever transaction the connection has
+// open; failures raise DbError.
 class DirectStatement {
 public:
     // The statement for `sql` on the working connection, reset and with its values cleared.
@@ -46,11 +52,23 @@ public:
 
 private:
     DirectStatement(sqlite3* db, const QString& sql);
+    explicit DirectStatement(const QString& sql); // on a server
     [[noreturn]] void fail() const;
+    void reset();
+    void execServer();
+    bool serverNext();
 
-    sqlite3* m_db;
+    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    // On a server: the prepared query, the parameter each placeholder takes (?N numbers them
+    // from 1, a plain ? takes the next), and the values bound.
+    std::unique_ptr<QSqlQuery> m_query;
+    QList<int> m_placeholders;
+    QVariantList m_values;
+    bool m_ran = false;
+    bool m_readsPending = false;       // reads pending_value(): staged first
+    mutable QList<QByteArray> m_bytes; // the texts utf8() handed out, by column
 };
 
 // Finalizes the connection's direct statements; closeConnection calls it before closing.

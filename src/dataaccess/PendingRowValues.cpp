@@ -2,8 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
 #include <sqlite3.h>
@@ -35,6 +37,12 @@ const PendingRowValues::Values* valuesOf(qint64 id) {
         last = {id, it != values.cend() ? &*it : nullptr, true};
     }
     return last.values;
+}
+
+// Whether the server's copy of the values is behind the batch.
+bool& stagedBehind() {
+    static bool behind = true;
+    return behind;
 }
 
 bool& batchActive() {
@@ -77,30 +85,93 @@ PendingRowValues::PendingRowValues() {
 PendingRowValues::~PendingRowValues() {
     pending().clear();
     lastAsked() = {};
+    stagedBehind() = true;
     batchActive() = false;
 }
 
 void PendingRowValues::set(qint64 id, const Values& values) {
     pending().insert(id, values);
     lastAsked() = {};
+    stagedBehind() = true;
 }
 
 void PendingRowValues::clear() {
     pending().clear();
     lastAsked() = {};
+    stagedBehind() = true;
 }
 
 bool PendingRowValues::isEmpty() const {
     return pending().isEmpty();
 }
 
+void ensurePendingTable() {
+    execSql(QStringLiteral("create temporary table if not exists jxc_pending "
+                           "(pid bigint primary key, v double precision[])"));
+}
+
+void stagePendingValues() {
+    if (!onServer(kWorkConnection) || !stagedBehind())
+        return;
+    ensurePendingTable();
+    execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
+    constexpr int kBatch = 100;
+    QStringList values;
+    for (int i = 0; i < PendingRowValues::kMaxColumns; ++i)
+        values << QStringLiteral("cast(? as double precision)");
+    const QString row = QStringLiteral("(?,array[%1])").arg(values.join(QLatin1Char(',')));
+    QVariantList binds;
+    int rows = 0;
+    const auto flush = [&] {
+        if (rows == 0)
+            return;
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << row;
+        execSql(QStringLiteral("insert into pg_temp.jxc_pending values ") +
+                    tuples.join(QLatin1Char(',')),
+                binds);
+        binds.clear();
+        rows = 0;
+    };
+    const auto& all = pending();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        binds << it.key();
+        for (double v : *it)
+            binds << (std::isnan(v) ? QVariant() : QVariant(v)); // NaN reads as null
+        if (++rows == kBatch)
+            flush();
+    }
+    flush();
+    stagedBehind() = false;
+}
+
+QString pendingUpdateOnServer(const QString& sql) {
+    // update T set C=pending_value(id,k),... where R and pending_value(id,-1)=1
+    static const QRegularExpression shape(
+        QStringLiteral("^update (\\w+) set (.*) where (.*) and pending_value\\(id,-1\\)=1$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    static const QRegularExpression value(QStringLiteral("pending_value\\(id,(\\d+)\\)"));
+    QString assignments = m.captured(2);
+    QRegularExpressionMatch v;
+    while ((v = value.match(assignments)).hasMatch())
+        assignments.replace(v.capturedStart(), v.capturedLength(),
+                            QStringLiteral("p.v[%1]").arg(v.captured(1).toInt() + 1));
+    return QStringLiteral("update %1 set %2 from pg_temp.jxc_pending p where p.pid=%1.id and %3")
+        .arg(m.captured(1), assignments, m.captured(3));
+}
+
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,
                              const QVariantList& binds) {
     if (isEmpty())
         return;
-    QSqlQuery& q =
-        cachedQuery(QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
-                        .arg(table, assignments, range));
+    stagePendingValues();
+    const QString sql = QStringLiteral("update %1 set %2 where %3 and pending_value(id,-1)=1")
+                            .arg(table, assignments, range);
+    QSqlQuery& q = cachedQuery(onServer(kWorkConnection) ? pendingUpdateOnServer(sql) : sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     execCached(q);

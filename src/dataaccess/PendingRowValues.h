@@ -28,3 +28,16 @@ public:
     void write(const QString& table, const QString& assignments, const QString& range,
                const QVariantList& binds);
 };
+
+// On a server the statements read pending_value() from a temporary table of the session:
+// fills it with the active batch's values when they changed since it was filled last. A
+// statement that reads pending_value() runs this first (write(), and DirectStatement).
+void stagePendingValues();
+// Makes the session's temporary table of staged values on a server when it lacks it (before a
+// statement that reads it is prepared).
+void ensurePendingTable();
+
+// On a server, an update of the shape write() runs ("update T set C=pending_value(id,k),...
+// where R and pending_value(id,-1)=1") as a join with the staged values, which the server
+// runs as one pass; any other statement is answered as it is.
+QString pendingUpdateOnServer(const QString& sql);

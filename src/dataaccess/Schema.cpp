@@ -2,6 +2,8 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 
 #include <QHash>
@@ -30,19 +32,11 @@ TableDef table(const QString& name, const QString& creator, const QString& colum
 }
 
 QString sqliteType(const QString& declaredType) {
-    const QString t = declaredType.toLower();
-    if (t == QLatin1String("counter"))
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("nvarchar")) ||
-        t == QLatin1String("text"))
-        return QStringLiteral("TEXT COLLATE NOCASE");
-    if (t == QLatin1String("bit"))
-        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-    if (t == QLatin1String("int"))
-        return QStringLiteral("INTEGER");
-    if (t.startsWith(QLatin1String("numeric")))
-        return QStringLiteral("REAL");
-    throw DbError(QStringLiteral("未知的列类型：%1").arg(declaredType));
+    return columnType(DbKind::File, declaredType);
+}
+
+QString workingColumnType(const QString& declaredType) {
+    return columnType(dbKind(kWorkConnection), declaredType);
 }
 
 QStringList missingSchemaParts(const QString& connection) {
@@ -135,7 +129,8 @@ const TableDef& catalogTable() {
         zt_forbid bit
         zt_note nvarchar (32)
         zt_dbname varchar (64)
-        zt_dbpwd varchar (32))"));
+        zt_dbpwd varchar (32)
+        zt_dbkind varchar (16))"));
     return def;
 }
 
@@ -143,6 +138,19 @@ namespace {
 
 QString quotedName(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The create statement of a table on a server: a clustered table is a plain one there, its
+// key an index of its own, its key columns never null (see createTable).
+QString createServerSql(const TableDef& def, const QString& tableName) {
+    QStringList cols{QStringLiteral("\"id\" ") +
+                     columnType(DbKind::Server, QStringLiteral("Counter"))};
+    for (const ColumnDef& c : def.columns)
+        cols.append(
+            quotedName(c.name) + QLatin1Char(' ') + columnType(DbKind::Server, c.type) +
+            (def.clusterKey.contains(c.name) ? QStringLiteral(" not null default ''") : QString()));
+    return QStringLiteral("create table %1 (%2)")
+        .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
 }
 
 // The create statement of `def` under tableName; a clustered table's ids come from the counter
@@ -202,10 +210,29 @@ void createCounter(const QString& name, qint64 lastId) {
                 .arg(name));
 }
 
+// A clustered table's key on a server: an index in key order, and a trigger that writes an
+// empty text for a null key column, as the file's key columns do.
+void createServerKey(const TableDef& def, const QString& name) {
+    execSql(QStringLiteral("create index %1 on %2 (%3,\"id\")")
+                .arg(quotedName(QStringLiteral("ix_%1_key").arg(name)), quotedName(name),
+                     def.clusterKey.join(QLatin1Char(','))));
+    QString body;
+    for (const QString& k : def.clusterKey)
+        body += QStringLiteral("new.%1 := coalesce(new.%1, ''); ").arg(k);
+    execSql(QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin %2return new; end $$")
+                .arg(quotedName(QStringLiteral("jxc_keys_%1").arg(name)), body));
+    execSql(QStringLiteral("create trigger %1 before insert or update on %2 for each row "
+                           "execute function %3()")
+                .arg(quotedName(QStringLiteral("tr_%1_keys").arg(name)), quotedName(name),
+                     quotedName(QStringLiteral("jxc_keys_%1").arg(name))));
+}
+
 } // namespace
 
-QString createTableSql(const TableDef& def, const QString& tableName) {
-    return createSql(def, tableName, tableName);
+QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind) {
+    return kind == DbKind::Server ? createServerSql(def, tableName)
+                                  : createSql(def, tableName, tableName);
 }
 
 void createMissingIndexes() {
@@ -217,10 +244,15 @@ void createMissingIndexes() {
 void createTable(const TableDef& def, const QString& suffix) {
     const QString name = def.name + suffix;
     dropTableIfExists(name);
-    execSql(createTableSql(def, name));
+    const bool server = onServer(kWorkConnection);
+    execSql(createTableSql(def, name, server ? DbKind::Server : DbKind::File));
     createIndexes(def, name, false);
-    if (!def.clusterKey.isEmpty())
-        createCounter(name, 0);
+    if (!def.clusterKey.isEmpty()) {
+        if (server)
+            createServerKey(def, name);
+        else
+            createCounter(name, 0);
+    }
     for (const QString& seed : def.seeds)
         execSql(seed);
     if (def.dynamicSeed)
@@ -228,6 +260,8 @@ void createTable(const TableDef& def, const QString& suffix) {
 }
 
 bool storedAsDefined(const TableDef& def) {
+    if (onServer(kWorkConnection))
+        return tableExists(def.name); // a server keeps no other layout of a table
     const QString sql = getScalar(
         QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {def.name});
     if (sql.isEmpty())
@@ -287,6 +321,8 @@ void runCreator(const QString& creator) {
 
 void createAllTables() {
     Transaction tx;
+    if (onServer(kWorkConnection))
+        createServerFunctions(kWorkConnection);
     for (const TableDef& d : accountSetTables())
         createTable(d);
     tx.commit();

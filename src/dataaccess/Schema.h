@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/SqlDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,8 @@ TableDef table(const QString& name, const QString& creator, const QString& colum
 
 // The SQLite declaration of a column type.
 QString sqliteType(const QString& declaredType);
+// The declaration of a column type in the working connection's database.
+QString workingColumnType(const QString& declaredType);
 
 // Every table of an account set, in creation order.
 const QList<TableDef>& accountSetTables();
@@ -50,8 +54,8 @@ const TableDef& catalogTable();
 // "jxc_xtcs.cs_jhzk" for a missing column. Empty when it holds every table and column.
 QStringList missingSchemaParts(const QString& connection);
 
-// The create statement of a table under the given name.
-QString createTableSql(const TableDef& def, const QString& tableName);
+// The create statement of a table under the given name, for a database of that kind.
+QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind = DbKind::File);
 // Whether the table is stored as its definition says (a clustered table keeps no rowid).
 bool storedAsDefined(const TableDef& def);
 // Puts a table into its definition's layout: its rows, ids included, copied in key order into

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/SqlDialect.h"
 
 #include <QHash>
 
@@ -31,7 +32,18 @@ void rollback(const QString& connection) {
 Transaction::Transaction(const QString& connection) : m_connection(connection) {
     State& s = states()[connection];
     if (s.depth == 0) {
-        execSqlOn(connection, QStringLiteral("begin immediate"));
+        const DbKind kind = dbKind(connection);
+        if (kind == DbKind::Server) {
+            // One round trip: the transaction and the set's write lock at once.
+            try {
+                execSqlOn(connection, beginSql(kind) + QLatin1Char(';') + writeLockSql());
+            } catch (const DbError&) {
+                rollback(connection);
+                throw;
+            }
+        } else {
+            execSqlOn(connection, beginSql(kind));
+        }
         s.doomed = false;
     }
     ++s.depth;

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/TextUtils.h"
@@ -71,10 +72,10 @@ QString nextSnOn(const QString& connection, const QString& table, const QString&
         return next;
     // The largest text is not the largest number ("99" beside "100"): continue after the
     // largest number, which no stored text can equal.
+    const DbKind kind = dbKind(connection);
     const QString numericMax =
-        scalar(connection, QStringLiteral("select max(cast(%1 as integer)) from %2 where "
-                                          "%1<>'' and %1 not glob '*[^0-9]*'")
-                               .arg(column, table));
+        scalar(connection, QStringLiteral("select max(%1) from %2 where %3")
+                               .arg(castToInteger(kind, column), table, onlyDigits(kind, column)));
     return QString::number(numericMax.toLongLong() + 1);
 }
 
@@ -99,18 +100,22 @@ QString newDocNoForDate(const QString& table, const QString& column, const QStri
         throw DbError(QStringLiteral("“%1”不是有效的日期").arg(date));
     const QString base = prefix + day.toString(QStringLiteral("yyMMdd"));
 
+    // The numbers that begin with the base, as a range of the column's index: every text from
+    // the base up to the base with its last character the next one.
+    const QString after = base.left(base.size() - 1) + QChar(base.back().unicode() + 1);
     QString max = scalar(connection,
-                         QStringLiteral("select max(%1) as sn from %2 where %1 like ?")
+                         QStringLiteral("select max(%1) as sn from %2 where %1>=? and %1<?")
                              .arg(identifier(column), identifier(table)),
-                         {base + QLatin1Char('%')});
+                         {base, after});
     static const QStringList kAccountPrefixes = {QStringLiteral("YF"), QStringLiteral("FK"),
                                                  QStringLiteral("YS"), QStringLiteral("SK")};
     if (kAccountPrefixes.contains(prefix)) {
         // Receivable and payable numbers are unique over the registrations and the ledger.
         const QString registered =
             scalar(connection,
-                   QStringLiteral("select max(gl_djh) as sn from jxc_ysyfk_dj where gl_djh like ?"),
-                   {base + QLatin1Char('%')});
+                   QStringLiteral("select max(gl_djh) as sn from jxc_ysyfk_dj where gl_djh>=? and "
+                                  "gl_djh<?"),
+                   {base, after});
         if (!registered.isEmpty() && QString::compare(max, registered) < 0)
             max = registered;
     }

@@ -62,7 +62,7 @@ QSqlQuery& PreparedStatements::execute(const QString& sql, const QVariantList& b
     auto it = m_queries.find(sql);
     if (it == m_queries.end()) {
         it = m_queries.insert(sql, prepareQuery(kWorkConnection, sql));
-        it->setForwardOnly(true);
+        setForwardWalk(*it);
     }
     for (int i = 0; i < binds.size(); ++i)
         it->bindValue(i, binds.at(i));

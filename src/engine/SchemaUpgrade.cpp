@@ -17,7 +17,7 @@ bool hasColumn(const QString& table, const QString& column) {
 void addColumn(const QString& table, const QString& column, const QString& type) {
     if (!hasColumn(table, column))
         execSql(QStringLiteral("alter table \"%1\" add column \"%2\" %3")
-                    .arg(table, column, sqliteType(type)));
+                    .arg(table, column, workingColumnType(type)));
 }
 
 void addColumns(const QString& table, const QString& type, const QStringList& columns) {

@@ -28,7 +28,7 @@ protected:
         QVariantList binds;
         const QString sql = ledgerDetailSql(receivableReport(), filter, binds);
         return joinRows(QStringLiteral("select k_ghskh,k_rq,k_djtxt,k_qcje,k_yfje,k_sfje,k_ljje,"
-                                       "dsort from (%1)")
+                                       "dsort from (%1) as q")
                             .arg(sql),
                         binds);
     }
@@ -36,7 +36,8 @@ protected:
         QVariantList binds;
         const QString sql = ledgerSummarySql(receivableReport(), filter, binds);
         return joinRows(
-            QStringLiteral("select k_ghskh,kh_name,qcje,yfje,sfje,wfje from (%1)").arg(sql), binds);
+            QStringLiteral("select k_ghskh,kh_name,qcje,yfje,sfje,wfje from (%1) as q").arg(sql),
+            binds);
     }
 
     LedgerFilter filter;

@@ -199,7 +199,8 @@ TEST_F(RegistrationLogicTest, ListStatementFilters) {
     const auto list = [](const RegistrationFilter& f) {
         QVariantList binds;
         const QString sql = registrationListSql(receivableKind(), f, binds);
-        return joinRows(QStringLiteral("select k_yfje,kh_name,u_name from (%1)").arg(sql), binds);
+        return joinRows(QStringLiteral("select k_yfje,kh_name,u_name from (%1) as q").arg(sql),
+                        binds);
     };
     RegistrationFilter f;
     f.from = QStringLiteral("2024-03-01");

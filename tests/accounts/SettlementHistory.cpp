@@ -260,7 +260,7 @@ QStringList SettlementHistoryTest::books() {
     out << joinRows(QStringLiteral(
         "select g_sn,ck_sn,gl_kc,gl_pjjj,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_pjjj,gl_kczje,"
         "row_number() over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn from "
-        "jxc_goodslist) where rn=1 order by g_sn,ck_sn"));
+        "jxc_goodslist) lastrows where rn=1 order by g_sn,ck_sn"));
     out << joinRows(QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl from jxc_kcsp order by "
                                    "g_sn,ck_sn"));
     out << joinRows(QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods order by g_sn"));

@@ -5,14 +5,18 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+
+#include "platform/Numeric.h"
 
 #include <QFile>
+#include <QSqlRecord>
 
 using DataAccessTest = AccountSetTest;
 
 TEST_F(DataAccessTest, GetScalarReadsFirstFieldOfFirstRowOrEmpty) {
-    execSql("create table t (id integer primary key, a text, b real)");
-    execSql("insert into t (a,b) values (?,?),(?,?)", {"x", 1.5, QVariant(), 2.0});
+    execSql("create table t (id integer, a text, b real)");
+    execSql("insert into t (id,a,b) values (1,?,?),(2,?,?)", {"x", 1.5, QVariant(), 2.0});
     EXPECT_EQ(getScalar("select a from t where id=99"), "");         // no row
     EXPECT_EQ(getScalar("select a from t where id=2"), "");          // null
     EXPECT_EQ(getScalar("select a from t order by id"), "x");        // several rows
@@ -100,6 +104,7 @@ TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
 // in memory by the file layer until it must reach the file; here several megabytes, so part of
 // it was written out and part not), and the transaction goes on.
 TEST_F(DataAccessTest, StatementFailingHalfwayInATransactionIsUndoneAlone) {
+    SKIP_ON_TEST_SERVER(); // SQLite's statement journal
     execSql("create table t (a integer primary key, b text, u int unique)");
     execSql("with recursive r(i) as (select 1 union all select i+1 from r where i<6000) "
             "insert into t select i, printf('%.*c', 400, 'x'), i from r");
@@ -132,7 +137,7 @@ TEST_F(DataAccessTest, DirectStatementsJoinTheTransactionAndFollowTheConnection)
     EXPECT_THROW(DirectStatement::cached("select nothing from nowhere"), DbError);
 
     closeDatabase();
-    connectDatabase(kBuiltInDbFile);
+    connectDatabase(dbFileName);
     execSql("insert into t values (2, 'y')");
     DirectStatement& q = DirectStatement::cached("select a,b from t where b=?");
     q.bind(0, QStringLiteral("y"));
@@ -147,6 +152,26 @@ TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {
     EXPECT_EQ(getScalar("select isnumeric(null)"), "0");
     EXPECT_EQ(getScalar("select jround(2.675, 2)"), "2.68");
     EXPECT_EQ(getScalar("select jround(1.005, 2)"), "1.01");
+    EXPECT_EQ(getScalar("select round(2.675, 2)"), "2.68");
+}
+
+// Both databases round as the program does, to the same bits: halves and negative halves at
+// every decimals the settings offer, values a hair below a half, and the values binary
+// floating point holds just below what they print as.
+TEST_F(DataAccessTest, RoundingInSqlIsTheProgramsRounding) {
+    const double values[] = {
+        0.5,    1.5,     2.5,        -0.5,   -1.5,   -2.5,      0.125,       -0.125,
+        0.135,  -0.135,  2.675,      -2.675, 1.005,  -1.005,    0.285,       -0.285,
+        1.0049, -1.0049, 0.0045,     1e-10,  -1e-10, 0,         1234567.895, -1234567.895,
+        99.995, -99.995, 0.49999999, 8.345,  -8.345, 4.4449999, 5.0000005};
+    for (const double v : values)
+        for (int d = 0; d <= 6; ++d) {
+            const QString got = getScalar("select jround(?,?)", {v, d});
+            EXPECT_EQ(got, variantText(roundTo(v, d))) << v << " at " << d;
+            // The stored double, not only its text.
+            const auto row = selectRecords("select jround(?,?)", {v, d});
+            EXPECT_EQ(row.first().value(0).toDouble(), roundTo(v, d)) << v << " at " << d;
+        }
 }
 
 // The application handler: an error naming the built-in set ends the program, as "format
@@ -180,6 +205,7 @@ TEST(ApplicationErrorHandler, BuiltInDatabaseErrorsEndTheProgramInTheirOwnWords)
 }
 
 TEST_F(DataAccessTest, ConnectingNamesTheFileAndRefusesForeignFiles) {
+    SKIP_ON_TEST_SERVER();
     try {
         connectDatabase("jxc_100002.db");
         FAIL();

@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
@@ -22,6 +23,18 @@ struct ColumnInfo {
 
 QList<ColumnInfo> columnsOf(const QString& table, const QString& connection = kWorkConnection) {
     QList<ColumnInfo> out;
+    if (onServer(connection)) {
+        // The server's own names of the types (citext, float8, int8, int4).
+        for (const auto& r :
+             selectRecords(QStringLiteral("select column_name,udt_name,is_nullable,column_default,"
+                                          "is_identity from information_schema.columns where "
+                                          "table_schema=current_schema() and table_name=? order by "
+                                          "ordinal_position"),
+                           {table}, connection))
+            out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString() == "NO",
+                        r.value(3).toString().section("::", 0, 0), r.value(4).toString() == "YES"});
+        return out;
+    }
     for (const auto& r :
          selectRecords(QStringLiteral("pragma table_info(\"%1\")").arg(table), {}, connection))
         out.append({r.value("name").toString(), r.value("type").toString(),
@@ -31,8 +44,19 @@ QList<ColumnInfo> columnsOf(const QString& table, const QString& connection = kW
 }
 
 QStringList tablesInDatabase() {
-    return columnTexts("select name from sqlite_master where type='table' and name like 'jxc%' "
-                       "order by name");
+    return databaseTables(QStringLiteral("jxc"));
+}
+
+// What the database reports as the type of a column of the registry's type.
+QString reportedType(const QString& declared) {
+    if (!onServer(kWorkConnection))
+        return sqliteType(declared);
+    const QString t = columnType(DbKind::Server, declared);
+    if (t.startsWith("citext"))
+        return "citext";
+    if (t.startsWith("double"))
+        return "float8";
+    return t.startsWith("bigint") ? "int8" : "int4";
 }
 
 // Seed rows of a new account set, by table; every other table starts empty.
@@ -70,7 +94,7 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
             const ColumnInfo& got = cols.at(i + 1);
             const QString where = d.name + "." + want.name;
             EXPECT_EQ(got.name, want.name) << where.toStdString();
-            const QString sqlType = sqliteType(want.type);
+            const QString sqlType = reportedType(want.type);
             EXPECT_TRUE(sqlType.startsWith(got.type)) << where.toStdString();
             const bool isBit = want.type == "bit";
             const bool isKey = d.clusterKey.contains(want.name);
@@ -98,6 +122,7 @@ TEST_F(SchemaTest, NewAccountSetHoldsExactlyTheSeedRows) {
 // The stock ledger is kept in goods, warehouse and date order without a rowid; its ids still
 // count as a rowid table's counter does.
 TEST_F(SchemaTest, LedgerIdsCountOnAsARowidTablesCounter) {
+    SKIP_ON_TEST_SERVER();
     const QString insert = "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_djh) values (?,?,?,?)";
     execSql(insert, {"G2", "100001", "2024-03-01", "A"});
     EXPECT_EQ(lastInsertId(), 1);

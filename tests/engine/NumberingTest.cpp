@@ -5,6 +5,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include <QDate>
 #include <QSet>
@@ -212,7 +213,7 @@ QString takeReceiptNo(const QString& connection, const QString& who) {
 } // namespace
 
 TEST_F(NumberingTest, TwoConnectionsTakingNumbersInTurn) {
-    openDatabaseFile(kSecond, databasePath(kBuiltInDbFile), true);
+    openSameDatabase(kSecond);
     QStringList numbers;
     for (int i = 0; i < 5; ++i) {
         numbers << takeReceiptNo(kWorkConnection, u("甲"));
@@ -225,12 +226,11 @@ TEST_F(NumberingTest, TwoConnectionsTakingNumbersInTurn) {
 }
 
 TEST_F(NumberingTest, TwoProgramsTakingNumbersAtOnce) {
-    const QString path = databasePath(kBuiltInDbFile);
     const QStringList names = {u("taker1"), u("taker2")};
     // The transaction guard keeps its state per connection name; make the entries here,
     // so the two threads only touch their own.
     for (const QString& name : names) {
-        openDatabaseFile(name, path, true);
+        openSameDatabase(name);
         Transaction(name).commit();
         closeConnection(name);
     }
@@ -239,7 +239,7 @@ TEST_F(NumberingTest, TwoProgramsTakingNumbersAtOnce) {
     auto program = [&](int index) {
         const QString name = names.at(index);
         try {
-            openDatabaseFile(name, path, true);
+            openSameDatabase(name);
             for (int i = 0; i < perProgram; ++i)
                 takeReceiptNo(name, name);
         } catch (const DbError& e) {

@@ -92,8 +92,8 @@ protected:
         return columnTexts(
             QStringLiteral("select l.gl_kdrq||' '||l.gl_flag||' '||l.gl_sl||' | '||l.gl_sqsl||' '||"
                            "l.gl_sqje||' '||l.gl_pjjj||' '||l.gl_kc||' '||l.gl_kczje||' | '||"
-                           "coalesce(l.gl_cbj,'')||' '||coalesce(l.gl_zcb,'')||' '||"
-                           "coalesce(l.gl_lr,'')||' | '||coalesce(s.ls_cbj||' '||s.ls_zcb,"
+                           "coalesce(''||l.gl_cbj,'')||' '||coalesce(''||l.gl_zcb,'')||' '||"
+                           "coalesce(''||l.gl_lr,'')||' | '||coalesce(s.ls_cbj||' '||s.ls_zcb,"
                            "r.th_cbj||' '||r.th_zcb,'') from jxc_goodslist l "
                            "left join jxc_lsxssp s on l.gl_flag='xs' and s.gl_djh=l.gl_djh and "
                            "s.g_sn=l.g_sn left join jxc_xsthsp r on l.gl_flag='xt' and "

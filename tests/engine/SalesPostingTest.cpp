@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/SalesPosting.h"
 #include "engine/Unposting.h"
+#include "support/DatabaseInspection.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,6 @@ TEST_F(SalesPostingTest, FailureHalfwayLeavesNoTrace) {
     struct Case {
         QString type, trigger;
     };
-    const QString raise = QStringLiteral(" begin select raise(abort,'injected'); end");
     const QList<Case> cases{
         {"XS", "before update on jxc_khxx"},
         {"XS", "before insert on jxc_goodslist when (select count(*) from jxc_goodslist where "
@@ -219,9 +219,9 @@ TEST_F(SalesPostingTest, FailureHalfwayLeavesNoTrace) {
         const QString docNo =
             isSale ? QStringLiteral("XS24010510001") : QStringLiteral("CJ24010510001");
         const QStringList before = dumpPostingTables(header, docNo);
-        execSql(QStringLiteral("create trigger injected ") + c.trigger + raise);
+        createFailingTrigger(QStringLiteral("injected"), c.trigger, QStringLiteral("injected"));
         EXPECT_THROW(auditDocument(c.type, isSale ? sale : receipt), DbError);
-        execSql(QStringLiteral("drop trigger injected"));
+        dropFailingTrigger(QStringLiteral("injected"));
         EXPECT_EQ(dumpPostingTables(header, docNo), before);
     }
     // Without the faults both go through.

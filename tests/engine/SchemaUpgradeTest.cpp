@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -19,36 +20,26 @@ void setStamp(const QString& date) {
     execSql("update jxc_xtcs set cs_employdate=?", {date});
 }
 
-// Each column of a table as "name type notnull default", in no particular order.
 QSet<QString> layout(const QString& table) {
-    QSet<QString> cols;
-    for (const QSqlRecord& r : selectRecords(QStringLiteral("pragma table_info(%1)").arg(table)))
-        cols.insert(QStringList{r.value("name").toString(), r.value("type").toString(),
-                                r.value("notnull").toString(), r.value("dflt_value").toString()}
-                        .join(QLatin1Char(' ')));
-    return cols;
+    return columnLayout(table);
 }
 
 // Gives a table the layout of an older version: without these columns.
 void dropColumns(const QString& table, const QStringList& columns) {
-    for (const QSqlRecord& r : selectRecords(
-             "select name,sql from sqlite_master where type='index' and tbl_name=?", {table}))
+    for (const auto& [name, sql] : tableIndexes(table))
         for (const QString& c : columns)
-            if (r.value("sql").toString().contains(c))
-                execSql(
-                    QStringLiteral("drop index if exists \"%1\"").arg(r.value("name").toString()));
+            if (sql.contains(c))
+                execSql(QStringLiteral("drop index if exists \"%1\"").arg(name));
     for (const QString& c : columns)
         execSql(QStringLiteral("alter table %1 drop column %2").arg(table, c));
 }
 
 QStringList allTables() {
-    return columnTexts("select name from sqlite_master where type='table' and name like 'jxc_%' "
-                       "order by name");
+    return databaseTables(QStringLiteral("jxc_"));
 }
 
 QStringList schemaText() {
-    return columnTexts("select name||':'||sql from sqlite_master where sql is not null "
-                       "order by name");
+    return schemaDescription();
 }
 
 } // namespace
@@ -67,7 +58,8 @@ TEST_F(SchemaUpgradeTest, NewDatabaseRunsEveryStepAndKeepsItsLayout) {
     EXPECT_EQ(stamp(), kSchemaStamp);
     EXPECT_EQ(schemaText(), before);
     // Only the steps that always act leave a mark.
-    EXPECT_EQ(columnTexts("select distinct (g_tclb=0)||(g_tc=0) from jxc_goods"),
+    EXPECT_EQ(columnTexts("select distinct case when g_tclb=0 then '1' else '0' end||"
+                          "case when g_tc=0 then '1' else '0' end from jxc_goods"),
               QStringList{"11"});
     EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
     EXPECT_NE(importRows, "37");
@@ -115,11 +107,12 @@ TEST_F(SchemaUpgradeTest, EachStepBringsAnOlderLayoutUp) {
         {"jxc_skin", {"a_name"}, "select a_name from jxc_skin", "admin"},
         {"jxc_bmlysp",
          {"gl_djh2", "id2", "ly_hhsl", "ly_qxsl"},
-         "select gl_djh2||'/'||(id2=id)||(ly_hhsl=0)||(ly_qxsl=0) from jxc_bmlysp",
+         "select gl_djh2||'/'||case when id2=id and ly_hhsl=0 and ly_qxsl=0 then '111' end "
+         "from jxc_bmlysp",
          "/111"},
         {"jxc_bmlyd",
          {"ly_flag"},
-         "select group_concat(ly_flag) from jxc_bmlyd",
+         "select max(ly_flag)||','||min(ly_flag) from jxc_bmlyd",
          "1,-1",
          "jxc_bmlysp",
          "id2"},
@@ -134,18 +127,18 @@ TEST_F(SchemaUpgradeTest, EachStepBringsAnOlderLayoutUp) {
         {"jxc_xtcs", {"cs_jews"}, "select cs_jews from jxc_xtcs", "0"},
         {"jxc_xtcs",
          {"cs_bcqdy", "cs_cs001", "cs_cs002", "cs_cs003"},
-         "select cs_bcqdy||cs_cs001||cs_cs002||cs_cs003 from jxc_xtcs",
+         "select ''||cs_bcqdy||cs_cs001||cs_cs002||cs_cs003 from jxc_xtcs",
          "0000"},
         {"jxc_xtcs",
          {"cs_dysx", "cs_cs004", "cs_cs005", "cs_cs006"},
-         "select cs_dysx||cs_cs004||cs_cs005||cs_cs006 from jxc_xtcs",
+         "select ''||cs_dysx||cs_cs004||cs_cs005||cs_cs006 from jxc_xtcs",
          "0000"},
         {"jxc_user", {"ck_sn", "ck_name"}, "select ck_sn||ck_name from jxc_user", "-1所有仓库"},
         {"jxc_user", {"u_jy"}, "select u_jy from jxc_user", "0"},
         {"jxc_goodslist", {"gl_bz"}, nullptr, nullptr},
         {"jxc_user",
          {"u_tcfs", "u_zdlr", "u_tctxt"},
-         "select u_tcfs||(u_zdlr=0)||u_tctxt from jxc_user",
+         "select u_tcfs||case when u_zdlr=0 then '1' end||u_tctxt from jxc_user",
          "01按销售额提成"},
         {"jxc_goodslist", {"gl_fdmc"}, nullptr, nullptr},
         {"jxc_goodsclass",
@@ -155,15 +148,19 @@ TEST_F(SchemaUpgradeTest, EachStepBringsAnOlderLayoutUp) {
         {"jxc_xtcs",
          {"cs_cs007", "cs_cs008", "cs_cs009", "cs_cs010", "cs_cs011", "cs_cs012", "cs_cs013",
           "cs_cs014"},
-         "select cs_cs007||cs_cs008||cs_cs009||cs_cs010||cs_cs011||cs_cs012||cs_cs013||cs_cs014 "
+         "select "
+         "''||cs_cs007||cs_cs008||cs_cs009||cs_cs010||cs_cs011||cs_cs012||cs_cs013||cs_cs014 "
          "from jxc_xtcs",
          "00000010",
          "jxc_goodsclass",
          "gc_key"},
-        {"jxc_xtcs", {"cs_jhzk", "cs_zdzk"}, "select cs_jhzk||(cs_zdzk=0) from jxc_xtcs", "01"},
+        {"jxc_xtcs",
+         {"cs_jhzk", "cs_zdzk"},
+         "select cs_jhzk||case when cs_zdzk=0 then '1' end from jxc_xtcs",
+         "01"},
         {"jxc_xtcs",
          {"cs_cs015", "cs_cs016", "cs_cs017", "cs_cs018", "cs_cs019", "cs_cs020"},
-         "select cs_cs015||cs_cs016||cs_cs017||cs_cs018||cs_cs019||cs_cs020 from jxc_xtcs",
+         "select ''||cs_cs015||cs_cs016||cs_cs017||cs_cs018||cs_cs019||cs_cs020 from jxc_xtcs",
          "000000"},
         {"jxc_jxchz", {"id2"}, nullptr, nullptr},
     };
@@ -226,6 +223,7 @@ TEST_F(SchemaUpgradeTest, FailedStepLeavesNoTrace) {
 // A stock ledger of an older version, a rowid table in id order, is rewritten in goods,
 // warehouse and date order: every row and id stays, and new ids go on past the old counter.
 TEST_F(SchemaUpgradeTest, OlderLedgerIsStoredInKeyOrderWithItsRowsAndIds) {
+    SKIP_ON_TEST_SERVER();
     upgradeDatabase();
     TableDef older = tableDef("jxc_goodslist");
     older.clusterKey.clear();

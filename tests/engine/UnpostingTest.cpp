@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -401,8 +402,8 @@ TEST_F(UnpostingTest, FailureHalfwayLeavesEverythingAsPosted) {
     post(backDatedSale());
     const std::string posted = dump();
     const QStringList log = logNotes();
-    execSql(QStringLiteral("create trigger fail_balance before delete on jxc_ysyfk begin "
-                           "select raise(abort,'磁盘已满'); end"));
+    createFailingTrigger(QStringLiteral("fail_balance"),
+                         QStringLiteral("before delete on jxc_ysyfk"), QStringLiteral("磁盘已满"));
 
     EXPECT_THROW(unpostSale(QStringLiteral("XS240102"), prompt), DbError);
 
@@ -417,8 +418,8 @@ TEST_F(UnpostingTest, FailureHalfwayLeavesEverythingAsPosted) {
 TEST_F(UnpostingTest, FailedUnauditInALoopWithoutQuestionsLeavesTheNextAsking) {
     post(backDatedSale());
     const std::string posted = dump();
-    execSql(QStringLiteral("create trigger fail_balance before delete on jxc_ysyfk begin "
-                           "select raise(abort,'磁盘已满'); end"));
+    createFailingTrigger(QStringLiteral("fail_balance"),
+                         QStringLiteral("before delete on jxc_ysyfk"), QStringLiteral("磁盘已满"));
     const auto cancelWithoutQuestions = [this](const QStringList& numbers) {
         for (const QString& number : numbers)
             unpostDocument(number, prompt, UnpostQuestion::Skip);
@@ -428,7 +429,7 @@ TEST_F(UnpostingTest, FailedUnauditInALoopWithoutQuestionsLeavesTheNextAsking) {
     EXPECT_TRUE(prompt.messages().isEmpty());
     EXPECT_EQ(dump(), posted);
 
-    execSql(QStringLiteral("drop trigger fail_balance"));
+    dropFailingTrigger(QStringLiteral("fail_balance"));
     prompt.setDefaultAnswer(Prompt::Answer::No);
     EXPECT_EQ(unpostSale(QStringLiteral("XS240102"), prompt), UnpostOutcome::Declined);
     EXPECT_EQ(

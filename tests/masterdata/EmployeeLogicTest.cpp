@@ -125,9 +125,9 @@ TEST_F(EmployeeLogicTest, HandlerPickerWritesBackByTheOpenersScope) {
     EmployeeFields gone = named(QStringLiteral("离职"));
     gone.disabled = true;
     addEmployee(gone, prompt);
-    EXPECT_EQ(
-        columnTexts(QStringLiteral("select u_name from (") + handlerPickerSql() + QLatin1Char(')')),
-        (QStringList{QStringLiteral("默认员工"), QStringLiteral("采购员")}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select u_name from (") + handlerPickerSql() +
+                          QStringLiteral(") as q")),
+              (QStringList{QStringLiteral("默认员工"), QStringLiteral("采购员")}));
 
     const struct {
         const char* tag;

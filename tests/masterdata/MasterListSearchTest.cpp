@@ -129,22 +129,23 @@ TEST_F(MasterListSearchTest, WarehouseSearchesBindHostileTextAndTakeWildcardsLit
     for (const char* raw : kHostile) {
         const QString text = QString::fromUtf8(raw);
         const SqlText quick = warehouseQuickSearch(text);
-        EXPECT_EQ(
-            columnTexts(QStringLiteral("select ck_name from (") + quick.sql + QLatin1Char(')'),
-                        quick.binds),
-            QStringList{text})
+        EXPECT_EQ(columnTexts(QStringLiteral("select ck_name from (") + quick.sql +
+                                  QStringLiteral(") as q"),
+                              quick.binds),
+                  QStringList{text})
             << raw;
         const SqlText advanced = warehouseAdvancedSearch({text, text, text, text});
-        EXPECT_EQ(
-            columnTexts(QStringLiteral("select ck_name from (") + advanced.sql + QLatin1Char(')'),
-                        advanced.binds),
-            QStringList{text})
+        EXPECT_EQ(columnTexts(QStringLiteral("select ck_name from (") + advanced.sql +
+                                  QStringLiteral(") as q"),
+                              advanced.binds),
+                  QStringList{text})
             << raw;
     }
     const SqlText all = warehouseQuickSearch(QStringLiteral("  "));
-    EXPECT_EQ(columnTexts(QStringLiteral("select count(*) from (") + all.sql + QLatin1Char(')'),
-                          all.binds),
-              QStringList{QStringLiteral("7")});
+    EXPECT_EQ(
+        columnTexts(QStringLiteral("select count(*) from (") + all.sql + QStringLiteral(") as q"),
+                    all.binds),
+        QStringList{QStringLiteral("7")});
 }
 
 TEST(MasterListSearch, KeyBoxDropsTheFilteredCharactersWhetherTypedOrPasted) {

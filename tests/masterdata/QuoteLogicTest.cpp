@@ -112,9 +112,9 @@ TEST_F(QuoteLogicTest, OneQuotePerGoodsAndCustomer) {
 
 TEST_F(QuoteLogicTest, NewQuoteProposesThePurchasePriceAndOffersEnabledGoodsOnly) {
     EXPECT_DOUBLE_EQ(proposedQuotePrice(QStringLiteral("G1")), 4.5);
-    EXPECT_EQ(
-        columnTexts(QStringLiteral("select g_sn from (") + quotableGoodsSql() + QLatin1Char(')')),
-        QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn from (") + quotableGoodsSql() +
+                          QStringLiteral(") as q")),
+              QStringList{QStringLiteral("G1")});
 }
 
 // The price a sale proposes from the quotes, per customer and price level.

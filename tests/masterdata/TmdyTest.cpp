@@ -73,7 +73,7 @@ TEST_F(TmdyTest, LabelsFollowTheListAndJoinByBarcode) {
     // A second goods item with the same barcode doubles each of its labels.
     goods(u("G4"), u("同码"), u("6901234567908"));
     EXPECT_EQ(columnTexts(u("select g_name from (") + labelPrintSql() +
-                          u(") where tm_code="
+                          u(") as q where tm_code="
                             "'6901234567908'")),
               (QStringList{u("垫片"), u("同码"), u("垫片"), u("同码")}));
     // A new run starts from an empty table.

@@ -11,6 +11,7 @@
 #include "engine/Parameters.h"
 #include "platform/workbook/Workbook.h"
 #include "purchasing/CgjhLogic.h"
+#include "support/DatabaseInspection.h"
 
 #include <QFile>
 #include <algorithm>
@@ -210,9 +211,10 @@ TEST_F(ReceiptTest, AFailureMidAuditLeavesNoTrace) {
     enterLine(no, QStringLiteral("G1"), 2, 10);
     enterLine(no, QStringLiteral("G2"), 3, 20);
     const qint64 id = save(no, 70, 0); // with a discount line of -10
-    execSql(QStringLiteral("create trigger fail_second after insert on jxc_goodslist when "
-                           "(select count(*) from jxc_goodslist)>1 begin select "
-                           "raise(abort,'injected'); end"));
+    createFailingTrigger(QStringLiteral("fail_second"),
+                         QStringLiteral("after insert on jxc_goodslist when (select count(*) "
+                                        "from jxc_goodslist)>1"),
+                         QStringLiteral("injected"));
     const QStringList before = snapshot();
     ReceiptAudit values;
     values.paid = 60;
@@ -221,7 +223,7 @@ TEST_F(ReceiptTest, AFailureMidAuditLeavesNoTrace) {
     EXPECT_THROW(checkDj(id), DbError);
     EXPECT_EQ(snapshot(), before);
 
-    execSql(QStringLiteral("drop trigger fail_second"));
+    dropFailingTrigger(QStringLiteral("fail_second"));
     EXPECT_EQ(checkDj(id), no);
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("3 20"));
 }

@@ -8,12 +8,16 @@
 #include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Passwords.h"
+#include "engine/Unposting.h"
+#include "platform/Numeric.h"
 #include "purchasing/CgjhLogic.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QThread>
 #include <iostream>
@@ -27,28 +31,33 @@
 // the message), starts on a line "GO" on its input, and prints
 // "AUDITED <number> <G1 quantity> <G2 quantity>" once each audit is committed, with the
 // quantities its entry grid showed when it saved (lines a killed session of the operator left
-// unsaved under the number show there too, as they do in the window).
+// unsaved under the number show there too, as they do in the window). With JXC_CHILD_SECONDS
+// it works for that long instead of a count, and un-audits every second receipt it audited
+// ("UNAUDITED <number>"), auditing it again half of the time.
 TEST(DISABLED_ReceiptSession, Child) {
     const QString name = qEnvironmentVariable("JXC_CHILD_OPERATOR");
     const int count = qEnvironmentVariableIntValue("JXC_CHILD_COUNT");
     ScriptedPrompt prompt; // Yes to every question
     setAppPrompt(&prompt);
     TF_DataModule module;
-    connectDatabase(kBuiltInDbFile);
+    const QString database = qEnvironmentVariable("JXC_CHILD_DATABASE", kBuiltInDbFile);
+    connectDatabase(database);
     const QString setName = QStringLiteral("默认帐套");
     SessionLock session;
-    if (!claimSession(name, setName, kBuiltInDbFile, &session, prompt)) {
+    if (!claimSession(name, setName, database, &session, prompt)) {
         std::cout << "REFUSED " << prompt.last().replace(QStringLiteral("\r\n"), " ").toStdString()
                   << std::endl;
         return;
     }
-    ASSERT_TRUE(completeLogin(name, setName, kBuiltInDbFile, prompt));
+    ASSERT_TRUE(completeLogin(name, setName, database, prompt));
     std::cout << "READY" << std::endl;
     std::string go;
     std::getline(std::cin, go);
     const DocKind& kind = cgjhKind();
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    for (int i = 0; count == 0 || i < count; ++i) {
+    const int seconds = qEnvironmentVariableIntValue("JXC_CHILD_SECONDS");
+    const QDeadlineTimer deadline(seconds * 1000);
+    for (int i = 0; seconds > 0 ? !deadline.hasExpired() : count == 0 || i < count; ++i) {
         const int g1 = 1 + i % 3;
         const int g2 = 1 + i % 2;
         DocTarget target;
@@ -82,6 +91,16 @@ TEST(DISABLED_ReceiptSession, Child) {
         ASSERT_FALSE(audited.isEmpty());
         std::cout << "AUDITED " << audited.toStdString() << ' ' << q1.toStdString() << ' '
                   << q2.toStdString() << std::endl;
+        if (seconds > 0 && i % 2 == 1) {
+            ASSERT_EQ(unpostPurchase(audited, prompt), UnpostOutcome::Unposted)
+                << prompt.texts().join('|').toStdString();
+            std::cout << "UNAUDITED " << audited.toStdString() << std::endl;
+            if (i % 4 == 1) {
+                ASSERT_EQ(checkDj(saved.headerId), audited);
+                std::cout << "AUDITED " << audited.toStdString() << ' ' << q1.toStdString() << ' '
+                          << q2.toStdString() << std::endl;
+            }
+        }
     }
 }
 
@@ -90,10 +109,12 @@ namespace {
 // A child program and what it printed.
 class Child {
 public:
-    Child(const QString& name, int count) {
+    Child(const QString& name, int count, int seconds = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("JXC_CHILD_OPERATOR"), name);
         env.insert(QStringLiteral("JXC_CHILD_COUNT"), QString::number(count));
+        env.insert(QStringLiteral("JXC_CHILD_SECONDS"), QString::number(seconds));
+        env.insert(QStringLiteral("JXC_CHILD_DATABASE"), dbFileName);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QCoreApplication::applicationFilePath(),
@@ -119,8 +140,8 @@ public:
         }
         return QStringLiteral("no answer");
     }
-    bool finish() {
-        m_process.waitForFinished(120000);
+    bool finish(int ms = 120000) {
+        m_process.waitForFinished(ms);
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
     void kill() {
@@ -143,6 +164,14 @@ public:
                 out << line.mid(8);
         return out;
     }
+    // Each receipt the child reported, with what it said last ("AUDITED ..." or "UNAUDITED").
+    QMap<QString, QString> lastWords() {
+        QMap<QString, QString> out;
+        for (const QString& line : lines())
+            if (line.startsWith(u"AUDITED ") || line.startsWith(u"UNAUDITED "))
+                out.insert(line.section(QLatin1Char(' '), 1, 1), line);
+        return out;
+    }
 
 private:
     QProcess m_process;
@@ -161,7 +190,9 @@ protected:
     // The database is whole, every document reported audited is there once, audited, with
     // its lines and their ledger rows, and no document is half posted.
     void expectWholeAndPosted(const QStringList& reported) {
-        EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
+        if (!onTestServer()) {
+            EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
+        }
         for (const QString& r : reported) {
             const QStringList f = r.split(QLatin1Char(' '));
             ASSERT_EQ(f.size(), 3);
@@ -249,4 +280,74 @@ TEST_F(SessionsTest, KilledWhileSavingAndAuditingLosesNothing) {
         expectWholeAndPosted(reported);
     }
     EXPECT_GT(reported.size(), 0);
+}
+
+// Two operators' programs audit and un-audit receipts on one account set at the same time (for
+// JXC_SESSION_SECONDS, 5 by default; bench/server-sessions runs it for a minute on a server):
+// every number is given once, each receipt is audited or pending as its program said last, with
+// ledger rows only while audited, and stock and the supplier's balance follow the ledgers.
+TEST_F(SessionsTest, TwoSessionsAuditingAndUnauditingAtOnceKeepNumbersStockAndBalances) {
+    const int asked = qEnvironmentVariableIntValue("JXC_SESSION_SECONDS");
+    const int seconds = asked > 0 ? asked : 5;
+    Child first(QStringLiteral("admin"), 0, seconds);
+    Child other(QStringLiteral("张三"), 0, seconds);
+    ASSERT_EQ(first.started(), QStringLiteral("READY"));
+    ASSERT_EQ(other.started(), QStringLiteral("READY"));
+    first.go();
+    other.go();
+    const int wait = (seconds + 120) * 1000;
+    ASSERT_TRUE(first.finish(wait)) << first.output().toStdString();
+    ASSERT_TRUE(other.finish(wait)) << other.output().toStdString();
+
+    QMap<QString, QString> said = first.lastWords();
+    const QMap<QString, QString> otherSaid = other.lastWords();
+    for (auto it = otherSaid.cbegin(); it != otherSaid.cend(); ++it) {
+        EXPECT_FALSE(said.contains(it.key())) << "both reported " << it.key().toStdString();
+        said.insert(it.key(), it.value());
+    }
+    ASSERT_GT(said.size(), 4);
+    const auto count = [&](const char* word) {
+        return int((first.lines() + other.lines())
+                       .filter(QRegularExpression(QStringLiteral("^%1 ").arg(word)))
+                       .size());
+    };
+    std::printf("%d s: %d receipts, %d audits and %d un-audits by two programs\n", seconds,
+                int(said.size()), count("AUDITED"), count("UNAUDITED"));
+    QStringList audited;
+    for (auto it = said.cbegin(); it != said.cend(); ++it) {
+        if (it.value().startsWith(u"AUDITED ")) {
+            audited << it.value().mid(8);
+            continue;
+        }
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(columnTexts("select j_status from jxc_jhd where gl_djh=?", {it.key()}),
+                  QStringList{"0"});
+        EXPECT_EQ(getScalar("select count(*) from jxc_goodslist where gl_djh=?", {it.key()}), "0");
+    }
+    expectWholeAndPosted(audited);
+    EXPECT_EQ(getScalar("select count(*) from jxc_jhd"), QString::number(said.size()));
+
+    // Each stock row follows the ledger, and so does the ledger's last running quantity.
+    EXPECT_EQ(rowTexts("select k.g_sn from jxc_kcsp k where abs(k.kc_sl-coalesce((select "
+                       "sum(g.gl_sl) from jxc_goodslist g where g.g_sn=k.g_sn and "
+                       "g.ck_sn=k.ck_sn),0))>0.000001"),
+              QStringList());
+    for (const QString goods : {"G1", "G2"}) {
+        SCOPED_TRACE(goods.toStdString());
+        EXPECT_EQ(
+            num(getScalar("select gl_kc from jxc_goodslist where g_sn=? order by "
+                          "gl_kdrq desc,id desc limit 1",
+                          {goods})),
+            num(getScalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100001'", {goods})));
+    }
+    // The supplier's running balance adds up its rows, and its record holds the last one.
+    double balance = 0;
+    for (const QSqlRecord& r :
+         selectRecords("select k_qcje,k_yfje,k_sfje,k_ljje from jxc_ysyfk where k_type='ghs' and "
+                       "k_ghskh='100001' order by k_rq,id")) {
+        balance = roundTo(
+            balance + r.value(0).toDouble() + r.value(1).toDouble() - r.value(2).toDouble(), 6);
+        EXPECT_EQ(num(r.value(3)), num(balance));
+    }
+    EXPECT_EQ(num(getScalar("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'")), num(balance));
 }

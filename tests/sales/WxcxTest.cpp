@@ -42,7 +42,7 @@ protected:
     static QStringList listed(const WxcxFilter& filter) {
         QVariantList binds;
         return columnTexts(
-            QStringLiteral("select gl_djh from (%1)").arg(wxcxListSql(filter, binds)), binds);
+            QStringLiteral("select gl_djh from (%1) as q").arg(wxcxListSql(filter, binds)), binds);
     }
 
     static ReportTable rows(const WxcxFilter& filter) {
@@ -94,7 +94,7 @@ TEST_F(WxcxTest, PaymentTypesAndTheKeyNarrowTheList) {
     // Amounts in yuan.
     QVariantList binds;
     const QString sql = wxcxListSql({march1, march31, QStringLiteral("10001")}, binds);
-    EXPECT_EQ(columnTexts(QStringLiteral("select xsje from (%1)").arg(sql), binds),
+    EXPECT_EQ(columnTexts(QStringLiteral("select xsje from (%1) as q").arg(sql), binds),
               QStringList{QStringLiteral("12.5")});
 }
 

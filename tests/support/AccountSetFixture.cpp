@@ -4,12 +4,16 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -25,7 +29,86 @@ QString templateDataDir() {
     return dir.path();
 }
 
+const QString kAdminConnection = QStringLiteral("jxc_test_admin");
+
+ServerTarget maintenanceTarget() {
+    return serverTarget(testServer());
+}
+
+// A template database holding every table with its seed rows, made once per schema (its
+// name carries a hash of the tables' definitions) by whichever test comes first.
+QString templateDatabase() {
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const TableDef& d : accountSetTables())
+        hash.addData((createTableSql(d, d.name, DbKind::Server) + d.seeds.join(u'\n')).toUtf8());
+    hash.addData(serverFunctionStatements().join(u'\n').toUtf8());
+    const QString wanted =
+        QStringLiteral("jxc_tmpl_") + QString::fromLatin1(hash.result().toHex().left(12));
+    execSqlOn(kAdminConnection, QStringLiteral("select pg_advisory_lock(7488)"));
+    if (selectRecords(QStringLiteral("select 1 from pg_database where datname=?"), {wanted},
+                      kAdminConnection)
+            .isEmpty()) {
+        const QString building = wanted + QStringLiteral("_new");
+        execSqlOn(kAdminConnection, QStringLiteral("drop database if exists %1").arg(building));
+        execSqlOn(kAdminConnection, QStringLiteral("create database %1").arg(building));
+        ServerTarget t = maintenanceTarget();
+        t.database = building;
+        openServerDatabase(kWorkConnection, t);
+        createAllTables();
+        closeDatabase();
+        execSqlOn(kAdminConnection,
+                  QStringLiteral("alter database %1 rename to %2").arg(building, wanted));
+    }
+    execSqlOn(kAdminConnection, QStringLiteral("select pg_advisory_unlock(7488)"));
+    name = wanted;
+    return name;
+}
+
+// The databases made for the test that runs, dropped when it ends.
+QStringList& madeDatabases() {
+    static QStringList names;
+    return names;
+}
+
+// A new database for one test, from the template (or without tables).
+QString newServerDatabase(bool empty = false) {
+    static int made = 0;
+    if (!QSqlDatabase::database(kAdminConnection, false).isOpen())
+        openServerDatabase(kAdminConnection, maintenanceTarget());
+    const QString tmpl = empty ? QStringLiteral("template0") : templateDatabase();
+    const QString name =
+        QStringLiteral("jxc_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    execSqlOn(kAdminConnection, QStringLiteral("drop database if exists %1").arg(name));
+    execSqlOn(kAdminConnection, QStringLiteral("create database %1 template %2").arg(name, tmpl));
+    madeDatabases() << name;
+    return name;
+}
+
 } // namespace
+
+ServerTarget emptyServerDatabase() {
+    ServerTarget t = maintenanceTarget();
+    t.database = newServerDatabase(true);
+    return t;
+}
+
+QString testServerPassword() {
+    QFile file(qEnvironmentVariable("PGPASSFILE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed().section(QLatin1Char(':'), 4);
+}
+
+QString testServer() {
+    return qEnvironmentVariable("JXC_TEST_DATABASE");
+}
+
+bool onTestServer() {
+    return !testServer().isEmpty();
+}
 
 void AccountSetTest::SetUp() {
     const QString source = templateDataDir() + QStringLiteral("/data");
@@ -38,12 +121,25 @@ void AccountSetTest::SetUp() {
                                 home->path() + QStringLiteral("/data/") + f));
     module = std::make_unique<TF_DataModule>();
     module->DataModuleCreate();
+    dbFileName = kBuiltInDbFile;
+    if (onTestServer()) {
+        serverDatabase = newServerDatabase();
+        ServerTarget t = maintenanceTarget();
+        t.database = serverDatabase;
+        dbFileName = serverKey(t);
+        connectCatalog();
+        execSqlOn(kCatalogConnection,
+                  QStringLiteral("update jxc_xtzt set zt_dbname=?,zt_dbkind='pgsql' where "
+                                 "zt_sn='100001'"),
+                  {dbFileName});
+        disconnectCatalog();
+        connectDatabase(dbFileName);
+    }
     // Logged in as the seed administrator.
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
     roleSn = QStringLiteral("100001");
     accountSetName = QStringLiteral("默认帐套");
-    dbFileName = kBuiltInDbFile;
     setAppPrompt(&prompt);
 }
 
@@ -60,6 +156,10 @@ void AccountSetTest::TearDown() {
     module.reset();
     closeDatabase();
     disconnectCatalog();
+    for (const QString& name : std::as_const(madeDatabases()))
+        execSqlOn(kAdminConnection,
+                  QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    madeDatabases().clear();
     home.reset();
 }
 

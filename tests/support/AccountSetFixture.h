@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataaccess/ServerDatabase.h"
 #include "platform/Prompt.h"
 
 #include <QMap>
@@ -28,7 +29,23 @@ protected:
     ScriptedPrompt prompt;
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TF_DataModule> module;
+    QString serverDatabase; // the test's database on the test server
 };
+
+// The server the tests run on when JXC_TEST_DATABASE names one ("pgsql:host=...;port=...;
+// dbname=<maintenance database>;user=..."): each test then gets a database of its own there,
+// made from a template with the tables, and the built-in set of the catalogue names it.
+// Empty when the tests run on SQLite files.
+QString testServer();
+bool onTestServer();
+// A new database without tables on the test server, dropped when the test ends.
+ServerTarget emptyServerDatabase();
+// The password of the test server's user, as its password file holds it.
+QString testServerPassword();
+// Skips a test of what only a database file has (its permissions, its journal, its bytes).
+#define SKIP_ON_TEST_SERVER()                                                                      \
+    if (onTestServer())                                                                            \
+    GTEST_SKIP() << "a database file's own behaviour"
 
 // What every account-set test checks at its end, besides the fixture itself (the window
 // tests' support adds that no awaited dialog was left unopened).

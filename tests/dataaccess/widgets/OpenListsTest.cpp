@@ -1,9 +1,11 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseInspection.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "platform/widgets/grid/DataGrid.h"
 
@@ -22,7 +24,8 @@ protected:
     void SetUp() override {
         AccountSetTest::SetUp();
         Transaction tx;
-        execSql("create table t_list (id integer primary key, name text)");
+        execSql(QStringLiteral("create table t_list (id %1, name text)")
+                    .arg(columnType(dbKind(kWorkConnection), QStringLiteral("Counter"))));
         execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
                 "insert into t_list (name) select '行'||i from n",
                 {kRows});
@@ -54,13 +57,13 @@ TEST_F(OpenListsTest, WriteSucceedsWhileListsAreHalfReadAfterAnotherSessionCommi
     EXPECT_LT(list.heldRows(), kRows);
     EXPECT_EQ(grid.rowCount(), kRows);
 
-    openDatabaseFile("reader_session", databaseFile(), true);
+    openSameDatabase("reader_session");
     QSqlQuery halfRead(QSqlDatabase::database("reader_session"));
     ASSERT_TRUE(halfRead.exec("select * from t_list order by id"));
     for (int i = 0; i < kRows / 2; ++i)
         ASSERT_TRUE(halfRead.next());
 
-    openDatabaseFile("other_session", databaseFile(), true);
+    openSameDatabase("other_session");
     {
         Transaction other("other_session");
         execSqlOn("other_session", "insert into t_list (name) values ('别的会话')");
@@ -83,6 +86,7 @@ TEST_F(OpenListsTest, WriteSucceedsWhileListsAreHalfReadAfterAnotherSessionCommi
 // The log is folded back after the commits stop, never inside a transaction, and its file
 // is cut back once it starts over.
 TEST_F(OpenListsTest, IdleCheckpointFoldsTheLogBackOutsideTransactions) {
+    SKIP_ON_TEST_SERVER();
     const QString wal = databaseFile() + "-wal";
     {
         Transaction tx;

@@ -1,0 +1,167 @@
+#include "dataaccess/ServerBackup.h"
+
+#include "dataaccess/ErrorLog.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr int kToolTimeoutMs = 60 * 60 * 1000; // a dump of years of data takes a while
+
+bool fail(QString* out, const QString& why) {
+    if (out)
+        *out = why;
+    return false;
+}
+
+QString missingTool(const QString& program) {
+    return QStringLiteral("本机没有安装PostgreSQL的%1程序，无法备份或恢复服务器上的帐套！\r\n\r\n"
+                          "请安装 postgresql-client 软件包后再试。")
+        .arg(program);
+}
+
+// The environment of a tool run: the user's own, plus a private password file holding the
+// password typed at login (when there is one), which lives as long as the returned folder.
+QProcessEnvironment toolEnvironment(const ServerTarget& target,
+                                    std::unique_ptr<QTemporaryDir>* folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString password = rememberedServerPassword(target);
+    if (password.isEmpty())
+        return env;
+    *folder = std::make_unique<QTemporaryDir>();
+    if (!(*folder)->isValid())
+        return env;
+    const QString path = (*folder)->filePath(QStringLiteral("pgpass"));
+    createPrivateFile(path);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // host:port:database:user:password, with : and \ escaped.
+        const auto escaped = [](QString s) {
+            return s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                .replace(QLatin1Char(':'), QStringLiteral("\\:"));
+        };
+        file.write((QStringLiteral("*:%1:*:%2:%3\n")
+                        .arg(target.port)
+                        .arg(escaped(target.user), escaped(password)))
+                       .toUtf8());
+        file.close();
+        env.insert(QStringLiteral("PGPASSFILE"), path);
+    }
+    return env;
+}
+
+QStringList connectionArguments(const ServerTarget& target) {
+    QStringList args;
+    if (!target.host.isEmpty())
+        args << QStringLiteral("--host=") + target.host;
+    args << QStringLiteral("--port=") + QString::number(target.port)
+         << QStringLiteral("--username=") + target.user << QStringLiteral("--no-password");
+    return args;
+}
+
+// Runs a tool to its end; false with what it said on failure.
+bool runTool(const QString& program, const QStringList& args, const ServerTarget& target,
+             QString* error, QByteArray* output = nullptr) {
+    const QString path = serverToolPath(program);
+    if (path.isEmpty())
+        return fail(error, missingTool(program));
+    std::unique_ptr<QTemporaryDir> passwordFolder;
+    QProcess process;
+    process.setProcessEnvironment(toolEnvironment(target, &passwordFolder));
+    process.start(path, args);
+    if (!process.waitForStarted())
+        return fail(error, missingTool(program));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return fail(error, QStringLiteral("%1 运行超时").arg(program));
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        writeErrorLog(program + QStringLiteral(": ") + said);
+        return fail(error, said.isEmpty() ? QStringLiteral("%1 运行失败").arg(program) : said);
+    }
+    return true;
+}
+
+} // namespace
+
+QString serverToolPath(const QString& program) {
+    const QString onPath = QStandardPaths::findExecutable(program);
+    if (!onPath.isEmpty())
+        return onPath;
+    // Debian keeps the programs of each installed version beside its server.
+    QStringList versions =
+        QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions) {
+        const QString candidate = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(v, program);
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
+bool isServerDump(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "PGDMP";
+}
+
+bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, QString* error) {
+    if (!QFileInfo(QFileInfo(targetPath).absolutePath()).isDir())
+        return fail(error, QStringLiteral("文件夹不存在"));
+    const QString part = targetPath + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!createPrivateFile(part))
+        return fail(error, QStringLiteral("文件无法建立"));
+    const QStringList args = connectionArguments(target)
+                             << QStringLiteral("--format=custom") << QStringLiteral("--no-owner")
+                             << QStringLiteral("--file=") + part
+                             << QStringLiteral("--dbname=") + target.database;
+    if (!runTool(QStringLiteral("pg_dump"), args, target, error)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::remove(targetPath);
+    if (!QFile::rename(part, targetPath)) {
+        QFile::remove(part);
+        return fail(error, QStringLiteral("文件无法替换"));
+    }
+    return true;
+}
+
+bool checkServerDump(const QString& path, QString* error) {
+    if (!isServerDump(path))
+        return fail(error, QStringLiteral("文件不是数据库服务器的备份"));
+    QByteArray list;
+    ServerTarget none;
+    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path}, none, error,
+                 &list))
+        return false;
+    const QString text = QString::fromUtf8(list);
+    for (const char* table : {"jxc_xtcs", "jxc_admin"})
+        if (!text.contains(QStringLiteral(" TABLE public %1 ").arg(QLatin1String(table))) &&
+            !text.contains(QStringLiteral(" TABLE DATA public %1 ").arg(QLatin1String(table))))
+            return fail(error, QStringLiteral("文件中没有本系统的数据表"));
+    return true;
+}
+
+bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error) {
+    const QStringList args = connectionArguments(target)
+                             << QStringLiteral("--clean") << QStringLiteral("--if-exists")
+                             << QStringLiteral("--single-transaction")
+                             << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
+                             << QStringLiteral("--dbname=") + target.database << dumpPath;
+    return runTool(QStringLiteral("pg_restore"), args, target, error);
+}

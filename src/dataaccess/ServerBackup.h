@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dataaccess/ServerDatabase.h"
+
+#include <QString>
+
+// Backups of an account set on a database server, made and restored with the server's own
+// tools (pg_dump and pg_restore, of the postgresql-client package). The programs run with an
+// argument list, never through a shell; a password typed at login reaches them through a
+// password file of the session's own (PGPASSFILE), never on their command line.
+
+// The path of the server's dump or restore program, found on PATH or among the installed
+// server versions; empty when it is not installed.
+QString serverToolPath(const QString& program);
+
+// True when the file is a dump of the server's own (custom) format.
+bool isServerDump(const QString& path);
+
+// Dumps the server database into targetPath, replacing a file of that name only once the dump
+// is complete. False with the reason on failure.
+bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath,
+                        QString* error = nullptr);
+
+// Checks that a dump holds the tables of this system (jxc_xtcs and jxc_admin). False with the
+// reason otherwise.
+bool checkServerDump(const QString& path, QString* error = nullptr);
+
+// Replaces every table of the server database by the dump's, in one transaction: other
+// sessions see the old data or the new, and a failure leaves the old. False with the reason.
+bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
+                           QString* error = nullptr);

@@ -1,0 +1,171 @@
+#include "support/AccountSetFixture.h"
+
+#include "admin/ZtglLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/ServerBackup.h"
+#include "dataaccess/SessionLock.h"
+#include "engine/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+// Account sets on a database server, from the account-set window's routines: run when the
+// tests have a server (./test's second run), skipped otherwise.
+namespace {
+
+const QString kOther = QStringLiteral("other_set");
+
+class ServerSetTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        if (!onTestServer())
+            GTEST_SKIP() << "no database server for the tests";
+        connectCatalog();
+    }
+    void TearDown() override {
+        closeConnection(kOther);
+        AccountSetTest::TearDown();
+    }
+    qint64 idOf(const QString& sn) {
+        return getCatalogScalar("select id from jxc_xtzt where zt_sn=?", {sn}).toLongLong();
+    }
+    QString onSet(const ServerTarget& t, const QString& sql) {
+        openServerDatabase(kOther, t);
+        const auto rows = selectRecords(sql, {}, kOther);
+        closeConnection(kOther);
+        return rows.isEmpty() ? QString() : variantText(rows.first().value(0));
+    }
+    void writeSet(const ServerTarget& t, const QString& sql) {
+        openServerDatabase(kOther, t);
+        execSqlOn(kOther, sql);
+        closeConnection(kOther);
+    }
+};
+
+} // namespace
+
+// A new set on an empty server database gets every table with its seed rows; a second
+// computer's catalogue takes the same database as it is after the question; a database
+// holding other tables is refused. The working connection stays on the set logged in.
+TEST_F(ServerSetTest, NewSetOnAnEmptyDatabaseAndAnotherComputerUsingIt) {
+    const ServerTarget t = emptyServerDatabase();
+    EXPECT_EQ(createServerAccountSet("分店", "二楼", t, {}, prompt), "100002");
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    EXPECT_EQ(getCatalogScalar("select zt_dbname||'/'||zt_dbkind from jxc_xtzt where "
+                               "zt_sn='100002'"),
+              serverKey(t) + "/pgsql");
+    EXPECT_EQ(onSet(t, "select count(*) from information_schema.tables where "
+                       "table_schema=current_schema() and table_name like 'jxc%'"),
+              "65");
+    EXPECT_EQ(onSet(t, "select a_name from jxc_admin"), "admin");
+
+    writeSet(t, "insert into jxc_log (log_note) values ('别的电脑写的')");
+    prompt.script({Prompt::Answer::No});
+    EXPECT_EQ(createServerAccountSet("分店", "", t, {}, prompt), "");
+    EXPECT_TRUE(prompt.last().contains("已有本系统的帐套数据")) << prompt.last().toStdString();
+    EXPECT_EQ(createServerAccountSet("分店", "", t, {}, prompt), "100003"); // Yes by default
+    EXPECT_EQ(onSet(t, "select log_note from jxc_log"), "别的电脑写的");
+
+    const ServerTarget foreign = emptyServerDatabase();
+    writeSet(foreign, "create table invoices (id int)");
+    EXPECT_EQ(createServerAccountSet("外来", "", foreign, {}, prompt), "");
+    EXPECT_TRUE(prompt.last().contains("已有其他程序的数据表")) << prompt.last().toStdString();
+    ServerTarget nowhere = t;
+    nowhere.database = "jxc_no_such_database";
+    EXPECT_EQ(createServerAccountSet("无", "", nowhere, {}, prompt), "");
+    EXPECT_TRUE(prompt.last().contains("找不到")) << prompt.last().toStdString();
+    EXPECT_EQ(getCatalogScalar("select count(*) from jxc_xtzt"), "3");
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
+}
+
+// Without a password file the server's password is asked for (Login), a wrong one is refused
+// the same way, and one typed at login serves the rest of the run; a password file that
+// others may read is refused with the remedy.
+TEST_F(ServerSetTest, PasswordsComeFromAPrivateFileOrAreTypedAndKeptInMemoryOnly) {
+    const QByteArray file = qgetenv("PGPASSFILE");
+    const QString password = testServerPassword();
+    const ServerTarget t = serverTarget(dbFileName);
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("none");
+    qputenv("PGPASSFILE", empty.toUtf8());
+    closeDatabase();
+    try {
+        connectDatabase(dbFileName);
+        ADD_FAILURE() << "connected without a password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Login);
+    }
+    rememberServerPassword(t, "wrong");
+    EXPECT_THROW(connectDatabase(dbFileName), DbError);
+    rememberServerPassword(t, password);
+    EXPECT_NO_THROW(connectDatabase(dbFileName));
+    rememberServerPassword(t, {});
+
+    QFile loose(dir.filePath("loose"));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(file), loose.fileName()));
+    loose.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    qputenv("PGPASSFILE", loose.fileName().toUtf8());
+    try {
+        connectDatabase(dbFileName);
+        ADD_FAILURE() << "a password file others may read was used";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Login);
+        EXPECT_TRUE(e.message().contains("chmod 600")) << e.message().toStdString();
+    }
+    qputenv("PGPASSFILE", file);
+    connectDatabase(dbFileName);
+}
+
+// One operator works in one session on a server set: a second login of the same operator is
+// refused by the server's lock, with where the first one is; other operators may log in; the
+// lock goes with its session.
+TEST_F(ServerSetTest, SecondSessionOfAnOperatorIsRefusedByTheServersLock) {
+    SessionLock first;
+    SessionLock second;
+    QString holder;
+    ASSERT_TRUE(first.acquire(dbFileName, "admin", &holder)) << holder.toStdString();
+    EXPECT_FALSE(second.acquire(dbFileName, "ADMIN", &holder));
+    EXPECT_TRUE(holder.startsWith("主机 ")) << holder.toStdString();
+    EXPECT_TRUE(accountSetInUse(dbFileName, &second));
+    EXPECT_FALSE(accountSetInUse(dbFileName, &first));
+    SessionLock other;
+    EXPECT_TRUE(other.acquire(dbFileName, "张三"));
+    first.release();
+    EXPECT_TRUE(second.acquire(dbFileName, "admin"));
+}
+
+// A server set is backed up with the server's own dump and restored from it in one
+// transaction, after its present data was dumped beside the program; a file database's backup
+// is not restored into it.
+TEST_F(ServerSetTest, BackupAndRestoreWithTheServersTools) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("pg_restore").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet("分店", "", t, {}, prompt), "100002");
+    writeSet(t, "insert into jxc_log (log_note) values ('备份前')");
+    QTemporaryDir folder;
+    ASSERT_TRUE(backUpAccountSet(idOf("100002"), folder.path(), prompt));
+    EXPECT_EQ(prompt.last(), "备份完成！");
+    const QStringList files = QDir(folder.path()).entryList({"分店*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+    const QString backup = folder.filePath(files.first());
+    EXPECT_TRUE(isServerDump(backup));
+
+    writeSet(t, "delete from jxc_log");
+    writeSet(t, "insert into jxc_log (log_note) values ('备份后')");
+    ASSERT_TRUE(restoreAccountSet(idOf("100002"), backup, prompt)) << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();
+    EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份前");
+    EXPECT_EQ(onSet(t, "select count(*) from jxc_admin"), "1");
+
+    // The file database's backup of the built-in set is refused, the set unchanged.
+    const QString fileBackup = folder.filePath("本机.DAT");
+    QFile::copy(dataFile("data/jxc.db"), fileBackup);
+    EXPECT_FALSE(restoreAccountSet(idOf("100002"), fileBackup, prompt));
+    EXPECT_TRUE(prompt.last().contains("本机帐套的备份文件")) << prompt.last().toStdString();
+    EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份前");
+}
