@@ -417,16 +417,12 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     EXPECT_EQ(askedBy, QStringLiteral("cgjh"));
     const QString moved = w.jsn->text();
     EXPECT_NE(moved, no);
-    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(a_name||' '||g_sn) from jxc_jhsp "
-                                       "where gl_djh=?"),
-                        {moved}),
-              QStringLiteral("admin G1"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {moved}),
+              QStringList{QStringLiteral("admin G1")});
     EXPECT_EQ(
         getScalar(QStringLiteral("select jh_sl from jxc_jhsp where gl_djh=?"), {moved}).toDouble(),
         4);
-    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(a_name||' '||g_sn) from jxc_jhsp "
-                                       "where gl_djh=?"),
-                        {no}),
-              QStringLiteral("zhang G2"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("zhang G2")});
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
 }

@@ -11,6 +11,7 @@
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
 #include "sales/SpxsLogic.h"
+#include "support/DatabaseInspection.h"
 
 #include <QDate>
 
@@ -55,9 +56,8 @@ TEST_F(SaleTest, LifeCycle) {
     EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no)), no);
     EXPECT_EQ(lines(no),
               (QStringList{QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 3 30 90 1 20")}));
-    EXPECT_EQ(getScalar(QStringLiteral("select ls_zcb||' '||ls_zhje from jxc_lsxssp where "
-                                       "g_sn='G1'")),
-              QStringLiteral("20.0 15.0"))
+    EXPECT_EQ(rowTexts(QStringLiteral("select ls_zcb,ls_zhje from jxc_lsxssp where g_sn='G1'")),
+              QStringList{QStringLiteral("20 15")})
         << "a scan keeps the line's cost amount in step with its quantity";
     EXPECT_TRUE(prompt.messages().isEmpty());
 
@@ -87,14 +87,13 @@ TEST_F(SaleTest, LifeCycle) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 10 2"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("6 20 4"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("8 10 1"));
-    EXPECT_EQ(getScalar(QStringLiteral("select k_yfje||' '||k_sfje from jxc_ysyfk where "
-                                       "gl_djh=?"),
-                        {no}),
-              QStringLiteral("150.0 150.0"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("150 150")});
     EXPECT_EQ(customerBalance(), QStringLiteral("0"));
-    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(g_sn||' '||kb_dj||' '||kb_note) "
-                                       "from jxc_khbj where kh_sn='100001'")),
-              QStringLiteral("G1 15.0 最近交易价,G2 30.0 最近交易价"));
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,kb_dj,kb_note from jxc_khbj where "
+                                "kh_sn='100001' order by g_sn")),
+        (QStringList{QStringLiteral("G1 15 最近交易价"), QStringLiteral("G2 30 最近交易价")}));
 
     prompt.script({Prompt::Answer::Yes});
     EXPECT_EQ(unpostSale(no, prompt), UnpostOutcome::Unposted)
@@ -135,7 +134,7 @@ TEST_F(SaleTest, ReceivedInFullOnAccountOrInPartWithADiscount) {
          "100 100 0 0",
          {QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 2 35 70 1 20")},
          "100 100 0 1",
-         "100.0 100.0",
+         "100 100",
          "0",
          0},
         {"on account",
@@ -145,7 +144,7 @@ TEST_F(SaleTest, ReceivedInFullOnAccountOrInPartWithADiscount) {
          "100 0 0 0",
          {QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 2 35 70 1 20")},
          "100 0 0 1",
-         "100.0 0.0",
+         "100 0",
          "100",
          0},
         {"discount line",
@@ -156,7 +155,7 @@ TEST_F(SaleTest, ReceivedInFullOnAccountOrInPartWithADiscount) {
          {QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 2 35 70 1 20"),
           QStringLiteral("00000000 0 0 -5 1 0")},
          "100 95 5 1",
-         "95.0 95.0",
+         "95 95",
          "0",
          -5},
         {"spread",
@@ -166,7 +165,7 @@ TEST_F(SaleTest, ReceivedInFullOnAccountOrInPartWithADiscount) {
          "95 95 0 0",
          {QStringLiteral("G1 2 13.75 27.5 1 10"), QStringLiteral("G2 2 33.75 67.5 1 20")},
          "95 95 0 1",
-         "95.0 95.0",
+         "95 95",
          "0",
          0},
     };
@@ -181,10 +180,9 @@ TEST_F(SaleTest, ReceivedInFullOnAccountOrInPartWithADiscount) {
         EXPECT_EQ(lines(no), c.savedLines);
         EXPECT_EQ(checkSale(id, prompt), no);
         EXPECT_EQ(header(no), QString::fromLatin1(c.auditedHeader));
-        EXPECT_EQ(getScalar(QStringLiteral("select k_yfje||' '||k_sfje from jxc_ysyfk where "
-                                           "gl_djh=?"),
-                            {no}),
-                  QString::fromLatin1(c.receivable));
+        EXPECT_EQ(
+            rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+            QStringList{QString::fromLatin1(c.receivable)});
         EXPECT_EQ(customerBalance(), QString::fromLatin1(c.balance));
         // The discount line counts wholly as profit and moves no stock.
         EXPECT_EQ(getScalar(QStringLiteral("select coalesce(sum(gl_lr),0) from jxc_goodslist "
@@ -329,10 +327,10 @@ TEST_F(SaleTest, FailureMidAuditLeavesNoTrace) {
     const qint64 id = save(no, 0, 1);
     const QStringList before = everyTable();
     // The customer's last price is the posting's last step.
-    execSql(QStringLiteral("create trigger fail_quote before insert on jxc_khbj begin "
-                           "select raise(abort,'注入的故障'); end"));
+    createFailingTrigger(QStringLiteral("fail_quote"), QStringLiteral("before insert on jxc_khbj"),
+                         QStringLiteral("注入的故障"));
     EXPECT_THROW(checkSale(id, prompt), DbError);
-    execSql(QStringLiteral("drop trigger fail_quote"));
+    dropFailingTrigger(QStringLiteral("fail_quote"));
     EXPECT_EQ(everyTable(), before);
     EXPECT_EQ(checkSale(id, prompt), no); // and the audit goes through afterwards
 }
@@ -451,9 +449,8 @@ TEST_F(SaleTest, HeaderEditChecksTheNewWarehouse) {
     in.date = yesterday();
     const QString moved = saveHeaderEdit(spxsKind(), in, prompt, &verdict);
     EXPECT_EQ(moved.mid(2, 6), QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")));
-    EXPECT_EQ(
-        getScalar(QStringLiteral("select ck_sn||' '||ls_xsrq from jxc_lsxsd where id=?"), {id}),
-        QStringLiteral("100002 ") + yesterday());
+    EXPECT_EQ(rowTexts(QStringLiteral("select ck_sn,ls_xsrq from jxc_lsxsd where id=?"), {id}),
+              QStringList{QStringLiteral("100002 ") + yesterday()});
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {moved}),
               QStringLiteral("2"));
 }
