@@ -14,6 +14,7 @@
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
+#include "LedgerSet.h"
 #include "SalesBench.h"
 #include "StocktakeBench.h"
 #include "dataaccess/AccountSetFiles.h"
@@ -54,11 +55,6 @@ namespace {
 
 constexpr int kLines = 200;
 constexpr int kAllTime = 7; // the period menu's 所有时间
-
-ScriptedPrompt& yesPrompt() {
-    static ScriptedPrompt prompt; // Yes to every question
-    return prompt;
-}
 
 QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -112,9 +108,9 @@ SaveInput receiptInput(const QString& number, const QString& date) {
 
 // Puts the receipt back out of the set: un-audited, then deleted.
 void undo(benchmark::State& state, const QString& number, qint64 headerId) {
-    if (unpostPurchase(number, yesPrompt()) != UnpostOutcome::Unposted)
+    if (unpostPurchase(number, benchYesPrompt()) != UnpostOutcome::Unposted)
         state.SkipWithError("not un-audited");
-    if (!deletePendingDocument(cgjhKind(), headerId, yesPrompt()))
+    if (!deletePendingDocument(cgjhKind(), headerId, benchYesPrompt()))
         state.SkipWithError("not deleted");
 }
 
@@ -128,7 +124,7 @@ void receiptSaveAndAudit(benchmark::State& state) {
         const SaveInput input = receiptInput(number, today());
         state.ResumeTiming();
 
-        const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
+        const SaveResult saved = saveDocument(cgjhKind(), input, benchYesPrompt());
         const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
 
         state.PauseTiming();
@@ -244,7 +240,7 @@ void backDatedReceipts(benchmark::State& state, bool idleMoments) {
         const SaveInput input = receiptInput(number, first);
         state.ResumeTiming();
 
-        const SaveResult saved = saveDocument(cgjhKind(), input, yesPrompt());
+        const SaveResult saved = saveDocument(cgjhKind(), input, benchYesPrompt());
         const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
 
         state.PauseTiming();
@@ -304,8 +300,8 @@ int main(int argc, char** argv) {
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
     roleSn = QStringLiteral("100001");
-    setAppPrompt(&yesPrompt());
-    if (!loadParameters(yesPrompt()))
+    setAppPrompt(&benchYesPrompt());
+    if (!loadParameters(benchYesPrompt()))
         return 1;
     upgradeDatabase(); // as the login does: a set made by an older version gets its indexes
     paraAuditOnSave = QStringLiteral("0");

@@ -58,11 +58,6 @@ struct PendingDoc {
     qint64 headerId = 0;
 };
 
-ScriptedPrompt& yesPrompt() {
-    static ScriptedPrompt prompt; // answers Yes to every question
-    return prompt;
-}
-
 // Goods the main warehouse holds enough of, in a fixed random order.
 QList<QSqlRecord> stockedGoods(std::mt19937& rng) {
     QList<QSqlRecord> rows = selectRecords(
@@ -138,10 +133,11 @@ void audit(benchmark::State& state, const PendingDoc& d) {
 }
 
 void unaudit(benchmark::State& state, const PendingDoc& d) {
-    const UnpostOutcome outcome =
-        d.type == u"XS" ? unpostSale(d.docNo, yesPrompt()) : unpostPurchase(d.docNo, yesPrompt());
+    const UnpostOutcome outcome = d.type == u"XS" ? unpostSale(d.docNo, benchYesPrompt())
+                                                  : unpostPurchase(d.docNo, benchYesPrompt());
     if (outcome != UnpostOutcome::Unposted)
-        state.SkipWithError(qPrintable(QStringLiteral("not un-audited: ") + yesPrompt().last()));
+        state.SkipWithError(
+            qPrintable(QStringLiteral("not un-audited: ") + benchYesPrompt().last()));
 }
 
 // Leaves nothing of the database in the operating system's file cache: the connection is
@@ -258,8 +254,8 @@ int main(int argc, char** argv) {
         operatorName = QStringLiteral("admin");
         operatorSn = QStringLiteral("100001");
         roleSn = QStringLiteral("100001");
-        setAppPrompt(&yesPrompt());
-        if (!loadParameters(yesPrompt()))
+        setAppPrompt(&benchYesPrompt());
+        if (!loadParameters(benchYesPrompt()))
             return 1;
 
         const QString firstDay =

@@ -6,6 +6,7 @@
 #include "engine/LedgerNumbers.h"
 #include "engine/RecostStep.h"
 #include "platform/Numeric.h"
+#include "platform/Prompt.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -415,4 +416,13 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     exec(db, QStringLiteral("analyze"));
     exec(db, QStringLiteral("pragma journal_mode=wal"));
     return info;
+}
+
+ScriptedPrompt& benchYesPrompt() {
+    static ScriptedPrompt prompt; // Yes to every question
+    return prompt;
+}
+
+QString benchFirstWarehouse() {
+    return getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class ScriptedPrompt;
+
 // A large account set for the ledger benchmarks: goods, warehouses, customers, suppliers and
 // audited purchase receipts and sales whose stock-ledger rows, running costs, stock rows,
 // goods totals and receivable/payable balances are what posting them one by one would give.
@@ -33,3 +35,8 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
 // The goods number of goods item i (0-based) and the number of warehouse w (0-based).
 QString benchGoodsSn(int i);
 QString benchWarehouseSn(int w);
+
+// The prompt of the benchmarks' postings: Yes to every question.
+ScriptedPrompt& benchYesPrompt();
+// The number of the open set's first warehouse.
+QString benchFirstWarehouse();

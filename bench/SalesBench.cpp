@@ -6,6 +6,7 @@
 // repetition starts from the same state.
 
 #include "SalesBench.h"
+#include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
@@ -25,17 +26,8 @@ namespace {
 
 constexpr int kLines = 20;
 
-ScriptedPrompt& yesPrompt() {
-    static ScriptedPrompt prompt; // Yes to every question
-    return prompt;
-}
-
 QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QString firstWarehouse() {
-    return getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
 }
 
 // Goods the first warehouse holds plenty of, so no stock question stops the save.
@@ -44,7 +36,7 @@ QStringList goodsForLines() {
     for (const QSqlRecord& r : selectRecords(
              QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
                             "kc_sl>=100 order by g_sn limit ?"),
-             {firstWarehouse(), kLines}))
+             {benchFirstWarehouse(), kLines}))
         goods << r.value(0).toString();
     return goods;
 }
@@ -53,7 +45,7 @@ DocTarget saleTarget(const QString& date) {
     DocTarget t;
     t.number = reserveDocNo(spxsKind(), date);
     t.date = date;
-    t.warehouse = firstWarehouse();
+    t.warehouse = benchFirstWarehouse();
     t.party = getScalar(QStringLiteral("select kh_sn from jxc_khxx order by id limit 1"));
     return t;
 }
@@ -63,7 +55,7 @@ DocTarget saleTarget(const QString& date) {
 QString collectAndCopy(const QStringList& goods, const DocTarget& target) {
     PickState state;
     for (int i = 0; i < goods.size(); ++i)
-        pickGoods(spxsKind(), goods.at(i), 1 + i % 5, target, state, yesPrompt());
+        pickGoods(spxsKind(), goods.at(i), 1 + i % 5, target, state, benchYesPrompt());
     return copyScratchToDocument(spxsKind(), target);
 }
 
@@ -98,16 +90,17 @@ void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
         const SaveInput input = saleInput(target, number);
         state.ResumeTiming();
 
-        const SaveResult saved = saveDocument(spxsKind(), input, yesPrompt());
-        const QString posted = saved.saved ? checkSale(saved.headerId, yesPrompt()) : QString();
+        const SaveResult saved = saveDocument(spxsKind(), input, benchYesPrompt());
+        const QString posted =
+            saved.saved ? checkSale(saved.headerId, benchYesPrompt()) : QString();
 
         state.PauseTiming();
         if (posted != number) {
             state.SkipWithError("not saved and audited");
         } else {
-            if (unpostSale(number, yesPrompt()) != UnpostOutcome::Unposted)
+            if (unpostSale(number, benchYesPrompt()) != UnpostOutcome::Unposted)
                 state.SkipWithError("not un-audited");
-            if (!deletePendingDocument(spxsKind(), saved.headerId, yesPrompt()))
+            if (!deletePendingDocument(spxsKind(), saved.headerId, benchYesPrompt()))
                 state.SkipWithError("not deleted");
         }
         state.ResumeTiming();
@@ -117,7 +110,7 @@ void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
 } // namespace
 
 void registerSalesBenchmarks() {
-    yesPrompt().setDefaultAnswer(Prompt::Answer::Yes);
+    benchYesPrompt().setDefaultAnswer(Prompt::Answer::Yes);
     for (const bool firstDay : {false, true})
         benchmark::RegisterBenchmark(firstDay ? "sale_20_lines/save_and_audit/first_day"
                                               : "sale_20_lines/save_and_audit/today",

@@ -6,6 +6,7 @@
 // copy is not timed) and leaves its backup file behind, which is removed before the next.
 // The program's peak memory (resident high-water mark) is printed at the end.
 
+#include "LedgerSet.h"
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
@@ -27,11 +28,6 @@ namespace {
 
 int repetitions = 3;
 QString setFolder, workFolder;
-
-ScriptedPrompt& yesPrompt() {
-    static ScriptedPrompt prompt; // answers Yes to every question
-    return prompt;
-}
 
 double peakMb() {
     rusage usage{};
@@ -70,8 +66,8 @@ void settle(benchmark::State& state) {
         freshCopy();
         const QString date = middleDate();
         state.ResumeTiming();
-        if (runSettlement(date, yesPrompt()) != SettlementOutcome::Done)
-            state.SkipWithError(qPrintable(yesPrompt().last()));
+        if (runSettlement(date, benchYesPrompt()) != SettlementOutcome::Done)
+            state.SkipWithError(qPrintable(benchYesPrompt().last()));
     }
     state.counters["peak_MB"] = peakMb();
 }
@@ -125,8 +121,8 @@ int main(int argc, char** argv) {
         roleSn = QStringLiteral("100001");
         accountSetName = QStringLiteral("默认帐套");
         dbFileName = kBuiltInDbFile;
-        setAppPrompt(&yesPrompt());
-        if (!loadParameters(yesPrompt()))
+        setAppPrompt(&benchYesPrompt());
+        if (!loadParameters(benchYesPrompt()))
             return 1;
         const QString date = middleDate();
         std::printf(
@@ -143,7 +139,7 @@ int main(int argc, char** argv) {
             timer.start();
             qint64 last = 0;
             QString what = QStringLiteral("备份");
-            runSettlement(date, yesPrompt(), [&](int, int, const QString& next) {
+            runSettlement(date, benchYesPrompt(), [&](int, int, const QString& next) {
                 std::printf("  %-28s %7.2f s\n", qPrintable(what),
                             (timer.elapsed() - last) / 1000.0);
                 last = timer.elapsed();

@@ -7,6 +7,7 @@
 // un-audited and deleted, so every repetition starts from the same state.
 
 #include "StocktakeBench.h"
+#include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
 #include "documents/DocNumbers.h"
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int kLines = 500;
-
-ScriptedPrompt& yesPrompt() {
-    static ScriptedPrompt prompt; // Yes to every question
-    return prompt;
-}
-
-QString firstWarehouse() {
-    return getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
-}
 
 // The count lines of a new stocktake as the picker writes them, spread over the goods.
 QString enterCount(const QString& warehouse) {
@@ -64,19 +56,19 @@ SaveResult save(const QString& number, const QString& warehouse) {
     in.warehouseText = QStringLiteral("仓库");
     in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
     in.handlerText = QStringLiteral("经办人");
-    return saveDocument(kcpdKind(), in, yesPrompt());
+    return saveDocument(kcpdKind(), in, benchYesPrompt());
 }
 
 void undo(benchmark::State& state, const QString& number, qint64 headerId) {
-    if (unpostStocktake(number, yesPrompt()) != UnpostOutcome::Unposted)
+    if (unpostStocktake(number, benchYesPrompt()) != UnpostOutcome::Unposted)
         state.SkipWithError("not un-audited");
-    if (!deletePendingDocument(kcpdKind(), headerId, yesPrompt()))
+    if (!deletePendingDocument(kcpdKind(), headerId, benchYesPrompt()))
         state.SkipWithError("not deleted");
 }
 
 // The audit alone, or the save and the audit together.
 void stocktakeAudit(benchmark::State& state, bool withSave) {
-    const QString warehouse = firstWarehouse();
+    const QString warehouse = benchFirstWarehouse();
     for (auto _ : state) {
         state.PauseTiming();
         const QString number = enterCount(warehouse);
@@ -101,7 +93,7 @@ void stocktakeAudit(benchmark::State& state, bool withSave) {
 }
 
 void stocktakeUnaudit(benchmark::State& state) {
-    const QString warehouse = firstWarehouse();
+    const QString warehouse = benchFirstWarehouse();
     for (auto _ : state) {
         state.PauseTiming();
         const SaveResult saved = save(enterCount(warehouse), warehouse);
@@ -110,11 +102,11 @@ void stocktakeUnaudit(benchmark::State& state) {
         IdleCheckpoint::runPending();
         state.ResumeTiming();
 
-        const UnpostOutcome outcome = unpostStocktake(saved.number, yesPrompt());
+        const UnpostOutcome outcome = unpostStocktake(saved.number, benchYesPrompt());
 
         state.PauseTiming();
         if (outcome != UnpostOutcome::Unposted ||
-            !deletePendingDocument(kcpdKind(), saved.headerId, yesPrompt()))
+            !deletePendingDocument(kcpdKind(), saved.headerId, benchYesPrompt()))
             state.SkipWithError("not un-audited");
         IdleCheckpoint::runPending();
         state.ResumeTiming();
