@@ -3,7 +3,7 @@
 #include "documents/LineImport.h"
 
 // The Excel import of transfer lines (库存调拨单导入): the first sheet read by position, goods
-// number, goods name, unit, specification, unit price (not used) and quantity. A row without
+// number, goods name, unit, size and model (规格), unit price (not used) and quantity. A row without
 // a goods number or name is passed over. Every other row is staged in the operator's rows of
 // jxc_tempspxf with its verdict in ts_dzl and its text in ts_note, the last rule that
 // applies winning:

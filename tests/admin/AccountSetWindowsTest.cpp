@@ -8,6 +8,8 @@
 #include "engine/Globals.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include "support/widgets/Keyboard.h"
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -24,8 +26,8 @@ TEST_F(AccountSetWindowsTest, SetsAreAddedAndMarkedWhileTheWorkingConnectionStay
 
     whenModal("F_Ztgl_Add", [](QDialog* d) {
         auto* add = static_cast<TF_Ztgl_Add*>(d);
-        add->tname->setText("分店");
-        add->tnote->setText("城东");
+        typeInto(add->tname, "分店");
+        typeInto(add->tnote, "城东");
         add->btnOK->click();
     });
     window.btn_AddClick();
@@ -38,7 +40,7 @@ TEST_F(AccountSetWindowsTest, SetsAreAddedAndMarkedWhileTheWorkingConnectionStay
         auto* modi = static_cast<TF_Ztgl_Modi*>(d);
         EXPECT_EQ(modi->tname->text(), QStringLiteral("分店"));
         EXPECT_FALSE(modi->chkDefault->isChecked());
-        modi->chkDefault->setChecked(true);
+        tick(modi->chkDefault, true);
         modi->btnOK->click();
     });
     window.btn_ModiClick();

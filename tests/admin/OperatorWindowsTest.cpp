@@ -13,6 +13,8 @@
 #include "engine/Globals.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include "support/widgets/Keyboard.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,9 +32,9 @@ TEST_F(OperatorWindowsTest, OperatorListAddsModifiesCopiesSearchesAndDeletes) {
     whenModal("F_Admin_Add", [](QDialog* d) {
         auto* add = static_cast<TF_Admin_Add*>(d);
         EXPECT_EQ(add->comRole->currentText(), QStringLiteral("系统管理员"));
-        add->tname->setText("张三");
-        add->tpwd->setText("pw");
-        add->tpwd1->setText("pw");
+        typeInto(add->tname, "张三");
+        typeInto(add->tpwd, "pw");
+        typeInto(add->tpwd1, "pw");
         add->btnOK->click();
     });
     window.btn_AddClick();
@@ -45,7 +47,7 @@ TEST_F(OperatorWindowsTest, OperatorListAddsModifiesCopiesSearchesAndDeletes) {
         EXPECT_EQ(modi->tname->text(), QStringLiteral("张三"));
         EXPECT_TRUE(modi->tpwd->text().isEmpty());
         EXPECT_TRUE(modi->comRole->isEnabled());
-        modi->tname->setText("李四");
+        typeInto(modi->tname, "李四");
         modi->btnOK->click();
     });
     window.btn_ModiClick();
@@ -57,7 +59,7 @@ TEST_F(OperatorWindowsTest, OperatorListAddsModifiesCopiesSearchesAndDeletes) {
     EXPECT_EQ(window.cxGrid->rowCount(), 3);
     EXPECT_EQ(window.cxGrid->currentValue("a_name").toString(), QStringLiteral("复制 李四100003"));
 
-    window.tkey->setText("李四");
+    typeInto(window.tkey, "李四");
     window.btnSearch2Click();
     EXPECT_EQ(window.cxGrid->rowCount(), 2);
     window.tkey->clear();
@@ -87,7 +89,7 @@ TEST_F(OperatorWindowsTest, RoleEditorTicksAndStoresTheRights) {
         auto* editor = static_cast<TF_Role_Add*>(d);
         ASSERT_EQ(editor->chkTree->topLevelItemCount(), 6);
         EXPECT_EQ(editor->chkTree->topLevelItem(0)->text(0), QStringLiteral("入库管理"));
-        editor->tname->setText("采购员");
+        typeInto(editor->tname, "采购员");
         editor->chkTree->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
         editor->chkTree->topLevelItem(5)->child(16)->setCheckState(0, Qt::Checked);
         editor->btnOK->click();
@@ -120,9 +122,9 @@ TEST_F(OperatorWindowsTest, PasswordChangeAndScreenLock) {
     TF_PwdModi change;
     change.show();
     EXPECT_EQ(change.aname->text(), QStringLiteral("admin"));
-    change.tOldPwd->setText("");
-    change.tnewpwd->setText("s3cret");
-    change.tnewpwd2->setText("s3cret");
+    typeInto(change.tOldPwd, "");
+    typeInto(change.tnewpwd, "s3cret");
+    typeInto(change.tnewpwd2, "s3cret");
     change.btnOK->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("密码修改成功！"));
     EXPECT_FALSE(change.isVisible());
@@ -134,12 +136,12 @@ TEST_F(OperatorWindowsTest, PasswordChangeAndScreenLock) {
     EXPECT_TRUE(lock.isVisible());
     lock.close();
     EXPECT_TRUE(lock.isVisible());
-    lock.tpwd->setText("wrong");
+    typeInto(lock.tpwd, "wrong");
     lock.btnOK->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("用户密码错误，请重新输入！"));
     EXPECT_TRUE(lock.tpwd->text().isEmpty());
     EXPECT_TRUE(lock.isVisible());
-    lock.tpwd->setText("s3cret");
+    typeInto(lock.tpwd, "s3cret");
     lock.btnOK->click();
     EXPECT_FALSE(lock.isVisible());
 }

@@ -5,7 +5,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "support/AccountSetFixture.h"
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include <QDate>
 #include <QSet>

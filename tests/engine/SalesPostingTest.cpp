@@ -6,7 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/SalesPosting.h"
 #include "engine/Unposting.h"
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "support/AccountSetFixture.h"
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"

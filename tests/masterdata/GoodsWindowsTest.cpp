@@ -77,12 +77,12 @@ TEST_F(GoodsWindowsTest, CatalogueListsFiltersSearchesAndDeletes) {
     window.classClick(goodsClassByKey(2)); // the class with its subclasses
     EXPECT_EQ(window.cxGridView->rowCount(), 300);
 
-    window.tkey->setText(u("cssp12"));
+    typeInto(window.tkey, u("cssp12"));
     window.hcjSx();
     EXPECT_EQ(window.cxGridView->rowCount(), 11); // 12, 120 … 129
     EXPECT_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 11);
 
-    window.chkDisp->setChecked(true);
+    tick(window.chkDisp, true);
     window.chkDispClick();
     window.tkey->clear();
     window.hcjSx();
@@ -105,13 +105,13 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     e.btnOK->click();
     EXPECT_EQ(e.gc_name->text(), u("默认类别"));
     EXPECT_EQ(e.g_sn->text(), u("20000001"));
-    e.g_name->setText(u("电钻"));
-    e.g_kc->setValue(8);
-    e.tcbze->setValue(100);
+    typeInto(e.g_name, u("电钻"));
+    typeInto(e.g_kc, QStringLiteral("8"));
+    typeInto(e.tcbze, QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(e.g_pjjj->value(), 12.5);
-    e.g_kc->setValue(10);
+    typeInto(e.g_kc, QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(e.tcbze->value(), 125);
-    e.comTcbl->setCurrentIndex(1);
+    choose(e.comTcbl, 1);
     e.comTcblChange();
     EXPECT_EQ(e.lTctxt->text(), u("每件提成："));
     dialog.btnSave->click();
@@ -130,8 +130,8 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     dialog.show();
     EXPECT_FALSE(e.g_kc->isVisible());
     EXPECT_EQ(e.gc_name->text(), u("默认类别")); // the chosen class carries over
-    e.g_sn->setText(u("20000002"));
-    e.g_name->setText(u("扳手"));
+    typeInto(e.g_sn, u("20000002"));
+    typeInto(e.g_name, u("扳手"));
     dialog.btnSave->click();
     EXPECT_EQ(dialog.newGoodsSn(), u("20000002"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -149,7 +149,7 @@ TEST_F(GoodsWindowsTest, ModifyDialogChangesTheNumber) {
     EXPECT_EQ(e.g_name->text(), u("旧"));
     EXPECT_EQ(e.gc_name->text(), u("默认类别"));
     EXPECT_FALSE(e.g_kc);
-    e.g_sn->setText(u("M2"));
+    typeInto(e.g_sn, u("M2"));
     dialog.btnSave->click();
     EXPECT_EQ(dialog.savedGoodsSn(), u("M2"));
     EXPECT_EQ(scalar(u("select g_sn from jxc_jhsp where gl_djh='CJ1'")), u("M2"));
@@ -162,8 +162,8 @@ TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
     GoodsEditor& e = *dialog.editor;
     e.chooseClass(goodsClassByKey(3));
     EXPECT_EQ(e.g_sn->text(), u("30000001"));
-    e.g_name->setText(u("套装"));
-    e.chkTssp->setChecked(true);
+    typeInto(e.g_name, u("套装"));
+    tick(e.chkTssp, true);
     EXPECT_TRUE(addBomLine(e.RzGroupBox_Pl->owner(), u("P1"), 2, prompt));
     e.RzGroupBox_Pl->refresh();
     EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 1);
@@ -178,7 +178,7 @@ TEST_F(GoodsWindowsTest, BillGroupPicksFromTheGoodsList) {
     insertGoods(u("P2"), u("配件二"));
     BomEditor editor(false);
     editor.setOwner(BomOwner::goods(u("K")));
-    editor.tspbh->setText(u("配件二"));
+    typeInto(editor.tspbh, u("配件二"));
     editor.tspbhKeyUp();
     EXPECT_TRUE(editor.isPanelOpen());
     EXPECT_EQ(editor.cxGridGoods->rowCount(), 1);
@@ -236,15 +236,15 @@ TEST_F(GoodsWindowsTest, BatchDialogs) {
     pfj.setCurrentClass(u("默认类别"), u("1000"));
     pfj.show();
     EXPECT_DOUBLE_EQ(pfj.tjgbl->value(), 1);
-    pfj.comJb->setCurrentIndex(1);
-    pfj.tjgbl->setValue(0.9);
+    choose(pfj.comJb, 1);
+    typeInto(pfj.tjgbl, QStringLiteral("0.9"));
     pfj.btnSave->click();
     EXPECT_EQ(scalar(u("select g_sj2 from jxc_goods where id=?"), {a}), u("9"));
 
     TF_Spxxgl_JmModi jm;
     jm.setGoods(a, u("甲"), u("J"));
     jm.show();
-    jm.tjm->setText(u("jia"));
+    typeInto(jm.tjm, u("jia"));
     jm.btnSave->click();
     EXPECT_EQ(scalar(u("select g_jm from jxc_goods where id=?"), {a}), u("JIA"));
 

@@ -15,6 +15,8 @@
 #include "masterdata/warehouses/CkglEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include "support/widgets/Keyboard.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,11 +47,11 @@ TEST_F(MasterWindowsTest, QuoteWindowAddsModifiesAndDeletesQuotes) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("添加报价"));
         EXPECT_EQ(d->gname->text(), QStringLiteral("螺丝"));
         EXPECT_DOUBLE_EQ(d->tbj->value(), 4.5);
-        d->tbj->setValue(0);
+        typeInto(d->tbj, QStringLiteral("0"));
         d->btnOKClick(); // refused, the dialog stays
         EXPECT_TRUE(d->isVisible());
-        d->tbj->setValue(7);
-        d->tnote->setText(QStringLiteral("长期"));
+        typeInto(d->tbj, QStringLiteral("7"));
+        typeInto(d->tnote, QStringLiteral("长期"));
         d->btnOKClick();
     });
     window.btnOK2Click();
@@ -61,7 +63,7 @@ TEST_F(MasterWindowsTest, QuoteWindowAddsModifiesAndDeletesQuotes) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("修改报价"));
         EXPECT_DOUBLE_EQ(d->tbj->value(), 7);
         EXPECT_EQ(d->tnote->text(), QStringLiteral("长期"));
-        d->tbj->setValue(6.5);
+        typeInto(d->tbj, QStringLiteral("6.5"));
         d->btnOKClick();
     });
     window.btn_ModiClick();
@@ -81,10 +83,10 @@ TEST_F(MasterWindowsTest, WarehouseListWalksAddSearchModifyAndDelete) {
     whenModal<TF_CkglEdit>([](TF_CkglEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("增加仓库"));
         EXPECT_EQ(d->chkTree->topLevelItem(0)->text(0), QStringLiteral("选择操作员"));
-        d->tname->setText(QStringLiteral("原料库"));
+        typeInto(d->tname, QStringLiteral("原料库"));
         d->saveValue(); // no operator ticked: refused
         d->operatorNodes().value(0)->setCheckState(0, Qt::Checked);
-        d->chkDefault->setChecked(true);
+        tick(d->chkDefault, true);
         d->saveValue();
     });
     list.command(QStringLiteral("btnAdd"));
@@ -93,7 +95,7 @@ TEST_F(MasterWindowsTest, WarehouseListWalksAddSearchModifyAndDelete) {
     EXPECT_EQ(list.frame->currentValue(QStringLiteral("ck_aname")).toString(),
               QStringLiteral("admin,"));
 
-    list.frame->tkey->setText(QStringLiteral("YLK"));
+    typeInto(list.frame->tkey, QStringLiteral("YLK"));
     list.command(QStringLiteral("btnSearch2"));
     EXPECT_EQ(list.frame->cxGrid->rowCount(), 1);
 
@@ -113,7 +115,7 @@ TEST_F(MasterWindowsTest, WarehouseListWalksAddSearchModifyAndDelete) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("修改仓库"));
         EXPECT_EQ(d->chkTree->topLevelItem(0)->text(0), QStringLiteral("选择负责人"));
         EXPECT_EQ(d->operatorNodes().value(0)->checkState(0), Qt::Checked);
-        d->tname->setText(QStringLiteral("原材料库"));
+        typeInto(d->tname, QStringLiteral("原材料库"));
         d->saveValue();
     });
     list.command(QStringLiteral("btnModi"));
@@ -132,10 +134,10 @@ TEST_F(MasterWindowsTest, EmployeeListAndHandlerPicker) {
     whenModal<TF_UserEdit>([](TF_UserEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("增加员工"));
         EXPECT_TRUE(d->chkCg->isChecked() && d->chkXs->isChecked() && d->chkKc->isChecked());
-        d->tname->setText(QStringLiteral("仓管员"));
-        d->chkCg->setChecked(false);
-        d->chkXs->setChecked(false);
-        d->ttc->setValue(2.5);
+        typeInto(d->tname, QStringLiteral("仓管员"));
+        tick(d->chkCg, false);
+        tick(d->chkXs, false);
+        typeInto(d->ttc, QStringLiteral("2.5"));
         d->btnOKClick();
     });
     list.command(QStringLiteral("btn_Add"));
@@ -155,7 +157,7 @@ TEST_F(MasterWindowsTest, EmployeeListAndHandlerPicker) {
     picker.show();
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择经办人"));
     EXPECT_TRUE(picker.btnAdd->isVisible()); // the administrator's role holds qtcz 4
-    picker.tkey->setText(QStringLiteral("cgy"));
+    typeInto(picker.tkey, QStringLiteral("cgy"));
     ASSERT_EQ(picker.cxGrid->rowCount(), 1);
     picker.btnOKClick();
     EXPECT_EQ(picker.chosenName(), QStringLiteral("仓管员"));
@@ -193,7 +195,7 @@ TEST_F(MasterWindowsTest, ColourListAsPickerHandsTheNewColourBack) {
     whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("颜色"));
         d->btnSaveClick(); // empty: refused
-        d->tname->setText(QStringLiteral("墨绿"));
+        typeInto(d->tname, QStringLiteral("墨绿"));
         d->btnSaveClick();
     });
     list.btnAddClick();
@@ -213,7 +215,7 @@ TEST_F(MasterWindowsTest, DepartmentListAddsRenamesAndDeletes) {
     ASSERT_EQ(list.frame->cxGrid->rowCount(), 5);
     whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("部门信息"));
-        d->tname->setText(QStringLiteral("质检部"));
+        typeInto(d->tname, QStringLiteral("质检部"));
         d->btnSaveClick();
     });
     list.btnAddClick();
@@ -222,7 +224,7 @@ TEST_F(MasterWindowsTest, DepartmentListAddsRenamesAndDeletes) {
               QStringLiteral("质检部"));
     whenModal<TF_CodeListAdd>([](TF_CodeListAdd* d) {
         EXPECT_EQ(d->tname->text(), QStringLiteral("质检部"));
-        d->tname->setText(QStringLiteral("品管部"));
+        typeInto(d->tname, QStringLiteral("品管部"));
         d->btnSaveClick();
     });
     list.btn_ModiClick();

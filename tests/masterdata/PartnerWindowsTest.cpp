@@ -12,6 +12,8 @@
 #include "masterdata/shared/MasterSearchDialog.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include "support/widgets/Keyboard.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -34,9 +36,9 @@ TEST_F(PartnerWindowsTest, SupplierListWalksAddModifySearchFlagsShortCodeAndDele
     whenModal<TF_PartnerEdit>([](TF_PartnerEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("添加供货商"));
         EXPECT_FALSE(d->tlwje->isReadOnly());
-        d->tname->setText(QStringLiteral("华为技术"));
-        d->tZone->setText(QStringLiteral("华南"));
-        d->tlwje->setValue(100);
+        typeInto(d->tname, QStringLiteral("华为技术"));
+        typeInto(d->tZone, QStringLiteral("华南"));
+        typeInto(d->tlwje, QStringLiteral("100"));
         d->saveValue();
     });
     list.command(QStringLiteral("btn_Add"));
@@ -49,7 +51,7 @@ TEST_F(PartnerWindowsTest, SupplierListWalksAddModifySearchFlagsShortCodeAndDele
         EXPECT_EQ(d->windowTitle(), QStringLiteral("修改供货商"));
         EXPECT_EQ(d->tname->text(), QStringLiteral("华为技术"));
         EXPECT_FALSE(d->tlwje->isReadOnly()); // the opening entry is still the newest row
-        d->tlwje->setValue(150);
+        typeInto(d->tlwje, QStringLiteral("150"));
         d->saveValue();
     });
     list.command(QStringLiteral("btn_Modi"));
@@ -58,7 +60,7 @@ TEST_F(PartnerWindowsTest, SupplierListWalksAddModifySearchFlagsShortCodeAndDele
               QStringLiteral("150"));
 
     // Pasted text loses the filtered characters as typed text does.
-    list.frame->tkey->setText(QStringLiteral("华'为%"));
+    typeInto(list.frame->tkey, QStringLiteral("华'为%"));
     EXPECT_EQ(list.frame->tkey->text(), QStringLiteral("华为"));
     list.command(QStringLiteral("btnSearch2"));
     EXPECT_EQ(grid->rowCount(), 1);
@@ -81,7 +83,7 @@ TEST_F(PartnerWindowsTest, SupplierListWalksAddModifySearchFlagsShortCodeAndDele
 
     whenModal<TF_Ghsgl_Jm>([](TF_Ghsgl_Jm* d) {
         EXPECT_EQ(d->lName->text(), QStringLiteral("华为技术"));
-        d->tjm->setText(QStringLiteral("hw'1"));
+        typeInto(d->tjm, QStringLiteral("hw'1"));
         d->btnSaveClick();
     });
     list.command(QStringLiteral("btnRJm"));
@@ -97,11 +99,11 @@ TEST_F(PartnerWindowsTest, SupplierListWalksAddModifySearchFlagsShortCodeAndDele
 TEST_F(PartnerWindowsTest, SupplierDialogKeepsTypedTextsAcrossTheTypeWindowAndRegionPanel) {
     TF_Ghsgl_Add dialog;
     dialog.show();
-    dialog.tname->setText(QStringLiteral("已输入"));
+    typeInto(dialog.tname, QStringLiteral("已输入"));
     whenModal<TF_Ghsgl_Type>([](TF_Ghsgl_Type* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("基本资料设置"));
         w->btnAddClick();
-        w->tname->setText(QStringLiteral("D级供货商"));
+        typeInto(w->tname, QStringLiteral("D级供货商"));
         w->btnOKClick();
         w->btnExitClick(); // hands the focused (new) type back
     });
@@ -137,7 +139,7 @@ TEST_F(PartnerWindowsTest, CustomerDialogsLevelsAndQuotesWindow) {
     // Adding with a level chosen in the level window.
     whenModal<TF_PartnerEdit>([](TF_PartnerEdit* d) {
         EXPECT_EQ(d->comType->currentText(), QStringLiteral("零售客户"));
-        d->tname->setText(QStringLiteral("批发商"));
+        typeInto(d->tname, QStringLiteral("批发商"));
         whenModal<TF_Khgl_Type>([](TF_Khgl_Type* w) {
             w->cxGrid->locate(QStringLiteral("kt_sn"), QStringLiteral("1002"));
             w->btnOKClick();
@@ -166,7 +168,7 @@ TEST_F(PartnerWindowsTest, LevelWindowRenamesALevelForEveryCustomer) {
     window.cxGrid->locate(QStringLiteral("kt_sn"), QStringLiteral("1001"));
     whenModal<TF_Khgl_Type_Sele>([](TF_Khgl_Type_Sele* d) {
         EXPECT_EQ(d->tname->text(), QStringLiteral("一级"));
-        d->tname->setText(QStringLiteral("黄金"));
+        typeInto(d->tname, QStringLiteral("黄金"));
         d->btnSaveClick();
     });
     window.btnModiClick();
@@ -185,11 +187,11 @@ TEST_F(PartnerWindowsTest, RegionWindowAddsFiltersAndRefusesARegionInUse) {
     window.btnAddClick();
     EXPECT_TRUE(window.RzPanel_Operate->isVisible());
     EXPECT_FALSE(window.btnAdd->isEnabled());
-    window.tname->setText(QStringLiteral("西北地区"));
+    typeInto(window.tname, QStringLiteral("西北地区"));
     window.btnOKClick();
     EXPECT_FALSE(window.RzPanel_Operate->isVisible());
     EXPECT_EQ(window.cxGrid->rowCount(), 4);
-    window.tKey->setText(QStringLiteral("xb"));
+    typeInto(window.tKey, QStringLiteral("xb"));
     EXPECT_EQ(window.cxGrid->rowCount(), 1);
     window.tKey->clear();
     window.cxGrid->locate(QStringLiteral("z_name"), QStringLiteral("省会地区"));

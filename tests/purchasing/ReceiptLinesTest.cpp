@@ -11,7 +11,7 @@
 #include "engine/Parameters.h"
 #include "platform/workbook/Workbook.h"
 #include "purchasing/CgjhLogic.h"
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include <QFile>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
 #include "sales/SpxsLogic.h"
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include <QDate>
 

@@ -363,8 +363,9 @@ TEST_F(SaleTest, PrintedSaleAndItsLists) {
          [&](QVariantList& b) { return saleQuerySql(DocView::Details, {}, from, to, b); }},
     };
     for (const List& l : lists) {
-        if (QLatin1String(l.name) == u"spxsdjb")
+        if (QLatin1String(l.name) == u"spxsdjb") {
             ASSERT_EQ(checkSale(id, prompt), no);
+        }
         QVariantList binds;
         const QString sql = l.sql(binds);
         const ReportTable rows = reportRows(sql, binds);

@@ -31,7 +31,7 @@ QStringList transferLines() {
                                    "order by id"));
 }
 
-// A transfer line sheet: goods number, name, unit, specification, price, quantity.
+// A transfer line sheet: goods number, name, unit, size and model (规格), price, quantity.
 WorkbookSheet sheet(const QList<QStringList>& rows) {
     WorkbookSheet s;
     s.headers = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),

@@ -1,4 +1,4 @@
-#include "support/DatabaseInspection.h"
+#include "support/DatabaseProbe.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/ServerDatabase.h"

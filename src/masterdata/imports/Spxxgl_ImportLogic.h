@@ -8,7 +8,7 @@ class QComboBox;
 
 // The goods import (导入商品信息): each sheet row with a name becomes a goods item of one leaf
 // class, with its opening stock in one warehouse (a stock row and an opening ledger row 'qc').
-// Units, specifications, colours and shelves not known yet join their code lists.
+// Units, sizes, colours and shelves not known yet join their code lists.
 class GoodsImportTarget : public ImportTarget {
 public:
     struct Settings {

@@ -1,6 +1,8 @@
 #include "support/widgets/Keyboard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QPointer>
@@ -44,6 +46,44 @@ void press(int key, int modifiers) {
 
 void selectAll() {
     press(Qt::Key_A, Qt::ControlModifier);
+}
+
+namespace {
+
+// Gives the widget the focus the way the reason says, in its active window.
+void focusOn(QWidget* widget, Qt::FocusReason reason) {
+    if (QApplication::activeWindow() != widget->window())
+        activate(widget->window());
+    if (reason == Qt::MouseFocusReason)
+        QTest::mouseClick(widget, Qt::LeftButton);
+    if (focused() != widget)
+        widget->setFocus(reason);
+}
+
+} // namespace
+
+void typeInto(QWidget* field, const QString& text) {
+    focusOn(field, Qt::MouseFocusReason);
+    selectAll();
+    if (text.isEmpty())
+        press(Qt::Key_Backspace);
+    else
+        type(text);
+}
+
+void tick(QAbstractButton* box, bool on) {
+    if (box->isChecked() == on)
+        return;
+    focusOn(box, Qt::TabFocusReason);
+    press(Qt::Key_Space);
+}
+
+void choose(QComboBox* combo, int index) {
+    focusOn(combo, Qt::TabFocusReason);
+    while (combo->currentIndex() < index && combo->currentIndex() < combo->count() - 1)
+        press(Qt::Key_Down);
+    while (combo->currentIndex() > index && combo->currentIndex() > 0)
+        press(Qt::Key_Up);
 }
 
 bool waitForFocus(QWidget* widget) {

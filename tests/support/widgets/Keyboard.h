@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+class QComboBox;
 class QWidget;
 
 // A window test's keyboard: keys go to the widget that has the focus, as they do when a
@@ -19,6 +21,13 @@ void type(const QString& text);
 void press(int key, int modifiers = 0);
 // Selects all the focused field holds (Ctrl+A), as before retyping it.
 void selectAll();
+// Clicks into the field, selects what it holds and types the text over it (an empty text
+// clears it), as a person retypes a field.
+void typeInto(QWidget* field, const QString& text);
+// Tabs to the check box and presses the space bar when its tick is not already as wanted.
+void tick(QAbstractButton* box, bool on);
+// Tabs into the combo box and steps to the item with the arrow keys.
+void choose(QComboBox* combo, int index);
 // Waits until the widget has the focus (a dialog closed gives it back to its window); true
 // when it has.
 bool waitForFocus(QWidget* widget);
