@@ -17,8 +17,10 @@
 #include "sales/ModiDateXs.h"
 #include "sales/SpxsLogic.h"
 #include "sales/Spxs_Add.h"
+#include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
 #include "sales/Spxs_Sele.h"
+#include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
 
 #include <QAction>
@@ -255,6 +257,19 @@ QString TF_Spxs::showPicker(const DocTarget& target) {
 
 LineDialog* TF_Spxs::lineDialog() {
     return spxsLineDialog(this);
+}
+
+QString TF_Spxs::showGiftPicker(const DocTarget& target) {
+    TF_Spxs_Add2& picker = windowOnce(F_Spxs_Add2, this);
+    picker.FormActivate(target);
+    picker.exec();
+    return picker.copiedTo();
+}
+
+LineDialog* TF_Spxs::lineDialogFor(qint64 lineId) {
+    if (isGiftLine(lineId))
+        return spxsGiftDialog(this);
+    return lineDialog();
 }
 
 QString TF_Spxs::showKitIssue(const DocTarget& target) {

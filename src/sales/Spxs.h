@@ -53,6 +53,8 @@ protected:
     QString showPicker(const DocTarget& target) override;
     LineDialog* lineDialog() override;
     QString showKitIssue(const DocTarget& target) override;
+    QString showGiftPicker(const DocTarget& target) override;
+    LineDialog* lineDialogFor(qint64 lineId) override;
     void showAuditDialog(const PendingDoc& doc) override;
     void showHeaderEdit(const PendingDoc& doc) override;
     void choosePrintStyle() override;

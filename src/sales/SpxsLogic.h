@@ -19,6 +19,25 @@ class Prompt;
 
 const DocKind& spxsKind();
 
+// Gifts (商品赠送): ordinary sales lines with price 0, amount 0, rate 1 and the mark "(赠品)"
+// in t_zp; they leave stock and carry their cost. The gift kind is the sale's kind with the
+// gift picker's and gift dialog's texts, gift lines proposed, and a goods collected once per
+// picker visit.
+inline const QString kGiftMark = QStringLiteral("(赠品)");
+const DocKind& spxsGiftKind();
+// The gift line of goods at a quantity: the cost costPriceAt the target's warehouse and date,
+// the cost amount rounded with paraRoundTotals.
+LineValues giftLine(const QString& goods, double qty, const QString& note, const DocTarget& target);
+// True when the sales line is a gift (its gift dialog edits it).
+bool isGiftLine(qint64 lineId);
+// The gift picker's goods lists: page 0 every gift goods (g_iszp) with a stock row in the
+// warehouse, page 1 the class's; with stock only, unless negative stock is allowed.
+QString giftPickerGoodsSql(int page, const QString& warehouse, const QString& classSn,
+                           QVariantList& binds);
+// The history of the sales and gift dialogs: the ten latest lines of the goods on pending
+// and audited sales, of this customer (paraCustomerHistory) or of all.
+QString saleHistorySql(const QString& goods, const QString& customer, QVariantList& binds);
+
 // The line a sale proposes for goods at a quantity (barcode, picker): the customer's price
 // (customerPrice), rate 1, the cost at the document's date in its warehouse (costPriceAt)
 // and the cost amount; the amount and the cost amount rounded with paraRoundTotals.

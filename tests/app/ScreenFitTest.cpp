@@ -84,8 +84,10 @@
 #include "sales/ModiDateXs.h"
 #include "sales/Spxs.h"
 #include "sales/Spxs_Add.h"
+#include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
 #include "sales/Spxs_Sele.h"
+#include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
 #include "sales/Xsth.h"
 #include "sales/Xsth_Add.h"
@@ -336,6 +338,8 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Check>("TF_Spxs_Check"),
         windowOf<TF_Spxs_Sele>("TF_Spxs_Sele"),
         windowOf<TF_Spxs_Clsele>("TF_Spxs_Clsele"),
+        windowOf<TF_Spxs_Add2>("TF_Spxs_Add2"),
+        windowOf<TF_Spxs_Sele2>("TF_Spxs_Sele2"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
         windowOf<TF_Xsth>("TF_Xsth"),
