@@ -19,6 +19,7 @@
 #include "sales/Spxs_Add.h"
 #include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
 #include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
@@ -264,6 +265,15 @@ QString TF_Spxs::showGiftPicker(const DocTarget& target) {
     picker.FormActivate(target);
     picker.exec();
     return picker.copiedTo();
+}
+
+void TF_Spxs::showImport() {
+    TF_Spxs_Import& dialog = windowOnce(F_Spxs_Import, this);
+    dialog.FormActivate(entryTarget());
+    dialog.exec();
+    const QString number = dialog.importedNumber();
+    if (!number.isEmpty())
+        gldjh->setText(number);
 }
 
 LineDialog* TF_Spxs::lineDialogFor(qint64 lineId) {

@@ -54,6 +54,7 @@ protected:
     LineDialog* lineDialog() override;
     QString showKitIssue(const DocTarget& target) override;
     QString showGiftPicker(const DocTarget& target) override;
+    void showImport() override;
     LineDialog* lineDialogFor(qint64 lineId) override;
     void showAuditDialog(const PendingDoc& doc) override;
     void showHeaderEdit(const PendingDoc& doc) override;

@@ -160,6 +160,7 @@ DocKind makeKind() {
     k.lockWarehouseWithLines = true;
     k.kits = true;
     k.gifts = true;
+    k.lineImport = true;
     k.proposeLine = proposeSaleLine;
     k.dialogPrice = [](const QString& goods, const DocTarget& target) {
         return customerPrice(target.party, goods).toDouble();

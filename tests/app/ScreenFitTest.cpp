@@ -86,6 +86,7 @@
 #include "sales/Spxs_Add.h"
 #include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
 #include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
@@ -340,6 +341,7 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Clsele>("TF_Spxs_Clsele"),
         windowOf<TF_Spxs_Add2>("TF_Spxs_Add2"),
         windowOf<TF_Spxs_Sele2>("TF_Spxs_Sele2"),
+        windowOf<TF_Spxs_Import>("TF_Spxs_Import"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
         windowOf<TF_Xsth>("TF_Xsth"),
