@@ -707,8 +707,8 @@ def ledger_rows(date_caption, partner_caption="相关单位", price="单价", ex
 
 MOVEMENT_LISTS = [
     ("jxcmxb", "进销存明细表",
-     [LINE, text_col("单据号", 24, "gl_djh"), text_col("开单日期", 24, "gl_kdrq", "center"),
-      text_col("商品名称", 30, "g_name"), text_col("单据类型", 18, "dnote"),
+     [LINE, text_col("单据号", 24, "gl_djh"), text_col("开单日期", 31, "gl_kdrq", "center"),
+      text_col("商品名称", 26, "g_name"), text_col("单据类型", 22, "dnote"),
       text_col("仓库名称", 16, "ck_name"), ("上期数量", 14, "gl_sqsl", "right", QTY, False),
       sum_col("入库数量", 14, "rksl", QTY), ("入库单价", 14, "rkdj", "right", PRICE, False),
       sum_col("入库金额", 17, "rkje"), sum_col("出库数量", 14, "cksl", QTY),

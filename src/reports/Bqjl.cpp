@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,7 +146,10 @@ void TF_Bqjl::FormActivate() {
     m_activating = true;
     bqNote->clear();
     spinSize->setValue(12);
-    comFont->setCurrentFont(QFont(QStringLiteral("宋体")));
+    // 宋体 where it is installed, else the Song face of the Chinese fonts that ship here.
+    const QString song = QStringLiteral("宋体");
+    comFont->setCurrentFont(
+        QFont(QFontDatabase::hasFamily(song) ? song : QStringLiteral("Noto Serif CJK SC")));
     comColor->setCurrentIndex(0);
     m_file.load(*bqNote->document());
     bqNote->document()->setModified(false);

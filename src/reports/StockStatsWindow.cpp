@@ -118,6 +118,7 @@ StockStatsWindow::StockStatsWindow(StockStatsSpec spec, QWidget* parent)
     btnFilter->setObjectName(QStringLiteral("btnFilter"));
     btnFilter->setText(QStringLiteral("数据过滤"));
     btnFilter->setPopupMode(QToolButton::InstantPopup);
+    btnFilter->setMinimumWidth(88);
     filterMenu = new QMenu(btnFilter);
     btnFilter->setMenu(filterMenu);
     PopupMenu1 = new QMenu(this);
