@@ -84,8 +84,24 @@ QString PreparedStatements::scalar(const QString& sql, const QVariantList& binds
     return value;
 }
 
+void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+                       const QVariant& qty, const QVariant& cost) {
+    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+(?) where ck_sn=? "
+                              "and g_sn=?"),
+               {qty, warehouse, goods}) == 0)
+        st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                              "values (?,?,0,?,?)"),
+               {qty, cost, goods, warehouse});
+}
+
 qint64 lastLedgerId() {
     return getScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist")).toLongLong();
+}
+
+QList<QSqlRecord> goodsRowsAfter(qint64 before) {
+    return selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj from jxc_goodslist where id>? "
+                                        "and g_sn<>? order by id"),
+                         {before, kDiscountGoods});
 }
 
 QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
