@@ -11,6 +11,7 @@
 
 #include <QSqlRecord>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -268,6 +269,12 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             last->id = row.id;
             if (read++ == 0)
                 first = *last;
+            // The pair's first row starts from the average it was entered with (the goods'
+            // average when it was posted), so walking the pair again later gives it the same
+            // cost, whatever the goods' average has become since.
+            if (!anyRow && !std::isnan(row.stored[2]))
+                state.average = row.stored[2];
+            anyRow = true;
             std::optional<RowRecost> step = recostRow(state, row.move, rules);
             if (!step) { // a return out of stock built before the walk
                 state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
@@ -297,7 +304,6 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
                                      row.lines, costed ? step->unitCost : price});
             }
         }
-        anyRow = anyRow || read > 0;
         more = read == kBatchRows;
         if (read > 0)
             writeRows(changed, goods, warehouse, first, *last);
