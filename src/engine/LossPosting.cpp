@@ -109,9 +109,7 @@ void postLossOrOverflow(const QString& docNo, bool overflow) {
     QStringList goodsInOrder;
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
-        addWarehouseStock(st, goods, warehouse, row.value(1), row.value(2));
-        st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
-               {row.value(1), goods});
+        moveStock(st, goods, warehouse, row.value(1), row.value(2));
         if (!goodsInOrder.contains(goods))
             goodsInOrder << goods;
     }

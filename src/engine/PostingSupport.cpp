@@ -43,6 +43,23 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
         throw DbError(QStringLiteral("单据%1的%2已不存在，不能审核！").arg(docNo, partyWord));
 }
 
+void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+                       const QVariant& qty, const QVariant& cost) {
+    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+(?) where ck_sn=? "
+                              "and g_sn=?"),
+               {qty, warehouse, goods}) == 0)
+        st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                              "values (?,?,0,?,?)"),
+               {qty, cost, goods, warehouse});
+}
+
+void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+               const QVariant& delta, const QVariant& cost) {
+    addWarehouseStock(st, goods, warehouse, delta, cost);
+    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
+           {delta, goods});
+}
+
 void appendPartyEntry(const PartyEntry& e) {
     const double due = e.due.toDouble();
     const double paid = e.paid.toDouble();
@@ -82,16 +99,6 @@ QString PreparedStatements::scalar(const QString& sql, const QVariantList& binds
     const QString value = q.next() ? variantText(q.value(0)) : QString();
     q.finish();
     return value;
-}
-
-void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                       const QVariant& qty, const QVariant& cost) {
-    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+(?) where ck_sn=? "
-                              "and g_sn=?"),
-               {qty, warehouse, goods}) == 0)
-        st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                              "values (?,?,0,?,?)"),
-               {qty, cost, goods, warehouse});
 }
 
 qint64 lastLedgerId() {

@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "production/ModiDateLy.h"
 #include "production/ScrkLogic.h"
 #include "production/Scrk_Add.h"
 #include "production/Scrk_Sele.h"
@@ -325,7 +326,11 @@ void ScrkWindow::showAuditDialog(const PendingDoc& doc) {
         auditPending(kind(), doc, appPrompt());
 }
 
-void ScrkWindow::showHeaderEdit(const PendingDoc& /*doc*/) {}
+void ScrkWindow::showHeaderEdit(const PendingDoc& doc) {
+    TF_ModiDateLy& dialog = windowOnce(F_ModiDateLy, this);
+    if (dialog.FormActivate(QStringLiteral("scrk"), doc))
+        dialog.exec();
+}
 
 QString ScrkWindow::summaryRowTitle() const {
     return variantText(summaryGrid->currentValue(QStringLiteral("de_name"))) +

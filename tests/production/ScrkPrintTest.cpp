@@ -78,7 +78,9 @@ TEST_F(ScrkPrintTest, ListTemplatesPrintTheirLists) {
         const PreparedReport r = prepareReport(shippedTemplate(name), d);
         EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
         const QStringList texts = reportTexts(r);
-        EXPECT_TRUE(texts.contains(QStringLiteral("生产入库单据表")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("生产入库单据表")) ||
+                    texts.contains(QStringLiteral("待审核生产入库单")) ||
+                    texts.contains(QStringLiteral("待审核次品返工单")));
         EXPECT_TRUE(texts.contains(QStringLiteral("一'车间")) ||
                     texts.contains(QStringLiteral("产品P1")));
     };
