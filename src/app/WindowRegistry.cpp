@@ -19,6 +19,8 @@
 #include "masterdata/imports/ImportWizardHooks.h"
 #include "masterdata/partners/PartnerList.h"
 #include "masterdata/warehouses/Ckgl.h"
+#include "production/Scrk.h"
+#include "production/Sctk.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 #include "reports/Bqjl.h"
@@ -187,6 +189,14 @@ void registerWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
         F_Wxcx = new TF_Wxcx(parent);
         return static_cast<QDialog*>(F_Wxcx.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Scrk"), [](QWidget* parent) {
+        F_Scrk = new TF_Scrk(parent);
+        return static_cast<QDialog*>(F_Scrk.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Sctk"), [](QWidget* parent) {
+        F_Sctk = new TF_Sctk(parent);
+        return static_cast<QDialog*>(F_Sctk.data());
     });
     registerAccountWindows(runner);
     registerReportWindows(runner);

@@ -11,7 +11,7 @@
 // values, else 0). One batch is active at a time; it empties itself when it goes.
 class PendingRowValues {
 public:
-    static constexpr int kMaxColumns = 8;
+    static constexpr int kMaxColumns = 10;
     using Values = std::array<double, kMaxColumns>;
 
     PendingRowValues();

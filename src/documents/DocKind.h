@@ -159,6 +159,8 @@ struct DocTexts {
     // Entry tab.
     QString entryTab; // "采购入库"
     QString logName;  // "进货单": "增加未审核进货单..."
+    // The save's log text before the number; '' gives "增加未审核" + logName.
+    QString saveLog;
     QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
     QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString saveAuditQuestion;

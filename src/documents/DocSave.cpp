@@ -84,8 +84,11 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
         if (kind.afterHeader)
             kind.afterHeader(number, input);
         if (!audit)
-            writeLog(QStringLiteral("增加未审核") + kind.texts.logName + number +
-                     QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+            writeLog((kind.texts.saveLog.isEmpty()
+                          ? QStringLiteral("增加未审核") + kind.texts.logName
+                          : kind.texts.saveLog) +
+                     number + QStringLiteral("，共") + QString::number(lines) +
+                     QStringLiteral("种商品"));
         tx.commit();
         result.number = number;
         result.saved = true;

@@ -348,6 +348,8 @@ protected:
     virtual void showImport() {}
     virtual void showAuditDialog(const PendingDoc& doc) = 0;
     virtual void showHeaderEdit(const PendingDoc& doc) = 0;
+    // What the caption above the 汇总表 row's lines shows: the goods name.
+    virtual QString summaryRowTitle() const;
     // The title of the 单据表's print (its variable bTitle).
     virtual QString docsListTitle() const { return m_spec.queryDocsTitle; }
     // The date of the selected pending document.

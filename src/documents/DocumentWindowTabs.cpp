@@ -735,12 +735,16 @@ void DocumentWindow::setGoodsList() {
         lines.close();
         return;
     }
-    gname->setText(variantText(summaryGrid->currentValue(QStringLiteral("g_name"))));
+    gname->setText(summaryRowTitle());
     QVariantList binds;
     const QString sql =
         querySummaryLinesSql(variantText(summaryGrid->currentValue(QStringLiteral("g_sn"))), binds);
     openQuery(lines, sql, binds);
     showQuery(*summaryLinesGrid, lines);
+}
+
+QString DocumentWindow::summaryRowTitle() const {
+    return variantText(summaryGrid->currentValue(QStringLiteral("g_name")));
 }
 
 void DocumentWindow::btn_Chakan3Click() {

@@ -326,6 +326,14 @@ void GoodsPicker::setGoodsListColumns(const QString& priceField, const QString& 
     cxGridGoods2View->setColumns(goodsColumns(priceField, priceCaption, secondFooter));
 }
 
+void GoodsPicker::hideQuantityAndNewGoods() {
+    tsl->hide();
+    btnAdd->hide();
+    for (const char* label : {"lsl", "lnew"})
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(label)))
+            l->hide();
+}
+
 QString GoodsPicker::sortColumn(const QString& field) const {
     const bool joined = chkGhs->isChecked() || cxPage->currentIndex() == 1;
     const QString column = field == u"kc_sl" ? QStringLiteral("g_kc") : field;

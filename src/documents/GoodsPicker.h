@@ -78,6 +78,9 @@ protected:
     // The price column of both goods lists and the captions of their footers.
     void setGoodsListColumns(const QString& priceField, const QString& priceCaption,
                              const QString& firstFooter, const QString& secondFooter);
+    // Pickers whose goods always come at quantity 1 and that make no new goods hide the
+    // default quantity and "添加新商品".
+    void hideQuantityAndNewGoods();
     // The column a goods list is ordered by when the operator sorts by a field.
     virtual QString sortColumn(const QString& field) const;
     // The line dialog the picker adds and modifies through (created by the window).

@@ -7,6 +7,7 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
+#include "engine/ProductionPosting.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "engine/TextUtils.h"
@@ -108,6 +109,13 @@ const AuditTables& auditTables(const QString& type) {
         {QStringLiteral("XT"),
          {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq", "th_checker", "th_chkrq", "th_yfje",
           "th_sfje", "", "th_jsfs", &postCustomerReturn}},
+        // Production receipts and rework share their tables; the prefix tells them apart.
+        {QStringLiteral("SC"),
+         {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq", "sc_checker", "sc_chkrq", "sc_yfje",
+          "sc_sfje", "", "", &postProduction}},
+        {QStringLiteral("ST"),
+         {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq", "sc_checker", "sc_chkrq", "sc_yfje",
+          "sc_sfje", "", "", &postRework}},
     };
     const auto it = map.constFind(type);
     if (it == map.constEnd())

@@ -33,7 +33,7 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
 bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
                           Prompt& prompt);
 
-// When pending documents of several operators (types CJ, CT, XS, XT) share `docNo`: an
+// When pending documents of several operators (types CJ, CT, XS, XT, SC, ST) share `docNo`: an
 // operator whose copy is audited loses his pending copies; of the other operators the one
 // whose name sorts first keeps the number (none when an audited copy holds it), every other
 // gets a new number for the date of his header, and his lines follow. Runs in one
@@ -49,11 +49,11 @@ QString resolveDocNoClashFor(const QString& type, qint64 headerId);
 // audit with nothing changed. The windows ask their stock and prepayment questions here.
 using AuditApproval = std::function<bool(const QString& docNo, const QSqlRecord& header)>;
 
-// The audit of one pending purchase receipt, purchase return, sale or customer return with
-// its stored amounts, chosen by its header row: repairs a clash of its number, and unless
-// that number is audited already (then only its pending copies are removed) and unless
-// `approve` says no, marks the header audited by the operator today (with pay in full the
-// discount of a receipt or sale becomes due - paid), removes the stray pending copies and
-// posts it. Marking and posting are one transaction. Answers the number audited, '' when
+// The audit of one pending purchase receipt, purchase return, sale, customer return,
+// production receipt or rework document with its stored amounts, chosen by its header row: repairs
+// a clash of its number, and unless that number is audited already (then only its pending copies
+// are removed) and unless `approve` says no, marks the header audited by the operator today (with
+// pay in full the discount of a receipt or sale becomes due - paid), removes the stray pending
+// copies and posts it. Marking and posting are one transaction. Answers the number audited, '' when
 // nothing was posted.
 QString auditDocument(const QString& type, qint64 headerId, const AuditApproval& approve = {});

@@ -43,13 +43,19 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
         throw DbError(QStringLiteral("单据%1的%2已不存在，不能审核！").arg(docNo, partyWord));
 }
 
-void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
-               const QVariant& delta, const QVariant& cost) {
-    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where g_sn=? and ck_sn=?"),
-               {delta, goods, warehouse}) == 0)
+void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+                       const QVariant& qty, const QVariant& cost) {
+    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+(?) where ck_sn=? "
+                              "and g_sn=?"),
+               {qty, warehouse, goods}) == 0)
         st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                               "values (?,?,0,?,?)"),
-               {delta, cost, goods, warehouse});
+               {qty, cost, goods, warehouse});
+}
+
+void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+               const QVariant& delta, const QVariant& cost) {
+    addWarehouseStock(st, goods, warehouse, delta, cost);
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
            {delta, goods});
 }
@@ -97,6 +103,12 @@ QString PreparedStatements::scalar(const QString& sql, const QVariantList& binds
 
 qint64 lastLedgerId() {
     return getScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist")).toLongLong();
+}
+
+QList<QSqlRecord> goodsRowsAfter(qint64 before) {
+    return selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj from jxc_goodslist where id>? "
+                                        "and g_sn<>? order by id"),
+                         {before, kDiscountGoods});
 }
 
 QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,

@@ -56,6 +56,11 @@ struct PartyEntry {
 };
 void appendPartyEntry(const PartyEntry& entry);
 
+// Adds a quantity (negative takes out) to the warehouse's stock row of the goods; a missing
+// row is made with that quantity at the cost given.
+void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+                       const QVariant& qty, const QVariant& cost);
+
 // Moves the warehouse's stock of the goods and the goods total by delta; a warehouse without
 // a stock row of the goods gets one holding delta at the given cost.
 void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
@@ -63,6 +68,9 @@ void moveStock(PreparedStatements& st, const QString& goods, const QString& ware
 
 // The id of the last stock-ledger row, 0 for an empty ledger.
 qint64 lastLedgerId();
+// "g_sn, gl_sl, gl_dj" of the goods rows a posting wrote after the row `before`
+// (lastLedgerId before it wrote), the discount line left out, in id order.
+QList<QSqlRecord> goodsRowsAfter(qint64 before);
 
 // The goods' average cost over all warehouses, weighted by quantity and rounded to the
 // amount decimals; `fallback` when the warehouses hold no stock of it in total.

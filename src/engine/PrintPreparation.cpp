@@ -174,6 +174,7 @@ void setStocktakeVariables(ReportData& report, const QString& number) {
 
 // Production receipts and rework ("SC"), requisitions and department returns ("LY").
 void setDepartmentVariables(ReportData& report, const QString& number, bool requisition) {
+    setCompany(report);
     const QString p = requisition ? QStringLiteral("ly_") : QStringLiteral("sc_");
     const QSqlRecord h = firstRow(
         QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from %1 a,jxc_ckxx b,jxc_dept c,"

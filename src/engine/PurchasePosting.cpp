@@ -103,21 +103,14 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
     const qint64 before = lastLedgerId();
     insertLedgerRows(k, docNo, headerId);
 
-    const auto rows = selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj from jxc_goodslist "
-                                                   "where id>? and g_sn<>? order by id"),
-                                    {before, kDiscountGoods});
+    const auto rows = goodsRowsAfter(before);
     PreparedStatements st;
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
         const double qty = row.value(1).toDouble();
         const QVariant price = row.value(2).isNull() ? QVariant(0.0) : row.value(2);
 
-        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+? "
-                                  "where ck_sn=? and g_sn=?"),
-                   {qty, warehouse, goods}) == 0)
-            st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                                  "values (?,?,0,?,?)"),
-                   {qty, price, goods, warehouse});
+        addWarehouseStock(st, goods, warehouse, qty, price);
         recostGoodsLedger(goods, warehouse, date);
 
         const QVariant average = averageOverWarehouses(st, goods, price);

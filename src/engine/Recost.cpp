@@ -11,6 +11,7 @@
 
 #include <QSqlRecord>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -20,21 +21,41 @@ namespace {
 
 constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
 
+// The document lines that carry a walked row's cost.
+enum class CostLines : std::uint8_t {
+    None,
+    Sale,           // xs: jxc_lsxssp
+    CustomerReturn, // xt: jxc_xsthsp
+    Loss,           // bs: jxc_bssp
+    Overflow,       // by: jxc_bysp
+    Requisition,    // ly, lt: jxc_bmlysp and the header total of jxc_bmlyd
+};
+
 // One walked row: its movement and what it holds now (cost columns NaN when empty).
 struct WalkRow {
     qint64 id = 0;
     LedgerMove move;
-    std::array<double, 8> stored{}; // gl_sqsl gl_sqje gl_pjjj gl_kc gl_kczje gl_cbj gl_zcb gl_lr
-    bool anyNull = false;           // a running column is still empty
-    bool customerReturn = false;    // xt: its cost goes on a line of jxc_xsthsp
+    // gl_sqsl gl_sqje gl_pjjj gl_kc gl_kczje gl_cbj gl_zcb gl_lr
+    std::array<double, 8> stored{};
+    bool anyNull = false; // a running column is still empty
+    CostLines lines = CostLines::None;
 };
 
-// A sale or customer return whose cost changed: the cost goes on its document lines too.
+// A row whose cost changed: the cost goes on its document lines too.
 struct LineCost {
     std::string document; // gl_djh
-    bool customerReturn = false;
+    CostLines lines = CostLines::None;
     double cost = 0;
 };
+
+// Losses and overflows move stock at its cost: they are valued at the running average, their
+// amount round(gl_sl × cost, 2) as the documents write it; so are requisitions and department
+// returns by the outbound cost sync. Where the books know no cost yet (average 0) the row
+// keeps the price it was entered at.
+bool valuedAtCost(CostLines lines, bool costOutbound) {
+    return lines == CostLines::Loss || lines == CostLines::Overflow ||
+           (costOutbound && lines == CostLines::Requisition);
+}
 
 bool sameState(const RowRecost& r, const WalkRow& w) {
     return !w.anyNull && r.qtyBefore == w.stored[0] && r.valueBefore == w.stored[1] &&
@@ -82,8 +103,10 @@ PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
 
 // The state before the first row dated fromDate or later: the last earlier row's, else no
 // stock at the goods' average cost.
-RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate) {
+RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate,
+                          bool& earlierRow) {
     RunningState opening;
+    earlierRow = false;
     DirectStatement& q = DirectStatement::cached(
         QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
                        "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
@@ -93,6 +116,7 @@ RunningState openingState(const QString& goods, const QString& warehouse, const 
         opening.average = q.real(1);
         opening.value = storedNumber(q.real(2));
         q.next();
+        earlierRow = true;
         if (opening.qty > 0)
             opening.range = PriceRange::unknown();
         return opening;
@@ -153,21 +177,50 @@ WalkRow rowOf(const DirectStatement& q) {
             r.anyNull = r.anyNull || null;
         r.stored[i] = null ? kKeep : q.real(6 + i);
     }
-    r.customerReturn = r.move.kind == MoveKind::Sale && q.textIs(2, "xt");
+    if (r.move.kind == MoveKind::Sale)
+        r.lines = q.textIs(2, "xt") ? CostLines::CustomerReturn : CostLines::Sale;
+    else if (q.textIs(2, "bs"))
+        r.lines = CostLines::Loss;
+    else if (q.textIs(2, "by"))
+        r.lines = CostLines::Overflow;
+    else if (q.textIs(2, "ly") || q.textIs(2, "lt"))
+        r.lines = CostLines::Requisition;
     return r;
 }
 
-// The cost of a sale or customer return on its document lines, as on its ledger row.
+// The cost of a row on its document lines, as on its ledger row.
 void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
                    int valueDecimals) {
-    DirectStatement& q = DirectStatement::cached(
-        line.customerReturn
-            ? QStringLiteral("update jxc_xsthsp set th_cbj=?1,th_zcb=jround(jround(th_sl*?1,?2),"
-                             "?3) where gl_djh=?4 and g_sn=?5")
-            : QStringLiteral("update jxc_lsxssp set ls_cbj=?1,ls_zcb=jround(jround(ls_sl*?1,?2),"
-                             "?3) where gl_djh=?4 and g_sn=?5"));
-    q.bind(0, line.cost).bind(1, valueDecimals).bind(2, rules.amountDecimals);
-    q.bindText(3, line.document).bind(4, goods).run();
+    if (line.lines == CostLines::Sale || line.lines == CostLines::CustomerReturn) {
+        DirectStatement& q = DirectStatement::cached(
+            line.lines == CostLines::CustomerReturn
+                ? QStringLiteral("update jxc_xsthsp set th_cbj=?1,th_zcb=jround(jround(th_sl*?1,"
+                                 "?2),?3) where gl_djh=?4 and g_sn=?5")
+                : QStringLiteral("update jxc_lsxssp set ls_cbj=?1,ls_zcb=jround(jround(ls_sl*?1,"
+                                 "?2),?3) where gl_djh=?4 and g_sn=?5"));
+        q.bind(0, line.cost).bind(1, valueDecimals).bind(2, rules.amountDecimals);
+        q.bindText(3, line.document).bind(4, goods).run();
+        return;
+    }
+    static const QString kValued[] = {
+        QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(bs_sl*?1,2) where gl_djh=?2 "
+                       "and g_sn=?3"),
+        QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(by_sl*?1,2) where gl_djh=?2 "
+                       "and g_sn=?3"),
+        QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
+                       "gl_djh=?2 and g_sn=?3")};
+    const int table = line.lines == CostLines::Loss ? 0 : line.lines == CostLines::Overflow ? 1 : 2;
+    DirectStatement::cached(kValued[table])
+        .bind(0, line.cost)
+        .bindText(1, line.document)
+        .bind(2, goods)
+        .run();
+    if (line.lines == CostLines::Requisition)
+        DirectStatement::cached(
+            QStringLiteral("update jxc_bmlyd set ly_zje=(select coalesce(sum(ly_zje),0) from "
+                           "jxc_bmlysp where gl_djh=?1) where gl_djh=?1"))
+            .bindText(0, line.document)
+            .run();
 }
 
 // The new running state and cost of the changed rows of one batch, from `first` to `last` in
@@ -180,7 +233,8 @@ void writeRows(const PendingRowValues& changed, const QString& goods, const QStr
         "update jxc_goodslist set gl_sqsl=pending_value(id,0),gl_sqje=pending_value(id,1),"
         "gl_pjjj=pending_value(id,2),gl_kc=pending_value(id,3),gl_kczje=pending_value(id,4),"
         "gl_cbj=coalesce(pending_value(id,5),gl_cbj),gl_zcb=coalesce(pending_value(id,6),gl_zcb),"
-        "gl_lr=coalesce(pending_value(id,7),gl_lr) where g_sn=? and ck_sn=? and "
+        "gl_lr=coalesce(pending_value(id,7),gl_lr),gl_dj=coalesce(pending_value(id,8),gl_dj),"
+        "gl_zje=coalesce(pending_value(id,9),gl_zje) where g_sn=? and ck_sn=? and "
         "(gl_kdrq,id)>=(?,?) and (gl_kdrq,id)<=(?,?) and pending_value(id,-1)=1"));
     q.bind(0, goods).bind(1, warehouse).bindText(2, first.date).bind(3, first.id);
     q.bindText(4, last.date).bind(5, last.id).run();
@@ -188,14 +242,17 @@ void writeRows(const PendingRowValues& changed, const QString& goods, const QStr
 
 } // namespace
 
-void recostGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
-                       const QString& excludeId) {
+bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
+                     const WalkOptions& options) {
     Transaction tx;
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
-    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals, toBool(paraFixedCost));
+    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals,
+                            toBool(paraFixedCost) && !options.costOutbound);
+    static const DecimalRounding cents(2);
 
-    RunningState state = openingState(goods, warehouse, fromDate);
-    const qint64 excluded = excludeId.isEmpty() ? 0 : excludeId.toLongLong();
+    bool anyRow = false;
+    RunningState state = openingState(goods, warehouse, fromDate, anyRow);
+    const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
     PendingRowValues changed;
     std::vector<LineCost> lineCosts;
     std::optional<WalkKey> last;
@@ -212,22 +269,39 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
             last->id = row.id;
             if (read++ == 0)
                 first = *last;
+            // The pair's first row starts from the average it was entered with (the goods'
+            // average when it was posted), so walking the pair again later gives it the same
+            // cost, whatever the goods' average has become since.
+            if (!anyRow && !std::isnan(row.stored[2]))
+                state.average = row.stored[2];
+            anyRow = true;
             std::optional<RowRecost> step = recostRow(state, row.move, rules);
             if (!step) { // a return out of stock built before the walk
                 state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
                 step = recostRow(state, row.move, rules);
             }
-            const bool costChanged = !sameCost(*step, row);
+            bool costChanged = !sameCost(*step, row);
+            double price = kKeep, amount = kKeep;
+            if (!rules.fixedCost && valuedAtCost(row.lines, options.costOutbound) &&
+                step->average != 0) {
+                price = step->average;
+                amount = rules.stored(cents(row.move.qty * price));
+                if (price == row.move.price && amount == row.move.amount)
+                    price = amount = kKeep;
+                else
+                    costChanged = true;
+            }
             if (!costChanged && sameState(*step, row))
                 continue;
-            changed.set(row.id, {step->qtyBefore, step->valueBefore, step->average, step->qty,
-                                 step->value, costChanged ? step->unitCost : kKeep,
-                                 costChanged ? step->totalCost : kKeep,
-                                 costChanged ? step->profit : kKeep});
+            const bool costed = costChanged && step->costed;
+            changed.set(row.id,
+                        {step->qtyBefore, step->valueBefore, step->average, step->qty, step->value,
+                         costed ? step->unitCost : kKeep, costed ? step->totalCost : kKeep,
+                         costed ? step->profit : kKeep, price, amount});
             if (costChanged) {
                 const QByteArrayView document = rows.utf8(14);
                 lineCosts.push_back({std::string(document.data(), size_t(document.size())),
-                                     row.customerReturn, step->unitCost});
+                                     row.lines, costed ? step->unitCost : price});
             }
         }
         more = read == kBatchRows;
@@ -240,7 +314,7 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     }
 
     // The stock row takes the final average, whatever the walk started from.
-    if (!rules.fixedCost)
+    if (!toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows))
         DirectStatement::cached(
             QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"))
             .bind(0, state.average)
@@ -248,6 +322,25 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
             .bind(2, goods)
             .run();
     tx.commit();
+    return anyRow;
+}
+
+void recostGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
+                       const QString& excludeId) {
+    WalkOptions options;
+    options.excludeId = excludeId;
+    walkGoodsLedger(goods, warehouse, fromDate, options);
+}
+
+void refreshGoodsAverage(const QString& goods) {
+    DirectStatement::cached(
+        QStringLiteral("update jxc_goods set g_pjjj=(select abs(jround(sum(kc_cbj*kc_sl)/"
+                       "sum(kc_sl),?1)) from jxc_kcsp where g_sn=?2) where g_sn=?2 and "
+                       "jround((select sum(kc_sl) from jxc_kcsp where g_sn=?2),?3)<>0"))
+        .bind(0, amountDecimals)
+        .bind(1, goods)
+        .bind(2, qtyDecimals)
+        .run();
 }
 
 void recostLedger(const QString& ledgerId, const QString& mode) {

@@ -5,13 +5,11 @@
 // Recomputes the running state (quantity before and after, moving weighted-average cost,
 // stock value) of every ledger row of one goods item in one warehouse from the date of the
 // row `ledgerId` on, step by step as recostRow (RecostStep.h) says; writes the running
-// average as the cost of the sales and customer returns it passes (on their ledger rows and
-// document lines), and leaves the warehouse's stock row cost kc_cbj at the last row's
-// average; with fixed cost prices the costs and kc_cbj stay as they are. Mode "1" leaves the
-// starting row out of the walk (called just before that row is deleted); any other mode
-// includes it. An id that names no row does nothing.
-// Runs inside the caller's transaction (or its own when none is open); database errors
-// propagate as DbError.
+// average as the cost of the outbound rows it passes (walkGoodsLedger), and leaves the warehouse's
+// stock row cost kc_cbj at the last row's average; with fixed cost prices the costs and kc_cbj stay
+// as they are. Mode "1" leaves the starting row out of the walk (called just before that row is
+// deleted); any other mode includes it. An id that names no row does nothing. Runs inside the
+// caller's transaction (or its own when none is open); database errors propagate as DbError.
 void recostLedger(const QString& ledgerId, const QString& mode);
 
 // The walk behind recostLedger, for a goods item and warehouse given directly: every row
@@ -19,3 +17,25 @@ void recostLedger(const QString& ledgerId, const QString& mode);
 // last earlier row.
 void recostGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
                        const QString& excludeId = {});
+
+// What a walk does besides recomputing the running columns.
+struct WalkOptions {
+    QString excludeId;         // this row is left out of the walk
+    bool costOutbound = false; // the outbound cost sync: rows are costed at the running average
+                               // even with fixed cost prices, requisitions and returns too
+    bool keepCostWithoutRows = false; // a pair without any ledger row keeps its kc_cbj
+};
+
+// The one walk of the ledger that posting, un-posting and the stock tools share. Sales and
+// customer returns take the running average as their cost (gl_cbj, gl_zcb, gl_lr and their
+// lines), and so do losses and overflows (gl_dj, gl_zje and their lines, amounts
+// round(quantity × cost, 2)), unless cost prices are fixed; with costOutbound requisitions and
+// department returns too. A row the books know no cost for (average 0) keeps its price.
+// Afterwards the stock row's kc_cbj takes the last average (not with fixed cost prices). Only
+// rows whose values change are written. Answers whether the pair has any ledger row.
+bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
+                     const WalkOptions& options);
+
+// g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
+// warehouses; unchanged while they hold no stock in total.
+void refreshGoodsAverage(const QString& goods);

@@ -24,11 +24,7 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget* parent) : GoodsPicker(bsKind(), parent) {
                              qtyColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 60, true),
                              textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 80)});
     // Goods come one at a time through the line dialog, and a loss takes no new goods.
-    tsl->hide();
-    btnAdd->hide();
-    for (const char* label : {"lsl", "lnew"})
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(label)))
-            l->hide();
+    hideQuantityAndNewGoods();
 }
 
 void TF_Bsby_Add::FormActivate(const DocKind& kind, const DocTarget& target) {

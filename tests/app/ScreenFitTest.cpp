@@ -68,6 +68,10 @@
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportDesigner.h"
 #include "platform/widgets/report/ReportPreview.h"
+#include "production/Scrk.h"
+#include "production/Scrk_Add.h"
+#include "production/Scrk_Sele.h"
+#include "production/Sctk.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
@@ -376,6 +380,24 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Bsby_Add>("TF_Bsby_Add"),
         windowOf<TF_Bsby_Sele>("TF_Bsby_Sele"),
         windowOf<TF_Bsby_Cx>("TF_Bsby_Cx"),
+        windowOf<TF_Scrk>("TF_Scrk"),
+        {"TF_Scrk on its pending tab", [](QWidget* owner) { return new TF_Scrk(owner); },
+         [](QWidget* w) { static_cast<TF_Scrk*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Scrk on its query tab", [](QWidget* owner) { return new TF_Scrk(owner); },
+         [](QWidget* w) { static_cast<TF_Scrk*>(w)->cxPage->setCurrentIndex(2); }},
+        windowOf<TF_Scrk_Add>("TF_Scrk_Add"),
+        windowOf<TF_Scrk_Sele>("TF_Scrk_Sele"),
+        windowOf<TF_Sctk>("TF_Sctk"),
+        {"TF_Sctk on its pending tab", [](QWidget* owner) { return new TF_Sctk(owner); },
+         [](QWidget* w) { static_cast<TF_Sctk*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Sctk on its query tab", [](QWidget* owner) { return new TF_Sctk(owner); },
+         [](QWidget* w) { static_cast<TF_Sctk*>(w)->cxPage->setCurrentIndex(2); }},
+        {"ReportPreview of a production receipt",
+         [](QWidget* owner) {
+             Report report;
+             report.load(QStringLiteral("scrkd"));
+             return new ReportPreview(report.prepare(), owner, QStringLiteral("生产入库单"));
+         }},
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -26,6 +26,7 @@ const DocumentTemplate documentTemplates[] = {
     {"cgjh", "采购入库单", "CJ", "cgjh", true},  {"cgjh2", "采购入库单", "CJ", "cgjh", false},
     {"cgth", "采购退货单", "CT", "cgth", true},  {"cgth2", "采购退货单", "CT", "cgth", false},
     {"scrkd", "生产入库单", "SC", "SC", true},   {"sctkd", "次品返工单", "ST", "SC", true},
+    {"scrkd2", "生产入库单", "SC", "SC", false}, {"sctkd2", "次品返工单", "ST", "SC", false},
     {"spxs", "商品销售单", "XS", "spxs", true},  {"spxs4", "商品销售单", "XS", "spxs", false},
     {"xsth", "顾客退货单", "XT", "xsth", true},  {"xsth4", "顾客退货单", "XT", "xsth", false},
     {"bmlyd", "部门领用单", "LY", "LY", true},   {"bmthd", "部门退回单", "LT", "LY", true},

@@ -1,0 +1,227 @@
+#include "engine/StockRepair.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/Prices.h"
+#include "engine/Recost.h"
+#include "engine/TextUtils.h"
+#include "platform/DateText.h"
+#include "platform/Numeric.h"
+
+#include <QSet>
+#include <QSqlRecord>
+
+namespace {
+
+bool oneWarehouse(const QString& warehouse) {
+    return !warehouse.isEmpty() && warehouse != kAllWarehousesKey;
+}
+
+int valueDecimals() {
+    return toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+}
+
+// Walks every pair in order, telling the progress after each.
+int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const WalkOptions& options,
+              const RepairProgress& progress) {
+    const int total = int(pairs.size());
+    if (progress)
+        progress(0, total);
+    for (int i = 0; i < total; ++i) {
+        walkGoodsLedger(pairs[i].value(0).toString(), pairs[i].value(1).toString(), fromDate,
+                        options);
+        if (progress)
+            progress(i + 1, total);
+    }
+    return total;
+}
+
+// The id of the latest ledger row of a pair in walk order ("" when it has none).
+QString latestRowId(const QString& goods, const QString& warehouse) {
+    return getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? "
+                                    "order by gl_kdrq desc,id desc limit 1"),
+                     {goods, warehouse});
+}
+
+// The latest ledger row of a pair takes a new average, its value following.
+void setLatestAverage(const QString& goods, const QString& warehouse, double average) {
+    const QString id = latestRowId(goods, warehouse);
+    if (id.isEmpty())
+        return;
+    execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=case when gl_kc=0 then "
+                           "0 else jround(jround(gl_kc*?,?),?) end where id=?"),
+            {average, average, valueDecimals(), amountDecimals, id.toLongLong()});
+}
+
+} // namespace
+
+int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
+                         const RepairProgress& progress) {
+    Transaction tx;
+    execSql(QStringLiteral("delete from jxc_goodslist where (ghs_name='期初结转' or "
+                           "ghs_name='库存同步') and gl_flag='qc'"));
+
+    const bool one = oneWarehouse(warehouse);
+    const QVariantList scope = one ? QVariantList{warehouse} : QVariantList{};
+    const QString inScope = one ? QStringLiteral(" and ck_sn=?") : QString();
+    execSql(QStringLiteral("delete from jxc_kcsp where id not in (select min(id) from jxc_kcsp "
+                           "group by g_sn,ck_sn)") +
+                inScope,
+            scope);
+
+    WalkOptions options;
+    options.keepCostWithoutRows = true;
+    const QList<QSqlRecord> pairs =
+        selectRecords(QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'") +
+                          inScope + QStringLiteral(" order by ck_sn,g_sn"),
+                      scope);
+    const int walked = walkPairs(pairs, fromDate, options, progress);
+    QSet<QString> goods;
+    for (const QSqlRecord& pair : pairs)
+        goods.insert(pair.value(0).toString());
+    for (const QString& g : goods)
+        refreshGoodsAverage(g);
+
+    // Goods totals and quantities sold, for every goods item whatever the scope.
+    const QString total =
+        QStringLiteral("coalesce((select jround(sum(b.kc_sl),?) from jxc_kcsp b where "
+                       "b.g_sn=jxc_goods.g_sn),0)");
+    execSql(QStringLiteral("update jxc_goods set g_kc=%1 where coalesce(jround(g_kc,?),0)<>%1")
+                .arg(total),
+            {qtyDecimals, qtyDecimals, qtyDecimals});
+    const QString sold = QStringLiteral("(select jround(sum(x.gl_sl),?) from jxc_goodslist x where "
+                                        "x.g_sn=jxc_kcsp.g_sn and x.ck_sn=jxc_kcsp.ck_sn and "
+                                        "(x.gl_flag='xs' or x.gl_flag='xt'))");
+    execSql(QStringLiteral("update jxc_kcsp set kc_xssl=%1 where %1 is not null and "
+                           "coalesce(jround(kc_xssl,?),0)<>%1")
+                .arg(sold),
+            {qtyDecimals, qtyDecimals, qtyDecimals, qtyDecimals});
+    tx.commit();
+    return walked;
+}
+
+QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
+    QString sql = QStringLiteral(
+        "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,d.ck_name,"
+        "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
+        "join jxc_goodslist d on d.id=(select x.id from jxc_goodslist x where x.g_sn=b.g_sn and "
+        "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
+        "where jround(b.kc_sl,?)<>jround(d.gl_kc,?)");
+    QVariantList binds{qtyDecimals, qtyDecimals};
+    if (oneWarehouse(warehouse)) {
+        sql += QStringLiteral(" and b.ck_sn=?");
+        binds << warehouse;
+    }
+    const QString k = sanitizeText(key.trimmed());
+    if (!k.isEmpty()) {
+        QStringList terms;
+        for (const char* column :
+             {"a.g_sn", "a.g_name", "a.g_jm", "a.gg_name", "a.color_name", "d.ck_name"}) {
+            terms << QLatin1String(column) + kLikeEscape;
+            binds << likeContains(k);
+        }
+        sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" order by a.g_sn,b.ck_sn");
+    QList<StockMismatch> out;
+    for (const QSqlRecord& r : selectRecords(sql, binds)) {
+        StockMismatch m;
+        m.goods = r.value(0).toString();
+        m.name = r.value(1).toString();
+        m.shortCode = r.value(2).toString();
+        m.unit = r.value(3).toString();
+        m.spec = r.value(4).toString();
+        m.colour = r.value(5).toString();
+        m.warehouse = r.value(6).toString();
+        m.warehouseName = r.value(7).toString();
+        m.goodsAverage = r.value(8).toDouble();
+        m.stock = r.value(9).toDouble();
+        m.ledgerQty = r.value(10).toDouble();
+        m.ledgerValue = r.value(11).toDouble();
+        out << m;
+    }
+    return out;
+}
+
+int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode) {
+    Transaction tx;
+    const QString today = todayText();
+    int changed = 0;
+    for (const StockMismatch& m : rows) {
+        if (mode == StockSyncMode::StockFromLedger) {
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?"),
+                    {m.ledgerQty, m.warehouse, m.goods});
+            execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select jround(sum(kc_sl),"
+                                   "?) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
+                    {qtyDecimals, m.goods, m.goods});
+            ++changed;
+            continue;
+        }
+        const double q = roundTo(m.stock - m.ledgerQty, qtyDecimals);
+        if (q == 0)
+            continue;
+        const double c = costPriceAt(m.goods, m.warehouse, today);
+        execSql(
+            QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
+                "gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,"
+                "gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_checker,"
+                "gl_chkrq,gl_note,gl_dzl) select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,"
+                "jround(?*?,?),0,'',?,?,?,'','同步',gg_name,color_name,?,'',0,?,?,?,?,"
+                "jround(?*?,?),'',?,'库存同步',1 from jxc_goods where g_sn=?"),
+            {today, c, q, c, q, amountDecimals, operatorName, m.warehouse, m.warehouseName, q,
+             m.ledgerQty, m.ledgerValue, c, m.stock, c, m.stock, valueDecimals(), today, m.goods});
+        walkGoodsLedger(m.goods, m.warehouse, today, {});
+        ++changed;
+    }
+    tx.commit();
+    return changed;
+}
+
+QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage) {
+    if (newAverage < 0)
+        return QStringLiteral("商品均价不能为负数！");
+    const double p = roundTo(newAverage, amountDecimals);
+    Transaction tx;
+    if (oneWarehouse(warehouse)) {
+        execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
+                {p, goods, warehouse});
+        setLatestAverage(goods, warehouse, p);
+        const QString a = getScalar(
+            QStringLiteral("select case when sum(kc_sl)<>0 then abs(jround(sum(kc_cbj*kc_sl)/"
+                           "sum(kc_sl),?)) else 0 end from jxc_kcsp where g_sn=?"),
+            {amountDecimals, goods});
+        if (!a.isEmpty() && a.toDouble() != 0)
+            execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
+                    {a.toDouble(), a.toDouble(), goods});
+    } else {
+        execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=?"), {p, goods});
+        execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
+                {p, p, goods});
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select distinct ck_sn from jxc_goodslist where g_sn=?"), {goods}))
+            setLatestAverage(goods, r.value(0).toString(), p);
+    }
+    tx.commit();
+    return {};
+}
+
+int syncOutboundCost(const QString& fromDate, const QString& warehouse,
+                     const RepairProgress& progress) {
+    Transaction tx;
+    const bool one = oneWarehouse(warehouse);
+    WalkOptions options;
+    options.costOutbound = true;
+    const int walked = walkPairs(
+        selectRecords(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where "
+                                     "g_sn<>'00000000' and gl_kdrq>=? and gl_flag in "
+                                     "('xs','xt','bs','by','ly','lt')") +
+                          (one ? QStringLiteral(" and ck_sn=?") : QString()) +
+                          QStringLiteral(" order by g_sn,ck_sn"),
+                      one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}),
+        fromDate, options, progress);
+    tx.commit();
+    return walked;
+}

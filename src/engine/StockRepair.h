@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The stock maintenance tools of the stock query: the ledger recompute (重新计算结存数据),
+// the stock check (库存核对), the stock sync (库存同步), the average-cost edit (修改当前库存均价)
+// and the outbound cost sync (出库成本价同步). Every tool runs in one transaction through the
+// walk that posting uses (walkGoodsLedger), so a repaired ledger is exactly what posting
+// every document in order leaves. Database errors raise DbError and leave nothing written.
+
+// Told how many goods item and warehouse pairs of how many are done; never called with
+// widgets in mind (the window turns it into its progress dialog).
+using RepairProgress = std::function<void(int done, int total)>;
+
+// The warehouse key of "所有仓库".
+inline const QString kAllWarehousesKey = QStringLiteral("-1");
+
+// Rebuilds the running columns of the ledger from `fromDate` ("yyyy-MM-dd") for every stock
+// row of the warehouse (kAllWarehousesKey: of every warehouse):
+// - opening rows named '期初结转' or '库存同步' are deleted, in every warehouse;
+// - a goods item and warehouse with several stock rows keeps the first one (lowest id);
+// - each pair's ledger is walked from the date; its stock row takes the last average, the
+//   goods item the weighted average of its warehouses; a pair without any ledger row keeps
+//   its cost;
+// - every goods item's g_kc becomes the sum of its kc_sl, every stock row's kc_xssl the sales
+//   less customer returns on the ledger.
+// The stock quantities kc_sl are not changed. Answers the number of pairs walked.
+int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
+                         const RepairProgress& progress = {});
+
+// One goods item and warehouse whose stock row and latest ledger row (latest gl_kdrq, on
+// that date the highest id) disagree on the quantity.
+struct StockMismatch {
+    QString goods, name, shortCode, unit, spec,
+        colour;                            // g_sn g_name g_jm dw_name gg_name color_name
+    QString warehouse, warehouseName;      // ck_sn ck_name
+    double goodsAverage = 0;               // g_pjjj
+    double stock = 0;                      // kc_sl
+    double ledgerQty = 0, ledgerValue = 0; // gl_kc gl_kczje
+};
+
+// The stock check, by goods number: mismatches at qtyDecimals in the warehouse (or all), of
+// goods whose number, name, short code, spec or colour, or whose warehouse name, holds the
+// key. A stock row without ledger rows, and ledger rows without a stock row, are not listed.
+QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key);
+
+enum class StockSyncMode {
+    StockFromLedger, // 用结存数量替换当前库存数量: kc_sl := gl_kc, g_kc re-summed
+    LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' dated today brings the
+                     // ledger to kc_sl, and the pair is re-costed from it
+};
+
+// Makes each listed pair agree; answers how many were changed.
+int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode);
+
+// The average-cost edit. In one warehouse: its kc_cbj, the latest ledger row's gl_pjjj and
+// gl_kczje, and the goods' g_pjjj and g_cbj (when its warehouses hold stock in total); over
+// all warehouses (kAllWarehousesKey): every stock row, the goods' averages and the latest row of
+// every warehouse. Answers the refusal, or '' when done.
+QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage);
+
+// Rewrites the cost of outbound ledger rows (sales, customer returns, losses, overflows,
+// requisitions, department returns) dated fromDate or later, in the warehouse or all, to the
+// running average at the row, and their document lines, through the posting's walk. Answers
+// the number of pairs walked.
+int syncOutboundCost(const QString& fromDate, const QString& warehouse,
+                     const RepairProgress& progress = {});

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documents/DocumentWindow.h"
+
+#include <QPointer>
+
+class NumberEdit;
+
+// The captions, grids and list templates of the production receipt window (rework false)
+// and of the rework window.
+DocWindowSpec productionWindowSpec(bool rework);
+
+// What the production receipt window TF_Scrk and the rework window TF_Sctk share on the
+// document frame: the producing department as the party (comDept on the entry tab, with
+// "添加新部门..." opening TF_Dept; comDeptcx filtering the query tab), the document's cost
+// total tsfje, the lists of jxc_scrkd/jxc_scrksp by their statements, the goods picker
+// TF_Scrk_Add and the line dialog TF_Scrk_Sele, the audit from the pending list's menu and
+// the header of the unsaved document's print. The frame's number label and grids go by
+// their names here.
+class ScrkWindow : public DocumentWindow {
+    Q_OBJECT
+public:
+    ScrkWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent);
+
+    void updateBottomJe() override;
+    // The department list: its "添加新部门..." item opens the departments.
+    void comDeptPropertiesChange(int index);
+    // The lines of the selected pending document (the header edit calls it after a save).
+    void setShList();
+    // The department chosen for the query, '' for "所有部门".
+    QString queryDepartment() const;
+
+    QComboBox* comDept;
+    QComboBox* comDeptcx;
+    NumberEdit* tsfje;
+
+    QLabel*& gldjh;
+    DataGrid*& cxGrid2View;  // pending documents
+    DataGrid*& cxGrid3View;  // their lines
+    DataGrid*& cxGrid31View; // 单据表
+    DataGrid*& cxGrid32View; // its lines
+    DataGrid*& cxGrid33View; // 汇总表
+    DataGrid*& cxGrid34View; // its lines
+    DataGrid*& cxGrid35View; // 明细表
+
+protected:
+    void resetEntryFields() override;
+    SaveInput saveInput() const override;
+    QHash<QString, QString> unsavedPrintVariables() const override;
+    QString pendingSql(QVariantList& binds) const override;
+    QString querySql(DocView view, QVariantList& binds) const override;
+    QString queryDocLinesSql() const override;
+    QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
+    QString showPicker(const DocTarget& target) override;
+    LineDialog* lineDialog() override;
+    void showAuditDialog(const PendingDoc& doc) override;
+    void showHeaderEdit(const PendingDoc& doc) override;
+    // The department and goods of the 汇总表 row.
+    QString summaryRowTitle() const override;
+
+private:
+    void fillDepartments();
+    bool rework() const;
+};

@@ -1,0 +1,45 @@
+#include "production/Scrk_Sele.h"
+
+#include "documents/DocWidgets.h"
+#include "engine/ProductionPosting.h"
+#include "platform/Numeric.h"
+#include "platform/Prompt.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "production/ScrkLogic.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+QPointer<TF_Scrk_Sele> F_Scrk_Sele;
+
+TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent) : LineDialog(scrkKind(), parent) {
+    setObjectName(QStringLiteral("F_Scrk_Sele"));
+    cxGridView->hide();
+    resize(560, 300);
+}
+
+void TF_Scrk_Sele::afterActivate(const LineDialogContext& context) {
+    // A goods just picked starts at one unit.
+    if (context.mode == LineDialogMode::PickerAdd)
+        loadEntry(m_entry.price(), 1);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+bool TF_Scrk_Sele::btnOKClick() {
+    if (sameAt(m_entry.qty(), 0, tsl->decimals())) {
+        appPrompt().inform(QStringLiteral("数量不能为0！"));
+        return false;
+    }
+    LineValues line = currentLine();
+    line.amount = productionLineAmount(line.price, line.qty);
+    storeLine(line);
+    return true;
+}
+
+TF_Scrk_Sele* scrkLineDialog(QWidget* parent, const DocKind& kind) {
+    TF_Scrk_Sele& dialog = windowOnce(F_Scrk_Sele, parent);
+    dialog.setKind(kind);
+    return &dialog;
+}
