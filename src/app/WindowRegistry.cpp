@@ -22,6 +22,7 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 #include "reports/Kcbj.h"
+#include "reports/Kccx.h"
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj.h"
 #include "sales/Spxs.h"
@@ -73,6 +74,10 @@ void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Kcbj"), [](QWidget* parent) {
         F_Kcbj = new TF_Kcbj(parent);
         return static_cast<QDialog*>(F_Kcbj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Kccx"), [](QWidget* parent) {
+        F_Kccx = new TF_Kccx(parent);
+        return static_cast<QDialog*>(F_Kccx.data());
     });
     reportPrintStyleChooser() = choosePrintStyle;
 }

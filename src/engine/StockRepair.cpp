@@ -102,14 +102,14 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     return walked;
 }
 
-QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
+QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds) {
     QString sql = QStringLiteral(
         "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,d.ck_name,"
         "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
         "join jxc_goodslist d on d.id=(select x.id from jxc_goodslist x where x.g_sn=b.g_sn and "
         "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
         "where jround(b.kc_sl,?)<>jround(d.gl_kc,?)");
-    QVariantList binds{qtyDecimals, qtyDecimals};
+    binds << qtyDecimals << qtyDecimals;
     if (oneWarehouse(warehouse)) {
         sql += QStringLiteral(" and b.ck_sn=?");
         binds << warehouse;
@@ -124,7 +124,13 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
         }
         sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
-    sql += QStringLiteral(" order by a.g_sn,b.ck_sn");
+    return sql + QStringLiteral(" order by a.g_sn,b.ck_sn");
+}
+
+QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
+    QVariantList binds;
+    const QString sql = stockCheckSql(warehouse, key, binds);
+
     QList<StockMismatch> out;
     for (const QSqlRecord& r : selectRecords(sql, binds)) {
         StockMismatch m;
