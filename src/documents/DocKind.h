@@ -26,8 +26,9 @@ enum class DocParty {
     Warehouse,  // a second warehouse: transfers
 };
 
-// The master table of a supplier or customer party: its table, number, name and the column
-// that marks a party no longer offered; empty for the other parties.
+// The master table of a supplier, customer or department party: its table, number, name and
+// the column that marks a party no longer offered (none for departments); empty for the
+// other parties.
 struct PartyTable {
     QString table;
     QString snColumn;
@@ -41,6 +42,8 @@ inline PartyTable partyTableOf(DocParty party) {
     if (party == DocParty::Customer)
         return {QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
                 QStringLiteral("kh_forbid")};
+    if (party == DocParty::Department)
+        return {QStringLiteral("jxc_dept"), QStringLiteral("de_sn"), QStringLiteral("de_name"), {}};
     return {};
 }
 
@@ -227,6 +230,9 @@ struct DocKind {
     // Scratch columns (jxc_tempspxf) that carry the extra line columns through a picker,
     // by line column: {"ls_cbj", "ts_cbj"}.
     QVariantMap scratchColumns;
+    // Line columns every new line of the kind carries with a fixed value, by line column:
+    // {"ly_flag", 1} (requisitions and department returns share one line table).
+    QVariantMap lineConstants;
 
     // +1 brings goods into the warehouse, -1 takes them out.
     int sign = 1;
@@ -322,6 +328,9 @@ struct DocKind {
     std::function<void(const QString& number)> recomputePendingHeader;
     // The header edit's check of a change.
     std::function<HeaderEditVerdict(const HeaderEditInput& input, Prompt& prompt)> headerEditCheck;
+    // The header edit keeps the warehouse and the party as they are (a department return's
+    // lines point at requisition lines of its warehouse and department).
+    bool headerEditKeepsPlace = false;
 
     // ---- Query tab: audited documents.
     int unauditRight = 0;

@@ -83,6 +83,12 @@ qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& 
         columns << it.key();
         values << it.value();
     }
+    for (auto it = kind.lineConstants.cbegin(); it != kind.lineConstants.cend(); ++it) {
+        if (columns.contains(it.key()))
+            continue;
+        columns << it.key();
+        values << it.value();
+    }
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");

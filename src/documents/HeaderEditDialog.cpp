@@ -5,6 +5,7 @@
 #include "documents/DocWidgets.h"
 #include "documents/HeaderEditLogic.h"
 #include "engine/Globals.h"
+#include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
@@ -16,6 +17,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -32,7 +34,7 @@ void selectText(QComboBox& combo, const QString& text, bool fallBackToFirst) {
 HeaderEditDialog::HeaderEditDialog(QWidget* parent, const HeaderEditCaptions& captions)
     : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
       dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comParty(new QComboBox(this)),
-      comUser(new QComboBox(this)),
+      comUser(new QComboBox(this)), tnote(new QLineEdit(this)),
       btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
       btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
     setWindowTitle(QStringLiteral("修改开单日期"));
@@ -42,16 +44,24 @@ HeaderEditDialog::HeaderEditDialog(QWidget* parent, const HeaderEditCaptions& ca
     comCk2->setObjectName(QStringLiteral("comCk2"));
     comParty->setObjectName(captions.partyName);
     comUser->setObjectName(QStringLiteral("comUser"));
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaxLength(100);
+    refuseSqlCharacters(tnote);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单号："), gldjh);
     form->addRow(QStringLiteral("开单日期："), dateCg);
     form->addRow(captions.warehouse, comCk2);
     form->addRow(captions.party, comParty);
     form->addRow(QStringLiteral("经办人："), comUser);
+    if (captions.note)
+        form->addRow(QStringLiteral("备         注："), tnote);
+    else
+        tnote->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({}, {btnSave, btnExit}));
-    resize(360, 230);
+    resize(360, captions.note ? 260 : 230);
+    m_captions = captions;
     m_dateField = new DocDateField(
         dateCg, [this] { return QDate::fromString(m_headerEditDate, kDateFormat); });
     connect(m_dateField, &DocDateField::changed, this,
@@ -88,7 +98,10 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
     comParty->setVisible(party);
     if (party) {
         fillKeyedComboWhere(*comParty, p.table, p.nameColumn, p.snColumn, QStringLiteral("id"),
-                            QStringLiteral("where %1=0").arg(p.forbidColumn), QString());
+                            p.forbidColumn.isEmpty()
+                                ? QStringLiteral("where 1=1")
+                                : QStringLiteral("where %1=0").arg(p.forbidColumn),
+                            QString());
         const QString name = getScalar(
             QStringLiteral("select b.%1 from %2 a,%3 b where a.%4=b.%5 and a.id=?")
                 .arg(p.nameColumn, kind.headerTable, p.table, kind.partyColumn, p.snColumn),
@@ -97,8 +110,17 @@ void HeaderEditDialog::FormActivate(const DocKind& kind, const PendingDoc& doc) 
     }
     fillKeyedComboWhere(*comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                         QStringLiteral("u_sn"), QStringLiteral("id"),
-                        QStringLiteral("where u_jy=0 and  %1<>0").arg(kind.handlerFlag), QString());
+                        m_captions.handlerWhere.isEmpty()
+                            ? QStringLiteral("where u_jy=0 and  %1<>0").arg(kind.handlerFlag)
+                            : m_captions.handlerWhere,
+                        QString());
     selectText(*comUser, h.value(QStringLiteral("u_name")).toString(), false);
+    comCk2->setEnabled(!kind.headerEditKeepsPlace);
+    comParty->setEnabled(!kind.headerEditKeepsPlace);
+    if (m_captions.note && !kind.noteColumn.isEmpty())
+        tnote->setText(getScalar(
+            QStringLiteral("select %1 from %2 where id=?").arg(kind.noteColumn, kind.headerTable),
+            {doc.headerId}));
     m_headerEditDate = date;
 }
 
@@ -142,7 +164,10 @@ QString HeaderEditDialog::btnSaveClick() {
                                              : QString();
     in.handler = getCxComboKey(*comUser, comUser->currentIndex());
     HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
-    m_saved = saveHeaderEdit(*m_kind, in, appPrompt(), &verdict);
+    std::optional<QString> note;
+    if (m_captions.note)
+        note = sanitizeText(tnote->text().trimmed());
+    m_saved = saveHeaderEdit(*m_kind, in, appPrompt(), &verdict, note);
     if (verdict == HeaderEditVerdict::StayOpen)
         return QString();
     if (!m_saved.isEmpty())

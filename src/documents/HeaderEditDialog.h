@@ -9,6 +9,7 @@ class DocDateField;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The captions of a header edit's warehouse and party, and the party combo's object name.
@@ -16,10 +17,16 @@ struct HeaderEditCaptions {
     QString warehouse = QStringLiteral("进货仓库：");
     QString party = QStringLiteral("供货商名称：");
     QString partyName = QStringLiteral("comGhs");
+    // The handlers offered: '' takes the employees of the kind's handlerFlag.
+    QString handlerWhere;
+    // The note field ("备         注：", tnote), written to the kind's note column.
+    bool note = false;
 };
 
-// The header edit of a pending document ("修改开单日期"): its date, party (a supplier or a
-// customer, as the kind has), warehouse and handler. A date change proposes a number of the
+// The header edit of a pending document ("修改开单日期"): its date, party (a supplier, a
+// customer or a department, as the kind has), warehouse, handler and, where the captions
+// offer it, note. A kind that keeps the place shows warehouse and party without letting
+// them change. A date change proposes a number of the
 // new date; the save moves the document and every line of it there (HeaderEditLogic).
 // Created once by its window.
 class HeaderEditDialog : public QDialog {
@@ -41,6 +48,7 @@ public:
     QComboBox* comCk2;
     QComboBox* comParty; // HeaderEditCaptions::partyName
     QComboBox* comUser;
+    QLineEdit* tnote; // shown with HeaderEditCaptions::note
     QPushButton* btnSave;
     QPushButton* btnExit;
 
@@ -54,4 +62,5 @@ private:
     QString m_headerEditNo;
     QString m_headerEditDate;
     QString m_saved;
+    HeaderEditCaptions m_captions;
 };

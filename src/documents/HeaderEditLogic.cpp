@@ -28,7 +28,7 @@ QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
 }
 
 QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
-                       HeaderEditVerdict* verdict) {
+                       HeaderEditVerdict* verdict, const std::optional<QString>& note) {
     HeaderEditVerdict v = HeaderEditVerdict::Proceed;
     if (kind.headerEditCheck)
         v = kind.headerEditCheck(input, prompt);
@@ -54,11 +54,19 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
     if (input.date != input.originalDate.left(10))
         number = nextNumberFor(kind, input.date);
     QStringList sets{QStringLiteral("gl_djh=?"), kind.dateColumn + QStringLiteral("=?"),
-                     kind.warehouseColumn + QStringLiteral("=?"), QStringLiteral("u_sn=?")};
-    QVariantList binds{number, input.date, input.warehouse, input.handler};
-    if (!kind.partyColumn.isEmpty()) {
-        sets << kind.partyColumn + QStringLiteral("=?");
-        binds << input.party;
+                     QStringLiteral("u_sn=?")};
+    QVariantList binds{number, input.date, input.handler};
+    if (!kind.headerEditKeepsPlace) {
+        sets << kind.warehouseColumn + QStringLiteral("=?");
+        binds << input.warehouse;
+        if (!kind.partyColumn.isEmpty()) {
+            sets << kind.partyColumn + QStringLiteral("=?");
+            binds << input.party;
+        }
+    }
+    if (note && !kind.noteColumn.isEmpty()) {
+        sets << kind.noteColumn + QStringLiteral("=?");
+        binds << *note;
     }
     binds << input.headerId;
     execSql(QStringLiteral("update %1 set %2 where id=?")

@@ -3,6 +3,7 @@
 #include "documents/DocKind.h"
 
 #include <QString>
+#include <optional>
 
 class Prompt;
 
@@ -15,11 +16,14 @@ class Prompt;
 QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
                                 const QString& originalDate, const QString& date);
 
-// Writes the change after the kind's check, in one transaction. Answers the document's
+// Writes the change after the kind's check, in one transaction. A kind whose header edit
+// keeps the place (headerEditKeepsPlace) keeps its warehouse and party whatever the input
+// says; the note (the kind's note column) is written when one is given. Answers the document's
 // number afterwards, or '' when nothing was written; `verdict` tells whether the dialog
 // stays open after a refusal.
 QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
-                       HeaderEditVerdict* verdict = nullptr);
+                       HeaderEditVerdict* verdict = nullptr,
+                       const std::optional<QString>& note = std::nullopt);
 
 // The check of a header edit that moves a document out of a warehouse: every goods of its
 // lines (the discount line left out unless discountLineCounts) must have a stock row in the

@@ -178,8 +178,16 @@ QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
         columns << it.key();
         sources << it.value().toString();
     }
+    QVariantList binds{number};
+    for (auto it = kind.lineConstants.cbegin(); it != kind.lineConstants.cend(); ++it) {
+        if (columns.contains(it.key()))
+            continue;
+        columns << it.key();
+        sources << QStringLiteral("?");
+        binds << it.value();
+    }
+    binds << operatorName;
     QString skip;
-    QVariantList binds{number, operatorName};
     if (kind.copySkipsGoodsOnDocument) {
         skip = QStringLiteral(" and g_sn not in (select g_sn from %1 where gl_djh=?)")
                    .arg(kind.lineTable);

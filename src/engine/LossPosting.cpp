@@ -109,13 +109,7 @@ void postLossOrOverflow(const QString& docNo, bool overflow) {
     QStringList goodsInOrder;
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
-        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where g_sn=? and ck_sn=?"),
-                   {row.value(1), goods, warehouse}) == 0)
-            st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                                  "values (?,?,0,?,?)"),
-                   {row.value(1), row.value(2), goods, warehouse});
-        st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
-               {row.value(1), goods});
+        moveStock(st, goods, warehouse, row.value(1), row.value(2));
         if (!goodsInOrder.contains(goods))
             goodsInOrder << goods;
     }

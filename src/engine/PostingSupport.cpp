@@ -43,6 +43,17 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
         throw DbError(QStringLiteral("单据%1的%2已不存在，不能审核！").arg(docNo, partyWord));
 }
 
+void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+               const QVariant& delta, const QVariant& cost) {
+    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where g_sn=? and ck_sn=?"),
+               {delta, goods, warehouse}) == 0)
+        st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                              "values (?,?,0,?,?)"),
+               {delta, cost, goods, warehouse});
+    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
+           {delta, goods});
+}
+
 void appendPartyEntry(const PartyEntry& e) {
     const double due = e.due.toDouble();
     const double paid = e.paid.toDouble();

@@ -56,6 +56,11 @@ struct PartyEntry {
 };
 void appendPartyEntry(const PartyEntry& entry);
 
+// Moves the warehouse's stock of the goods and the goods total by delta; a warehouse without
+// a stock row of the goods gets one holding delta at the given cost.
+void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
+               const QVariant& delta, const QVariant& cost);
+
 // The id of the last stock-ledger row, 0 for an empty ledger.
 qint64 lastLedgerId();
 

@@ -4,6 +4,7 @@
 #include "documents/DocLines.h"
 #include "documents/DocQueries.h"
 #include "documents/DocWidgets.h"
+#include "documents/Spxs_Clsele.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -254,6 +255,17 @@ QString TF_Spxs::showPicker(const DocTarget& target) {
 
 LineDialog* TF_Spxs::lineDialog() {
     return spxsLineDialog(this);
+}
+
+QString TF_Spxs::showKitIssue(const DocTarget& target) {
+    const std::optional<KitChoice> kit = windowOnce(F_Spxs_Clsele, this).choose(kKitCallerSale);
+    if (!kit)
+        return target.number;
+    const std::optional<QString> number = issueSaleKit(target, *kit, appPrompt());
+    if (!number)
+        return target.number;
+    tnote->setText(saleKitNote(*kit));
+    return *number;
 }
 
 void TF_Spxs::showAuditDialog(const PendingDoc& doc) {

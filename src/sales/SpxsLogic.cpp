@@ -149,6 +149,7 @@ DocKind makeKind() {
     k.dateTime = [] { return toBool(paraSalesTimeToSecond); };
     k.numberForDate = true;
     k.lockWarehouseWithLines = true;
+    k.kits = true;
     k.proposeLine = proposeSaleLine;
     k.dialogPrice = [](const QString& goods, const DocTarget& target) {
         return customerPrice(target.party, goods).toDouble();
@@ -226,6 +227,30 @@ LineValues proposeSaleLine(const QString& goods, double qty, const DocTarget& ta
     // A barcode's line keeps its price in ls_zhje; the picker's copy puts its amount there.
     line.extra.insert(QStringLiteral("ls_zhje"), line.price);
     return line;
+}
+
+std::optional<QString> issueSaleKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt) {
+    if (!approveKitComponents(kit.goods, kit.sets, prompt))
+        return std::nullopt;
+    QList<LineValues> lines;
+    for (const KitLine& component : kitLines(kit.goods, kit.sets)) {
+        LineValues line;
+        line.goods = component.goods;
+        line.price = component.salePrice;
+        line.qty = component.qty;
+        line.amount = kitAmount(component.salePrice, component.qty);
+        line.rate = 1;
+        line.extra = {{QStringLiteral("ls_cbj"), component.cost},
+                      {QStringLiteral("ls_zcb"), kitAmount(component.cost, component.qty)},
+                      {QStringLiteral("t_zp"), QStringLiteral("")},
+                      {QStringLiteral("ls_zhje"), 1}};
+        lines << line;
+    }
+    return replaceOwnLines(spxsKind(), target, lines);
+}
+
+QString saleKitNote(const KitChoice& kit) {
+    return kitNote(kit.name, kit.sets, QStringLiteral(" 配料出库。"));
 }
 
 SaveInput saleSaveInput(SaveInput common, double due, double received, int settleMode) {

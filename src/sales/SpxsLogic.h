@@ -1,10 +1,12 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/Spxs_ClseleLogic.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class Prompt;
 
@@ -24,6 +26,16 @@ LineValues proposeSaleLine(const QString& goods, double qty, const DocTarget& ta
 // The extra line values of a sale by cost and quantity: ls_cbj, ls_zcb (rounded with
 // paraRoundTotals) and the gift mark t_zp ('' on an ordinary line).
 QVariantMap saleLineExtras(double cost, double qty);
+
+// The kit issue (材料套料出库(F3)) of the kit chosen: the component stock question (asked
+// whatever paraAllowNegativeStock says; No stops), then the operator's lines of the unsaved
+// sale are replaced by one line per component at its preset price, quantity per kit × sets,
+// rate 1, no note and no gift mark, its average cost as unit cost (amounts rounded to two
+// places with paraRoundTotals). A short stock in the warehouse is left to the save's check.
+// Answers the sale's number afterwards; nothing when the operator said No.
+std::optional<QString> issueSaleKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt);
+// The sale's note after a kit issue: kit name + "：【数量：" + sets + "】 配料出库。".
+QString saleKitNote(const KitChoice& kit);
 
 // The values the entry tab hands the save beside the common header fields.
 SaveInput saleSaveInput(SaveInput common, double due, double received, int settleMode);

@@ -6,6 +6,7 @@
 #include "accounts/RegistrationLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ServerBackup.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/PurchasePosting.h"
@@ -160,9 +161,10 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
 
     // One carried balance per party whose balance is not 0: the seed customer, whose
     // account was settled to 0 before the date, keeps none.
-    EXPECT_EQ(joinRows(QStringLiteral("select k_type,k_ghskh,gl_djh,k_sfje,k_yhje,k_qcje,k_djtxt,"
-                                      "k_note,k_rq,k_yfje=k_ljje from jxc_ysyfk where k_rq<=? "
-                                      "order by k_type,k_ghskh"),
+    EXPECT_EQ(joinRows(QStringLiteral(
+                           "select k_type,k_ghskh,gl_djh,k_sfje,k_yhje,k_qcje,k_djtxt,k_note,k_rq,"
+                           "case when k_yfje=k_ljje then 1 else 0 end from jxc_ysyfk "
+                           "where k_rq<=? order by k_type,k_ghskh"),
                        {kDate}),
               (QStringList{"ghs/100001//0/0/0/数据结算结转/数据结算结转/2024-02-15/1",
                            "ghs/100002//0/0/0/数据结算结转/数据结算结转/2024-02-15/1",
@@ -185,7 +187,16 @@ TEST_F(SettlementTest, LaterBusinessReadsTheCarriedRowsAsTheHistory) {
     laterBusiness();
     const QStringList settled = afterTheDate();
 
-    connectDatabase(QStringLiteral("unsettled.db"));
+    // A server set's backup is a dump: it is restored into a database of its own.
+    QString unsettled = QStringLiteral("unsettled.db");
+    if (onTestServer()) {
+        const ServerTarget copy = emptyServerDatabase();
+        QString why;
+        ASSERT_TRUE(restoreServerDatabase(copy, databasePath(unsettled), &why))
+            << why.toStdString();
+        unsettled = serverKey(copy);
+    }
+    connectDatabase(unsettled);
     laterBusiness();
     EXPECT_EQ(afterTheDate(), settled);
 }

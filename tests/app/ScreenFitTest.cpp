@@ -28,6 +28,7 @@
 #include "app/Login.h"
 #include "app/MainForm.h"
 #include "dataaccess/DataAccess.h"
+#include "documents/Spxs_Clsele.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/bom/Spxxgl_Sele.h"
@@ -334,6 +335,7 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Add>("TF_Spxs_Add"),
         windowOf<TF_Spxs_Check>("TF_Spxs_Check"),
         windowOf<TF_Spxs_Sele>("TF_Spxs_Sele"),
+        windowOf<TF_Spxs_Clsele>("TF_Spxs_Clsele"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
         windowOf<TF_Xsth>("TF_Xsth"),

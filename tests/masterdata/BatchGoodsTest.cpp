@@ -32,8 +32,9 @@ protected:
 TEST_F(BatchGoodsTest, LevelPriceForOneClassOnly) {
     // 二级批发价 = 预设售价 × 0.9 over 当前类别: the class of the current row, not below it.
     EXPECT_EQ(setLevelPrices(1, 0, 0.9, u("1000")), 1); // A alone
-    EXPECT_EQ(columnTexts(u("select g_sn||'='||coalesce(g_sj2,'') from jxc_goods order by g_sn")),
-              (QStringList{u("00000000=0.0"), u("A=9.0"), u("B="), u("C=")}));
+    EXPECT_EQ(
+        columnTexts(u("select g_sn||'='||coalesce(''||g_sj2,'') from jxc_goods order by g_sn")),
+        (QStringList{u("00000000=0.0"), u("A=9.0"), u("B="), u("C=")}));
     // 预设售价 = 预设进价 × 1.25 over all goods, unrounded.
     execSql(u("update jxc_goods set g_jj=1.11"));
     EXPECT_EQ(setLevelPrices(5, 6, 1.25, {}), 4);

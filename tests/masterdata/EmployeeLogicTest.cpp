@@ -76,10 +76,10 @@ TEST_F(EmployeeLogicTest, SaveWritesTheRowAndModifyResetsTheCounters) {
     f.name = QStringLiteral("王五"); // its own name is no duplicate
     f.disabled = true;
     ASSERT_TRUE(modifyEmployee(idOf(QStringLiteral("王五")), f, prompt));
-    EXPECT_EQ(
-        getScalar(QStringLiteral("select u_cgpl||u_xspl||u_jy||ck_sn from jxc_user where u_sn=?"),
-                  {sn}),
-        QStringLiteral("001100001"));
+    EXPECT_EQ(getScalar(QStringLiteral(
+                            "select ''||u_cgpl||u_xspl||u_jy||ck_sn from jxc_user where u_sn=?"),
+                        {sn}),
+              QStringLiteral("001100001"));
 }
 
 struct EmployeeDeleteCase {

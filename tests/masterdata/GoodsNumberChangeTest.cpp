@@ -4,6 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "masterdata/goods/GoodsPictures.h"
 #include "masterdata/goods/GoodsReferences.h"
+#include "support/DatabaseProbe.h"
 
 #include <QFile>
 
@@ -68,8 +69,7 @@ TEST_F(GoodsNumberChangeTest, EveryReferenceFollowsTheNewNumber) {
 
 TEST_F(GoodsNumberChangeTest, FailureHalfwayLeavesEveryTableAsBefore) {
     // The stock table refuses the change after the ledger and the lines have been moved.
-    execSql(u("create trigger refuse_kcsp before update on jxc_kcsp "
-              "begin select raise(abort,'磁盘已满'); end"));
+    createFailingTrigger(u("refuse_kcsp"), u("before update on jxc_kcsp"), u("磁盘已满"));
     auto in = loadGoods(u("OLD1"));
     ASSERT_TRUE(in);
     in->sn = u("NEW1");

@@ -61,10 +61,11 @@ TEST_F(ImportBomTest, RowsAreCheckedThenThePassingOnesAdded) {
     EXPECT_EQ(session.rows().first().values,
               (QStringList{u("C1"), u("配件C1"), u("个"), u("M3"), u("2")}));
     // The operator's staging rows carry the checks.
-    EXPECT_EQ(columnTexts(u("select g_sn||'|'||coalesce(ts_sl,'-')||'|'||ts_dzl from jxc_tempspxf "
-                            "where a_name='admin' order by id"))
-                  .mid(0, 4),
-              (QStringList{u("C1|2.0|0.0"), u("C3|1.0|2.0"), u("NOPE|1.0|2.0"), u("C3|-|2.0")}));
+    EXPECT_EQ(
+        columnTexts(u("select g_sn||'|'||coalesce(''||ts_sl,'-')||'|'||ts_dzl from jxc_tempspxf "
+                      "where a_name='admin' order by id"))
+            .mid(0, 4),
+        (QStringList{u("C1|2.0|0.0"), u("C3|1.0|2.0"), u("NOPE|1.0|2.0"), u("C3|-|2.0")}));
 
     ASSERT_EQ(session.run(prompt), ImportOutcome::Done);
     EXPECT_EQ(prompt.last(), u("导入完毕\r\n\r\n共12条记录\r\n\r\n成功导入3条\r\n\r\n失败9条"));

@@ -71,7 +71,8 @@ TEST_F(ImportPartnersTest, SuppliersWithTheirOpeningPayables) {
               (QStringList{u("100002|ghs|100.0|100.0"), u("100004|ghs|0.0|0.0")}));
     // A new type and region are added once.
     EXPECT_EQ(scalar(u("select count(*) from jxc_ghstype where gt_name='D级供货商'")), u("1"));
-    EXPECT_EQ(scalar(u("select z_jm||'|'||count(*) from jxc_zone where z_name='华南'")), u("HN|1"));
+    EXPECT_EQ(scalar(u("select max(z_jm)||'|'||count(*) from jxc_zone where z_name='华南'")),
+              u("HN|1"));
 }
 
 TEST_F(ImportPartnersTest, CustomersWithLevelsAndReceivables) {

@@ -14,6 +14,7 @@
 #include "purchasing/Cgjh_Import.h"
 #include "purchasing/Cgjh_Sele.h"
 #include "purchasing/ModiDateJh.h"
+#include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QApplication>
@@ -159,8 +160,8 @@ TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
     type(QStringLiteral("690001"));
     press(Qt::Key_Return);
     ASSERT_EQ(w.cxGridView->rowCount(), 1);
-    execSql(QStringLiteral("create trigger refuse_receipt before insert on jxc_jhd begin "
-                           "select raise(abort,'磁盘已满'); end"));
+    createFailingTrigger(QStringLiteral("refuse_receipt"),
+                         QStringLiteral("before insert on jxc_jhd"), QStringLiteral("磁盘已满"));
     prompt.clear();
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(prompt.messages().last().kind, ScriptedPrompt::Message::Warn);
@@ -170,7 +171,7 @@ TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
     EXPECT_TRUE(w.btnOK->isEnabled());
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
 
-    execSql(QStringLiteral("drop trigger refuse_receipt"));
+    dropFailingTrigger(QStringLiteral("refuse_receipt"));
     press(Qt::Key_F5);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("1"));
     EXPECT_EQ(w.cxGridView->rowCount(), 0);

@@ -464,7 +464,7 @@ protected:
                                     QStringLiteral("XS"), QStringLiteral("XT")}) {
             const DocTables& t = tablesOf(type);
             if (getScalar(QStringLiteral("select count(*) from (select gl_djh from %1 group by "
-                                         "gl_djh having count(*)>1)")
+                                         "gl_djh having count(*)>1) d")
                               .arg(t.header))
                     .toInt() != 0)
                 failed(when, t.header + QStringLiteral(": a number on two documents"));
@@ -553,7 +553,8 @@ protected:
                 checkBooks(QStringLiteral("periodic check"));
         }
         checkBooks(QStringLiteral("end"));
-        EXPECT_EQ(getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        if (!onTestServer())
+            EXPECT_EQ(getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
         EXPECT_GT(getScalar(QStringLiteral("select count(*) from jxc_goodslist")).toInt(), 0);
     }
 

@@ -120,8 +120,10 @@ TEST_F(ReceiptQueryTest, ViewsOfShortAndLongPeriodsShowWhatTheAuditedLinesHold) 
             const QStringList rows = view(DocView::Details, supplier, p.from, p.to, &detailsSql);
             EXPECT_FALSE(rows.isEmpty());
             EXPECT_EQ(rows, ledgerRows(supplier, p.from, p.to));
-            // Each period takes its own way through the indexes.
+            // Each period takes its own way through the indexes (SQLite is told which index
+            // to leave aside; a server's planner weighs them itself).
             EXPECT_EQ(detailsSql.contains(QStringLiteral("a.id in")), !p.wide);
-            EXPECT_EQ(summarySql.contains(QStringLiteral("+c.gl_kdrq")), p.wide);
+            if (!onTestServer())
+                EXPECT_EQ(summarySql.contains(QStringLiteral("+c.gl_kdrq")), p.wide);
         }
 }

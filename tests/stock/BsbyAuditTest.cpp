@@ -182,7 +182,7 @@ TEST_F(BsbyAuditTest, LossBeyondStockFollowsTheNegativeStockParameter) {
     EXPECT_EQ(snapshot(), before);
 
     // Allowed: the question, at the save and at the audit; No changes nothing.
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_kc"), 1);
     const QStringList allowed = snapshot();
     prompt.clear();
     prompt.script({Prompt::Answer::No});
@@ -220,7 +220,7 @@ TEST_F(BsbyAuditTest, LossOfGoodsWithoutAStockRowIsTestedAsNoStock) {
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("none"));
 
     // Allowed and answered Yes: the row is made at the line's cost.
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_kc"), 1);
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(checkDJ(kLoss, prompt));
@@ -251,13 +251,13 @@ TEST_F(BsbyAuditTest, PendingDocumentWithoutItsHandlerIsListedAndDeletable) {
     QVariantList binds;
     const QString sql = pendingLossesSql(QString(), binds);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,djlx,rq,bs_bsrq,by_byrq from (") + sql +
-                           QStringLiteral(")"),
+                           QStringLiteral(") q"),
                        binds),
               (QStringList{kLoss + QStringLiteral(" 商品报损 2024-03-05 2024-03-05 "),
                            kOverflow + QStringLiteral(" 商品报溢 2024-03-05  2024-03-05")}));
     binds.clear();
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh from (") +
-                           pendingLossesSql(QStringLiteral("破损"), binds) + QStringLiteral(")"),
+                           pendingLossesSql(QStringLiteral("破损"), binds) + QStringLiteral(") q"),
                        binds)
                   .size(),
               2);
@@ -343,7 +343,7 @@ TEST_F(BsbyAuditTest, QueryViewsOfTheLossSummaryLeaveStocktakeLossesOut) {
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,sl from (") +
                            lossQuerySql(false, DocView::Summary, QStringLiteral("2024-03-01"),
                                         QStringLiteral("2024-03-31 23:59:59"), all, binds) +
-                           QStringLiteral(")"),
+                           QStringLiteral(") q"),
                        binds),
               QStringList{QStringLiteral("G1 1")});
     LossQueryFilter counted;
@@ -352,7 +352,7 @@ TEST_F(BsbyAuditTest, QueryViewsOfTheLossSummaryLeaveStocktakeLossesOut) {
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,sl from (") +
                            lossQuerySql(false, DocView::Summary, QStringLiteral("2024-03-01"),
                                         QStringLiteral("2024-03-31 23:59:59"), counted, binds) +
-                           QStringLiteral(")"),
+                           QStringLiteral(") q"),
                        binds),
               QStringList{QStringLiteral("G1 2")});
     binds.clear();

@@ -168,7 +168,7 @@ TEST_F(KcdbLogicTest, ShortStockIsRefusedAtSaveAndAtAudit) {
     EXPECT_EQ(snapshot(), before);
 
     // With negative stock allowed the save asks; No keeps it unsaved.
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_kc"), 1);
     prompt.clear();
     prompt.script({Prompt::Answer::No});
     SaveInput input{kNo,
@@ -185,7 +185,7 @@ TEST_F(KcdbLogicTest, ShortStockIsRefusedAtSaveAndAtAudit) {
     EXPECT_EQ(prompt.last(), shortG1 + QStringLiteral("”：调拨将会出现负库存，是否继续？"));
 
     // Saved while enough was held; a sale takes stock away before the audit.
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("False"));
+    setParameter(QStringLiteral("cs_kc"), 0);
     execSql(QStringLiteral("delete from jxc_dbsp"));
     line(QStringLiteral("G1"), 6);
     ASSERT_EQ(save(), kNo);

@@ -22,10 +22,12 @@ QString header(const QString& number) {
 }
 
 QStringList countLines(const QString& number) {
-    return rowTexts(QStringLiteral("select g_sn,pd_sl,kc_sl,pd_dj,pd_zje,"
-                                   "coalesce(id2=id,'-') from jxc_kcpdsp where "
-                                   "gl_djh=? order by id"),
-                    {number});
+    return rowTexts(
+        QStringLiteral("select g_sn,pd_sl,kc_sl,pd_dj,pd_zje,"
+                       "case when id2 is null then '-' when id2=id then '1' else '0' end "
+                       "from jxc_kcpdsp where "
+                       "gl_djh=? order by id"),
+        {number});
 }
 
 } // namespace

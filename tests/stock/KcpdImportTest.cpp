@@ -27,9 +27,19 @@ WorkbookSheet sheet(const QList<QStringList>& rows) {
     return s;
 }
 
+// The staged rows, a missing quantity as "-".
 QStringList staged() {
-    return rowTexts(QStringLiteral("select g_sn,coalesce(ts_sl,'-'),ts_dj,ts_zje,"
-                                   "ghs_sn,ts_note from jxc_tempspxf order by id"));
+    QStringList rows;
+    for (const QSqlRecord& r : selectRecords(QStringLiteral(
+             "select g_sn,ts_sl,ts_dj,ts_zje,ghs_sn,ts_note from jxc_tempspxf order by id")))
+        rows << QStringList{r.value(0).toString(),
+                            r.isNull(1) ? QStringLiteral("-") : num(r.value(1)),
+                            num(r.value(2)),
+                            num(r.value(3)),
+                            r.value(4).toString(),
+                            r.value(5).toString()}
+                    .join(QLatin1Char(' '));
+    return rows;
 }
 
 QStringList lines(const QString& number) {

@@ -33,8 +33,8 @@ TEST_F(QcjzLogicTest, OpeningStockInTwoWarehousesAveragesByStock) {
     EXPECT_EQ(ledgerOf(kG3), QStringList{QStringLiteral("qc 10 50 | 10 5")});
     EXPECT_EQ(ledgerOf(kG3, kSecond), QStringList{QStringLiteral("qc 4 24 | 4 6")});
     EXPECT_EQ(
-        rowTexts(QStringLiteral("select gl_djh='',gl_kdrq,ghs_name,gl_sysl,gl_checker from "
-                                "jxc_goodslist where g_sn=? and ck_sn=?"),
+        rowTexts(QStringLiteral("select case when gl_djh='' then 1 else 0 end,gl_kdrq,ghs_name,"
+                                "gl_sysl,gl_checker from jxc_goodslist where g_sn=? and ck_sn=?"),
                  {kG3, kMain}),
         QStringList{QStringLiteral("1 ") + todayText() + QStringLiteral(" 期初建账 10 admin")});
 

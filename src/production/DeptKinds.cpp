@@ -1,0 +1,248 @@
+#include "production/DeptKinds.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/Prices.h"
+#include "engine/TextUtils.h"
+#include "engine/Unposting.h"
+#include "platform/DateText.h"
+#include "platform/Prompt.h"
+#include "production/BmlyLogic.h"
+#include "production/BmthLogic.h"
+
+namespace {
+
+bool negativeStockRefused() {
+    return paraAllowNegativeStock == u"0" || paraAllowNegativeStock == u"False";
+}
+
+// The texts of the window of one of the two kinds, by its word ("领用", "退回").
+DocTexts deptTexts(const QString& word) {
+    DocTexts t;
+    const QString document = QStringLiteral("部门") + word + QStringLiteral("单");
+    t.caption = QStringLiteral("部门") + word;
+    t.entryTab = document;
+    t.pendingTab = QStringLiteral("待审核") + word + QStringLiteral("单");
+    t.queryTab = t.caption + QStringLiteral("查询");
+    t.logName = document;
+    t.documentName = document;
+    t.deleteLog = QStringLiteral("删除") + document + QStringLiteral("：");
+    t.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
+    t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
+                                         "保存后如果有问题可以在“") +
+                          t.queryTab + QStringLiteral("”中取消审核！");
+    t.pickerCaption = word + QStringLiteral("商品添加");
+    t.lineDialogCaption = word + QStringLiteral("商品设置");
+    t.linePriceCaption = QStringLiteral("成本价：");
+    t.lineLastPriceCaption.clear();
+    return t;
+}
+
+// What the kinds share: tables, columns, party, handlers, line rules and header values.
+DocKind deptKind(bool deptReturn) {
+    DocKind k;
+    k.prefix = deptReturn ? QStringLiteral("LT") : QStringLiteral("LY");
+    k.tag = deptReturn ? QStringLiteral("bmth") : QStringLiteral("bmly");
+    k.pendingTag = k.tag + QStringLiteral("sh");
+    // xsgl 5, 6, 14 open the requisitions (6 audits, 14 un-audits); 7, 8, 15 the returns.
+    k.openRights = deptReturn ? QList<int>{7, 8, 15} : QList<int>{5, 6, 14};
+    k.auditRight = deptReturn ? 8 : 6;
+    k.unauditRight = deptReturn ? 15 : 14;
+    k.headerTable = QStringLiteral("jxc_bmlyd");
+    k.lineTable = QStringLiteral("jxc_bmlysp");
+    k.dateColumn = QStringLiteral("ly_rq");
+    k.statusColumn = QStringLiteral("ly_status");
+    k.checkerColumn = QStringLiteral("ly_checker");
+    k.checkDateColumn = QStringLiteral("ly_chkrq");
+    k.noteColumn = QStringLiteral("ly_note");
+    k.partyColumn = QStringLiteral("de_sn");
+    k.priceColumn = QStringLiteral("ly_dj");
+    k.qtyColumn = QStringLiteral("ly_sl");
+    k.amountColumn = QStringLiteral("ly_zje");
+    k.lineNoteColumn = QStringLiteral("t_ph");
+    k.lineConstants = {{QStringLiteral("ly_flag"), deptReturn ? -1 : 1},
+                       {QStringLiteral("ly_hhsl"), 0},
+                       {QStringLiteral("ly_qxsl"), 0}};
+    k.sign = deptReturn ? 1 : -1;
+    k.negatedHeaderAmounts = deptReturn;
+    k.party = DocParty::Department;
+    k.handlerFlag = QStringLiteral("u_xs");
+    k.priceRight = PriceRight::Purchase;
+    k.rightColumn = QStringLiteral("xsgl");
+    k.dateRule = DateRule::Today;
+    k.numberForDate = false;
+    k.lockWarehouseWithLines = true;
+    k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
+    k.pickerAsksDuplicates = false;
+    k.copySkipsGoodsOnDocument = true;
+    k.requiredFields = {{RequiredField::Handler, QStringLiteral("请选择经办人！")},
+                        {RequiredField::Warehouse, QStringLiteral("请选择仓库！")},
+                        {RequiredField::Department, QStringLiteral("请选择领用部门！")}};
+    const int sign = deptReturn ? -1 : 1;
+    k.headerValues = [sign, deptReturn](const SaveInput& input, const QString& number) {
+        const double total =
+            getScalar(QStringLiteral("select coalesce(sum(ly_zje),0) from jxc_bmlysp where "
+                                     "gl_djh=? and a_name=?"),
+                      {number, operatorName})
+                .toDouble();
+        return QVariantMap{
+            {QStringLiteral("ck_sn"), input.warehouse},
+            {QStringLiteral("de_sn"), input.party},
+            {QStringLiteral("u_sn"), input.handler},
+            {QStringLiteral("ly_rq"), input.date},
+            {QStringLiteral("ly_zje"), sign * total},
+            {QStringLiteral("ly_note"), sanitizeText(input.note.trimmed()).left(100)},
+            {QStringLiteral("ly_flag"), deptReturn ? -1 : 1},
+        };
+    };
+    k.recomputePendingHeader = [sign](const QString& number) {
+        execSql(QStringLiteral("update jxc_bmlyd set ly_zje=?*coalesce((select sum(ly_zje) from "
+                               "jxc_bmlysp where gl_djh=?),0) where gl_djh=? and ly_status=0"),
+                {sign, number, number});
+    };
+    k.documentTemplate = [deptReturn] { return deptReturn ? tplDeptReturn : tplRequisition; };
+    k.printKind = QStringLiteral("LY");
+    k.priceLineColumns = {QStringLiteral("ly_dj"), QStringLiteral("ly_zje")};
+    return k;
+}
+
+DocKind makeRequisitionKind() {
+    DocKind k = deptKind(false);
+    k.kits = true;
+    k.barcode.incrementExisting = true;
+    k.barcode.roundIncrement = false;
+    k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget& target,
+                              Prompt& prompt) {
+        const double stock = stockQty(target.warehouse, goods).toDouble();
+        if (wanted <= stock)
+            return true;
+        if (negativeStockRefused()) {
+            prompt.inform(QStringLiteral("库存数量小于领用数量，不能出库！"));
+            return false;
+        }
+        return prompt.ask(QStringLiteral("库存数量小于领用数量，领用后将产生负库存，继续领用吗?"));
+    };
+    k.proposeLine = proposeRequisitionLine;
+    k.pickerShortStock = [](const QString& goods, double /*qty*/, const DocTarget& target) {
+        return stockQty(target.warehouse, goods).toDouble() < 1;
+    };
+    k.pickerShortStockAnswer = [](Prompt& prompt) {
+        if (negativeStockRefused()) {
+            prompt.inform(QStringLiteral("领用数量不能大于库存数量，重新输入！"));
+            return false;
+        }
+        return prompt.ask(
+            QStringLiteral("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?"));
+    };
+    k.auditOne = [](qint64 headerId) {
+        const QString number = getScalar(
+            QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});
+        return !number.isEmpty() && bmly::checkDj(number, appPrompt()) ? number : QString();
+    };
+    k.unpost = [](const QString& number, Prompt& prompt) {
+        return unpostRequisition(number, prompt);
+    };
+    k.headerEditCheck = [](const HeaderEditInput& input, Prompt& prompt) {
+        return bmly::headerEditCheck(input, prompt);
+    };
+
+    k.texts = deptTexts(QStringLiteral("领用"));
+    return k;
+}
+
+DocKind makeReturnKind() {
+    DocKind k = deptKind(true);
+    k.barcode.enabled = false;
+    k.headerEditKeepsPlace = true;
+    // A return line carries the requisition line it returns (scratch ghs_sn) and the
+    // requisition's number (scratch t_zp).
+    k.scratchColumns = {{QStringLiteral("id2"), QStringLiteral("ghs_sn")},
+                        {QStringLiteral("gl_djh2"), QStringLiteral("t_zp")}};
+    k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
+        return bmth::returnWithinOpen(input.number, operatorName, prompt);
+    };
+    k.auditOne = [](qint64 headerId) {
+        const QString number = getScalar(
+            QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});
+        return !number.isEmpty() && bmth::checkDj(number, appPrompt()) ? number : QString();
+    };
+    k.unpost = [](const QString& number, Prompt& prompt) {
+        return unpostDeptReturn(number, prompt);
+    };
+
+    k.texts = deptTexts(QStringLiteral("退回"));
+    return k;
+}
+
+} // namespace
+
+const DocKind& bmlyKind() {
+    static const DocKind kind = makeRequisitionKind();
+    return kind;
+}
+
+const DocKind& bmthKind() {
+    static const DocKind kind = makeReturnKind();
+    return kind;
+}
+
+bool isDeptReturn(const QString& number) {
+    return number.left(2).compare(QStringLiteral("LT"), Qt::CaseInsensitive) == 0;
+}
+
+const DocKind& deptKindOf(const QString& number) {
+    return isDeptReturn(number) ? bmthKind() : bmlyKind();
+}
+
+namespace {
+
+// The id of the number's pending header of a department document, 0 when it has none or is
+// audited already.
+qint64 pendingHeaderId(const QString& number) {
+    if (!getScalar(QStringLiteral("select id from jxc_bmlyd where gl_djh=? and ly_status=1 "
+                                  "limit 1"),
+                   {number})
+             .isEmpty())
+        return 0;
+    return getScalar(QStringLiteral("select id from jxc_bmlyd where gl_djh=? and ly_status=0 "
+                                    "order by id limit 1"),
+                     {number})
+        .toLongLong();
+}
+
+} // namespace
+
+namespace dept {
+
+bool auditDocument(const QString& number, const std::function<bool(qint64 headerId)>& approve,
+                   const std::function<void(const QString& number)>& post) {
+    const qint64 checked = pendingHeaderId(number);
+    if (checked == 0 || !approve(checked))
+        return false;
+    Transaction tx;
+    const qint64 headerId = pendingHeaderId(number);
+    if (headerId == 0) { // audited meanwhile
+        tx.commit();
+        return false;
+    }
+    execSql(QStringLiteral("update jxc_bmlyd set ly_status=1,ly_checker=?,ly_chkrq=? where id=?"),
+            {operatorName, todayText(), headerId});
+    execSql(QStringLiteral("delete from jxc_bmlyd where ly_status=0 and gl_djh=?"), {number});
+    post(number);
+    tx.commit();
+    return true;
+}
+
+} // namespace dept
+
+LineValues proposeRequisitionLine(const QString& goods, double qty, const DocTarget& target) {
+    LineValues line;
+    line.goods = goods;
+    line.qty = qty;
+    line.price = costPriceAt(goods, target.warehouse, target.date);
+    line.amount = lineAmount(line.price, qty);
+    return line;
+}
