@@ -16,6 +16,7 @@
 
 #include "LedgerSet.h"
 #include "SalesBench.h"
+#include "StockQueryBench.h"
 #include "StocktakeBench.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
@@ -154,23 +155,6 @@ void receiptPickerCopy(benchmark::State& state) {
     }
 }
 
-// Peak resident memory of the process since the last resetPeak(), in MB (Linux).
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // The receipt window, opened once as the main window opens it, at the size of a 1366x768
 // screen.
 TF_Cgjh& receiptWindow() {
@@ -202,7 +186,7 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     w.setView(view);
     w.setPeriod(period.from, period.to);
     QApplication::processEvents();
-    resetPeak();
+    benchResetPeak();
     QString count;
     for (auto _ : state) {
         w.btnSearch3Click();
@@ -212,7 +196,7 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     state.counters["rows"] = grid->rowCount();
     if (const auto* model = qobject_cast<const PagedQueryModel*>(grid->model()))
         state.counters["held_rows"] = model->heldRows();
-    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_MB"] = benchPeakMb();
     if (grid->rowCount() == 0 && periodItem == kAllTime)
         state.SkipWithError("no rows");
     state.SetLabel(count.toStdString());
@@ -327,6 +311,7 @@ int main(int argc, char** argv) {
     if (!set.isEmpty()) {
         registerStocktakeBenchmarks();
         registerSalesBenchmarks();
+        registerStockQueryBenchmarks();
     }
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)

@@ -13,6 +13,7 @@
 #include "reports/Kccx_Js.h"
 #include "reports/Kccx_Tb.h"
 #include "reports/ReportKit.h"
+#include "reports/ReportQueries.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -135,6 +136,7 @@ void TF_kccx_Hd::FormActivate() {
     m_activating = true;
     tKey->clear();
     fillReportWarehouses(*comCk);
+    cxGrid1->setColumnVisible(QStringLiteral("color_name"), showsColour());
     m_activating = false;
     btnSearchClick();
     tKey->setFocus();
