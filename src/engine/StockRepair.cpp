@@ -169,16 +169,39 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode) {
         if (q == 0)
             continue;
         const double c = costPriceAt(m.goods, m.warehouse, today);
-        execSql(
-            QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
-                "gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,"
-                "gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_checker,"
-                "gl_chkrq,gl_note,gl_dzl) select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,"
-                "jround(?*?,?),0,'',?,?,?,'','同步',gg_name,color_name,?,'',0,?,?,?,?,"
-                "jround(?*?,?),'',?,'库存同步',1 from jxc_goods where g_sn=?"),
-            {today, c, q, c, q, amountDecimals, operatorName, m.warehouse, m.warehouseName, q,
-             m.ledgerQty, m.ledgerValue, c, m.stock, c, m.stock, valueDecimals(), today, m.goods});
+        const QList<QSqlRecord> goods = selectRecords(
+            QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where "
+                           "g_sn=?"),
+            {m.goods});
+        if (goods.isEmpty())
+            continue;
+        const QSqlRecord& g = goods.first();
+        execSql(QStringLiteral(
+                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,"
+                    "gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
+                    "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+                    "gl_checker,gl_chkrq,gl_note,gl_dzl) values ('qc','',?,?,?,?,?,?,?,?,0,'',?,"
+                    "?,?,'','同步',?,?,?,'',0,?,?,?,?,?,'',?,'库存同步',1)"),
+                {today,
+                 m.goods,
+                 g.value(0),
+                 g.value(1),
+                 g.value(2),
+                 c,
+                 q,
+                 roundTo(c * q, amountDecimals),
+                 operatorName,
+                 m.warehouse,
+                 m.warehouseName,
+                 g.value(3),
+                 g.value(4),
+                 q,
+                 m.ledgerQty,
+                 m.ledgerValue,
+                 c,
+                 m.stock,
+                 roundTo(roundTo(c * m.stock, valueDecimals()), amountDecimals),
+                 today});
         walkGoodsLedger(m.goods, m.warehouse, today, {});
         ++changed;
     }
