@@ -14,10 +14,10 @@
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
-#include "BenchMemory.h"
 #include "LedgerSet.h"
 #include "ReportBench.h"
 #include "SalesBench.h"
+#include "StockQueryBench.h"
 #include "StocktakeBench.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
@@ -187,7 +187,7 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     w.setView(view);
     w.setPeriod(period.from, period.to);
     QApplication::processEvents();
-    resetPeak();
+    benchResetPeak();
     QString count;
     for (auto _ : state) {
         w.btnSearch3Click();
@@ -197,7 +197,7 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     state.counters["rows"] = grid->rowCount();
     if (const auto* model = qobject_cast<const PagedQueryModel*>(grid->model()))
         state.counters["held_rows"] = model->heldRows();
-    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_MB"] = benchPeakMb();
     if (grid->rowCount() == 0 && periodItem == kAllTime)
         state.SkipWithError("no rows");
     state.SetLabel(count.toStdString());
@@ -313,6 +313,7 @@ int main(int argc, char** argv) {
         registerStocktakeBenchmarks();
         registerSalesBenchmarks();
         registerReportBenchmarks();
+        registerStockQueryBenchmarks();
     }
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)

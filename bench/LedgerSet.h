@@ -40,3 +40,7 @@ QString benchWarehouseSn(int w);
 ScriptedPrompt& benchYesPrompt();
 // The number of the open set's first warehouse.
 QString benchFirstWarehouse();
+
+// The peak resident memory of the process since the last benchResetPeak(), in MB (Linux).
+void benchResetPeak();
+double benchPeakMb();

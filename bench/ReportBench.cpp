@@ -6,7 +6,7 @@
 
 #include "ReportBench.h"
 
-#include "BenchMemory.h"
+#include "LedgerSet.h"
 
 #include "engine/QueryPeriod.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -47,7 +47,7 @@ void report(benchmark::State& state, DataGrid* grid, const QString& counted) {
     state.counters["rows"] = grid->rowCount();
     if (const auto* model = qobject_cast<const PagedQueryModel*>(grid->model()))
         state.counters["held_rows"] = model->heldRows();
-    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_MB"] = benchPeakMb();
     if (grid->rowCount() == 0)
         state.SkipWithError("no rows");
     state.SetLabel(grid->footerText(counted).toStdString());
@@ -61,7 +61,7 @@ void movementSummary(benchmark::State& state, int periodItem, bool periodOnly) {
     w.chkPeriod->setChecked(periodOnly);
     w.chkPeriod->blockSignals(false);
     QApplication::processEvents();
-    resetPeak();
+    benchResetPeak();
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
@@ -76,7 +76,7 @@ void margin(benchmark::State& state, int periodItem, int table) {
     w.tableButtons.at(table)->click();
     setPeriod(w, periodItem);
     QApplication::processEvents();
-    resetPeak();
+    benchResetPeak();
     const QString total = table == 0 ? QStringLiteral("xslr") : QStringLiteral("zlr");
     for (auto _ : state) {
         w.btnSearchClick();
@@ -91,7 +91,7 @@ void movementDetail(benchmark::State& state, int periodItem) {
     TF_Jxcmx& w = shown<TF_Jxcmx>();
     setPeriod(w, periodItem);
     QApplication::processEvents();
-    resetPeak();
+    benchResetPeak();
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();

@@ -638,6 +638,17 @@ STOCK_ALARM = ("sjtxkc", "商品库存报警表",
                 text_col("颜色", 14, "color_name"), sum_col("当前库存", 20, "kc", QTY),
                 ("最低库存", 20, "g_zdkc", "right", QTY, False)])
 
+# The current stock list of the stock window (库存信息表).
+STOCK_LIST = ("kccx", "库存信息表",
+              [LINE, text_col("商品编号", 22, "g_sn"), text_col("商品名称", 40, "g_name"),
+               sum_col("当前库存", 16, "kcsl", QTY), sum_col("销售总数", 16, "xssl", QTY),
+               ("上次进价", 15, "g_scjj", "right", PRICE, False),
+               ("成本均价", 15, "cbjj", "right", PRICE, False),
+               ("预设售价", 15, "g_sj", "right", PRICE, False), sum_col("售价总值", 18, "xszje"),
+               sum_col("库存总值", 18, "kczje"), text_col("单位", 9, "dw_name", "center"),
+               text_col("规格型号", 20, "gg_name"), text_col("颜色", 11, "color_name"),
+               text_col("备注", 20, "g_bz")])
+
 
 # Vouchers of one registration, receipt or payment (dataset "ysyfkd"): the company and the
 # kind, then a bordered block with the number, date, party, amount in figures and in words,
@@ -767,6 +778,9 @@ def main():
                 STOCKTAKE_LISTS + LOSS_LISTS + RETURN_LISTS + TRANSFER_LISTS]
     name, title, cols = STOCK_ALARM
     outputs.append((name, list_report(name, title, cols, "仓库：[ckName]")))
+    name, title, cols = STOCK_LIST
+    outputs.append((name, list_report(name, title, cols,
+                                      "仓库：[ckName]　打印时间：[printTime]")))
     outputs += VOUCHERS
     for name, text in outputs:
         path = os.path.join(root, name + ".xml")

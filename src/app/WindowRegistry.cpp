@@ -31,6 +31,7 @@
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
 #include "reports/Kcbj.h"
+#include "reports/Kccx.h"
 #include "reports/ReportKit.h"
 #include "reports/Rkthtj.h"
 #include "reports/Rktj.h"
@@ -131,8 +132,11 @@ void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Xsmltj"), [](QWidget* parent) {
         F_Xsmltj = new TF_Xsmltj(parent);
         return static_cast<QDialog*>(F_Xsmltj.data());
-    });
-    reportPrintStyleChooser() = choosePrintStyle;
+        runner.registerWindow(QStringLiteral("F_Kccx"), [](QWidget* parent) {
+            F_Kccx = new TF_Kccx(parent);
+            return static_cast<QDialog*>(F_Kccx.data());
+        });
+        reportPrintStyleChooser() = choosePrintStyle;
 }
 
 } // namespace

@@ -102,14 +102,14 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     return walked;
 }
 
-QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
+QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds) {
     QString sql = QStringLiteral(
         "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,d.ck_name,"
         "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
         "join jxc_goodslist d on d.id=(select x.id from jxc_goodslist x where x.g_sn=b.g_sn and "
         "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
         "where jround(b.kc_sl,?)<>jround(d.gl_kc,?)");
-    QVariantList binds{qtyDecimals, qtyDecimals};
+    binds << qtyDecimals << qtyDecimals;
     if (oneWarehouse(warehouse)) {
         sql += QStringLiteral(" and b.ck_sn=?");
         binds << warehouse;
@@ -124,7 +124,13 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
         }
         sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
-    sql += QStringLiteral(" order by a.g_sn,b.ck_sn");
+    return sql + QStringLiteral(" order by a.g_sn,b.ck_sn");
+}
+
+QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
+    QVariantList binds;
+    const QString sql = stockCheckSql(warehouse, key, binds);
+
     QList<StockMismatch> out;
     for (const QSqlRecord& r : selectRecords(sql, binds)) {
         StockMismatch m;
@@ -163,16 +169,39 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode) {
         if (q == 0)
             continue;
         const double c = costPriceAt(m.goods, m.warehouse, today);
-        execSql(
-            QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
-                "gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,"
-                "gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_checker,"
-                "gl_chkrq,gl_note,gl_dzl) select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,"
-                "jround(?*?,?),0,'',?,?,?,'','同步',gg_name,color_name,?,'',0,?,?,?,?,"
-                "jround(?*?,?),'',?,'库存同步',1 from jxc_goods where g_sn=?"),
-            {today, c, q, c, q, amountDecimals, operatorName, m.warehouse, m.warehouseName, q,
-             m.ledgerQty, m.ledgerValue, c, m.stock, c, m.stock, valueDecimals(), today, m.goods});
+        const QList<QSqlRecord> goods = selectRecords(
+            QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where "
+                           "g_sn=?"),
+            {m.goods});
+        if (goods.isEmpty())
+            continue;
+        const QSqlRecord& g = goods.first();
+        execSql(QStringLiteral(
+                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,"
+                    "gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
+                    "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+                    "gl_checker,gl_chkrq,gl_note,gl_dzl) values ('qc','',?,?,?,?,?,?,?,?,0,'',?,"
+                    "?,?,'','同步',?,?,?,'',0,?,?,?,?,?,'',?,'库存同步',1)"),
+                {today,
+                 m.goods,
+                 g.value(0),
+                 g.value(1),
+                 g.value(2),
+                 c,
+                 q,
+                 roundTo(c * q, amountDecimals),
+                 operatorName,
+                 m.warehouse,
+                 m.warehouseName,
+                 g.value(3),
+                 g.value(4),
+                 q,
+                 m.ledgerQty,
+                 m.ledgerValue,
+                 c,
+                 m.stock,
+                 roundTo(roundTo(c * m.stock, valueDecimals()), amountDecimals),
+                 today});
         walkGoodsLedger(m.goods, m.warehouse, today, {});
         ++changed;
     }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 // The stock maintenance tools of the stock query: the ledger recompute (重新计算结存数据),
@@ -40,6 +41,10 @@ struct StockMismatch {
     double stock = 0;                      // kc_sl
     double ledgerQty = 0, ledgerValue = 0; // gl_kc gl_kczje
 };
+
+// The statement of the stock check (the columns of StockMismatch by their names), by goods
+// number: see stockMismatches.
+QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds);
 
 // The stock check, by goods number: mismatches at qtyDecimals in the warehouse (or all), of
 // goods whose number, name, short code, spec or colour, or whose warehouse name, holds the

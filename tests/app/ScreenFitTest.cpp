@@ -90,7 +90,13 @@
 #include "reports/Fhdzd.h"
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
+#include "reports/Jxctj_Tb.h"
 #include "reports/Kcbj.h"
+#include "reports/Kccx.h"
+#include "reports/Kccx_Hd.h"
+#include "reports/Kccx_Jj.h"
+#include "reports/Kccx_Js.h"
+#include "reports/Kccx_Tb.h"
 #include "reports/Rkthtj.h"
 #include "reports/Rktj.h"
 #include "reports/Shdzd.h"
@@ -138,6 +144,7 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -425,6 +432,19 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
          }},
         {"TF_Rktj with its partner picker", [](QWidget* owner) { return new TF_Rktj(owner); },
          [](QWidget* w) { static_cast<TF_Rktj*>(w)->partnerTyped(); }},
+        windowOf<TF_Kccx>("TF_Kccx"),
+        {"TF_Kccx on its history tab with the class panel",
+         [](QWidget* owner) { return new TF_Kccx(owner); },
+         [](QWidget* w) {
+             auto* k = static_cast<TF_Kccx*>(w);
+             k->cxPageControl1->setCurrentWidget(k->cxTabSheet2);
+             QTest::mouseClick(k->tClass2, Qt::LeftButton);
+         }},
+        windowOf<TF_kccx_Hd>("TF_kccx_Hd"),
+        windowOf<TF_Kccx_Jj>("TF_Kccx_Jj"),
+        windowOf<TF_Kccx_Js>("TF_Kccx_Js"),
+        windowOf<TF_Kccx_Tb>("TF_Kccx_Tb"),
+        windowOf<TF_Jxctj_Tb>("TF_Jxctj_Tb"),
         windowOf<TF_Ywyxstj>("TF_Ywyxstj"),
         {"TF_Ywyxstj on its performance tab", [](QWidget* owner) { return new TF_Ywyxstj(owner); },
          [](QWidget* w) {

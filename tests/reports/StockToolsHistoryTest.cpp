@@ -63,6 +63,7 @@ protected:
     QStringList audited; // numbers posted and not un-audited since
     QStringList pending; // numbers un-audited, to audit again
     int serial = 10000;
+    int stocktakes = 0;
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
@@ -183,8 +184,10 @@ protected:
             audited << saved.number;
     }
 
+    // Counts are dated after the business so far (a count before later business is refused).
     void stocktake() {
-        const QString date = day();
+        const QString date =
+            QDate(2024, 4, 15).addDays(stocktakes++).toString(QStringLiteral("yyyy-MM-dd"));
         const QString no = reserveDocNo(kcpdKind(), date);
         const QString w = oneOf(kWarehouses);
         const QString g = oneOf(kGoods);
@@ -310,8 +313,11 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
             }
         }
     }
-    ASSERT_GT(
-        getScalar(QStringLiteral("select count(distinct gl_flag) from jxc_goodslist")).toInt(), 8);
+    for (const char* flag : {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd"})
+        EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),
+                            {QString::fromLatin1(flag)}),
+                  QStringLiteral("0"))
+            << "no " << flag << " row in the history";
 
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
     const QStringList before = books();

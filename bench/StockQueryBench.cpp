@@ -1,0 +1,126 @@
+// What the operator waits for in the stock window (当前库存查询) on the 1,000,000-row set:
+// - the current stock of every goods item over all warehouses, and in one warehouse: 查询
+//   pressed until the grid has drawn its rows and its footer (count and totals of the whole
+//   list);
+// - the stock of one warehouse at the end of a day in the middle of the history (历史库存查询);
+// - the ledger recompute from the set's first day over all warehouses (重新计算): on sound
+//   books, where it reads every row and writes none, and after every running balance was
+//   wiped, where it rewrites every row (the wiping is not timed, and is rolled back after
+//   each run together with the recompute).
+// Each case reports the program's peak memory over the case.
+
+#include "StockQueryBench.h"
+
+#include "LedgerSet.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/StockRepair.h"
+#include "platform/grid/PagedQueryModel.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "reports/Kccx.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The stock window, opened once as the main window opens it, at the size of a 1366x768
+// screen.
+TF_Kccx& stockWindow() {
+    static TF_Kccx* window = [] {
+        auto* w = new TF_Kccx;
+        w->resize(1366, 740);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+void currentStock(benchmark::State& state, int warehouseItem) {
+    TF_Kccx& w = stockWindow();
+    w.cxPageControl1->setCurrentIndex(0);
+    w.comCk->setCurrentIndex(warehouseItem);
+    QApplication::processEvents();
+    benchResetPeak();
+    QString count;
+    for (auto _ : state) {
+        w.btnSearchClick();
+        QApplication::processEvents();
+        count = w.cxGrid1->footerText(QStringLiteral("g_name"));
+    }
+    state.counters["rows"] = w.cxGrid1->rowCount();
+    if (const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model()))
+        state.counters["held_rows"] = model->heldRows();
+    state.counters["peak_MB"] = benchPeakMb();
+    state.SetLabel(count.toStdString());
+}
+
+void stockAsOfDay(benchmark::State& state) {
+    TF_Kccx& w = stockWindow();
+    const QDate first = QDate::fromString(
+        getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10),
+        QStringLiteral("yyyy-MM-dd"));
+    w.tdate->setDate(first.addDays(365));
+    w.comCk2->setCurrentIndex(0);
+    QApplication::processEvents();
+    benchResetPeak();
+    for (auto _ : state) {
+        w.btnSearch2Click();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.cxGrid2->footerText(QStringLiteral("g_sn")));
+    }
+    state.counters["rows"] = w.cxGrid2->rowCount();
+    state.counters["peak_MB"] = benchPeakMb();
+}
+
+void recompute(benchmark::State& state, bool wiped) {
+    const QString first =
+        getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10);
+    benchResetPeak();
+    int pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tx = std::make_unique<Transaction>();
+        if (wiped)
+            execSql(QStringLiteral("update jxc_goodslist set gl_kc=0,gl_kczje=0,gl_pjjj=0,"
+                                   "gl_sqsl=0,gl_sqje=0"));
+        state.ResumeTiming();
+        pairs = recomputeStockLedger(first, kAllWarehousesKey);
+        state.PauseTiming();
+        tx.reset(); // rolled back: every run starts from the same books
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = pairs;
+    state.counters["peak_MB"] = benchPeakMb();
+}
+
+} // namespace
+
+void registerStockQueryBenchmarks() {
+    benchmark::RegisterBenchmark("stock_query/current/all_warehouses", currentStock, 0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("stock_query/current/one_warehouse", currentStock, 1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("stock_query/as_of_a_day", stockAsOfDay)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("stock_recompute/from_first_day/sound_books", recompute, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("stock_recompute/from_first_day/wiped_balances", recompute, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}

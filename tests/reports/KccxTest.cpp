@@ -1,0 +1,319 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DmQuery.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/SalesPosting.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "reports/Kccx.h"
+#include "reports/KccxLogic.h"
+#include "reports/Kccx_Hd.h"
+#include "reports/Kccx_Jj.h"
+#include "reports/Kccx_Js.h"
+#include "reports/Kccx_Tb.h"
+#include "support/widgets/Keyboard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kW1 = QStringLiteral("100001");
+const QString kW2 = QStringLiteral("100002");
+
+// G1 (minimum stock 5, preset price 12): 10 at 5 in the first warehouse on 03-01, 30 at 7 in
+// the second on 03-05, 8 sold from the first on 03-07 at 15:30; G2: 4 at 3 received and sold
+// in the first; G3 without stock rows; G4 disabled with 6 at 2.
+class KccxTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc='True',cs_xsws=2,cs_cbjs=2,"
+                               "cs_zjews='False',cs_ys='1',cs_huojia='1'"));
+        ASSERT_TRUE(loadParameters(prompt));
+        execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values (?,'二号仓')"), {kW2});
+        goods("G1", "螺丝", 5, 0);
+        goods("G2", "螺母", 0, 0);
+        goods("G3", "垫片", 0, 0);
+        goods("G4", "旧件", 0, 1);
+        receive("CJ24030110001", "2024-03-01", "G1", 10, 5, kW1);
+        receive("CJ24030510001", "2024-03-05", "G1", 30, 7, kW2);
+        sell("XS24030710001", "2024-03-07 15:30:00", "G1", 8, kW1);
+        receive("CJ24030110002", "2024-03-01", "G2", 4, 3, kW1);
+        sell("XS24030210001", "2024-03-02", "G2", 4, kW1);
+        receive("CJ24030110003", "2024-03-01", "G4", 6, 2, kW1);
+    }
+
+    static void goods(const char* sn, const char* name, int minimum, int disabled) {
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                               "hj_name,gc_sn,g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_sj,g_zdkc,g_jy) "
+                               "values (?,?,?,'个','','','','1000',0,0,0,0,0,12,?,?)"),
+                {QString::fromLatin1(sn), QString::fromUtf8(name), QString::fromLatin1(sn), minimum,
+                 disabled});
+    }
+
+    static void receive(const char* no, const char* date, const char* g, double qty, double price,
+                        const QString& w) {
+        execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                               "j_note,a_name,j_status,j_jsfs,j_yhje) values (?,'100001',?,?,?,?,"
+                               "'100001','','admin',1,0,0)"),
+                {QString::fromLatin1(no), w, QString::fromLatin1(date), qty * price, qty * price});
+        execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
+                               "values (?,?,?,?,?,'admin','')"),
+                {QString::fromLatin1(no), price, qty, qty * price, QString::fromLatin1(g)});
+        postPurchase(QString::fromLatin1(no));
+    }
+
+    static void sell(const char* no, const char* date, const char* g, double qty,
+                     const QString& w) {
+        execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
+                               "u_sn,ls_note,a_name,ls_status,ls_jsfs,ls_yhje) values (?,'100001',"
+                               "?,?,?,?,'100001','','admin',1,0,0)"),
+                {QString::fromLatin1(no), w, QString::fromLatin1(date), qty * 10, qty * 10});
+        execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_cbj,ls_zcb,"
+                               "ls_dzl,g_sn,a_name,t_ph,t_zp) values (?,10,?,?,0,0,1,?,'admin','',"
+                               "'')"),
+                {QString::fromLatin1(no), qty, qty * 10, QString::fromLatin1(g)});
+        postSale(QString::fromLatin1(no));
+    }
+
+    // "g_sn kcsl cbjj kczje xszje" of every row of the current-stock query.
+    static QStringList current(const CurrentStockFilter& f) {
+        QVariantList binds;
+        const QString sql = currentStockSql(f, binds);
+        QStringList out;
+        for (const QSqlRecord& r : selectRecords(sql, binds))
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r.value(QStringLiteral("g_sn")).toString())
+                       .arg(r.value(QStringLiteral("kcsl")).toDouble())
+                       .arg(r.value(QStringLiteral("cbjj")).toDouble())
+                       .arg(r.value(QStringLiteral("kczje")).toDouble())
+                       .arg(r.value(QStringLiteral("xszje")).toDouble());
+        return out;
+    }
+
+    static QStringList asOf(const QString& date, const QString& w, const QString& key = {}) {
+        QVariantList binds;
+        const QString sql = stockAsOfSql(date, w, {}, key, binds);
+        QStringList out;
+        for (const QSqlRecord& r : selectRecords(sql, binds))
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.value(QStringLiteral("g_sn")).toString())
+                       .arg(r.value(QStringLiteral("gl_kc")).toDouble())
+                       .arg(r.value(QStringLiteral("gl_pjjj")).toDouble())
+                       .arg(r.value(QStringLiteral("gl_kczje")).toDouble());
+        return out;
+    }
+
+    static CurrentStockFilter all() {
+        CurrentStockFilter f;
+        f.warehouse = QStringLiteral("-1");
+        return f;
+    }
+};
+
+TEST_F(KccxTest, CurrentStockPerWarehouseAndSummed) {
+    // Over all warehouses: (2 x 5 + 30 x 7) / 32 = 6.875 -> 6.88; G2 sums to 0 and shows the
+    // goods' average and no value; G3 has no stock row; G4 is disabled.
+    EXPECT_EQ(current(all()), (QStringList{"G1 32 6.88 220.16 384", "G2 0 3 0 0"}));
+    CurrentStockFilter one = all();
+    one.warehouse = kW1;
+    EXPECT_EQ(current(one), (QStringList{"G1 2 5 10 24", "G2 0 3 0 0"}));
+    one.hideZero = true;
+    EXPECT_EQ(current(one), QStringList{"G1 2 5 10 24"});
+    CurrentStockFilter disabled = all();
+    disabled.showDisabled = true;
+    disabled.key = QStringLiteral("G4");
+    EXPECT_EQ(current(disabled), QStringList{"G4 6 2 12 72"});
+    CurrentStockFilter byName = all();
+    byName.key = QStringLiteral("螺母");
+    byName.classSn = QStringLiteral("1000");
+    EXPECT_EQ(current(byName), QStringList{"G2 0 3 0 0"});
+    byName.classSn = QStringLiteral("1001");
+    EXPECT_TRUE(current(byName).isEmpty());
+}
+
+TEST_F(KccxTest, TotalsAgreeWithTheLedger) {
+    for (const QString& w : {kW1, kW2}) {
+        CurrentStockFilter f = all();
+        f.warehouse = w;
+        f.showDisabled = true;
+        QVariantList binds;
+        const QString sql = currentStockSql(f, binds);
+        const QSqlRecord totals =
+            selectRecords(QStringLiteral("select sum(kcsl),sum(kczje) from (%1) t").arg(sql), binds)
+                .first();
+        const QSqlRecord ledger =
+            selectRecords(QStringLiteral("select sum(gl_kc),sum(gl_kczje) from jxc_goodslist x "
+                                         "where ck_sn=? and g_sn<>'00000000' and id=(select "
+                                         "y.id from jxc_goodslist y where y.g_sn=x.g_sn and "
+                                         "y.ck_sn=x.ck_sn order by y.gl_kdrq desc,y.id desc "
+                                         "limit 1)"),
+                          {w})
+                .first();
+        EXPECT_DOUBLE_EQ(totals.value(0).toDouble(), ledger.value(0).toDouble()) << w.toStdString();
+        EXPECT_DOUBLE_EQ(totals.value(1).toDouble(), ledger.value(1).toDouble()) << w.toStdString();
+    }
+}
+
+TEST_F(KccxTest, StockAsOfADay) {
+    EXPECT_EQ(asOf(QStringLiteral("2024-02-29"), kW1), QStringList{});
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-01"), kW1), (QStringList{"G1 10 5 50", "G2 4 3 12"}));
+    // The sale at 15:30 belongs to its day; disabled goods are left out.
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-07"), kW1), (QStringList{"G1 2 5 10", "G2 0 3 0"}));
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-06"), kW1), (QStringList{"G1 10 5 50", "G2 0 3 0"}));
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-04"), kW2), QStringList{});
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-05"), kW2), QStringList{"G1 30 7 210"});
+    EXPECT_EQ(asOf(QStringLiteral("2024-03-31"), kW2, QStringLiteral("二号")),
+              QStringList{"G1 30 7 210"});
+}
+
+QStringList column(DataGrid* grid, const QString& field) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << variantText(grid->value(grid->sourceRow(r), field));
+    return out;
+}
+
+bool shows(const DataGrid* grid, const char* field) {
+    for (const GridColumn& c : grid->columns())
+        if (c.field == QLatin1String(field))
+            return c.visible;
+    return false;
+}
+
+void clickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// The stock window by keys and clicks: the list, a key typed, the warehouse chosen, the red
+// rows, the average-cost edit, the stock check, the second tab with a typed date.
+TEST_F(KccxTest, WindowWalk) {
+    TF_Kccx w;
+    w.show();
+    activate(&w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("当前库存查询"));
+    EXPECT_EQ(w.comCk->itemText(0), QStringLiteral("所有仓库"));
+    EXPECT_EQ(w.comCk2->itemText(0), QStringLiteral("主仓库"));
+    EXPECT_EQ(w.tClass->text(), QStringLiteral("所有类别"));
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), (QStringList{"G1", "G2"}));
+    EXPECT_TRUE(w.btnHd->isEnabled());
+    EXPECT_FALSE(w.btnMx->isEnabled()); // no movement detail installed
+    EXPECT_EQ(w.lblHint->text(), QStringLiteral("红色代表当前库存小于最低库存"));
+
+    typeInto(w.tkey, QStringLiteral("螺"));
+    press(Qt::Key_F2);
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), (QStringList{"G1", "G2"}));
+    choose(w.comCk, 1);
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("kcsl")), (QStringList{"2", "0"}));
+    // G1's 2 is below its minimum 5: red; G2's 0 is not below 0.
+    const QModelIndex first = w.cxGrid1->view()->model()->index(0, 0);
+    const QModelIndex second = w.cxGrid1->view()->model()->index(1, 0);
+    EXPECT_EQ(first.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(second.data(Qt::ForegroundRole).isValid());
+
+    // 修改均价 of G1 in the first warehouse: -1 is refused, 6 taken.
+    w.cxGrid1->setCurrentRow(0);
+    whenModal([](QWidget* dialog) {
+        auto* jj = qobject_cast<TF_Kccx_Jj*>(dialog);
+        ASSERT_NE(jj, nullptr);
+        EXPECT_EQ(jj->lblSn->text(), QStringLiteral("G1"));
+        EXPECT_EQ(jj->lblCk->text(), QStringLiteral("主仓库"));
+        EXPECT_EQ(jj->tNew->text(), QStringLiteral("5.00"));
+        selectAll();
+        type(QStringLiteral("-1"));
+        press(Qt::Key_F5);
+        EXPECT_TRUE(jj->isVisible());
+        selectAll();
+        type(QStringLiteral("6"));
+        press(Qt::Key_F5);
+    });
+    QTest::mouseClick(w.btnJj, Qt::LeftButton);
+    EXPECT_EQ(prompt.messages().value(0).text, QStringLiteral("商品均价不能为负数！"));
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("cbjj")), (QStringList{"6", "3"}));
+
+    // 库存核对 lists a tampered stock row.
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=9 where g_sn='G1' and ck_sn='100002'"));
+    whenModal([](QWidget* dialog) {
+        auto* hd = qobject_cast<TF_kccx_Hd*>(dialog);
+        ASSERT_NE(hd, nullptr);
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("g_sn")), QStringList{"G1"});
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("kc_sl")), QStringList{"9"});
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("gl_kc")), QStringList{"30"});
+        // 重新计算 from its proposed date: the stock rows stay as they are.
+        whenModal([](QWidget* js) {
+            EXPECT_EQ(js->windowTitle(), QStringLiteral("重新计算结存数据"));
+            press(Qt::Key_F5);
+        });
+        QTest::mouseClick(hd->btnJs, Qt::LeftButton);
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("kc_sl")), QStringList{"9"});
+        // 库存同步 with its first way: the stock row takes the ledger's 30.
+        whenModal([](QWidget* tb) {
+            auto* sync = qobject_cast<TF_Kccx_Tb*>(tb);
+            ASSERT_NE(sync, nullptr);
+            EXPECT_EQ(sync->comType->currentText(), QStringLiteral("用结存数量替换当前库存数量"));
+            QTest::mouseClick(sync->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(hd->btnTb, Qt::LeftButton);
+        EXPECT_EQ(hd->cxGrid1->rowCount(), 0);
+        press(Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.btnHd, Qt::LeftButton);
+
+    clickTab(w.cxPageControl1, 1);
+    EXPECT_EQ(w.comCk2->currentText(), QStringLiteral("主仓库"));
+    // The day typed is taken; its stock in the first warehouse is what the ledger held then.
+    typeInto(w.tdate, QStringLiteral("2024-03-06"));
+    EXPECT_TRUE(w.tdate->text().endsWith(QStringLiteral("-03-06")));
+    QTest::mouseClick(w.btnSearch2, Qt::LeftButton);
+    QStringList held;
+    for (const QString& row : asOf(w.tdate->text(), kW1))
+        held << row.section(QLatin1Char(' '), 1, 1);
+    EXPECT_EQ(column(w.cxGrid2, QStringLiteral("gl_kc")), held);
+    EXPECT_TRUE(prompt.messages().last().text == QStringLiteral("同步完成！"));
+    EXPECT_EQ(getScalar(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and "
+                                       "ck_sn='100002'")),
+              QStringLiteral("30"));
+    EXPECT_EQ(held.size(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    expectNoDialogAwaited();
+}
+
+// Another role gets no stock check and no average edit without its right; no prices without
+// the price rights.
+TEST_F(KccxTest, RightsHideButtonsAndPrices) {
+    execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,wlzk,qtcz,rcgl) "
+                           "values ('100002','仓管','','','111111111111','1','','','')"));
+    roleSn = QStringLiteral("100002");
+    canSeePurchasePrice = false;
+    canSeeSalesPrice = true;
+    TF_Kccx w;
+    w.show();
+    activate(&w);
+    EXPECT_FALSE(w.btnHd->isEnabled());
+    EXPECT_FALSE(w.btnJj->isEnabled());
+    EXPECT_FALSE(w.btnPrint->isEnabled());
+    EXPECT_TRUE(w.btnExcel->isEnabled());
+    EXPECT_FALSE(shows(w.cxGrid1, "cbjj"));
+    EXPECT_FALSE(shows(w.cxGrid1, "kczje"));
+    EXPECT_TRUE(shows(w.cxGrid1, "xszje"));
+    press(Qt::Key_Escape);
+}
+
+} // namespace
