@@ -2,7 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+
 #include "reports/ReportQueries.h"
+#include <QDate>
+#include <QSqlRecord>
 
 namespace {
 
@@ -27,16 +30,36 @@ QString keyFields(const QString& alias, const QString& key, QVariantList& binds)
                          key, binds);
 }
 
-// The period, key and warehouse conditions on ledger rows (no alias).
-QString periodRows(const MovementSummaryFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral(" gl_kdrq>=? and gl_kdrq<=? ");
-    binds << f.from << reportPeriodEnd(f.to);
-    sql += keyFields(QString(), reportGoodsKey(f.key), binds);
+// The key and warehouse conditions on ledger rows (no alias).
+QString keyAndWarehouse(const MovementSummaryFilter& f, QVariantList& binds) {
+    QString sql = keyFields(QString(), reportGoodsKey(f.key), binds);
     if (!f.warehouse.isEmpty()) {
         sql += QStringLiteral(" and ck_sn=? ");
         binds << f.warehouse;
     }
     return sql;
+}
+
+// Every flag the summary counts.
+const QString kFlags = QStringLiteral(
+    "('cj','xt','lt','sc','jg','ws','by','db','cf','kb','xs','ct','ly','st','pl','wp','bs','wt',"
+    "'dh','bf','pd','qc')");
+
+// True when the period covers most of the ledger's dates: its rows are then read in the
+// ledger's own order (by goods item, without sorting them) rather than through an index.
+bool coversMostOfLedger(const MovementSummaryFilter& f) {
+    const QList<QSqlRecord> span =
+        selectRecords(QStringLiteral("select min(gl_kdrq),max(gl_kdrq) from jxc_goodslist"));
+    if (span.isEmpty() || span.first().value(0).isNull())
+        return false;
+    const QDate first = QDate::fromString(variantText(span.first().value(0)).left(10),
+                                          QStringLiteral("yyyy-MM-dd"));
+    const QDate last = QDate::fromString(variantText(span.first().value(1)).left(10),
+                                         QStringLiteral("yyyy-MM-dd"));
+    const QDate from = qMax(first, QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd")));
+    const QDate to = qMin(last, QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd")));
+    return first.isValid() && last.isValid() && from.isValid() && to.isValid() &&
+           from.daysTo(to) * 2 > first.daysTo(last);
 }
 
 const QString kInsert = QStringLiteral(
@@ -60,24 +83,35 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
                        "sum(case when g_sn=%1 then (case when gl_flag='xs' then gl_zje else 0 "
                        "end) %3when %2 then abs(gl_zje) else 0 end),")
             .arg(kDiscount, kIssued, saleAmount);
-    QVariantList binds{op};
+    const bool scan = coversMostOfLedger(f);
+    const QString flag = scan ? withoutIndex(QStringLiteral("gl_flag")) : QStringLiteral("gl_flag");
+    const QString date = scan ? withoutIndex(QStringLiteral("gl_kdrq")) : QStringLiteral("gl_kdrq");
+    QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
     QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
-                  QStringLiteral("0,0,? from jxc_goodslist where ") + periodRows(f, binds) +
-                  QStringLiteral(" and (g_sn=%1 and gl_flag in ('cj','xs') or g_sn<>%1 and (%2 "
-                                 "or %3 or %4)) group by g_sn")
-                      .arg(kDiscount, kReceived, kIssued, kCounted);
+                  QStringLiteral("0,0,? from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "
+                                 "(g_sn<>%4 or gl_flag in ('cj','xs')) ")
+                      .arg(flag, kFlags, date, kDiscount) +
+                  keyAndWarehouse(f, binds) + QStringLiteral(" group by g_sn");
     execSql(sql, binds);
 }
 
 // The balance of each goods item in each warehouse of the scope before the period and at its
-// end: the running balance of its last ledger row (latest date, then highest id).
+// end: the running balance of its last ledger row (latest date, then highest id). Under
+// 统计本期 the goods are those collected from the period's rows.
 void collectBalances(const MovementSummaryFilter& f, const QString& op) {
-    // Bound in the order they stand: the operator, the opening's and the closing's date.
-    QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
+    const QString last = QStringLiteral(
+        "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
+        "x.gl_kdrq%2? order by x.gl_kdrq desc,x.id desc limit 1)");
+    const QString before = QStringLiteral("<");
+    const QString upTo = QStringLiteral("<=");
+    const QString end = reportPeriodEnd(f.to);
+    // Bound in the order they stand: the operator, the opening's and the closing's dates.
+    QVariantList binds{op, f.from, f.from, end, end};
     QString goods;
     if (f.periodOnly) {
-        goods = QStringLiteral("select distinct g_sn from jxc_goodslist where ") +
-                periodRows(f, binds) + QStringLiteral(" and g_sn<>%1").arg(kDiscount);
+        goods = QStringLiteral("select distinct g_sn from jxc_jxchz where a_name=? and g_sn<>%1")
+                    .arg(kDiscount);
+        binds << op;
     } else {
         goods = QStringLiteral("select g_sn from jxc_goods where g_sn<>%1 ").arg(kDiscount) +
                 keyFields(QString(), reportGoodsKey(f.key), binds);
@@ -87,17 +121,15 @@ void collectBalances(const MovementSummaryFilter& f, const QString& op) {
         warehouses += QStringLiteral(" where ck_sn=?");
         binds << f.warehouse;
     }
-    const QString last = QStringLiteral(
-        "(select x.id from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
-        "x.gl_kdrq%1? order by x.gl_kdrq desc,x.id desc limit 1)");
     const QString sql =
         kInsert +
-        QStringLiteral("select p.g_sn,coalesce(o.gl_kc,0),coalesce(o.gl_kczje,0),0,0,0,0,"
-                       "c.gl_kc,c.gl_kczje,? from (select g.g_sn,w.ck_sn,") +
-        last.arg(QLatin1Char('<')) + QStringLiteral(" as oid,") + last.arg(QStringLiteral("<=")) +
-        QStringLiteral(" as cid from (") + goods + QStringLiteral(") g,(") + warehouses +
-        QStringLiteral(") w) p left join jxc_goodslist o on o.id=p.oid join jxc_goodslist c on "
-                       "c.id=p.cid");
+        QStringLiteral("select g_sn,coalesce(ok,0),coalesce(oz,0),0,0,0,0,ck,cz,? from (select "
+                       "g.g_sn,") +
+        last.arg(QStringLiteral("gl_kc"), before) + QStringLiteral(" as ok,") +
+        last.arg(QStringLiteral("gl_kczje"), before) + QStringLiteral(" as oz,") +
+        last.arg(QStringLiteral("gl_kc"), upTo) + QStringLiteral(" as ck,") +
+        last.arg(QStringLiteral("gl_kczje"), upTo) + QStringLiteral(" as cz from (") + goods +
+        QStringLiteral(") g,(") + warehouses + QStringLiteral(") w) p where ck is not null");
     execSql(sql, binds);
 }
 
