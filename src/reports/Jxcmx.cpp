@@ -15,6 +15,7 @@
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ClassPanel.h"
+#include "reports/Jxctj_Tb.h"
 #include "reports/ReportKit.h"
 #include "reports/StockStatsWindow.h"
 
@@ -95,6 +96,7 @@ TF_Jxcmx::TF_Jxcmx(QWidget* parent)
             }));
     connect(btnUnaudit, &QPushButton::clicked, this, commandSlot([this] { btnUnauditClick(); }));
     connect(btnPrint, &QPushButton::clicked, this, commandSlot([this] { btnPrintClick(); }));
+    connect(btnSync, &QPushButton::clicked, this, commandSlot([this] { btnSyncClick(); }));
 }
 
 void TF_Jxcmx::setRequest(const MovementDetailRequest& request) {
@@ -143,8 +145,6 @@ void TF_Jxcmx::applyFormatsAndVisibility() {
     showColumns(*cxGrid1, {QStringLiteral("ckdj"), QStringLiteral("ckje")}, canSeeSalesPrice);
     showColumns(*cxGrid1, {QStringLiteral("t_ph")}, showsGoodsNote());
     btnPrint->setEnabled(canSeePurchasePrice && canSeeSalesPrice);
-    // The outbound cost sync is not part of this program yet.
-    btnSync->setEnabled(false);
 }
 
 MovementDetailFilter TF_Jxcmx::filter() const {
@@ -169,6 +169,16 @@ void TF_Jxcmx::btnUnauditClick() {
     const QString number = variantText(cxGrid1->currentValue(QStringLiteral("gl_djh")));
     if (unpostDocument(number, appPrompt()) == UnpostOutcome::Unposted)
         btnSearchClick(); // the document's ledger rows are gone
+}
+
+void TF_Jxcmx::btnSyncClick() {
+    if (cxGrid1->rowCount() == 0)
+        return;
+    if (!F_Jxctj_Tb)
+        F_Jxctj_Tb = new TF_Jxctj_Tb(this);
+    F_Jxctj_Tb->exec();
+    if (F_Jxctj_Tb->ran())
+        btnSearchClick();
 }
 
 void TF_Jxcmx::btnPrintClick() {

@@ -35,6 +35,7 @@ public:
     void btnSearchClick() override;
     void btnUnauditClick(); // 取消审核
     void btnPrintClick();
+    void btnSyncClick(); // 价格核对: the outbound cost sync, then the list again
     // The next activation shows the request's goods, warehouse and period.
     void setRequest(const MovementDetailRequest& request);
     MovementDetailFilter filter() const;

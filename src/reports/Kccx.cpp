@@ -18,6 +18,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "reports/Jxcmx.h"
 #include "reports/KccxLogic.h"
 #include "reports/Kccx_Hd.h"
 #include "reports/Kccx_Jj.h"
@@ -67,11 +68,6 @@ GridColumn hidden(const char* field, const char* caption = "") {
 const QString kAllClasses = QStringLiteral("所有类别");
 
 } // namespace
-
-std::function<void(QWidget*, const QString&, const QString&)>& TF_Kccx::movementDetail() {
-    static std::function<void(QWidget*, const QString&, const QString&)> open;
-    return open;
-}
 
 TF_Kccx::TF_Kccx(QWidget* parent)
     : QDialog(parent), cxPageControl1(new QTabWidget(this)), cxTabSheet1(new QWidget),
@@ -367,7 +363,7 @@ void TF_Kccx::FormActivate() {
 }
 
 void TF_Kccx::applyRights() {
-    const bool detail = hasRight(QStringLiteral("tjgl"), 1) && bool(movementDetail());
+    const bool detail = hasRight(QStringLiteral("tjgl"), 1);
     btnMx->setEnabled(detail);
     itemMx->setEnabled(detail);
     const bool average = hasRight(QStringLiteral("kcgl"), 13);
@@ -485,11 +481,10 @@ void TF_Kccx::btnHdClick() {
 }
 
 void TF_Kccx::btnMxClick() {
-    if (!btnMx->isEnabled() || !movementDetail() || current().recordCount() == 0 ||
-        cxGrid1->currentRow() < 0)
+    if (!btnMx->isEnabled() || current().recordCount() == 0 || cxGrid1->currentRow() < 0)
         return;
-    movementDetail()(this, focusedText(QStringLiteral("g_sn")),
-                     focusedText(QStringLiteral("g_name")));
+    openMovementDetail(
+        this, {focusedText(QStringLiteral("g_sn")), focusedText(QStringLiteral("g_name"))});
     cxDBTreeList1->refresh();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 
 class ClassTreeView;
 class DataGrid;
@@ -38,11 +37,6 @@ public:
     void btnExcel2Click();
     void btnPrintClick();
     void btnClassOkClick(); // the class panel's 确定
-
-    // The movement detail of a goods item (商品库存明细表), opened modally by 查看明细 with the
-    // goods number and name; the movement reports install it. Without it 查看明细 is off.
-    static std::function<void(QWidget* parent, const QString& goods, const QString& name)>&
-    movementDetail();
 
     QTabWidget* cxPageControl1;
     QWidget* cxTabSheet1;

@@ -212,7 +212,7 @@ TEST_F(KccxTest, WindowWalk) {
     EXPECT_EQ(w.tClass->text(), QStringLiteral("所有类别"));
     EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), (QStringList{"G1", "G2"}));
     EXPECT_TRUE(w.btnHd->isEnabled());
-    EXPECT_FALSE(w.btnMx->isEnabled()); // no movement detail installed
+    EXPECT_TRUE(w.btnMx->isEnabled());
     EXPECT_EQ(w.lblHint->text(), QStringLiteral("红色代表当前库存小于最低库存"));
 
     typeInto(w.tkey, QStringLiteral("螺"));
@@ -245,6 +245,16 @@ TEST_F(KccxTest, WindowWalk) {
     QTest::mouseClick(w.btnJj, Qt::LeftButton);
     EXPECT_EQ(prompt.messages().value(0).text, QStringLiteral("商品均价不能为负数！"));
     EXPECT_EQ(column(w.cxGrid1, QStringLiteral("cbjj")), (QStringList{"6", "3"}));
+
+    // 查看明细 opens the movement detail on the focused goods item.
+    w.cxGrid1->setCurrentRow(0);
+    const QString name = column(w.cxGrid1, QStringLiteral("g_name")).value(0);
+    ASSERT_FALSE(name.isEmpty());
+    whenModal([name](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("商品库存明细表(%1)").arg(name));
+        press(Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.btnMx, Qt::LeftButton);
 
     // 库存核对 lists a tampered stock row.
     prompt.setDefaultAnswer(Prompt::Answer::Yes);

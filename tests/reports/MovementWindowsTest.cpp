@@ -100,7 +100,7 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
     EXPECT_EQ(numbers.size(), 10);
     EXPECT_TRUE(numbers.contains(QStringLiteral("CJ25032000009")));
     EXPECT_FALSE(numbers.contains(QStringLiteral("SC25031300001"))); // G11's
-    EXPECT_FALSE(w.btnSync->isEnabled());
+    EXPECT_TRUE(w.btnSync->isEnabled());
 
     ASSERT_TRUE(w.cxGrid1->locate(QStringLiteral("gl_djh"), QStringLiteral("CJ25032000009")));
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
