@@ -132,11 +132,12 @@ void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Xsmltj"), [](QWidget* parent) {
         F_Xsmltj = new TF_Xsmltj(parent);
         return static_cast<QDialog*>(F_Xsmltj.data());
-        runner.registerWindow(QStringLiteral("F_Kccx"), [](QWidget* parent) {
-            F_Kccx = new TF_Kccx(parent);
-            return static_cast<QDialog*>(F_Kccx.data());
-        });
-        reportPrintStyleChooser() = choosePrintStyle;
+    });
+    runner.registerWindow(QStringLiteral("F_Kccx"), [](QWidget* parent) {
+        F_Kccx = new TF_Kccx(parent);
+        return static_cast<QDialog*>(F_Kccx.data());
+    });
+    reportPrintStyleChooser() = choosePrintStyle;
 }
 
 } // namespace
