@@ -164,6 +164,11 @@ DocKind makeReturnKind() {
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
         return bmth::returnWithinOpen(input.number, operatorName, prompt);
     };
+    // The picker's rows are requisition lines: each proposes what is still available on it.
+    k.proposeLine = [](const QString& line, double /*qty*/, const DocTarget& target) {
+        return bmth::proposeReturnLine(line, target.number);
+    };
+    k.pickerKeepsProposedQty = true;
     k.auditOne = [](qint64 headerId) {
         const QString number = getScalar(
             QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});
