@@ -109,8 +109,10 @@ void TF_Bmth::setDjcx() {
     DmQuery& q = dmQuery(QStringLiteral("Q_Bmlycx2"));
     openQuery(q, openRequisitionLinesSql(),
               {variantText(tab4Grid->currentValue(QStringLiteral("gl_djh")))});
-    if (cxGridCx2View->model() != &q)
+    if (cxGridCx2View->model() != &q) {
         cxGridCx2View->setModel(&q);
+        applyColumnRoles(*cxGridCx2View, m_spec.roles, true);
+    }
 }
 
 void TF_Bmth::btn_Zdrk4Click() {

@@ -42,6 +42,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
     tnote->setMaxLength(60);
     refuseSqlCharacters(tnote);
     cxGridView->hide();
+    lsl->setText(QStringLiteral("退回数量："));
     const int row = m_input->rowCount();
     m_input->addWidget(new QLabel(QStringLiteral("领用单号："), this), row, 0);
     m_input->addWidget(tgldjh, row, 1);

@@ -24,8 +24,9 @@ DocWindowSpec deptWindowSpec(bool deptReturn) {
     s.f2SearchesQuery = true;
     s.tabPartyPanels = false;
     s.pendingDocCaption = QStringLiteral("单据号/备注：");
-    s.pendingPartyLabel = QStringLiteral("单据编号：");
-    s.entryPanel.nameField = QStringLiteral("gl_djh");
+    s.pendingPartyLabel = QStringLiteral("部门名称：");
+    // The department above the lines of a pending or audited document.
+    s.entryPanel.nameField = QStringLiteral("de_name");
     s.queryKeyCaption = QStringLiteral("单据编号信息：");
     s.queryDetailsKeyCaption = QStringLiteral("商品名称编号：");
     s.summaryLinesCaption = QStringLiteral("单据详细信息：");

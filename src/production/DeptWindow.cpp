@@ -5,12 +5,12 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
-#include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/codelists/CodeListLogic.h"
 #include "platform/DateText.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -73,7 +73,8 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& spec, const Doc
       tab4Buttons(new QHBoxLayout), tab4Body(new QVBoxLayout) {
     comDept->setObjectName(QStringLiteral("comDept"));
     comDept->setMinimumWidth(140);
-    headerExtra->addWidget(docLabel(cxTab1, QStringLiteral("领用部门：")));
+    headerExtra->addWidget(docLabel(cxTab1, deptReturn() ? QStringLiteral("退回部门：")
+                                                         : QStringLiteral("领用部门：")));
     headerExtra->addWidget(comDept, 1);
     tsfje->setObjectName(QStringLiteral("tsfje"));
     tsfje->setReadOnly(true);
@@ -83,6 +84,7 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& spec, const Doc
         0, docLabel(cxTab1, QStringLiteral("总金额："), QStringLiteral("ljzje")));
     bottomExtra->insertWidget(1, tsfje);
     tnote->setMaxLength(100);
+    btn_Date->setText(QStringLiteral("更改"));
 
     comDept3->setObjectName(QStringLiteral("comDept3"));
     queryButtonsExtra->addSpacing(12);
@@ -202,7 +204,7 @@ void DeptWindow::updateBottomJe() {
                                  "and a_name=?"),
                   {number(), operatorName})
             .toDouble();
-    tsfje->setText(roundedText(total, amountDecimals));
+    tsfje->setText(QString::number(roundTo(total, amountDecimals), 'f', amountDecimals));
     // A return keeps the department whose requisition lines it holds.
     if (deptReturn())
         comDept->setEnabled(!entryHasLines());
@@ -217,7 +219,10 @@ SaveInput DeptWindow::saveInput() const {
 }
 
 QHash<QString, QString> DeptWindow::unsavedPrintVariables() const {
-    return {{QStringLiteral("ckName"), comCk->currentText()},
+    return {{QStringLiteral("comName"), companyName},
+            {QStringLiteral("comTele"), companyTele},
+            {QStringLiteral("comAddress"), companyAddress},
+            {QStringLiteral("ckName"), comCk->currentText()},
             {QStringLiteral("uName"), comUser->currentText()},
             {QStringLiteral("jhDate"), dateCg->date().toString(kDateFormat)},
             {QStringLiteral("deName"), comDept->currentText()},

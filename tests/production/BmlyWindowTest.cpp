@@ -58,7 +58,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     press(Qt::Key_Return);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,ly_flag from jxc_bmlysp")),
               QStringList{QStringLiteral("G1 2 5 10 1")});
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(w.comCk->isEnabled());
 
     // F2: G2 through the line dialog, 3 at 8.
@@ -88,7 +88,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
         press(Qt::Key_F5);
     });
     press(Qt::Key_F2);
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34.00"));
 
     // The department: the second one by keys; then F5 saves after its question.
     choose(w.comDept, 1);
@@ -100,7 +100,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
                                       "jxc_bmlyd")),
               QStringList{number + QStringLiteral(" 100002 34 0 1 车间领料")});
     EXPECT_NE(w.gldjh->text(), QString()); // the next document starts
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("0.00"));
 
     // The pending tab lists it; its audit posts it.
     w.cxPage->setCurrentIndex(1);
