@@ -14,7 +14,9 @@
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
+#include "BenchMemory.h"
 #include "LedgerSet.h"
+#include "ReportBench.h"
 #include "SalesBench.h"
 #include "StocktakeBench.h"
 #include "dataaccess/AccountSetFiles.h"
@@ -152,23 +154,6 @@ void receiptPickerCopy(benchmark::State& state) {
         deleteOwnLines(cgjhKind(), number);
         state.ResumeTiming();
     }
-}
-
-// Peak resident memory of the process since the last resetPeak(), in MB (Linux).
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 // The receipt window, opened once as the main window opens it, at the size of a 1366x768
@@ -327,6 +312,7 @@ int main(int argc, char** argv) {
     if (!set.isEmpty()) {
         registerStocktakeBenchmarks();
         registerSalesBenchmarks();
+        registerReportBenchmarks();
     }
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)

@@ -693,12 +693,73 @@ VOUCHERS = [
 ]
 
 
+# Lists of the stock movement reports: the movement detail and summary, the receipt and
+# issue statistics, the receiving and delivery statements, the gross margin and the delivery
+# cost. Each lists the rows its window shows, under the period.
+def ledger_rows(date_caption, partner_caption="相关单位", price="单价", extra=()):
+    return [LINE, text_col("单据号", 26, "gl_djh"), text_col(date_caption, 28, "gl_kdrq", "center"),
+            text_col(partner_caption, 30, "ghs_name"), text_col("商品编号", 18, "g_sn"),
+            text_col("商品名称", 34, "g_name"), text_col("规格型号", 18, "gg_name"),
+            text_col("单位", 10, "dw_name", "center"), (price, 16, "gl_dj", "right", PRICE, False),
+            sum_col("数量", 16, "gl_sl", QTY), sum_col("总金额", 20, "gl_zje")] + list(extra) + [
+            text_col("仓库名称", 18, "ck_name")]
+
+
+MOVEMENT_LISTS = [
+    ("jxcmxb", "进销存明细表",
+     [LINE, text_col("单据号", 24, "gl_djh"), text_col("开单日期", 31, "gl_kdrq", "center"),
+      text_col("商品名称", 26, "g_name"), text_col("单据类型", 22, "dnote"),
+      text_col("仓库名称", 16, "ck_name"), ("上期数量", 14, "gl_sqsl", "right", QTY, False),
+      sum_col("入库数量", 14, "rksl", QTY), ("入库单价", 14, "rkdj", "right", PRICE, False),
+      sum_col("入库金额", 17, "rkje"), sum_col("出库数量", 14, "cksl", QTY),
+      ("出库单价", 14, "ckdj", "right", PRICE, False), sum_col("出库金额", 17, "ckje"),
+      ("结存数量", 14, "gl_kc", "right", QTY, False), ("结存金额", 17, "gl_kczje", "right", AMOUNT, False)]),
+    ("jxchzb", "进销存汇总表",
+     [LINE, text_col("商品编号", 20, "g_sn"), text_col("商品名称", 36, "g_name"),
+      text_col("规格型号", 18, "gg_name"), text_col("单位", 10, "dw_name", "center"),
+      sum_col("上期数量", 16, "gl_kc", QTY), sum_col("上期金额", 19, "gl_kczje"),
+      sum_col("入库数量", 16, "rksl", QTY), sum_col("入库金额", 19, "rkzje"),
+      sum_col("出库数量", 16, "cksl", QTY), sum_col("出库金额", 19, "ckzje"),
+      sum_col("期末数量", 16, "glkc", QTY), sum_col("期末金额", 19, "glkczje")]),
+    ("rktjb", "入库统计表", ledger_rows("入库日期")),
+    ("thtjb", "退货统计表", ledger_rows("退货日期")),
+    ("cktjb", "出库统计表", ledger_rows("出库日期", extra=[text_col("经办人", 12, "u_name")])),
+    ("tktjb", "退库统计表", ledger_rows("退库日期")),
+    ("shdzd", "收货对帐单", ledger_rows("开单日期")),
+    ("fhdzd", "[title]", ledger_rows("出库日期")),
+    ("xsmldjb", "销售毛利统计表(单据表)",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("销售日期", 28, "gl_kdrq", "center"),
+      text_col("客户名称", 30, "ghs_name"), text_col("商品名称", 34, "g_name"),
+      sum_col("数量", 14, "gl_sl", QTY), ("成本价", 15, "gl_cbj", "right", PRICE, False),
+      sum_col("成本额", 18, "glcbj"), ("销售价", 15, "gl_dj", "right", PRICE, False),
+      sum_col("销售额", 18, "gl_zje"), sum_col("毛利", 18, "xslr"),
+      text_col("仓库名称", 16, "ck_name")]),
+    ("xsmlhzb", "销售毛利统计表(汇总表)",
+     [LINE, text_col("客户名称", 34, "kh_name"), text_col("商品编号", 18, "g_sn"),
+      text_col("商品名称", 36, "g_name"), text_col("规格型号", 18, "gg_name"),
+      text_col("单位", 10, "dw_name", "center"), sum_col("销售成本", 20, "glzcb"),
+      sum_col("销售数量", 18, "zsl", QTY), sum_col("销售额", 20, "zje"), sum_col("毛利", 20, "zlr")]),
+    ("fhcbdjb", "[title]",
+     [LINE, text_col("单据号", 26, "gl_djh"), text_col("出库日期", 28, "gl_kdrq", "center"),
+      text_col("相关单位", 30, "ghs_name"), text_col("商品名称", 34, "g_name"),
+      text_col("单位", 10, "dw_name", "center"), ("单价", 15, "gl_dj", "right", PRICE, False),
+      ("成本价", 15, "gl_cbj", "right", PRICE, False), sum_col("数量", 14, "gl_sl", QTY),
+      sum_col("总金额", 18, "gl_zje"), sum_col("总成本", 18, "zje"), text_col("仓库名称", 16, "ck_name")]),
+    ("fhcbhzb", "发货成本统计(汇总表)",
+     [LINE, text_col("相关单位", 36, "ghs_name"), text_col("商品编号", 20, "g_sn"),
+      text_col("商品名称", 40, "g_name"), text_col("规格型号", 20, "gg_name"),
+      text_col("单位", 10, "dw_name", "center"), sum_col("数量", 20, "zsl", QTY),
+      sum_col("成本", 22, "zje")]),
+]
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "report")
     os.makedirs(root, exist_ok=True)
     outputs = [(d["name"], document(d)) for d in DOCS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in LISTS]
     outputs += [(name, list_report(name, title, cols)) for name, title, cols in REPORT_LISTS]
+    outputs += [(name, list_report(name, title, cols)) for name, title, cols in MOVEMENT_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))
                 for name, title, subtitle, cols in SALES_LISTS]
     outputs += [(name, list_report(name, title, cols, subtitle))

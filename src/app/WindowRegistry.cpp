@@ -23,8 +23,19 @@
 #include "production/Bmth.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
+#include "reports/Bqjl.h"
+#include "reports/Cktj.h"
+#include "reports/Cktktj.h"
+#include "reports/Fhcb.h"
+#include "reports/Fhdzd.h"
+#include "reports/Jxchz.h"
+#include "reports/Jxcmx.h"
 #include "reports/Kcbj.h"
 #include "reports/ReportKit.h"
+#include "reports/Rkthtj.h"
+#include "reports/Rktj.h"
+#include "reports/Shdzd.h"
+#include "reports/Xsmltj.h"
 #include "reports/Ywyxstj.h"
 #include "sales/Spxs.h"
 #include "sales/Wxcx.h"
@@ -66,7 +77,8 @@ void registerAccountWindows(CommandRunner& runner) {
     printStyleChooser() = choosePrintStyle;
 }
 
-// Salesperson statistics and today's reminders.
+// The reports: salesperson statistics, today's reminders, the stock movement reports and
+// statistics, the statements, margins and delivery costs, and the notepad.
 void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Ywyxstj"), [](QWidget* parent) {
         F_Ywyxstj = new TF_Ywyxstj(parent);
@@ -75,6 +87,50 @@ void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Kcbj"), [](QWidget* parent) {
         F_Kcbj = new TF_Kcbj(parent);
         return static_cast<QDialog*>(F_Kcbj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Bqjl"), [](QWidget* parent) {
+        F_Bqjl = new TF_Bqjl(parent);
+        return static_cast<QDialog*>(F_Bqjl.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Cktj"), [](QWidget* parent) {
+        F_Cktj = new TF_Cktj(parent);
+        return static_cast<QDialog*>(F_Cktj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Cktktj"), [](QWidget* parent) {
+        F_Cktktj = new TF_Cktktj(parent);
+        return static_cast<QDialog*>(F_Cktktj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Fhcb"), [](QWidget* parent) {
+        F_Fhcb = new TF_Fhcb(parent);
+        return static_cast<QDialog*>(F_Fhcb.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Fhdzd"), [](QWidget* parent) {
+        F_Fhdzd = new TF_Fhdzd(parent);
+        return static_cast<QDialog*>(F_Fhdzd.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Jxchz"), [](QWidget* parent) {
+        F_Jxchz = new TF_Jxchz(parent);
+        return static_cast<QDialog*>(F_Jxchz.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Jxcmx"), [](QWidget* parent) {
+        F_Jxcmx = new TF_Jxcmx(parent);
+        return static_cast<QDialog*>(F_Jxcmx.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Rkthtj"), [](QWidget* parent) {
+        F_Rkthtj = new TF_Rkthtj(parent);
+        return static_cast<QDialog*>(F_Rkthtj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Rktj"), [](QWidget* parent) {
+        F_Rktj = new TF_Rktj(parent);
+        return static_cast<QDialog*>(F_Rktj.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Shdzd"), [](QWidget* parent) {
+        F_Shdzd = new TF_Shdzd(parent);
+        return static_cast<QDialog*>(F_Shdzd.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Xsmltj"), [](QWidget* parent) {
+        F_Xsmltj = new TF_Xsmltj(parent);
+        return static_cast<QDialog*>(F_Xsmltj.data());
     });
     reportPrintStyleChooser() = choosePrintStyle;
 }

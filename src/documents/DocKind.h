@@ -287,6 +287,9 @@ struct DocKind {
     // Not empty: it refuses goods already collected or on the document with this notice
     // (once per add) instead of asking.
     QString pickerDuplicateRefusal;
+    // The duplicate test looks at the document's lines too; otherwise only at the collected
+    // rows (a gift may stand beside an ordinary line of its goods).
+    bool pickerDuplicatesOnDocument = true;
     // Goods it adds without the line dialog keep the quantity of the proposed line (a count
     // starts at the book quantity), not its default quantity.
     bool pickerKeepsProposedQty = false;

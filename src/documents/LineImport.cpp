@@ -27,12 +27,11 @@ bool cellNumber(const QString& text, double& value) {
     return ok;
 }
 
-// ts_dzl of a staged row.
-int statusCode(RowState state) {
+} // namespace
+
+int LineImportTarget::statusCode(RowState state) {
     return state == RowState::Refused ? 2 : state == RowState::Warning ? 1 : 0;
 }
-
-} // namespace
 
 void LineImportTarget::setDocument(const DocTarget& document) {
     m_document = document;
@@ -73,9 +72,10 @@ void LineImportTarget::beginStaging() {
 std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
     const QString goods = row.trimmed(kGoods);
     const QString qtyText = row.trimmed(kQty);
+    const QString priceText = row.trimmed(kPrice);
     double price = 0;
     double qty = 0;
-    cellNumber(row.trimmed(kPrice), price);
+    cellNumber(priceText, price);
     cellNumber(qtyText, qty);
 
     const auto found = selectRecords(
@@ -95,16 +95,17 @@ std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
         mark(RowState::Refused, QStringLiteral("数量不能为空"));
     else if (!(qty > 0))
         mark(RowState::Refused, QStringLiteral("数量不能为零或负数"));
+    if (requiresPrice() && priceText.isEmpty())
+        mark(RowState::Refused, QStringLiteral("单价不能为空"));
+    else if (requiresPrice() && !(price > 0))
+        mark(RowState::Refused, QStringLiteral("单价不能为零或负数"));
     if (!getScalar(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? "
                                   "limit 1"),
                    {goods, operatorName})
              .isEmpty())
         mark(RowState::Refused, QStringLiteral("该商品已存在"));
 
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
-                           "a_name,t_ph) values (?,?,?,?,?,?,?,?)"),
-            {goods, price, qty, lineAmount(price, qty), statusCode(staged.state), staged.message,
-             operatorName, row.trimmed(kNote)});
+    writeStagingRow(row, staged, price, qty);
 
     staged.values << goods;
     for (int c = 0; c < 3; ++c)
@@ -113,6 +114,14 @@ std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
         staged.values << formatAmount(price);
     staged.values << formatQty(qty);
     return staged;
+}
+
+void LineImportTarget::writeStagingRow(const ImportRow& row, const StagedRow& staged, double price,
+                                       double qty) {
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
+                           "a_name,t_ph) values (?,?,?,?,?,?,?,?)"),
+            {row.trimmed(kGoods), price, qty, lineAmount(price, qty), statusCode(staged.state),
+             staged.message, operatorName, row.trimmed(kNote)});
 }
 
 void LineImportTarget::beginImport() {
@@ -143,10 +152,10 @@ void LineImportTarget::endImport() {
         lineColumns << line;
         stagingColumns << staging;
     }
-    execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where "
-                           "(ts_dzl=0 or ts_dzl=1) and a_name=? order by id")
+    execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where %4 and "
+                           "a_name=? order by id")
                 .arg(m_kind.lineTable, lineColumns.join(QLatin1Char(',')),
-                     stagingColumns.join(QLatin1Char(','))),
+                     stagingColumns.join(QLatin1Char(',')), importableCondition()),
             {m_number, operatorName});
     clearTempLines();
 }

@@ -52,8 +52,23 @@ public:
 protected:
     // The document the lines go to.
     const DocTarget& document() const { return m_document; }
-    // The line columns a copied row fills, each with the staging column it takes.
+    // The line columns a copied row fills, each with the staging column (or expression) it
+    // takes.
     virtual QList<std::pair<QString, QString>> copiedColumns() const;
+    // Whether an empty price or one of 0 or less refuses a row ("单价不能为空",
+    // "单价不能为零或负数"), tested after the quantity.
+    virtual bool requiresPrice() const { return false; }
+    // Writes the staging row of a workbook row with its status and message.
+    virtual void writeStagingRow(const ImportRow& row, const StagedRow& staged, double price,
+                                 double qty);
+    // The status a staging row keeps: 0 ready, 1 imported with a warning, 2 refused.
+    static int statusCode(RowState state);
+    // The staging rows that are copied: those of status 0 and 1.
+    virtual QString importableCondition() const { return QStringLiteral("(ts_dzl=0 or ts_dzl=1)"); }
+    // The number the copy writes the lines under (set by beginImport).
+    const QString& importNumber() const { return m_number; }
+    // Whether the operator may see the kind's prices (set by beginStaging).
+    bool showsPrices() const { return m_showPrices; }
 
 private:
     const DocKind& m_kind;

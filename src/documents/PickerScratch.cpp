@@ -112,6 +112,8 @@ bool alreadyPicked(const DocKind& kind, const QString& goods, const DocTarget& t
                    {goods, operatorName})
              .isEmpty())
         return true;
+    if (!kind.pickerDuplicatesOnDocument)
+        return false;
     return !getScalar(QStringLiteral("select g_sn from %1 where g_sn=? and gl_djh=? limit 1")
                           .arg(kind.lineTable),
                       {goods, target.number})

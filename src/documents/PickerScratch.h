@@ -20,8 +20,8 @@ LineValues readScratch(const DocKind& kind, qint64 id);
 // Deletes one of the operator's rows.
 void deleteScratch(qint64 id);
 
-// True when the goods is collected already or is on the target document (every operator's
-// lines of its number): the picker's duplicate question.
+// True when the goods is collected already or (DocKind::pickerDuplicatesOnDocument) is on the
+// target document (every operator's lines of its number): the picker's duplicate question.
 bool alreadyPicked(const DocKind& kind, const QString& goods, const DocTarget& target);
 
 // What one add of several goods remembers: the answers that hold for the rest of it ("" not

@@ -134,10 +134,12 @@ void postSalesDocument(const SalesKind& k, const QString& docNo) {
         execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where id>? and g_sn=?"),
                 {before, kDiscountGoods});
 
-    const auto rows = selectRecords(QStringLiteral("select g_sn,gl_sl,gl_dj,gl_cbj from "
-                                                   "jxc_goodslist where id>? and g_sn<>? "
-                                                   "order by id"),
-                                    {before, kDiscountGoods});
+    // A gift's row carries the gift mark after the goods name (see insertLedgerRows).
+    const auto rows = selectRecords(
+        QStringLiteral("select a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,case when a.g_name=d.g_name||? "
+                       "then 1 else 0 end from jxc_goodslist a join jxc_goods d on "
+                       "d.g_sn=a.g_sn where a.id>? and a.g_sn<>? order by a.id"),
+        {QStringLiteral("(赠品)"), before, kDiscountGoods});
     PreparedStatements st;
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
@@ -153,7 +155,8 @@ void postSalesDocument(const SalesKind& k, const QString& docNo) {
                               "g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
                {qty, goods});
         recostGoodsLedger(goods, warehouse, date);
-        if (!k.isReturn)
+        // A gift's price 0 never becomes the customer's last price.
+        if (!k.isReturn && row.value(4).toInt() == 0)
             rememberCustomerPrice(st, customer, goods, row.value(2));
     }
 

@@ -14,14 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-DmQuery& customers() {
-    return F_DataModule->query(QStringLiteral("Q_Khxx"));
-}
-
-} // namespace
-
 QString customerPickerSql() {
     return QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where "
                           "a.kt_sn=b.kt_sn and a.kh_forbid=0 order by a.id");
@@ -56,21 +48,27 @@ CustomerPicker::CustomerPicker(const QList<GridColumn>& columns, const QString& 
     hide();
 }
 
+DmQuery& CustomerPicker::list() const {
+    return F_DataModule->query(m_source.query);
+}
+
+void CustomerPicker::setSource(const PickerSource& source) {
+    m_source = source;
+}
+
 void CustomerPicker::open() {
-    openQuery(customers(), customerPickerSql());
-    showModel(*cxGrid, &customers());
+    openQuery(list(), m_source.sql.isEmpty() ? customerPickerSql() : m_source.sql);
+    showModel(*cxGrid, &list());
 }
 
 void CustomerPicker::close() {
-    customers().close();
+    list().close();
 }
 
 void CustomerPicker::showFiltered(const QString& text) {
-    if (!customers().isOpen() || cxGrid->model() != &customers())
+    if (!list().isOpen() || cxGrid->model() != &list())
         open();
-    cxGrid->setFilter(quickSearchFilter(
-        {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")},
-        text.trimmed()));
+    cxGrid->setFilter(quickSearchFilter(m_source.searched, text.trimmed()));
     ensureCurrentRow(*cxGrid);
     show();
     raise();
@@ -79,8 +77,8 @@ void CustomerPicker::showFiltered(const QString& text) {
 bool CustomerPicker::takeCurrent() {
     if (cxGrid->currentRow() < 0)
         return false;
-    const QString sn = variantText(cxGrid->currentValue(QStringLiteral("kh_sn")));
-    const QString name = variantText(cxGrid->currentValue(QStringLiteral("kh_name")));
+    const QString sn = variantText(cxGrid->currentValue(m_source.snField));
+    const QString name = variantText(cxGrid->currentValue(m_source.nameField));
     hide();
     emit picked(sn, name);
     return true;

@@ -6,10 +6,13 @@
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 
 void previewReportTemplate(QWidget* parent, const QString& name,
                            const std::function<void(ReportData&)>& bind, const QString& title) {
@@ -54,6 +57,49 @@ void previewSalesDocument(QWidget* parent, const QString& number) {
         (sale ? QStringLiteral("商品销售单 ") : QStringLiteral("顾客退货单 ")) + number);
 }
 
+void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates templates) {
+    const QString type = number.left(2).toUpper();
+    if (type == u"XS" || type == u"XT") {
+        previewSalesDocument(parent, number);
+        return;
+    }
+    struct Form {
+        const char* type;
+        const char* lines;      // the kind whose line preparation it takes
+        const char* kind;       // the print variables' kind
+        const QString* byRight; // the template the rights choose
+        const char* fixed;      // the statements' template
+        const char* caption;
+    };
+    static const Form forms[] = {
+        {"CJ", "CJ", "cgjh", &tplPurchase, nullptr, "采购入库单 "},
+        {"CT", "CT", "cgth", &tplPurchaseReturn, nullptr, "采购退货单 "},
+        {"SC", "SC", "SC", &tplProduction, "scrkd", "生产入库单 "},
+        {"ST", "SC", "SC", &tplRework, "sctkd", "次品返工单 "},
+        {"LY", "LY", "LY", &tplRequisition, "bmlyd", "部门领用单 "},
+        {"LT", "LY", "LY", &tplDeptReturn, "bmthd", "部门退回单 "},
+    };
+    for (const Form& f : forms) {
+        if (type != QLatin1String(f.type))
+            continue;
+        if (type == u"CJ" && toBool(paraChoosePurchasePrintStyle) && reportPrintStyleChooser()) {
+            const ScopedHandoff kind(printKind, QStringLiteral("cgjh"));
+            reportPrintStyleChooser()(printKind);
+        }
+        const QString name = templates == DeptTemplates::Fixed && f.fixed
+                                 ? QString::fromLatin1(f.fixed)
+                                 : *f.byRight;
+        previewReportTemplate(
+            parent, name,
+            [&](ReportData& report) {
+                preparePrintLines(report, number, QString::fromLatin1(f.lines));
+                setPrintVariables(report, number, QString::fromLatin1(f.kind));
+            },
+            QString::fromUtf8(f.caption) + number);
+        return;
+    }
+}
+
 std::function<void(const QString& kind)>& reportPrintStyleChooser() {
     static std::function<void(const QString&)> chooser;
     return chooser;
@@ -69,4 +115,15 @@ void fillReportWarehouses(QComboBox& list) {
         fillKeyedCombo(list, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                        QStringLiteral("ck_sn"), QStringLiteral("id"), kAllWarehouses);
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
+}
+
+QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {
+    QPushButton* b = namedButton(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(72);
+    return b;
+}
+
+QString reportDate(const QDateEdit* edit) {
+    return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -7,6 +7,8 @@
 
 class DataGrid;
 class QComboBox;
+class QDateEdit;
+class QPushButton;
 struct ReportTable;
 class QWidget;
 class ReportData;
@@ -34,3 +36,20 @@ std::function<void(const QString& kind)>& reportPrintStyleChooser();
 // The warehouse list of the reports: under the binding the operator's warehouses (no
 // all-item), else "所有仓库" (key "-1") and every warehouse; the first item chosen.
 void fillReportWarehouses(QComboBox& list);
+
+// Which templates the production and department documents print with when a report
+// previews them: the templates the rights choose (tplProduction, tplRework, tplRequisition,
+// tplDeptReturn) or the fixed scrkd, sctkd, bmlyd and bmthd of the statements.
+enum class DeptTemplates { ByRight, Fixed };
+
+// The printed form of an audited document of the stock ledger in the preview, by the
+// number's prefix: CJ, CT, XS, XT, SC, ST, LY, LT (rework and department returns with the
+// lines of their forward kind); the sale and the purchase receipt offer the print style first
+// when the parameters ask for it. Other numbers show nothing.
+void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates templates);
+
+// A button of a report's bar: its object name and caption, not a default button, at least
+// 72 pixels wide.
+QPushButton* reportButton(QWidget* parent, const char* name, const char* caption);
+// A date field's date as "yyyy-MM-dd".
+QString reportDate(const QDateEdit* edit);

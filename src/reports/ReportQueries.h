@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Pieces the statements of the report windows share. Each appends the values of its ?s to
@@ -26,3 +27,42 @@ QString reportGoodsKey(const QString& typed);
 // " and (<alias>g_sn like ... or <alias>g_jm like ... or <alias>g_name like ...)" for a key
 // that is not empty (the key anywhere in the number, short code or name), else nothing.
 QString goodsKeyCondition(const QString& alias, const QString& key, QVariantList& binds);
+// " and (<alias>f1 like ... or <alias>f2 like ...) " for a key that is not empty (the key
+// anywhere in one of the fields), else nothing.
+QString fieldsContain(const QString& alias, const QStringList& fields, const QString& key,
+                      QVariantList& binds);
+
+// " and <alias>ck_asn like ... " (the warehouse of the row holds the operator) while the
+// operator is bound to warehouses, else nothing; alias names the warehouse table.
+QString warehouseBindingCondition(const QString& alias, QVariantList& binds);
+
+// The partner of a ledger report (供货商/部门 or 客户/部门) and the flags it selects: a
+// department, chosen as "d" + de_sn, takes the rows of deptFlags with that department's
+// number, any other partner the rows of partnerFlags with its number, none the rows of both
+// sets for every partner. Tested on the ledger rows under alias.
+QString partnerCondition(const QString& alias, const QString& partner,
+                         const QStringList& partnerFlags, const QStringList& deptFlags,
+                         QVariantList& binds);
+
+// The partners and departments of the pickers: suppliers (purchase side) or customers that
+// are not disabled, and every department numbered "d" + de_sn, by number. Columns named
+// after the side (ghs_sn, ghs_name ... or kh_sn, kh_name ...).
+QString partnerListSql(bool suppliers);
+
+// The conditions of the ledger reports (receipt and issue statistics, statements, margins
+// and delivery costs); each report reads the ones it offers.
+struct LedgerReportFilter {
+    QString from;        // "yyyy-MM-dd"
+    QString to;          // "yyyy-MM-dd"; extended to the end of the day
+    QString partner{};   // the partner's number, "d" + de_sn for a department; empty for all
+    QString key{};       // the key field as typed
+    QString warehouse{}; // ck_sn; empty for 所有仓库
+    QString classSn{};   // gc_sn; only goods of exactly that class; empty for every class
+    QString employee{};  // 经办人 (u_name); empty for all
+};
+
+// "select <columns> from jxc_goodslist a,jxc_ckxx b<more tables> where a.ck_sn=b.ck_sn and
+// a.gl_djh<>'' and <the period> <the warehouse binding>": the ledger rows of documents in the
+// period that the operator may see; the caller adds its conditions and order.
+QString documentRowsOfPeriod(const QString& columns, const QString& moreTables,
+                             const LedgerReportFilter& filter, QVariantList& binds);

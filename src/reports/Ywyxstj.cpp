@@ -34,13 +34,6 @@ QPointer<TF_Ywyxstj> F_Ywyxstj;
 
 namespace {
 
-QPushButton* barButton(QWidget* parent, const char* name, const char* caption) {
-    QPushButton* b = namedButton(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(72);
-    return b;
-}
-
 GridColumn column(const char* field, const char* caption, int width) {
     return listColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
 }
@@ -67,10 +60,6 @@ QWidget* linesPanel(QWidget* parent, const char* name, const char* caption, QLab
     layout->addLayout(top);
     layout->addWidget(grid, 1);
     return panel;
-}
-
-QString dateText(const QDateEdit* edit) {
-    return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -108,12 +97,12 @@ void TF_Ywyxstj::buildDetailTab() {
     tkey = namedEdit(tab, QStringLiteral("tkey"));
     refuseSqlCharacters(tkey);
     tkey->setMinimumWidth(140);
-    btnSearch = barButton(tab, "btnSearch", "统计(F2)");
-    btnQuery = barButton(tab, "btnQuery", "查询");
-    btnView = barButton(tab, "btnView", "查看单据");
-    btnPrint = barButton(tab, "btnPrint", "打印");
-    btnExcel = barButton(tab, "btnExcel", "导出");
-    btnClose = barButton(tab, "btnClose", "退出");
+    btnSearch = reportButton(tab, "btnSearch", "统计(F2)");
+    btnQuery = reportButton(tab, "btnQuery", "查询");
+    btnView = reportButton(tab, "btnView", "查看单据");
+    btnPrint = reportButton(tab, "btnPrint", "打印");
+    btnExcel = reportButton(tab, "btnExcel", "导出");
+    btnClose = reportButton(tab, "btnClose", "退出");
 
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("查询日期"), tab));
@@ -376,8 +365,8 @@ void TF_Ywyxstj::subTabChanged() {
 
 SalesDetailFilter TF_Ywyxstj::detailFilter() const {
     SalesDetailFilter f;
-    f.from = dateText(tdate1);
-    f.to = dateText(tdate2);
+    f.from = reportDate(tdate1);
+    f.to = reportDate(tdate2);
     if (comYwy->currentIndex() > 0)
         f.employee = comYwy->currentText();
     f.customer = m_customerSn;
@@ -499,8 +488,8 @@ void TF_Ywyxstj::btnPrintClick() {
         [&](ReportData& report) {
             report.setDataset(name, shownGridTable(*grid));
             report.setVariable(QStringLiteral("title"), title);
-            report.setVariable(QStringLiteral("date1"), dateText(tdate1));
-            report.setVariable(QStringLiteral("date2"), dateText(tdate2));
+            report.setVariable(QStringLiteral("date1"), reportDate(tdate1));
+            report.setVariable(QStringLiteral("date2"), reportDate(tdate2));
         },
         title);
 }

@@ -4,6 +4,7 @@
 #include "documents/DocLines.h"
 #include "documents/DocQueries.h"
 #include "documents/DocWidgets.h"
+#include "documents/Spxs_Clsele.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -16,8 +17,11 @@
 #include "sales/ModiDateXs.h"
 #include "sales/SpxsLogic.h"
 #include "sales/Spxs_Add.h"
+#include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
+#include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
 
 #include <QAction>
@@ -254,6 +258,39 @@ QString TF_Spxs::showPicker(const DocTarget& target) {
 
 LineDialog* TF_Spxs::lineDialog() {
     return spxsLineDialog(this);
+}
+
+QString TF_Spxs::showGiftPicker(const DocTarget& target) {
+    TF_Spxs_Add2& picker = windowOnce(F_Spxs_Add2, this);
+    picker.FormActivate(target);
+    picker.exec();
+    return picker.copiedTo();
+}
+
+void TF_Spxs::showImport() {
+    TF_Spxs_Import& dialog = windowOnce(F_Spxs_Import, this);
+    dialog.FormActivate(entryTarget());
+    dialog.exec();
+    const QString number = dialog.importedNumber();
+    if (!number.isEmpty())
+        gldjh->setText(number);
+}
+
+LineDialog* TF_Spxs::lineDialogFor(qint64 lineId) {
+    if (isGiftLine(lineId))
+        return spxsGiftDialog(this);
+    return lineDialog();
+}
+
+QString TF_Spxs::showKitIssue(const DocTarget& target) {
+    const std::optional<KitChoice> kit = windowOnce(F_Spxs_Clsele, this).choose(kKitCallerSale);
+    if (!kit)
+        return target.number;
+    const std::optional<QString> number = issueSaleKit(target, *kit, appPrompt());
+    if (!number)
+        return target.number;
+    tnote->setText(saleKitNote(*kit));
+    return *number;
 }
 
 void TF_Spxs::showAuditDialog(const PendingDoc& doc) {

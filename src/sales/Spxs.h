@@ -52,6 +52,10 @@ protected:
     QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
     QString showPicker(const DocTarget& target) override;
     LineDialog* lineDialog() override;
+    QString showKitIssue(const DocTarget& target) override;
+    QString showGiftPicker(const DocTarget& target) override;
+    void showImport() override;
+    LineDialog* lineDialogFor(qint64 lineId) override;
     void showAuditDialog(const PendingDoc& doc) override;
     void showHeaderEdit(const PendingDoc& doc) override;
     void choosePrintStyle() override;

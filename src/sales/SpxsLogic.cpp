@@ -84,6 +84,15 @@ bool shortStockAnswer(Prompt& prompt) {
     return prompt.ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"));
 }
 
+// The short-stock answer of a gift collected without the gift dialog.
+bool giftShortStockAnswer(Prompt& prompt) {
+    if (negativeStockForbidden()) {
+        prompt.inform(QStringLiteral("库存数量小于出库数量，不能出库！"));
+        return false;
+    }
+    return prompt.ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"));
+}
+
 DocKind makeKind() {
     DocKind k;
     k.tag = QStringLiteral("spxs");
@@ -149,6 +158,9 @@ DocKind makeKind() {
     k.dateTime = [] { return toBool(paraSalesTimeToSecond); };
     k.numberForDate = true;
     k.lockWarehouseWithLines = true;
+    k.kits = true;
+    k.gifts = true;
+    k.lineImport = true;
     k.proposeLine = proposeSaleLine;
     k.dialogPrice = [](const QString& goods, const DocTarget& target) {
         return customerPrice(target.party, goods).toDouble();
@@ -208,6 +220,72 @@ const DocKind& spxsKind() {
     return kind;
 }
 
+namespace {
+
+DocKind makeGiftKind() {
+    DocKind k = makeKind();
+    k.texts.pickerCaption = QStringLiteral("增加商品(商品赠送)");
+    k.texts.lineDialogCaption = QStringLiteral("商品信息(商品赠送)");
+    k.proposeLine = [](const QString& goods, double qty, const DocTarget& target) {
+        return giftLine(goods, qty, QString(), target);
+    };
+    k.dialogPrice = [](const QString&, const DocTarget&) { return 0.0; };
+    k.pickerAsksDuplicates = false;
+    k.pickerDuplicateRefusal = QStringLiteral("该商品已加入，不能重复加入！");
+    k.pickerDuplicatesOnDocument = false;
+    k.pickerShortStockAnswer = giftShortStockAnswer;
+    return k;
+}
+
+} // namespace
+
+const DocKind& spxsGiftKind() {
+    static const DocKind kind = makeGiftKind();
+    return kind;
+}
+
+LineValues giftLine(const QString& goods, double qty, const QString& note,
+                    const DocTarget& target) {
+    LineValues line;
+    line.goods = goods;
+    line.qty = qty;
+    line.note = note;
+    line.extra = saleLineExtras(costPriceAt(goods, target.warehouse, target.date), qty);
+    line.extra.insert(QStringLiteral("t_zp"), kGiftMark);
+    line.extra.insert(QStringLiteral("ls_zhje"), 0);
+    return line;
+}
+
+bool isGiftLine(qint64 lineId) {
+    return getScalar(QStringLiteral("select t_zp from jxc_lsxssp where id=?"), {lineId}) ==
+           kGiftMark;
+}
+
+QString giftPickerGoodsSql(int page, const QString& warehouse, const QString& classSn,
+                           QVariantList& binds) {
+    QString sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where "
+                                 "a.g_sn=b.g_sn and a.g_jy=0 and a.g_iszp<>0 and b.ck_sn=?");
+    binds << warehouse;
+    if (page == 1) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        binds << classSn;
+    }
+    if (negativeStockForbidden())
+        sql += QStringLiteral(" and b.kc_sl>0");
+    return sql + QStringLiteral(" order by a.g_xspl desc");
+}
+
+QString saleHistorySql(const QString& goods, const QString& customer, QVariantList& binds) {
+    binds << goods;
+    QString sql = QStringLiteral("select b.ls_xsrq as j_jhrq,a.* from jxc_lsxssp a,jxc_lsxsd b "
+                                 "where a.gl_djh=b.gl_djh and a.g_sn=? ");
+    if (paraOn(paraCustomerHistory)) {
+        sql += QStringLiteral("and b.kh_sn=? ");
+        binds << customer;
+    }
+    return sql + QStringLiteral("order by a.id desc limit 10");
+}
+
 QVariantMap saleLineExtras(double cost, double qty) {
     return {{QStringLiteral("ls_cbj"), cost},
             {QStringLiteral("ls_zcb"), storedTotal(qty * cost)},
@@ -226,6 +304,30 @@ LineValues proposeSaleLine(const QString& goods, double qty, const DocTarget& ta
     // A barcode's line keeps its price in ls_zhje; the picker's copy puts its amount there.
     line.extra.insert(QStringLiteral("ls_zhje"), line.price);
     return line;
+}
+
+std::optional<QString> issueSaleKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt) {
+    if (!approveKitComponents(kit.goods, kit.sets, prompt))
+        return std::nullopt;
+    QList<LineValues> lines;
+    for (const KitLine& component : kitLines(kit.goods, kit.sets)) {
+        LineValues line;
+        line.goods = component.goods;
+        line.price = component.salePrice;
+        line.qty = component.qty;
+        line.amount = kitAmount(component.salePrice, component.qty);
+        line.rate = 1;
+        line.extra = {{QStringLiteral("ls_cbj"), component.cost},
+                      {QStringLiteral("ls_zcb"), kitAmount(component.cost, component.qty)},
+                      {QStringLiteral("t_zp"), QStringLiteral("")},
+                      {QStringLiteral("ls_zhje"), 1}};
+        lines << line;
+    }
+    return replaceOwnLines(spxsKind(), target, lines);
+}
+
+QString saleKitNote(const KitChoice& kit) {
+    return kitNote(kit.name, kit.sets, QStringLiteral(" 配料出库。"));
 }
 
 SaveInput saleSaveInput(SaveInput common, double due, double received, int settleMode) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/Spxs_ClseleLogic.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class Prompt;
 
@@ -17,6 +19,25 @@ class Prompt;
 
 const DocKind& spxsKind();
 
+// Gifts (商品赠送): ordinary sales lines with price 0, amount 0, rate 1 and the mark "(赠品)"
+// in t_zp; they leave stock and carry their cost. The gift kind is the sale's kind with the
+// gift picker's and gift dialog's texts, gift lines proposed, and a goods collected once per
+// picker visit.
+inline const QString kGiftMark = QStringLiteral("(赠品)");
+const DocKind& spxsGiftKind();
+// The gift line of goods at a quantity: the cost costPriceAt the target's warehouse and date,
+// the cost amount rounded with paraRoundTotals.
+LineValues giftLine(const QString& goods, double qty, const QString& note, const DocTarget& target);
+// True when the sales line is a gift (its gift dialog edits it).
+bool isGiftLine(qint64 lineId);
+// The gift picker's goods lists: page 0 every gift goods (g_iszp) with a stock row in the
+// warehouse, page 1 the class's; with stock only, unless negative stock is allowed.
+QString giftPickerGoodsSql(int page, const QString& warehouse, const QString& classSn,
+                           QVariantList& binds);
+// The history of the sales and gift dialogs: the ten latest lines of the goods on pending
+// and audited sales, of this customer (paraCustomerHistory) or of all.
+QString saleHistorySql(const QString& goods, const QString& customer, QVariantList& binds);
+
 // The line a sale proposes for goods at a quantity (barcode, picker): the customer's price
 // (customerPrice), rate 1, the cost at the document's date in its warehouse (costPriceAt)
 // and the cost amount; the amount and the cost amount rounded with paraRoundTotals.
@@ -24,6 +45,16 @@ LineValues proposeSaleLine(const QString& goods, double qty, const DocTarget& ta
 // The extra line values of a sale by cost and quantity: ls_cbj, ls_zcb (rounded with
 // paraRoundTotals) and the gift mark t_zp ('' on an ordinary line).
 QVariantMap saleLineExtras(double cost, double qty);
+
+// The kit issue (材料套料出库(F3)) of the kit chosen: the component stock question (asked
+// whatever paraAllowNegativeStock says; No stops), then the operator's lines of the unsaved
+// sale are replaced by one line per component at its preset price, quantity per kit × sets,
+// rate 1, no note and no gift mark, its average cost as unit cost (amounts rounded to two
+// places with paraRoundTotals). A short stock in the warehouse is left to the save's check.
+// Answers the sale's number afterwards; nothing when the operator said No.
+std::optional<QString> issueSaleKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt);
+// The sale's note after a kit issue: kit name + "：【数量：" + sets + "】 配料出库。".
+QString saleKitNote(const KitChoice& kit);
 
 // The values the entry tab hands the save beside the common header fields.
 SaveInput saleSaveInput(SaveInput common, double due, double received, int settleMode);

@@ -83,16 +83,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
 }
 
 QString TF_Spxs_Sele::historySql(const LineDialogContext& context, QVariantList& binds) const {
-    // The ten latest lines of the goods on pending and audited sales, of this customer
-    // (paraCustomerHistory) or of all.
-    binds << context.goods;
-    QString sql = QStringLiteral("select b.ls_xsrq as j_jhrq,a.* from jxc_lsxssp a,jxc_lsxsd b "
-                                 "where a.gl_djh=b.gl_djh and a.g_sn=? ");
-    if (paraOn(paraCustomerHistory)) {
-        sql += QStringLiteral("and b.kh_sn=? ");
-        binds << context.target.party;
-    }
-    return sql + QStringLiteral("order by a.id desc limit 10");
+    return saleHistorySql(context.goods, context.target.party, binds);
 }
 
 void TF_Spxs_Sele::afterActivate(const LineDialogContext& context) {

@@ -85,14 +85,29 @@
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
 #include "purchasing/ModiDateJh.h"
+#include "reports/Bqjl.h"
+#include "reports/Cktj.h"
+#include "reports/Cktktj.h"
+#include "reports/ClassPanel.h"
+#include "reports/Fhcb.h"
+#include "reports/Fhdzd.h"
+#include "reports/Jxchz.h"
+#include "reports/Jxcmx.h"
 #include "reports/Kcbj.h"
+#include "reports/Rkthtj.h"
+#include "reports/Rktj.h"
+#include "reports/Shdzd.h"
+#include "reports/Xsmltj.h"
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
 #include "sales/ModiDateXs.h"
 #include "sales/Spxs.h"
 #include "sales/Spxs_Add.h"
+#include "sales/Spxs_Add2.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
+#include "sales/Spxs_Sele2.h"
 #include "sales/Wxfk.h"
 #include "sales/Xsth.h"
 #include "sales/Xsth_Add.h"
@@ -122,6 +137,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -343,6 +359,9 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Check>("TF_Spxs_Check"),
         windowOf<TF_Spxs_Sele>("TF_Spxs_Sele"),
         windowOf<TF_Spxs_Clsele>("TF_Spxs_Clsele"),
+        windowOf<TF_Spxs_Add2>("TF_Spxs_Add2"),
+        windowOf<TF_Spxs_Sele2>("TF_Spxs_Sele2"),
+        windowOf<TF_Spxs_Import>("TF_Spxs_Import"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
         windowOf<TF_Xsth>("TF_Xsth"),
@@ -387,6 +406,26 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
              k->cxPageControl1->setCurrentWidget(k->cxTabSheet2);
              k->btnKh->click();
          }},
+        windowOf<TF_Bqjl>("TF_Bqjl"),
+        windowOf<TF_Cktj>("TF_Cktj"),
+        windowOf<TF_Cktktj>("TF_Cktktj"),
+        windowOf<TF_Fhcb>("TF_Fhcb"),
+        windowOf<TF_Fhdzd>("TF_Fhdzd"),
+        windowOf<TF_Jxchz>("TF_Jxchz"),
+        windowOf<TF_Jxcmx>("TF_Jxcmx"),
+        windowOf<TF_Rkthtj>("TF_Rkthtj"),
+        windowOf<TF_Rktj>("TF_Rktj"),
+        windowOf<TF_Shdzd>("TF_Shdzd"),
+        windowOf<TF_Xsmltj>("TF_Xsmltj"),
+        {"TF_Xsmltj on its 汇总表 with the class panel",
+         [](QWidget* owner) { return new TF_Xsmltj(owner); },
+         [](QWidget* w) {
+             auto* x = static_cast<TF_Xsmltj*>(w);
+             x->tableButtons.last()->click();
+             x->classPanel->showPanel();
+         }},
+        {"TF_Rktj with its partner picker", [](QWidget* owner) { return new TF_Rktj(owner); },
+         [](QWidget* w) { static_cast<TF_Rktj*>(w)->partnerTyped(); }},
         windowOf<TF_Ywyxstj>("TF_Ywyxstj"),
         {"TF_Ywyxstj on its performance tab", [](QWidget* owner) { return new TF_Ywyxstj(owner); },
          [](QWidget* w) {

@@ -1,3 +1,4 @@
+#include "ReportWindowKeys.h"
 #include "SalespersonHistory.h"
 
 #include "dataaccess/DataAccess.h"
@@ -35,20 +36,6 @@ void clickTab(QTabWidget* tabs, const QString& caption) {
     ADD_FAILURE() << "no tab " << caption.toStdString();
 }
 
-// Types a date into a date field from its first section.
-void typeDate(QDateEdit* edit, const QString& date) {
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
-    press(Qt::Key_Home);
-    type(date);
-}
-
-QStringList column(DataGrid* grid, const QString& field) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << variantText(grid->value(grid->sourceRow(r), field));
-    return out;
-}
-
 class SalespersonWindowTest : public SalespersonTest {};
 
 } // namespace
@@ -74,7 +61,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     EXPECT_EQ(w.tdate1->date(), QDate(2025, 3, 1));
     EXPECT_EQ(w.tdate2->date(), QDate(2025, 3, 31));
     press(Qt::Key_F2);
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("djh")), QStringList{"XS25030610001"});
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")), QStringList{"XS25030610001"});
     EXPECT_EQ(w.lblDj->text(), QStringLiteral("XS25030610001  李四  江南百货"));
     EXPECT_EQ(w.cxGrid2->rowCount(), 6);
 
@@ -85,7 +72,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     press(Qt::Key_Home);
     EXPECT_EQ(w.comYwy->currentText(), QStringLiteral("所有员工"));
     press(Qt::Key_F2);
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("djh")),
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")),
               QStringList({"XT25031210001", "XS25030610001", "XS25030510001"}));
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("djh")), QStringLiteral("记录数：3"));
     EXPECT_DOUBLE_EQ(w.cxGrid1->footerValue(QStringLiteral("yfje")).toDouble(), 2400);
@@ -113,13 +100,13 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     });
     QTest::mouseClick(w.btnQuery, Qt::LeftButton);
     expectNoDialogAwaited();
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("djh")), QStringList{"XT25031210001"});
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")), QStringList{"XT25031210001"});
 
     // 销售商品汇总 ignores the dialog's filters; the focused goods' sales lines below it.
     clickTab(w.cxPageControl2, QStringLiteral("销售商品汇总"));
-    EXPECT_EQ(column(w.cxGrid3, QStringLiteral("g_sn")), QStringList({"A", "K1", "K2", "K3"}));
+    EXPECT_EQ(gridColumn(w.cxGrid3, QStringLiteral("g_sn")), QStringList({"A", "K1", "K2", "K3"}));
     EXPECT_EQ(w.lblGoods->text(), QStringLiteral("普通商品"));
-    EXPECT_EQ(column(w.cxGrid4, QStringLiteral("gl_djh")),
+    EXPECT_EQ(gridColumn(w.cxGrid4, QStringLiteral("gl_djh")),
               QStringList({"XS25030510001", "XS25030610001", "XT25031210001"}));
     // 查询 does nothing here.
     QTest::mouseClick(w.btnQuery, Qt::LeftButton);
@@ -131,7 +118,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     QTest::mouseClick(w.tkey, Qt::LeftButton);
     type(QStringLiteral("普通"));
     press(Qt::Key_Return);
-    EXPECT_EQ(column(w.cxGrid5, QStringLiteral("gl_djh")), QStringList{"XT25031210001"});
+    EXPECT_EQ(gridColumn(w.cxGrid5, QStringLiteral("gl_djh")), QStringList{"XT25031210001"});
     // 查看单据 previews the return through its template, which the tests' program folder
     // lacks.
     QTest::mouseClick(w.btnView, Qt::LeftButton);
@@ -144,7 +131,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     typeDate(w.tdate3, QStringLiteral("2025-03-01"));
     typeDate(w.tdate4, QStringLiteral("2025-03-31"));
     press(Qt::Key_F2);
-    EXPECT_EQ(column(w.cxGrid6, QStringLiteral("u_name")),
+    EXPECT_EQ(gridColumn(w.cxGrid6, QStringLiteral("u_name")),
               QStringList({"默认员工", "张三", "李四", "王五"}));
     EXPECT_EQ(w.cxGrid6->footerText(QStringLiteral("u_name")), QStringLiteral("业务员数量:4"));
     EXPECT_DOUBLE_EQ(w.cxGrid6->footerValue(QStringLiteral("tcje")).toDouble(), 104.5);
@@ -152,7 +139,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     w.cxGrid6->view()->setFocus();
     press(Qt::Key_Down);
     EXPECT_EQ(w.lblYwy->text(), QStringLiteral("张三"));
-    EXPECT_EQ(column(w.cxGrid7, QStringLiteral("hjje")), QStringList({"0", "900", "0"}));
+    EXPECT_EQ(gridColumn(w.cxGrid7, QStringLiteral("hjje")), QStringList({"0", "900", "0"}));
     EXPECT_EQ(w.cxGrid7->footerText(QStringLiteral("kh_name")), QStringLiteral("客户合计：3"));
 
     // 查看单据 goes back to the documents.
@@ -215,7 +202,7 @@ TEST_F(ReportsTest, RemindersWindow) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("今日事件提醒"));
     EXPECT_EQ(w.cxPageControl1->currentWidget(), w.cxTabSheet1);
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("所有仓库"));
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"S1", "S2", "S3"}));
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"S1", "S2", "S3"}));
     EXPECT_EQ(w.lblKc->text(), QStringLiteral("3 条"));
     EXPECT_TRUE(w.lblQk->text().isEmpty());
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("g_sn")), QStringLiteral("商品合计："));
@@ -225,7 +212,7 @@ TEST_F(ReportsTest, RemindersWindow) {
     ASSERT_EQ(focused(), w.tkey);
     type(QStringLiteral("螺"));
     press(Qt::Key_F2);
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"S1", "S2"}));
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"S1", "S2"}));
     EXPECT_EQ(w.lblKc->text(), QStringLiteral("2 条"));
     selectAll();
     press(Qt::Key_Backspace);
@@ -233,14 +220,15 @@ TEST_F(ReportsTest, RemindersWindow) {
     w.comCk->setFocus();
     press(Qt::Key_End);
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("分仓库"));
-    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), QStringList{"S3"});
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList{"S3"});
 
     // Printing previews report/sjtxkc, which the tests' program folder lacks.
     QTest::mouseClick(w.btnPrint, Qt::LeftButton);
     EXPECT_TRUE(prompt.last().contains(QStringLiteral("sjtxkc"))) << prompt.last().toStdString();
 
     clickTab(w.cxPageControl1, QStringLiteral("我方收款提醒"));
-    EXPECT_EQ(column(w.cxGrid2, QStringLiteral("kh_name")), QStringList({"华北商贸", "江南百货"}));
+    EXPECT_EQ(gridColumn(w.cxGrid2, QStringLiteral("kh_name")),
+              QStringList({"华北商贸", "江南百货"}));
     EXPECT_EQ(w.lblQk->text(), QStringLiteral("2 条"));
     EXPECT_DOUBLE_EQ(w.cxGrid2->footerValue(QStringLiteral("k_ljje")).toDouble(), 560);
 
@@ -251,7 +239,7 @@ TEST_F(ReportsTest, RemindersWindow) {
     press(Qt::Key_F5);
     EXPECT_FALSE(w.RzPanel_Kh->isVisible());
     EXPECT_EQ(w.tkh->text(), QStringLiteral("江南百货"));
-    EXPECT_EQ(column(w.cxGrid2, QStringLiteral("k_ljje")), QStringList{"500"});
+    EXPECT_EQ(gridColumn(w.cxGrid2, QStringLiteral("k_ljje")), QStringList{"500"});
     EXPECT_EQ(w.lblQk->text(), QStringLiteral("1 条"));
 
     // The picker button, Esc hides the panel; then 查询全部客户.

@@ -1,0 +1,8 @@
+#include "reports/Cktj.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Cktj> F_Cktj;
+
+TF_Cktj::TF_Cktj(QWidget* parent)
+    : StockStatsWindow(receiptIssueSpec(ReceiptIssueKind::Cktj), parent) {}

@@ -1,0 +1,8 @@
+#include "reports/Cktktj.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Cktktj> F_Cktktj;
+
+TF_Cktktj::TF_Cktktj(QWidget* parent)
+    : StockStatsWindow(receiptIssueSpec(ReceiptIssueKind::Cktktj), parent) {}

@@ -1,0 +1,7 @@
+#include "reports/Fhdzd.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Fhdzd> F_Fhdzd;
+
+TF_Fhdzd::TF_Fhdzd(QWidget* parent) : StockStatsWindow(statementSpec(true), parent) {}

@@ -1,0 +1,96 @@
+#include "reports/Jxchz.h"
+
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/widgets/CommandGuard.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "reports/ClassPanel.h"
+#include "reports/ReportKit.h"
+#include "reports/StockStatsWindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+QPointer<TF_Jxchz> F_Jxchz;
+
+TF_Jxchz::TF_Jxchz(QWidget* parent)
+    : MovementWindow(QStringLiteral("F_Jxchz"), QStringLiteral("进销存汇总表"),
+                     QStringLiteral("Q_Jxchz"), "汇总(F2)", parent) {
+    chkPeriod = new QCheckBox(QStringLiteral("统计本期"), this);
+    chkPeriod->setObjectName(QStringLiteral("chkPeriod"));
+    chkCost = new QCheckBox(QStringLiteral("按成本价统计"), this);
+    chkCost->setObjectName(QStringLiteral("chkCost"));
+    layOut({chkPeriod, chkCost}, {btnExcel, btnPrint});
+    const char* goods = "商品信息";
+    cxGrid1->setColumns({
+        banded(goods, ledgerColumn("g_sn", "商品编号", 85)
+                          .withFooter(SummaryKind::Text, QStringLiteral("记录数："))),
+        banded(goods, ledgerColumn("g_name", "商品名称", 150).withFooter(SummaryKind::Count)),
+        banded(goods, ledgerColumn("dw_name", "单位", 45)),
+        banded(goods, ledgerColumn("gg_name", "规格型号", 80)),
+        banded(goods, ledgerColumn("color_name", "颜色", 50)),
+        banded(goods, ledgerColumn("gc_name", "类别名称", 80)),
+        banded("上期结存", ledgerSum("gl_kc", "数量", 75)),
+        banded("上期结存", ledgerSum("gl_kczje", "金额", 90)),
+        banded("本期入库", ledgerSum("rksl", "数量", 75)),
+        banded("本期入库", ledgerSum("rkzje", "金额", 90)),
+        banded("本期出库", ledgerSum("cksl", "数量", 75)),
+        banded("本期出库", ledgerSum("ckzje", "金额", 90)),
+        banded("期末存量", ledgerSum("glkc", "数量", 75)),
+        banded("期末存量", ledgerSum("glkczje", "金额", 90)),
+    });
+    cxGrid1->setColumnVisible(QStringLiteral("color_name"), false);
+    resize(1180, 640);
+    for (QCheckBox* box : {chkPeriod, chkCost})
+        connect(box, &QCheckBox::toggled, this, commandSlot([this] {
+                    if (!m_activating)
+                        btnSearchClick();
+                }));
+    connect(btnPrint, &QPushButton::clicked, this, commandSlot([this] { btnPrintClick(); }));
+}
+
+void TF_Jxchz::FormActivate() {
+    m_activating = true;
+    resetFilters();
+    chkPeriod->setChecked(true);
+    chkCost->setChecked(false);
+    applyFormatsAndVisibility();
+    btnSearchClick();
+    m_activating = false;
+}
+
+void TF_Jxchz::applyFormatsAndVisibility() {
+    setFormats({QStringLiteral("gl_kczje"), QStringLiteral("rkzje"), QStringLiteral("ckzje"),
+                QStringLiteral("glkczje")},
+               {QStringLiteral("gl_kc"), QStringLiteral("rksl"), QStringLiteral("cksl"),
+                QStringLiteral("glkc")});
+    showColumns(*cxGrid1,
+                {QStringLiteral("gl_kczje"), QStringLiteral("rkzje"), QStringLiteral("glkczje")},
+                canSeePurchasePrice);
+    chkCost->setVisible(canSeePurchasePrice);
+    showColumns(*cxGrid1, {QStringLiteral("ckzje")}, canSeeSalesPrice);
+    btnPrint->setEnabled(canSeePurchasePrice && canSeeSalesPrice);
+}
+
+MovementSummaryFilter TF_Jxchz::filter() const {
+    MovementSummaryFilter f{reportDate(tdate1), reportDate(tdate2)};
+    f.classSn = classPanel->currentSn();
+    f.key = tkey->text();
+    f.warehouse = warehouse();
+    f.periodOnly = chkPeriod->isChecked();
+    f.atCost = chkCost->isChecked() && canSeePurchasePrice;
+    return f;
+}
+
+void TF_Jxchz::btnSearchClick() {
+    const MovementSummaryFilter f = filter();
+    collectMovementSummary(f, operatorName);
+    QVariantList binds;
+    const QString sql = movementSummarySql(f, operatorName, binds);
+    showRows(sql, binds);
+}
+
+void TF_Jxchz::btnPrintClick() {
+    printGrid(QStringLiteral("jxchzb"));
+}

@@ -1,0 +1,129 @@
+#include "reports/JxchzLogic.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "reports/ReportQueries.h"
+
+namespace {
+
+const QString kDiscount = QStringLiteral("'00000000'");
+
+// Rows counted as received (absolute figures), issued (absolute figures), and received as
+// stored (stocktakes and opening rows, which may lower the stock).
+const QString kReceived = QStringLiteral(
+    "(gl_flag in ('cj','xt','lt','sc','jg','ws','by') or gl_flag in ('db','cf','kb') and "
+    "gl_sl>0 or gl_flag='xs' and gl_sl<0)");
+const QString kIssued = QStringLiteral(
+    "(gl_flag='xs' and gl_sl>0 or gl_flag in ('ct','ly','st','pl','wp','bs','wt','dh','bf') or "
+    "gl_flag in ('db','cf','kb') and gl_sl<0)");
+const QString kCounted = QStringLiteral("gl_flag in ('pd','qc')");
+const QString kReturn = QStringLiteral("(gl_flag='xt' or gl_flag='xs' and gl_sl<0)");
+const QString kSale = QStringLiteral("(gl_flag='xs' and gl_sl>0)");
+
+QString keyFields(const QString& alias, const QString& key, QVariantList& binds) {
+    return fieldsContain(alias,
+                         {QStringLiteral("g_sn"), QStringLiteral("g_jm"), QStringLiteral("g_name"),
+                          QStringLiteral("gg_name")},
+                         key, binds);
+}
+
+// The period, key and warehouse conditions on ledger rows (no alias).
+QString periodRows(const MovementSummaryFilter& f, QVariantList& binds) {
+    QString sql = QStringLiteral(" gl_kdrq>=? and gl_kdrq<=? ");
+    binds << f.from << reportPeriodEnd(f.to);
+    sql += keyFields(QString(), reportGoodsKey(f.key), binds);
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and ck_sn=? ");
+        binds << f.warehouse;
+    }
+    return sql;
+}
+
+const QString kInsert = QStringLiteral(
+    "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
+    "hz_glkczje,a_name) ");
+
+// What came in and went out per goods item in the period.
+void collectMovements(const MovementSummaryFilter& f, const QString& op) {
+    const QString returnAmount =
+        f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kReturn) : QString();
+    const QString saleAmount =
+        f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kSale) : QString();
+    const QString received =
+        QStringLiteral("sum(case when g_sn=%1 then 0 when %2 then abs(gl_sl) when %3 then gl_sl "
+                       "else 0 end),sum(case when g_sn=%1 then (case when gl_flag='cj' then "
+                       "gl_zje else 0 end) %4when %2 then abs(gl_zje) when %3 then gl_zje else 0 "
+                       "end),")
+            .arg(kDiscount, kReceived, kCounted, returnAmount);
+    const QString issued =
+        QStringLiteral("sum(case when g_sn=%1 then 0 when %2 then abs(gl_sl) else 0 end),"
+                       "sum(case when g_sn=%1 then (case when gl_flag='xs' then gl_zje else 0 "
+                       "end) %3when %2 then abs(gl_zje) else 0 end),")
+            .arg(kDiscount, kIssued, saleAmount);
+    QVariantList binds{op};
+    QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
+                  QStringLiteral("0,0,? from jxc_goodslist where ") + periodRows(f, binds) +
+                  QStringLiteral(" and (g_sn=%1 and gl_flag in ('cj','xs') or g_sn<>%1 and (%2 "
+                                 "or %3 or %4)) group by g_sn")
+                      .arg(kDiscount, kReceived, kIssued, kCounted);
+    execSql(sql, binds);
+}
+
+// The balance of each goods item in each warehouse of the scope before the period and at its
+// end: the running balance of its last ledger row (latest date, then highest id).
+void collectBalances(const MovementSummaryFilter& f, const QString& op) {
+    // Bound in the order they stand: the operator, the opening's and the closing's date.
+    QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
+    QString goods;
+    if (f.periodOnly) {
+        goods = QStringLiteral("select distinct g_sn from jxc_goodslist where ") +
+                periodRows(f, binds) + QStringLiteral(" and g_sn<>%1").arg(kDiscount);
+    } else {
+        goods = QStringLiteral("select g_sn from jxc_goods where g_sn<>%1 ").arg(kDiscount) +
+                keyFields(QString(), reportGoodsKey(f.key), binds);
+    }
+    QString warehouses = QStringLiteral("select ck_sn from jxc_ckxx");
+    if (!f.warehouse.isEmpty()) {
+        warehouses += QStringLiteral(" where ck_sn=?");
+        binds << f.warehouse;
+    }
+    const QString last = QStringLiteral(
+        "(select x.id from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
+        "x.gl_kdrq%1? order by x.gl_kdrq desc,x.id desc limit 1)");
+    const QString sql =
+        kInsert +
+        QStringLiteral("select p.g_sn,coalesce(o.gl_kc,0),coalesce(o.gl_kczje,0),0,0,0,0,"
+                       "c.gl_kc,c.gl_kczje,? from (select g.g_sn,w.ck_sn,") +
+        last.arg(QLatin1Char('<')) + QStringLiteral(" as oid,") + last.arg(QStringLiteral("<=")) +
+        QStringLiteral(" as cid from (") + goods + QStringLiteral(") g,(") + warehouses +
+        QStringLiteral(") w) p left join jxc_goodslist o on o.id=p.oid join jxc_goodslist c on "
+                       "c.id=p.cid");
+    execSql(sql, binds);
+}
+
+} // namespace
+
+void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
+    Transaction tx;
+    execSql(QStringLiteral("delete from jxc_jxchz where a_name=?"), {operatorName});
+    collectMovements(filter, operatorName);
+    collectBalances(filter, operatorName);
+    tx.commit();
+}
+
+QString movementSummarySql(const MovementSummaryFilter& filter, const QString& operatorName,
+                           QVariantList& binds) {
+    binds << operatorName;
+    QString sql = QStringLiteral(
+        "select k.*,c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from (select g_sn,"
+        "sum(hz_kc) as gl_kc,sum(hz_kczje) as gl_kczje,sum(hz_rksl) as rksl,sum(hz_rkzje) as "
+        "rkzje,sum(hz_cksl) as cksl,sum(hz_ckzje) as ckzje,sum(hz_glkc) as glkc,sum(hz_glkczje) "
+        "as glkczje from jxc_jxchz where a_name=? group by g_sn) k,jxc_goods b,jxc_goodsclass c "
+        "where k.g_sn=b.g_sn and b.gc_sn=c.gc_sn ");
+    sql += keyFields(QStringLiteral("b."), reportGoodsKey(filter.key), binds);
+    if (!filter.classSn.isEmpty()) {
+        sql += QStringLiteral(" and b.gc_sn=? ");
+        binds << filter.classSn;
+    }
+    return sql + QStringLiteral(" order by b.g_sn");
+}

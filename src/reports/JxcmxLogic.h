@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// The movement detail (进销存明细表): the stock-ledger rows of a period, one per posted
+// document line and warehouse, with the balance before the row (上期), its inbound or
+// outbound quantity, unit price and amount, and the balance after it (结存). Nothing is
+// written.
+
+struct MovementDetailFilter {
+    QString from;        // "yyyy-MM-dd"
+    QString to;          // "yyyy-MM-dd"; extended to the end of the day
+    QString classSn{};   // gc_sn; only goods of exactly that class; empty for all
+    QString key{};       // 商品相关信息 as typed
+    bool exact = false;  // 精确查询: the key equals the number, short code, name or size
+    QString warehouse{}; // ck_sn; empty for 所有仓库
+    bool atCost = false; // 按成本价统计: sales and customer returns at cost
+};
+
+// Q_Jxcmx: gc_name, dw_name, gg_name, color_name of the goods and, of the ledger row, id,
+// gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq,
+// gl_sqsl, gl_sqje, a_name, ghs_name, ck_name, t_ph, with the document type text dnote and
+// the inbound rkdj, rksl, rkje and outbound ckdj, cksl, ckje, each positive for a normal
+// document; by warehouse name, goods, date and id. Rows of a flag no kind names (and opening
+// rows of no quantity) are left out.
+QString movementDetailSql(const MovementDetailFilter& filter, QVariantList& binds);

@@ -1,0 +1,8 @@
+#include "reports/Rkthtj.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Rkthtj> F_Rkthtj;
+
+TF_Rkthtj::TF_Rkthtj(QWidget* parent)
+    : StockStatsWindow(receiptIssueSpec(ReceiptIssueKind::Rkthtj), parent) {}

@@ -1,0 +1,8 @@
+#include "reports/Rktj.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Rktj> F_Rktj;
+
+TF_Rktj::TF_Rktj(QWidget* parent)
+    : StockStatsWindow(receiptIssueSpec(ReceiptIssueKind::Rktj), parent) {}

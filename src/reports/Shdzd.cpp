@@ -1,0 +1,7 @@
+#include "reports/Shdzd.h"
+
+#include "reports/StockStatsSpecs.h"
+
+QPointer<TF_Shdzd> F_Shdzd;
+
+TF_Shdzd::TF_Shdzd(QWidget* parent) : StockStatsWindow(statementSpec(false), parent) {}

@@ -1,0 +1,96 @@
+#include "reports/XsmltjLogic.h"
+
+namespace {
+
+const QString kSalesAndReturns = QStringLiteral(" and (%1gl_flag='xs' or %1gl_flag='xt') ");
+
+// The key of the margin: goods, warehouse name or the customer's address on the row.
+QString marginKey(const QString& alias, const LedgerReportFilter& f, QVariantList& binds) {
+    return fieldsContain(alias,
+                         {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
+                          QStringLiteral("ck_name"), QStringLiteral("gl_fdmc")},
+                         reportGoodsKey(f.key), binds);
+}
+
+// The customer and the warehouse of the margin on rows under alias.
+QString customerAndWarehouse(const QString& alias, const LedgerReportFilter& f,
+                             QVariantList& binds) {
+    QString sql;
+    if (!f.partner.isEmpty()) {
+        sql += QStringLiteral(" and %1ghs_sn=? ").arg(alias);
+        binds << f.partner;
+    }
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and %1ck_sn=? ").arg(alias);
+        binds << f.warehouse;
+    }
+    return sql;
+}
+
+QString classIs(const QString& column, const LedgerReportFilter& f, QVariantList& binds) {
+    if (f.classSn.isEmpty())
+        return {};
+    binds << f.classSn;
+    return QStringLiteral(" and %1=? ").arg(column);
+}
+
+QString deliveryPartner(const LedgerReportFilter& f, QVariantList& binds) {
+    return partnerCondition(QStringLiteral("a."), f.partner,
+                            {QStringLiteral("xs"), QStringLiteral("xt")},
+                            {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
+}
+
+} // namespace
+
+QString marginDetailSql(const LedgerReportFilter& f, QVariantList& binds) {
+    QString sql =
+        documentRowsOfPeriod(QStringLiteral("a.*,a.gl_zcb as glcbj,a.gl_lr as xslr,d.gc_name"),
+                             QStringLiteral(",jxc_goods c,jxc_goodsclass d"), f, binds);
+    sql += QStringLiteral(" and a.g_sn=c.g_sn and c.gc_sn=d.gc_sn ");
+    sql += marginKey(QStringLiteral("a."), f, binds);
+    sql += kSalesAndReturns.arg(QStringLiteral("a."));
+    sql += classIs(QStringLiteral("d.gc_sn"), f, binds);
+    sql += customerAndWarehouse(QStringLiteral("a."), f, binds);
+    return sql + QStringLiteral("order by a.id desc");
+}
+
+QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
+    QString sql = QStringLiteral(
+        "select a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,c.kh_address,d.* "
+        "from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(select x.g_sn,x.ghs_sn,sum(x.gl_zcb) as "
+        "glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as zje,sum(x.gl_lr) as zlr from jxc_goodslist "
+        "x,jxc_ckxx y where x.ck_sn=y.ck_sn and (x.gl_flag='xs' or x.gl_flag='xt') and "
+        "x.gl_kdrq>=? and x.gl_kdrq<=? ");
+    binds << f.from << reportPeriodEnd(f.to);
+    sql += marginKey(QStringLiteral("x."), f, binds);
+    sql += warehouseBindingCondition(QStringLiteral("y."), binds);
+    sql += customerAndWarehouse(QStringLiteral("x."), f, binds);
+    sql += QStringLiteral(" group by x.g_sn,x.ghs_sn) d where a.gc_sn=b.gc_sn and a.g_sn=d.g_sn "
+                          "and c.kh_sn=d.ghs_sn ");
+    sql += classIs(QStringLiteral("b.gc_sn"), f, binds);
+    return sql + QStringLiteral("order by a.g_sn desc");
+}
+
+QString deliveryCostDetailSql(const LedgerReportFilter& f, QVariantList& binds) {
+    QString sql = documentRowsOfPeriod(QStringLiteral("a.*,a.gl_zcb as zje,d.gc_name"),
+                                       QStringLiteral(",jxc_goods c,jxc_goodsclass d"), f, binds);
+    sql += QStringLiteral(" and a.g_sn=c.g_sn and c.gc_sn=d.gc_sn ");
+    sql += classIs(QStringLiteral("c.gc_sn"), f, binds);
+    sql += goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.key), binds);
+    sql += deliveryPartner(f, binds);
+    return sql + QStringLiteral("order by a.id desc");
+}
+
+QString deliveryCostSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
+    QString sql = QStringLiteral(
+        "select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* from jxc_goods a,"
+        "jxc_goodsclass c,(select a.g_sn,a.ghs_name,sum(a.gl_sl) as zsl,sum(a.gl_zcb) as zje "
+        "from jxc_goodslist a,jxc_ckxx b where a.ck_sn=b.ck_sn and a.gl_kdrq>=? and "
+        "a.gl_kdrq<=? ");
+    binds << f.from << reportPeriodEnd(f.to);
+    sql += warehouseBindingCondition(QStringLiteral("b."), binds);
+    sql += deliveryPartner(f, binds);
+    sql += QStringLiteral("group by a.g_sn,a.ghs_name) b where a.g_sn=b.g_sn and a.gc_sn=c.gc_sn ");
+    sql += classIs(QStringLiteral("a.gc_sn"), f, binds);
+    return sql + QStringLiteral("order by a.g_sn");
+}

@@ -1,0 +1,252 @@
+#include "MovementHistory.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "reports/JxchzLogic.h"
+#include "reports/JxcmxLogic.h"
+#include "reports/RktjLogic.h"
+#include "reports/ShdzdLogic.h"
+#include "reports/XsmltjLogic.h"
+
+namespace {
+
+QStringList sorted(QStringList rows) {
+    rows.sort();
+    return rows;
+}
+
+class MovementReportsTest : public MovementTest {
+protected:
+    static QStringList detail(const MovementDetailFilter& f, const char* columns) {
+        QVariantList binds;
+        const QString sql = movementDetailSql(f, binds);
+        return rows(sql, binds, QString::fromLatin1(columns).split(QLatin1Char(',')));
+    }
+    static QStringList summary(const MovementSummaryFilter& f) {
+        collectMovementSummary(f, operatorName);
+        QVariantList binds;
+        const QString sql = movementSummarySql(f, operatorName, binds);
+        return rows(
+            sql, binds,
+            {"g_sn", "gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"});
+    }
+    template <typename F>
+    static QStringList ledger(F statement, const LedgerReportFilter& f, const char* columns) {
+        QVariantList binds;
+        const QString sql = statement(f, binds);
+        return rows(sql, binds, QString::fromLatin1(columns).split(QLatin1Char(',')));
+    }
+    static QStringList stats(ReceiptIssueKind kind, const LedgerReportFilter& f) {
+        QVariantList binds;
+        const QString sql = receiptIssueSql(kind, f, binds);
+        return rows(sql, binds, {"gl_djh", "g_sn", "gl_sl"});
+    }
+    LedgerReportFilter march() const { return {kFrom, kTo}; }
+    void bindOperatorToBranch() {
+        paraWarehouseBinding = QStringLiteral("1");
+        roleSn = QStringLiteral("200001");
+        operatorSn = QStringLiteral("100002"); // 分仓库 holds 100002 in ck_asn, 主仓库 does not
+    }
+};
+
+} // namespace
+
+// Each goods item's opening, received, issued and closing figures over March, and for every
+// listed item opening + received - issued = closing.
+TEST_F(MovementReportsTest, SummaryBalancesOpeningMovementsAndClosing) {
+    const QStringList march = summary({kFrom, kTo});
+    EXPECT_EQ(march, QStringList({
+                         // Discount: the purchase discount received, the sales discount issued.
+                         "00000000/0/0/0/-10/0/-5/0/0",
+                         // D moved only in 主; its stock in 分 still counts at both ends.
+                         "D/14/70/0/0/3/27/11/55",
+                         // Received: 10 bought, 2 back from the customer, 5 transferred in, 1 back
+                         // from the department, -2 by the stocktake; issued: 2 returned, 11 sold, 5
+                         // transferred out, 1 lost, 3 requisitioned.
+                         "G1/30/150/16/104/22/189/24/101",
+                         // 3 overflow, 4 produced, 1 sold at -1; 1 reworked.
+                         "G11/5/20/8/38/1/4/12/48",
+                     }));
+    for (const QString& row : march) {
+        const QStringList v = row.split(QLatin1Char('/'));
+        EXPECT_DOUBLE_EQ(v[1].toDouble() + v[3].toDouble() - v[5].toDouble(), v[7].toDouble())
+            << row.toStdString();
+    }
+    // Every row is the operator's; another operator's summary leaves them alone.
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select count(*) from jxc_jxchz where a_name<>?"), {operatorName}),
+        QStringLiteral("0"));
+    collectMovementSummary({kFrom, kTo}, QStringLiteral("另一操作员"));
+    EXPECT_EQ(summary({kFrom, kTo}), march);
+}
+
+TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
+    MovementSummaryFilter atCost{kFrom, kTo};
+    atCost.atCost = true;
+    atCost.key = QStringLiteral("G1");
+    // The customer return at its cost 16 (not 24), the sales at cost 80 + 8 (not 120 + 12);
+    // G11's negative sale comes in at its cost 4.
+    EXPECT_EQ(summary(atCost),
+              QStringList({"G1/30/150/16/96/22/145/24/101", "G11/5/20/8/32/1/4/12/48"}));
+
+    // Unticked 统计本期: C, which did not move, is listed with its balances.
+    MovementSummaryFilter all{kFrom, kTo};
+    all.periodOnly = false;
+    all.key = QStringLiteral("C");
+    EXPECT_EQ(summary(all), QStringList{"C/7/21/0/0/0/0/7/21"});
+    all.key.clear();
+    EXPECT_EQ(summary(all).size(), 5);
+
+    MovementSummaryFilter branch{kFrom, kTo};
+    branch.warehouse = kBranch;
+    EXPECT_EQ(summary(branch), QStringList({"G1/0/0/5/25/1/5/4/20", "G11/5/20/3/12/0/0/8/32"}));
+
+    // A class with only sub-classes holds nothing of its own.
+    MovementSummaryFilter food{kFrom, kTo};
+    food.periodOnly = false;
+    food.classSn = QStringLiteral("1002");
+    EXPECT_TRUE(summary(food).isEmpty());
+    food.classSn = QStringLiteral("100201");
+    EXPECT_EQ(summary(food), QStringList{"C/7/21/0/0/0/0/7/21"});
+
+    // The period ends with its last day: the sale at 23:30 on 03-31 is in; April is not.
+    EXPECT_EQ(summary({kFrom, QStringLiteral("2025-03-30")}).filter(QStringLiteral("G1/")),
+              QStringList{"G1/30/150/16/104/21/177/25/109"});
+}
+
+TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
+    MovementDetailFilter f{kFrom, kTo};
+    f.key = QStringLiteral("G1");
+    f.exact = true;
+    EXPECT_EQ(detail(f, "ck_name,gl_djh,dnote,gl_sqsl,rksl,rkdj,rkje,cksl,ckdj,ckje,gl_kc"),
+              QStringList({
+                  "主仓库/CJ25030100001/采购入库单/30/10/6/60/0/0/0/40",
+                  "主仓库/CT25030200001/采购退货单/40/0/0/0/2/6/12/38",
+                  "主仓库/XS25030500001/商品销售单/38/0/0/0/10/12/120/28",
+                  "主仓库/XT25030600001/顾客退货单/28/2/12/24/0/0/0/30",
+                  "主仓库/DB25030700001/库存调拨出库/30/0/0/0/5/5/25/25",
+                  "主仓库/PD25030800001/库存盘点单/25/-2/5/-10/0/0/0/23",
+                  "主仓库/LY25031100001/部门领用单/23/0/0/0/3/5/15/20",
+                  "主仓库/LT25031200001/部门退回单/20/1/5/5/0/0/0/21",
+                  "主仓库/XS25033100001/商品销售单/21/0/0/0/1/12/12/20",
+                  "分仓库/DB25030700001/库存调拨入库/0/5/5/25/0/0/0/5",
+                  "分仓库/BS25030900001/商品报损/5/0/0/0/1/5/5/4",
+              }));
+    // Not exact, the key finds G11 too; a sale of negative quantity comes in as a return.
+    f.exact = false;
+    EXPECT_EQ(detail(f, "gl_djh,dnote").size(), 15);
+    f.key = QStringLiteral("G11");
+    f.warehouse = kMain;
+    EXPECT_EQ(detail(f, "gl_djh,dnote,rksl,rkje,cksl"),
+              QStringList({"SC25031300001/生产入库单/4/16/0", "ST25031400001/次品返工单/0/0/1",
+                           "XS25032000001/顾客退货单/1/10/0"}));
+    // At cost the sale shows its cost, the return its absolute cost; balances stay.
+    f.key = QStringLiteral("G1");
+    f.exact = true;
+    f.atCost = true;
+    const QStringList cost = detail(f, "gl_djh,rkdj,rkje,ckdj,ckje,gl_kc");
+    EXPECT_TRUE(cost.contains(QStringLiteral("XS25030500001/0/0/8/80/28")));
+    EXPECT_TRUE(cost.contains(QStringLiteral("XT25030600001/8/16/0/0/30")));
+    // Opening rows count in their period; the class must match exactly.
+    MovementDetailFilter early{QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28")};
+    early.classSn = QStringLiteral("1001");
+    EXPECT_EQ(
+        detail(early, "g_sn,dnote"),
+        QStringList({"D/采购入库单", "G1/期初数", "G1/采购入库单", "D/采购入库单", "G11/期初数"}));
+    early.classSn = QStringLiteral("1002");
+    EXPECT_TRUE(detail(early, "g_sn").isEmpty());
+}
+
+TEST_F(MovementReportsTest, ReceiptAndIssueStatisticsByPartnerDepartmentAndEmployee) {
+    LedgerReportFilter f = march();
+    EXPECT_EQ(
+        stats(ReceiptIssueKind::Rktj, f),
+        QStringList({"CJ25031500001/00000000/1", "SC25031300001/G11/4", "CJ25030100001/G1/10"}));
+    f.partner = QStringLiteral("100001");
+    EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f), QStringList{"CJ25030100001/G1/10"});
+    f.partner = QStringLiteral("d100001"); // the department of the same serial
+    EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f), QStringList{"SC25031300001/G11/4"});
+    EXPECT_EQ(stats(ReceiptIssueKind::Rkthtj, f), QStringList{"ST25031400001/G11/-1"});
+    EXPECT_EQ(stats(ReceiptIssueKind::Cktktj, f), QStringList{"LT25031200001/G1/-1"});
+    f.partner.clear();
+    EXPECT_EQ(stats(ReceiptIssueKind::Cktktj, f),
+              QStringList({"LT25031200001/G1/-1", "XT25030600001/G1/-2"}));
+    // 张 is part of 张三: both are listed.
+    f.employee = QStringLiteral("张");
+    EXPECT_EQ(stats(ReceiptIssueKind::Cktj, f),
+              QStringList({"XS25033100001/G1/1", "XS25030500001/G1/10"}));
+    f.employee = QStringLiteral("张三");
+    EXPECT_EQ(stats(ReceiptIssueKind::Cktj, f), QStringList{"XS25030500001/G1/10"});
+    // The last day counts to its end; opening rows (no number) never show.
+    f = {QStringLiteral("2025-02-01"), QStringLiteral("2025-03-01")};
+    EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f),
+              QStringList({"CJ25030100001/G1/10", "CJ25022000001/D/4", "CJ25022000001/D/10",
+                           "CJ25021000001/G1/20"}));
+}
+
+TEST_F(MovementReportsTest, WarehouseBindingKeepsToTheOperatorsWarehouses) {
+    bindOperatorToBranch();
+    LedgerReportFilter f{QStringLiteral("2025-02-01"), kTo};
+    EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f), QStringList{"CJ25022000001/D/4"});
+    EXPECT_EQ(ledger(deliveryCostDetailSql, f, "gl_djh"), QStringList());
+    EXPECT_EQ(ledger(receivingStatementSql, f, "gl_djh"), QStringList{"CJ25022000001"});
+    roleSn = QStringLiteral("100001"); // administrators are never bound
+    EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f).size(), 6);
+}
+
+TEST_F(MovementReportsTest, StatementsAgreeWithThePartnersDocuments) {
+    LedgerReportFilter f = march();
+    f.partner = QStringLiteral("100001");
+    const QStringList receiving = ledger(receivingStatementSql, f, "gl_djh,gl_sl,gl_zje");
+    EXPECT_EQ(receiving, QStringList({"CT25030200001/-2/-12", "CJ25030100001/10/60"}));
+    f.warehouse = kBranch;
+    EXPECT_TRUE(ledger(receivingStatementSql, f, "gl_djh").isEmpty());
+    f.warehouse.clear();
+    f.partner = QStringLiteral("d100001");
+    EXPECT_EQ(ledger(receivingStatementSql, f, "gl_djh"),
+              QStringList({"ST25031400001", "SC25031300001"}));
+
+    f.partner = QStringLiteral("100002");
+    EXPECT_EQ(ledger(deliveryStatementSql, f, "gl_djh,gc_name,gl_sl,gl_zje"),
+              QStringList({"XT25030600001/饮料/-2/-24", "XS25030500001/饮料/10/120"}));
+    f.partner.clear();
+    f.classSn = QStringLiteral("1002"); // only sub-classes
+    EXPECT_TRUE(ledger(deliveryStatementSql, f, "gl_djh").isEmpty());
+    f.classSn = QStringLiteral("1001");
+    f.key = QStringLiteral("G11");
+    EXPECT_EQ(ledger(deliveryStatementSql, f, "gl_djh"), QStringList{"XS25032000001"});
+}
+
+TEST_F(MovementReportsTest, MarginsAreSalesLessCostNetOfReturns) {
+    LedgerReportFilter f = march();
+    // 10 sold at 12 (cost 8) and 2 back: 8, 96, 64, 32. The discount's partner is no customer.
+    EXPECT_EQ(sorted(ledger(marginSummarySql, f, "g_sn,kh_name,zsl,zje,glzcb,zlr")),
+              QStringList({"D/江南百货/3/27/15/12", "G1/华北商贸/8/96/64/32",
+                           "G1/江南百货/1/12/8/4", "G11/江南百货/-1/-10/-4/-6"}));
+    for (const QString& row : ledger(marginDetailSql, f, "gl_zje,glcbj,xslr")) {
+        const QStringList v = row.split(QLatin1Char('/'));
+        EXPECT_DOUBLE_EQ(v[0].toDouble() - v[1].toDouble(), v[2].toDouble()) << row.toStdString();
+    }
+    f.partner = QStringLiteral("100002");
+    EXPECT_EQ(ledger(marginDetailSql, f, "gl_djh,gl_sl,glcbj,xslr,gc_name"),
+              QStringList({"XT25030600001/-2/-16/-8/饮料", "XS25030500001/10/80/40/饮料"}));
+    // The key finds the customer's address on the row as well as the warehouse's name.
+    f.partner.clear();
+    f.key = QStringLiteral("地址100003");
+    EXPECT_EQ(ledger(marginSummarySql, f, "g_sn").size(), 3);
+    f.key = QStringLiteral("分仓库");
+    EXPECT_TRUE(ledger(marginDetailSql, f, "gl_djh").isEmpty());
+
+    // Delivery cost: the key has no effect on the summary; partners by name.
+    LedgerReportFilter d = march();
+    d.key = QStringLiteral("no such goods");
+    EXPECT_EQ(sorted(ledger(deliveryCostSummarySql, d, "g_sn,ghs_name,zsl,zje")),
+              QStringList({"00000000//1/0", "D/江南百货/3/15", "G1/华北商贸/8/64",
+                           "G1/江南百货/1/8", "G1/默认部门/2/0", "G11/江南百货/-1/-4"}));
+    EXPECT_TRUE(ledger(deliveryCostDetailSql, d, "gl_djh").isEmpty());
+    d.key.clear();
+    d.partner = QStringLiteral("d100001");
+    EXPECT_EQ(ledger(deliveryCostDetailSql, d, "gl_djh,gl_sl,zje"),
+              QStringList({"LT25031200001/-1/0", "LY25031100001/3/0"}));
+}

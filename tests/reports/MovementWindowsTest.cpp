@@ -1,0 +1,185 @@
+#include "MovementHistory.h"
+#include "ReportWindowKeys.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/Paths.h"
+#include "platform/report/ReportData.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/workbook/Workbook.h"
+#include "reports/ClassPanel.h"
+#include "reports/CustomerPicker.h"
+#include "reports/Jxchz.h"
+#include "reports/Jxcmx.h"
+#include "reports/ReportKit.h"
+#include "reports/Rktj.h"
+#include "reports/Xsmltj.h"
+#include "support/widgets/Keyboard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+void typeMarch(QDateEdit* from, QDateEdit* to) {
+    typeDate(from, QStringLiteral("2025-03-01"));
+    typeDate(to, QStringLiteral("2025-03-31"));
+    press(Qt::Key_F2);
+}
+
+class MovementWindowTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        canSeePurchasePrice = true;
+        canSeeSalesPrice = true;
+    }
+};
+
+} // namespace
+
+// 进销存汇总表 by keys: the month typed in, F2, 统计本期 unticked by the keyboard, one
+// warehouse chosen; the footer totals the listed goods.
+TEST_F(MovementWindowTest, SummaryWindowSumsThePeriod) {
+    TF_Jxchz w;
+    w.show();
+    activate(&w);
+    EXPECT_TRUE(w.chkPeriod->isChecked());
+    EXPECT_EQ(w.comCk->itemText(0), QStringLiteral("所有仓库"));
+    typeMarch(w.tdate1, w.tdate2);
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")),
+              QStringList({"00000000", "D", "G1", "G11"}));
+    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("g_name")), QStringLiteral("4"));
+    EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("glkc")).toDouble(), 11 + 24 + 12);
+    tick(w.chkPeriod, false);
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")),
+              QStringList({"00000000", "C", "D", "G1", "G11"}));
+    choose(w.comCk, 2); // 分仓库
+    press(Qt::Key_F2);
+    // C and the discount never were in 分仓库.
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"D", "G1", "G11"}));
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("glkc")), QStringList({"4", "4", "8"}));
+}
+
+// Without the purchase-price right the cost amounts and the cost box go; without both
+// rights 打印 is disabled.
+TEST_F(MovementWindowTest, SummaryWindowHidesWhatThePriceRightsHide) {
+    canSeePurchasePrice = false;
+    TF_Jxchz w;
+    w.show();
+    activate(&w);
+    for (const char* f : {"gl_kczje", "rkzje", "glkczje"})
+        EXPECT_FALSE(w.cxGrid1->column(QString::fromLatin1(f))->visible) << f;
+    EXPECT_TRUE(w.cxGrid1->column(QStringLiteral("ckzje"))->visible);
+    EXPECT_FALSE(w.chkCost->isVisibleTo(&w));
+    EXPECT_FALSE(w.btnPrint->isEnabled());
+}
+
+// Opened for one goods item the detail matches its number exactly; 取消审核 on a posted
+// receipt un-audits it and its rows leave the list.
+TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
+    receive(QStringLiteral("CJ25032000009"), QStringLiteral("2025-03-20"), QStringLiteral("G1"), 3,
+            6);
+    TF_Jxcmx w;
+    w.setRequest({QStringLiteral("G1"), QStringLiteral("苹果汁"), kMain, QDate(2025, 3, 1),
+                  QDate(2025, 3, 31)});
+    w.show();
+    activate(&w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("商品库存明细表(苹果汁)"));
+    EXPECT_TRUE(w.chkExact->isChecked());
+    EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
+    const QStringList numbers = gridColumn(w.cxGrid1, QStringLiteral("gl_djh"));
+    EXPECT_EQ(numbers.size(), 10);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("CJ25032000009")));
+    EXPECT_FALSE(numbers.contains(QStringLiteral("SC25031300001"))); // G11's
+    EXPECT_FALSE(w.btnSync->isEnabled());
+
+    ASSERT_TRUE(w.cxGrid1->locate(QStringLiteral("gl_djh"), QStringLiteral("CJ25032000009")));
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    QTest::mouseClick(w.btnUnaudit, Qt::LeftButton);
+    EXPECT_FALSE(
+        gridColumn(w.cxGrid1, QStringLiteral("gl_djh")).contains(QStringLiteral("CJ25032000009")));
+    EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"),
+                        {QStringLiteral("CJ25032000009")}),
+              QStringLiteral("0"));
+    // A row without a number (nothing to un-audit) does nothing: 所有时间 shows the opening
+    // row first.
+    w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
+    EXPECT_EQ(w.tdate1->date(), QDate(2000, 1, 1));
+    ASSERT_TRUE(w.cxGrid1->setCurrentRow(0));
+    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("dnote"))),
+              QStringLiteral("期初数"));
+    const int rows = w.cxGrid1->rowCount();
+    prompt.clear();
+    QTest::mouseClick(w.btnUnaudit, Qt::LeftButton);
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(w.cxGrid1->rowCount(), rows);
+}
+
+// 入库统计表: a department picked through the typed partner field and F5, then 数据过滤,
+// then the field emptied and queried again.
+TEST_F(MovementWindowTest, ReceiptStatisticsPickAPartnerAndFilterTheRows) {
+    TF_Rktj w;
+    w.show();
+    activate(&w);
+    typeMarch(w.tdate1, w.tdate2);
+    EXPECT_EQ(w.grid(0)->rowCount(), 3);
+    EXPECT_EQ(w.grid(0)->footerText(QStringLiteral("gl_kdrq")), QStringLiteral("3"));
+    typeInto(w.tghs, QStringLiteral("默认部门"));
+    EXPECT_TRUE(w.partnerPanel->isVisible());
+    press(Qt::Key_F5);
+    EXPECT_FALSE(w.partnerPanel->isVisible());
+    EXPECT_EQ(w.partner(), QStringLiteral("d100001"));
+    EXPECT_EQ(gridColumn(w.grid(0), QStringLiteral("gl_djh")), QStringList{"SC25031300001"});
+    typeInto(w.tghs, QString());
+    press(Qt::Key_F2);
+    EXPECT_EQ(w.grid(0)->rowCount(), 3);
+    w.filterMenu->actions().at(1)->trigger(); // 采购入库单
+    EXPECT_EQ(gridColumn(w.grid(0), QStringLiteral("gl_flag")), QStringList({"cj", "cj"}));
+    press(Qt::Key_F2);
+    EXPECT_EQ(w.grid(0)->rowCount(), 3);
+}
+
+// 销售毛利统计表 without the purchase-price right: the cost columns are gone from the grid,
+// from what a print gets and from the exported workbook; the summary hides them too.
+TEST_F(MovementWindowTest, MarginHidesCostsInGridPrintAndExport) {
+    canSeePurchasePrice = false;
+    TF_Xsmltj w;
+    w.show();
+    activate(&w);
+    typeMarch(w.tdate1, w.tdate2);
+    DataGrid* g = w.grid(0);
+    EXPECT_EQ(g->rowCount(), 6);
+    for (const char* f : {"gl_cbj", "glcbj", "xslr"})
+        EXPECT_FALSE(g->column(QString::fromLatin1(f))->visible) << f;
+    EXPECT_TRUE(g->column(QStringLiteral("gl_zje"))->visible);
+    EXPECT_FALSE(w.btnPrint->isEnabled());
+    const ReportTable printed = shownGridTable(*g);
+    for (int r = 0; r < printed.rows.size(); ++r) {
+        EXPECT_TRUE(printed.value(r, QStringLiteral("glcbj")).isNull());
+        EXPECT_TRUE(printed.value(r, QStringLiteral("gl_cbj")).isNull());
+    }
+    const QString path = dataPath(QStringLiteral("tmp/margin.xlsx"));
+    ASSERT_TRUE(g->exportToXlsx(path));
+    const QStringList headers = readWorkbook(path).first().headers;
+    EXPECT_TRUE(headers.contains(QStringLiteral("销售额")));
+    EXPECT_FALSE(headers.contains(QStringLiteral("成本价")));
+    EXPECT_FALSE(headers.contains(QStringLiteral("成本额")));
+
+    QTest::mouseClick(w.tableButtons.at(1), Qt::LeftButton); // 汇总表
+    EXPECT_EQ(w.currentGrid()->rowCount(), 4);
+    EXPECT_FALSE(w.currentGrid()->column(QStringLiteral("glzcb"))->visible);
+    EXPECT_FALSE(w.currentGrid()->column(QStringLiteral("zlr"))->visible);
+    // The class applies once chosen in the panel: 食品 holds no goods of its own.
+    QTest::mouseClick(w.tClass, Qt::LeftButton);
+    ASSERT_TRUE(w.classPanel->isVisible());
+    EXPECT_EQ(w.currentGrid()->rowCount(), 4);
+}
