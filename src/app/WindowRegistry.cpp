@@ -19,6 +19,8 @@
 #include "masterdata/imports/ImportWizardHooks.h"
 #include "masterdata/partners/PartnerList.h"
 #include "masterdata/warehouses/Ckgl.h"
+#include "production/Bmly.h"
+#include "production/Bmth.h"
 #include "production/Scrk.h"
 #include "production/Sctk.h"
 #include "purchasing/Cgjh.h"
@@ -181,6 +183,14 @@ void registerWindows(CommandRunner& runner) {
     });
     runner.registerWindow(QStringLiteral("F_Kcpd"),
                           [](QWidget* parent) { return new TF_Kcpd(parent); });
+    runner.registerWindow(QStringLiteral("F_Bmly"), [](QWidget* parent) {
+        F_Bmly = new TF_Bmly(parent);
+        return static_cast<QDialog*>(F_Bmly.data());
+    });
+    runner.registerWindow(QStringLiteral("F_Bmth"), [](QWidget* parent) {
+        F_Bmth = new TF_Bmth(parent);
+        return static_cast<QDialog*>(F_Bmth.data());
+    });
     runner.registerWindow(QStringLiteral("F_Bsby"),
                           [](QWidget* parent) { return new TF_Bsby(parent); });
     runner.registerWindow(QStringLiteral("F_Kcdb"), [](QWidget* parent) {

@@ -264,7 +264,7 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     Label5->setText(toBool(paraEnterSearch) ? QStringLiteral("输入商品编号或名称,回车查询：")
                                             : QStringLiteral("输入商品编号或名称查询商品："));
     chkGhs->setChecked(false);
-    chkGhs->setVisible(!m_kind.partyColumn.isEmpty());
+    chkGhs->setVisible(m_kind.party == DocParty::Supplier || m_kind.party == DocParty::Customer);
     DBTreeView->reload();
     DBTreeView->selectFirstLeaf();
     cxPage->setCurrentIndex(0);

@@ -98,9 +98,12 @@ protected:
     // where a kind's picker adds its own controls.
     QGridLayout* m_searchGrid = nullptr;
 
+    // The key a row of a goods list hands the line dialog and the kind's proposed line: its
+    // goods number (a picker whose rows are not goods names its own key).
+    virtual QString selectedGoods(DataGrid& grid, int sourceRow) const;
+
 private:
     void runLineDialog(int mode, const QString& goods, qint64 rowId);
-    QString selectedGoods(DataGrid& grid, int sourceRow) const;
     bool confirmClose();
 
     DocTarget m_target;

@@ -147,7 +147,9 @@ bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocT
         }
     }
     LineValues line = kind.proposeLine(goods, qty, target);
-    line.goods = goods;
+    // The proposed line names its goods where the picker's key is not one.
+    if (line.goods.isEmpty())
+        line.goods = goods;
     if (!kind.pickerKeepsProposedQty)
         line.qty = qty;
     line.note.clear();

@@ -1,6 +1,7 @@
 #include "production/BmlyLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
 #include "documents/HeaderEditLogic.h"
 #include "engine/AuditGuards.h"
 #include "engine/DeptPosting.h"
@@ -23,6 +24,26 @@ bool checkDj(const QString& number, Prompt& prompt) {
 HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt) {
     return checkHeaderEditWarehouse(QStringLiteral("jxc_bmlysp"), input, true, QStringLiteral("LY"),
                                     prompt);
+}
+
+QString issueKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt, QString* note) {
+    if (!approveKitComponents(kit.goods, kit.sets, prompt))
+        return QString();
+    if (ownLineCount(bmlyKind(), target.number) > 0 &&
+        !prompt.ask(QStringLiteral("当前单据中的商品将被替换为所选套料的配料，确认吗？")))
+        return QString();
+    QList<LineValues> lines;
+    for (const KitLine& k : kitLines(kit.goods, kit.sets)) {
+        LineValues line;
+        line.goods = k.goods;
+        line.qty = k.qty;
+        line.price = k.cost;
+        line.amount = kitAmount(k.cost, k.qty);
+        lines << line;
+    }
+    if (note)
+        *note = kitNote(kit.name, kit.sets, QStringLiteral("  配料领用出库。"));
+    return replaceOwnLines(bmlyKind(), target, lines);
 }
 
 } // namespace bmly

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/Spxs_ClseleLogic.h"
 
 #include <QString>
 
@@ -21,5 +22,16 @@ bool checkDj(const QString& number, Prompt& prompt);
 // The header edit's check: every goods of the requisition needs a stock row in the chosen
 // warehouse, and the warehouse must hold enough (negativeStockMessage "LY").
 HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt);
+
+// 材料套料领用: the requisition under entry issues the components of the kit chosen, so many
+// sets: the component stock question first (asked whatever paraAllowNegativeStock says when
+// the total stock of a component falls short), then, when the operator's document holds
+// lines, "当前单据中的商品将被替换为所选套料的配料，确认吗？"; No to either changes nothing.
+// Otherwise the operator's lines give way to one line per component in bill order at the
+// component's average cost g_pjjj (amounts rounded to two places with paraRoundTotals),
+// under a fresh number of the date when only other operators' lines held the number. One
+// transaction. Answers the document's number afterwards ('' when nothing changed) and the
+// document note in `note`: kit name + "：【数量：" + sets + "】  配料领用出库。".
+QString issueKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt, QString* note);
 
 } // namespace bmly

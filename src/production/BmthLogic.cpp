@@ -1,7 +1,11 @@
 #include "production/BmthLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocNumbers.h"
 #include "engine/DeptPosting.h"
+#include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
@@ -52,6 +56,60 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
 bool checkDj(const QString& number, Prompt& prompt) {
     return dept::auditDocument(
         number, [&](qint64) { return returnWithinOpen(number, {}, prompt); }, postDeptReturn);
+}
+
+QString wholeReturn(const QString& requisition, const QString& number, const QString& date) {
+    Transaction tx;
+    const QString own = ensureOwnNumber(bmthKind(), number, date);
+    execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"),
+            {own, operatorName});
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,"
+                           "t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) select ?,x.avail,x.ly_dj,"
+                           "x.avail*x.ly_dj,x.g_sn,?,-1,x.t_ph,0,0,x.gl_djh,x.id from (select "
+                           "b.*,%1 as avail from jxc_bmlysp b join jxc_bmlyd h on "
+                           "h.gl_djh=b.gl_djh and h.ly_status=1 and h.ly_flag=1 where "
+                           "b.gl_djh=?) x where x.avail>0 order by x.id")
+                .arg(availableExpression()),
+            {own, operatorName, own, requisition});
+    tx.commit();
+    return own;
+}
+
+bool cancelReturn(const QString& requisition, Prompt& prompt) {
+    if (!prompt.ask(QStringLiteral("您的操作将取消当前单据所有未退回的商品，\r\n\r\n"
+                                   "将当前单据未退回的商品作为消耗品处理，\r\n\r\n"
+                                   "无需退回，确认吗？")))
+        return false;
+    Transaction tx;
+    const auto rows = selectRecords(
+        QStringLiteral("select b.id,%1 from jxc_bmlysp b where b.gl_djh=? and b.ly_flag=1")
+            .arg(availableExpression()),
+        {QStringLiteral(""), requisition});
+    for (const QSqlRecord& r : rows)
+        if (r.value(1).toDouble() > 0)
+            execSql(QStringLiteral("update jxc_bmlysp set ly_qxsl=coalesce(ly_qxsl,0)+? where "
+                                   "id=?"),
+                    {r.value(1), r.value(0)});
+    tx.commit();
+    return true;
+}
+
+LineValues proposeReturnLine(const QString& requisitionLine, const QString& number) {
+    LineValues line;
+    const auto rows = selectRecords(
+        QStringLiteral("select b.g_sn,b.ly_dj,%1,b.gl_djh,b.t_ph from jxc_bmlysp b where b.id=?")
+            .arg(availableExpression()),
+        {number, requisitionLine.toLongLong()});
+    if (rows.isEmpty())
+        return line;
+    const QSqlRecord& r = rows.first();
+    line.goods = r.value(0).toString();
+    line.price = r.value(1).toDouble();
+    line.qty = qMax(0.0, r.value(2).toDouble());
+    line.amount = lineAmount(line.price, line.qty);
+    line.extra = {{QStringLiteral("id2"), requisitionLine.toLongLong()},
+                  {QStringLiteral("gl_djh2"), r.value(3)}};
+    return line;
 }
 
 } // namespace bmth

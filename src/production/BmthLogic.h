@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocKind.h"
+
 #include <QString>
 
 class Prompt;
@@ -30,5 +32,22 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
 // (postDeptReturn), raising the returned quantity of every requisition line returned. True
 // when posted.
 bool checkDj(const QString& number, Prompt& prompt);
+
+// 整单退回: the return under entry (its number and date) takes every open line of the
+// requisition with what is still available on it (lines other pending returns hold in full
+// are left out) at the line's unit cost, in place of the operator's lines it held. When only
+// other operators' lines held the return's number, it moves to a fresh number of its date
+// first. One transaction. Answers the return's number afterwards.
+QString wholeReturn(const QString& requisition, const QString& number, const QString& date);
+
+// 取消退回: after "您的操作将取消当前单据所有未退回的商品，…确认吗？", every open line of the
+// requisition writes off what is still available on it as consumed (ly_qxsl); what pending
+// returns hold stays open for them. Nothing is posted. One transaction. True when written.
+bool cancelReturn(const QString& requisition, Prompt& prompt);
+
+// The line a return proposes for a requisition line (its id as text): its goods, unit cost,
+// what is still available on it and the links id2 and gl_djh2; the amount rounded with
+// paraRoundTotals. `number` is the return's (its own lines reserve nothing).
+LineValues proposeReturnLine(const QString& requisitionLine, const QString& number);
 
 } // namespace bmth

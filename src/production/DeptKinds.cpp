@@ -38,6 +38,9 @@ DocTexts deptTexts(const QString& word) {
     t.lineDialogCaption = word + QStringLiteral("商品设置");
     t.linePriceCaption = QStringLiteral("成本价：");
     t.lineLastPriceCaption.clear();
+    t.pendingExplanation = QStringLiteral("“待审核”的") + document +
+                           QStringLiteral("只有变成“已审核”状态后，才能使库存量发生变化。"
+                                          "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     return t;
 }
 
@@ -164,6 +167,11 @@ DocKind makeReturnKind() {
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
         return bmth::returnWithinOpen(input.number, operatorName, prompt);
     };
+    // The picker's rows are requisition lines: each proposes what is still available on it.
+    k.proposeLine = [](const QString& line, double /*qty*/, const DocTarget& target) {
+        return bmth::proposeReturnLine(line, target.number);
+    };
+    k.pickerKeepsProposedQty = true;
     k.auditOne = [](qint64 headerId) {
         const QString number = getScalar(
             QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});

@@ -68,6 +68,13 @@
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportDesigner.h"
 #include "platform/widgets/report/ReportPreview.h"
+#include "production/Bmly.h"
+#include "production/Bmly_Add.h"
+#include "production/Bmly_Sele.h"
+#include "production/Bmth.h"
+#include "production/Bmth_Add.h"
+#include "production/Bmth_Sele.h"
+#include "production/ModiDateLy.h"
 #include "production/Scrk.h"
 #include "production/Scrk_Add.h"
 #include "production/Scrk_Sele.h"
@@ -405,6 +412,22 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
              report.load(QStringLiteral("scrkd"));
              return new ReportPreview(report.prepare(), owner, QStringLiteral("生产入库单"));
          }},
+        windowOf<TF_Bmly>("TF_Bmly"),
+        {"TF_Bmly on its pending tab", [](QWidget* owner) { return new TF_Bmly(owner); },
+         [](QWidget* w) { static_cast<TF_Bmly*>(w)->cxPage->setCurrentIndex(1); }},
+        {"TF_Bmly on its query tab", [](QWidget* owner) { return new TF_Bmly(owner); },
+         [](QWidget* w) { static_cast<TF_Bmly*>(w)->cxPage->setCurrentIndex(2); }},
+        {"TF_Bmly on its line query tab", [](QWidget* owner) { return new TF_Bmly(owner); },
+         [](QWidget* w) { static_cast<TF_Bmly*>(w)->cxPage->setCurrentIndex(3); }},
+        windowOf<TF_Bmly_Add>("TF_Bmly_Add"),
+        windowOf<TF_Bmly_Sele>("TF_Bmly_Sele"),
+        windowOf<TF_Bmth>("TF_Bmth"),
+        {"TF_Bmth on its tab of requisitions to return",
+         [](QWidget* owner) { return new TF_Bmth(owner); },
+         [](QWidget* w) { static_cast<TF_Bmth*>(w)->cxPage->setCurrentIndex(3); }},
+        windowOf<TF_Bmth_Add>("TF_Bmth_Add"),
+        windowOf<TF_Bmth_Sele>("TF_Bmth_Sele"),
+        windowOf<TF_ModiDateLy>("TF_ModiDateLy"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -5,6 +5,7 @@
 #include "platform/DateText.h"
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
+#include "production/DeptQueries.h"
 
 namespace {
 
@@ -152,4 +153,123 @@ TEST_F(DeptReturnTest, RequisitionAuditedAgainKeepsWhatReturnsHold) {
     EXPECT_EQ(saveDept(kLt2, kReturnDay), QString());
     ASSERT_TRUE(bmly::checkDj(kLy, prompt));
     EXPECT_EQ(openOf(line), QStringLiteral("10 3 0"));
+}
+
+TEST_F(DeptReturnTest, CancelReturnWritesOffWhatIsOpenAndKeepsWhatReturnsHold) {
+    // 3 returned, 2 held by a pending return: 5 are written off as consumed.
+    returnLine(kLt, line, 3);
+    ASSERT_EQ(saveDept(kLt, kReturnDay), kLt);
+    ASSERT_TRUE(bmth::checkDj(kLt, prompt));
+    returnLine(kLt2, line, 2);
+    ASSERT_EQ(saveDept(kLt2, kReturnDay), kLt2);
+    const QStringList stock{stockOf(QStringLiteral("G1")), goodsOf(QStringLiteral("G1"))};
+    const int ledger = ledgerOf(QStringLiteral("G1")).size();
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(bmth::cancelReturn(kLy, prompt));
+    EXPECT_EQ(openOf(line), QStringLiteral("10 3 0"));
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(bmth::cancelReturn(kLy, prompt));
+    EXPECT_EQ(openOf(line), QStringLiteral("10 3 5"));
+    // Nothing is posted.
+    EXPECT_EQ((QStringList{stockOf(QStringLiteral("G1")), goodsOf(QStringLiteral("G1"))}), stock);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).size(), ledger);
+
+    // The pending return still fits; after it the line is closed: 10 = 5 + 5 + 0.
+    ASSERT_TRUE(bmth::checkDj(kLt2, prompt));
+    EXPECT_EQ(openOf(line), QStringLiteral("10 5 5"));
+    QVariantList binds;
+    EXPECT_EQ(
+        rowTexts(openRequisitionsSql(
+                     {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31 23:59:59"), {}, {}},
+                     binds),
+                 binds),
+        QStringList{});
+}
+
+TEST_F(DeptReturnTest, WholeReturnTakesWhatIsStillAvailable) {
+    requisitionLine(QStringLiteral("LY24030510002"), QStringLiteral("G2"), 4);
+    requisitionLine(QStringLiteral("LY24030510002"), QStringLiteral("G2"), 2);
+    ASSERT_EQ(saveDept(QStringLiteral("LY24030510002")), QStringLiteral("LY24030510002"));
+    ASSERT_TRUE(bmly::checkDj(QStringLiteral("LY24030510002"), prompt));
+    const qint64 g2 = lineOf(QStringLiteral("LY24030510002"), QStringLiteral("G2"));
+    // A pending return holds 1 of the G2 line; the return under entry holds a line already.
+    returnLine(kLt2, g2, 1);
+    ASSERT_EQ(saveDept(kLt2, kReturnDay), kLt2);
+    returnLine(kLt, line, 1);
+
+    EXPECT_EQ(bmth::wholeReturn(QStringLiteral("LY24030510002"), kLt, kReturnDay), kLt);
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,ly_flag,gl_djh2,id2 from "
+                                "jxc_bmlysp where gl_djh=? order by id"),
+                 {kLt}),
+        (QStringList{QStringLiteral("G2 3 8 24 -1 LY24030510002 ") + QString::number(g2),
+                     QStringLiteral("G2 2 8 16 -1 LY24030510002 ") + QString::number(g2 + 1)}));
+    // The line the return picker proposes: what is still available.
+    const LineValues offered = bmth::proposeReturnLine(QString::number(g2), kLt);
+    EXPECT_EQ(offered.goods, QStringLiteral("G2"));
+    EXPECT_EQ(offered.qty, 3);
+    EXPECT_EQ(offered.price, 8);
+}
+
+// Kit G3 of 3 G1 and 1 G2 (G1 10 at 5, G2 10 at 8 in stock).
+class KitRequisitionTest : public DeptTest {
+protected:
+    void SetUp() override {
+        DeptTest::SetUp();
+        execSql(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('G3','G1',3),"
+                               "('G3','G2',1)"));
+        target.number = kLy;
+        target.date = kDay;
+        target.warehouse = kMain;
+    }
+    DocTarget target;
+    const KitChoice kit{QStringLiteral("G3"), QStringLiteral("商品G3"), 2};
+};
+
+TEST_F(KitRequisitionTest, SetsBecomeComponentLinesAtTheirAverageCost) {
+    QString note;
+    EXPECT_EQ(bmly::issueKit(target, kit, prompt, &note), kLy);
+    EXPECT_EQ(note, QStringLiteral("商品G3：【数量：2】  配料领用出库。"));
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,ly_flag,a_name from "
+                                "jxc_bmlysp order by id")),
+        (QStringList{QStringLiteral("G1 6 5 30 1 admin"), QStringLiteral("G2 2 8 16 1 admin")}));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    // Another kit replaces the operator's lines only after the question.
+    prompt.script({Prompt::Answer::No});
+    EXPECT_EQ(
+        bmly::issueKit(target, {QStringLiteral("G3"), QStringLiteral("商品G3"), 1}, prompt, &note),
+        QString());
+    EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_bmlysp")), QStringList{"2"});
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_EQ(
+        bmly::issueKit(target, {QStringLiteral("G3"), QStringLiteral("商品G3"), 1}, prompt, &note),
+        kLy);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp order by id")),
+              (QStringList{QStringLiteral("G1 3"), QStringLiteral("G2 1")}));
+}
+
+TEST_F(KitRequisitionTest, ShortComponentsAreAskedAboutAndANumberInUseMoves) {
+    // 4 sets need 12 G1 of 10: asked even though negative stock is not allowed.
+    prompt.script({Prompt::Answer::No});
+    EXPECT_EQ(bmly::issueKit(target, {QStringLiteral("G3"), QStringLiteral("商品G3"), 4}, prompt,
+                             nullptr),
+              QString());
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral(
+                                  "配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?")});
+    EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_bmlysp")), QStringList{"0"});
+
+    // Another operator's unsaved lines hold the number: the kit goes under a fresh one.
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,a_name,ly_flag) values "
+                           "(?,'G2',1,'other',1)"),
+            {kLy});
+    const QString number = bmly::issueKit(target, kit, prompt, nullptr);
+    EXPECT_EQ(number, QStringLiteral("LY24030510002"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=? and "
+                                      "a_name='admin'"),
+                       {number}),
+              QStringList{"2"});
 }

@@ -12,8 +12,8 @@
 
 void ProductionTest::SetUp() {
     AccountSetTest::SetUp();
-    execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc='False',cs_xsws=2,cs_cbjs=2,"
-                           "cs_zjews='False',cs_cs009='False'"));
+    execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc=0,cs_xsws=2,cs_cbjs=2,"
+                           "cs_zjews=0,cs_cs009=0"));
     ASSERT_TRUE(loadParameters(prompt));
     execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values (?,'二号仓')"), {kSecond});
     execSql(QStringLiteral("insert into jxc_dept (de_sn,de_name) values (?,?)"),

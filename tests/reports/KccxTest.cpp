@@ -41,8 +41,8 @@ class KccxTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
-        execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc='True',cs_xsws=2,cs_cbjs=2,"
-                               "cs_zjews='False',cs_ys='1',cs_huojia='1'"));
+        execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc=1,cs_xsws=2,cs_cbjs=2,"
+                               "cs_zjews=0,cs_ys='1',cs_huojia='1'"));
         ASSERT_TRUE(loadParameters(prompt));
         execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values (?,'二号仓')"), {kW2});
         goods("G1", "螺丝", 5, 0);

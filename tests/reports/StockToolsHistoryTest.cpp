@@ -44,8 +44,8 @@ class StockToolsHistoryTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
-        execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc='True',cs_xsws=2,cs_cbjs=2,"
-                               "cs_zjews='False',cs_cs009='False'"));
+        execSql(QStringLiteral("update jxc_xtcs set cs_shdj='0',cs_kc=1,cs_xsws=2,cs_cbjs=2,"
+                               "cs_zjews=0,cs_cs009=0"));
         ASSERT_TRUE(loadParameters(prompt));
         for (const QString& w : kWarehouses.mid(1))
             execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values (?,?)"),

@@ -1,0 +1,118 @@
+#include "DeptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "production/Bmly.h"
+#include "production/Bmly_Add.h"
+#include "production/Bmly_Sele.h"
+#include "production/ModiDateLy.h"
+#include "support/widgets/Keyboard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class BmlyWindowTest : public DeptTest {
+protected:
+    void SetUp() override {
+        DeptTest::SetUp();
+        execSql(QStringLiteral("update jxc_user set u_xs=1 where u_sn='100001'"));
+    }
+    void TearDown() override {
+        window.reset();
+        DeptTest::TearDown();
+    }
+
+    TF_Bmly& open() {
+        window = std::make_unique<TF_Bmly>();
+        window->resize(1366, 740);
+        window->show();
+        activate(window.get());
+        return *window;
+    }
+
+    std::unique_ptr<TF_Bmly> window;
+};
+
+} // namespace
+
+TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartment) {
+    TF_Bmly& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("部门领用"));
+    EXPECT_EQ(w.cxPage->count(), 4);
+    EXPECT_EQ(w.cxPage->tabText(3), QStringLiteral("综合查询"));
+    EXPECT_EQ(w.comDept->currentText(), QStringLiteral("默认部门"));
+    const QString number = w.gldjh->text();
+    ASSERT_TRUE(number.startsWith(QStringLiteral("LY")));
+
+    // Two scans of G1: one line of 2 at its cost 5.
+    w.tSptm->setFocus();
+    type(QStringLiteral("G1"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("G1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,ly_flag from jxc_bmlysp")),
+              QStringList{QStringLiteral("G1 2 5 10 1")});
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("10.00"));
+    EXPECT_FALSE(w.comCk->isEnabled());
+
+    // F2: G2 through the line dialog, 3 at 8.
+    w.tnote->setFocus();
+    whenModal([&](QWidget* d) {
+        auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("领用商品添加"));
+        EXPECT_EQ(picker->cxGridView->rowCount(), 2); // G3 has no stock
+        type(QStringLiteral("G2"));
+        press(Qt::Key_Return);
+        whenModal([&](QWidget* l) {
+            auto* line = qobject_cast<TF_Bmly_Sele*>(l);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->windowTitle(), QStringLiteral("领用商品设置"));
+            EXPECT_EQ(line->gkc->text().toDouble(), 10);
+            selectAll();
+            type(QStringLiteral("11"));
+            press(Qt::Key_F5); // more than the warehouse holds
+            EXPECT_EQ(prompt.last(), QStringLiteral("领用数量不能大于库存数量，重新输入！"));
+            selectAll();
+            type(QStringLiteral("3"));
+            press(Qt::Key_F5);
+        });
+        press(Qt::Key_F8);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        press(Qt::Key_F5);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34.00"));
+
+    // The department: the second one by keys; then F5 saves after its question.
+    choose(w.comDept, 1);
+    prompt.script({Prompt::Answer::Yes});
+    w.tnote->setFocus();
+    type(QStringLiteral("车间领料"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,de_sn,ly_zje,ly_status,ly_flag,ly_note from "
+                                      "jxc_bmlyd")),
+              QStringList{number + QStringLiteral(" 100002 34 0 1 车间领料")});
+    EXPECT_NE(w.gldjh->text(), QString()); // the next document starts
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("0.00"));
+
+    // The pending tab lists it; its audit posts it.
+    w.cxPage->setCurrentIndex(1);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 1);
+    prompt.script({Prompt::Answer::Yes});
+    w.btn_Check->click();
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 5"));
+    EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("7 8"));
+
+    // The fourth tab lists its lines with nothing returned or consumed yet.
+    w.cxPage->setCurrentIndex(3);
+    EXPECT_EQ(w.cxGridView2->rowCount(), 2);
+    w.cxPage->setCurrentIndex(2);
+    EXPECT_EQ(w.docsGrid->rowCount(), 1);
+}

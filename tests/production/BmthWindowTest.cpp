@@ -1,0 +1,126 @@
+#include "DeptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "production/BmlyLogic.h"
+#include "production/Bmth.h"
+#include "production/Bmth_Add.h"
+#include "production/Bmth_Sele.h"
+#include "support/widgets/Keyboard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kLy = QStringLiteral("LY24030510001");
+
+// An audited requisition of G1 10 and G2 4 for 生产部 from the main warehouse.
+class BmthWindowTest : public DeptTest {
+protected:
+    void SetUp() override {
+        DeptTest::SetUp();
+        execSql(QStringLiteral("update jxc_user set u_xs=1 where u_sn='100001'"));
+        requisitionLine(kLy, QStringLiteral("G1"), 10);
+        requisitionLine(kLy, QStringLiteral("G2"), 4);
+        ASSERT_EQ(saveDept(kLy, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))), kLy);
+        ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+        prompt.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        DeptTest::TearDown();
+    }
+
+    TF_Bmth& open() {
+        window = std::make_unique<TF_Bmth>();
+        window->resize(1366, 740);
+        window->show();
+        activate(window.get());
+        return *window;
+    }
+
+    std::unique_ptr<TF_Bmth> window;
+};
+
+} // namespace
+
+TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) {
+    TF_Bmth& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("部门退回"));
+    EXPECT_EQ(w.cxPage->tabText(3), QStringLiteral("待退回单据查询"));
+    EXPECT_FALSE(w.tsfje->isVisible());
+
+    // The fourth tab lists the requisition with its open lines; 整单退回 takes them over.
+    w.cxPage->setCurrentIndex(3);
+    ASSERT_EQ(w.cxGridCx1View->rowCount(), 1);
+    EXPECT_EQ(w.cxGridCx2View->rowCount(), 2);
+    w.btn_Zdrk4->click();
+    EXPECT_EQ(w.cxPage->currentIndex(), 0);
+    EXPECT_EQ(w.comDept->currentText(), QStringLiteral("生产部"));
+    EXPECT_FALSE(w.comDept->isEnabled());
+    EXPECT_FALSE(w.comCk->isEnabled());
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_flag,gl_djh2 from jxc_bmlysp where "
+                                      "ly_flag=-1 order by id")),
+              (QStringList{QStringLiteral("G1 10 -1 ") + kLy, QStringLiteral("G2 4 -1 ") + kLy}));
+
+    // A line changed beyond what is open is refused by the line dialog.
+    w.cxGridView->setFocus();
+    whenModal([&](QWidget* d) {
+        auto* line = qobject_cast<TF_Bmth_Sele*>(d);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->tgldjh->text(), kLy);
+        EXPECT_EQ(line->tlysl->text(), QStringLiteral("10"));
+        selectAll();
+        type(QStringLiteral("11"));
+        press(Qt::Key_F5);
+        EXPECT_EQ(prompt.last(), QStringLiteral("退回数量不能大于剩余数量！"));
+        selectAll();
+        type(QStringLiteral("6"));
+        press(Qt::Key_F5);
+    });
+    w.btnModi->click();
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where ly_flag=-1 and "
+                                      "g_sn='G1'")),
+              QStringList{QStringLiteral("6 30")});
+
+    // Saved and audited at once: stock back, the requisition line's returned quantity up.
+    execSql(QStringLiteral("update jxc_xtcs set cs_shdj='1'"));
+    ASSERT_TRUE(loadParameters(prompt));
+    prompt.script({Prompt::Answer::Yes});
+    w.tnote->setFocus();
+    press(Qt::Key_F5);
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_status,ly_zje,ly_flag,de_sn from jxc_bmlyd where "
+                                      "ly_flag=-1")),
+              QStringList{QStringLiteral("1 -62 -1 100002")});
+    EXPECT_EQ(openOf(lineOf(kLy, QStringLiteral("G1"))), QStringLiteral("10 6 0"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("6 5"));
+
+    // The picker lists the lines still open, with what remains.
+    w.comDept->setCurrentIndex(1); // 生产部
+    whenModal([&](QWidget* d) {
+        auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("退回商品添加"));
+        ASSERT_EQ(picker->cxGridView->rowCount(), 1); // G1: 4 still out; G2 all back
+        EXPECT_EQ(
+            picker->cxGridView->value(picker->cxGridView->sourceRow(0), QStringLiteral("ly_hhsl"))
+                .toDouble(),
+            6);
+        picker->AutoSelect();
+        EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,t_zp from jxc_tempspxf")),
+                  QStringList{QStringLiteral("G1 4 5 ") + kLy});
+        press(Qt::Key_F5);
+    });
+    w.tnote->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
+                 {w.gldjh->text()}),
+        QStringList{QStringLiteral("G1 4 ") + QString::number(lineOf(kLy, QStringLiteral("G1")))});
+}
