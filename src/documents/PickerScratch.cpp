@@ -1,6 +1,7 @@
 #include "documents/PickerScratch.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
@@ -157,6 +158,19 @@ bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocT
     return true;
 }
 
+namespace {
+
+// A scratch text column copied into a line column: a whole-number line column (a line id kept
+// as text in the scratch row) takes it as a number, which a server does not do by itself.
+QString scratchSource(const QString& lineTable, const QString& column, const QString& source) {
+    for (const ColumnDef& c : tableDef(lineTable).columns)
+        if (c.name == column && (c.type == u"int" || c.type == u"bigint"))
+            return QStringLiteral("cast(nullif(%1,'') as bigint)").arg(source);
+    return source;
+}
+
+} // namespace
+
 QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
     Transaction tx;
     execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and "
@@ -180,7 +194,7 @@ QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
     }
     for (auto it = kind.scratchColumns.cbegin(); it != kind.scratchColumns.cend(); ++it) {
         columns << it.key();
-        sources << it.value().toString();
+        sources << scratchSource(kind.lineTable, it.key(), it.value().toString());
     }
     QVariantList binds{number};
     for (auto it = kind.lineConstants.cbegin(); it != kind.lineConstants.cend(); ++it) {

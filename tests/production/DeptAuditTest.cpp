@@ -49,13 +49,15 @@ TEST_F(DeptAuditTest, RequisitionPostsAtTheAverageAndUnpostsBack) {
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
               (QStringList{QStringLiteral("cj 10 50 | 10 5"), QStringLiteral("cj 10 70 | 20 6"),
                            QStringLiteral("ly 4 24 | 16 6")}));
-    EXPECT_EQ(rowTexts(QStringLiteral("select gl_dj,gl_sysl,ghs_sn,ghs_name,gl_checker,gl_chkrq,"
-                                      "id2=(select id from jxc_bmlysp where gl_djh=? and "
-                                      "g_sn='G1') from jxc_goodslist where gl_flag='ly' and "
-                                      "g_sn='G1'"),
-                       {kLy}),
-              QStringList{QStringLiteral("6 4 100002 生产部 admin ") + todayText() +
-                          QStringLiteral(" 1")});
+    EXPECT_EQ(
+        rowTexts(QStringLiteral(
+                     "select gl_dj,gl_sysl,ghs_sn,ghs_name,gl_checker,gl_chkrq,"
+                     "case when id2=(select id from jxc_bmlysp where gl_djh=? "
+                     "and g_sn='G1') then 1 else 0 end from jxc_goodslist where gl_flag='ly' and "
+                     "g_sn='G1'"),
+                 {kLy}),
+        QStringList{QStringLiteral("6 4 100002 生产部 admin ") + todayText() +
+                    QStringLiteral(" 1")});
     // Every line is open for returns.
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=? and "
                                       "id2=id and ly_hhsl=0 and ly_qxsl=0"),
@@ -85,7 +87,7 @@ TEST_F(DeptAuditTest, RequisitionBeyondStockFollowsTheNegativeStockParameter) {
                                   "该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能领用！")});
     EXPECT_EQ(snapshot(), before);
 
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("1"));
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(bmly::checkDj(kLy, prompt));

@@ -97,7 +97,7 @@ TEST_F(ScrkAuditTest, StoredAndPostedCostsAreTheRoundedUnitCostTimesQuantity) {
     EXPECT_EQ(ledgerOf(QStringLiteral("P1")), QStringList{QStringLiteral("sc 3 7.05 | 3 2.35")});
 
     // Totals rounded to whole units: the cost follows.
-    setParameter(QStringLiteral("cs_zjews"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_zjews"), QStringLiteral("1"));
     setParameter(QStringLiteral("cs_jews"), QStringLiteral("0"));
     line(kRework, QStringLiteral("P1"), 1, 2.345);
     ASSERT_EQ(save(kRework, kDay), kRework);
@@ -120,7 +120,7 @@ TEST_F(ScrkAuditTest, ReworkIsRefusedOrAskedByTheNegativeStockParameter) {
                                   "该单据中至少一种商品库存不足，\r\n\r\n“P1”：不能退货！")});
     EXPECT_EQ(changes(pending, snapshot()), QStringList{});
 
-    setParameter(QStringLiteral("cs_kc"), QStringLiteral("True"));
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("1"));
     const QStringList allowed = snapshot();
     prompt.clear();
     prompt.script({Prompt::Answer::No});
