@@ -113,10 +113,12 @@ struct DocWindowSpec {
     bool f2SearchesQuery = false;        // F2 on the tab runs its search
     bool summaryView = true;             // the tab offers the 汇总表
     // A search field of the tab beside its period, captioned by the view shown: the first
-    // caption for 单据表 and 汇总表, the second for 明细表; none while both are empty. The
-    // window's statements read it through queryKeyText().
+    // caption for 单据表 and 汇总表, the second for 明细表 (and for 汇总表 too when
+    // summaryTakesDetailsKeyCaption); none while both are empty. The window's statements read
+    // it through queryKeyText().
     QString queryKeyCaption;
     QString queryDetailsKeyCaption;
+    bool summaryTakesDetailsKeyCaption = false;
     QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
 
     // ---- Every grid.

@@ -683,8 +683,10 @@ void DocumentWindow::btnSearch3Click() {
     const DocView view = currentView();
     queryPanels->setCurrentIndex(int(view));
     if (queryKeyLabel)
-        queryKeyLabel->setText(view == DocView::Details ? m_spec.queryDetailsKeyCaption
-                                                        : m_spec.queryKeyCaption);
+        queryKeyLabel->setText(view == DocView::Details || (view == DocView::Summary &&
+                                                            m_spec.summaryTakesDetailsKeyCaption)
+                                   ? m_spec.queryDetailsKeyCaption
+                                   : m_spec.queryKeyCaption);
     QVariantList binds;
     const QString sql = querySql(view, binds);
     switch (view) {

@@ -66,6 +66,7 @@ DocWindowSpec productionWindowSpec(bool rework) {
     s.pendingLinesMenu = false;
     s.queryKeyCaption = QStringLiteral("单据编号信息：");
     s.queryDetailsKeyCaption = QStringLiteral("商品名称编号：");
+    s.summaryTakesDetailsKeyCaption = true;
 
     s.entry = {QStringLiteral("cxGridView"), QStringLiteral("Q_Scrksp"),
                QList<GridColumn>{

@@ -127,10 +127,12 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     // 单据表 shows it; 汇总表 refuses the un-audit; 单据表 un-audits it.
     w.cxPage->setCurrentIndex(2);
     ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
+    EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("单据编号信息："));
     EXPECT_EQ(w.cxGrid31View->currentValue(QStringLiteral("zsl")).toDouble(), 8);
     EXPECT_EQ(w.cxGrid32View->rowCount(), 1);
     QTest::mouseClick(w.rHzb, Qt::LeftButton, {}, QPoint(8, w.rHzb->height() / 2));
     ASSERT_EQ(w.cxGrid33View->rowCount(), 1);
+    EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("商品名称编号："));
     EXPECT_EQ(w.gname->text(), QStringLiteral("一'车间--产品P1"));
     EXPECT_EQ(w.cxGrid34View->rowCount(), 1);
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
