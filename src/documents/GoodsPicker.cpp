@@ -445,6 +445,14 @@ void GoodsPicker::btnOKClick() {
     QDialog::accept();
 }
 
+void GoodsPicker::acceptWrittenLines(const QString& number) {
+    clearTempLines();
+    m_copiedTo = number;
+    m_target.number = number;
+    reopenSelection();
+    QDialog::accept();
+}
+
 bool GoodsPicker::confirmClose() {
     if (scratchCount() == 0)
         return true;

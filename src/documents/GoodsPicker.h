@@ -102,6 +102,10 @@ protected:
     // goods number (a picker whose rows are not goods names its own key).
     virtual QString selectedGoods(DataGrid& grid, int sourceRow) const;
 
+    // Closes the picker as confirmed when the kind wrote the document's lines itself (a whole
+    // document taken over): the collected rows are dropped, number is the document's.
+    void acceptWrittenLines(const QString& number);
+
 private:
     void runLineDialog(int mode, const QString& goods, qint64 rowId);
     bool confirmClose();

@@ -58,11 +58,13 @@ bool checkDj(const QString& number, Prompt& prompt) {
         number, [&](qint64) { return returnWithinOpen(number, {}, prompt); }, postDeptReturn);
 }
 
-QString wholeReturn(const QString& requisition, const QString& number, const QString& date) {
+QString wholeReturn(const QString& requisition, const QString& number, const QString& date,
+                    bool keepLines) {
     Transaction tx;
     const QString own = ensureOwnNumber(bmthKind(), number, date);
-    execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"),
-            {own, operatorName});
+    if (!keepLines)
+        execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"),
+                {own, operatorName});
     execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,"
                            "t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) select ?,x.avail,x.ly_dj,"
                            "x.avail*x.ly_dj,x.g_sn,?,-1,x.t_ph,0,0,x.gl_djh,x.id from (select "

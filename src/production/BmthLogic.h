@@ -35,10 +35,12 @@ bool checkDj(const QString& number, Prompt& prompt);
 
 // 整单退回: the return under entry (its number and date) takes every open line of the
 // requisition with what is still available on it (lines other pending returns hold in full
-// are left out) at the line's unit cost, in place of the operator's lines it held. When only
-// other operators' lines held the return's number, it moves to a fresh number of its date
-// first. One transaction. Answers the return's number afterwards.
-QString wholeReturn(const QString& requisition, const QString& number, const QString& date);
+// are left out) at the line's unit cost, in place of the operator's lines it held (the fourth
+// tab) or beside them (keepLines: the picker). When only other operators' lines held the
+// return's number, it moves to a fresh number of its date first. One transaction. Answers
+// the return's number afterwards.
+QString wholeReturn(const QString& requisition, const QString& number, const QString& date,
+                    bool keepLines = false);
 
 // 取消退回: after "您的操作将取消当前单据所有未退回的商品，…确认吗？", every open line of the
 // requisition writes off what is still available on it as consumed (ly_qxsl); what pending

@@ -3,13 +3,16 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "production/BmthLogic.h"
 #include "production/Bmth_Sele.h"
 #include "production/DeptKinds.h"
 #include "production/DeptSpecs.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -31,15 +34,20 @@ QList<GridColumn> requisitionLineColumns() {
 
 } // namespace
 
-TF_Bmth_Add::TF_Bmth_Add(QWidget* parent) : GoodsPicker(bmthKind(), parent) {
+TF_Bmth_Add::TF_Bmth_Add(QWidget* parent)
+    : GoodsPicker(bmthKind(), parent),
+      btnZdrk(namedButton(this, QStringLiteral("btnZdrk"), QStringLiteral("整单退回"))) {
     setObjectName(QStringLiteral("F_Bmth_Add"));
     cxGridView->setColumns(requisitionLineColumns());
     cxGridGoods2View->setColumns(requisitionLineColumns());
     setDeptPickerRows(*this);
+    m_searchGrid->addWidget(btnZdrk, 3, 3); // where the hidden 添加新商品 stands
+    connect(btnZdrk, &QPushButton::clicked, this, commandSlot(this, &TF_Bmth_Add::btnZdrkClick));
 }
 
 void TF_Bmth_Add::FormActivate(const DocTarget& target) {
     tsl->setValue(1);
+    btnZdrk->setVisible(!target.pending);
     GoodsPicker::FormActivate(target);
     ColumnRoles roles;
     roles.amounts = {QStringLiteral("ts_dj")};
@@ -79,6 +87,15 @@ QString TF_Bmth_Add::sortColumn(const QString& field) const {
 
 QString TF_Bmth_Add::selectedGoods(DataGrid& grid, int sourceRow) const {
     return variantText(grid.value(sourceRow, QStringLiteral("id")));
+}
+
+void TF_Bmth_Add::btnZdrkClick() {
+    DataGrid* grid = currentGoodsGrid();
+    if (target().pending || grid == nullptr || grid->currentRow() < 0)
+        return;
+    const QString requisition = variantText(grid->currentValue(QStringLiteral("gl_djh")));
+    acceptWrittenLines(
+        bmth::wholeReturn(requisition, target().number, target().date, /*keepLines=*/true));
 }
 
 LineDialog* TF_Bmth_Add::lineDialog() {

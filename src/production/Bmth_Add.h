@@ -16,6 +16,11 @@ public:
     explicit TF_Bmth_Add(QWidget* parent = nullptr);
 
     void FormActivate(const DocTarget& target);
+    // "整单退回": every open line of the current row's requisition into the return under
+    // entry, beside the lines it holds; the picker closes. Not offered for a pending return.
+    void btnZdrkClick();
+
+    QPushButton* btnZdrk;
 
 protected:
     QString goodsListSql(int page, bool onlyParty, const QString& classSn,

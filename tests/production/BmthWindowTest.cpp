@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -123,4 +124,44 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
         rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
                  {w.gldjh->text()}),
         QStringList{QStringLiteral("G1 4 ") + QString::number(lineOf(kLy, QStringLiteral("G1")))});
+}
+
+// The picker's 整单退回 adds the open lines of the current row's requisition beside the lines
+// the return holds, and closes the picker.
+TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
+    TF_Bmth& w = open();
+    w.comDept->setCurrentIndex(1); // 生产部
+    whenModal([&](QWidget* d) {
+        auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(picker->cxGridView->rowCount(), 2);
+        picker->cxGridView->setCurrentRow(1); // G2
+        picker->AutoSelect();
+        press(Qt::Key_F5);
+    });
+    w.tnote->setFocus();
+    press(Qt::Key_F2);
+    const QString number = w.gldjh->text();
+    ASSERT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {number}),
+        QStringList{QStringLiteral("G2 4")});
+
+    whenModal([&](QWidget* d) {
+        auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->btnZdrk->isVisible());
+        EXPECT_EQ(picker->btnZdrk->text(), QStringLiteral("整单退回"));
+        picker->cxGridView->setCurrentRow(0);
+        QTest::mouseClick(picker->btnZdrk, Qt::LeftButton);
+        EXPECT_FALSE(picker->isVisible());
+    });
+    w.tnote->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,gl_djh2 from jxc_bmlysp where gl_djh=? "
+                                      "order by id"),
+                       {w.gldjh->text()}),
+              (QStringList{QStringLiteral("G2 4 ") + kLy, QStringLiteral("G1 10 ") + kLy,
+                           QStringLiteral("G2 4 ") + kLy}));
+    EXPECT_EQ(w.gldjh->text(), number);
+    EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }
