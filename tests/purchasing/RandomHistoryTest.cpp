@@ -553,8 +553,9 @@ protected:
                 checkBooks(QStringLiteral("periodic check"));
         }
         checkBooks(QStringLiteral("end"));
-        if (!onTestServer())
+        if (!onTestServer()) {
             EXPECT_EQ(getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        }
         EXPECT_GT(getScalar(QStringLiteral("select count(*) from jxc_goodslist")).toInt(), 0);
     }
 

@@ -123,7 +123,8 @@ TEST_F(ReceiptQueryTest, ViewsOfShortAndLongPeriodsShowWhatTheAuditedLinesHold) 
             // Each period takes its own way through the indexes (SQLite is told which index
             // to leave aside; a server's planner weighs them itself).
             EXPECT_EQ(detailsSql.contains(QStringLiteral("a.id in")), !p.wide);
-            if (!onTestServer())
+            if (!onTestServer()) {
                 EXPECT_EQ(summarySql.contains(QStringLiteral("+c.gl_kdrq")), p.wide);
+            }
         }
 }

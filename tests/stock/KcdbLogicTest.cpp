@@ -180,6 +180,7 @@ TEST_F(KcdbLogicTest, ShortStockIsRefusedAtSaveAndAtAudit) {
                     QStringLiteral("100001"),
                     QStringLiteral("经办人"),
                     {},
+                    {},
                     {}};
     EXPECT_FALSE(saveDocument(kcdbKind(), input, prompt).saved);
     EXPECT_EQ(prompt.last(), shortG1 + QStringLiteral("”：调拨将会出现负库存，是否继续？"));
