@@ -138,7 +138,7 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
         m.name = r.value(1).toString();
         m.shortCode = r.value(2).toString();
         m.unit = r.value(3).toString();
-        m.spec = r.value(4).toString();
+        m.sizeModel = r.value(4).toString();
         m.colour = r.value(5).toString();
         m.warehouse = r.value(6).toString();
         m.warehouseName = r.value(7).toString();

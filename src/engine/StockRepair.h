@@ -34,7 +34,7 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
 // One goods item and warehouse whose stock row and latest ledger row (latest gl_kdrq, on
 // that date the highest id) disagree on the quantity.
 struct StockMismatch {
-    QString goods, name, shortCode, unit, spec,
+    QString goods, name, shortCode, unit, sizeModel,
         colour;                            // g_sn g_name g_jm dw_name gg_name color_name
     QString warehouse, warehouseName;      // ck_sn ck_name
     double goodsAverage = 0;               // g_pjjj
@@ -47,8 +47,8 @@ struct StockMismatch {
 QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds);
 
 // The stock check, by goods number: mismatches at qtyDecimals in the warehouse (or all), of
-// goods whose number, name, short code, spec or colour, or whose warehouse name, holds the
-// key. A stock row without ledger rows, and ledger rows without a stock row, are not listed.
+// goods whose number, name, short code, size and model or colour, or whose warehouse name, holds
+// the key. A stock row without ledger rows, and ledger rows without a stock row, are not listed.
 QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key);
 
 enum class StockSyncMode {
