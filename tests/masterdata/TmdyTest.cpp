@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/ReportEngine.h"
 #include "platform/widgets/report/ReportXml.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,18 +122,17 @@ TEST_F(TmdyTest, LabelTemplatePutsFourAcross) {
 TEST_F(TmdyTest, WindowAddsModifiesAndDeletes) {
     TF_Tmdy w;
     w.show();
+    activate(&w);
     EXPECT_EQ(w.windowTitle(), u("条码打印"));
     EXPECT_EQ(w.tsl->value(), 1);
     // Typed text loses the characters the entry does not take; the goods list opens filtered.
-    w.tgsn->setFocus();
-    w.tgsn->insert(u("G'2"));
-    emit w.tgsn->textEdited(w.tgsn->text());
+    typeInto(w.tgsn, u("G'2"));
     EXPECT_EQ(w.tgsn->text(), u("G2"));
     EXPECT_TRUE(w.RzPanel_Goods->isVisible());
     EXPECT_EQ(w.cxGridGoods->rowCount(), 1); // G3 has no barcode
     w.cxGridGoodsViewCellDblClick(w.cxGridGoods->sourceRow(0));
     EXPECT_FALSE(w.RzPanel_Goods->isVisible());
-    w.tsl->setValue(4);
+    typeInto(w.tsl, u("4"));
     w.btnAddClick();
     EXPECT_EQ(w.cxGrid1->rowCount(), 1);
     EXPECT_EQ(w.tgsn->text(), QString());
@@ -143,7 +143,7 @@ TEST_F(TmdyTest, WindowAddsModifiesAndDeletes) {
         EXPECT_EQ(d->windowTitle(), u("条码数量"));
         EXPECT_EQ(d->gsn->text(), u("G2"));
         EXPECT_EQ(d->tsl->value(), 4);
-        d->tsl->setValue(6);
+        typeInto(d->tsl, u("6"));
         d->btnSaveClick();
     });
     w.btn_ModiClick();

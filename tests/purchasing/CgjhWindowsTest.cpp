@@ -77,12 +77,11 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
     EXPECT_FALSE(w.btnModi->isVisible());
 
-    w.tSptm->setText(QStringLiteral("690001"));
-    w.tSptmKeyDown();
-    w.tSptm->setText(QStringLiteral("690001"));
-    w.tSptmKeyDown();
-    w.tSptm->setText(QStringLiteral("G3"));
-    w.tSptmKeyDown();
+    activate(&w);
+    for (const char* code : {"690001", "690001", "G3"}) {
+        typeInto(w.tSptm, QString::fromLatin1(code));
+        press(Qt::Key_Return);
+    }
     EXPECT_EQ(w.cxGridView->rowCount(), 2);
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 50);
     EXPECT_DOUBLE_EQ(w.tsfje->value(), 50);
@@ -104,8 +103,8 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     w.dateCgExit();
     EXPECT_EQ(w.jsn->text(), no);
 
-    w.tsfje->setValue(45);
-    w.comJsfs->setCurrentIndex(0); // pay in full: the 5 not paid is a discount
+    typeInto(w.tsfje, QStringLiteral("45"));
+    choose(w.comJsfs, 0); // pay in full: the 5 not paid is a discount
     prompt.script({Prompt::Answer::Yes});
     w.btnOKClick();
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共2种商品"));
@@ -116,10 +115,10 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
     EXPECT_EQ(w.ghsname->text(), QStringLiteral("普通供货商"));
     EXPECT_EQ(w.cxGrid3View->rowCount(), 3); // with the discount line of -5
-    w.tchkKey->setText(QStringLiteral("none such"));
+    typeInto(w.tchkKey, QStringLiteral("none such"));
     w.btnSearch2Click();
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
-    w.tchkKey->clear();
+    typeInto(w.tchkKey, QString());
     w.btnSearch2Click();
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
@@ -286,8 +285,10 @@ TEST_F(CgjhWindowTest, AuditDialogAuditsWithTheValuesLeftThere) {
     dialog.FormActivate({id, no, today()});
     EXPECT_EQ(dialog.gl_djh->text(), no);
     EXPECT_EQ(dialog.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
-    dialog.tsfje->setValue(90);
-    dialog.comJsfs->setCurrentIndex(0);
+    dialog.show();
+    activate(&dialog);
+    typeInto(dialog.tsfje, QStringLiteral("90"));
+    choose(dialog.comJsfs, 0);
     dialog.tnote->setPlainText(QStringLiteral("少付10"));
     dialog.btnOKClick();
     EXPECT_EQ(dialog.posted(), no);

@@ -291,7 +291,9 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
     dialog.FormActivate({saved.headerId, no, today()});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("单据审核确认"));
     EXPECT_EQ(dialog.sh_yfje->text().toDouble(), 20);
-    dialog.tsfje->setValue(5);
+    dialog.show();
+    activate(&dialog);
+    typeInto(dialog.tsfje, QStringLiteral("5"));
     dialog.tnote->setPlainText(QStringLiteral("退回部分"));
     dialog.btnOKClick();
     EXPECT_EQ(dialog.posted(), no);
