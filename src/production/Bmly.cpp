@@ -18,7 +18,7 @@
 #include "production/Bmly_Add.h"
 #include "production/Bmly_Sele.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -7,7 +7,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/Bmly_Sele.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,7 +10,7 @@
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QLabel>
 #include <QLineEdit>

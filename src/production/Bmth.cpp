@@ -14,7 +14,7 @@
 #include "production/Bmth_Add.h"
 #include "production/Bmth_Sele.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -10,7 +10,7 @@
 #include "production/BmthLogic.h"
 #include "production/Bmth_Sele.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -58,9 +58,9 @@ QDateEdit* dateField(QWidget* parent, const QString& name) {
 
 } // namespace
 
-DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& spec, const DocGridSpec& grid4,
-                       const QString& tab4Caption, QWidget* parent)
-    : DocumentWindow(kind, spec, parent), comDept(new QComboBox(cxTab1)),
+DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
+                       const DocGridSpec& grid4, const QString& tab4Caption, QWidget* parent)
+    : DocumentWindow(kind, windowSpec, parent), comDept(new QComboBox(cxTab1)),
       tsfje(new QLineEdit(cxTab1)), comDept3(new QComboBox(cxTab3)), cxTab4(new QWidget(cxPage)),
       tdate41(dateField(cxTab4, QStringLiteral("tdate41"))),
       tdate42(dateField(cxTab4, QStringLiteral("tdate42"))),

@@ -18,7 +18,7 @@ class QVBoxLayout;
 class DeptWindow : public DocumentWindow {
     Q_OBJECT
 public:
-    DeptWindow(const DocKind& kind, const DocWindowSpec& spec, const DocGridSpec& tab4Grid,
+    DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec, const DocGridSpec& tab4Grid,
                const QString& tab4Caption, QWidget* parent);
 
     // The fourth tab's query (F2 on it).

@@ -1,4 +1,4 @@
-#include "production/DeptSpecs.h"
+#include "production/DeptWindowSetup.h"
 
 #include "documents/DocWidgets.h"
 #include "documents/GoodsPicker.h"

@@ -177,8 +177,8 @@ DocWindowSpec productionWindowSpec(bool rework) {
     return s;
 }
 
-ScrkWindow::ScrkWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent)
-    : DocumentWindow(kind, spec, parent), comDept(new QComboBox(cxTab1)),
+ScrkWindow::ScrkWindow(const DocKind& kind, const DocWindowSpec& windowSpec, QWidget* parent)
+    : DocumentWindow(kind, windowSpec, parent), comDept(new QComboBox(cxTab1)),
       comDeptcx(new QComboBox(cxTab3)), tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))),
       gldjh(numberLabel), cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid),
       cxGrid31View(docsGrid), cxGrid32View(docLinesGrid), cxGrid33View(summaryGrid),

@@ -20,7 +20,7 @@ DocWindowSpec productionWindowSpec(bool rework);
 class ScrkWindow : public DocumentWindow {
     Q_OBJECT
 public:
-    ScrkWindow(const DocKind& kind, const DocWindowSpec& spec, QWidget* parent);
+    ScrkWindow(const DocKind& kind, const DocWindowSpec& windowSpec, QWidget* parent);
 
     void updateBottomJe() override;
     // The department list: its "添加新部门..." item opens the departments.

@@ -1,6 +1,6 @@
 #include "reports/Cktj.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Cktj> F_Cktj;
 

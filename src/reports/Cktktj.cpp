@@ -1,6 +1,6 @@
 #include "reports/Cktktj.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Cktktj> F_Cktktj;
 

@@ -2,7 +2,7 @@
 
 #include "engine/Parameters.h"
 #include "platform/widgets/grid/DataGrid.h"
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 #include "reports/XsmltjLogic.h"
 
 QPointer<TF_Fhcb> F_Fhcb;

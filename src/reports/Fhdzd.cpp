@@ -1,6 +1,6 @@
 #include "reports/Fhdzd.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Fhdzd> F_Fhdzd;
 

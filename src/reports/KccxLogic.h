@@ -7,10 +7,10 @@
 
 // What the first tab's filter bar asks for.
 struct CurrentStockFilter {
-    QString warehouse;         // ck_sn; "-1" or empty for all warehouses
-    QString classSn;           // gc_sn of the chosen class; its sub-classes match too
-    QString key;               // 商品编号或名称, matched in number, short code, name, spec,
-                               // barcode and colour
+    QString warehouse; // ck_sn; "-1" or empty for all warehouses
+    QString classSn;   // gc_sn of the chosen class; its sub-classes match too
+    QString key; // 商品编号或名称, matched in number, short code, name, size and model,
+                 // barcode and colour
     bool hideZero = false;     // 不显示库存为零的商品
     bool showDisabled = false; // 显示禁用商品
 };

@@ -1,6 +1,6 @@
 #include "reports/Rkthtj.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Rkthtj> F_Rkthtj;
 

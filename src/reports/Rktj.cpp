@@ -1,6 +1,6 @@
 #include "reports/Rktj.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Rktj> F_Rktj;
 

@@ -1,6 +1,6 @@
 #include "reports/Shdzd.h"
 
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 QPointer<TF_Shdzd> F_Shdzd;
 

@@ -1,4 +1,4 @@
-#include "reports/StockStatsSpecs.h"
+#include "reports/StockStatsSetup.h"
 
 #include "engine/Parameters.h"
 #include "platform/widgets/grid/DataGrid.h"

@@ -12,7 +12,7 @@ StockStatsSpec statementSpec(bool delivery);
 
 // The partner field of a report: 供货商/部门 over suppliers and departments, or 客户/部门
 // over customers and departments.
-void setPartnerPicker(StockStatsSpec& spec, bool suppliers);
+void setPartnerPicker(StockStatsSpec& statsSpec, bool suppliers);
 // A list of ledger rows of documents: 单据号 ("记录数：") and the date (the count) first,
 // then the columns; gl_dj and gl_zje as amounts, gl_sl as quantity unless told otherwise.
 StockStatsTable documentRows(const QString& caption, const char* dateCaption,

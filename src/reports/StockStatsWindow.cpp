@@ -94,8 +94,8 @@ void showColumns(DataGrid& grid, const QStringList& fields, bool shown) {
         grid.setColumnVisible(f, shown);
 }
 
-StockStatsWindow::StockStatsWindow(StockStatsSpec spec, QWidget* parent)
-    : QDialog(parent), m_spec(std::move(spec)) {
+StockStatsWindow::StockStatsWindow(StockStatsSpec statsSpec, QWidget* parent)
+    : QDialog(parent), m_spec(std::move(statsSpec)) {
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);

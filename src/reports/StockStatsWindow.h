@@ -64,7 +64,7 @@ struct StockStatsSpec {
 class StockStatsWindow : public QDialog {
     Q_OBJECT
 public:
-    StockStatsWindow(StockStatsSpec spec, QWidget* parent);
+    StockStatsWindow(StockStatsSpec statsSpec, QWidget* parent);
 
     void FormActivate();
     void btnSearchClick();
@@ -81,7 +81,6 @@ public:
     DataGrid* grid(int table) const { return m_grids.value(table); }
     DataGrid* currentGrid() const { return grid(currentTable()); }
     const QString& partner() const { return m_partner; }
-    const StockStatsSpec& spec() const { return m_spec; }
 
     QDateEdit* tdate1;
     QDateEdit* tdate2;
