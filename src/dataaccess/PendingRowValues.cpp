@@ -154,14 +154,17 @@ QString pendingUpdateOnServer(const QString& sql) {
     const QRegularExpressionMatch m = shape.match(sql);
     if (!m.hasMatch())
         return sql;
-    static const QRegularExpression value(QStringLiteral("pending_value\\(id,(\\d+)\\)"));
-    QString assignments = m.captured(2);
-    QRegularExpressionMatch v;
-    while ((v = value.match(assignments)).hasMatch())
-        assignments.replace(v.capturedStart(), v.capturedLength(),
-                            QStringLiteral("p.v[%1]").arg(v.captured(1).toInt() + 1));
+    // The staged values, in the assignments and in the rows' conditions.
+    const auto staged = [](QString text) {
+        static const QRegularExpression value(QStringLiteral("pending_value\\(id,(\\d+)\\)"));
+        QRegularExpressionMatch v;
+        while ((v = value.match(text)).hasMatch())
+            text.replace(v.capturedStart(), v.capturedLength(),
+                         QStringLiteral("p.v[%1]").arg(v.captured(1).toInt() + 1));
+        return text;
+    };
     return QStringLiteral("update %1 set %2 from pg_temp.jxc_pending p where p.pid=%1.id and %3")
-        .arg(m.captured(1), assignments, m.captured(3));
+        .arg(m.captured(1), staged(m.captured(2)), staged(m.captured(3)));
 }
 
 void PendingRowValues::write(const QString& table, const QString& assignments, const QString& range,

@@ -224,20 +224,28 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
 }
 
 // The new running state and cost of the changed rows of one batch, from `first` to `last` in
-// walk order, as `changed` holds them (NaN costs stay as they are).
-void writeRows(const PendingRowValues& changed, const QString& goods, const QString& warehouse,
-               const WalkKey& first, const WalkKey& last) {
+// walk order, as `changed` holds them (NaN costs stay as they are). The price and amount of
+// rows valued at cost (`priced`) are written by a statement of their own: the amount is in
+// several indexes of the ledger, which an update naming it rewrites for every row it touches.
+void writeRows(const PendingRowValues& changed, bool priced, const QString& goods,
+               const QString& warehouse, const WalkKey& first, const WalkKey& last) {
     if (changed.isEmpty())
         return;
-    DirectStatement& q = DirectStatement::cached(QStringLiteral(
+    const auto run = [&](DirectStatement& q) {
+        q.bind(0, goods).bind(1, warehouse).bindText(2, first.date).bind(3, first.id);
+        q.bindText(4, last.date).bind(5, last.id).run();
+    };
+    run(DirectStatement::cached(QStringLiteral(
         "update jxc_goodslist set gl_sqsl=pending_value(id,0),gl_sqje=pending_value(id,1),"
         "gl_pjjj=pending_value(id,2),gl_kc=pending_value(id,3),gl_kczje=pending_value(id,4),"
         "gl_cbj=coalesce(pending_value(id,5),gl_cbj),gl_zcb=coalesce(pending_value(id,6),gl_zcb),"
-        "gl_lr=coalesce(pending_value(id,7),gl_lr),gl_dj=coalesce(pending_value(id,8),gl_dj),"
-        "gl_zje=coalesce(pending_value(id,9),gl_zje) where g_sn=? and ck_sn=? and "
-        "(gl_kdrq,id)>=(?,?) and (gl_kdrq,id)<=(?,?) and pending_value(id,-1)=1"));
-    q.bind(0, goods).bind(1, warehouse).bindText(2, first.date).bind(3, first.id);
-    q.bindText(4, last.date).bind(5, last.id).run();
+        "gl_lr=coalesce(pending_value(id,7),gl_lr) where g_sn=? and ck_sn=? and "
+        "(gl_kdrq,id)>=(?,?) and (gl_kdrq,id)<=(?,?) and pending_value(id,-1)=1")));
+    if (priced)
+        run(DirectStatement::cached(QStringLiteral(
+            "update jxc_goodslist set gl_dj=pending_value(id,8),gl_zje=pending_value(id,9) "
+            "where g_sn=? and ck_sn=? and (gl_kdrq,id)>=(?,?) and (gl_kdrq,id)<=(?,?) and "
+            "pending_value(id,8) is not null and pending_value(id,-1)=1")));
 }
 
 } // namespace
@@ -254,6 +262,7 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
     RunningState state = openingState(goods, warehouse, fromDate, anyRow);
     const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
     PendingRowValues changed;
+    bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
@@ -294,6 +303,7 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             if (!costChanged && sameState(*step, row))
                 continue;
             const bool costed = costChanged && step->costed;
+            priced = priced || !std::isnan(price);
             changed.set(row.id,
                         {step->qtyBefore, step->valueBefore, step->average, step->qty, step->value,
                          costed ? step->unitCost : kKeep, costed ? step->totalCost : kKeep,
@@ -306,8 +316,9 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
         }
         more = read == kBatchRows;
         if (read > 0)
-            writeRows(changed, goods, warehouse, first, *last);
+            writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
+        priced = false;
         for (const LineCost& line : lineCosts)
             writeLineCost(goods, line, rules, valueDecimals);
         lineCosts.clear();

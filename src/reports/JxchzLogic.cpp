@@ -49,7 +49,10 @@ const QString kFlags = QStringLiteral(
 // ledger's own order (by goods item, without sorting them) rather than through an index.
 bool coversMostOfLedger(const MovementSummaryFilter& f) {
     const QList<QSqlRecord> span =
-        selectRecords(QStringLiteral("select min(gl_kdrq),max(gl_kdrq) from jxc_goodslist"));
+        // Two subqueries: each is one step of the date index, where min and max together
+        // would read all of it.
+        selectRecords(QStringLiteral("select (select min(gl_kdrq) from jxc_goodslist),"
+                                     "(select max(gl_kdrq) from jxc_goodslist)"));
     if (span.isEmpty() || span.first().value(0).isNull())
         return false;
     const QDate first = QDate::fromString(variantText(span.first().value(0)).left(10),

@@ -118,20 +118,26 @@ void TF_User2::searchKeys() {
 void TF_User2::btnAddClick() {
     if (btnAdd->isHidden())
         return;
-    if (!F_User_Add)
-        F_User_Add = new TF_User_Add(this);
-    if (F_User_Add->exec() == QDialog::Accepted)
-        reopen(F_User_Add->savedSn());
+    TF_User_Add* dialog = F_User_Add;
+    if (!dialog) {
+        dialog = new TF_User_Add(this);
+        F_User_Add = dialog;
+    }
+    if (dialog->exec() == QDialog::Accepted)
+        reopen(dialog->savedSn());
 }
 
 void TF_User2::btnModiClick() {
     if (btnModi->isHidden() || cxGrid->currentRow() < 0)
         return;
-    if (!F_User_Modi)
-        F_User_Modi = new TF_User_Modi(this);
-    F_User_Modi->setEmployee(cxGrid->currentValue(QStringLiteral("id")).toLongLong());
-    if (F_User_Modi->exec() == QDialog::Accepted)
-        reopen(F_User_Modi->savedSn());
+    TF_User_Modi* dialog = F_User_Modi;
+    if (!dialog) {
+        dialog = new TF_User_Modi(this);
+        F_User_Modi = dialog;
+    }
+    dialog->setEmployee(cxGrid->currentValue(QStringLiteral("id")).toLongLong());
+    if (dialog->exec() == QDialog::Accepted)
+        reopen(dialog->savedSn());
 }
 
 void TF_User2::btnOKClick() {

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 QString errorText(const QSqlError& e) {
@@ -127,6 +129,8 @@ bool PagedQueryModel::run(QString* error) {
             for (int c = 0; c < columns; ++c)
                 row.append(q.value(c));
         }
+        if (rows.size() > whole && m_filters.isEmpty() && m_sortField.isEmpty())
+            countRestOfPass(q, rows);
         q.finish();
     }
     m_fields.clearValues();
@@ -147,6 +151,62 @@ bool PagedQueryModel::run(QString* error) {
     }
     endResetModel();
     return true;
+}
+
+// A long result met while reading the statement is counted and totalled on from the rows
+// already read, as long as that stays cheaper than running the statement again: a grouped or
+// sorted statement has done most of its work before it hands out its first row. Past
+// m_limits.countedRows the rest is left to one aggregate statement.
+void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
+    struct Total {
+        QString key;
+        int column;
+        bool average;
+        double sum = 0;
+        qint64 values = 0;
+    };
+    QList<Total> totals;
+    for (const auto& [field, kind] : m_wanted) {
+        const int column = m_fields.indexOf(field);
+        const QString key = summaryKey(field, kind);
+        if (column < 0 || (kind != SummaryKind::Sum && kind != SummaryKind::Average) ||
+            std::any_of(totals.cbegin(), totals.cend(),
+                        [&key](const Total& t) { return t.key == key; }))
+            continue;
+        totals.append({key, column, kind == SummaryKind::Average});
+    }
+    const auto add = [&totals](const auto& valueAt) {
+        for (Total& t : totals) {
+            const QVariant v = valueAt(t.column);
+            if (v.isNull())
+                continue;
+            t.sum += v.toDouble();
+            ++t.values;
+        }
+    };
+    for (const Row& row : read)
+        add([&row](int c) { return row.at(c); });
+    qint64 count = read.size();
+    bool ended = false;
+    while (!ended && count < m_limits.countedRows) {
+        if (!q.next()) {
+            ended = true;
+            break;
+        }
+        ++count;
+        add([&q](int c) { return q.value(c); });
+    }
+    if (!ended && !q.next())
+        ended = true;
+    if (!ended)
+        return;
+    m_count = int(count);
+    for (const Total& t : totals) {
+        if (t.average)
+            m_summaries.insert(t.key, t.values == 0 ? QVariant() : QVariant(t.sum / t.values));
+        else
+            m_summaries.insert(t.key, t.sum);
+    }
 }
 
 void PagedQueryModel::close() {

@@ -16,9 +16,10 @@ class QSqlQuery;
 //
 // A short result (up to wholeCells values, that is rows times columns, and at least a page)
 // is read whole when the statement runs, in one pass. A longer one stays in the database: the model
-// counts it with one aggregate statement (together with the footer items the grid wants), reads the
-// rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted in
-// SQL as the grid asks) and keeps only the last few pages.
+// counts it (together with the footer items the grid wants) as it first reads it, or, past
+// Limits::countedRows or under the grid's filters or sort, with one aggregate statement; it reads
+// the rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted
+// in SQL as the grid asks) and keeps only the last few pages.
 class PagedQueryModel : public QAbstractTableModel, public GridSource {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
         int wholeCells = 200000;
         int pageRows = 200;
         int keptPages = 6;
+        // The most rows of a long result counted and totalled while it is first read.
+        int countedRows = 100000;
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
@@ -88,6 +91,7 @@ private:
     void forget();
     void resetPages();
     void countRows() const;
+    void countRestOfPass(QSqlQuery& q, const QList<Row>& read);
     const Row* pagedRow(int row) const;
     void loadPage(int page) const;
 

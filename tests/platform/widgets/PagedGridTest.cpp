@@ -192,3 +192,36 @@ TEST_F(PagedGridTest, ShortResultsAreHeldWholeAndRepeatedNamesStillFilter) {
               scalar("select count(*) from t where id>=2 and g_name like '%商品2999%'").toInt());
     EXPECT_EQ(grid->value(0, "g_sn").toString(), "002998");
 }
+
+// A long result is counted and totalled while it is first read (the grid's footer known
+// beforehand), or past Limits::countedRows by one aggregate statement; both give the whole
+// result's figures, rows without a quantity left out of the sum and the average. Run again
+// under a grid filter, it counts only the rows the filter keeps.
+TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
+    for (const int counted : {kRows + 1, kRows / 6}) {
+        SCOPED_TRACE(counted);
+        PagedQueryModel::Limits limits;
+        limits.countedRows = counted;
+        model->setLimits(limits);
+        grid->setModel(model.get());
+        model->setStatement("select * from t order by g_name");
+        ASSERT_TRUE(model->run());
+        grid->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(model->isPaged());
+        EXPECT_EQ(grid->rowCount(), kRows);
+        EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
+        EXPECT_EQ(grid->footerText("price"),
+                  footerFor(scalar("select avg(price) from t"), "#0.0000"));
+        EXPECT_EQ(model->summary("qty", SummaryKind::Average).toDouble(),
+                  scalar("select avg(qty) from t").toDouble());
+
+        grid->setQuickSearch({"g_name"}, "商品");
+        ASSERT_TRUE(model->run());
+        QApplication::processEvents();
+        EXPECT_EQ(grid->rowCount(), kRows / 2);
+        EXPECT_EQ(grid->footerText("qty"),
+                  footerFor(scalar("select sum(qty) from t where g_name like '商品%'"), "#0.00"));
+        grid->clearFilters();
+    }
+}
