@@ -443,6 +443,8 @@ void TF_Kccx::btnSearchClick() {
     f.showDisabled = chkJy->isChecked();
     QVariantList binds;
     const QString sql = currentStockSql(f, binds);
+    // The stock of every goods item is grouped and ordered before its first row comes.
+    current().setCountedRows(PagedQueryModel::kCountedWhileRead);
     openQuery(current(), sql, binds);
     showModel(*cxGrid1, &current());
 }

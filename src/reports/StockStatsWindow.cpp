@@ -340,6 +340,8 @@ void StockStatsWindow::btnSearchClick() {
     QVariantList binds;
     const QString sql = t.sql(filter(), binds);
     DmQuery& q = F_DataModule->query(t.query);
+    // Every statement of these windows sorts or groups all its rows before the first.
+    q.setCountedRows(PagedQueryModel::kCountedWhileRead);
     openQuery(q, sql, binds);
     showModel(*g, &q);
     g->view()->setFocus();

@@ -129,7 +129,8 @@ bool PagedQueryModel::run(QString* error) {
             for (int c = 0; c < columns; ++c)
                 row.append(q.value(c));
         }
-        if (rows.size() > whole && m_filters.isEmpty() && m_sortField.isEmpty())
+        if (rows.size() > whole && m_limits.countedRows > 0 && m_filters.isEmpty() &&
+            m_sortField.isEmpty())
             countRestOfPass(q, rows);
         q.finish();
     }
@@ -154,9 +155,8 @@ bool PagedQueryModel::run(QString* error) {
 }
 
 // A long result met while reading the statement is counted and totalled on from the rows
-// already read, as long as that stays cheaper than running the statement again: a grouped or
-// sorted statement has done most of its work before it hands out its first row. Past
-// m_limits.countedRows the rest is left to one aggregate statement.
+// already read (see Limits::countedRows); past countedRows the rest is left to one aggregate
+// statement.
 void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
     struct Total {
         QString key;

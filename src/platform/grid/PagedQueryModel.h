@@ -16,8 +16,8 @@ class QSqlQuery;
 //
 // A short result (up to wholeCells values, that is rows times columns, and at least a page)
 // is read whole when the statement runs, in one pass. A longer one stays in the database: the model
-// counts it (together with the footer items the grid wants) as it first reads it, or, past
-// Limits::countedRows or under the grid's filters or sort, with one aggregate statement; it reads
+// counts it (together with the footer items the grid wants) with one aggregate statement, or,
+// up to Limits::countedRows and without the grid's filters or sort, as it first reads it; it reads
 // the rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted
 // in SQL as the grid asks) and keeps only the last few pages.
 class PagedQueryModel : public QAbstractTableModel, public GridSource {
@@ -27,14 +27,20 @@ public:
         int wholeCells = 200000;
         int pageRows = 200;
         int keptPages = 6;
-        // The most rows of a long result counted and totalled while it is first read.
-        int countedRows = 100000;
+        // The most rows of a long result counted and totalled while it is first read (0: none,
+        // one aggregate statement counts it). Worth it for a statement that sorts or groups
+        // every row before it hands out the first, where reading on costs little and a second
+        // run costs all of it again; not for one an index counts without reading the rows.
+        int countedRows = 0;
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
 
     const QString& connectionName() const { return m_connection; }
     void setLimits(const Limits& limits) { m_limits = limits; }
+    // Counts a long result as it is first read, up to this many rows (Limits::countedRows).
+    static constexpr int kCountedWhileRead = 100000;
+    void setCountedRows(int rows) { m_limits.countedRows = rows; }
     const Limits& limits() const { return m_limits; }
 
     // Closes the model and replaces its statement ("?" placeholders bound in order).

@@ -194,15 +194,13 @@ TEST_F(PagedGridTest, ShortResultsAreHeldWholeAndRepeatedNamesStillFilter) {
 }
 
 // A long result is counted and totalled while it is first read (the grid's footer known
-// beforehand), or past Limits::countedRows by one aggregate statement; both give the whole
-// result's figures, rows without a quantity left out of the sum and the average. Run again
-// under a grid filter, it counts only the rows the filter keeps.
+// beforehand), or past Limits::countedRows (or without it) by one aggregate statement; each gives
+// the whole result's figures, rows without a quantity left out of the sum and the average. Run
+// again under a grid filter, it counts only the rows the filter keeps.
 TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
-    for (const int counted : {kRows + 1, kRows / 6}) {
+    for (const int counted : {kRows + 1, kRows / 6, 0}) {
         SCOPED_TRACE(counted);
-        PagedQueryModel::Limits limits;
-        limits.countedRows = counted;
-        model->setLimits(limits);
+        model->setCountedRows(counted);
         grid->setModel(model.get());
         model->setStatement("select * from t order by g_name");
         ASSERT_TRUE(model->run());
