@@ -198,7 +198,8 @@ void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
     }
     if (!ended && !q.next())
         ended = true;
-    if (!ended)
+    // A read that stopped on an error leaves the count to the aggregate statement.
+    if (!ended || q.lastError().isValid())
         return;
     m_count = int(count);
     for (const Total& t : totals) {
