@@ -3,6 +3,10 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <sqlite3.h>
+
 DmQuery::DmQuery(const QString& name, const QString& connection, QObject* parent)
     : PagedQueryModel(connection, parent), m_name(name) {
     setObjectName(name);
@@ -34,4 +38,25 @@ QString DmQuery::text(int row, const QString& field) const {
 
 double DmQuery::number(int row, const QString& field) const {
     return value(row, field).toDouble();
+}
+
+// On a database file the statement is stepped straight on SQLite, reading only the columns
+// totalled: QSqlQuery would turn every column of every row into a value first.
+bool DmQuery::readRest(QSqlQuery& q, qint64 most, const QList<int>& columns, RestTotals& totals) {
+    const QVariant handle = q.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return PagedQueryModel::readRest(q, most, columns, totals);
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.data());
+    int step = SQLITE_ROW;
+    while (totals.rows < most && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++totals.rows;
+        for (int i = 0; i < columns.size(); ++i)
+            if (sqlite3_column_type(statement, columns.at(i)) != SQLITE_NULL) {
+                totals.sums[i] += sqlite3_column_double(statement, columns.at(i));
+                ++totals.values[i];
+            }
+    }
+    if (step == SQLITE_ROW)
+        step = sqlite3_step(statement); // one more row than `most`: the rest is not read
+    return step == SQLITE_DONE;
 }

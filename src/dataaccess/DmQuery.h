@@ -32,6 +32,10 @@ public:
     QString text(int row, const QString& field) const;
     double number(int row, const QString& field) const;
 
+protected:
+    bool readRest(QSqlQuery& q, qint64 most, const QList<int>& columns,
+                  RestTotals& totals) override;
+
 private:
     QString m_name;
 };

@@ -140,6 +140,8 @@ void MovementWindow::setFormats(const QStringList& amounts, const QStringList& q
 
 void MovementWindow::showRows(const QString& sql, const QVariantList& binds) {
     DmQuery& q = F_DataModule->query(m_query);
+    // The summary groups and the detail sorts every row of the period before the first.
+    q.setCountedRows(PagedQueryModel::kCountedWhileRead);
     openQuery(q, sql, binds);
     showModel(*cxGrid1, &q);
     cxGrid1->view()->setFocus();

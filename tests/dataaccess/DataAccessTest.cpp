@@ -4,6 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 
@@ -144,6 +145,39 @@ TEST_F(DataAccessTest, DirectStatementsJoinTheTransactionAndFollowTheConnection)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.real(0), 2);
     EXPECT_EQ(q.text(1), QStringLiteral("y"));
+}
+
+// A long list is counted and totalled as it is first read (a file steps the statement
+// itself, a server reads on through the query), past countedRows or without it by one
+// aggregate statement; every way gives the whole result's figures, null quantities left out.
+TEST_F(DataAccessTest, LongListsCountAndTotalTheWholeResultHoweverCounted) {
+    execSql("create table t (id integer, g_name text, qty real)");
+    {
+        Transaction tx;
+        for (int i = 1; i <= 3000; ++i)
+            execSql("insert into t values (?,?,?)",
+                    {i, QStringLiteral("商品%1").arg(i % 97),
+                     i % 7 == 0 ? QVariant() : QVariant(0.25 * (i % 13))});
+        tx.commit();
+    }
+    const double sum = getScalar("select sum(qty) from t").toDouble();
+    const double average = getScalar("select avg(qty) from t").toDouble();
+    for (const int counted : {10000, 2000, 0}) {
+        SCOPED_TRACE(counted);
+        DmQuery q(QStringLiteral("Q_Long"), kWorkConnection);
+        q.setLimits({300, 100, 2, counted});
+        q.setWantedSummaries({{QStringLiteral("qty"), SummaryKind::Sum},
+                              {QStringLiteral("qty"), SummaryKind::Average}});
+        q.setSqlText("select * from t order by g_name,id");
+        q.open();
+        ASSERT_TRUE(q.isPaged());
+        EXPECT_EQ(q.recordCount(), 3000);
+        EXPECT_DOUBLE_EQ(q.summary(QStringLiteral("qty"), SummaryKind::Sum).toDouble(), sum);
+        EXPECT_NEAR(q.summary(QStringLiteral("qty"), SummaryKind::Average).toDouble(), average,
+                    1e-6); // the database's text of it has six decimals
+        EXPECT_EQ(q.text(0, QStringLiteral("g_name")), QStringLiteral("商品0"));
+        EXPECT_LE(q.heldRows(), 200);
+    }
 }
 
 TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {

@@ -7,8 +7,6 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
-#include <algorithm>
-
 namespace {
 
 QString errorText(const QSqlError& e) {
@@ -158,56 +156,55 @@ bool PagedQueryModel::run(QString* error) {
 // already read (see Limits::countedRows); past countedRows the rest is left to one aggregate
 // statement.
 void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
-    struct Total {
-        QString key;
-        int column;
-        bool average;
-        double sum = 0;
-        qint64 values = 0;
-    };
-    QList<Total> totals;
+    QStringList keys;
+    QList<int> columns;
+    QList<bool> averages;
     for (const auto& [field, kind] : m_wanted) {
         const int column = m_fields.indexOf(field);
         const QString key = summaryKey(field, kind);
         if (column < 0 || (kind != SummaryKind::Sum && kind != SummaryKind::Average) ||
-            std::any_of(totals.cbegin(), totals.cend(),
-                        [&key](const Total& t) { return t.key == key; }))
+            keys.contains(key))
             continue;
-        totals.append({key, column, kind == SummaryKind::Average});
+        keys << key;
+        columns << column;
+        averages << (kind == SummaryKind::Average);
     }
-    const auto add = [&totals](const auto& valueAt) {
-        for (Total& t : totals) {
-            const QVariant v = valueAt(t.column);
-            if (v.isNull())
-                continue;
-            t.sum += v.toDouble();
-            ++t.values;
-        }
-    };
+    RestTotals totals;
+    totals.sums.fill(0, columns.size());
+    totals.values.fill(0, columns.size());
     for (const Row& row : read)
-        add([&row](int c) { return row.at(c); });
-    qint64 count = read.size();
-    bool ended = false;
-    while (!ended && count < m_limits.countedRows) {
-        if (!q.next()) {
-            ended = true;
-            break;
-        }
-        ++count;
-        add([&q](int c) { return q.value(c); });
-    }
-    if (!ended && !q.next())
-        ended = true;
-    // A read that stopped on an error leaves the count to the aggregate statement.
-    if (!ended || q.lastError().isValid())
-        return;
-    m_count = int(count);
-    for (const Total& t : totals) {
-        if (t.average)
-            m_summaries.insert(t.key, t.values == 0 ? QVariant() : QVariant(t.sum / t.values));
+        for (int i = 0; i < columns.size(); ++i)
+            if (const QVariant& v = row.at(columns.at(i)); !v.isNull()) {
+                totals.sums[i] += v.toDouble();
+                ++totals.values[i];
+            }
+    totals.rows = read.size();
+    if (!readRest(q, m_limits.countedRows, columns, totals))
+        return; // past countedRows, or stopped on an error: the aggregate statement counts it
+    m_count = int(totals.rows);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!averages.at(i))
+            m_summaries.insert(keys.at(i), totals.sums.at(i));
         else
-            m_summaries.insert(t.key, t.sum);
+            m_summaries.insert(keys.at(i), totals.values.at(i) == 0
+                                               ? QVariant()
+                                               : QVariant(totals.sums.at(i) / totals.values.at(i)));
     }
+}
+
+bool PagedQueryModel::readRest(QSqlQuery& q, qint64 most, const QList<int>& columns,
+                               RestTotals& totals) {
+    while (totals.rows < most) {
+        if (!q.next())
+            return !q.lastError().isValid();
+        ++totals.rows;
+        for (int i = 0; i < columns.size(); ++i)
+            if (const QVariant v = q.value(columns.at(i)); !v.isNull()) {
+                totals.sums[i] += v.toDouble();
+                ++totals.values[i];
+            }
+    }
+    return !q.next() && !q.lastError().isValid();
 }
 
 void PagedQueryModel::close() {

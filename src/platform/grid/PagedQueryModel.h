@@ -81,6 +81,18 @@ public:
     int findRow(const QString& field, const QVariant& value) override;
     bool forEachRow(const std::function<bool(const QVariantList& values)>& visit) override;
 
+protected:
+    // The count and totals of a long result read on while it is first read.
+    struct RestTotals {
+        qint64 rows = 0;
+        QList<double> sums;   // per column asked for, of the values that are not null
+        QList<qint64> values; // per column asked for, how many were not null
+    };
+    // Reads the rest of q's rows up to `most` rows in all, adding to totals the given columns;
+    // answers true when it read the last row. Reads through QSqlQuery; a model on a driver
+    // that can step its statement more cheaply may do so.
+    virtual bool readRest(QSqlQuery& q, qint64 most, const QList<int>& columns, RestTotals& totals);
+
 private:
     using Row = QVariantList;
     struct Shaped {
