@@ -208,6 +208,18 @@ TEST_F(DataGridTest, FooterCountsSumsAndAveragesTheShownRows) {
 
     model.item(2, 2)->setData(5.0, Qt::EditRole);
     EXPECT_EQ(grid.footerText("g_kc"), "5.00");
+
+    // A total wider than its 70-pixel column widens the column instead of being cut short.
+    grid.show();
+    grid.setFooterValue("g_kc", 123456789012.0);
+    QApplication::processEvents();
+    int section = -1;
+    for (int i = 0; i < grid.header()->count(); ++i)
+        if (grid.shownModel()->headerData(i, Qt::Horizontal).toString() == "当前库存")
+            section = i;
+    ASSERT_GE(section, 0);
+    EXPECT_GE(grid.header()->sectionSize(section),
+              grid.fontMetrics().horizontalAdvance("123456789012.00") + 8);
 }
 
 TEST_F(DataGridTest, FiltersTestTheRowsInMemory) {

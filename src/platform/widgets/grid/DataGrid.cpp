@@ -6,6 +6,7 @@
 #include "platform/widgets/grid/GridHeader.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -541,6 +542,14 @@ void DataGrid::refreshFooter() {
                           column.footer.kind == SummaryKind::Text || !column.footer.text.isEmpty()
                               ? Qt::AlignLeft
                               : Qt::AlignRight);
+    }
+    // A total wider than its column widens the column rather than being cut short.
+    const QFontMetrics metrics = m_footer->fontMetrics();
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const int needed = metrics.horizontalAdvance(it.value()) + 12;
+        if (alignments.value(it.key()) == Qt::AlignRight &&
+            needed > m_header->sectionSize(it.key()))
+            m_header->resizeSection(it.key(), needed);
     }
     m_footer->setCells(texts, alignments);
     m_footerDirty = false;
