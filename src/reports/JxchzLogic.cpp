@@ -2,10 +2,9 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/QueryPeriod.h"
 
 #include "reports/ReportQueries.h"
-#include <QDate>
-#include <QSqlRecord>
 
 namespace {
 
@@ -45,26 +44,6 @@ const QString kFlags = QStringLiteral(
     "('cj','xt','lt','sc','jg','ws','by','db','cf','kb','xs','ct','ly','st','pl','wp','bs','wt',"
     "'dh','bf','pd','qc')");
 
-// True when the period covers most of the ledger's dates: its rows are then read in the
-// ledger's own order (by goods item, without sorting them) rather than through an index.
-bool coversMostOfLedger(const MovementSummaryFilter& f) {
-    const QList<QSqlRecord> span =
-        // Two subqueries: each is one step of the date index, where min and max together
-        // would read all of it.
-        selectRecords(QStringLiteral("select (select min(gl_kdrq) from jxc_goodslist),"
-                                     "(select max(gl_kdrq) from jxc_goodslist)"));
-    if (span.isEmpty() || span.first().value(0).isNull())
-        return false;
-    const QDate first = QDate::fromString(variantText(span.first().value(0)).left(10),
-                                          QStringLiteral("yyyy-MM-dd"));
-    const QDate last = QDate::fromString(variantText(span.first().value(1)).left(10),
-                                         QStringLiteral("yyyy-MM-dd"));
-    const QDate from = qMax(first, QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd")));
-    const QDate to = qMin(last, QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd")));
-    return first.isValid() && last.isValid() && from.isValid() && to.isValid() &&
-           from.daysTo(to) * 2 > first.daysTo(last);
-}
-
 const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
     "hz_glkczje,a_name) ");
@@ -86,7 +65,10 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
                        "sum(case when g_sn=%1 then (case when gl_flag='xs' then gl_zje else 0 "
                        "end) %3when %2 then abs(gl_zje) else 0 end),")
             .arg(kDiscount, kIssued, saleAmount);
-    const bool scan = coversMostOfLedger(f);
+    // Over most of the ledger's dates its rows are read in its own order (by goods item,
+    // without sorting them) rather than through an index.
+    const bool scan =
+        periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
     const QString flag = scan ? withoutIndex(QStringLiteral("gl_flag")) : QStringLiteral("gl_flag");
     const QString date = scan ? withoutIndex(QStringLiteral("gl_kdrq")) : QStringLiteral("gl_kdrq");
     QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
