@@ -210,10 +210,10 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     picker.FormActivate(entryOf(w));
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("增加商品(采购进货)"));
     EXPECT_EQ(picker.cxGridView->rowCount(), 5);
-    picker.tkey->setText(QStringLiteral("g2"));
+    typeInto(picker.tkey, QStringLiteral("g2"));
     EXPECT_EQ(picker.cxGridView->rowCount(), 1);
     picker.cxGridView->setCurrentRow(picker.cxGridView->sourceRow(0));
-    picker.tsl->setValue(3);
+    typeInto(picker.tsl, QStringLiteral("3"));
     picker.AutoSelect();
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
     // Del typed in the search field asks about the collected row, not the text.

@@ -211,7 +211,8 @@ TEST_F(DataGridTest, FooterCountsSumsAndAveragesTheShownRows) {
 
     // A total wider than its 70-pixel column widens the column instead of being cut short.
     grid.show();
-    grid.setFooterValue("g_kc", 123456789012.0);
+    model.item(2, 2)->setData(123456789012.0, Qt::EditRole);
+    EXPECT_EQ(grid.footerText("g_kc"), "123456789012.00");
     QApplication::processEvents();
     int section = -1;
     for (int i = 0; i < grid.header()->count(); ++i)
