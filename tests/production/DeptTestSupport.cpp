@@ -1,7 +1,7 @@
 #include "DeptTestSupport.h"
 
+#include "DepartmentSave.h"
 #include "dataaccess/DataAccess.h"
-#include "documents/DocSave.h"
 #include "production/DeptKinds.h"
 
 void DeptTest::SetUp() {
@@ -32,19 +32,8 @@ void DeptTest::returnLine(const QString& number, qint64 requisitionLine, double 
 
 QString DeptTest::saveDept(const QString& number, const QString& date, const QString& warehouse,
                            const QString& department) {
-    SaveInput input;
-    input.number = number;
-    input.date = date;
-    input.warehouse = warehouse;
-    input.warehouseText = QStringLiteral("仓库");
-    input.handler = QStringLiteral("100001");
-    input.handlerText = QStringLiteral("经办人");
-    input.party = department;
-    input.partyText = QStringLiteral("部门");
-    input.note = QStringLiteral(" 车间'领料 ");
-    prompt.script({Prompt::Answer::Yes});
-    const SaveResult r = saveDocument(deptKindOf(number), input, prompt);
-    return r.saved ? r.number : QString();
+    return saveDepartmentDocument(deptKindOf(number), number, date, warehouse, department,
+                                  QStringLiteral(" 车间'领料 "), prompt);
 }
 
 qint64 DeptTest::lineOf(const QString& number, const QString& goods) {

@@ -1,7 +1,7 @@
 #include "ProductionTestSupport.h"
 
+#include "DepartmentSave.h"
 #include "dataaccess/DataAccess.h"
-#include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/ProductionPosting.h"
@@ -40,19 +40,8 @@ void ProductionTest::line(const QString& number, const QString& goods, double qt
 
 QString ProductionTest::save(const QString& number, const QString& date, const QString& warehouse,
                              const QString& department) {
-    SaveInput input;
-    input.number = number;
-    input.date = date;
-    input.warehouse = warehouse;
-    input.warehouseText = QStringLiteral("仓库");
-    input.handler = QStringLiteral("100001");
-    input.handlerText = QStringLiteral("经办人");
-    input.party = department;
-    input.partyText = QStringLiteral("部门");
-    input.note = QStringLiteral(" 第一批 ");
-    prompt.script({Prompt::Answer::Yes});
-    const SaveResult r = saveDocument(productionKind(number), input, prompt);
-    return r.saved ? r.number : QString();
+    return saveDepartmentDocument(productionKind(number), number, date, warehouse, department,
+                                  QStringLiteral(" 第一批 "), prompt);
 }
 
 void ProductionTest::produce(const QString& number, const QString& date, const QString& goods,
