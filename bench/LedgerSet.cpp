@@ -188,8 +188,12 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     Statement saleHeader(db, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,"
                              "u_sn,ls_note,a_name,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_yhje) "
                              "values (?,?,?,?,?,?,?,'','admin',1,'admin',?,?,0)");
-    Statement saleLine(db, "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_cbj,ls_zcb,"
-                           "a_name,ls_dzl,t_ph,t_zp) values (?,?,?,?,?,?,?,'admin',1,'','')");
+    // Sale lines likewise: in id order first, by goods item and document at the end.
+    exec(db, QStringLiteral("create table ls_stage as select * from jxc_lsxssp where 0"));
+    Statement saleLine(db, "insert into ls_stage (id,gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_cbj,"
+                           "ls_zcb,a_name,ls_dzl,t_ph,t_zp) values (?,?,?,?,?,?,?,?,'admin',1,'',"
+                           "'')");
+    int saleLineId = 0;
     Statement party(db, "insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_djlx,k_djtxt,k_yfje,"
                         "k_sfje,k_yhje,k_qcje,k_ljje,k_fkfs,k_note,k_flag,a_name,u_sn) values "
                         "(?,?,?,?,?,?,?,?,0,0,?,'','',1,'admin',?)");
@@ -296,7 +300,8 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                     receiptLine << docNo << price << qty << amount << item.sn;
                     receiptLine.run();
                 } else {
-                    saleLine << docNo << item.sn << price << qty << amount << cost << costTotal;
+                    saleLine << ++saleLineId << docNo << item.sn << price << qty << amount << cost
+                             << costTotal;
                     saleLine.run();
                 }
                 ++doneToday;
@@ -407,6 +412,9 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     exec(db, QStringLiteral("insert into jxc_goodslist select * from gl_stage order by g_sn,ck_sn,"
                             "gl_kdrq,id"));
     exec(db, QStringLiteral("drop table gl_stage"));
+    exec(db, QStringLiteral("insert into jxc_lsxssp select * from ls_stage order by g_sn,gl_djh,"
+                            "id"));
+    exec(db, QStringLiteral("drop table ls_stage"));
     for (const QString& sql : indexes)
         exec(db, sql);
     exec(db, QStringLiteral("commit"));

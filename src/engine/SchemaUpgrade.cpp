@@ -220,11 +220,12 @@ void upgradeDatabase() {
             continue;
         step.apply();
     }
-    // A stock ledger made before it was kept in goods, warehouse and date order is rewritten
-    // in that order once.
-    const TableDef& ledger = tableDef(QStringLiteral("jxc_goodslist"));
-    if (tableExists(ledger.name) && !storedAsDefined(ledger))
-        rebuildTable(ledger);
+    // A table made before it was kept in the order of its key (the stock ledger in goods,
+    // warehouse and date order; the costed document lines by goods item) is rewritten in that
+    // order once.
+    for (const TableDef& def : accountSetTables())
+        if (!def.clusterKey.isEmpty() && tableExists(def.name) && !storedAsDefined(def))
+            rebuildTable(def);
     createMissingIndexes();
     tx.commit();
 }

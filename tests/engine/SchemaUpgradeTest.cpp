@@ -42,6 +42,15 @@ QStringList schemaText() {
     return schemaDescription();
 }
 
+// An up-to-date account set whose table `name` is an older version's rowid table, empty.
+void makeOlderRowidTable(const QString& name) {
+    upgradeDatabase();
+    TableDef older = tableDef(name);
+    older.clusterKey.clear();
+    execSql(QStringLiteral("drop table %1").arg(name));
+    execSql(createTableSql(older, name));
+}
+
 } // namespace
 
 using SchemaUpgradeTest = AccountSetTest;
@@ -224,11 +233,7 @@ TEST_F(SchemaUpgradeTest, FailedStepLeavesNoTrace) {
 // warehouse and date order: every row and id stays, and new ids go on past the old counter.
 TEST_F(SchemaUpgradeTest, OlderLedgerIsStoredInKeyOrderWithItsRowsAndIds) {
     SKIP_ON_TEST_SERVER();
-    upgradeDatabase();
-    TableDef older = tableDef("jxc_goodslist");
-    older.clusterKey.clear();
-    execSql("drop table jxc_goodslist");
-    execSql(createTableSql(older, "jxc_goodslist"));
+    makeOlderRowidTable("jxc_goodslist");
     execSql("create index ix_jxc_goodslist_1 on jxc_goodslist (g_sn,ck_sn,gl_kdrq,id)");
     const QString insert = "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_kc,"
                            "gl_pjjj) values (?,?,?,?,?,?,?)";
@@ -263,4 +268,30 @@ TEST_F(SchemaUpgradeTest, OlderLedgerIsStoredInKeyOrderWithItsRowsAndIds) {
     const QStringList schema = schemaText();
     upgradeDatabase();
     EXPECT_EQ(schemaText(), schema);
+}
+
+// Sale lines of an older version, a rowid table, are rewritten by goods item and document:
+// every line and id stays, and new lines are numbered on past the old counter.
+TEST_F(SchemaUpgradeTest, OlderSaleLinesAreStoredByGoodsWithTheirIds) {
+    SKIP_ON_TEST_SERVER();
+    makeOlderRowidTable("jxc_lsxssp");
+    const QString insert = "insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_cbj) values (?,?,?,?)";
+    execSql(insert, {"XS1", "G2", 2, 1.5});
+    execSql(insert, {"XS1", "G1", 1, 0.25});
+    execSql(insert, {"XS2", "G1", 3, 0.5});
+    execSql(insert, {"XS2", QVariant(), 1, 0});
+    execSql("delete from jxc_lsxssp where id=4"); // the counter stays at 4
+    const QString lines = "select group_concat(x,'|') from (select id||'/'||gl_djh||'/'||"
+                          "coalesce(g_sn,'')||'/'||ls_sl||'/'||ls_cbj as x from jxc_lsxssp "
+                          "order by id)";
+    const QStringList before = columnTexts(lines);
+    ASSERT_FALSE(storedAsDefined(tableDef("jxc_lsxssp")));
+
+    upgradeDatabase();
+
+    EXPECT_TRUE(storedAsDefined(tableDef("jxc_lsxssp")));
+    EXPECT_EQ(columnTexts(lines), before);
+    execSql(insert, {"XS3", "G3", 1, 1});
+    EXPECT_EQ(lastInsertId(), 5);
+    EXPECT_EQ(columnTexts("select g_sn from jxc_lsxssp where id=5"), QStringList{"G3"});
 }

@@ -7,6 +7,15 @@ QStringList lineIndexes() {
     return {QStringLiteral("gl_djh,a_name"), QStringLiteral("g_sn")};
 }
 
+// Sale and customer-return lines carry the cost of their goods, which a re-costing walk
+// rewrites on every later line of each goods item it passes: they are stored by goods item
+// and document, so those lines lie on a few neighbouring pages instead of a page each. A
+// document's lines are found by number, single lines by id.
+void storeByGoods(TableDef& lines) {
+    lines.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("gl_djh")};
+    lines.indexes = {QStringLiteral("gl_djh,a_name"), QStringLiteral("id")};
+}
+
 // Headers are looked up by document number, by date and, where they have one, by party.
 QStringList headerIndexes(const QString& dateColumn, const QString& partyColumn = {}) {
     QStringList out{QStringLiteral("gl_djh"), dateColumn};
@@ -18,7 +27,7 @@ QStringList headerIndexes(const QString& dateColumn, const QString& partyColumn 
 } // namespace
 
 QList<TableDef> documentTables() {
-    return {
+    QList<TableDef> tables{
         table(QStringLiteral("jxc_jhd"), QStringLiteral("createTableJhd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ghs_sn varchar (8)
@@ -438,4 +447,8 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
     };
+    for (TableDef& t : tables)
+        if (t.name == u"jxc_lsxssp" || t.name == u"jxc_xsthsp")
+            storeByGoods(t);
+    return tables;
 }
