@@ -80,6 +80,17 @@ QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const
            QStringLiteral(" and x.gl_djh<>'') order by a.id");
 }
 
+QString ledgerDetailsCountingSql(const QString& flag, const PartyNumbers& parties,
+                                 const QString& from, const QString& to, QVariantList& binds,
+                                 const QString& extraColumns) {
+    if (!wideOverLedger(from, to))
+        return {};
+    return QStringLiteral("select a.*") + extraColumns +
+           QStringLiteral(" from jxc_goodslist a where ") +
+           ledgerRowsTest(QStringLiteral("a"), flag, RowsFound::ByKind, parties, from, to, binds) +
+           QStringLiteral(" and a.gl_djh<>''");
+}
+
 QString documentLedgerSql() {
     return QStringLiteral("select *,gl_sl as sl,gl_zje as zje from jxc_goodslist where gl_djh=? "
                           "order by id");

@@ -30,6 +30,13 @@ QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const
 QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const QString& from,
                          const QString& to, QVariantList& binds, const QString& extraColumns = {});
 
+// What counts and totals the 明细表 of ledgerDetailsSql faster: the same rows found through
+// the kinds' index, where the shown statement reads them in id order; empty where the shown
+// statement counts as fast itself.
+QString ledgerDetailsCountingSql(const QString& flag, const PartyNumbers& parties,
+                                 const QString& from, const QString& to, QVariantList& binds,
+                                 const QString& extraColumns = {});
+
 // The ledger rows of one document, with gl_sl as sl and gl_zje as zje (detail of 单据表).
 // Binds: number.
 QString documentLedgerSql();

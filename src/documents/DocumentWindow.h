@@ -332,6 +332,8 @@ protected:
     // The statements of the pending list and of the query views.
     virtual QString pendingSql(QVariantList& binds) const = 0;
     virtual QString querySql(DocView view, QVariantList& binds) const = 0;
+    // What counts and totals a query view faster than its own statement; none by default.
+    virtual QString queryCountingSql(DocView, QVariantList&) const { return {}; }
     virtual QString queryDocLinesSql() const = 0; // binds: number
     virtual QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const = 0;
     // The dialogs the window opens.

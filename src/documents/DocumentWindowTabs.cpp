@@ -709,7 +709,10 @@ void DocumentWindow::btnSearch3Click() {
     }
     case DocView::Details: {
         DmQuery& q = dmQuery(m_spec.queryDetails.query);
-        openQuery(q, sql, binds);
+        q.setSqlText(sql, binds);
+        QVariantList countingBinds;
+        q.setCountingStatement(queryCountingSql(view, countingBinds), countingBinds);
+        q.open();
         showQuery(*detailsGrid, q);
         break;
     }

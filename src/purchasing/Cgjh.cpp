@@ -164,7 +164,8 @@ DocWindowSpec cgjhSpec() {
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
     : PurchaseWindow(cgjhKind(), cgjhSpec(),
-                     {pendingReceiptsSql, receiptQuerySql, receiptLedgerSql, goodsLedgerSql},
+                     {pendingReceiptsSql, receiptQuerySql, receiptLedgerSql, goodsLedgerSql,
+                      receiptCountingSql},
                      parent),
       tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
       tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)),

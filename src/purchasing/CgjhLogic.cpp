@@ -305,6 +305,14 @@ QString receiptQuerySql(DocView view, const QString& supplierText, const QString
     return sql;
 }
 
+QString receiptCountingSql(DocView view, const QString& supplierText, const QString& from,
+                           const QString& to, QVariantList& binds) {
+    if (view != DocView::Details)
+        return {};
+    return ledgerDetailsCountingSql(QStringLiteral("cj"), matchingSuppliers(supplierText), from, to,
+                                    binds);
+}
+
 QString receiptLedgerSql() {
     return documentLedgerSql();
 }

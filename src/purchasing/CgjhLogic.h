@@ -75,6 +75,9 @@ QString pendingReceiptsSql(const QString& supplierText, const QString& docText,
 
 QString receiptQuerySql(DocView view, const QString& supplierText, const QString& from,
                         const QString& to, QVariantList& binds);
+// What counts and totals a query view faster than receiptQuerySql (empty: it counts itself).
+QString receiptCountingSql(DocView view, const QString& supplierText, const QString& from,
+                           const QString& to, QVariantList& binds);
 // The ledger rows of one receipt (detail of 单据表). Binds: number.
 QString receiptLedgerSql();
 // The receipts and purchase returns of one goods item in the period (detail of 汇总表).

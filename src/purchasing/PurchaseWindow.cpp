@@ -25,6 +25,12 @@ QString PurchaseWindow::querySql(DocView view, QVariantList& binds) const {
     return m_statements.query(view, queryPartyText(), periodFromText(), periodToText(), binds);
 }
 
+QString PurchaseWindow::queryCountingSql(DocView view, QVariantList& binds) const {
+    if (!m_statements.counting)
+        return {};
+    return m_statements.counting(view, queryPartyText(), periodFromText(), periodToText(), binds);
+}
+
 QString PurchaseWindow::queryDocLinesSql() const {
     return m_statements.docLines();
 }

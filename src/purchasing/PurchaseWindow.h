@@ -19,6 +19,9 @@ struct PurchaseStatements {
     // The rows of one goods item under the summary.
     QString (*summaryLines)(const QString& goods, const QString& supplierText, const QString& from,
                             const QString& to, QVariantList& binds);
+    // What counts a query view faster than `query` (none: `query` counts itself).
+    QString (*counting)(DocView view, const QString& supplierText, const QString& from,
+                        const QString& to, QVariantList& binds) = nullptr;
 };
 
 // What the purchase receipt and return windows share on the document frame: the number
@@ -42,6 +45,7 @@ public:
 protected:
     QString pendingSql(QVariantList& binds) const override;
     QString querySql(DocView view, QVariantList& binds) const override;
+    QString queryCountingSql(DocView view, QVariantList& binds) const override;
     QString queryDocLinesSql() const override;
     QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
     void showHeaderEdit(const PendingDoc& doc) override;

@@ -241,6 +241,10 @@ QString TF_Spxs::querySql(DocView view, QVariantList& binds) const {
     return saleQuerySql(view, queryPartyText(), periodFromText(), periodToText(), binds);
 }
 
+QString TF_Spxs::queryCountingSql(DocView view, QVariantList& binds) const {
+    return saleCountingSql(view, queryPartyText(), periodFromText(), periodToText(), binds);
+}
+
 QString TF_Spxs::queryDocLinesSql() const {
     return documentLedgerSql();
 }

@@ -48,6 +48,7 @@ protected:
     QHash<QString, QString> unsavedPrintVariables() const override;
     QString pendingSql(QVariantList& binds) const override;
     QString querySql(DocView view, QVariantList& binds) const override;
+    QString queryCountingSql(DocView view, QVariantList& binds) const override;
     QString queryDocLinesSql() const override;
     QString querySummaryLinesSql(const QString& goods, QVariantList& binds) const override;
     QString showPicker(const DocTarget& target) override;

@@ -498,6 +498,14 @@ QString pendingSalesSql(const QString& customerText, const QString& docText, QVa
     return sql + QStringLiteral(" order by a.gl_djh,a.id");
 }
 
+namespace {
+
+// The 明细表's columns beyond the ledger row's: the profit and the profit rate.
+const QString kSaleDetailColumns = QStringLiteral(
+    ",a.gl_lr as lr,case when a.gl_zje<>0 then a.gl_lr*100.00/a.gl_zje else 0 end as lrl");
+
+} // namespace
+
 QString saleQuerySql(DocView view, const QString& customerText, const QString& from,
                      const QString& to, QVariantList& binds) {
     switch (view) {
@@ -520,11 +528,17 @@ QString saleQuerySql(DocView view, const QString& customerText, const QString& f
                                 binds);
     case DocView::Details:
         return ledgerDetailsSql(QStringLiteral("xs"), matchingCustomers(customerText), from, to,
-                                binds,
-                                QStringLiteral(",a.gl_lr as lr,case when a.gl_zje<>0 then "
-                                               "a.gl_lr*100.00/a.gl_zje else 0 end as lrl"));
+                                binds, kSaleDetailColumns);
     }
     return QString();
+}
+
+QString saleCountingSql(DocView view, const QString& customerText, const QString& from,
+                        const QString& to, QVariantList& binds) {
+    if (view != DocView::Details)
+        return {};
+    return ledgerDetailsCountingSql(QStringLiteral("xs"), matchingCustomers(customerText), from, to,
+                                    binds, kSaleDetailColumns);
 }
 
 QString saleGoodsLedgerSql(const QString& goods, const QString& customerText, const QString& from,

@@ -111,6 +111,9 @@ QString pendingSalesSql(const QString& customerText, const QString& docText, QVa
 // with " 23:59:59"), for the customers the text matches.
 QString saleQuerySql(DocView view, const QString& customerText, const QString& from,
                      const QString& to, QVariantList& binds);
+// What counts and totals a query view faster than saleQuerySql (empty: it counts itself).
+QString saleCountingSql(DocView view, const QString& customerText, const QString& from,
+                        const QString& to, QVariantList& binds);
 // The sales ledger rows of one goods item in the period (detail of 汇总表, Q_GList).
 QString saleGoodsLedgerSql(const QString& goods, const QString& customerText, const QString& from,
                            const QString& to, QVariantList& binds);

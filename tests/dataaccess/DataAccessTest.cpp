@@ -180,6 +180,33 @@ TEST_F(DataAccessTest, LongListsCountAndTotalTheWholeResultHoweverCounted) {
     }
 }
 
+// A counting statement gives a long list its count and footer, never its rows; a new statement
+// goes without it.
+TEST_F(DataAccessTest, CountingStatementCountsAndTotalsButShowsNothing) {
+    execSql("create table t (id integer, qty real)");
+    {
+        Transaction tx;
+        for (int i = 1; i <= 1000; ++i)
+            execSql("insert into t values (?,?)", {i, 1});
+        tx.commit();
+    }
+    DmQuery q(QStringLiteral("Q_Counted"), kWorkConnection);
+    q.setLimits({300, 100, 2, 0});
+    q.setWantedSummaries({{QStringLiteral("qty"), SummaryKind::Sum}});
+    // The counting statement here differs from the shown one only so that its use shows.
+    q.setSqlText("select * from t order by id");
+    q.setCountingStatement("select * from t where id>? order by id", {400});
+    q.open();
+    ASSERT_TRUE(q.isPaged());
+    EXPECT_EQ(q.recordCount(), 600);
+    EXPECT_EQ(q.summary(QStringLiteral("qty"), SummaryKind::Sum).toDouble(), 600);
+    EXPECT_EQ(q.text(0, QStringLiteral("id")), QStringLiteral("1"));
+
+    q.setSqlText("select * from t order by id");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1000);
+}
+
 TEST_F(DataAccessTest, SqlFunctionsAreRegistered) {
     EXPECT_EQ(getScalar("select isnumeric('12.5')"), "1");
     EXPECT_EQ(getScalar("select isnumeric('12a')"), "0");

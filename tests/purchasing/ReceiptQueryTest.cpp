@@ -120,6 +120,16 @@ TEST_F(ReceiptQueryTest, ViewsOfShortAndLongPeriodsShowWhatTheAuditedLinesHold) 
             const QStringList rows = view(DocView::Details, supplier, p.from, p.to, &detailsSql);
             EXPECT_FALSE(rows.isEmpty());
             EXPECT_EQ(rows, ledgerRows(supplier, p.from, p.to));
+            // Over most of the ledger the count and totals come from the same rows found
+            // another way.
+            QVariantList countingBinds;
+            const QString counting =
+                receiptCountingSql(DocView::Details, supplier, p.from, p.to, countingBinds);
+            EXPECT_EQ(counting.isEmpty(), !p.wide);
+            if (!counting.isEmpty()) {
+                EXPECT_EQ(rowTexts(counting + QStringLiteral(" order by a.id"), countingBinds),
+                          rows);
+            }
             // Each period takes its own way through the indexes (SQLite is told which index
             // to leave aside; a server's planner weighs them itself).
             EXPECT_EQ(detailsSql.contains(QStringLiteral("a.id in")), !p.wide);

@@ -492,6 +492,16 @@ TEST_F(SaleTest, QueryViewsOverThePeriod) {
     ASSERT_EQ(details.size(), 1);
     EXPECT_EQ(num(details.first().value(QStringLiteral("lr"))), QStringLiteral("10"));
     EXPECT_EQ(num(details.first().value(QStringLiteral("lrl"))), QStringLiteral("33.333333"));
+    // Over all time the 明细表 is counted from the same rows, with the same columns.
+    QVariantList allBinds, countingBinds;
+    const QString allTo = QStringLiteral("9999-12-31 23:59:59");
+    const QString counting =
+        saleCountingSql(DocView::Details, {}, QStringLiteral("2000-01-01"), allTo, countingBinds);
+    ASSERT_FALSE(counting.isEmpty());
+    EXPECT_EQ(selectRecords(counting + QStringLiteral(" order by a.id"), countingBinds),
+              selectRecords(
+                  saleQuerySql(DocView::Details, {}, QStringLiteral("2000-01-01"), allTo, allBinds),
+                  allBinds));
     binds.clear();
     EXPECT_EQ(
         selectRecords(saleGoodsLedgerSql(QStringLiteral("G1"), {}, from, to, binds), binds).size(),

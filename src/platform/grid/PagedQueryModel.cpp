@@ -73,6 +73,13 @@ void PagedQueryModel::setStatement(const QString& sql, const QVariantList& binds
     close();
     m_sql = sql;
     m_binds = binds;
+    m_countingSql.clear();
+    m_countingBinds.clear();
+}
+
+void PagedQueryModel::setCountingStatement(const QString& sql, const QVariantList& binds) {
+    m_countingSql = sql;
+    m_countingBinds = binds;
 }
 
 bool PagedQueryModel::exec(QSqlQuery& query, const Shaped& statement, QString* error) const {
@@ -241,10 +248,13 @@ QString PagedQueryModel::columnRef(const QString& field) const {
 }
 
 PagedQueryModel::Shaped PagedQueryModel::shaped(const QString& columns, bool aggregate) const {
-    // An aggregate needs neither the statement's order nor the grid's.
+    // An aggregate needs neither the statement's order nor the grid's, and runs over the
+    // counting statement where there is one.
+    const bool counting = aggregate && !m_countingSql.isEmpty();
+    const QString& sql = counting ? m_countingSql : m_sql;
     Shaped s{QStringLiteral("select ") + columns + QStringLiteral(" from (") +
-                 (aggregate ? withoutTrailingOrder(m_sql) : m_sql) + QStringLiteral(") as q"),
-             m_binds};
+                 (aggregate ? withoutTrailingOrder(sql) : sql) + QStringLiteral(") as q"),
+             counting ? m_countingBinds : m_binds};
     QStringList groups;
     for (const GridFilter& filter : m_filters) {
         if (filter.isEmpty())

@@ -46,6 +46,10 @@ public:
     // Closes the model and replaces its statement ("?" placeholders bound in order).
     void setStatement(const QString& sql, const QVariantList& binds = {});
     const QString& statement() const { return m_sql; }
+    // A statement of the same rows and columns that the database counts and totals faster
+    // than the one shown (say, by an index the shown order cannot use): the count and the
+    // footer come from it. setStatement drops it.
+    void setCountingStatement(const QString& sql, const QVariantList& binds = {});
     const QVariantList& statementBinds() const { return m_binds; }
 
     // Runs the statement. On failure the model stays closed and error holds the database's
@@ -117,6 +121,8 @@ private:
     Limits m_limits;
     QString m_sql;
     QVariantList m_binds;
+    QString m_countingSql;
+    QVariantList m_countingBinds;
     bool m_open = false;
     bool m_paged = false;
     QSqlRecord m_fields;
