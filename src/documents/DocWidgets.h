@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/GridColumn.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QHash>
 #include <QPointer>
@@ -93,13 +94,3 @@ void focusFirstRow(DataGrid& grid);
 
 // The shared query of the data module with that name.
 DmQuery& dmQuery(const QString& name);
-
-// A window kept in its global: created on first use (owned by the parent) and kept after.
-template <class T> T& windowOnce(QPointer<T>& global, QWidget* parent) {
-    T* window = global.data();
-    if (!window) {
-        window = new T(parent);
-        global = window;
-    }
-    return *window;
-}

@@ -54,9 +54,9 @@ GatewayExchange::GatewayExchange(GatewaySettings settings, QObject* parent)
 }
 
 GatewayExchange::~GatewayExchange() {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    if (QNetworkReply* const reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
@@ -89,36 +89,39 @@ void GatewayExchange::post(const QByteArray& body) {
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
-    m_reply = m_manager->post(request, body);
-    connect(m_reply, &QNetworkReply::encrypted, this, [this] {
+    QNetworkReply* const reply = m_manager->post(request, body);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::encrypted, this, [this] {
         m_connected = true;
         m_timer.start(m_settings.timeoutMs);
     });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this] {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this] {
         if (m_connected)
             m_timer.start(m_settings.timeoutMs);
     });
     // The errors are only noted: the handshake fails and the request is never sent.
-    connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
         if (!errors.isEmpty() && m_tlsError.isEmpty())
             m_tlsError = errors.first().errorString();
     });
-    connect(m_reply, &QNetworkReply::finished, this, &GatewayExchange::replyFinished);
+    connect(reply, &QNetworkReply::finished, this, &GatewayExchange::replyFinished);
     m_timer.start(m_settings.timeoutMs);
 }
 
 void GatewayExchange::cancel() {
-    if (m_finished || !m_reply)
+    QNetworkReply* const reply = m_reply;
+    if (m_finished || !reply)
         return;
     m_cancelled = true;
-    m_reply->abort();
+    reply->abort();
 }
 
 void GatewayExchange::timedOut() {
-    if (m_finished || !m_reply)
+    QNetworkReply* const reply = m_reply;
+    if (m_finished || !reply)
         return;
     m_timedOut = true;
-    m_reply->abort();
+    reply->abort();
 }
 
 void GatewayExchange::fail(GatewayAnswer::Status status, const QString& code,

@@ -240,14 +240,13 @@ void ScrkWindow::comDeptPropertiesChange(int index) {
         comDept->setCurrentIndex(-1);
         comDept->blockSignals(false);
         setParty(QString(), QString());
-        if (!F_Dept)
-            F_Dept = new TF_Dept(this);
+        auto& dialog = windowOnce(F_Dept, this);
         const QString caller = kind().tag;
-        F_Dept->setCaller(caller);
-        F_Dept->exec();
-        const bool picked = F_Dept->pickMade();
-        const QString name = F_Dept->pickedName();
-        F_Dept->setCaller({});
+        dialog.setCaller(caller);
+        dialog.exec();
+        const bool picked = dialog.pickMade();
+        const QString name = dialog.pickedName();
+        dialog.setCaller({});
         comDept->blockSignals(true);
         if (picked)
             refillCodeListCombo(*comDept, CodeListKind::Department, caller, name);

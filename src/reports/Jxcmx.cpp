@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ClassPanel.h"
 #include "reports/Jxctj_Tb.h"
@@ -174,10 +175,9 @@ void TF_Jxcmx::btnUnauditClick() {
 void TF_Jxcmx::btnSyncClick() {
     if (cxGrid1->rowCount() == 0)
         return;
-    if (!F_Jxctj_Tb)
-        F_Jxctj_Tb = new TF_Jxctj_Tb(this);
-    F_Jxctj_Tb->exec();
-    if (F_Jxctj_Tb->ran())
+    auto& dialog = windowOnce(F_Jxctj_Tb, this);
+    dialog.exec();
+    if (dialog.ran())
         btnSearchClick();
 }
 
@@ -186,8 +186,7 @@ void TF_Jxcmx::btnPrintClick() {
 }
 
 void openMovementDetail(QWidget* parent, const MovementDetailRequest& request) {
-    if (!F_Jxcmx)
-        F_Jxcmx = new TF_Jxcmx(parent);
-    F_Jxcmx->setRequest(request);
-    F_Jxcmx->exec();
+    auto& dialog = windowOnce(F_Jxcmx, parent);
+    dialog.setRequest(request);
+    dialog.exec();
 }

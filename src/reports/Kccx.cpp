@@ -17,6 +17,7 @@
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxcmx.h"
 #include "reports/KccxLogic.h"
@@ -464,12 +465,11 @@ void TF_Kccx::btnJjClick() {
     if (!btnJj->isEnabled() || current().recordCount() == 0 || cxGrid1->currentRow() < 0)
         return;
     const QString goods = focusedText(QStringLiteral("g_sn"));
-    if (!F_Kccx_Jj)
-        F_Kccx_Jj = new TF_Kccx_Jj(this);
-    F_Kccx_Jj->setGoods(goods, focusedText(QStringLiteral("g_name")), comCk->currentText(),
-                        getComboKey(*comCk, comCk->currentIndex()),
-                        cxGrid1->currentValue(QStringLiteral("cbjj")).toDouble());
-    F_Kccx_Jj->exec();
+    auto& dialog = windowOnce(F_Kccx_Jj, this);
+    dialog.setGoods(goods, focusedText(QStringLiteral("g_name")), comCk->currentText(),
+                    getComboKey(*comCk, comCk->currentIndex()),
+                    cxGrid1->currentValue(QStringLiteral("cbjj")).toDouble());
+    dialog.exec();
     btnSearchClick();
     cxGrid1->locate(QStringLiteral("g_sn"), goods);
 }
@@ -477,9 +477,8 @@ void TF_Kccx::btnJjClick() {
 void TF_Kccx::btnHdClick() {
     if (!btnHd->isEnabled())
         return;
-    if (!F_kccx_Hd)
-        F_kccx_Hd = new TF_kccx_Hd(this);
-    F_kccx_Hd->exec();
+    auto& dialog = windowOnce(F_kccx_Hd, this);
+    dialog.exec();
 }
 
 void TF_Kccx::btnMxClick() {

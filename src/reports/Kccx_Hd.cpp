@@ -9,6 +9,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Kccx_Js.h"
 #include "reports/Kccx_Tb.h"
@@ -154,21 +155,19 @@ void TF_kccx_Hd::btnSearchClick() {
 }
 
 void TF_kccx_Hd::btnJsClick() {
-    if (!F_Kccx_Js)
-        F_Kccx_Js = new TF_Kccx_Js(this);
-    F_Kccx_Js->exec();
-    if (F_Kccx_Js->ran())
+    auto& dialog = windowOnce(F_Kccx_Js, this);
+    dialog.exec();
+    if (dialog.ran())
         btnSearchClick();
 }
 
 void TF_kccx_Hd::btnTbClick() {
     if (list().recordCount() == 0)
         return;
-    if (!F_Kccx_Tb)
-        F_Kccx_Tb = new TF_Kccx_Tb(this);
-    F_Kccx_Tb->setList(m_warehouse, m_key);
-    F_Kccx_Tb->exec();
-    if (F_Kccx_Tb->ran())
+    auto& dialog = windowOnce(F_Kccx_Tb, this);
+    dialog.setList(m_warehouse, m_key);
+    dialog.exec();
+    if (dialog.ran())
         btnSearchClick();
 }
 

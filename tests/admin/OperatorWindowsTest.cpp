@@ -105,8 +105,12 @@ TEST_F(OperatorWindowsTest, RoleEditorTicksAndStoresTheRights) {
     whenModal("F_Role_Add", [](QDialog* d) {
         auto* editor = static_cast<TF_Role_Add*>(d);
         EXPECT_EQ(editor->tname->text(), QStringLiteral("采购员"));
-        EXPECT_EQ(editor->chkTree->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
-        EXPECT_EQ(editor->chkTree->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+        const QTreeWidgetItem* group = editor->chkTree->topLevelItem(0);
+        const QTreeWidgetItem* unticked = group ? group->child(0) : nullptr;
+        const QTreeWidgetItem* ticked = group ? group->child(1) : nullptr;
+        ASSERT_TRUE(unticked && ticked);
+        EXPECT_EQ(ticked->checkState(0), Qt::Checked);
+        EXPECT_EQ(unticked->checkState(0), Qt::Unchecked);
         editor->chkSele->click(); // all
         editor->btnOK->click();
     });

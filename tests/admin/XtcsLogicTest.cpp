@@ -5,6 +5,8 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 
+#include <map>
+
 namespace {
 
 class XtcsLogicTest : public AccountSetTest {
@@ -20,6 +22,13 @@ protected:
         return getScalar(QStringLiteral("select %1 from jxc_xtcs").arg(column));
     }
 };
+
+template <typename V> std::map<QString, V> sortedEntries(const QHash<QString, V>& hash) {
+    std::map<QString, V> entries;
+    for (const QString& key : hash.keys())
+        entries.emplace(key, hash.value(key));
+    return entries;
+}
 
 } // namespace
 
@@ -46,8 +55,9 @@ TEST_F(XtcsLogicTest, EveryControlIsSavedAndReadBackAndTheParametersAreReloaded)
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     const XtcsValues back = loadXtcsValues();
-    EXPECT_EQ(back.flags, v.flags);
-    EXPECT_EQ(back.choices, v.choices);
+    // Compared key by key in order (a hash's own == compares in its bucket order).
+    EXPECT_EQ(sortedEntries(back.flags), sortedEntries(v.flags));
+    EXPECT_EQ(sortedEntries(back.choices), sortedEntries(v.choices));
     EXPECT_EQ(back.amountDecimals, 3);
     EXPECT_EQ(back.qtyDecimals, 4);
     EXPECT_EQ(back.totalDecimals, 1);

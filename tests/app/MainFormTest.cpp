@@ -84,8 +84,11 @@ TEST_F(MainFormTest, EveryButtonIsACommandAndOnlyBuiltOnesAreEnabled) {
         EXPECT_EQ(b->toolTip(), c.caption);
     }
     EXPECT_EQ(buttons, commandTable().size() - 3); // all but the start-up windows and the lock
-    EXPECT_TRUE(form->button(QStringLiteral("btn_Login"))->isEnabled());
-    EXPECT_TRUE(form->button(QStringLiteral("btn_Tcxt"))->isEnabled());
+    for (const char* always : {"btn_Login", "btn_Tcxt"}) {
+        const QToolButton* b = form->button(QString::fromLatin1(always));
+        ASSERT_NE(b, nullptr) << always;
+        EXPECT_TRUE(b->isEnabled()) << always;
+    }
 }
 
 TEST_F(MainFormTest, ActivationSetsTitleAndStartsTheBackupTimer) {

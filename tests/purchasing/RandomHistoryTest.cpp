@@ -30,6 +30,7 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -66,7 +67,10 @@ const DocTables& tablesOf(const QString& type) {
          {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq", "th_yfje", "th_sfje", "th_jsfs",
           "th_sl", "th_zje", -1}},
     };
-    return tables.find(type).value();
+    const auto found = tables.constFind(type);
+    if (found == tables.cend())
+        throw std::invalid_argument("no such document kind");
+    return *found;
 }
 
 int envNumber(const char* name, int fallback) {

@@ -7,6 +7,7 @@
 #include "masterdata/shared/MasterListSearch.h"
 #include "masterdata/shared/MasterSearchDialog.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
@@ -115,17 +116,15 @@ void TF_User::command(const QString& name) {
         frame->tkey->clear();
         searchKeys();
     } else if (name == u"btn_Add" || name == u"btnRAdd") {
-        if (!F_User_Add)
-            F_User_Add = new TF_User_Add(this);
-        if (F_User_Add->exec() == QDialog::Accepted)
-            reopen(F_User_Add->savedSn());
+        auto& dialog = windowOnce(F_User_Add, this);
+        if (dialog.exec() == QDialog::Accepted)
+            reopen(dialog.savedSn());
     } else if (name == u"btn_Modi" || name == u"btnRModi") {
         if (!frame->hasCurrentRow())
             return;
-        if (!F_User_Modi)
-            F_User_Modi = new TF_User_Modi(this);
-        F_User_Modi->setEmployee(frame->currentValue(QStringLiteral("id")).toLongLong());
-        if (F_User_Modi->exec() == QDialog::Accepted)
+        auto& dialog = windowOnce(F_User_Modi, this);
+        dialog.setEmployee(frame->currentValue(QStringLiteral("id")).toLongLong());
+        if (dialog.exec() == QDialog::Accepted)
             reopen(QString());
     } else if (name == u"btn_Dele" || name == u"btnRDel") {
         if (frame->hasCurrentRow() && deleteEmployee(currentSn(), appPrompt()))

@@ -7,6 +7,7 @@
 #include "masterdata/shared/MasterListSearch.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportDesigner.h"
@@ -191,12 +192,11 @@ void TF_Tmdy::btn_ModiClick() {
     const int row = cxGrid1->currentRow();
     if (row < 0)
         return;
-    if (!F_Tmdy_Modi)
-        F_Tmdy_Modi = new TF_Tmdy_Modi(this);
-    F_Tmdy_Modi->setEntry(cxGrid1->value(row, QStringLiteral("id")).toLongLong(),
-                          cxGrid1->value(row, QStringLiteral("g_sn")).toString(),
-                          int(cxGrid1->value(row, QStringLiteral("tm_sl")).toDouble()));
-    if (F_Tmdy_Modi->exec() == QDialog::Accepted) {
+    auto& dialog = windowOnce(F_Tmdy_Modi, this);
+    dialog.setEntry(cxGrid1->value(row, QStringLiteral("id")).toLongLong(),
+                    cxGrid1->value(row, QStringLiteral("g_sn")).toString(),
+                    int(cxGrid1->value(row, QStringLiteral("tm_sl")).toDouble()));
+    if (dialog.exec() == QDialog::Accepted) {
         reopenLabels();
         cxGrid1->setCurrentRow(row);
     }

@@ -9,6 +9,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QFrame>
@@ -156,10 +157,9 @@ void TF_Khbj::btnOK2Click() {
         return;
     const QString goodsSn = variantText(cxGridGoods->currentValue(QStringLiteral("g_sn")));
     RzPanel_Goods->hide();
-    if (!F_Khbj_Sele)
-        F_Khbj_Sele = new TF_Khbj_Sele(this);
-    F_Khbj_Sele->setAdd(m_customer, goodsSn);
-    if (F_Khbj_Sele->exec() == QDialog::Accepted) {
+    auto& dialog = windowOnce(F_Khbj_Sele, this);
+    dialog.setAdd(m_customer, goodsSn);
+    if (dialog.exec() == QDialog::Accepted) {
         openList(customerQuotesSql(), {m_customer});
         frame->cxGrid->locate(QStringLiteral("g_sn"), goodsSn);
     }
@@ -169,10 +169,9 @@ void TF_Khbj::btn_ModiClick() {
     if (!frame->hasRows() || !frame->hasCurrentRow())
         return;
     RzPanel_Goods->hide();
-    if (!F_Khbj_Sele)
-        F_Khbj_Sele = new TF_Khbj_Sele(this);
-    F_Khbj_Sele->setModify(frame->currentValue(QStringLiteral("id")).toLongLong());
-    if (F_Khbj_Sele->exec() == QDialog::Accepted)
+    auto& dialog = windowOnce(F_Khbj_Sele, this);
+    dialog.setModify(frame->currentValue(QStringLiteral("id")).toLongLong());
+    if (dialog.exec() == QDialog::Accepted)
         reopenQuotes();
 }
 

@@ -12,6 +12,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QCheckBox>
@@ -284,27 +285,25 @@ void TF_PartnerEdit::btnCancelClick() {
 
 void TF_PartnerEdit::btnTypeClick() {
     if (m_kind == PartyKind::Supplier) {
-        if (!F_Ghsgl_Type)
-            F_Ghsgl_Type = new TF_Ghsgl_Type(this);
-        F_Ghsgl_Type->setCaller(callerTag());
-        F_Ghsgl_Type->exec();
-        if (F_Ghsgl_Type->handedBack()) {
+        auto& types = windowOnce(F_Ghsgl_Type, this);
+        types.setCaller(callerTag());
+        types.exec();
+        if (types.handedBack()) {
             fillTypes();
-            comType->setCurrentIndex(qMax(0, comType->findText(F_Ghsgl_Type->chosenType())));
+            comType->setCurrentIndex(qMax(0, comType->findText(types.chosenType())));
         }
-        F_Ghsgl_Type->setCaller(QString());
+        types.setCaller(QString());
         return;
     }
-    if (!F_Khgl_Type)
-        F_Khgl_Type = new TF_Khgl_Type(this);
-    F_Khgl_Type->setCaller(callerTag());
-    F_Khgl_Type->exec();
+    auto& types = windowOnce(F_Khgl_Type, this);
+    types.setCaller(callerTag());
+    types.exec();
     // A retail customer being modified keeps the level the dialog shows.
-    if (F_Khgl_Type->handedBack() && (!m_modify || m_storedLevel != u"1000")) {
+    if (types.handedBack() && (!m_modify || m_storedLevel != u"1000")) {
         fillTypes();
-        comType->setCurrentIndex(comType->findText(F_Khgl_Type->chosenName()));
+        comType->setCurrentIndex(comType->findText(types.chosenName()));
     }
-    F_Khgl_Type->setCaller(QString());
+    types.setCaller(QString());
 }
 
 void TF_PartnerEdit::btnZoneClick() {

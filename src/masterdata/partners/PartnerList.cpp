@@ -10,6 +10,7 @@
 #include "masterdata/shared/MasterListSearch.h"
 #include "masterdata/shared/MasterSearchDialog.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
@@ -237,13 +238,9 @@ void TF_PartnerList::advancedSearch() {
 void TF_PartnerList::addRecord() {
     TF_PartnerEdit* dialog = nullptr;
     if (m_kind == PartyKind::Supplier) {
-        if (!F_Ghsgl_Add)
-            F_Ghsgl_Add = new TF_Ghsgl_Add(this);
-        dialog = F_Ghsgl_Add;
+        dialog = &windowOnce(F_Ghsgl_Add, this);
     } else {
-        if (!F_Khgl_Add)
-            F_Khgl_Add = new TF_Khgl_Add(this);
-        dialog = F_Khgl_Add;
+        dialog = &windowOnce(F_Khgl_Add, this);
     }
     dialog->exec();
     const QString sn = dialog->savedSn();
@@ -257,13 +254,9 @@ void TF_PartnerList::modifyRecord() {
         return;
     TF_PartnerEdit* dialog = nullptr;
     if (m_kind == PartyKind::Supplier) {
-        if (!F_Ghsgl_Modi)
-            F_Ghsgl_Modi = new TF_Ghsgl_Modi(this);
-        dialog = F_Ghsgl_Modi;
+        dialog = &windowOnce(F_Ghsgl_Modi, this);
     } else {
-        if (!F_Khgl_Modi)
-            F_Khgl_Modi = new TF_Khgl_Modi(this);
-        dialog = F_Khgl_Modi;
+        dialog = &windowOnce(F_Khgl_Modi, this);
     }
     dialog->setPartner(currentSn());
     dialog->exec();
@@ -288,21 +281,19 @@ void TF_PartnerList::toggleForbid() {
 void TF_PartnerList::editShortCode() {
     if (!frame->hasCurrentRow())
         return;
-    if (!F_Ghsgl_Jm)
-        F_Ghsgl_Jm = new TF_Ghsgl_Jm(this);
-    F_Ghsgl_Jm->setParty(variantText(frame->currentValue(m_p + QStringLiteral("name"))),
-                         variantText(frame->currentValue(m_p + QStringLiteral("jm"))));
-    if (F_Ghsgl_Jm->exec() != QDialog::Accepted)
+    auto& dialog = windowOnce(F_Ghsgl_Jm, this);
+    dialog.setParty(variantText(frame->currentValue(m_p + QStringLiteral("name"))),
+                    variantText(frame->currentValue(m_p + QStringLiteral("jm"))));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    setPartnerShortCode(m_kind, currentId(), F_Ghsgl_Jm->code());
+    setPartnerShortCode(m_kind, currentId(), dialog.code());
     reopen();
 }
 
 void TF_PartnerList::showQuotes() {
     if (!frame->hasRows() || !frame->hasCurrentRow())
         return;
-    if (!F_Khbj)
-        F_Khbj = new TF_Khbj(this);
-    F_Khbj->setCustomer(currentSn(), variantText(frame->currentValue(QStringLiteral("kh_name"))));
-    F_Khbj->exec();
+    auto& dialog = windowOnce(F_Khbj, this);
+    dialog.setCustomer(currentSn(), variantText(frame->currentValue(QStringLiteral("kh_name"))));
+    dialog.exec();
 }

@@ -7,6 +7,7 @@
 #include "masterdata/warehouses/CkglEdit.h"
 #include "masterdata/warehouses/CkglLogic.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
@@ -97,18 +98,16 @@ void TF_Ckgl::command(const QString& name) {
         frame->tkey->clear();
         search2Value();
     } else if (name == u"btnAdd" || name == u"btnRAdd") {
-        if (!F_Ckgl_Add)
-            F_Ckgl_Add = new TF_Ckgl_Add(this);
-        if (F_Ckgl_Add->exec() == QDialog::Accepted)
-            requery(F_Ckgl_Add->savedSn());
+        auto& dialog = windowOnce(F_Ckgl_Add, this);
+        if (dialog.exec() == QDialog::Accepted)
+            requery(dialog.savedSn());
     } else if (name == u"btnModi" || name == u"btnRModi") {
         if (!frame->hasCurrentRow())
             return;
-        if (!F_Ckgl_Modi)
-            F_Ckgl_Modi = new TF_Ckgl_Modi(this);
-        F_Ckgl_Modi->setWarehouse(currentSn());
-        if (F_Ckgl_Modi->exec() == QDialog::Accepted)
-            requery(F_Ckgl_Modi->savedSn());
+        auto& dialog = windowOnce(F_Ckgl_Modi, this);
+        dialog.setWarehouse(currentSn());
+        if (dialog.exec() == QDialog::Accepted)
+            requery(dialog.savedSn());
     } else if (name == u"btnDele" || name == u"btnRDel") {
         if (frame->hasCurrentRow() && deleteWarehouse(currentSn(), appPrompt()))
             requery(QString());

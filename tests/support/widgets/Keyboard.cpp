@@ -126,12 +126,12 @@ void whenModal(std::function<void(QWidget* dialog)> action) {
         QPointer<QWidget> dialog = modal;
         activate(modal);
         action(modal);
-        if (dialog && dialog->isVisible())
-            if (auto* d = qobject_cast<QDialog*>(dialog.data()))
+        if (QWidget* const still = dialog; still && still->isVisible())
+            if (auto* d = qobject_cast<QDialog*>(still))
                 d->done(QDialog::Rejected);
         // The window manager gives the keyboard back to the window that opened the dialog.
-        if (opener && opener->isVisible())
-            activate(opener);
+        if (QWidget* const back = opener; back && back->isVisible())
+            activate(back);
     });
     timer->start();
 }

@@ -306,10 +306,11 @@ bool DataGrid::needsAllRows() const {
 }
 
 void DataGrid::fetchAll() {
-    if (!m_model)
+    QAbstractItemModel* const model = m_model;
+    if (!model)
         return;
-    while (m_model->canFetchMore(QModelIndex()))
-        m_model->fetchMore(QModelIndex());
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
 }
 
 int DataGrid::rowCount() {
@@ -327,7 +328,8 @@ int DataGrid::currentRow() const {
 }
 
 bool DataGrid::setCurrentRow(int sourceRow) {
-    if (!m_model || sourceRow < 0 || sourceRow >= m_model->rowCount())
+    const QAbstractItemModel* const model = m_model;
+    if (!model || sourceRow < 0 || sourceRow >= model->rowCount())
         return false;
     int column = 0;
     for (int visual = 0; visual < m_header->count(); ++visual)
@@ -335,7 +337,7 @@ bool DataGrid::setCurrentRow(int sourceRow) {
             column = m_header->logicalIndex(visual);
             break;
         }
-    const QModelIndex index = m_proxy->mapFromSource(m_model->index(sourceRow, column));
+    const QModelIndex index = m_proxy->mapFromSource(model->index(sourceRow, column));
     if (!index.isValid())
         return false;
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -355,9 +357,10 @@ QList<int> DataGrid::selectedRows() const {
 
 QVariant DataGrid::value(int sourceRow, const QString& field) const {
     const int column = m_proxy->sourceColumn(field);
-    if (!m_model || column < 0)
+    const QAbstractItemModel* const model = m_model;
+    if (!model || column < 0)
         return {};
-    return m_model->data(m_model->index(sourceRow, column), Qt::EditRole);
+    return model->data(model->index(sourceRow, column), Qt::EditRole);
 }
 
 QVariant DataGrid::currentValue(const QString& field) const {
