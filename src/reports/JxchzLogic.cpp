@@ -80,9 +80,11 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
     execSql(sql, binds);
 }
 
-// The balance of each goods item in each warehouse of the scope before the period and at its
-// end: the running balance of its last ledger row (latest date, then highest id). Under
-// 统计本期 the goods are those collected from the period's rows.
+// The balance of each goods item over the warehouses of the scope before the period and at
+// its end: the sum of each warehouse's running balance at its last ledger row (latest date,
+// then highest id), one scratch row per goods item with a row up to the end. Each balance is
+// named once in the statement, so that each is looked up once. Under 统计本期 the goods are
+// those collected from the period's rows.
 void collectBalances(const MovementSummaryFilter& f, const QString& op) {
     const QString last = QStringLiteral(
         "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
@@ -108,13 +110,14 @@ void collectBalances(const MovementSummaryFilter& f, const QString& op) {
     }
     const QString sql =
         kInsert +
-        QStringLiteral("select g_sn,coalesce(ok,0),coalesce(oz,0),0,0,0,0,ck,cz,? from (select "
-                       "g.g_sn,") +
+        QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),0,0,0,0,sum(ck),"
+                       "sum(cz),? from (select g.g_sn,") +
         last.arg(QStringLiteral("gl_kc"), before) + QStringLiteral(" as ok,") +
         last.arg(QStringLiteral("gl_kczje"), before) + QStringLiteral(" as oz,") +
         last.arg(QStringLiteral("gl_kc"), upTo) + QStringLiteral(" as ck,") +
         last.arg(QStringLiteral("gl_kczje"), upTo) + QStringLiteral(" as cz from (") + goods +
-        QStringLiteral(") g,(") + warehouses + QStringLiteral(") w) p where ck is not null");
+        QStringLiteral(") g,(") + warehouses +
+        QStringLiteral(") w) p group by g_sn having count(ck)>0");
     execSql(sql, binds);
 }
 
