@@ -2,14 +2,17 @@
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/grid/GridHeader.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -214,12 +217,18 @@ TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
         EXPECT_EQ(model->summary("qty", SummaryKind::Average).toDouble(),
                   scalar("select avg(qty) from t").toDouble());
 
-        grid->setQuickSearch({"g_name"}, "商品");
+        // The operator types into the name column's filter box.
+        grid->setFilterRowVisible(true);
+        QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_name"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, "Goods");
         ASSERT_TRUE(model->run());
         QApplication::processEvents();
         EXPECT_EQ(grid->rowCount(), kRows / 2);
         EXPECT_EQ(grid->footerText("qty"),
-                  footerFor(scalar("select sum(qty) from t where g_name like '商品%'"), "#0.00"));
+                  footerFor(scalar("select sum(qty) from t where g_name like 'Goods%'"), "#0.00"));
         grid->clearFilters();
+        grid->setFilterRowVisible(false);
     }
 }
