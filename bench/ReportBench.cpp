@@ -1,13 +1,18 @@
 // The stock movement reports on the 1,000,000-row set, through their windows as the operator
 // uses them: the period set, the search pressed, measured until the grid has drawn its first
 // rows and its footer (count and sums of the whole result). The movement summary collects
-// the operator's scratch rows first; the margin statistics show their 单据表 or 汇总表. The
-// program's peak memory over each case is reported with it.
+// the operator's scratch rows first, its balances from the month-end balances the database
+// keeps (the window's first search, for this month, and a case's first run build those it
+// needs); the margin statistics show their 单据表 or 汇总表. The program's peak memory over
+// each case is reported with it.
 
 #include "ReportBench.h"
 
 #include "LedgerSet.h"
 
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -19,6 +24,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -70,6 +76,47 @@ void movementSummary(benchmark::State& state, int periodItem, bool periodOnly) {
     report(state, w.cxGrid1, QStringLiteral("g_name"));
 }
 
+// What happened to the month-end balances since the last summary.
+enum class Since {
+    SaleInTheMonth,       // a 20-line sale dated in the month: 20 pairs walked from it
+    ReceiptOnTheFirstDay, // a 200-line receipt dated on the set's first day
+    EveryMonthForgotten,  // as after a settlement or a stock recompute
+};
+
+// 进销存汇总表 over last month, 统计本期 ticked, after the month-end balances it reads were
+// touched as `since` says (outside the measured time).
+void movementSummaryAfter(benchmark::State& state, Since since) {
+    TF_Jxchz& w = shown<TF_Jxchz>();
+    setPeriod(w, kPreviousMonth);
+    QApplication::processEvents();
+    const QString lastMonth = periodMenu(QDate::currentDate())
+                                  .at(kPreviousMonth)
+                                  .from.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString firstDay = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
+    const QString from = since == Since::SaleInTheMonth ? lastMonth : firstDay;
+    const QList<QSqlRecord> pairs = selectRecords(
+        QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where gl_kdrq>=? limit ?"),
+        {from, since == Since::SaleInTheMonth ? 20 : 200});
+    benchResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction tx;
+            if (since == Since::EveryMonthForgotten)
+                MonthBalances::forgetFrom({});
+            else
+                for (const QSqlRecord& p : pairs)
+                    MonthBalances::noteWalk(p.value(0).toString(), p.value(1).toString(), from);
+            tx.commit();
+        }
+        state.ResumeTiming();
+        w.btnSearchClick();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("glkczje")));
+    }
+    report(state, w.cxGrid1, QStringLiteral("g_name"));
+}
+
 // 销售毛利统计表 over a period: 单据表 (table 0) or 汇总表 (table 1).
 void margin(benchmark::State& state, int periodItem, int table) {
     TF_Xsmltj& w = shown<TF_Xsmltj>();
@@ -112,6 +159,12 @@ template <typename F, typename... A> void add(const char* name, F f, A... args) 
 
 void registerReportBenchmarks() {
     add("movement_summary/one_month", movementSummary, kPreviousMonth, true);
+    add("movement_summary/one_month/after_a_sale_dated_in_it", movementSummaryAfter,
+        Since::SaleInTheMonth);
+    add("movement_summary/one_month/after_a_receipt_on_the_first_day", movementSummaryAfter,
+        Since::ReceiptOnTheFirstDay);
+    add("movement_summary/one_month/after_every_month_was_forgotten", movementSummaryAfter,
+        Since::EveryMonthForgotten);
     add("movement_summary/all_time", movementSummary, kAllTime, true);
     add("movement_summary/all_time/every_goods_item", movementSummary, kAllTime, false);
     add("margin/one_month/documents", margin, kPreviousMonth, 0);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
@@ -168,6 +169,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
     // Stock ledger: the last row of each goods item and warehouse up to the date (its latest
     // date, on that date its highest id) stays as the opening row at its running values.
     tell(QStringLiteral("正在结转库存..."));
+    MonthBalances::forgetFrom({});
     execSql(QStringLiteral("delete from jxc_goodslist where gl_kdrq<=? and id not in (select id "
                            "from (select id,row_number() over (partition by g_sn,ck_sn order by "
                            "gl_kdrq desc,id desc) as rn from jxc_goodslist where gl_kdrq<=?) "

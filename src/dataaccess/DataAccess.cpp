@@ -4,6 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
@@ -514,6 +515,7 @@ void closeConnection(const QString& connectionName) {
     statementCache().remove(connectionName);
     keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);
+    MonthBalances::connectionClosed(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
@@ -325,6 +326,8 @@ void createAllTables() {
         createServerFunctions(kWorkConnection);
     for (const TableDef& d : accountSetTables())
         createTable(d);
+    MonthBalances::ensureTables();
+    MonthBalances::forgetFrom({});
     tx.commit();
 }
 
@@ -356,6 +359,7 @@ void clearBusinessDataBody() {
     execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
     for (const QString& name : businessTables())
         createTable(name);
+    MonthBalances::forgetFrom({});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/PendingRowValues.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
@@ -253,6 +254,7 @@ void writeRows(const PendingRowValues& changed, bool priced, const QString& good
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
                      const WalkOptions& options) {
     Transaction tx;
+    MonthBalances::noteWalk(goods, warehouse, fromDate);
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals,
                             toBool(paraFixedCost) && !options.costOutbound);

@@ -1,6 +1,7 @@
 #include "engine/SchemaUpgrade.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 
@@ -227,5 +228,6 @@ void upgradeDatabase() {
         if (!def.clusterKey.isEmpty() && tableExists(def.name) && !storedAsDefined(def))
             rebuildTable(def);
     createMissingIndexes();
+    MonthBalances::ensureTables();
     tx.commit();
 }

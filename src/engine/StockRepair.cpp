@@ -1,6 +1,7 @@
 #include "engine/StockRepair.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -50,6 +51,7 @@ void setLatestAverage(const QString& goods, const QString& warehouse, double ave
     const QString id = latestRowId(goods, warehouse);
     if (id.isEmpty())
         return;
+    MonthBalances::forgetFrom({});
     execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=case when gl_kc=0 then "
                            "0 else jround(jround(gl_kc*?,?),?) end where id=?"),
             {average, average, valueDecimals(), amountDecimals, id.toLongLong()});
@@ -60,6 +62,7 @@ void setLatestAverage(const QString& goods, const QString& warehouse, double ave
 int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress) {
     Transaction tx;
+    MonthBalances::forgetFrom({});
     execSql(QStringLiteral("delete from jxc_goodslist where (ghs_name='期初结转' or "
                            "ghs_name='库存同步') and gl_flag='qc'"));
 

@@ -1,6 +1,7 @@
 #include "reports/JxchzLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
 
@@ -80,12 +81,24 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
     execSql(sql, binds);
 }
 
+// The goods whose balances the summary shows: under 统计本期 those collected from the
+// period's rows, else every goods item of the key.
+QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariantList& binds) {
+    if (f.periodOnly) {
+        binds << op;
+        return QStringLiteral("select distinct g_sn from jxc_jxchz where a_name=? and g_sn<>%1")
+            .arg(kDiscount);
+    }
+    return QStringLiteral("select g_sn from jxc_goods where g_sn<>%1 ").arg(kDiscount) +
+           keyFields(QString(), reportGoodsKey(f.key), binds);
+}
+
 // The balance of each goods item over the warehouses of the scope before the period and at
 // its end: the sum of each warehouse's running balance at its last ledger row (latest date,
 // then highest id), one scratch row per goods item with a row up to the end. Each balance is
 // named once in the statement, so that each is looked up once. Under 统计本期 the goods are
 // those collected from the period's rows.
-void collectBalances(const MovementSummaryFilter& f, const QString& op) {
+void seekBalances(const MovementSummaryFilter& f, const QString& op) {
     const QString last = QStringLiteral(
         "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
         "x.gl_kdrq%2? order by x.gl_kdrq desc,x.id desc limit 1)");
@@ -94,15 +107,7 @@ void collectBalances(const MovementSummaryFilter& f, const QString& op) {
     const QString end = reportPeriodEnd(f.to);
     // Bound in the order they stand: the operator, the opening's and the closing's dates.
     QVariantList binds{op, f.from, f.from, end, end};
-    QString goods;
-    if (f.periodOnly) {
-        goods = QStringLiteral("select distinct g_sn from jxc_jxchz where a_name=? and g_sn<>%1")
-                    .arg(kDiscount);
-        binds << op;
-    } else {
-        goods = QStringLiteral("select g_sn from jxc_goods where g_sn<>%1 ").arg(kDiscount) +
-                keyFields(QString(), reportGoodsKey(f.key), binds);
-    }
+    const QString goods = balanceGoods(f, op, binds);
     QString warehouses = QStringLiteral("select ck_sn from jxc_ckxx");
     if (!f.warehouse.isEmpty()) {
         warehouses += QStringLiteral(" where ck_sn=?");
@@ -119,6 +124,49 @@ void collectBalances(const MovementSummaryFilter& f, const QString& op) {
         QStringLiteral(") g,(") + warehouses +
         QStringLiteral(") w) p group by g_sn having count(ck)>0");
     execSql(sql, binds);
+}
+
+// The same balances as seekBalances, taken from the month-end balances the database keeps and
+// the ledger rows after them.
+void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
+                  const QDate& to) {
+    const QDate today = QDate::currentDate();
+    QVariantList binds{op};
+    auto side = [&](const QDate& bound, const QString& columns) {
+        // Each part appends its binds: they are put together in the order they stand.
+        QString sql = QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (");
+        sql += MonthBalances::balancesBeforeSql(bound, today, binds);
+        sql += QStringLiteral(") b where b.g_sn in (");
+        sql += balanceGoods(f, op, binds);
+        sql += QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
+        if (!f.warehouse.isEmpty()) {
+            sql += QStringLiteral(" and b.ck_sn=?");
+            binds << f.warehouse;
+        }
+        return sql + QStringLiteral(" group by b.g_sn");
+    };
+    // Each side is summed per goods item as its balances come, in goods order.
+    const QString opening = side(from, QStringLiteral("sum(b.kc) as ok,sum(b.kczje) as oz,null "
+                                                      "as ck,null as cz"));
+    const QString closing = side(to.addDays(1), QStringLiteral("null,null,sum(b.kc),"
+                                                               "sum(b.kczje)"));
+    execSql(kInsert +
+                QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),0,0,"
+                               "0,0,sum(ck),sum(cz),? from (") +
+                opening + QStringLiteral(" union all ") + closing +
+                QStringLiteral(") p group by g_sn having count(ck)>0"),
+            binds);
+}
+
+// The balance of each goods item over the warehouses of the scope before the period and at
+// its end; from the kept month-end balances where the database keeps them.
+void collectBalances(const MovementSummaryFilter& f, const QString& op) {
+    const QDate from = QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd"));
+    if (from.isValid() && to.isValid() && MonthBalances::kept())
+        keptBalances(f, op, from, to);
+    else
+        seekBalances(f, op);
 }
 
 } // namespace

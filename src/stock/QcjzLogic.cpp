@@ -1,6 +1,7 @@
 #include "stock/QcjzLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
@@ -161,6 +162,7 @@ bool deleteOpeningBalance(const QString& goods, const QString& warehouse, Prompt
     st.run(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"),
            {qty, goods});
+    MonthBalances::forgetFrom({});
     st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ghs_name=?"),
            {goods, warehouse, kOpeningText});
     st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),

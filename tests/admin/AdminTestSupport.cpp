@@ -15,9 +15,17 @@ QMap<QString, QStringList> dumpDatabase(const QString& connection) {
         {}, connection);
     for (const QSqlRecord& t : tables) {
         const QString table = t.value(0).toString();
+        // The tables of the registry by id, the month-end balances by all their columns.
+        QStringList order;
+        for (const QSqlRecord& c : selectRecords(
+                 QStringLiteral("select name from pragma_table_info(?)"), {table}, connection))
+            order.append(c.value(0).toString());
+        if (order.contains(QStringLiteral("id")))
+            order = QStringList{QStringLiteral("id")};
         QStringList rows;
         for (const QSqlRecord& r : selectRecords(
-                 QStringLiteral("select * from \"%1\" order by id").arg(table), {}, connection)) {
+                 QStringLiteral("select * from \"%1\" order by %2").arg(table, order.join(u',')),
+                 {}, connection)) {
             QStringList fields;
             for (int i = 0; i < r.count(); ++i)
                 fields.append(variantText(r.value(i)));

@@ -80,8 +80,12 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
     QStringList expected;
     for (const TableDef& d : accountSetTables())
         expected.append(d.name);
-    expected.sort();
     EXPECT_EQ(expected.size(), 65);
+    // Beside the registry, a file keeps the month-end balances of the stock ledger.
+    if (!onServer(kWorkConnection))
+        expected << QStringLiteral("jxc_kcye") << QStringLiteral("jxc_kcyegx")
+                 << QStringLiteral("jxc_kcyeny");
+    expected.sort();
     EXPECT_EQ(tablesInDatabase(), expected);
 
     for (const TableDef& d : accountSetTables()) {
@@ -219,9 +223,10 @@ TEST(FirstStart, EmptyDataFolderGetsBothDatabases) {
     disconnectCatalog();
 
     connectDatabase(kBuiltInDbFile);
+    // The registry's tables and the three of the month-end balances.
     EXPECT_EQ(getScalar("select count(*) from sqlite_master where type='table' and name like "
                         "'jxc%'"),
-              "65");
+              "68");
     closeDatabase();
 
     // A second start changes nothing.

@@ -1,8 +1,11 @@
 #include "MovementHistory.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Recost.h"
 #include "reports/JxchzLogic.h"
 #include "reports/JxcmxLogic.h"
 #include "reports/RktjLogic.h"
@@ -113,6 +116,75 @@ TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
     // The period ends with its last day: the sale at 23:30 on 03-31 is in; April is not.
     EXPECT_EQ(summary({kFrom, QStringLiteral("2025-03-30")}).filter(QStringLiteral("G1/")),
               QStringList{"G1/30/150/16/104/21/177/25/109"});
+}
+
+// The summary's balances from the kept month-end balances equal those sought in the ledger,
+// for periods on and off month edges, before the history and past today, whether a month is
+// built from the month before or from the ledger.
+TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    // The balances sought in the ledger, as on a database without the month-end balances
+    // (the connection asks again whether it keeps them).
+    auto sought = [](const MovementSummaryFilter& f) {
+        execSql(QStringLiteral("alter table jxc_kcyegx rename to jxc_kcyegx_hidden"));
+        MonthBalances::connectionClosed(kWorkConnection);
+        const QStringList rows = summary(f);
+        execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
+        MonthBalances::connectionClosed(kWorkConnection);
+        return rows;
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QList<QPair<QString, QString>> periods{
+        {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")}, // from the ledger
+        {kFrom, kTo},
+        {QStringLiteral("2025-02-15"), QStringLiteral("2025-03-12")},
+        {QStringLiteral("2025-03-31"), QStringLiteral("2025-04-01")},
+        {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
+        {QStringLiteral("2000-01-01"), today},
+        {QStringLiteral("2025-01-01"), QStringLiteral("2099-12-31")},
+    };
+    for (const auto& [from, to] : periods) {
+        MovementSummaryFilter f{from, to};
+        for (int scope = 0; scope < 3; ++scope) {
+            f.periodOnly = scope == 0;
+            f.warehouse = scope == 2 ? kBranch : QString();
+            const QStringList expected = sought(f);
+            EXPECT_EQ(summary(f), expected) << from.toStdString() << " " << scope;
+        }
+    }
+    EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcye where ny='2025-03'")),
+              QStringLiteral("0"));
+
+    // A walk from a date has its pair's balances sought again from that month on by the next
+    // report; the other pairs' stay.
+    const auto kept = [] {
+        return getScalar(QStringLiteral("select group_concat(ny,',') from (select ny from "
+                                        "jxc_kcyeny where ny>='2025' and ny<'2025-06' order by "
+                                        "ny)"))
+            .toStdString();
+    };
+    // May was built from the ledger (for June, first); the rest each from the month before.
+    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-05");
+    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                           "gl_djh='CJ25030100001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(getScalar(QStringLiteral("select g_sn||ck_sn||ny from jxc_kcyegx")),
+              QStringLiteral("G1") + kMain + QStringLiteral("2025-03"));
+    const MovementSummaryFilter april{QStringLiteral("2025-04-01"), QStringLiteral("2025-04-30")};
+    EXPECT_EQ(summary(april), sought(april));
+    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-04,2025-05");
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyegx")), QStringLiteral("0"));
+    const MovementSummaryFilter march{kFrom, kTo};
+    EXPECT_EQ(summary(march), sought(march));
+    const MovementSummaryFilter june{QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")};
+    EXPECT_EQ(summary(june), sought(june));
+
+    // A change without a walk forgets the months from its date on.
+    Transaction tx;
+    MonthBalances::forgetFrom(QStringLiteral("2025-03-31"));
+    tx.commit();
+    EXPECT_EQ(kept(), "2025-01,2025-02");
 }
 
 TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
@@ -352,6 +353,7 @@ void changeGoodsNumber(const QString& oldSn, const QString& newSn) {
     Transaction tx;
     execSql(QStringLiteral("update jxc_goods set g_sn=? where g_sn=?"), {newSn, oldSn});
     moveGoodsReferences(oldSn, newSn);
+    MonthBalances::forgetFrom({}); // kept under the old number
     PictureRename picture(oldSn, newSn);
     tx.commit();
     picture.keep();
@@ -360,6 +362,7 @@ void changeGoodsNumber(const QString& oldSn, const QString& newSn) {
 void purgeGoods(const QString& sn) {
     Transaction tx;
     execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {sn, sn});
+    MonthBalances::forgetFrom({});
     for (const QString& table :
          {QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_khbj"),
           QStringLiteral("jxc_tm"), QStringLiteral("jxc_goods")})

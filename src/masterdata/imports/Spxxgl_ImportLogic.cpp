@@ -1,6 +1,7 @@
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
@@ -351,6 +352,7 @@ void GoodsImportTarget::endImport() {
     execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select g_kc,"
                            "g_jj,0,g_sn,? from jxc_goods where id>? order by id"),
             {settings.warehouseSn, m_lastGoodsId});
+    MonthBalances::forgetFrom(m_today);
     execSql(QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
                 "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"

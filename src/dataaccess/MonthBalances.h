@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// Month-end balances of the stock ledger: for a month that has ended, the running balance
+// (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
+// month's end holds it. The movement reports take a period's opening and closing balances
+// from here instead of seeking each pair's last row in the ledger.
+//
+// They are a copy derived from the ledger, kept in tables beside it on a database file (on a
+// server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
+// (ny = "yyyy-MM"), jxc_kcyeny the months whose balances are complete, and jxc_kcyegx the
+// goods items and warehouses walked since, each with the month the walk started in. A month is
+// built the first time a report asks for it, in the report's transaction, from the month
+// before (its balances and the month's last rows) or, when that is not at hand, from the
+// ledger. Every change to the ledger is noted in the transaction of the change: the
+// re-costing walk (every posting, un-posting and stock tool) notes its goods item and
+// warehouse, whose kept balances the next report seeks again from that month on; a change
+// made without a walk forgets whole months. So a balance is never read after its rows changed.
+namespace MonthBalances {
+
+// Whether the working connection keeps month-end balances: a file with their tables. Asked
+// of the database once per connection (and again after ensureTables).
+bool kept();
+// Called when a connection closes.
+void connectionClosed(const QString& connection);
+// Makes the tables on a database file (nothing on a server).
+void ensureTables();
+// Notes that the walk of a goods item in a warehouse from `fromDate` on rewrote its rows.
+// Part of the walk's transaction.
+void noteWalk(const QString& goods, const QString& warehouse, const QString& fromDate);
+// Forgets the balances of the month of `date` ("yyyy-MM-dd...") and every later one; an empty
+// date forgets every month and drops their balances. Part of the caller's transaction.
+void forgetFrom(const QString& date);
+
+// A select of g_sn, ck_sn, kc, kczje: the balance of every goods item and warehouse with a
+// ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds it. Taken from
+// the last month that ended before both `bound` and `today`, built if needed, and the ledger
+// rows after it. The select's values are appended to `binds`. Runs inside the caller's write
+// transaction; only where kept() holds.
+QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds);
+
+} // namespace MonthBalances
