@@ -123,8 +123,14 @@ bool tablesExist() {
     return *kept;
 }
 
+// The most balances repairWalkedPairs seeks again, a ledger seek each; past it, the months
+// are built anew instead.
+constexpr qsizetype kMostSought = 20000;
+
 // Seeks again the balances of the pairs walked since the last report, in every kept month
-// from the month the walk started in on, and forgets that they were walked.
+// from the month the walk started in on, and forgets that they were walked. After walks of
+// very many pairs (the outbound cost sync), the kept months from the earliest walk on are
+// forgotten instead.
 void repairWalkedPairs() {
     const QList<QSqlRecord> walked = selectRecords(
         QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
@@ -132,6 +138,12 @@ void repairWalkedPairs() {
         return;
     const QList<QSqlRecord> months =
         selectRecords(QStringLiteral("select ny from jxc_kcyeny order by ny"));
+    if (walked.size() * months.size() > kMostSought) {
+        execSql(
+            QStringLiteral("delete from jxc_kcyeny where ny>=(select min(ny) from jxc_kcyegx)"));
+        execSql(QStringLiteral("delete from jxc_kcyegx"));
+        return;
+    }
     for (const QSqlRecord& pair : walked) {
         const QString goods = pair.value(0).toString();
         const QString warehouse = pair.value(1).toString();

@@ -185,6 +185,20 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     MonthBalances::forgetFrom(QStringLiteral("2025-03-31"));
     tx.commit();
     EXPECT_EQ(kept(), "2025-01,2025-02");
+
+    // After walks of very many pairs (here 3,000 more), the months from the earliest walk on
+    // are built anew rather than sought pair by pair: April and May are not kept any more.
+    EXPECT_EQ(summary(june), sought(june));
+    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-04,2025-05");
+    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                           "gl_djh='CJ25021000001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-02-10"));
+    execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where "
+                           "i<3000) insert into jxc_kcyegx (g_sn,ck_sn,ny) select 'X'||i,?,"
+                           "'2025-04' from n"),
+            {kMain});
+    EXPECT_EQ(summary(march), sought(march));
+    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03");
 }
 
 TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
