@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr int kThisMonth = 5;     // the period menu's 本月 (the window's own period)
 constexpr int kPreviousMonth = 6; // the period menu's 上月
 constexpr int kAllTime = 7;       // 所有时间
 
@@ -159,6 +160,7 @@ template <typename F, typename... A> void add(const char* name, F f, A... args) 
 
 void registerReportBenchmarks() {
     add("movement_summary/one_month", movementSummary, kPreviousMonth, true);
+    add("movement_summary/this_month", movementSummary, kThisMonth, true);
     add("movement_summary/one_month/after_a_sale_dated_in_it", movementSummaryAfter,
         Since::SaleInTheMonth);
     add("movement_summary/one_month/after_a_receipt_on_the_first_day", movementSummaryAfter,
