@@ -20,8 +20,9 @@ struct MovementSummaryFilter {
 };
 
 // Replaces the operator's scratch rows by the summary's: one row per goods item with what
-// came in and went out in the period, and one per goods item and warehouse with the balance
-// of its last ledger row before the period (opening) and up to its end (closing). Under
+// came in and went out in the period, and one per goods item with the balances of its
+// warehouses' last ledger rows before the period (opening) and up to its end (closing), on a
+// database file through the month-end balances it keeps (MonthBalances.h). Under
 // 统计本期 the goods are those with a ledger row in the period, in every warehouse of the
 // scope, so a warehouse where the item did not move still counts at both ends. The discount
 // item "00000000" shows only its purchase discounts as received and its sales discounts as
