@@ -1,8 +1,8 @@
 #include "DeptTestSupport.h"
 
-#include "DepartmentSave.h"
 #include "dataaccess/DataAccess.h"
 #include "production/DeptKinds.h"
+#include "support/widgets/StockDocumentSave.h"
 
 void DeptTest::SetUp() {
     StocktakeTest::SetUp();
@@ -32,8 +32,11 @@ void DeptTest::returnLine(const QString& number, qint64 requisitionLine, double 
 
 QString DeptTest::saveDept(const QString& number, const QString& date, const QString& warehouse,
                            const QString& department) {
-    return saveDepartmentDocument(deptKindOf(number), number, date, warehouse, department,
-                                  QStringLiteral(" 车间'领料 "), prompt);
+    prompt.script({Prompt::Answer::Yes});
+    return saveStockDocument(deptKindOf(number),
+                             {number, date, warehouse, QStringLiteral(" 车间'领料 "), department,
+                              QStringLiteral("部门")},
+                             prompt);
 }
 
 qint64 DeptTest::lineOf(const QString& number, const QString& goods) {

@@ -1,12 +1,12 @@
 #include "ProductionTestSupport.h"
 
-#include "DepartmentSave.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/ProductionPosting.h"
 #include "production/ScrkLogic.h"
 #include "support/LedgerPictures.h"
+#include "support/widgets/StockDocumentSave.h"
 
 #include <QSqlRecord>
 
@@ -40,8 +40,11 @@ void ProductionTest::line(const QString& number, const QString& goods, double qt
 
 QString ProductionTest::save(const QString& number, const QString& date, const QString& warehouse,
                              const QString& department) {
-    return saveDepartmentDocument(productionKind(number), number, date, warehouse, department,
-                                  QStringLiteral(" 第一批 "), prompt);
+    prompt.script({Prompt::Answer::Yes});
+    return saveStockDocument(
+        productionKind(number),
+        {number, date, warehouse, QStringLiteral(" 第一批 "), department, QStringLiteral("部门")},
+        prompt);
 }
 
 void ProductionTest::produce(const QString& number, const QString& date, const QString& goods,

@@ -2,13 +2,13 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
-#include "documents/DocSave.h"
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "stock/BsbyLogic.h"
+#include "support/widgets/StockDocumentSave.h"
 
 namespace {
 
@@ -61,16 +61,8 @@ protected:
     // Saves the operator's lines as a pending document (answering Yes to every question);
     // answers the number saved under, '' when refused.
     QString save(const QString& number, const QString& warehouse = kMain) {
-        SaveInput input;
-        input.number = number;
-        input.date = kDay;
-        input.warehouse = warehouse;
-        input.warehouseText = QStringLiteral("仓库");
-        input.handler = QStringLiteral("100001");
-        input.handlerText = QStringLiteral("经办人");
-        input.note = QStringLiteral(" 破损 ");
-        const SaveResult r = saveDocument(bsbyKind(number), input, prompt);
-        return r.saved ? r.number : QString();
+        return saveStockDocument(bsbyKind(number),
+                                 {number, kDay, warehouse, QStringLiteral(" 破损 ")}, prompt);
     }
 };
 

@@ -1,12 +1,12 @@
 #include "StocktakeTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "documents/DocSave.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "stock/KcpdLogic.h"
 #include "support/LedgerPictures.h"
+#include "support/widgets/StockDocumentSave.h"
 
 #include <QSqlRecord>
 
@@ -94,17 +94,9 @@ void StocktakeTest::countLine(const QString& number, const QString& goods, doubl
 
 QString StocktakeTest::saveCount(const QString& number, const QString& date,
                                  const QString& warehouse) {
-    SaveInput input;
-    input.number = number;
-    input.date = date;
-    input.warehouse = warehouse;
-    input.warehouseText = QStringLiteral("仓库");
-    input.handler = QStringLiteral("100001");
-    input.handlerText = QStringLiteral("经办人");
-    input.note = QStringLiteral("月末盘点");
     prompt.script({Prompt::Answer::Yes});
-    const SaveResult result = saveDocument(kcpdKind(), input, prompt);
-    return result.saved ? result.number : QString();
+    return saveStockDocument(kcpdKind(), {number, date, warehouse, QStringLiteral("月末盘点")},
+                             prompt);
 }
 
 QString StocktakeTest::stockOf(const QString& goods, const QString& warehouse) {
