@@ -51,14 +51,19 @@ QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVaria
 
 const QString kInsert = QStringLiteral("insert into jxc_kcye (ny,g_sn,ck_sn,kc,kczje) ");
 
-// The month's balances from the month before's (those kept as `previous`, or none) and the
-// month's own last rows.
-void buildFromPrevious(const QDate& start, const QString& previous) {
-    const QDate end = start.addMonths(1);
-    QVariantList binds{monthKey(start)};
+// The balances after every ledger row, kept as those of a month that ends after any date the
+// ledger holds: the period reports that end today (本月, 所有时间) take their closing from here.
+// Walks repair them as they repair any later month.
+const QDate kLatest(9999, 11, 1);
+
+// The balances of `ny` from those kept for `previous` (or none) and the last rows dated in
+// [from, to).
+void buildFromPrevious(const QString& ny, const QString& previous, const QDate& from,
+                       const QDate& to) {
+    QVariantList binds{ny};
     QString sql = kInsert + QStringLiteral("select ?,g_sn,ck_sn,kc,kczje from (");
-    sql += previous.isEmpty() ? lastRowsSql(start, end, binds)
-                              : carriedSql(previous, start, end, binds);
+    sql +=
+        previous.isEmpty() ? lastRowsSql(from, to, binds) : carriedSql(previous, from, to, binds);
     execSql(sql + QLatin1Char(')'), binds);
 }
 
@@ -99,13 +104,24 @@ void ensureMonth(const QDate& start, const QString& firstRow, int depth) {
     if (firstRow.isEmpty() || dayText(start.addMonths(1)) <= firstRow) {
         // Nothing up to its end.
     } else if (dayText(start) <= firstRow) {
-        buildFromPrevious(start, {});
+        buildFromPrevious(ny, {}, start, start.addMonths(1));
     } else if (chainable(previous, firstRow, depth)) {
         ensureMonth(previous, firstRow, depth - 1);
-        buildFromPrevious(start, monthKey(previous));
+        buildFromPrevious(ny, monthKey(previous), start, start.addMonths(1));
     } else {
         buildFromLedger(start);
     }
+    execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
+}
+
+// Makes the balances after every ledger row complete, from those of the month starting on
+// `start` (complete) and the rows after it.
+void ensureLatest(const QDate& start) {
+    const QString ny = monthKey(kLatest);
+    if (monthKept(ny))
+        return;
+    execSql(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
+    buildFromPrevious(ny, monthKey(start), start.addMonths(1), kLatest.addMonths(1));
     execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
 }
 
@@ -229,6 +245,11 @@ QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& 
     const QDate start = std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
     repairWalkedPairs();
     ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
+    if (dayText(bound) > getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"))) {
+        ensureLatest(start);
+        binds << monthKey(kLatest);
+        return QStringLiteral("select g_sn,ck_sn,kc,kczje from jxc_kcye where ny=?");
+    }
     const QDate after = start.addMonths(1);
     if (after < bound)
         return carriedSql(monthKey(start), after, bound, binds);

@@ -11,14 +11,15 @@
 //
 // They are a copy derived from the ledger, kept in tables beside it on a database file (on a
 // server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
-// (ny = "yyyy-MM"), jxc_kcyeny the months whose balances are complete, and jxc_kcyegx the
-// goods items and warehouses walked since, each with the month the walk started in. A month is
-// built the first time a report asks for it, in the report's transaction, from the month
-// before (its balances and the month's last rows) or, when that is not at hand, from the
-// ledger. Every change to the ledger is noted in the transaction of the change: the
-// re-costing walk (every posting, un-posting and stock tool) notes its goods item and
-// warehouse, whose kept balances the next report seeks again from that month on; a change
-// made without a walk forgets whole months. So a balance is never read after its rows changed.
+// (ny = "yyyy-MM"; the balances after every row as the month "9999-11"), jxc_kcyeny the
+// months whose balances are complete, and jxc_kcyegx the goods items and warehouses walked
+// since, each with the month the walk started in. A month is built the first time a report
+// asks for it, in the report's transaction, from the month before (its balances and the
+// month's last rows) or, when that is not at hand, from the ledger. Every change to the ledger is
+// noted in the transaction of the change: the re-costing walk (every posting, un-posting and stock
+// tool) notes its goods item and warehouse, whose kept balances the next report seeks again from
+// that month on; a change made without a walk forgets whole months. So a balance is never read
+// after its rows changed.
 namespace MonthBalances {
 
 // Whether the working connection keeps month-end balances: a file with their tables. Asked
@@ -36,10 +37,11 @@ void noteWalk(const QString& goods, const QString& warehouse, const QString& fro
 void forgetFrom(const QString& date);
 
 // A select of g_sn, ck_sn, kc, kczje: the balance of every goods item and warehouse with a
-// ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds it. Taken from
-// the last month that ended before both `bound` and `today`, built if needed, and the ledger
-// rows after it. The select's values are appended to `binds`. Runs inside the caller's write
-// transaction; only where kept() holds.
+// ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds it. Past the
+// ledger's last date, taken from the balances kept after every row; else from the last month
+// that ended before both `bound` and `today` and the ledger rows after it. Built if needed. The
+// select's values are appended to `binds`. Runs inside the caller's write transaction; only where
+// kept() holds.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds);
 
 } // namespace MonthBalances

@@ -179,6 +179,22 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     EXPECT_EQ(summary(march), sought(march));
     const MovementSummaryFilter june{QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")};
     EXPECT_EQ(summary(june), sought(june));
+    // The balances after every row, kept by the reports up to today above, are sought again
+    // for the walked pair; a row dated after the bound makes the report carry a month instead.
+    const MovementSummaryFilter upToToday{QStringLiteral("2025-01-01"), today};
+    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                           "gl_djh='CJ25030100001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(summary(upToToday), sought(upToToday));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny where ny='9999-11'")),
+              QStringLiteral("1"));
+    execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2099-01-01' where "
+                           "gl_djh='CJ25030100001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(summary(upToToday), sought(upToToday));
+    execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2025-03-01' where "
+                           "gl_djh='CJ25030100001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
 
     // A change without a walk forgets the months from its date on.
     Transaction tx;
