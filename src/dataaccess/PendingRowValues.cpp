@@ -114,7 +114,18 @@ void stagePendingValues() {
     if (!onServer(kWorkConnection) || !stagedBehind())
         return;
     ensurePendingTable();
-    execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
+    // Deleted rows stay in the table's pages (no vacuum reaches a temporary table), and every
+    // later delete reads past them; after some thousands the table is truncated instead, which
+    // gives its pages back but costs more than deleting a few rows.
+    static qint64 stagedSinceTruncated = 0;
+    constexpr qint64 kTruncateAfter = 2000;
+    if (stagedSinceTruncated > kTruncateAfter) {
+        execSql(QStringLiteral("truncate pg_temp.jxc_pending"));
+        stagedSinceTruncated = 0;
+    } else {
+        execSql(QStringLiteral("delete from pg_temp.jxc_pending"));
+    }
+    stagedSinceTruncated += pending().size();
     constexpr int kBatch = 100;
     QStringList values;
     for (int i = 0; i < PendingRowValues::kMaxColumns; ++i)

@@ -4,6 +4,7 @@
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/PendingRowValues.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
@@ -16,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -224,6 +226,65 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
             .run();
 }
 
+// An array literal of the server ("{...}") holding the texts, or the numbers (null for NaN).
+QString arrayLiteral(const std::vector<const std::string*>& texts) {
+    QStringList items;
+    for (const std::string* t : texts) {
+        QString item = QString::fromStdString(*t);
+        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        item.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        items << QLatin1Char('"') + item + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString arrayLiteral(const std::vector<double>& numbers) {
+    QStringList items;
+    for (const double n : numbers)
+        items << (std::isnan(n) ? QStringLiteral("NULL") : QString::number(n, 'g', 17));
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The costs of one batch on the goods item's sale and customer-return lines, on a server: one
+// statement per table rather than one per document, each a round trip. A document met twice
+// takes its later cost, as written one by one.
+void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost>& lines,
+                                const RecostRules& rules, int valueDecimals) {
+    for (const CostLines kind : {CostLines::Sale, CostLines::CustomerReturn}) {
+        std::vector<const std::string*> documents;
+        std::vector<double> costs;
+        std::unordered_map<std::string, std::size_t> at;
+        for (const LineCost& line : lines) {
+            if (line.lines != kind)
+                continue;
+            const auto [it, added] = at.try_emplace(line.document, documents.size());
+            if (added) {
+                documents.push_back(&line.document);
+                costs.push_back(line.cost);
+            } else {
+                costs[it->second] = line.cost;
+            }
+        }
+        if (documents.empty())
+            continue;
+        // The table, its cost, total cost and quantity columns.
+        const QStringList c = kind == CostLines::CustomerReturn
+                                  ? QStringList{"jxc_xsthsp", "th_cbj", "th_zcb", "th_sl"}
+                                  : QStringList{"jxc_lsxssp", "ls_cbj", "ls_zcb", "ls_sl"};
+        DirectStatement::cached(
+            QStringLiteral("update %1 set %2=p.c,%3=jround(jround(%4*p.c,?),?) from (select "
+                           "unnest(cast(? as text[])) as d,unnest(cast(? as double precision[])) "
+                           "as c) p where %1.g_sn=? and %1.gl_djh=cast(p.d as citext)")
+                .arg(c[0], c[1], c[2], c[3]))
+            .bind(0, valueDecimals)
+            .bind(1, rules.amountDecimals)
+            .bind(2, arrayLiteral(documents))
+            .bind(3, arrayLiteral(costs))
+            .bind(4, goods)
+            .run();
+    }
+}
+
 // The new running state and cost of the changed rows of one batch, from `first` to `last` in
 // walk order, as `changed` holds them (NaN costs stay as they are). The price and amount of
 // rows valued at cost (`priced`) are written by a statement of their own: the amount is in
@@ -321,8 +382,13 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
         priced = false;
+        const bool server = onServer(kWorkConnection);
+        if (server)
+            writeSaleLineCostsOnServer(goods, lineCosts, rules, valueDecimals);
         for (const LineCost& line : lineCosts)
-            writeLineCost(goods, line, rules, valueDecimals);
+            if (!server ||
+                (line.lines != CostLines::Sale && line.lines != CostLines::CustomerReturn))
+                writeLineCost(goods, line, rules, valueDecimals);
         lineCosts.clear();
     }
 
