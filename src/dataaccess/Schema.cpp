@@ -141,6 +141,12 @@ QString quotedName(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// On a server the tables kept in key order on a file (the stock ledger, the costed sale and
+// return lines) are the ones the re-costing walks rewrite row by row. Their pages keep a fifth
+// free, so that a row's new version fits on its page and the update leaves the table's many
+// indexes alone; on full pages every rewritten row took a new entry in each of them.
+const QString kServerFillFactor = QStringLiteral("fillfactor=80");
+
 // The create statement of a table on a server: a clustered table is a plain one there, its
 // key an index of its own, its key columns never null (see createTable).
 QString createServerSql(const TableDef& def, const QString& tableName) {
@@ -150,8 +156,10 @@ QString createServerSql(const TableDef& def, const QString& tableName) {
         cols.append(
             quotedName(c.name) + QLatin1Char(' ') + columnType(DbKind::Server, c.type) +
             (def.clusterKey.contains(c.name) ? QStringLiteral(" not null default ''") : QString()));
-    return QStringLiteral("create table %1 (%2)")
-        .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
+    return QStringLiteral("create table %1 (%2)%3")
+        .arg(quotedName(tableName), cols.join(QLatin1Char(',')),
+             def.clusterKey.isEmpty() ? QString()
+                                      : QStringLiteral(" with (%1)").arg(kServerFillFactor));
 }
 
 // The create statement of `def` under tableName; a clustered table's ids come from the counter
@@ -240,6 +248,22 @@ void createMissingIndexes() {
     for (const TableDef& def : accountSetTables())
         if (!def.indexes.isEmpty() && tableExists(def.name))
             createIndexes(def, def.name, true);
+}
+
+void ensureServerFillFactor() {
+    if (!onServer(kWorkConnection))
+        return;
+    for (const TableDef& def : accountSetTables()) {
+        if (def.clusterKey.isEmpty())
+            continue;
+        // Pages written from now on keep the room; those already full fill up no further.
+        if (getScalar(QStringLiteral("select count(*) from pg_class where relname=? and "
+                                     "relnamespace=cast(current_schema() as regnamespace) and "
+                                     "not (coalesce(reloptions,'{}') @> array[cast(? as text)])"),
+                      {def.name, kServerFillFactor}) != u"0")
+            execSql(QStringLiteral("alter table %1 set (%2)")
+                        .arg(quotedName(def.name), kServerFillFactor));
+    }
 }
 
 void createTable(const TableDef& def, const QString& suffix) {

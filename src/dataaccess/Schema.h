@@ -74,6 +74,9 @@ void createAllTables();
 // Creates the registry's indexes that an account set made by an older version lacks (on the
 // tables it has).
 void createMissingIndexes();
+// On a server, sets the room kept free on the pages of the tables the re-costing walks rewrite,
+// on an account set made before it was (nothing on a file).
+void ensureServerFillFactor();
 void clearBusinessData();
 void clearAllButGoods();
 

@@ -228,6 +228,7 @@ void upgradeDatabase() {
         if (!def.clusterKey.isEmpty() && tableExists(def.name) && !storedAsDefined(def))
             rebuildTable(def);
     createMissingIndexes();
+    ensureServerFillFactor();
     MonthBalances::ensureTables();
     tx.commit();
 }

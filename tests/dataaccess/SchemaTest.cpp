@@ -123,6 +123,23 @@ TEST_F(SchemaTest, NewAccountSetHoldsExactlyTheSeedRows) {
               "系统对商品成本价，采用加权平均算法! ");
 }
 
+// On a server the tables the re-costing walks rewrite keep room on their pages, in a new set
+// and, once upgraded, in a set made before.
+TEST_F(SchemaTest, RewrittenTablesKeepRoomOnAServer) {
+    if (!onServer(kWorkConnection))
+        GTEST_SKIP() << "a file keeps these tables in key order";
+    const auto roomy = [] {
+        return getScalar("select string_agg(relname,',' order by relname) from pg_class where "
+                         "relnamespace=cast(current_schema() as regnamespace) and "
+                         "reloptions @> array['fillfactor=80']");
+    };
+    EXPECT_EQ(roomy(), "jxc_goodslist,jxc_lsxssp,jxc_xsthsp");
+    execSql("alter table jxc_goodslist reset (fillfactor)");
+    EXPECT_EQ(roomy(), "jxc_lsxssp,jxc_xsthsp");
+    ensureServerFillFactor();
+    EXPECT_EQ(roomy(), "jxc_goodslist,jxc_lsxssp,jxc_xsthsp");
+}
+
 // The stock ledger is kept in goods, warehouse and date order without a rowid; its ids still
 // count as a rowid table's counter does.
 TEST_F(SchemaTest, LedgerIdsCountOnAsARowidTablesCounter) {
