@@ -256,7 +256,7 @@ void ensureServerFillFactor() {
     for (const TableDef& def : accountSetTables()) {
         if (def.clusterKey.isEmpty())
             continue;
-        // Pages written from now on keep the room; those already full fill up no further.
+        // Only the pages written from then on keep the room.
         if (getScalar(QStringLiteral("select count(*) from pg_class where relname=? and "
                                      "relnamespace=cast(current_schema() as regnamespace) and "
                                      "not (coalesce(reloptions,'{}') @> array[cast(? as text)])"),
