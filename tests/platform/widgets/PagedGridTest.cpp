@@ -102,13 +102,25 @@ TEST_F(PagedGridTest, HoldsOnlyWhatItShowsAndTotalsTheWholeResult) {
     EXPECT_EQ(grid->value(0, "id").toInt(), kRows); // the statement's own order
     EXPECT_LE(model->heldRows(), bound());
 
-    // Scrolling through the list reads the rows drawn; what is held stays bounded.
+    // Scrolling through the list reads the rows drawn; what is held stays bounded. The
+    // operator clicks the scroll bar at points down its length (a middle click moves the
+    // handle there), then goes to the end with Ctrl+End.
     QScrollBar* bar = grid->view()->verticalScrollBar();
+    int reached = 0;
     for (int step = 0; step <= 20; ++step) {
-        bar->setValue(bar->maximum() * step / 20);
+        QTest::mouseClick(bar, Qt::MiddleButton, {},
+                          QPoint(bar->width() / 2, bar->height() * step / 20));
         QApplication::processEvents();
+        EXPECT_GE(bar->value(), reached);
+        reached = bar->value();
         EXPECT_LE(model->heldRows(), bound());
     }
+    EXPECT_GT(reached, bar->maximum() / 2);
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(model->heldRows(), bound());
     EXPECT_EQ(grid->view()->indexAt(QPoint(5, 5)).data(Qt::EditRole).isValid(), true);
     EXPECT_EQ(grid->value(kRows - 1, "id").toInt(), 1);
     EXPECT_TRUE(grid->locate("g_sn", "000123"));
@@ -134,7 +146,11 @@ TEST_F(PagedGridTest, FiltersAndSortsRunInSqlOverEveryRow) {
 
     // Filter row AND advanced search, and a condition on a field the result lacks.
     grid->clearFilters();
-    grid->setFilterRowText("g_sn", "0012");
+    grid->setFilterRowVisible(true);
+    QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_sn"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "0012");
     grid->setAdvancedSearch({{"g_name", "商品"}});
     EXPECT_EQ(
         grid->rowCount(),
@@ -144,6 +160,7 @@ TEST_F(PagedGridTest, FiltersAndSortsRunInSqlOverEveryRow) {
     grid->setAdvancedSearch({{"nosuch", "x"}});
     EXPECT_EQ(grid->rowCount(), 0);
     grid->clearFilters();
+    grid->setFilterRowVisible(false);
     EXPECT_EQ(grid->rowCount(), kRows);
 
     // A header sort orders every row, not only those read; clearing it restores the
