@@ -91,38 +91,49 @@ bool chainable(const QDate& start, const QString& firstRow, int depth) {
            (depth > 0 && chainable(start.addMonths(-1), firstRow, depth - 1));
 }
 
+// Builds the balances of `ny` anew with `build` and marks them complete, unless they are.
+template <typename Build> void keepMonth(const QString& ny, Build build) {
+    if (monthKept(ny))
+        return;
+    execSql(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
+    build();
+    execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
+}
+
 // Makes the balances of the month starting on `start` complete. A month that ends before the
 // ledger's first row has none. Otherwise it is built from the month before when that is kept
 // (or, at most `depth` months further back, can be built from a kept one), else from the
 // ledger.
 void ensureMonth(const QDate& start, const QString& firstRow, int depth) {
     const QString ny = monthKey(start);
-    if (monthKept(ny))
-        return;
-    const QDate previous = start.addMonths(-1);
-    execSql(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
-    if (firstRow.isEmpty() || dayText(start.addMonths(1)) <= firstRow) {
-        // Nothing up to its end.
-    } else if (dayText(start) <= firstRow) {
-        buildFromPrevious(ny, {}, start, start.addMonths(1));
-    } else if (chainable(previous, firstRow, depth)) {
-        ensureMonth(previous, firstRow, depth - 1);
-        buildFromPrevious(ny, monthKey(previous), start, start.addMonths(1));
-    } else {
-        buildFromLedger(start);
-    }
-    execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
+    keepMonth(ny, [&] {
+        const QDate previous = start.addMonths(-1);
+        if (firstRow.isEmpty() || dayText(start.addMonths(1)) <= firstRow) {
+            // Nothing up to its end.
+        } else if (dayText(start) <= firstRow) {
+            buildFromPrevious(ny, {}, start, start.addMonths(1));
+        } else if (chainable(previous, firstRow, depth)) {
+            ensureMonth(previous, firstRow, depth - 1);
+            buildFromPrevious(ny, monthKey(previous), start, start.addMonths(1));
+        } else {
+            buildFromLedger(start);
+        }
+    });
 }
 
 // Makes the balances after every ledger row complete, from those of the month starting on
 // `start` (complete) and the rows after it.
 void ensureLatest(const QDate& start) {
     const QString ny = monthKey(kLatest);
-    if (monthKept(ny))
-        return;
-    execSql(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
-    buildFromPrevious(ny, monthKey(start), start.addMonths(1), kLatest.addMonths(1));
-    execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
+    keepMonth(ny, [&] {
+        buildFromPrevious(ny, monthKey(start), start.addMonths(1), kLatest.addMonths(1));
+    });
+}
+
+// The kept balances of `ny`.
+QString keptSql(const QString& ny, QVariantList& binds) {
+    binds << ny;
+    return QStringLiteral("select g_sn,ck_sn,kc,kczje from jxc_kcye where ny=?");
 }
 
 // Whether the working connection keeps the balances, asked once per connection: every walk
@@ -247,14 +258,11 @@ QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& 
     ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
     if (dayText(bound) > getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"))) {
         ensureLatest(start);
-        binds << monthKey(kLatest);
-        return QStringLiteral("select g_sn,ck_sn,kc,kczje from jxc_kcye where ny=?");
+        return keptSql(monthKey(kLatest), binds);
     }
     const QDate after = start.addMonths(1);
-    if (after < bound)
-        return carriedSql(monthKey(start), after, bound, binds);
-    binds << monthKey(start);
-    return QStringLiteral("select g_sn,ck_sn,kc,kczje from jxc_kcye where ny=?");
+    return after < bound ? carriedSql(monthKey(start), after, bound, binds)
+                         : keptSql(monthKey(start), binds);
 }
 
 } // namespace MonthBalances

@@ -191,16 +191,27 @@ WalkRow rowOf(const DirectStatement& q) {
     return r;
 }
 
+// A statement on the sale lines and one on the customer-return lines, from a pattern naming the
+// table (%1), the unit cost (%2), the total cost (%3) and the quantity (%4).
+std::array<QString, 2> onSaleLines(const QString& pattern) {
+    return {pattern.arg(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_cbj"),
+                        QStringLiteral("ls_zcb"), QStringLiteral("ls_sl")),
+            pattern.arg(QStringLiteral("jxc_xsthsp"), QStringLiteral("th_cbj"),
+                        QStringLiteral("th_zcb"), QStringLiteral("th_sl"))};
+}
+
+bool isSaleLine(CostLines lines) {
+    return lines == CostLines::Sale || lines == CostLines::CustomerReturn;
+}
+
 // The cost of a row on its document lines, as on its ledger row.
 void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
                    int valueDecimals) {
-    if (line.lines == CostLines::Sale || line.lines == CostLines::CustomerReturn) {
-        DirectStatement& q = DirectStatement::cached(
-            line.lines == CostLines::CustomerReturn
-                ? QStringLiteral("update jxc_xsthsp set th_cbj=?1,th_zcb=jround(jround(th_sl*?1,"
-                                 "?2),?3) where gl_djh=?4 and g_sn=?5")
-                : QStringLiteral("update jxc_lsxssp set ls_cbj=?1,ls_zcb=jround(jround(ls_sl*?1,"
-                                 "?2),?3) where gl_djh=?4 and g_sn=?5"));
+    if (isSaleLine(line.lines)) {
+        static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
+            "update %1 set %2=?1,%3=jround(jround(%4*?1,?2),?3) where gl_djh=?4 and g_sn=?5"));
+        DirectStatement& q =
+            DirectStatement::cached(kUpdate[line.lines == CostLines::CustomerReturn ? 1 : 0]);
         q.bind(0, line.cost).bind(1, valueDecimals).bind(2, rules.amountDecimals);
         q.bindText(3, line.document).bind(4, goods).run();
         return;
@@ -267,15 +278,11 @@ void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost
         }
         if (documents.empty())
             continue;
-        // The table, its cost, total cost and quantity columns.
-        const QStringList c = kind == CostLines::CustomerReturn
-                                  ? QStringList{"jxc_xsthsp", "th_cbj", "th_zcb", "th_sl"}
-                                  : QStringList{"jxc_lsxssp", "ls_cbj", "ls_zcb", "ls_sl"};
-        DirectStatement::cached(
-            QStringLiteral("update %1 set %2=p.c,%3=jround(jround(%4*p.c,?),?) from (select "
-                           "unnest(cast(? as text[])) as d,unnest(cast(? as double precision[])) "
-                           "as c) p where %1.g_sn=? and %1.gl_djh=cast(p.d as citext)")
-                .arg(c[0], c[1], c[2], c[3]))
+        static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
+            "update %1 set %2=p.c,%3=jround(jround(%4*p.c,?),?) from (select unnest(cast(? as "
+            "text[])) as d,unnest(cast(? as double precision[])) as c) p where %1.g_sn=? and "
+            "%1.gl_djh=cast(p.d as citext)"));
+        DirectStatement::cached(kUpdate[kind == CostLines::CustomerReturn ? 1 : 0])
             .bind(0, valueDecimals)
             .bind(1, rules.amountDecimals)
             .bind(2, arrayLiteral(documents))
@@ -283,6 +290,18 @@ void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost
             .bind(4, goods)
             .run();
     }
+}
+
+// The costs of one batch on their document lines; on a server the sale and customer-return
+// lines go together.
+void writeLineCosts(const QString& goods, const std::vector<LineCost>& lines,
+                    const RecostRules& rules, int valueDecimals) {
+    const bool server = onServer(kWorkConnection);
+    if (server)
+        writeSaleLineCostsOnServer(goods, lines, rules, valueDecimals);
+    for (const LineCost& line : lines)
+        if (!server || !isSaleLine(line.lines))
+            writeLineCost(goods, line, rules, valueDecimals);
 }
 
 // The new running state and cost of the changed rows of one batch, from `first` to `last` in
@@ -382,13 +401,7 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
         priced = false;
-        const bool server = onServer(kWorkConnection);
-        if (server)
-            writeSaleLineCostsOnServer(goods, lineCosts, rules, valueDecimals);
-        for (const LineCost& line : lineCosts)
-            if (!server ||
-                (line.lines != CostLines::Sale && line.lines != CostLines::CustomerReturn))
-                writeLineCost(goods, line, rules, valueDecimals);
+        writeLineCosts(goods, lineCosts, rules, valueDecimals);
         lineCosts.clear();
     }
 
