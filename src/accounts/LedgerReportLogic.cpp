@@ -3,6 +3,7 @@
 #include "accounts/AccountQueries.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Balances.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
 #include <QSqlRecord>
@@ -190,12 +191,15 @@ QString ledgerSummarySql(const LedgerReportKind& kind, const LedgerFilter& filte
         conditions += QStringLiteral(" and k_ghskh=?");
         conditionBinds << filter.party;
     }
+    // The sums are rounded to the decimals a money column keeps: that drops what adding
+    // binary numbers leaves over, and keeps every decimal an amount may have.
     sql += QStringLiteral("select distinct %1,b.* from %2 a inner join (select m.k_ghskh,"
                           "m.yfje,m.sfje,coalesce(n.qcje,0) as qcje,round(m.yfje+"
-                          "coalesce(n.qcje,0)-m.sfje+0.000,2) as wfje from (select k_ghskh,"
-                          "round(sum(k_yfje)+0.000,2) as yfje,round(sum(k_sfje)+0.000,2) as sfje "
+                          "coalesce(n.qcje,0)-m.sfje+0.000,%4) as wfje from (select k_ghskh,"
+                          "round(sum(k_yfje)+0.000,%4) as yfje,round(sum(k_sfje)+0.000,%4) as sfje "
                           "from jxc_ysyfk where k_type=? and k_rq>=? and k_rq<=?%3")
-               .arg(partyColumns(side, QStringLiteral("a")), side.table, conditions);
+               .arg(partyColumns(side, QStringLiteral("a")), side.table, conditions)
+               .arg(kStoredDecimals);
     binds << side.kType << filter.from << to << conditionBinds;
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (gl_djh like ? or k_note like ?)");

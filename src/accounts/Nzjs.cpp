@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -132,32 +133,39 @@ void TF_Nzjs::reopen() {
 
 void TF_Nzjs::btnOKClick() {
     const QString date = tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    btnOK->setEnabled(false);
-    QProgressDialog dialog(QStringLiteral("正在进行数据结算..."), QString(), 0, 1, this);
-    dialog.setObjectName(QStringLiteral("ProgressBar"));
-    dialog.setWindowTitle(QStringLiteral("数据结算"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    progress = &dialog;
-    // The dialog shows after the question and the backup, when the settlement starts.
-    const auto step = [&dialog](int at, int steps, const QString& what) {
+    // The progress dialog is made when the settlement starts, after the refusal test, the
+    // question and the backup: made earlier, it would show itself over their message boxes
+    // (a progress dialog shows on its own once its minimum duration has passed).
+    std::optional<QProgressDialog> dialog;
+    const auto step = [&](int at, int steps, const QString& what) {
         if (steps == 0) { // ended: the outcome is told without the progress behind it
-            dialog.close();
+            if (dialog)
+                dialog->close();
             return;
         }
-        dialog.setMaximum(steps);
-        dialog.setLabelText(what);
-        dialog.setValue(at - 1);
-        if (!dialog.isVisible())
-            dialog.show();
+        if (!dialog) {
+            btnOK->setEnabled(false);
+            dialog.emplace(QStringLiteral("正在进行数据结算..."), QString(), 0, steps, this);
+            dialog->setObjectName(QStringLiteral("ProgressBar"));
+            dialog->setWindowTitle(QStringLiteral("数据结算"));
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setMinimumDuration(0);
+            dialog->setAutoClose(false);
+            dialog->setAutoReset(false);
+            progress = &*dialog;
+        }
+        dialog->setMaximum(steps);
+        dialog->setLabelText(what);
+        dialog->setValue(at - 1);
+        if (!dialog->isVisible())
+            dialog->show();
         QCoreApplication::processEvents();
     };
     archive().close(); // no open reader while the settlement writes
     runSettlement(date, appPrompt(), step);
     progress = nullptr;
-    dialog.close();
+    if (dialog)
+        dialog->close();
     reopen();
     btnOK->setEnabled(true);
 }

@@ -115,6 +115,9 @@ void RegistrationDialog::FormActivate(const RegistrationContext& context) {
 }
 
 void RegistrationDialog::dateChanged() {
+    // A modified registration keeps its number whatever its date becomes.
+    if (m_context.mode != RegistrationContext::Mode::Add)
+        return;
     lblNo->setText(newDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
                                    m_kind.prefix,
                                    tdate->date().toString(QStringLiteral("yyyy-MM-dd"))));

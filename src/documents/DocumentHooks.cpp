@@ -5,6 +5,7 @@
 
 #include "masterdata/employees/User2.h"
 #include "masterdata/employees/UserLogic.h"
+#include "masterdata/goods/Cgjh_Goods_Add.h"
 #include "masterdata/goods/GoodsEditor.h"
 #include "masterdata/goods/Spxxgl_Add.h"
 #include "masterdata/partners/PartnerEdit.h"
@@ -15,6 +16,13 @@
 namespace {
 
 QString addGoods(QWidget* parent, const DocKind& kind) {
+    // The sales windows' pickers take the quick dialog, the purchase windows the full one.
+    if (kind.tag == u"spxs") {
+        static QPointer<TF_Cgjh_Goods_Add> quick;
+        TF_Cgjh_Goods_Add& dialog = windowOnce(quick, parent);
+        dialog.exec();
+        return dialog.newGoodsSn();
+    }
     static QPointer<TF_Spxxgl_Add> kept;
     TF_Spxxgl_Add& dialog = windowOnce(kept, parent);
     GoodsDialogContext context;

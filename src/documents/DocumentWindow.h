@@ -91,6 +91,8 @@ struct DocWindowSpec {
     QString queryPartyCaption = QStringLiteral("供货商名称：");
     // The caption above the rows of the goods chosen in the 汇总表.
     QString summaryLinesCaption = QStringLiteral("单据详细信息：");
+    // The caption above the lines of the document chosen in the 单据表.
+    QString docLinesCaption = QStringLiteral("单据的详细信息：");
     DocGridSpec queryDocs;         // docsGrid
     DocGridSpec queryDocLines;     // docLinesGrid
     DocGridSpec querySummary;      // summaryGrid

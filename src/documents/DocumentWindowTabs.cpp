@@ -326,8 +326,7 @@ void DocumentWindow::buildQueryTab() {
     Label6 = docLabel(RzPanel_Djb, QString(), QStringLiteral("Label6"));
     static_cast<QSplitter*>(RzPanel_Djb)->addWidget(docsGrid);
     static_cast<QSplitter*>(RzPanel_Djb)
-        ->addWidget(
-            detailPanel(RzPanel_Djb, QStringLiteral("单据的详细信息："), Label6, docLinesGrid));
+        ->addWidget(detailPanel(RzPanel_Djb, m_spec.docLinesCaption, Label6, docLinesGrid));
     RzPanel_Hzb = new QSplitter(Qt::Vertical, queryPanels);
     RzPanel_Hzb->setObjectName(QStringLiteral("RzPanel_Hzb"));
     summaryGrid = makeDocGrid(RzPanel_Hzb, m_spec.querySummary);

@@ -12,6 +12,7 @@
 #include "engine/SalesPosting.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
 #include <QHash>
@@ -332,12 +333,14 @@ QString auditDocument(const QString& type, qint64 headerId, const AuditApproval&
         return QString();
 
     Transaction tx;
-    // With pay in full the discount is what was not paid.
+    // With pay in full the discount is what was not paid, to the decimals a money column keeps.
     const QString discount =
         t.discount.isEmpty()
             ? QString()
-            : QStringLiteral("%1=case when %2=0 then coalesce(%3,0)-coalesce(%4,0) else %1 end,")
-                  .arg(t.discount, t.settleMode, t.due, t.paid);
+            : QStringLiteral("%1=case when %2=0 then jround(coalesce(%3,0)-coalesce(%4,0),%5) "
+                             "else %1 end,")
+                  .arg(t.discount, t.settleMode, t.due, t.paid)
+                  .arg(kStoredDecimals);
     // The document may have been audited or renumbered while the operator answered.
     if (execSql(QStringLiteral("update %1 set %2%3=1,%4=?,%5=? where id=? and %3=0 and gl_djh=?")
                     .arg(t.header, discount, t.status, t.checker, t.checkDate),

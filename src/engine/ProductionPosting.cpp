@@ -97,13 +97,12 @@ void valueProductionLines(const QString& docNo, bool rework, const QString& owne
     double total = 0;
     for (const QSqlRecord& line : lines) {
         const double cost = roundTo(line.value(1).toDouble(), amountDecimals);
-        const double amount = productionLineAmount(cost, line.value(2).toDouble());
-        total += amount;
-        if (cost == line.value(1).toDouble() && amount == line.value(3).toDouble() &&
-            !line.value(4).isNull() && line.value(4).toInt() == sign)
+        total += line.value(3).toDouble();
+        if (cost == line.value(1).toDouble() && !line.value(4).isNull() &&
+            line.value(4).toInt() == sign)
             continue;
-        st.run(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_zje=?,sc_flag=? where id=?"),
-               {cost, amount, sign, line.value(0)});
+        st.run(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_flag=? where id=?"),
+               {cost, sign, line.value(0)});
     }
     const double stored = storedNumber(sign * total);
     execSql(QStringLiteral("update jxc_scrkd set sc_yfje=?,sc_sfje=? where gl_djh=?%1%2")

@@ -6,9 +6,9 @@
 // which share the header jxc_scrkd and the lines jxc_scrksp. A receipt brings its quantities
 // into the header's warehouse at the lines' unit cost, rework takes them out again.
 //
-// First every line is brought to its unit cost rounded to the amount decimals and its amount
-// to that cost × quantity (productionLineAmount), and the header's amounts to the sum of the
-// lines (negated for rework), so that document, ledger and print agree. Then one ledger row
+// First every line is brought to its unit cost rounded to the amount decimals (its cost stays
+// as stored), and the header's amounts to the sum of the lines (negated for rework), so that
+// document, ledger and print agree. Then one ledger row
 // per line ('sc' as the line is, 'st' with quantity and amount negated; the department in
 // ghs_sn/ghs_name), the warehouse's stock row (made at the unit cost when missing), the
 // re-costing of the goods in the warehouse from the document's date, and the goods: total
@@ -23,9 +23,9 @@
 void postProduction(const QString& docNo);
 void postRework(const QString& docNo);
 
-// Brings every line of the number to its unit cost rounded to the amount decimals, its cost
-// to productionLineAmount and its sc_flag to the kind's (1 receipt, -1 rework), and the
-// header's amounts (sc_yfje, sc_sfje) to the sum of the lines' costs, negated for rework.
+// Brings every line of the number to its unit cost rounded to the amount decimals and its
+// sc_flag to the kind's (1 receipt, -1 rework), and the header's amounts (sc_yfje, sc_sfje)
+// to the sum of the lines' costs as stored (a typed total stays), negated for rework.
 // With an owner only that operator's lines and pending header (a save, while another
 // operator's pending document may share the number). Joins the caller's transaction (or
 // runs in its own).

@@ -18,6 +18,10 @@ private:
     double m_scale;
 };
 
+// The decimals a money or quantity column keeps (numeric(28,6)): a difference of two stored
+// amounts is rounded to them before it is stored, so that 140.82 - 130 keeps 10.82.
+inline constexpr int kStoredDecimals = 6;
+
 // True when the value holds a number (not text that reads as one).
 bool holdsNumber(const QVariant& value);
 

@@ -9,15 +9,20 @@
 // the purchase-price right) and note. A quantity of 0 is refused; one above the warehouse's
 // stock is refused, or with negative stock allowed asked about. The unit cost is rounded to
 // the money decimals, the cost is quantity × unit cost (rounded with paraRoundTotals).
+// "查看图片(F4)" shows the goods' picture.
 class TF_Bmly_Sele : public LineDialog {
     Q_OBJECT
 public:
     explicit TF_Bmly_Sele(QWidget* parent = nullptr);
 
     bool btnOKClick() override;
+    void btnPicClick();
+
+    QPushButton* btnPic;
 
 protected:
     void afterActivate(const LineDialogContext& context) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern QPointer<TF_Bmly_Sele> F_Bmly_Sele;

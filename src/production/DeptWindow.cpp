@@ -73,6 +73,7 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
       tab4Buttons(new QHBoxLayout), tab4Body(new QVBoxLayout) {
     comDept->setObjectName(QStringLiteral("comDept"));
     comDept->setMinimumWidth(140);
+    btn_Check->setText(QStringLiteral("审核数据"));
     headerExtra->addWidget(docLabel(cxTab1, deptReturn() ? QStringLiteral("退回部门：")
                                                          : QStringLiteral("领用部门：")));
     headerExtra->addWidget(comDept, 1);

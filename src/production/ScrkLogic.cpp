@@ -65,8 +65,8 @@ DocKind makeKind(bool rework) {
     k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
     k.barcode.enabled = !rework;
     k.barcode.incrementExisting = true;
-    // A scan that raises a line keeps its cost at the rounded unit cost × quantity.
-    k.barcode.roundIncrement = true;
+    // One more unit at the line's unit cost, the cost not rounded (as the requisition's).
+    k.barcode.roundIncrement = false;
     k.pickerAsksDuplicates = false;
     k.copySkipsGoodsOnDocument = true;
     k.repairsNumberClash = true;

@@ -12,8 +12,9 @@ class Prompt;
 // apart by the number's prefix and by sc_flag (1 receipt, -1 rework) on header and lines;
 // the department that produced the goods (or takes them back for rework) is the party
 // (de_sn). A line carries a unit cost (the goods' average cost is proposed), a quantity and
-// its cost, always the unit cost rounded to the amount decimals × the quantity
-// (productionLineAmount). Rework headers store their amounts negative, lines stay positive.
+// its cost: a picked line's is the unit cost rounded to the amount decimals × the quantity
+// (productionLineAmount), a line set in the dialog keeps the total shown there. Rework
+// headers store their amounts negative, lines stay positive.
 
 const DocKind& scrkKind();
 const DocKind& sctkKind();

@@ -32,9 +32,8 @@ bool TF_Scrk_Sele::btnOKClick() {
         appPrompt().inform(QStringLiteral("数量不能为0！"));
         return false;
     }
-    LineValues line = currentLine();
-    line.amount = productionLineAmount(line.price, line.qty);
-    storeLine(line);
+    // The total is stored as shown: a typed total stays, whatever its unit cost rounds to.
+    storeLine(currentLine());
     return true;
 }
 

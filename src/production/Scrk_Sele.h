@@ -9,7 +9,7 @@
 // and takes the unit cost (the average cost is offered), the quantity (0 refused with
 // "数量不能为0！", the minus key ignored), the total (a typed total sets the unit cost) and
 // the note. The confirmation stores the unit cost rounded to the amount decimals and the
-// total that follows from it (productionLineAmount).
+// total as shown (a typed total stays as typed).
 class TF_Scrk_Sele : public LineDialog {
     Q_OBJECT
 public:

@@ -225,7 +225,7 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     double storedDue = due;
     double discount = 0;
     if (values.settleMode == 0) {
-        discount = due - paid;
+        discount = roundTo(due - paid, kStoredDecimals);
         if (paraBalanceMode == u"0") {
             storedDue = paid;
             discount = 0;

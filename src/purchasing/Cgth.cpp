@@ -206,9 +206,8 @@ void TF_Cgth::btnDelClick() {
     yfje->setText(QString::number(left, 'f', amountDecimals));
     tsfje->setValue(left);
     openGridViewData(number());
-    const double paid = tsfje->value();
+    // With the paid amount taken from the total, it follows the lines' new sum.
     updateBottomJe();
-    tsfje->setValue(paid);
 }
 
 void TF_Cgth::copyReturnSource() {

@@ -457,7 +457,7 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
     double storedDue = due;
     double discount = 0;
     if (values.settleMode == 0) {
-        discount = due - received;
+        discount = roundTo(due - received, kStoredDecimals);
         if (paraBalanceMode == u"0") {
             storedDue = received;
             discount = 0;
@@ -554,8 +554,10 @@ QString saleGoodsLedgerSql(const QString& goods, const QString& customerText, co
 }
 
 HeaderEditVerdict checkSaleHeaderEdit(const HeaderEditInput& input, Prompt& prompt) {
-    return checkHeaderEditWarehouse(QStringLiteral("jxc_lsxssp"), input, false,
-                                    QStringLiteral("XS"), prompt);
+    // Unlike the purchase return's, the sale's dialog stays open after a refused stock check.
+    const HeaderEditVerdict verdict = checkHeaderEditWarehouse(QStringLiteral("jxc_lsxssp"), input,
+                                                               false, QStringLiteral("XS"), prompt);
+    return verdict == HeaderEditVerdict::Close ? HeaderEditVerdict::StayOpen : verdict;
 }
 
 QString salePickerGoodsSql(int page, const QString& warehouse, const QString& customer,

@@ -49,6 +49,8 @@ DocWindowSpec kcdbSpec() {
     // The number above the pending lines: the list's column "dh".
     s.entryPanel.nameField = QStringLiteral("dh");
     s.summaryLinesCaption = QStringLiteral("单据详细信息：");
+    s.docLinesCaption = QStringLiteral("单据详细信息：");
+    s.periodCaption = QStringLiteral("查询日期：");
 
     const auto goodsNo = textColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     const auto goodsName = textColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);

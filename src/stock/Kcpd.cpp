@@ -64,6 +64,7 @@ DocWindowSpec kcpdSpec() {
     s.pendingDocCaption = QStringLiteral("单据编号：");
     s.pendingPartyLabel = QStringLiteral("单据详细信息：");
     s.queryKeyCaption = QStringLiteral("单据编号信息：");
+    s.periodCaption = QStringLiteral("查询日期：");
     s.queryDetailsKeyCaption = QStringLiteral("商品名称编号：");
     s.summaryView = false;
     s.tabExitButtons = true;

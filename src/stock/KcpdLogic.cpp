@@ -96,6 +96,7 @@ DocKind makeKind() {
     t.pendingTab = QStringLiteral("待审核盘点单");
     t.queryTab = QStringLiteral("库存盘点查询");
     t.logName = QStringLiteral("库存盘点单");
+    t.saveLog = QStringLiteral("增加库存盘点单");
     t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
                                          "保存后如果有问题可以在“库存盘点查询”功能中取消审核！");
     t.savePendingQuestion =

@@ -10,6 +10,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "support/widgets/ReadingPrompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -134,6 +136,12 @@ TEST_F(AccountWindowsTest, ReceivableWindowMainPath) {
     whenShown(d, [d] {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("修改应收款"));
         EXPECT_EQ(d->tje->text(), QStringLiteral("120.55"));
+        // A date changed (and changed back) keeps the registration's number.
+        const QString number = d->lblNo->text();
+        QTest::keyClick(d->tdate, Qt::Key_Down);
+        EXPECT_EQ(d->lblNo->text(), number);
+        QTest::keyClick(d->tdate, Qt::Key_Up);
+        EXPECT_EQ(d->lblNo->text(), number);
         QTest::keyClicks(d->tje, QStringLiteral("99"));
         QTest::keyClick(d, Qt::Key_F5);
     });
@@ -255,4 +263,29 @@ TEST_F(AccountWindowsTest, SettlementWindowMainPath) {
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("2020-12-31日期已经结算过了，不能重复结算！"));
     EXPECT_EQ(balances(customerSide(), QStringLiteral("100002")), QStringList{"10"});
+
+    // No progress dialog stands over the refusal, the question or the notices, nor waits to
+    // (a progress dialog shows itself once its minimum duration has passed).
+    ReadingPrompt watch(150, [] {
+        QString state;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<QProgressDialog*>(widget))
+                state =
+                    widget->isVisible() ? QStringLiteral(" (covered)") : QStringLiteral(" (made)");
+        return state;
+    });
+    setAppPrompt(&watch);
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    w.tdate->setFocus();
+    QTest::keyClick(w.tdate, Qt::Key_Home);
+    QTest::keyClick(w.tdate, Qt::Key_Up);
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    setAppPrompt(&prompt);
+    ASSERT_EQ(watch.seen.size(), 4);
+    EXPECT_EQ(watch.seen[0], QStringLiteral("2020-12-31日期已经结算过了，不能重复结算！"));
+    EXPECT_EQ(watch.seen[1], QStringLiteral("数据结算前将备份数据库。"));
+    EXPECT_TRUE(watch.seen[2].startsWith(QStringLiteral("备份成功！")));
+    EXPECT_FALSE(watch.seen[2].endsWith(QLatin1Char(')')));
+    // The finished settlement's dialog is closed before its notice.
+    EXPECT_EQ(watch.seen[3], QStringLiteral("结算完成！ (made)"));
 }

@@ -3,6 +3,7 @@
 #include "accounts/LedgerReportLogic.h"
 #include "accounts/RegistrationLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
 
 namespace {
 
@@ -73,6 +74,15 @@ TEST_F(LedgerReportLogicTest, OpeningMovementsAndClosingOfAPeriod) {
     filter.to = QStringLiteral("2023-12-31");
     EXPECT_TRUE(detail().isEmpty());
     EXPECT_TRUE(summary().isEmpty());
+
+    // With four money decimals the sums keep all four.
+    execSql(QStringLiteral("update jxc_xtcs set cs_xsws=4"));
+    ASSERT_TRUE(loadParameters(prompt));
+    addAudited(receivableKind(), kPlain, QStringLiteral("2024-02-20"), 1.2345);
+    filter.from = QStringLiteral("2024-02-01");
+    filter.to = QStringLiteral("2024-02-29");
+    EXPECT_EQ(summary(),
+              (QStringList{"100001/普通客户/40/1.2345/0/41.2345", "100002/华北商贸/70/50/20/100"}));
 }
 
 TEST_F(LedgerReportLogicTest, ZeroClosingBalancesAndEmployees) {

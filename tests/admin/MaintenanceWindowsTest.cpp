@@ -12,13 +12,13 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Paths.h"
+#include "support/widgets/ReadingPrompt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -183,47 +183,15 @@ TEST_F(MaintenanceWindowsTest, GuideWalksItsFiveSteps) {
     EXPECT_FALSE(guide.isVisible());
 }
 
-namespace {
-
-// Answers Yes and notes what a progress bar shows while each message is up.
-class BarWatch final : public Prompt {
-public:
-    explicit BarWatch(QProgressBar* bar) : m_bar(bar) {}
-    void inform(const QString& text) override { note(text); }
-    void warn(const QString& text) override { note(text); }
-    bool ask(const QString& text) override {
-        note(text);
-        return true;
-    }
-    Answer askYesNoCancel(const QString& text) override {
-        note(text);
-        return Answer::Yes;
-    }
-    void watch(QProgressBar* bar) { m_bar = bar; }
-    QStringList seen;
-
-private:
-    void note(const QString& text) {
-        // A message box stays up a while and runs the window's timers meanwhile.
-        QElapsedTimer shown;
-        shown.start();
-        while (shown.elapsed() < 250)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        seen << text.section(QStringLiteral("\r\n"), 0, 0) + QLatin1Char('@') +
-                    QString::number(m_bar->value());
-    }
-    QProgressBar* m_bar;
-};
-
-} // namespace
-
 // The bars move only while a copy runs: a refused backup or restore shows its refusal over an
 // empty bar, a finished one its notice over a full bar.
 TEST_F(MaintenanceWindowsTest, ProgressBarsMoveOnlyWhileACopyRuns) {
     QTemporaryDir folder;
     TF_Backup window;
     window.show();
-    BarWatch watch(window.progressBar);
+    // What the bar shows while each message is up.
+    QProgressBar* bar = window.progressBar;
+    ReadingPrompt watch(250, [&bar] { return QLatin1Char('@') + QString::number(bar->value()); });
     setAppPrompt(&watch);
     window.tPath->setText(folder.filePath("missing"));
     EXPECT_FALSE(window.btnOKClick());
@@ -232,7 +200,7 @@ TEST_F(MaintenanceWindowsTest, ProgressBarsMoveOnlyWhileACopyRuns) {
     EXPECT_EQ(window.progressBar->value(), 100);
 
     window.cxPage->setCurrentWidget(window.cxTab2);
-    watch.watch(window.progressBar1);
+    bar = window.progressBar1;
     window.tPath1->setText(folder.filePath("missing.DAT"));
     EXPECT_FALSE(window.btnOKClick());
     EXPECT_EQ(window.progressBar1->value(), 0);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "engine/AuditGuards.h"
 #include "engine/PurchasePosting.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,14 @@ TEST_F(PurchasePostingTest, PayablesFollowTheSettlementMode) {
         double due, paid;
         QString row; // k_yfje k_sfje k_ljje
         QString supplierBalance;
+        double discount; // j_yhje, as stored
     };
     const QList<Case> cases{
-        {0, 100, 100, "100 100 0", "0"}, // paid in full: the balance does not move
-        {1, 100, 30, "100 30 70", "70"}, // the unpaid rest is owed to the supplier
-        {0, 100, 90, "90 90 70", "70"},  // pay in full books what was paid
+        {0, 100, 100, "100 100 0", "0", 0}, // paid in full: the balance does not move
+        {1, 100, 30, "100 30 70", "70", 0}, // the unpaid rest is owed to the supplier
+        {0, 100, 90, "90 90 70", "70", 10}, // pay in full books what was paid
+        // The discount is the cents not paid, not 140.82 - 130 as doubles subtract it.
+        {0, 140.82, 130, "130 130 70", "70", 10.82},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -52,7 +56,9 @@ TEST_F(PurchasePostingTest, PayablesFollowTheSettlementMode) {
         h.settleMode = c.mode;
         h.due = c.due;
         h.paid = c.paid;
-        post(QStringLiteral("CJ"), docNo, h, {{"G1", 10, 10}});
+        h.status = 0;
+        const qint64 id = addDocument(QStringLiteral("CJ"), docNo, h, {{"G1", 10, 10}});
+        ASSERT_EQ(auditDocument(QStringLiteral("CJ"), id), docNo);
         const auto rows = selectRecords(QStringLiteral("select k_yfje,k_sfje,k_ljje,k_type,"
                                                        "k_ghskh,k_djlx,k_djtxt,k_flag from "
                                                        "jxc_ysyfk where gl_djh=?"),
@@ -68,6 +74,11 @@ TEST_F(PurchasePostingTest, PayablesFollowTheSettlementMode) {
         EXPECT_EQ(num(getScalar(QStringLiteral("select ghs_lwje from jxc_ghsxx where "
                                                "ghs_sn='100001'"))),
                   c.supplierBalance);
+        // Compared as stored: its text would show 15 digits only.
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd where gl_djh=? and "
+                                           "j_yhje=?"),
+                            {docNo, c.discount}),
+                  QStringLiteral("1"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DeptTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/Bmly.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -75,6 +77,15 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->windowTitle(), QStringLiteral("领用商品设置"));
             EXPECT_EQ(line->gkc->text().toDouble(), 10);
+            // F4 shows the goods' picture; Esc closes it.
+            bool pictureShown = false;
+            whenModal([&](QWidget* p) {
+                pictureShown = qobject_cast<TF_Spxxgl_Pic2*>(p) != nullptr;
+                press(Qt::Key_Escape);
+            });
+            press(Qt::Key_F4);
+            EXPECT_TRUE(pictureShown);
+            QTest::mouseClick(line->tsl, Qt::LeftButton);
             selectAll();
             type(QStringLiteral("11"));
             press(Qt::Key_F5); // more than the warehouse holds
@@ -105,8 +116,9 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     // The pending tab lists it; its audit posts it.
     w.cxPage->setCurrentIndex(1);
     EXPECT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.btn_Check->text(), QStringLiteral("审核数据"));
     prompt.script({Prompt::Answer::Yes});
-    w.btn_Check->click();
+    QTest::mouseClick(w.btn_Check, Qt::LeftButton);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 5"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("7 8"));
 

@@ -84,19 +84,21 @@ TEST_F(ScrkAuditTest, NoStockInTotalLeavesTheUnitCostAsAverage) {
     EXPECT_EQ(goodsOf(QStringLiteral("P1")), QStringLiteral("0 6.5 1 6.5"));
 }
 
-TEST_F(ScrkAuditTest, StoredAndPostedCostsAreTheRoundedUnitCostTimesQuantity) {
-    // A cost typed with three decimals, and its amount as the quantity gave it.
+TEST_F(ScrkAuditTest, LineTotalsAreStoredAndPostedAsEntered) {
+    // A unit cost typed with three decimals and its total as the line dialog showed it: the
+    // unit cost is stored rounded, the total as it stands.
     execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,a_name) values "
                            "(?,'P1',2.345,3,7.035,'admin')"),
             {kReceipt});
     ASSERT_EQ(save(kReceipt, kDay), kReceipt);
     EXPECT_EQ(rowTexts(QStringLiteral("select sc_dj,sc_sl,sc_zje from jxc_scrksp")),
-              QStringList{QStringLiteral("2.35 3 7.05")});
-    EXPECT_EQ(headerOf(kReceipt), QStringLiteral("0  7.05 7.05"));
+              QStringList{QStringLiteral("2.35 3 7.035")});
+    EXPECT_EQ(headerOf(kReceipt), QStringLiteral("0  7.035 7.035"));
     ASSERT_EQ(checkScrkDj(headerId(kReceipt)), kReceipt);
-    EXPECT_EQ(ledgerOf(QStringLiteral("P1")), QStringList{QStringLiteral("sc 3 7.05 | 3 2.35")});
+    EXPECT_EQ(ledgerOf(QStringLiteral("P1")), QStringList{QStringLiteral("sc 3 7.035 | 3 2.35")});
 
-    // Totals rounded to whole units: the cost follows.
+    // Totals rounded to whole units: a picked line's cost is its unit cost × quantity so
+    // rounded.
     setParameter(QStringLiteral("cs_zjews"), QStringLiteral("1"));
     setParameter(QStringLiteral("cs_jews"), QStringLiteral("0"));
     line(kRework, QStringLiteral("P1"), 1, 2.345);

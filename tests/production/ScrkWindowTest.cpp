@@ -88,20 +88,20 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     EXPECT_TRUE(w.btnModi->isVisible());
     EXPECT_EQ(w.tsfje->value(), 24.7);
 
-    // 修改: a total of 100 for 8 makes the unit cost 12.5.
+    // 修改: a total of 100 for 3 makes the unit cost 33.33; the total stays as typed.
     whenModal([&](QWidget* d) {
         auto* line = qobject_cast<TF_Scrk_Sele*>(d);
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->windowTitle(), QStringLiteral("生产入库商品设置"));
         selectAll();
-        type(QStringLiteral("8"));
+        type(QStringLiteral("3"));
         typeInto(line->tzje, QStringLiteral("100"));
-        EXPECT_EQ(line->priceEdit->value(), 12.5);
+        EXPECT_NEAR(line->priceEdit->value(), 33.3333, 1e-4);
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
     EXPECT_EQ(rowTexts(QStringLiteral("select sc_dj,sc_sl,sc_zje from jxc_scrksp")),
-              QStringList{QStringLiteral("12.5 8 100")});
+              QStringList{QStringLiteral("33.33 3 100")});
 
     // Save with the quoted department.
     choose(w.comDept, w.comDept->findText(QStringLiteral("一'车间")));
@@ -121,14 +121,14 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     prompt.script({Prompt::Answer::Yes});
     rightClickThen(*w.cxGrid2View, 0, w.btnRChk);
     EXPECT_EQ(headerOf(number), QStringLiteral("1 admin 100 100"));
-    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("8 12.5"));
+    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("3 33.33"));
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
 
     // 单据表 shows it; 汇总表 refuses the un-audit; 单据表 un-audits it.
     w.cxPage->setCurrentIndex(2);
     ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("单据编号信息："));
-    EXPECT_EQ(w.cxGrid31View->currentValue(QStringLiteral("zsl")).toDouble(), 8);
+    EXPECT_EQ(w.cxGrid31View->currentValue(QStringLiteral("zsl")).toDouble(), 3);
     EXPECT_EQ(w.cxGrid32View->rowCount(), 1);
     QTest::mouseClick(w.rHzb, Qt::LeftButton, {}, QPoint(8, w.rHzb->height() / 2));
     ASSERT_EQ(w.cxGrid33View->rowCount(), 1);
@@ -143,7 +143,7 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(headerOf(number), QStringLiteral("0  100 100"));
     EXPECT_EQ(w.cxGrid31View->rowCount(), 0);
-    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("0 12.5"));
+    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("0 33.33"));
 }
 
 // Rework offers only what production receipts brought into its warehouse, and its audit

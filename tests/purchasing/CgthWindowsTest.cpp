@@ -74,26 +74,31 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     EXPECT_FALSE(w.comCk->isEnabled());
     EXPECT_TRUE(w.btnModi->isVisible());
 
-    // G2 goes off the return: due and received follow.
+    // A discount line among the copied lines (as a receipt paid in full with a discount
+    // gives): the receipt's own due shows until a line changes.
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_sl,th_dj,th_zje,a_name) "
+                           "values (?,'00000000',0,0,-5,?)"),
+            {no, operatorName});
+    // G2 goes off the return: due and received follow the lines left.
     w.cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2"));
     prompt.script({Prompt::Answer::Yes});
     w.btnDelClick();
-    EXPECT_EQ(w.cxGridView->rowCount(), 1);
-    EXPECT_EQ(w.yfje->text().toDouble(), 100);
-    EXPECT_EQ(w.tsfje->value(), 100);
+    EXPECT_EQ(w.cxGridView->rowCount(), 2);
+    EXPECT_EQ(w.yfje->text().toDouble(), 95);
+    EXPECT_EQ(w.tsfje->value(), 95);
 
     prompt.script({Prompt::Answer::Yes});
     w.btnOKClick();
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
     EXPECT_EQ(
         getScalar(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}).toDouble(),
-        -100);
+        -95);
     EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
     EXPECT_TRUE(w.tghs->isEnabled());
 
     w.cxPage->setCurrentIndex(1);
     ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid22View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid22View->rowCount(), 2);
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
     EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
@@ -101,8 +106,8 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
 
     w.cxPage->setCurrentIndex(2);
     ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 100);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 95);
+    EXPECT_EQ(w.cxGrid3View->rowCount(), 2);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);

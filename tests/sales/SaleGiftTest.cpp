@@ -5,6 +5,7 @@
 #include "documents/GoodsPicker.h"
 #include "documents/PickerScratch.h"
 #include "engine/Unposting.h"
+#include "masterdata/goods/Cgjh_Goods_Add.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "sales/Spxs.h"
@@ -161,6 +162,15 @@ TEST_F(SaleGiftTest, GiftPickerAndGiftDialogByKeys) {
         picker->cxGridView->setFocus();
         press(Qt::Key_Return);
         EXPECT_EQ(prompt.last(), QStringLiteral("该商品已加入，不能重复加入！"));
+        // 添加新商品 opens the quick new-goods dialog; Esc leaves it without a goods item.
+        bool quick = false;
+        whenModal([&quick](QWidget* d) {
+            quick = qobject_cast<TF_Cgjh_Goods_Add*>(d) != nullptr;
+            press(Qt::Key_Escape);
+        });
+        QTest::mouseClick(picker->btnAdd, Qt::LeftButton);
+        EXPECT_TRUE(quick);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnZpAdd, Qt::LeftButton);

@@ -445,6 +445,13 @@ TEST_F(SaleTest, HeaderEditChecksTheNewWarehouse) {
     EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
     EXPECT_EQ(prompt.last(), QStringLiteral("当前仓库中不存在商品：“G2”，不能更换仓库！"));
     execSql(QStringLiteral("delete from jxc_lsxssp where g_sn='G2'"));
+    // Too little stock there: refused, and the dialog stays open too.
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=0 where ck_sn='100002'"));
+    EXPECT_TRUE(saveHeaderEdit(spxsKind(), in, prompt, &verdict).isEmpty());
+    EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("该单据中至少一种商品库存不足")));
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=5 where ck_sn='100002'"));
     // A day earlier: the next number of that day, lines and all.
     in.date = yesterday();
     const QString moved = saveHeaderEdit(spxsKind(), in, prompt, &verdict);
