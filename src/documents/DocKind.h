@@ -105,6 +105,9 @@ struct SaveInput {
     // The date as the header stores it: with the time where the kind's date carries it
     // (DocKind::dateTime), else as date.
     QString dateTime;
+    // Told once the operator has answered the save question Yes, before anything is written
+    // (the window then disables its save button).
+    std::function<void()> confirmed{};
 };
 
 // A field the save requires, in the order the save tests them.

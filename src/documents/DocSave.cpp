@@ -70,6 +70,8 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
         auditOnSave() && (kind.auditRight == 0 || hasRight(kind.rightColumn, kind.auditRight));
     if (!prompt.ask(audit ? kind.texts.saveAuditQuestion : kind.texts.savePendingQuestion))
         return result;
+    if (input.confirmed)
+        input.confirmed();
 
     {
         Transaction tx;

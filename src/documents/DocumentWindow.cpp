@@ -573,10 +573,12 @@ SaveInput DocumentWindow::saveInput() const {
 }
 
 void DocumentWindow::btnOKClick() {
-    btnOK->setEnabled(false);
+    // The save button goes grey once the operator has answered the last question.
+    SaveInput in = saveInput();
+    in.confirmed = [this] { btnOK->setEnabled(false); };
     SaveResult r;
     try {
-        r = saveDocument(*m_kind, saveInput(), appPrompt());
+        r = saveDocument(*m_kind, in, appPrompt());
     } catch (...) {
         btnOK->setEnabled(true);
         throw;

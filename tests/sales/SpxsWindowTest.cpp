@@ -16,6 +16,7 @@
 #include "sales/Spxs_Sele.h"
 #include "sales/Wxfk.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/ReadingPrompt.h"
 #include "support/widgets/ReportTestSupport.h"
 
 #include <QAction>
@@ -136,9 +137,17 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     w.comJsfs->setFocus();
     press(Qt::Key_Home);
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
-    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    // Every question answered Yes; the save button stays usable while they are up.
+    ReadingPrompt answers(0, [&w] {
+        return w.btnOK->isEnabled() ? QStringLiteral(" @enabled") : QStringLiteral(" @greyed");
+    });
+    setAppPrompt(&answers);
     press(Qt::Key_F5);
-    prompt.setDefaultAnswer(Prompt::Answer::No);
+    setAppPrompt(&prompt);
+    ASSERT_FALSE(answers.seen.isEmpty());
+    EXPECT_TRUE(answers.seen.first().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
+    for (const QString& seen : answers.seen)
+        EXPECT_TRUE(seen.endsWith(QStringLiteral(" @enabled"))) << seen.toStdString();
     EXPECT_EQ(header(no), QStringLiteral("150 140 0 0"));
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共2种商品"));
     EXPECT_NE(w.gldjh->text(), no); // the next sale
