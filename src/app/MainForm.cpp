@@ -474,8 +474,8 @@ void TF_MainForm::Timer1Timer() {
     Timer1->stop();
     if (startupWindowWanted(paraShowTips))
         m_commands->run(kCmdTipOfDay);
-    // Today's reminders only when the parameter is on (an empty value is off).
-    if (toBool(paraShowReminders))
+    // Today's reminders unless switched off, as the tip (an empty value counts as on).
+    if (startupWindowWanted(paraShowReminders))
         m_commands->run(kCmdReminders);
 }
 

@@ -46,17 +46,24 @@ const sqlite3_io_methods* below(sqlite3_file* f) {
     return self(f)->real->pMethods;
 }
 
+// Writes the buffer to the file. The bytes of a piece that failed, and those after it, stay in
+// the buffer: the next flush (a sync at the latest) writes them again, and fails again while
+// the cause lasts, so that no commit is told done with a hole in its log.
 int flush(BufferedFile* f) {
-    if (f->size == 0)
-        return SQLITE_OK;
-    const int size = f->size;
-    f->size = 0;
-    for (int done = 0; done < size; done += kPieceBytes)
-        if (const int rc = f->real->pMethods->xWrite(
-                f->real, f->data + done, std::min(kPieceBytes, size - done), f->start + done);
-            rc != SQLITE_OK)
-            return rc;
-    return SQLITE_OK;
+    int done = 0;
+    int rc = SQLITE_OK;
+    while (done < f->size) {
+        const int piece = std::min(kPieceBytes, f->size - done);
+        rc = f->real->pMethods->xWrite(f->real, f->data + done, piece, f->start + done);
+        if (rc != SQLITE_OK)
+            break;
+        done += piece;
+    }
+    if (done > 0 && done < f->size)
+        std::memmove(f->data, f->data + done, size_t(f->size - done));
+    f->size -= done;
+    f->start += done;
+    return rc;
 }
 
 int flushLog(sqlite3_file* file) {
@@ -191,7 +198,7 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
 }
 
 void xShmBarrier(sqlite3_file* file) {
-    flushAllLogs(); // a failed write shows again at the log's sync
+    flushAllLogs(); // a failed write stays buffered and shows again at the log's sync
     below(file)->xShmBarrier(self(file)->real);
 }
 

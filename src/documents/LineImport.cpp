@@ -22,9 +22,7 @@ bool cellNumber(const QString& text, double& value) {
         value = 0;
         return true;
     }
-    bool ok = false;
-    value = text.toDouble(&ok);
-    return ok;
+    return cellNumberOf(text, &value);
 }
 
 } // namespace

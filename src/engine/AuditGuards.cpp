@@ -16,6 +16,7 @@
 #include "platform/Prompt.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -269,7 +270,10 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
         const QString date =
             getScalar(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rowId})
                 .left(10);
-        const QString newNo = newDocNoForDate(t.lines, QStringLiteral("gl_djh"), type, date);
+        // Free in both tables: an operator may hold a header without lines of his own.
+        const QString newNo =
+            std::max(newDocNoForDate(t.lines, QStringLiteral("gl_djh"), type, date),
+                     newDocNoForDate(t.header, QStringLiteral("gl_djh"), type, date));
         execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {newNo, rowId});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines),
                 {newNo, docNo, owner});

@@ -113,11 +113,14 @@ QList<QSqlRecord> goodsRowsAfter(qint64 before) {
 
 QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
                                const QVariant& fallback) {
+    // The stock summed is compared at the quantity decimals: quantities added up as binary
+    // numbers leave crumbs (0.1 + 0.2 - 0.3), and dividing by one would give an average of
+    // some 10^16.
     const QString m =
-        st.scalar(QStringLiteral("select case when sum(kc_sl)<>0 then "
+        st.scalar(QStringLiteral("select case when jround(sum(kc_sl),?)<>0 then "
                                  "abs(jround(sum(kc_cbj*kc_sl)/sum(kc_sl),?)) else -1 end "
                                  "from jxc_kcsp where g_sn=?"),
-                  {amountDecimals, goods});
+                  {qtyDecimals, amountDecimals, goods});
     if (m.isEmpty())
         return 0.0;
     const double value = m.toDouble();

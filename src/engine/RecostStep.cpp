@@ -110,7 +110,9 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
             q = rules.qty(q);
         if (q != 0) {
             if (row.qty != 0 && (qtyBefore <= 0 || q < 0)) {
-                a = row.price;
+                // What the row paid a unit: its amount over its quantity (its unit price may
+                // be rounded further, as a price spread from a discount is).
+                a = std::fabs(row.amount / row.qty);
             } else if (row.qty < 0 && state.range.state != PriceRange::State::Empty) {
                 // Stock taken out at the row's price, some left: what is left is valued at
                 // what remains, within the prices it was built from.

@@ -97,8 +97,9 @@ struct RowRecost {
 // stored rows), hands it to state.range.learnBefore and steps the row again.
 //
 // The average of a re-averaging row (Averages, Opening) that moves stock:
-// - the stock before it is at or below zero, or it leaves the stock below zero: the row's own
-//   unit price (a value divided by a quantity near zero is no price anyone paid);
+// - the stock before it is at or below zero, or it leaves the stock below zero: what the row
+//   paid a unit, |gl_zje / gl_sl| (a value divided by a quantity near zero is no price anyone
+//   paid);
 // - it brings the stock to exactly zero: the row's unit price (Opening rows keep the average);
 // - it adds to stock on hand: |(gl_zje + V) / Q|;
 // - it takes stock out and leaves some (a purchase return, a count below the books):

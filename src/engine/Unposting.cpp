@@ -405,11 +405,21 @@ UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
         QStringLiteral("select * from %1 where %2=1 and gl_djh=?").arg(k.header, status), {number});
     // Without an audited header there is nothing to cancel; going on would delete the
     // pending document of that number as a "pending copy".
-    if (headers.isEmpty()) {
+    const auto notAudited = [&] {
         prompt.inform(QStringLiteral("单据：") + number +
                       QStringLiteral("，不是已审核的单据，不能取消审核！"));
         return UnpostOutcome::Refused;
-    }
+    };
+    if (headers.isEmpty())
+        return notAudited();
+    // Asked again inside each transaction (which holds the write lock): another operator may
+    // have cancelled the audit while this one answered a question.
+    const auto stillAudited = [&] {
+        return getScalar(QStringLiteral("select count(*) from %1 where %2=1 and gl_djh=?")
+                             .arg(k.header, status),
+                         {number})
+                   .toInt() > 0;
+    };
     const QSqlRecord& header = headers.first();
 
     if (!k.auditorColumn.isEmpty()) {
@@ -466,39 +476,57 @@ UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
     if (k.stockCheck == StockCheck::After) {
         const QString message = negativeStockMessage(number, stockWarehouse, k.type);
         if (!message.isEmpty()) {
-            Transaction first;
-            removePendingCopies();
-            first.commit();
+            bool audited = false;
+            {
+                Transaction first;
+                audited = stillAudited();
+                if (audited)
+                    removePendingCopies();
+                first.commit();
+            }
+            if (!audited)
+                return notAudited();
             copiesRemoved = true;
             if (const auto stop = stockVerdict(message, prompt))
                 return *stop;
         }
     }
 
-    Transaction tx;
-    if (!copiesRemoved)
-        removePendingCopies();
-    const QString headerWarehouse = header.contains(QStringLiteral("ck_sn"))
-                                        ? header.value(QStringLiteral("ck_sn")).toString()
-                                        : QString();
-    posting::PreparedStatements st;
-    for (const LedgerRow& row : ledgerRows(k, number))
-        reverseRow(st, k, row, headerWarehouse);
-    execSql(QStringLiteral("update %1 set %2_status=0,%2_chkrq='',%2_checker='' where gl_djh=?")
-                .arg(k.header, k.prefix),
-            {number});
-    execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    // A count line is linked to its ledger row only while the count is posted.
-    if (k.effect == Effect::Stocktake)
-        execSql(QStringLiteral("update jxc_kcpdsp set id2=null where gl_djh=?"), {number});
-    if (!k.partyKind.isEmpty()) {
-        execSql(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {number});
-        rebalanceLedger(header.value(k.partyColumn).toString(), k.partyKind,
-                        header.value(k.dateColumn).toString());
-    }
-    if (k.logPlace == LogPlace::AtEnd)
-        writeLog(k.logText + number);
-    tx.commit();
+    // The cancellation in one transaction; false (nothing written) when the document is no
+    // longer audited (committed empty, so that a caller's transaction it joins goes on).
+    const auto cancel = [&] {
+        Transaction tx;
+        if (!stillAudited()) {
+            tx.commit();
+            return false;
+        }
+        if (!copiesRemoved)
+            removePendingCopies();
+        const QString headerWarehouse = header.contains(QStringLiteral("ck_sn"))
+                                            ? header.value(QStringLiteral("ck_sn")).toString()
+                                            : QString();
+        posting::PreparedStatements st;
+        for (const LedgerRow& row : ledgerRows(k, number))
+            reverseRow(st, k, row, headerWarehouse);
+        execSql(QStringLiteral("update %1 set %2_status=0,%2_chkrq='',%2_checker='' where gl_djh=?")
+                    .arg(k.header, k.prefix),
+                {number});
+        execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+        // A count line is linked to its ledger row only while the count is posted.
+        if (k.effect == Effect::Stocktake)
+            execSql(QStringLiteral("update jxc_kcpdsp set id2=null where gl_djh=?"), {number});
+        if (!k.partyKind.isEmpty()) {
+            execSql(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {number});
+            rebalanceLedger(header.value(k.partyColumn).toString(), k.partyKind,
+                            header.value(k.dateColumn).toString());
+        }
+        if (k.logPlace == LogPlace::AtEnd)
+            writeLog(k.logText + number);
+        tx.commit();
+        return true;
+    };
+    if (!cancel())
+        return notAudited();
     return UnpostOutcome::Unposted;
 }
 

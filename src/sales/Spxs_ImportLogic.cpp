@@ -32,9 +32,8 @@ QList<ImportField> SaleLineImportTarget::fields() const {
 void SaleLineImportTarget::writeStagingRow(const ImportRow& row, const StagedRow& staged,
                                            double price, double qty) {
     const QString goods = row.trimmed(kGoods);
-    bool rateOk = false;
-    double rate = row.trimmed(kRate).toDouble(&rateOk);
-    if (!rateOk)
+    double rate = 1;
+    if (!cellNumberOf(row.trimmed(kRate), &rate))
         rate = 1;
     const double cost = staged.state == RowState::Refused
                             ? 0

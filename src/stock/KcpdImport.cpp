@@ -40,10 +40,8 @@ QStringList KcpdImportTarget::previewCaptions() const {
 
 QString KcpdImportTarget::rowRefusal(const ImportRow& row) const {
     const QString qty = row.trimmed(kQty);
-    bool ok = true;
-    if (!qty.isEmpty())
-        qty.toDouble(&ok);
-    if (ok)
+    double read = 0;
+    if (qty.isEmpty() || cellNumberOf(qty, &read))
         return {};
     return QStringLiteral("第") + QString::number(row.sheetRow()) +
            QStringLiteral("行的“盘点数量”不是数字，不能进行导入操作！");

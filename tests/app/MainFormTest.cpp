@@ -141,7 +141,7 @@ TEST_F(MainFormTest, BackupTimerArming) {
     EXPECT_TRUE(form->TimerBackUp->isActive());
 }
 
-TEST_F(MainFormTest, StartUpTimerShowsTheTipUnlessSwitchedOffAndTheRemindersWhenSwitchedOn) {
+TEST_F(MainFormTest, StartUpTimerShowsTheTipAndTheRemindersUnlessSwitchedOff) {
     QStringList shown;
     form->commands().setShowWindow([&](QDialog* d) { shown.append(d->objectName()); });
     for (const char* w : {"F_Mryt", "F_Kcbj"})
@@ -155,10 +155,9 @@ TEST_F(MainFormTest, StartUpTimerShowsTheTipUnlessSwitchedOffAndTheRemindersWhen
         const char* reminders;
         QStringList expected;
     };
-    // The tip shows unless switched off (an empty value counts as on); the reminders only
-    // when switched on.
+    // The tip and the reminders show unless switched off (an empty value counts as on).
     const QList<Case> cases = {
-        {"", "", {"F_Mryt"}},
+        {"", "", {"F_Mryt", "F_Kcbj"}},
         {"True", "1", {"F_Mryt", "F_Kcbj"}},
         {"False", "True", {"F_Kcbj"}},
         {"", "0", {"F_Mryt"}},

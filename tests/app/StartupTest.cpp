@@ -10,10 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -132,15 +130,12 @@ TEST_F(StartupTest, StartUpErrorsNameTheirRealCause) {
     }
     {
         // The disk fills up: the catalogue, intact, cannot even get its shared-memory file.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit tiny = old;
-        tiny.rlim_cur = 1024;
-        setrlimit(RLIMIT_FSIZE, &tiny);
         prompt.clear();
-        const bool started = start();
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool started = true;
+        {
+            const FileSizeLimit full(1024);
+            started = start();
+        }
         EXPECT_FALSE(started);
         EXPECT_EQ(prompt.last(), QStringLiteral("读写数据库文件 codeinfo.db 时出错：磁盘空间不足"
                                                 "或存储设备故障！") +

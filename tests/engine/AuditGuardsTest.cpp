@@ -144,6 +144,20 @@ TEST_F(AuditGuardsTest, ClashRepairKeepsTheNumberForTheFirstOperator) {
               QStringLiteral("XS24030310001"));
 }
 
+// Operators whose pending headers hold no lines of their own still get numbers of their own.
+TEST_F(AuditGuardsTest, ClashRepairGivesHeadersWithoutLinesDistinctNumbers) {
+    const QString docNo = QStringLiteral("XS24030110001");
+    DocHeader h{QStringLiteral("2024-03-01")};
+    h.status = 0;
+    addDocument(QStringLiteral("XS"), docNo, h, {{"G1", 1, 5, 1}});
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,a_name,ls_status,ls_xsrq) values "
+                           "(?,'li',0,'2024-03-01'),(?,'wang',0,'2024-03-01')"),
+            {docNo, docNo});
+    resolveDocNoClash(docNo, QStringLiteral("XS"));
+    EXPECT_EQ(columnTexts(QStringLiteral("select a_name||' '||gl_djh from jxc_lsxsd order by id")),
+              QStringList({"admin XS24030110001", "li XS24030110002", "wang XS24030110003"}));
+}
+
 TEST_F(AuditGuardsTest, ClashWithAnAuditedCopyRenumbersEveryOtherOperator) {
     const QString docNo = QStringLiteral("XS24030110001");
     DocHeader h{QStringLiteral("2024-03-01")};

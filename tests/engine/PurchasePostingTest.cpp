@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
+#include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,24 @@ TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {
         EXPECT_EQ(e.message(), QStringLiteral("单据CJ24050110001中的商品“GX”已不存在，不能审核！"));
     }
     EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
+}
+
+// Stock that sums to nothing but for the crumbs of adding binary numbers (0.1 + 0.2 - 0.3)
+// has no average over the warehouses: the fallback stands, not some 10^16.
+TEST_F(PurchasePostingTest, NoStockInTotalKeepsTheFallbackAverage) {
+    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                           "('G1','100001',0.1+0.2,12,0),('G1','100002',-0.3,10,0)"));
+    ASSERT_NE(getScalar(QStringLiteral("select sum(kc_sl)<>0 from jxc_kcsp where g_sn='G1'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(posting::averageOverWarehouses(QStringLiteral("G1"), 13.0).toDouble(), 13.0);
+}
+
+// Stock built from nothing takes what the row paid a unit, its amount over its quantity, not
+// its unit price rounded once more (a price spread from a discount: 24.69 for 20 at 1.235).
+TEST_F(PurchasePostingTest, StockFromNothingTakesTheAmountOverTheQuantity) {
+    const QString docNo = QStringLiteral("CJ24010110001");
+    addDocument(QStringLiteral("CJ"), docNo, {QStringLiteral("2024-01-01")}, {{"G1", 20, 1.235}});
+    execSql(QStringLiteral("update jxc_jhsp set jh_zje=24.69 where gl_djh=?"), {docNo});
+    postAudited(QStringLiteral("CJ"), docNo);
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("20 1.23 0"));
 }

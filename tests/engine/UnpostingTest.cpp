@@ -499,6 +499,38 @@ TEST_F(UnpostingTest, RefusalsAndNoChangeNothing) {
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), number), "0/");
 }
 
+// Another operator cancels the audit while this one reads the question: this cancellation is
+// then refused and leaves the document, pending now, whole (it is no pending copy).
+TEST_F(UnpostingTest, CancelledMeanwhileLeavesThePendingDocumentWhole) {
+    post(backDatedSale());
+    const QString number = QStringLiteral("XS240102");
+    const QString lines =
+        getScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number});
+    class Meanwhile final : public Prompt {
+    public:
+        Meanwhile(const QString& number, Prompt& other) : m_number(number), m_other(other) {}
+        void inform(const QString& text) override { informed << text; }
+        void warn(const QString& text) override { informed << text; }
+        bool ask(const QString&) override {
+            EXPECT_EQ(unpostSale(m_number, m_other, UnpostQuestion::Skip), UnpostOutcome::Unposted);
+            return true;
+        }
+        Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
+        QStringList informed;
+
+    private:
+        QString m_number;
+        Prompt& m_other;
+    };
+    Meanwhile meanwhile(number, prompt);
+    EXPECT_EQ(unpostSale(number, meanwhile), UnpostOutcome::Refused);
+    EXPECT_EQ(meanwhile.informed,
+              QStringList{QStringLiteral("单据：XS240102，不是已审核的单据，不能取消审核！")});
+    EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), number), "0/");
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number}),
+              lines);
+}
+
 TEST_F(UnpostingTest, StockAlreadySoldOrCountedBlocksTheCancellation) {
     // A receipt of 5 G2 whose goods were sold afterwards: 15 in stock, the later sale took 5.
     addHeader(QStringLiteral("jxc_jhd"), QStringLiteral("j"), QStringLiteral("CJ240107"),

@@ -163,12 +163,16 @@ TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
                                             "失败5条\r\n\r\n重复的商品不能导入！"));
     EXPECT_EQ(scratch(), QStringList());
 
-    // A price that is not a number refuses the sheet and stages nothing.
+    // A price that is not a number ("inf" and "nan" neither) refuses the sheet and stages
+    // nothing.
     addScratch(cgjhKind(), LineValues{QStringLiteral("G5"), 1, 1, 1, {}, {}});
-    EXPECT_FALSE(session.takeWorkbook(
-        {sheet({{"G1", "商品G1", "10", "2", ""}, {"G2", "商品G2", "abc", "1", ""}})}, prompt));
-    EXPECT_EQ(prompt.last(), QStringLiteral("第3行的“单价”不是数字，不能进行导入操作！"));
-    EXPECT_EQ(scratch(), QStringList{QStringLiteral("admin G5 1 1")});
+    for (const char* price : {"abc", "inf", "nan"}) {
+        SCOPED_TRACE(price);
+        EXPECT_FALSE(session.takeWorkbook(
+            {sheet({{"G1", "商品G1", "10", "2", ""}, {"G2", "商品G2", price, "1", ""}})}, prompt));
+        EXPECT_EQ(prompt.last(), QStringLiteral("第3行的“单价”不是数字，不能进行导入操作！"));
+        EXPECT_EQ(scratch(), QStringList{QStringLiteral("admin G5 1 1")});
+    }
 
     session.reset();
     EXPECT_EQ(session.run(prompt), ImportOutcome::NoRows);

@@ -102,16 +102,16 @@ TEST_F(ReportCommandsTest, CommandsOpenTheWindowsWithTheirRights) {
     EXPECT_EQ(shown.last(), QStringLiteral("今日事件提醒"));
 }
 
-// After a login the main window shows today's reminders when the parameter is on, and only
-// then (an empty parameter is off).
-TEST_F(ReportCommandsTest, MainWindowShowsTheRemindersAfterLoginWhenSwitchedOn) {
+// After a login the main window shows today's reminders unless the parameter switches them
+// off (an empty parameter counts as on).
+TEST_F(ReportCommandsTest, MainWindowShowsTheRemindersAfterLoginUnlessSwitchedOff) {
     TF_MainForm main(prompt);
     QStringList shown;
     main.commands().setShowWindow([&shown](QDialog* d) { shown << d->objectName(); });
     paraShowTips = QStringLiteral("0");
     for (const auto& [value, expected] : {std::pair{"1", QStringList{"F_Kcbj"}},
                                           {"True", QStringList{"F_Kcbj"}},
-                                          {"", QStringList{}},
+                                          {"", QStringList{"F_Kcbj"}},
                                           {"0", QStringList{}},
                                           {"False", QStringList{}}}) {
         shown.clear();

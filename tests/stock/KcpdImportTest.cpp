@@ -110,9 +110,13 @@ TEST_F(KcpdImportTest, GoodRowsAreImportedAndBadOrRepeatedOnesRefused) {
 
 TEST_F(KcpdImportTest, QuantityThatIsNoNumberRefusesTheSheet) {
     ImportSession session(target);
-    EXPECT_FALSE(session.takeWorkbook({sheet({{"1", "G1"}, {"abc", "G2"}})}, prompt));
-    EXPECT_EQ(prompt.last(), QStringLiteral("第3行的“盘点数量”不是数字，不能进行导入操作！"));
-    EXPECT_EQ(staged(), QStringList());
+    // "inf" and "nan" read as numbers to a plain conversion; not to the import.
+    for (const char* text : {"abc", "inf", "nan"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(session.takeWorkbook({sheet({{"1", "G1"}, {text, "G2"}})}, prompt));
+        EXPECT_EQ(prompt.last(), QStringLiteral("第3行的“盘点数量”不是数字，不能进行导入操作！"));
+        EXPECT_EQ(staged(), QStringList());
+    }
 
     // A sheet with only its header row.
     ASSERT_TRUE(session.takeWorkbook({sheet({})}, prompt));

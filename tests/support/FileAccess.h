@@ -21,3 +21,16 @@ private:
 
 // The permission bits of a file or folder in octal ("600", "700").
 QString fileMode(const QString& path);
+
+// A full disk for the length of a scope: no file of the process grows past the given size
+// (a write past it fails as on a full disk, instead of raising SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long m_old;
+};

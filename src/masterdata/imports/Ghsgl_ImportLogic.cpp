@@ -9,8 +9,6 @@
 #include <QDate>
 #include <QSqlRecord>
 
-#include <cmath>
-
 namespace {
 
 QSet<QString> foldedColumn(const QString& sql) {
@@ -85,9 +83,8 @@ void PartnerImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     QString opening = row.text(field("lwje"));
     if (opening.trimmed().isEmpty())
         opening = QStringLiteral("0");
-    bool ok = false;
-    const double amount = opening.toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    double amount = 0;
+    if (!cellNumberOf(opening, &amount))
         return fail(supplier() ? QStringLiteral("导入失败,期初应付不是数字!")
                                : QStringLiteral("导入失败,期初应收不是数字!"));
 

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -65,6 +66,15 @@ QVariant ImportRow::cellAt(int column) const {
 
 QString ImportRow::text(const QString& field) const {
     return nonNull(cellText(cell(field)));
+}
+
+bool cellNumberOf(const QString& text, double* value) {
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
 }
 
 QString ImportTarget::summaryText(const ImportCounts& counts) const {

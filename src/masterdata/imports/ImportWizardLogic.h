@@ -62,6 +62,10 @@ private:
     const QHash<QString, int>& m_columns;
 };
 
+// A cell's text read as a number: true only for a finite number. ("inf" and "nan", which a
+// plain conversion takes, are no numbers to an import.)
+bool cellNumberOf(const QString& text, double* value);
+
 // The state of a staged row, shown as an icon:
 // Pending  listed, not imported yet (jxc_importdata.id_image 1)
 // Ready    checked and importable (jxc_tempspxf.ts_dzl 0)

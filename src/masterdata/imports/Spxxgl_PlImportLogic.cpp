@@ -7,8 +7,6 @@
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 
-#include <cmath>
-
 namespace {
 
 const QString kNumber = QStringLiteral("g_sn");
@@ -16,9 +14,7 @@ const QString kQuantity = QStringLiteral("ts_sl");
 
 // The quantity of a cell rounded as quantities are; false when the cell is not a number.
 bool quantityOf(const QString& text, double& value) {
-    bool ok = false;
-    value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    if (!cellNumberOf(text, &value))
         return false;
     value = roundTo(value, qtyDecimals);
     return true;
