@@ -63,6 +63,10 @@ protected:
 // from the pending list's menu, found in 单据表 and un-audited there.
 TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     execSql(QStringLiteral("update jxc_goods set g_pjjj=12.345 where g_sn='P1'"));
+    // Totals rounded to whole units: a scan's first unit costs 12, the second one adds 12.35
+    // (the unit cost, not rounded again).
+    setParameter(QStringLiteral("cs_zjews"), QStringLiteral("1"));
+    setParameter(QStringLiteral("cs_jews"), QStringLiteral("0"));
     TF_Scrk& w = open(receipts);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("生产入库"));
     EXPECT_EQ(w.cxPage->tabText(0), QStringLiteral("生产入库单"));

@@ -152,6 +152,13 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
 
 TEST_F(KcdbWindowTest, SameWarehouseTwiceStopsSaveAndPrint) {
     TF_Kcdb& w = open();
+    // The query tab's captions are the transfer's own.
+    QStringList captions;
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("查询日期：")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("单据详细信息：")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("单据的详细信息：")));
     type(QStringLiteral("6901"));
     press(Qt::Key_Return);
     w.comCk2->setFocus();

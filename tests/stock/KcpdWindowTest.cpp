@@ -196,6 +196,9 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
     prompt.script({Prompt::Answer::Yes});
     w.tnote->setFocus();
     press(Qt::Key_F5);
+    EXPECT_EQ(lastLog(), QStringLiteral("增加库存盘点单") + no + QStringLiteral("，共2种商品"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lperiod"))->text(),
+              QStringLiteral("查询日期："));
     w.cxPage->setCurrentIndex(1);
     ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
 
