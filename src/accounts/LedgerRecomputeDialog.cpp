@@ -49,6 +49,7 @@ bool LedgerRecomputeDialog::run(const QString& party, const QString& partyText,
 void LedgerRecomputeDialog::FormActivate(const QString& party, const QString& partyText,
                                          const QString& fromDate) {
     m_party = party;
+    m_partyGiven = !partyText.isEmpty();
     m_from = fromDate;
     m_done = false;
     lblParty->setText(partyText.isEmpty() ? m_kind.allPartiesCaption : partyText);
@@ -57,7 +58,7 @@ void LedgerRecomputeDialog::FormActivate(const QString& party, const QString& pa
 }
 
 void LedgerRecomputeDialog::btnOKClick() {
-    m_done = recomputeBalances(m_kind, m_party, !m_party.isEmpty(), m_from, appPrompt());
+    m_done = recomputeBalances(m_kind, m_party, m_partyGiven, m_from, appPrompt());
     if (m_done)
         accept();
     else

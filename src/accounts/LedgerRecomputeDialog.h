@@ -14,8 +14,9 @@ class LedgerRecomputeDialog : public FieldDialog {
 public:
     LedgerRecomputeDialog(const LedgerReportKind& kind, QWidget* parent);
 
-    // Shows the dialog for the party ('' for every party of the side, named by partyText) from
-    // the date; true when it recomputed.
+    // Shows the dialog for the party from the date; true when it recomputed. An empty party
+    // text stands for every party of the side; a text typed but not picked (an empty party)
+    // recomputes no one.
     bool run(const QString& party, const QString& partyText, const QString& fromDate);
     void FormActivate(const QString& party, const QString& partyText, const QString& fromDate);
     void btnOKClick();
@@ -32,6 +33,7 @@ protected:
 private:
     const LedgerReportKind& m_kind;
     QString m_party;
+    bool m_partyGiven = false;
     QString m_from;
     bool m_done = false;
 };

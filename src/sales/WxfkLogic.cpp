@@ -83,12 +83,14 @@ QString recordedFailure(const QString& code, bool unknown) {
         {QStringLiteral("HTTP"), QStringLiteral("支付网关返回错误")},
         {QStringLiteral("XML"), QStringLiteral("返回信息无法读取")},
         {QStringLiteral("SIGN"), QStringLiteral("返回信息签名不符")},
+        {QStringLiteral("MATCH"), QStringLiteral("返回信息与本次付款不符")},
     };
     return texts.value(code, code) + (unknown ? QStringLiteral("，需要查询") : QString());
 }
 
-// An exchange that brought no usable answer: told, recorded without an amount, and when a
-// payment may have reached the gateway, its query offered.
+// An exchange that brought no usable answer: told and recorded, and when a payment may have
+// reached the gateway, its query offered; only such a record carries the amount (as the
+// record of a payment that needs its query does).
 void failed(Mode mode, WxfkState& state, const WxfkContext& context, const WxfkFields& fields,
             const QString& code, const QString& error, bool unknown, Prompt& prompt) {
     const bool paymentUnknown = mode == Mode::Pay && unknown;
@@ -97,6 +99,7 @@ void failed(Mode mode, WxfkState& state, const WxfkContext& context, const WxfkF
     r.outTradeNo = fields.orderNo;
     r.authCode = mode == Mode::Pay ? fields.authCode.trimmed() : QString();
     r.service = mode == Mode::Pay ? kServicePay : kServiceQuery;
+    r.totalFee = paymentUnknown ? amountOf(fields) * 100 : 0;
     r.errCode = code;
     r.errMsg = recordedFailure(code, paymentUnknown);
     appendRecord(r, context);
@@ -152,6 +155,16 @@ void readReply(Mode mode, const QHash<QString, QString>& reply, WxfkState& state
     }
     if (field("result_code") == u"0") {
         const QString tradeState = field("trade_state");
+        // A signed answer of a payment counts only for this order and this amount: another
+        // order's (a replayed answer) or another amount's is no payment of this sale.
+        const bool thisPayment = field("out_trade_no") == fields.orderNo &&
+                                 field("total_fee") == feeText(amountOf(fields));
+        if ((tradeState.isEmpty() || tradeState == u"SUCCESS") && !thisPayment) {
+            failed(mode, state, context, fields, QStringLiteral("MATCH"),
+                   QStringLiteral("支付网关的返回信息与本次付款的单号或金额不符，不能作为付款结果"),
+                   true, prompt);
+            return;
+        }
         if (!tradeState.isEmpty()) {
             if (tradeState == u"SUCCESS")
                 state.queryPending = false;

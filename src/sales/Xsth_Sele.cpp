@@ -87,7 +87,7 @@ void TF_Xsth_Sele::btnSpsjClick() {
     picker.setGoods(gsn->text(), gname->text());
     if (picker.exec() != QDialog::Accepted || !picker.chosenPrice())
         return;
-    tgsj->setValue(*picker.chosenPrice());
+    tgsj->setExactValue(*picker.chosenPrice()); // the level price as stored, unrounded
     priceEdited();
 }
 

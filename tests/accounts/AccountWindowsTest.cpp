@@ -217,6 +217,19 @@ TEST_F(AccountWindowsTest, LedgerReportMainPath) {
     // A tampered balance, recomputed from the report's start date.
     execSql(QStringLiteral("update jxc_ysyfk set k_ljje=1 where gl_djh=?"), {today});
     LedgerRecomputeDialog* js = w.recomputeDialog();
+    // A name typed but not picked recomputes no one (not every customer).
+    typeInto(w.tkh, QStringLiteral("无此客户"));
+    whenShown(js, [js] {
+        EXPECT_EQ(js->lblParty->text(), QStringLiteral("无此客户"));
+        QTest::keyClick(js, Qt::Key_F5);
+    });
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    QTest::mouseClick(w.btnJs, Qt::LeftButton);
+    EXPECT_EQ(balances(customerSide(), QStringLiteral("100002")), (QStringList{"80", "1"}));
+    w.tkh->selectAll();
+    QTest::keyClick(w.tkh, Qt::Key_Delete);
+    QTest::keyClick(&w, Qt::Key_Escape); // the picker the typing opened
+    ASSERT_FALSE(w.RzPanel_Party->isVisible());
     whenShown(js, [js] {
         EXPECT_EQ(js->windowTitle(), QStringLiteral("重新计算应收款"));
         EXPECT_EQ(js->lblParty->text(), QStringLiteral("所有客户"));

@@ -137,6 +137,22 @@ TEST_F(ScanPayTest, APaymentThatNeedsItsQuerySucceedsThroughTheQuery) {
     EXPECT_TRUE(tmpFiles().isEmpty());
 }
 
+// The amount changed after the payment went out: the query's SUCCESS for 12.50 is no payment
+// of 99, and the sale keeps its own received amount.
+TEST_F(ScanPayTest, AQuerySuccessForAnotherAmountKeepsThePaymentWaiting) {
+    GatewayStandIn gateway;
+    gateway.answer = paidAfterQuery;
+    wxfkPay(state, context, fields, io(gateway.settings()), prompt);
+    ASSERT_TRUE(state.queryPending);
+    fields.amountText = QStringLiteral("99");
+    prompt.clear();
+    wxfkQuery(state, context, fields, io(gateway.settings()), prompt);
+    EXPECT_TRUE(prompt.last().startsWith(
+        QStringLiteral("错误提示: 支付网关的返回信息与本次付款的单号或金额不符")));
+    EXPECT_TRUE(state.queryPending);
+    EXPECT_EQ(wxfkExit(state, fields), std::nullopt);
+}
+
 TEST_F(ScanPayTest, AnotherStateOfTheQueryKeepsThePaymentWaiting) {
     GatewayStandIn gateway;
     gateway.answer = [](const QHash<QString, QString>&) -> std::optional<QByteArray> {
@@ -184,7 +200,18 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
     const auto never = [](const QHash<QString, QString>&) -> std::optional<QByteArray> {
         return std::nullopt;
     };
-    const QList<Case> cases{
+    // Signed with the merchant's key, but another order's answer or another amount's.
+    const auto paidFor = [](const char* order, const char* fee) {
+        return [order, fee](const QHash<QString, QString>& request) -> std::optional<QByteArray> {
+            QHash<QString, QString> other = request;
+            if (order)
+                other.insert(QStringLiteral("out_trade_no"), QString::fromLatin1(order));
+            if (fee)
+                other.insert(QStringLiteral("total_fee"), QString::fromLatin1(fee));
+            return paidReply(other);
+        };
+    };
+    QList<Case> cases{
         {"wrong signature",
          wrongKey,
          {},
@@ -233,6 +260,18 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
         {"certificate refused", paidReply, GatewayStandIn::Certificate::Rogue, 200, 10000,
          "错误提示: 支付网关的证书未通过验证", "TLS 支付网关证书未通过验证", false, false},
     };
+    for (const auto& [name, answer] :
+         {std::pair{"another order's answer", paidFor("XS99999999999", nullptr)},
+          std::pair{"another amount's answer", paidFor(nullptr, "1")}})
+        cases.append({name,
+                      answer,
+                      {},
+                      200,
+                      10000,
+                      "错误提示: 支付网关的返回信息与本次付款的单号或金额不符",
+                      "MATCH 返回信息与本次付款不符，需要查询",
+                      true,
+                      true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         execSql(QStringLiteral("delete from jxc_wxfk"));
@@ -252,9 +291,10 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
         EXPECT_EQ(records(QStringLiteral("gl_djh,auth_code,total_fee,service,err_code,err_msg,"
                                          "trade_type,wx_flag")),
                   QStringList{QStringLiteral("gl_djh=XS25010110001 auth_code=134567890123456789 "
-                                             "total_fee=0 service=unified.trade.micropay "
+                                             "total_fee=%3 service=unified.trade.micropay "
                                              "err_code=%1 err_msg=%2 trade_type= wx_flag=spxs")
-                                  .arg(code, msg)});
+                                  .arg(code, msg,
+                                       c.unknown ? QStringLiteral("1250") : QStringLiteral("0"))});
         EXPECT_EQ(state.queryPending, c.unknown);
         EXPECT_EQ(state.queryButton, c.unknown);
         EXPECT_EQ(wxfkExit(state, fields).has_value(), !c.unknown);

@@ -128,8 +128,8 @@ TEST_F(WxfkWindowTest, CancellingTheWaitLeavesThePaymentToItsQuery) {
     EXPECT_TRUE(waited);
     EXPECT_EQ(handed, std::nullopt);
     EXPECT_EQ(records(QStringLiteral("total_fee,err_code,err_msg")),
-              QStringList{
-                  QStringLiteral("total_fee=0 err_code=CANCEL err_msg=已取消等待应答，需要查询")});
+              QStringList{QStringLiteral(
+                  "total_fee=1250 err_code=CANCEL err_msg=已取消等待应答，需要查询")});
 }
 
 // Without a code F5 asks for it; the title bar's close hands nothing back.
