@@ -46,8 +46,10 @@ QString KcdbImportTarget::rowRefusal(const ImportRow& row) const {
 std::optional<StagedRow> KcdbImportTarget::stageRow(const ImportRow& row) {
     const QString goods = row.trimmed(kGoods);
     const QString name = row.trimmed(kName);
-    if (goods.isEmpty() || name.isEmpty())
+    if (goods.isEmpty() || name.isEmpty()) {
+        ++m_skipped;
         return std::nullopt;
+    }
     const QString qtyText = row.trimmed(kQty);
     const double qty = roundTo(qtyText.toDouble(), qtyDecimals);
     const auto found = selectRecords(
@@ -102,6 +104,14 @@ void KcdbImportTarget::endImport() {
     priceUnpricedLines(importedNumber(), document().warehouse, document().date);
 }
 
+void KcdbImportTarget::beginStaging() {
+    LineImportTarget::beginStaging();
+    m_skipped = 0;
+}
+
 QString KcdbImportTarget::summaryText(const ImportCounts& counts) const {
-    return importSummaryText(counts, false);
+    ImportCounts shown = counts;
+    shown.total += m_skipped;
+    shown.imported += m_skipped;
+    return importSummaryText(shown, false);
 }

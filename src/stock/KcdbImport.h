@@ -3,10 +3,10 @@
 #include "documents/LineImport.h"
 
 // The Excel import of transfer lines (库存调拨单导入): the first sheet read by position, goods
-// number, goods name, unit, size and model (规格), unit price (not used) and quantity. A row without
-// a goods number or name is passed over. Every other row is staged in the operator's rows of
-// jxc_tempspxf with its verdict in ts_dzl and its text in ts_note, the last rule that
-// applies winning:
+// number, goods name, unit, size and model (规格), unit price (not used) and quantity. A row
+// without a goods number or name is passed over. Every other row is staged in the operator's rows
+// of jxc_tempspxf with its verdict in ts_dzl and its text in ts_note, the last rule that applies
+// winning:
 //   0 "可顺利导入";
 //   1 "单位不一致", "规格型号位不一致", "商品名称和编号不一致": imported;
 //   2 "商品不存在", "数量不能为空", "数量不能为零或负数": not imported.
@@ -24,8 +24,13 @@ public:
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
     // Copies the importable rows in sheet order, prices them and empties the staging rows.
     void endImport() override;
+    // Rows skipped for an empty number or name are in the total and count as imported.
     QString summaryText(const ImportCounts& counts) const override;
+    void beginStaging() override;
 
 protected:
     QList<std::pair<QString, QString>> copiedColumns() const override;
+
+private:
+    int m_skipped = 0; // rows of the sheet skipped while staging
 };

@@ -273,8 +273,9 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
     EXPECT_EQ(target.importedNumber(), w.gldjh->text());
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 2 5 9 10"), QStringLiteral("G2 3 8 9 24")}));
+    // The blank row is in the total and counts as a success.
     EXPECT_EQ(prompt.last(),
-              QStringLiteral("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入2条\r\n\r\n失败3条"));
+              QStringLiteral("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败3条"));
 }
 
 // "更改日期" re-dates the pending transfer chosen through the shared re-dating dialog.
