@@ -12,6 +12,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Paths.h"
+#include "support/widgets/Keyboard.h"
 #include "support/widgets/ReadingPrompt.h"
 
 #include <QAbstractButton>
@@ -44,10 +45,10 @@ TEST_F(MaintenanceWindowsTest, SettingsWindowLoadsSavesAndNeverShowsTheMerchantK
     EXPECT_FALSE(window.flagControls.value("cs_pyjm")->isChecked());
     EXPECT_EQ(window.choiceControls.value("cs_xsdj")->currentIndex(), 1);
 
-    window.tname->setText("东方贸易");
-    window.tjc->setText("东方");
-    window.tXsws->setValue(3);
-    window.flagControls.value("cs_pyjm")->setChecked(true);
+    typeInto(window.tname, QStringLiteral("东方贸易"));
+    typeInto(window.tjc, QStringLiteral("东方"));
+    typeInto(window.tXsws, QStringLiteral("3"));
+    tick(window.flagControls.value("cs_pyjm"), true);
     window.choiceControls.value("cs_dysx")->setCurrentIndex(2);
     ASSERT_TRUE(window.saveValue());
     EXPECT_FALSE(window.isVisible());
@@ -90,7 +91,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
     execSql("update jxc_company set c_jc='备份后'");
     window.cxPage->setCurrentWidget(window.cxTab2);
     EXPECT_TRUE(window.tPath1->text().isEmpty());
-    window.tPath1->setText(folder.filePath(files.first()));
+    typeInto(window.tPath1, folder.filePath(files.first()));
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(window.btnOKClick());
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
@@ -110,8 +111,8 @@ TEST_F(MaintenanceWindowsTest, GuideBackupStoresFolderAndExitBackup) {
     QTemporaryDir folder;
     TF_Backup2 window;
     window.show();
-    window.tPath->setText(folder.path());
-    window.chkExit->setChecked(true);
+    typeInto(window.tPath, folder.path());
+    tick(window.chkExit, true);
     ASSERT_TRUE(window.btnOKClick());
     EXPECT_EQ(QDir(folder.path()).entryList({"*.DAT"}).size(), 1);
     EXPECT_EQ(getScalar("select back_exit from jxc_backup"), QStringLiteral("1"));
@@ -124,7 +125,7 @@ TEST_F(MaintenanceWindowsTest, ClearingWindowClearsBusinessDataAfterItsQuestions
     window.show();
     EXPECT_TRUE(window.rSele12->isChecked());
     EXPECT_FALSE(window.RzPanel2->isVisibleTo(&window));
-    window.rSele11->setChecked(true);
+    tick(window.rSele11, true);
     window.btnOkClick();
     EXPECT_TRUE(window.RzPanel2->isVisibleTo(&window));
     EXPECT_TRUE(window.rSele21->isChecked());
@@ -143,22 +144,22 @@ TEST_F(MaintenanceWindowsTest, GuideWalksItsFiveSteps) {
     guide.show();
     EXPECT_EQ(guide.currentStep(), 1);
     EXPECT_EQ(guide.btnOK1->text(), QStringLiteral("确定"));
-    guide.rUse->setChecked(true);
+    tick(guide.rUse, true);
     EXPECT_EQ(guide.btnOK1->text(), QStringLiteral("下一步"));
     guide.btnOK1Click();
     EXPECT_EQ(guide.currentStep(), 2);
     EXPECT_FALSE(guide.tname->text().isEmpty());
 
-    guide.tname->setText("  ");
+    typeInto(guide.tname, QStringLiteral("  "));
     guide.btnNext2Click();
     EXPECT_EQ(guide.currentStep(), 2);
-    guide.tname->setText("东方贸易");
-    guide.tjc->setText("东方");
+    typeInto(guide.tname, QStringLiteral("东方贸易"));
+    typeInto(guide.tjc, QStringLiteral("东方"));
     guide.btnNext2Click();
     EXPECT_EQ(guide.currentStep(), 3);
     EXPECT_EQ(getScalar("select c_name from jxc_company"), QStringLiteral("东方贸易"));
 
-    guide.rClear3->setChecked(true);
+    tick(guide.rClear3, true);
     prompt.script({Prompt::Answer::No, Prompt::Answer::Yes});
     guide.btnNext3Click();
     EXPECT_EQ(guide.currentStep(), 3);
@@ -168,7 +169,7 @@ TEST_F(MaintenanceWindowsTest, GuideWalksItsFiveSteps) {
 
     guide.btnPrevClick();
     EXPECT_EQ(guide.currentStep(), 3);
-    guide.rClear4->setChecked(true);
+    tick(guide.rClear4, true);
     prompt.script({Prompt::Answer::Yes});
     guide.btnNext3Click();
     EXPECT_EQ(prompt.last(), QStringLiteral("您确定不清除任何数据，准备进行下一步吗？"));
@@ -193,15 +194,15 @@ TEST_F(MaintenanceWindowsTest, ProgressBarsMoveOnlyWhileACopyRuns) {
     QProgressBar* bar = window.progressBar;
     ReadingPrompt watch(250, [&bar] { return QLatin1Char('@') + QString::number(bar->value()); });
     setAppPrompt(&watch);
-    window.tPath->setText(folder.filePath("missing"));
+    typeInto(window.tPath, folder.filePath("missing"));
     EXPECT_FALSE(window.btnOKClick());
-    window.tPath->setText(folder.path());
+    typeInto(window.tPath, folder.path());
     EXPECT_TRUE(window.btnOKClick());
     EXPECT_EQ(window.progressBar->value(), 100);
 
     window.cxPage->setCurrentWidget(window.cxTab2);
     bar = window.progressBar1;
-    window.tPath1->setText(folder.filePath("missing.DAT"));
+    typeInto(window.tPath1, folder.filePath("missing.DAT"));
     EXPECT_FALSE(window.btnOKClick());
     EXPECT_EQ(window.progressBar1->value(), 0);
     EXPECT_EQ(watch.seen, (QStringList{QStringLiteral("备份失败，文件夹不存在！@0"),
