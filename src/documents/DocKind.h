@@ -274,6 +274,8 @@ struct DocKind {
     bool gifts = false;
     bool lineImport = false;
     bool newGoods = false; // "新商品添加(F9)"
+    // The pickers' 添加新商品 opens the quick new-goods dialog (else the full one).
+    bool quickNewGoods = false;
     BarcodePolicy barcode;
     // The proposed line of a goods item at a quantity (price, amount and extra columns).
     std::function<LineValues(const QString& goods, double qty, const DocTarget& target)>

@@ -16,8 +16,7 @@
 namespace {
 
 QString addGoods(QWidget* parent, const DocKind& kind) {
-    // The sales windows' pickers take the quick dialog, the purchase windows the full one.
-    if (kind.tag == u"spxs") {
+    if (kind.quickNewGoods) {
         static QPointer<TF_Cgjh_Goods_Add> quick;
         TF_Cgjh_Goods_Add& dialog = windowOnce(quick, parent);
         dialog.exec();

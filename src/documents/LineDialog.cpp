@@ -10,6 +10,7 @@
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -334,4 +336,30 @@ void LineDialog::done(int result) {
 
 void LineDialog::okPressed() {
     runCommand([this] { btnOKClick(); });
+}
+
+namespace {
+QPointer<TF_Spxxgl_Pic2> F_PictureOfLine;
+}
+
+QPushButton* LineDialog::addPictureButton(int row, int column) {
+    m_pictureButton = namedButton(this, QStringLiteral("btnPic"), QStringLiteral("查看图片(F4)"));
+    m_input->addWidget(m_pictureButton, row, column);
+    connect(m_pictureButton, &QPushButton::clicked, this,
+            commandSlot(this, &LineDialog::btnPicClick));
+    return m_pictureButton;
+}
+
+void LineDialog::btnPicClick() {
+    TF_Spxxgl_Pic2& viewer = windowOnce(F_PictureOfLine, this);
+    viewer.setGoods(gsn->text());
+    viewer.exec();
+}
+
+void LineDialog::keyPressEvent(QKeyEvent* event) {
+    if (m_pictureButton && event->key() == Qt::Key_F4) {
+        runCommand([this] { btnPicClick(); });
+        return;
+    }
+    FieldDialog::keyPressEvent(event);
 }

@@ -61,6 +61,8 @@ public:
     void tslPropertiesChange();
     virtual void tzjeKeyUp();
     virtual void cxGridViewCellDblClick();
+    // "查看图片(F4)": the goods' picture, in a dialog that offers it (addPictureButton).
+    void btnPicClick();
 
     QLabel* gsn;
     QLabel* gname;
@@ -104,6 +106,9 @@ protected:
     void storeLine(const LineValues& line);
 
     void okPressed() override;
+    // Places "查看图片(F4)" among the fields; F4 then shows the picture too.
+    QPushButton* addPictureButton(int row, int column);
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
     DocKind m_ownKind; // the kind served, a copy so that it can change
@@ -115,6 +120,7 @@ protected:
     bool m_loading = false;
 
 private:
+    QPushButton* m_pictureButton = nullptr;
     LineDialogContext m_context;
     bool m_written = false;
 };

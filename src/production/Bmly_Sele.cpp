@@ -4,8 +4,6 @@
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
-#include "engine/widgets/CommandGuard.h"
-#include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -14,42 +12,18 @@
 #include "production/DeptKinds.h"
 #include "production/DeptWindowSetup.h"
 
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 QPointer<TF_Bmly_Sele> F_Bmly_Sele;
 
-namespace {
-QPointer<TF_Spxxgl_Pic2> F_PictureOfRequisition;
-}
-
-TF_Bmly_Sele::TF_Bmly_Sele(QWidget* parent)
-    : LineDialog(bmlyKind(), parent),
-      btnPic(namedButton(this, QStringLiteral("btnPic"), QStringLiteral("查看图片(F4)"))) {
+TF_Bmly_Sele::TF_Bmly_Sele(QWidget* parent) : LineDialog(bmlyKind(), parent) {
     setObjectName(QStringLiteral("F_Bmly_Sele"));
     tnote->setMaxLength(60);
     refuseSqlCharacters(tnote);
     cxGridView->hide();
-    m_input->addWidget(btnPic, 2, 3);
-    connect(btnPic, &QPushButton::clicked, this, commandSlot(this, &TF_Bmly_Sele::btnPicClick));
+    btnPic = addPictureButton(2, 3);
     resize(560, 300);
-}
-
-void TF_Bmly_Sele::btnPicClick() {
-    TF_Spxxgl_Pic2& viewer = windowOnce(F_PictureOfRequisition, this);
-    viewer.setGoods(gsn->text());
-    viewer.exec();
-}
-
-void TF_Bmly_Sele::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4) {
-        runCommand([this] { btnPicClick(); });
-        return;
-    }
-    LineDialog::keyPressEvent(event);
 }
 
 void TF_Bmly_Sele::afterActivate(const LineDialogContext& /*context*/) {

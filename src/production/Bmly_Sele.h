@@ -16,13 +16,11 @@ public:
     explicit TF_Bmly_Sele(QWidget* parent = nullptr);
 
     bool btnOKClick() override;
-    void btnPicClick();
 
-    QPushButton* btnPic;
+    QPushButton* btnPic = nullptr; // "查看图片(F4)"
 
 protected:
     void afterActivate(const LineDialogContext& context) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern QPointer<TF_Bmly_Sele> F_Bmly_Sele;

@@ -97,6 +97,7 @@ DocKind makeKind() {
     DocKind k;
     k.tag = QStringLiteral("spxs");
     k.pendingTag = QStringLiteral("spxssh");
+    k.quickNewGoods = true;
     k.prefix = QStringLiteral("XS");
     k.headerTable = QStringLiteral("jxc_lsxsd");
     k.lineTable = QStringLiteral("jxc_lsxssp");

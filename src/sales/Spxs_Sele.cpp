@@ -10,7 +10,6 @@
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/goods/Price.h"
-#include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -20,7 +19,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +29,6 @@ QPointer<TF_Spxs_Sele> F_Spxs_Sele;
 namespace {
 
 QPointer<TF_Price> F_PriceOfSale;
-QPointer<TF_Spxxgl_Pic2> F_PictureOfSale;
 
 } // namespace
 
@@ -40,8 +37,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
       tdzl(new NumberEdit(this)), lzhdj(docLabel(this, {}, QStringLiteral("lzhdj"))),
       ldzts(docLabel(this, QStringLiteral("1为不打折,0.8为打8折"), QStringLiteral("ldzts"))),
       tcbj(amountEdit(this, QStringLiteral("tcbj"))),
-      btnSpsj(docToolButton(this, QStringLiteral("btnSpsj"), QStringLiteral("..."))),
-      btnPic(namedButton(this, QStringLiteral("btnPic"), QStringLiteral("查看图片(F4)"))) {
+      btnSpsj(docToolButton(this, QStringLiteral("btnSpsj"), QStringLiteral("..."))) {
     setObjectName(QStringLiteral("F_Spxs_Sele"));
     tdzl->setObjectName(QStringLiteral("tdzl"));
     tdzl->setDecimals(4);
@@ -62,7 +58,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     m_input->addWidget(ldzts, 3, 1);
     m_input->addWidget(costCaption, 4, 0);
     m_input->addWidget(tcbj, 4, 1);
-    m_input->addWidget(btnPic, 4, 3);
+    btnPic = addPictureButton(4, 3);
     m_rateWidgets = {rateCaption, tdzl, afterCaption, lzhdj};
     m_costWidgets = {costCaption, tcbj};
     m_entry.setTypedAmountSetsRate(true);
@@ -79,7 +75,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
                     showAmounts();
             }));
     connect(btnSpsj, &QToolButton::clicked, this, commandSlot(this, &TF_Spxs_Sele::btnSpsjClick));
-    connect(btnPic, &QPushButton::clicked, this, commandSlot(this, &TF_Spxs_Sele::btnPicClick));
 }
 
 QString TF_Spxs_Sele::historySql(const LineDialogContext& context, QVariantList& binds) const {
@@ -198,12 +193,6 @@ bool TF_Spxs_Sele::btnOKClick() {
     return LineDialog::btnOKClick();
 }
 
-void TF_Spxs_Sele::btnPicClick() {
-    TF_Spxxgl_Pic2& viewer = windowOnce(F_PictureOfSale, this);
-    viewer.setGoods(gsn->text());
-    viewer.exec();
-}
-
 void TF_Spxs_Sele::btnSpsjClick() {
     if (!btnSpsj->isVisible() || !btnSpsj->isEnabled())
         return;
@@ -214,14 +203,6 @@ void TF_Spxs_Sele::btnSpsjClick() {
         return;
     m_entry.setPrice(*picker.chosenPrice());
     showAmounts();
-}
-
-void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4) {
-        runCommand([this] { btnPicClick(); });
-        return;
-    }
-    LineDialog::keyPressEvent(event);
 }
 
 bool TF_Spxs_Sele::eventFilter(QObject* watched, QEvent* event) {

@@ -24,8 +24,7 @@ public:
     void cxGridViewCellDblClick() override;
     // The rate typed (tdzlPropertiesChange).
     void rateEdited();
-    // "查看图片(F4)" and the price-level button.
-    void btnPicClick();
+    // The price-level button.
     void btnSpsjClick();
 
     NumberEdit*& tgsj; // the price
@@ -34,13 +33,12 @@ public:
     QLabel* ldzts; // "1为不打折,0.8为打8折", while the rate has the focus
     NumberEdit* tcbj;
     QToolButton* btnSpsj;
-    QPushButton* btnPic;
+    QPushButton* btnPic = nullptr; // "查看图片(F4)"
 
 protected:
     QString historySql(const LineDialogContext& context, QVariantList& binds) const override;
     void afterActivate(const LineDialogContext& context) override;
     void showAmounts() override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
