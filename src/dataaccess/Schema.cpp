@@ -189,12 +189,18 @@ QString createSql(const TableDef& def, const QString& tableName, const QString& 
 }
 
 void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
-    for (int i = 0; i < def.indexes.size(); ++i)
-        execSql(
-            QStringLiteral("create index %4\"ix_%1_%2\" on \"%1\" (%3)")
-                .arg(name)
-                .arg(i + 1)
-                .arg(def.indexes.at(i), ifMissing ? QStringLiteral("if not exists ") : QString()));
+    static const QString kWhere = QStringLiteral(" where ");
+    for (int i = 0; i < def.indexes.size(); ++i) {
+        // "columns where condition": an index of the rows that meet the condition only.
+        const QString& index = def.indexes.at(i);
+        const qsizetype where = index.indexOf(kWhere);
+        execSql(QStringLiteral("create index %4\"ix_%1_%2\" on \"%1\" (%3)%5")
+                    .arg(name)
+                    .arg(i + 1)
+                    .arg(index.left(where),
+                         ifMissing ? QStringLiteral("if not exists ") : QString(),
+                         where < 0 ? QString() : index.mid(where)));
+    }
 }
 
 // sqlite_sequence, where SQLite keeps the counters of rowid tables, exists once a table with

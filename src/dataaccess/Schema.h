@@ -22,7 +22,7 @@ struct TableDef {
     QString creator; // createTableGoods
     QList<ColumnDef> columns;
     QStringList seeds;   // statements, run in order on the plain table
-    QStringList indexes; // column lists, "g_sn,ck_sn"
+    QStringList indexes; // column lists, "g_sn,ck_sn", or "gl_kdrq where g_name is null"
     // When set, the columns whose order (then id's) the rows are stored in: the table keeps
     // no rowid, so the rows of one key value sit together in the file. The key columns hold
     // '' for a missing value; id is given the next number by next_id(table) as a rowid

@@ -33,6 +33,7 @@ StockStatsSpec fhcbSpec() {
              ledgerColumn("gg_name", "规格型号", 80), ledgerColumn("color_name", "颜色", 50),
              ledgerColumn("ck_name", "仓库名称", 80), ledgerColumn("t_ph", "备注", 100)},
             deliveryCostDetailSql, QStringLiteral("fhcbdjb"));
+        t.counting = deliveryCostDetailCountingSql;
         t.printsTitle = true;
         t.amounts = {QStringLiteral("gl_dj"), QStringLiteral("gl_cbj"), QStringLiteral("gl_zje"),
                      QStringLiteral("zje")};

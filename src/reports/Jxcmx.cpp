@@ -161,7 +161,9 @@ MovementDetailFilter TF_Jxcmx::filter() const {
 void TF_Jxcmx::btnSearchClick() {
     QVariantList binds;
     const QString sql = movementDetailSql(filter(), binds);
-    showRows(sql, binds);
+    QVariantList countingBinds;
+    const QString counting = movementDetailCountingSql(filter(), countingBinds);
+    showRows(sql, binds, counting, countingBinds);
 }
 
 void TF_Jxcmx::btnUnauditClick() {

@@ -1,5 +1,7 @@
 #include "reports/JxcmxLogic.h"
 
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/SqlDialect.h"
 #include "reports/ReportQueries.h"
 
 #include <array>
@@ -73,47 +75,110 @@ QString sideTerm(Side side, Figure figure, bool atCost) {
     });
 }
 
-} // namespace
+QString typeText() {
+    return perKind([](const MovementKind& k) {
+        return QStringLiteral("'%1'").arg(QString::fromUtf8(k.text));
+    });
+}
 
-QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
-    QString goods = QStringLiteral("select m.gc_name,n.g_sn,n.dw_name,n.gg_name,n.color_name "
-                                   "from jxc_goodsclass m,jxc_goods n where m.gc_sn=n.gc_sn ");
+// The goods the filter keeps, as conditions on goods n of class m ("and ..." each).
+QString goodsConditions(const MovementDetailFilter& f, QVariantList& binds) {
+    QString sql;
     const QString key = reportGoodsKey(f.key);
     if (!key.isEmpty()) {
         if (f.exact) {
-            goods += QStringLiteral("and (n.g_sn=? or n.g_jm=? or n.g_name=? or n.gg_name=?) ");
+            sql += QStringLiteral("and (n.g_sn=? or n.g_jm=? or n.g_name=? or n.gg_name=?) ");
             binds << key << key << key << key;
         } else {
-            goods += fieldsContain(QStringLiteral("n."),
-                                   {QStringLiteral("g_sn"), QStringLiteral("g_jm"),
-                                    QStringLiteral("g_name"), QStringLiteral("gg_name")},
-                                   key, binds);
+            sql += fieldsContain(QStringLiteral("n."),
+                                 {QStringLiteral("g_sn"), QStringLiteral("g_jm"),
+                                  QStringLiteral("g_name"), QStringLiteral("gg_name")},
+                                 key, binds);
         }
     }
     if (!f.classSn.isEmpty()) {
-        goods += QStringLiteral("and m.gc_sn=? ");
+        sql += QStringLiteral("and m.gc_sn=? ");
         binds << f.classSn;
     }
-    QString rows =
-        QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_kc,gl_pjjj,gl_kczje,"
-                       "gl_checker,gl_chkrq,gl_sqsl,gl_sqje,a_name,ghs_name,ck_name,t_ph,") +
-        perKind([](const MovementKind& k) {
-            return QStringLiteral("'%1'").arg(QString::fromUtf8(k.text));
-        }) +
-        QStringLiteral(" as dnote,") + sideTerm(Side::In, Figure::Price, f.atCost) +
-        QStringLiteral(" as rkdj,") + sideTerm(Side::In, Figure::Qty, f.atCost) +
-        QStringLiteral(" as rksl,") + sideTerm(Side::In, Figure::Amount, f.atCost) +
-        QStringLiteral(" as rkje,") + sideTerm(Side::Out, Figure::Price, f.atCost) +
-        QStringLiteral(" as ckdj,") + sideTerm(Side::Out, Figure::Qty, f.atCost) +
-        QStringLiteral(" as cksl,") + sideTerm(Side::Out, Figure::Amount, f.atCost) +
-        QStringLiteral(" as ckje from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? ");
+    return sql;
+}
+
+const QString kGoods = QStringLiteral("select m.gc_name,n.g_sn,n.dw_name,n.gg_name,n.color_name "
+                                      "from jxc_goodsclass m,jxc_goods n where m.gc_sn=n.gc_sn ");
+
+// The row's own columns (each after `prefix`), its type text and its inbound and outbound
+// figures.
+QString rowColumns(const QString& prefix, bool atCost) {
+    QString sql;
+    for (const char* column :
+         {"id", "gl_flag", "gl_djh", "gl_kdrq", "g_sn", "g_name", "gl_kc", "gl_pjjj", "gl_kczje",
+          "gl_checker", "gl_chkrq", "gl_sqsl", "gl_sqje", "a_name", "ghs_name", "ck_name", "t_ph"})
+        sql += prefix + QLatin1String(column) + QLatin1Char(',');
+    return sql + typeText() + QStringLiteral(" as dnote,") +
+           sideTerm(Side::In, Figure::Price, atCost) + QStringLiteral(" as rkdj,") +
+           sideTerm(Side::In, Figure::Qty, atCost) + QStringLiteral(" as rksl,") +
+           sideTerm(Side::In, Figure::Amount, atCost) + QStringLiteral(" as rkje,") +
+           sideTerm(Side::Out, Figure::Price, atCost) + QStringLiteral(" as ckdj,") +
+           sideTerm(Side::Out, Figure::Qty, atCost) + QStringLiteral(" as cksl,") +
+           sideTerm(Side::Out, Figure::Amount, atCost) + QStringLiteral(" as ckje");
+}
+
+// The period's rows (alias c) of the goods a kept, every one read; `named` keeps only rows
+// that carry a goods name.
+QString everyRowSql(const MovementDetailFilter& f, QVariantList& binds, const QString& named) {
+    QString goods = kGoods + goodsConditions(f, binds);
+    QString rows = QStringLiteral("select ") + rowColumns({}, f.atCost) +
+                   QStringLiteral(" from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? ");
     binds << f.from << reportPeriodEnd(f.to);
     if (!f.warehouse.isEmpty()) {
         rows += QStringLiteral("and ck_sn=? ");
         binds << f.warehouse;
     }
+    rows += named;
     return QStringLiteral("select a.gc_name,a.dw_name,a.gg_name,a.color_name,c.* from (") + goods +
-           QStringLiteral(") a inner join (") + rows +
-           QStringLiteral(") c on a.g_sn=c.g_sn where c.g_name is not null and c.dnote is not "
-                          "null order by c.ck_name,c.g_sn,c.gl_kdrq,c.id");
+           QStringLiteral(") a inner join (") + rows + QStringLiteral(") c on a.g_sn=c.g_sn ");
+}
+
+} // namespace
+
+QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return everyRowSql(f, binds, {}) +
+               QStringLiteral("where c.g_name is not null and c.dnote is not null order by "
+                              "c.ck_name,c.g_sn,c.gl_kdrq,c.id");
+    // The warehouse's name the rows are ordered by is looked up by its number.
+    QString keys = QStringLiteral("from jxc_goodslist k where k.gl_kdrq>=? and k.gl_kdrq<=? ");
+    binds << f.from << reportPeriodEnd(f.to);
+    if (!f.warehouse.isEmpty()) {
+        keys += QStringLiteral("and k.ck_sn=? ");
+        binds << f.warehouse;
+    }
+    if (!reportGoodsKey(f.key).isEmpty() || !f.classSn.isEmpty())
+        keys += QStringLiteral("and k.g_sn in (select n.g_sn from jxc_goodsclass m,jxc_goods n "
+                               "where m.gc_sn=n.gc_sn ") +
+                goodsConditions(f, binds) + QStringLiteral(") ");
+    keys += QStringLiteral("order by (select min(w.ck_name) from jxc_ckxx w where "
+                           "w.ck_sn=k.ck_sn) collate nocase,k.g_sn,k.gl_kdrq,k.id");
+    return ledgerRowsInKeyOrder(
+        keys,
+        QStringLiteral("a.gc_name,a.dw_name,a.gg_name,a.color_name,") +
+            rowColumns(QStringLiteral("c."), f.atCost),
+        QStringLiteral("c"),
+        QStringLiteral("cross join (") + kGoods +
+            QStringLiteral(") a on a.g_sn=c.g_sn where c.g_name is not null and ") + typeText() +
+            QStringLiteral(" is not null"));
+}
+
+QString movementDetailCountingSql(const MovementDetailFilter& f, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    // The same rows unordered; the rows without a goods name are found by the index that holds
+    // only them, so that the count and the totals come from the kinds' index without reading
+    // the rows (unless at cost, whose figures only the rows hold).
+    const QString sql = everyRowSql(
+        f, binds,
+        QStringLiteral("and id not in (select x.id from jxc_goodslist x where x.g_name is null "
+                       "and x.gl_kdrq>=? and x.gl_kdrq<=?)"));
+    binds << f.from << reportPeriodEnd(f.to);
+    return sql + QStringLiteral("where c.dnote is not null");
 }

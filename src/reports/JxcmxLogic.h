@@ -23,5 +23,9 @@ struct MovementDetailFilter {
 // gl_sqsl, gl_sqje, a_name, ghs_name, ck_name, t_ph, with the document type text dnote and
 // the inbound rkdj, rksl, rkje and outbound ckdj, cksl, ckje, each positive for a normal
 // document; by warehouse name, goods, date and id. Rows of a flag no kind names (and opening
-// rows of no quantity) are left out.
+// rows of no quantity) are left out. On a database file the rows are read only as they are
+// fetched, and the warehouse name they are ordered by is the warehouse's own.
 QString movementDetailSql(const MovementDetailFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, counted and totalled faster than by reading them;
+// empty where the shown statement is counted as it is read (on a server).
+QString movementDetailCountingSql(const MovementDetailFilter& filter, QVariantList& binds);

@@ -138,11 +138,10 @@ void MovementWindow::setFormats(const QStringList& amounts, const QStringList& q
     }
 }
 
-void MovementWindow::showRows(const QString& sql, const QVariantList& binds) {
+void MovementWindow::showRows(const QString& sql, const QVariantList& binds,
+                              const QString& countingSql, const QVariantList& countingBinds) {
     DmQuery& q = F_DataModule->query(m_query);
-    // The summary groups and the detail sorts every row of the period before the first.
-    q.setCountedRows(PagedQueryModel::kCountedWhileRead);
-    openQuery(q, sql, binds);
+    openReportRows(q, sql, binds, countingSql, countingBinds);
     showModel(*cxGrid1, &q);
     cxGrid1->view()->setFocus();
 }

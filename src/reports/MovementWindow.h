@@ -51,8 +51,9 @@ protected:
     // The chosen warehouse's number; empty for 所有仓库.
     QString warehouse() const;
     void setFormats(const QStringList& amounts, const QStringList& quantities);
-    // Shows the statement's rows in the grid.
-    void showRows(const QString& sql, const QVariantList& binds);
+    // Shows the statement's rows (see openReportRows).
+    void showRows(const QString& sql, const QVariantList& binds, const QString& countingSql = {},
+                  const QVariantList& countingBinds = {});
     // Prints the grid's rows as shown with the named template, when it has rows and 打印 is
     // enabled.
     void printGrid(const QString& name);

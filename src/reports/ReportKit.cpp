@@ -1,5 +1,7 @@
 #include "reports/ReportKit.h"
 
+#include "dataaccess/DmQuery.h"
+
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
@@ -115,6 +117,19 @@ void fillReportWarehouses(QComboBox& list) {
         fillKeyedCombo(list, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                        QStringLiteral("ck_sn"), QStringLiteral("id"), kAllWarehouses);
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
+}
+
+void openReportRows(DmQuery& query, const QString& sql, const QVariantList& binds,
+                    const QString& countingSql, const QVariantList& countingBinds) {
+    PagedQueryModel::Limits limits;
+    if (countingSql.isEmpty())
+        limits.countedRows = PagedQueryModel::kCountedWhileRead;
+    else
+        limits.wholeRows = limits.pageRows * limits.keptPages; // a row costs a read of its own
+    query.setLimits(limits);
+    query.setSqlText(sql, binds);
+    query.setCountingStatement(countingSql, countingBinds);
+    query.open();
 }
 
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DataGrid;
+class DmQuery;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -47,6 +48,13 @@ enum class DeptTemplates { ByRight, Fixed };
 // lines of their forward kind); the sale and the purchase receipt offer the print style first
 // when the parameters ask for it. Other numbers show nothing.
 void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates templates);
+
+// Runs a report's statement in its query. With a counting statement (see PagedQueryModel) the
+// rows are read a page at a time as they are shown and counted by it; without one the
+// statement sorts or groups every row before the first, and its rows are counted as they are
+// first read.
+void openReportRows(DmQuery& query, const QString& sql, const QVariantList& binds,
+                    const QString& countingSql = {}, const QVariantList& countingBinds = {});
 
 // A button of a report's bar: its object name and caption, not a default button, at least
 // 72 pixels wide.

@@ -1,6 +1,7 @@
 #include "reports/ReportQueries.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/SqlDialect.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -95,12 +96,75 @@ QString partnerListSql(bool suppliers) {
         .arg(p, table);
 }
 
-QString documentRowsOfPeriod(const QString& columns, const QString& moreTables,
-                             const LedgerReportFilter& filter, QVariantList& binds) {
-    binds << filter.from << reportPeriodEnd(filter.to);
-    return QStringLiteral("select ") + columns +
-           QStringLiteral(" from jxc_goodslist a,jxc_ckxx b") + moreTables +
-           QStringLiteral(" where a.ck_sn=b.ck_sn and a.gl_djh<>'' and a.gl_kdrq>=? and "
-                          "a.gl_kdrq<=? ") +
+QString ledgerRowsInKeyOrder(const QString& keys, const QString& columns, const QString& alias,
+                             const QString& joins) {
+    // Without a limit the database may drop the order of a materialized subquery.
+    return QStringLiteral("with o as materialized (select k.g_sn as kg,k.ck_sn as kc,k.gl_kdrq "
+                          "as kd,k.id as ki ") +
+           keys + QStringLiteral(" limit 2147483647) select ") + columns +
+           QStringLiteral(" from o cross join jxc_goodslist %1 on %1.g_sn=o.kg and "
+                          "%1.ck_sn=o.kc and %1.gl_kdrq=o.kd and %1.id=o.ki ")
+               .arg(alias) +
+           joins;
+}
+
+namespace {
+
+// The period's document rows of alias t that the operator may see: " from jxc_goodslist t,
+// jxc_ckxx b<more> where ...".
+QString periodRowsFrom(const QString& t, const QString& more, const LedgerReportFilter& f,
+                       QVariantList& binds) {
+    binds << f.from << reportPeriodEnd(f.to);
+    return QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and "
+                          "%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ")
+               .arg(t, more) +
            warehouseBindingCondition(QStringLiteral("b."), binds);
+}
+
+QString everyPeriodRow(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
+                       QVariantList& binds) {
+    QString more, joinTests;
+    for (const auto& [table, test] : rows.joins) {
+        more += QLatin1Char(',') + table;
+        joinTests += QStringLiteral(" and ") + test;
+    }
+    QString sql = QStringLiteral("select ") + rows.columns +
+                  periodRowsFrom(QStringLiteral("a"), more, f, binds) + joinTests;
+    if (rows.indexed)
+        sql += rows.indexed(QStringLiteral("a."), binds);
+    if (rows.onRow)
+        sql += rows.onRow(binds);
+    return sql;
+}
+
+} // namespace
+
+PeriodDocumentRows periodRowsWithClass(const QString& rowColumns) {
+    PeriodDocumentRows rows;
+    rows.columns = rowColumns + QStringLiteral(",d.gc_name");
+    rows.joins = {{QStringLiteral("jxc_goods c"), QStringLiteral("a.g_sn=c.g_sn")},
+                  {QStringLiteral("jxc_goodsclass d"), QStringLiteral("c.gc_sn=d.gc_sn")}};
+    return rows;
+}
+
+QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
+                              QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return everyPeriodRow(rows, f, binds) + QStringLiteral(" order by a.id desc");
+    QString keys = periodRowsFrom(QStringLiteral("k"), {}, f, binds);
+    if (rows.indexed)
+        keys += rows.indexed(QStringLiteral("k."), binds);
+    keys += QStringLiteral(" order by k.id desc");
+    QString joins;
+    for (const auto& [table, test] : rows.joins)
+        joins += QStringLiteral("cross join %1 on %2 ").arg(table, test);
+    joins += QStringLiteral("where 1=1 ");
+    if (rows.onRow)
+        joins += rows.onRow(binds);
+    return ledgerRowsInKeyOrder(keys, rows.columns, QStringLiteral("a"), joins);
+}
+
+QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
+                                      QVariantList& binds) {
+    return onServer(kWorkConnection) ? QString() : everyPeriodRow(rows, f, binds);
 }

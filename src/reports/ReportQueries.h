@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 // Pieces the statements of the report windows share. Each appends the values of its ?s to
 // binds in the order they stand.
@@ -61,8 +64,34 @@ struct LedgerReportFilter {
     QString employee{};  // 经办人 (u_name); empty for all
 };
 
-// "select <columns> from jxc_goodslist a,jxc_ckxx b<more tables> where a.ck_sn=b.ck_sn and
-// a.gl_djh<>'' and <the period> <the warehouse binding>": the ledger rows of documents in the
-// period that the operator may see; the caller adds its conditions and order.
-QString documentRowsOfPeriod(const QString& columns, const QString& moreTables,
-                             const LedgerReportFilter& filter, QVariantList& binds);
+// The ledger rows of documents (alias a) in a period that the operator may see, for a report
+// that lists them newest first.
+struct PeriodDocumentRows {
+    QString columns; // of the row and the joined tables
+    // Tables joined to each row, each with its join test: {"jxc_goods c", "a.g_sn=c.g_sn"}.
+    QList<QPair<QString, QString>> joins{};
+    // " and ..." tests on the columns that the ledger's kinds index holds (kind, partner,
+    // warehouse, number, goods number) of the rows under the alias given ("k." or "a.").
+    std::function<QString(const QString& alias, QVariantList& binds)> indexed{};
+    // " and ..." tests on the rest of the row (a.) and on the joined tables.
+    std::function<QString(QVariantList& binds)> onRow{};
+};
+// Rows with their goods (c) and its class (d): the row's columns and d.gc_name.
+PeriodDocumentRows periodRowsWithClass(const QString& rowColumns);
+// The rows, newest first. On a database file their keys are found and ordered from the
+// kinds' index, and a row is read only when it is fetched: a long period's first rows come
+// without reading and sorting every row of it.
+QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReportFilter& filter,
+                              QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server, whose
+// shown statement is counted as it is read.
+QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows,
+                                      const LedgerReportFilter& filter, QVariantList& binds);
+
+// The stock-ledger rows (alias `alias`) whose keys `keys` finds, in its order, each row read
+// only when it is fetched. `keys` is "from jxc_goodslist k ... where ... order by ...", its
+// tests and order on columns one of the ledger's indexes holds, so that the keys come from it
+// alone; `joins` follows the row: tables joined by "cross join ... on", which keeps the keys'
+// order, then the statement's where clause. For a database file only.
+QString ledgerRowsInKeyOrder(const QString& keys, const QString& columns, const QString& alias,
+                             const QString& joins);

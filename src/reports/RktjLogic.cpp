@@ -20,17 +20,38 @@ bool receiptIssueOfSuppliers(ReceiptIssueKind kind) {
     return kind == ReceiptIssueKind::Rktj || kind == ReceiptIssueKind::Rkthtj;
 }
 
+namespace {
+
+// The kind's rows: the key in the goods number, name and short code (and for receipts and
+// issues also in the note and the goods note), the handler of an issue, the partner.
+PeriodDocumentRows receiptIssueRows(ReceiptIssueKind kind, const LedgerReportFilter& f) {
+    PeriodDocumentRows rows;
+    rows.columns = QStringLiteral("a.*");
+    rows.indexed = [kind, f](const QString& alias, QVariantList& binds) {
+        const QStringList flags = receiptIssueFlags(kind);
+        return partnerCondition(alias, f.partner, {flags.at(0)}, {flags.at(1)}, binds);
+    };
+    rows.onRow = [kind, f](QVariantList& binds) {
+        QStringList keyed{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")};
+        if (kind == ReceiptIssueKind::Rktj || kind == ReceiptIssueKind::Cktj)
+            keyed << QStringLiteral("gl_note") << QStringLiteral("t_ph");
+        QString sql = fieldsContain(QStringLiteral("a."), keyed, reportGoodsKey(f.key), binds);
+        if (kind == ReceiptIssueKind::Cktj && !f.employee.isEmpty()) {
+            sql += QStringLiteral(" and a.u_name") + kLikeEscape + QLatin1Char(' ');
+            binds << likeContains(f.employee);
+        }
+        return sql;
+    };
+    return rows;
+}
+
+} // namespace
+
 QString receiptIssueSql(ReceiptIssueKind kind, const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = documentRowsOfPeriod(QStringLiteral("a.*"), QString(), f, binds);
-    QStringList keyed{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")};
-    if (kind == ReceiptIssueKind::Rktj || kind == ReceiptIssueKind::Cktj)
-        keyed << QStringLiteral("gl_note") << QStringLiteral("t_ph");
-    sql += fieldsContain(QStringLiteral("a."), keyed, reportGoodsKey(f.key), binds);
-    if (kind == ReceiptIssueKind::Cktj && !f.employee.isEmpty()) {
-        sql += QStringLiteral(" and a.u_name") + kLikeEscape + QLatin1Char(' ');
-        binds << likeContains(f.employee);
-    }
-    const QStringList flags = receiptIssueFlags(kind);
-    sql += partnerCondition(QStringLiteral("a."), f.partner, {flags.at(0)}, {flags.at(1)}, binds);
-    return sql + QStringLiteral("order by a.id desc");
+    return periodDocumentRowsSql(receiptIssueRows(kind, f), f, binds);
+}
+
+QString receiptIssueCountingSql(ReceiptIssueKind kind, const LedgerReportFilter& f,
+                                QVariantList& binds) {
+    return periodDocumentRowsCountingSql(receiptIssueRows(kind, f), f, binds);
 }

@@ -23,3 +23,6 @@ bool receiptIssueOfSuppliers(ReceiptIssueKind kind);
 // 出库统计表); the employee (出库统计表) anywhere in the row's handler name.
 QString receiptIssueSql(ReceiptIssueKind kind, const LedgerReportFilter& filter,
                         QVariantList& binds);
+// The same rows in no order, for their count and totals (empty on a server).
+QString receiptIssueCountingSql(ReceiptIssueKind kind, const LedgerReportFilter& filter,
+                                QVariantList& binds);

@@ -2,38 +2,66 @@
 
 namespace {
 
-// The warehouse and the key of a statement.
-QString warehouseAndKey(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql;
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and a.ck_sn=? ");
-        binds << f.warehouse;
-    }
-    return sql + goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.key), binds);
+// The warehouse of a statement, on rows under alias.
+QString warehouseIs(const QString& alias, const LedgerReportFilter& f, QVariantList& binds) {
+    if (f.warehouse.isEmpty())
+        return {};
+    binds << f.warehouse;
+    return QStringLiteral(" and %1ck_sn=? ").arg(alias);
+}
+
+QString keyOnRow(const LedgerReportFilter& f, QVariantList& binds) {
+    return goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.key), binds);
+}
+
+// 收货对帐单: purchase receipts and returns of the supplier, or production receipts and
+// rework of the department.
+PeriodDocumentRows receivingRows(const LedgerReportFilter& f) {
+    PeriodDocumentRows rows;
+    rows.columns = QStringLiteral("a.*");
+    rows.indexed = [f](const QString& alias, QVariantList& binds) {
+        return warehouseIs(alias, f, binds) +
+               partnerCondition(alias, f.partner, {QStringLiteral("cj"), QStringLiteral("ct")},
+                                {QStringLiteral("sc"), QStringLiteral("st")}, binds);
+    };
+    rows.onRow = [f](QVariantList& binds) { return keyOnRow(f, binds); };
+    return rows;
+}
+
+// 发货对帐单: sales and customer returns of the customer, or requisitions and department
+// returns of the department, with the goods class.
+PeriodDocumentRows deliveryRows(const LedgerReportFilter& f) {
+    PeriodDocumentRows rows = periodRowsWithClass(QStringLiteral("a.*"));
+    rows.indexed = [f](const QString& alias, QVariantList& binds) {
+        return warehouseIs(alias, f, binds) +
+               partnerCondition(alias, f.partner, {QStringLiteral("xs"), QStringLiteral("xt")},
+                                {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
+    };
+    rows.onRow = [f](QVariantList& binds) {
+        QString sql;
+        if (!f.classSn.isEmpty()) {
+            sql += QStringLiteral(" and c.gc_sn=? ");
+            binds << f.classSn;
+        }
+        return sql + keyOnRow(f, binds);
+    };
+    return rows;
 }
 
 } // namespace
 
 QString receivingStatementSql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = documentRowsOfPeriod(QStringLiteral("a.*"), QString(), f, binds);
-    sql += warehouseAndKey(f, binds);
-    sql += partnerCondition(QStringLiteral("a."), f.partner,
-                            {QStringLiteral("cj"), QStringLiteral("ct")},
-                            {QStringLiteral("sc"), QStringLiteral("st")}, binds);
-    return sql + QStringLiteral("order by a.id desc");
+    return periodDocumentRowsSql(receivingRows(f), f, binds);
+}
+
+QString receivingStatementCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    return periodDocumentRowsCountingSql(receivingRows(f), f, binds);
 }
 
 QString deliveryStatementSql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = documentRowsOfPeriod(QStringLiteral("a.*,d.gc_name"),
-                                       QStringLiteral(",jxc_goods c,jxc_goodsclass d"), f, binds);
-    sql += QStringLiteral(" and a.g_sn=c.g_sn and c.gc_sn=d.gc_sn ");
-    if (!f.classSn.isEmpty()) {
-        sql += QStringLiteral(" and c.gc_sn=? ");
-        binds << f.classSn;
-    }
-    sql += warehouseAndKey(f, binds);
-    sql += partnerCondition(QStringLiteral("a."), f.partner,
-                            {QStringLiteral("xs"), QStringLiteral("xt")},
-                            {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
-    return sql + QStringLiteral("order by a.id desc");
+    return periodDocumentRowsSql(deliveryRows(f), f, binds);
+}
+
+QString deliveryStatementCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    return periodDocumentRowsCountingSql(deliveryRows(f), f, binds);
 }

@@ -12,9 +12,13 @@
 // department ("d" + de_sn), or of all four for every partner; of the warehouse when one is
 // chosen; the key in the goods number, name or short code.
 QString receivingStatementSql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows in no order, for their count and totals (empty on a server).
+QString receivingStatementCountingSql(const LedgerReportFilter& filter, QVariantList& binds);
 
 // Q_Rktj of the delivery statement: whole ledger rows with gc_name, of sales and customer
 // returns (xs, xt) of a customer, or requisitions and department returns (ly, lt) of a
 // department, or all four; of the class when one is chosen (exactly that class), the
 // warehouse and the key as above.
 QString deliveryStatementSql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows in no order, for their count and totals (empty on a server).
+QString deliveryStatementCountingSql(const LedgerReportFilter& filter, QVariantList& binds);

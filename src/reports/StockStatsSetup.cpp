@@ -87,12 +87,16 @@ StockStatsSpec receiptIssueSpec(ReceiptIssueKind kind) {
         columns << ledgerColumn("u_name", "经办人", 60);
     if (kind == ReceiptIssueKind::Rktj || kind == ReceiptIssueKind::Cktj)
         columns << ledgerColumn("gl_note", "单据备注", 120);
-    s.tables << documentRows(
+    StockStatsTable rows = documentRows(
         QString(), form.dateCaption, columns,
         [kind](const LedgerReportFilter& f, QVariantList& b) {
             return receiptIssueSql(kind, f, b);
         },
         QString::fromLatin1(form.printTemplate));
+    rows.counting = [kind](const LedgerReportFilter& f, QVariantList& b) {
+        return receiptIssueCountingSql(kind, f, b);
+    };
+    s.tables << rows;
     // The purchase side needs the purchase-price right; the sales side both.
     const bool purchases = receiptIssueOfSuppliers(kind);
     const auto priced = [purchases] {
@@ -139,6 +143,7 @@ StockStatsSpec statementSpec(bool delivery) {
     StockStatsTable t = documentRows(QString(), delivery ? "出库日期" : "开单日期", columns,
                                      delivery ? deliveryStatementSql : receivingStatementSql,
                                      delivery ? QStringLiteral("fhdzd") : QStringLiteral("shdzd"));
+    t.counting = delivery ? deliveryStatementCountingSql : receivingStatementCountingSql;
     t.printsTitle = delivery;
     s.tables << t;
     const auto priced = [delivery] {

@@ -339,10 +339,10 @@ void StockStatsWindow::btnSearchClick() {
     g->clearFilters();
     QVariantList binds;
     const QString sql = t.sql(filter(), binds);
+    QVariantList countingBinds;
+    const QString counting = t.counting ? t.counting(filter(), countingBinds) : QString();
     DmQuery& q = F_DataModule->query(t.query);
-    // Every statement of these windows sorts or groups all its rows before the first.
-    q.setCountedRows(PagedQueryModel::kCountedWhileRead);
-    openQuery(q, sql, binds);
+    openReportRows(q, sql, binds, counting, countingBinds);
     showModel(*g, &q);
     g->view()->setFocus();
 }

@@ -27,6 +27,9 @@ struct StockStatsTable {
     QList<GridColumn> columns;
     std::function<QString(const LedgerReportFilter&, QVariantList&)> sql;
     QString printTemplate;
+    // A statement of the same rows that counts and totals them faster (see openReportRows);
+    // an empty result, or none, counts the rows as they are first read.
+    std::function<QString(const LedgerReportFilter&, QVariantList&)> counting{};
     bool printsTitle = false; // the template reads the window caption as "title"
     bool documents = true;    // rows of documents: 数据过滤, 查看单据, 复制单据号
     QStringList amounts{};    // fields in the amount format

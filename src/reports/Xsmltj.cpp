@@ -36,6 +36,7 @@ StockStatsSpec xsmltjSpec() {
              ledgerColumn("color_name", "颜色", 50), ledgerColumn("ck_name", "仓库名称", 80),
              ledgerColumn("gl_fdmc", "客户地址", 120), ledgerColumn("t_ph", "备注", 100)},
             marginDetailSql, QStringLiteral("xsmldjb"));
+        t.counting = marginDetailCountingSql;
         t.amounts = {QStringLiteral("gl_cbj"), QStringLiteral("glcbj"), QStringLiteral("gl_dj"),
                      QStringLiteral("gl_zje"), QStringLiteral("xslr")};
         s.tables << t;

@@ -34,24 +34,52 @@ QString classIs(const QString& column, const LedgerReportFilter& f, QVariantList
     return QStringLiteral(" and %1=? ").arg(column);
 }
 
-QString deliveryPartner(const LedgerReportFilter& f, QVariantList& binds) {
-    return partnerCondition(QStringLiteral("a."), f.partner,
-                            {QStringLiteral("xs"), QStringLiteral("xt")},
+// The delivery cost's partner and kinds, on rows under alias.
+QString deliveryPartner(const QString& alias, const LedgerReportFilter& f, QVariantList& binds) {
+    return partnerCondition(alias, f.partner, {QStringLiteral("xs"), QStringLiteral("xt")},
                             {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
 }
 
 } // namespace
 
+namespace {
+
+// The margin's sale and return rows with their goods class.
+PeriodDocumentRows marginRows(const LedgerReportFilter& f) {
+    PeriodDocumentRows rows =
+        periodRowsWithClass(QStringLiteral("a.*,a.gl_zcb as glcbj,a.gl_lr as xslr"));
+    rows.indexed = [f](const QString& alias, QVariantList& binds) {
+        return kSalesAndReturns.arg(alias) + customerAndWarehouse(alias, f, binds);
+    };
+    rows.onRow = [f](QVariantList& binds) {
+        return marginKey(QStringLiteral("a."), f, binds) +
+               classIs(QStringLiteral("d.gc_sn"), f, binds);
+    };
+    return rows;
+}
+
+// The delivery cost's rows of sales, returns, requisitions and department returns with their
+// goods class.
+PeriodDocumentRows deliveryCostRows(const LedgerReportFilter& f) {
+    PeriodDocumentRows rows = periodRowsWithClass(QStringLiteral("a.*,a.gl_zcb as zje"));
+    rows.indexed = [f](const QString& alias, QVariantList& binds) {
+        return deliveryPartner(alias, f, binds);
+    };
+    rows.onRow = [f](QVariantList& binds) {
+        return classIs(QStringLiteral("c.gc_sn"), f, binds) +
+               goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.key), binds);
+    };
+    return rows;
+}
+
+} // namespace
+
 QString marginDetailSql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql =
-        documentRowsOfPeriod(QStringLiteral("a.*,a.gl_zcb as glcbj,a.gl_lr as xslr,d.gc_name"),
-                             QStringLiteral(",jxc_goods c,jxc_goodsclass d"), f, binds);
-    sql += QStringLiteral(" and a.g_sn=c.g_sn and c.gc_sn=d.gc_sn ");
-    sql += marginKey(QStringLiteral("a."), f, binds);
-    sql += kSalesAndReturns.arg(QStringLiteral("a."));
-    sql += classIs(QStringLiteral("d.gc_sn"), f, binds);
-    sql += customerAndWarehouse(QStringLiteral("a."), f, binds);
-    return sql + QStringLiteral("order by a.id desc");
+    return periodDocumentRowsSql(marginRows(f), f, binds);
+}
+
+QString marginDetailCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    return periodDocumentRowsCountingSql(marginRows(f), f, binds);
 }
 
 QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
@@ -72,13 +100,11 @@ QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
 }
 
 QString deliveryCostDetailSql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = documentRowsOfPeriod(QStringLiteral("a.*,a.gl_zcb as zje,d.gc_name"),
-                                       QStringLiteral(",jxc_goods c,jxc_goodsclass d"), f, binds);
-    sql += QStringLiteral(" and a.g_sn=c.g_sn and c.gc_sn=d.gc_sn ");
-    sql += classIs(QStringLiteral("c.gc_sn"), f, binds);
-    sql += goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.key), binds);
-    sql += deliveryPartner(f, binds);
-    return sql + QStringLiteral("order by a.id desc");
+    return periodDocumentRowsSql(deliveryCostRows(f), f, binds);
+}
+
+QString deliveryCostDetailCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    return periodDocumentRowsCountingSql(deliveryCostRows(f), f, binds);
 }
 
 QString deliveryCostSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
@@ -89,7 +115,7 @@ QString deliveryCostSummarySql(const LedgerReportFilter& f, QVariantList& binds)
         "a.gl_kdrq<=? ");
     binds << f.from << reportPeriodEnd(f.to);
     sql += warehouseBindingCondition(QStringLiteral("b."), binds);
-    sql += deliveryPartner(f, binds);
+    sql += deliveryPartner(QStringLiteral("a."), f, binds);
     sql += QStringLiteral("group by a.g_sn,a.ghs_name) b where a.g_sn=b.g_sn and a.gc_sn=c.gc_sn ");
     sql += classIs(QStringLiteral("a.gc_sn"), f, binds);
     return sql + QStringLiteral("order by a.g_sn");

@@ -13,6 +13,9 @@
 // (= gl_lr) and gc_name; the key in the goods number, name, short code, warehouse name or the
 // customer's address; the customer, warehouse and class (exactly) when chosen; newest first.
 QString marginDetailSql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server,
+// where the shown statement is counted as it is read.
+QString marginDetailCountingSql(const LedgerReportFilter& filter, QVariantList& binds);
 
 // Q_Mltj of the margin's 汇总表: per goods item and customer g_sn, ghs_sn, glzcb (cost), zsl
 // (quantity), zje (sales amount), zlr (profit), with g_name, gc_name, dw_name, gg_name,
@@ -24,6 +27,8 @@ QString marginSummarySql(const LedgerReportFilter& filter, QVariantList& binds);
 // of a customer's sales and returns (xs, xt), a department's requisitions and returns (ly, lt)
 // or all four; the class (exactly) and the key (goods number, name, short code); newest first.
 QString deliveryCostDetailSql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows in no order, for their count and totals (empty on a server).
+QString deliveryCostDetailCountingSql(const LedgerReportFilter& filter, QVariantList& binds);
 
 // Q_Fhtj of the delivery cost's 汇总表: per goods item and partner name g_sn, ghs_name, zsl
 // (quantity), zje (cost), with g_name, dw_name, gg_name, color_name, gc_name; the key does not

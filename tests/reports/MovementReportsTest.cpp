@@ -260,6 +260,94 @@ TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
     EXPECT_TRUE(detail(early, "g_sn").isEmpty());
 }
 
+// On a database file the movement detail and the lists of documents (the margin's 单据表, the
+// statistics, the statements, the delivery cost) are counted and totalled by statements of
+// their own: for every filter these agree with the rows shown. The detail leaves
+// out a row without a goods name.
+TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
+    post(QStringLiteral("cj"), QStringLiteral("CJ25031700001"), QStringLiteral("2025-03-17"),
+         QStringLiteral("G1"), kMain, 4, 6);
+    execSql(QStringLiteral("update jxc_goodslist set g_name=null where gl_djh='CJ25031700001'"));
+    const auto totals = [](const QString& sql, const QVariantList& binds, const QString& sums) {
+        const QStringList columns = sums.split(QLatin1Char(','));
+        QStringList terms{QStringLiteral("count(*)"), QStringLiteral("min(gl_djh)")};
+        for (const QString& c : columns)
+            terms << QStringLiteral("sum(%1)").arg(c);
+        return rows(QStringLiteral("select %1 from (%2) as q").arg(terms.join(','), sql), binds,
+                    terms);
+    };
+    const auto agree = [&](const QString& shown, const QVariantList& binds, const QString& counting,
+                           const QVariantList& countingBinds, const QString& sums) {
+        const QStringList expected = totals(shown, binds, sums);
+        ASSERT_FALSE(expected.value(0).startsWith(QStringLiteral("0/")));
+        if (!counting.isEmpty()) { // a server counts the rows as they are read
+            EXPECT_EQ(totals(counting, countingBinds, sums), expected);
+        }
+    };
+
+    MovementDetailFilter all{kFrom, kTo};
+    MovementDetailFilter key = all;
+    key.key = QStringLiteral("G1");
+    MovementDetailFilter exact = key;
+    exact.exact = true;
+    exact.warehouse = kMain;
+    MovementDetailFilter food{QStringLiteral("2025-01-01"), kTo};
+    food.classSn = QStringLiteral("100201");
+    MovementDetailFilter atCost = all;
+    atCost.atCost = true;
+    for (const MovementDetailFilter& f : {all, key, exact, food, atCost}) {
+        SCOPED_TRACE(f.key.toStdString() + f.classSn.toStdString());
+        EXPECT_FALSE(detail(f, "gl_djh").contains(QStringLiteral("CJ25031700001")));
+        QVariantList binds, countingBinds;
+        const QString shown = movementDetailSql(f, binds);
+        agree(shown, binds, movementDetailCountingSql(f, countingBinds), countingBinds,
+              QStringLiteral("rksl,rkje,cksl,ckje"));
+    }
+
+    const LedgerReportFilter customer{.from = kFrom, .to = kTo, .partner = "100002"};
+    const LedgerReportFilter address{.from = kFrom, .to = kTo, .key = "地址100003"};
+    const LedgerReportFilter drinks{
+        .from = kFrom, .to = kTo, .warehouse = kMain, .classSn = "1001"};
+    const LedgerReportFilter handler{.from = kFrom, .to = kTo, .employee = "张"};
+    const LedgerReportFilter department{.from = kFrom, .to = kTo, .partner = "d100001"};
+    const LedgerReportFilter supplier{
+        .from = kFrom, .to = kTo, .partner = "100001", .key = "G1", .warehouse = kMain};
+    // The margin's 单据表, the statistics, the statements and the delivery cost.
+    using Statement = QString (*)(const LedgerReportFilter&, QVariantList&);
+    const auto issues = [](const LedgerReportFilter& f, QVariantList& b) {
+        return receiptIssueSql(ReceiptIssueKind::Cktj, f, b);
+    };
+    const auto issuesCounted = [](const LedgerReportFilter& f, QVariantList& b) {
+        return receiptIssueCountingSql(ReceiptIssueKind::Cktj, f, b);
+    };
+    const QString margins = QStringLiteral("gl_sl,glcbj,gl_zje,xslr");
+    const QString amounts = QStringLiteral("gl_sl,gl_zje");
+    const struct {
+        Statement shown, counting;
+        LedgerReportFilter filter;
+        const QString& sums;
+    } lists[] = {
+        {marginDetailSql, marginDetailCountingSql, march(), margins},
+        {marginDetailSql, marginDetailCountingSql, customer, margins},
+        {marginDetailSql, marginDetailCountingSql, address, margins},
+        {marginDetailSql, marginDetailCountingSql, drinks, margins},
+        {issues, issuesCounted, march(), amounts},
+        {issues, issuesCounted, handler, amounts},
+        {receivingStatementSql, receivingStatementCountingSql, supplier, amounts},
+        {deliveryStatementSql, deliveryStatementCountingSql, drinks, amounts},
+        {deliveryStatementSql, deliveryStatementCountingSql, department, amounts},
+        {deliveryCostDetailSql, deliveryCostDetailCountingSql, department, amounts},
+        {deliveryCostDetailSql, deliveryCostDetailCountingSql, march(), amounts},
+    };
+    for (const auto& list : lists) {
+        const LedgerReportFilter& f = list.filter;
+        SCOPED_TRACE(f.partner.toStdString() + f.key.toStdString() + f.employee.toStdString());
+        QVariantList binds, countingBinds;
+        const QString shown = list.shown(f, binds);
+        agree(shown, binds, list.counting(f, countingBinds), countingBinds, list.sums);
+    }
+}
+
 TEST_F(MovementReportsTest, ReceiptAndIssueStatisticsByPartnerDepartmentAndEmployee) {
     LedgerReportFilter f = march();
     EXPECT_EQ(

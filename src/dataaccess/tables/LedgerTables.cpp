@@ -68,7 +68,10 @@ TableDef stockLedger() {
          QStringLiteral("gl_flag,gl_kdrq,ghs_sn,ck_sn,gl_djh,gl_sl,gl_zje"),
          // The kind's rows totalled by goods item over most of the ledger: read in goods
          // order, a group at a time, without sorting them.
-         QStringLiteral("gl_flag,g_sn,gl_kdrq,ghs_sn,ck_sn,gl_sl,gl_zje")});
+         QStringLiteral("gl_flag,g_sn,gl_kdrq,ghs_sn,ck_sn,gl_sl,gl_zje"),
+         // The rows without a goods name, which the movement detail leaves out: its count
+         // finds them here instead of reading every row of the period.
+         QStringLiteral("gl_kdrq where g_name is null")});
     ledger.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("ck_sn"),
                          QStringLiteral("gl_kdrq")};
     return ledger;

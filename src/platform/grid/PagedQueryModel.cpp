@@ -230,7 +230,10 @@ void PagedQueryModel::resetPages() {
 }
 
 int PagedQueryModel::wholeRowLimit() const {
-    return qMax(m_limits.pageRows, m_limits.wholeCells / qMax(1, m_fields.count()));
+    int rows = m_limits.wholeCells / qMax(1, m_fields.count());
+    if (m_limits.wholeRows > 0)
+        rows = qMin(rows, m_limits.wholeRows);
+    return qMax(m_limits.pageRows, rows);
 }
 
 int PagedQueryModel::heldRows() const {

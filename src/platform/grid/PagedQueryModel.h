@@ -32,6 +32,10 @@ public:
         // every row before it hands out the first, where reading on costs little and a second
         // run costs all of it again; not for one an index counts without reading the rows.
         int countedRows = 0;
+        // When set, the most rows read whole, whatever their width: for a statement whose
+        // rows are each read from a page of their own, where a short result is one that the
+        // kept pages hold.
+        int wholeRows = 0;
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
