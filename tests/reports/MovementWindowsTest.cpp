@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Paths.h"
+#include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/workbook/Workbook.h"
@@ -12,6 +13,7 @@
 #include "reports/CustomerPicker.h"
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
+#include "reports/JxcmxLogic.h"
 #include "reports/ReportKit.h"
 #include "reports/Rktj.h"
 #include "reports/Xsmltj.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -122,6 +125,49 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
     QTest::mouseClick(w.btnUnaudit, Qt::LeftButton);
     EXPECT_TRUE(prompt.texts().isEmpty());
     EXPECT_EQ(w.cxGrid1->rowCount(), rows);
+}
+
+// A month of thousands of rows: the detail holds the pages it shows, its footer counts and
+// totals every row, and Ctrl+End reaches the last row of the list in its order.
+TEST_F(MovementWindowTest, DetailOfALongMonthHoldsOnlyTheShownPages) {
+    execSql(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<3000) insert "
+        "into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_dj,gl_sl,"
+        "gl_zje,gl_kc,gl_kczje) select 'cj','CJ2503'||(10000+i),'2025-03-'||(10+i%18),case when "
+        "i%3=0 then 'G11' else 'G1' end,'苹果汁',case when "
+        "i%2=0 then '100001' else '100002' end,case when i%2=0 then '主仓库' else '分仓库' end,"
+        "2,1,2,0,0 from n"));
+    QVariantList binds;
+    const QStringList all = rows(movementDetailSql({kFrom, kTo}, binds), binds, {"rksl"});
+    ASSERT_GT(all.size(), 3000);
+    double received = 0;
+    for (const QString& row : all)
+        received += row.toDouble();
+
+    TF_Jxcmx w;
+    w.show();
+    activate(&w);
+    typeMarch(w.tdate1, w.tdate2);
+    const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+    ASSERT_NE(model, nullptr);
+    // A server's list is read whole, sorted before its first row.
+    const int held = onTestServer() ? int(all.size()) : 1200;
+    EXPECT_EQ(w.cxGrid1->rowCount(), all.size());
+    EXPECT_LE(model->heldRows(), held);
+    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("gl_djh")),
+              QStringLiteral("记录数：%1").arg(all.size()));
+    EXPECT_DOUBLE_EQ(w.cxGrid1->footerValue(QStringLiteral("rksl")).toDouble(), received);
+
+    w.cxGrid1->view()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.cxGrid1->currentRow(), all.size() - 1);
+    // The last by warehouse name, goods, date and id.
+    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("gl_djh"))),
+              getScalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>=? and "
+                                       "gl_kdrq<=? order by ck_name desc,g_sn desc,gl_kdrq "
+                                       "desc,id desc limit 1"),
+                        {kFrom, kTo + QStringLiteral(" 23:59:59")}));
+    EXPECT_LE(model->heldRows(), held);
 }
 
 // 入库统计表: a department picked through the typed partner field and F5, then 数据过滤,
