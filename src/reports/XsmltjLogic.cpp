@@ -1,5 +1,8 @@
 #include "reports/XsmltjLogic.h"
 
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/SqlDialect.h"
+
 namespace {
 
 const QString kSalesAndReturns = QStringLiteral(" and (%1gl_flag='xs' or %1gl_flag='xt') ");
@@ -83,20 +86,34 @@ QString marginDetailCountingSql(const LedgerReportFilter& f, QVariantList& binds
 }
 
 QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral(
-        "select a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,c.kh_address,d.* "
-        "from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(select x.g_sn,x.ghs_sn,sum(x.gl_zcb) as "
-        "glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as zje,sum(x.gl_lr) as zlr from jxc_goodslist "
-        "x,jxc_ckxx y where x.ck_sn=y.ck_sn and (x.gl_flag='xs' or x.gl_flag='xt') and "
-        "x.gl_kdrq>=? and x.gl_kdrq<=? ");
+    QString grouped = QStringLiteral(
+        "select x.g_sn,x.ghs_sn,sum(x.gl_zcb) as glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as zje,"
+        "sum(x.gl_lr) as zlr from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
+        "(x.gl_flag='xs' or x.gl_flag='xt') and x.gl_kdrq>=? and x.gl_kdrq<=? ");
     binds << f.from << reportPeriodEnd(f.to);
-    sql += marginKey(QStringLiteral("x."), f, binds);
-    sql += warehouseBindingCondition(QStringLiteral("y."), binds);
-    sql += customerAndWarehouse(QStringLiteral("x."), f, binds);
-    sql += QStringLiteral(" group by x.g_sn,x.ghs_sn) d where a.gc_sn=b.gc_sn and a.g_sn=d.g_sn "
-                          "and c.kh_sn=d.ghs_sn ");
-    sql += classIs(QStringLiteral("b.gc_sn"), f, binds);
-    return sql + QStringLiteral("order by a.g_sn desc");
+    grouped += marginKey(QStringLiteral("x."), f, binds);
+    grouped += warehouseBindingCondition(QStringLiteral("y."), binds);
+    grouped += customerAndWarehouse(QStringLiteral("x."), f, binds);
+    grouped += QStringLiteral(" group by x.g_sn,x.ghs_sn");
+    const QString columns = QStringLiteral(
+        "select a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,c.kh_address,d.* ");
+    if (onServer(kWorkConnection))
+        return columns +
+               QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "
+                              "a.gc_sn=b.gc_sn and a.g_sn=d.g_sn and c.kh_sn=d.ghs_sn ")
+                   .arg(grouped) +
+               classIs(QStringLiteral("b.gc_sn"), f, binds) +
+               QStringLiteral("order by a.g_sn desc,d.ghs_sn");
+    // The groups come in the list's order from the grouping itself, and the goods, class and
+    // customer are joined to each in that order: the list is not sorted a second time.
+    return QStringLiteral("with d as materialized (%1 order by x.g_sn desc,x.ghs_sn limit "
+                          "2147483647) ")
+               .arg(grouped) +
+           columns +
+           QStringLiteral("from d cross join jxc_goods a on a.g_sn=d.g_sn cross join "
+                          "jxc_goodsclass b on a.gc_sn=b.gc_sn cross join jxc_khxx c on "
+                          "c.kh_sn=d.ghs_sn where 1=1 ") +
+           classIs(QStringLiteral("b.gc_sn"), f, binds);
 }
 
 QString deliveryCostDetailSql(const LedgerReportFilter& f, QVariantList& binds) {

@@ -20,7 +20,7 @@ QString marginDetailCountingSql(const LedgerReportFilter& filter, QVariantList& 
 // Q_Mltj of the margin's 汇总表: per goods item and customer g_sn, ghs_sn, glzcb (cost), zsl
 // (quantity), zje (sales amount), zlr (profit), with g_name, gc_name, dw_name, gg_name,
 // color_name, kh_name and kh_address; only partners that are customers; by goods number,
-// descending.
+// descending, then customer number.
 QString marginSummarySql(const LedgerReportFilter& filter, QVariantList& binds);
 
 // Q_Rktj of the delivery cost's 单据表: whole ledger rows with zje (= gl_zcb) and gc_name;

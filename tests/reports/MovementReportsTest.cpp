@@ -411,9 +411,10 @@ TEST_F(MovementReportsTest, StatementsAgreeWithThePartnersDocuments) {
 TEST_F(MovementReportsTest, MarginsAreSalesLessCostNetOfReturns) {
     LedgerReportFilter f = march();
     // 10 sold at 12 (cost 8) and 2 back: 8, 96, 64, 32. The discount's partner is no customer.
-    EXPECT_EQ(sorted(ledger(marginSummarySql, f, "g_sn,kh_name,zsl,zje,glzcb,zlr")),
-              QStringList({"D/江南百货/3/27/15/12", "G1/华北商贸/8/96/64/32",
-                           "G1/江南百货/1/12/8/4", "G11/江南百货/-1/-10/-4/-6"}));
+    // By goods number descending, then customer.
+    EXPECT_EQ(ledger(marginSummarySql, f, "g_sn,kh_name,zsl,zje,glzcb,zlr"),
+              QStringList({"G11/江南百货/-1/-10/-4/-6", "G1/华北商贸/8/96/64/32",
+                           "G1/江南百货/1/12/8/4", "D/江南百货/3/27/15/12"}));
     for (const QString& row : ledger(marginDetailSql, f, "gl_zje,glcbj,xslr")) {
         const QStringList v = row.split(QLatin1Char('/'));
         EXPECT_DOUBLE_EQ(v[0].toDouble() - v[1].toDouble(), v[2].toDouble()) << row.toStdString();
