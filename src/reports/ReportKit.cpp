@@ -125,7 +125,7 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
     if (countingSql.isEmpty())
         limits.countedRows = PagedQueryModel::kCountedWhileRead;
     else
-        limits.wholeRows = limits.pageRows * limits.keptPages; // a row costs a read of its own
+        limits.wholeRows = limits.pageRows; // a row costs a read of its own: the first page
     query.setLimits(limits);
     query.setSqlText(sql, binds);
     query.setCountingStatement(countingSql, countingBinds);

@@ -33,8 +33,8 @@ public:
         // run costs all of it again; not for one an index counts without reading the rows.
         int countedRows = 0;
         // When set, the most rows read whole, whatever their width: for a statement whose
-        // rows are each read from a page of their own, where a short result is one that the
-        // kept pages hold.
+        // rows are each read from a database page of their own, where every row read beyond
+        // those a view first shows costs a read.
         int wholeRows = 0;
     };
 
