@@ -328,7 +328,6 @@ ReportDesignContext reportDesignContext(const QString& templateName) {
 
 TF_Bbsj::TF_Bbsj(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Bbsj"), QStringLiteral("报表设计"));
-    setFixedSize(974, 702);
 
     // Three columns of groups, two buttons to a row.
     const QList<QStringList> columns = {
@@ -364,6 +363,9 @@ TF_Bbsj::TF_Bbsj(QWidget* parent) : QDialog(parent) {
         column->addStretch();
         layout->addLayout(column, 1);
     }
+    // 974 x 702, wider where the font needs it so that no caption is cut.
+    const QSize needed = layout->sizeHint();
+    setFixedSize(qMax(974, needed.width()), qMax(702, needed.height()));
 }
 
 QString TF_Bbsj::templatePath(const QString& file) const {

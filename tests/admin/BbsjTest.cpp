@@ -13,7 +13,15 @@
 TEST(Bbsj, NinetySevenButtonsInSevenGroups) {
     TF_Bbsj window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("报表设计"));
-    EXPECT_EQ(window.size(), QSize(974, 702));
+    // 974 x 702, wider only where the font needs it: every caption shows whole.
+    EXPECT_GE(window.width(), 974);
+    EXPECT_EQ(window.height(), 702);
+    window.show();
+    QApplication::processEvents();
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_GE(button->contentsRect().width(),
+                  button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
     const auto groups = window.findChildren<QGroupBox*>();
     ASSERT_EQ(groups.size(), 7);
     QStringList counts;
