@@ -23,6 +23,9 @@ TF_Bmly_Sele::TF_Bmly_Sele(QWidget* parent) : LineDialog(bmlyKind(), parent) {
     refuseSqlCharacters(tnote);
     cxGridView->hide();
     btnPic = addPictureButton(2, 3);
+    // The cost is rounded to the money decimals when the line is confirmed (1.005 gives 1.01),
+    // so it may be typed with more.
+    priceEdit->setTypedDecimals(kStoredDecimals);
     resize(560, 300);
 }
 

@@ -63,7 +63,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(w.comCk->isEnabled());
 
-    // F2: G2 through the line dialog, 3 at 8.
+    // F2: G2 through the line dialog, 3 at a typed 8.005, which the line takes as 8.01.
     w.tnote->setFocus();
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<TF_Bmly_Add*>(d);
@@ -92,6 +92,10 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
             EXPECT_EQ(prompt.last(), QStringLiteral("领用数量不能大于库存数量，重新输入！"));
             selectAll();
             type(QStringLiteral("3"));
+            // A cost typed with three decimals is rounded half up to the money decimals.
+            QTest::mouseClick(line->priceEdit, Qt::LeftButton);
+            selectAll();
+            type(QStringLiteral("8.005"));
             press(Qt::Key_F5);
         });
         press(Qt::Key_F8);
@@ -99,7 +103,9 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
         press(Qt::Key_F5);
     });
     press(Qt::Key_F2);
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34.00"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_dj,ly_zje from jxc_bmlysp where g_sn='G2'")),
+              QStringList{QStringLiteral("8.01 24.03")});
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34.03"));
 
     // The department: the second one by keys; then F5 saves after its question.
     choose(w.comDept, 1);
@@ -109,7 +115,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,de_sn,ly_zje,ly_status,ly_flag,ly_note from "
                                       "jxc_bmlyd")),
-              QStringList{number + QStringLiteral(" 100002 34 0 1 车间领料")});
+              QStringList{number + QStringLiteral(" 100002 34.03 0 1 车间领料")});
     EXPECT_NE(w.gldjh->text(), QString()); // the next document starts
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("0.00"));
 

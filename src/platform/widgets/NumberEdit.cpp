@@ -35,7 +35,7 @@ public:
         // More decimals than the edit takes only while they come from a value the program
         // showed with all its decimals and the operator is deleting them.
         const int typed = decimalsOf(input);
-        if (typed > m_edit->decimals() && typed > decimalsOf(m_edit->shownText()))
+        if (typed > m_edit->typedDecimals() && typed > decimalsOf(m_edit->shownText()))
             return Invalid;
         const QString digits = input.mid(input.startsWith(QLatin1Char('-')) ? 1 : 0);
         if (digits.isEmpty() || digits == u".")

@@ -26,6 +26,10 @@ public:
     // decimals + 13, as every amount and quantity edit has.
     void setDecimals(int decimals);
     int decimals() const { return m_decimals; }
+    // Decimals the operator may type beyond decimals() (kept as typed when the field is left),
+    // for an entry that the program rounds itself; at most decimals() unless set.
+    void setTypedDecimals(int decimals) { m_typedDecimals = decimals; }
+    int typedDecimals() const { return qMax(m_decimals, m_typedDecimals); }
     // A minimum of 0 or more refuses the minus key.
     void setMinimum(double minimum);
     double minimum() const { return m_minimum; }
@@ -53,6 +57,7 @@ private:
 
     QString m_shown;
     int m_decimals = 2;
+    int m_typedDecimals = 0;
     bool m_windowLeft = false; // the focus went to another window, not to another field
     double m_minimum = -1e12;
 };
