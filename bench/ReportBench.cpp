@@ -172,4 +172,6 @@ void registerReportBenchmarks() {
     add("margin/one_month/documents", margin, kPreviousMonth, 0);
     add("margin/one_month/summary", margin, kPreviousMonth, 1);
     add("movement_detail/one_month", movementDetail, kPreviousMonth);
+    add("movement_detail/all_time", movementDetail, kAllTime);
+    add("margin/all_time/documents", margin, kAllTime, 0);
 }

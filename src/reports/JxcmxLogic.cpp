@@ -4,6 +4,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "reports/ReportQueries.h"
 
+#include <QSqlRecord>
 #include <array>
 
 namespace {
@@ -139,6 +140,29 @@ QString everyRowSql(const MovementDetailFilter& f, QVariantList& binds, const QS
            QStringLiteral(") a inner join (") + rows + QStringLiteral(") c on a.g_sn=c.g_sn ");
 }
 
+// The warehouses' numbers grouped by name, in the order of their names: the chosen one
+// alone, or every listed warehouse (a number listed twice under its first name only).
+QList<QStringList> warehousesByName(const QString& chosen) {
+    if (!chosen.isEmpty())
+        return {{chosen}};
+    QList<QStringList> groups;
+    QString lastName;
+    QStringList seen;
+    for (const QSqlRecord& r : selectRecords(QStringLiteral(
+             "select ck_name,ck_sn from jxc_ckxx order by ck_name collate nocase,ck_sn"))) {
+        const QString name = r.value(0).toString();
+        const QString sn = r.value(1).toString();
+        if (seen.contains(sn))
+            continue;
+        seen << sn;
+        if (groups.isEmpty() || QString::compare(name, lastName, Qt::CaseInsensitive) != 0)
+            groups.append(QStringList());
+        groups.last() << sn;
+        lastName = name;
+    }
+    return groups;
+}
+
 } // namespace
 
 QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
@@ -146,19 +170,36 @@ QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
         return everyRowSql(f, binds, {}) +
                QStringLiteral("where c.g_name is not null and c.dnote is not null order by "
                               "c.ck_name,c.g_sn,c.gl_kdrq,c.id");
-    // The warehouse's name the rows are ordered by is looked up by its number.
-    QString keys = QStringLiteral("from jxc_goodslist k where k.gl_kdrq>=? and k.gl_kdrq<=? ");
-    binds << f.from << reportPeriodEnd(f.to);
-    if (!f.warehouse.isEmpty()) {
-        keys += QStringLiteral("and k.ck_sn=? ");
-        binds << f.warehouse;
+    // The keys of each warehouse, by warehouse name, each in goods order from the goods'
+    // numbers and the ledger's own order (so that no list of the period is sorted whole),
+    // after those of a warehouse no longer listed. The warehouse's name is its own, not the
+    // name the row carries.
+    const bool someGoods = !reportGoodsKey(f.key).isEmpty() || !f.classSn.isEmpty();
+    const auto goodsKept = [&](const QString& column) {
+        return someGoods ? QStringLiteral("and %1 in (select n.g_sn from jxc_goodsclass m,"
+                                          "jxc_goods n where m.gc_sn=n.gc_sn ")
+                                   .arg(column) +
+                               goodsConditions(f, binds) + QStringLiteral(") ")
+                         : QString();
+    };
+    QStringList keys;
+    if (f.warehouse.isEmpty()) {
+        binds << f.from << reportPeriodEnd(f.to);
+        keys << QStringLiteral("from jxc_goodslist k where k.gl_kdrq>=? and k.gl_kdrq<=? and "
+                               "k.ck_sn not in (select w.ck_sn from jxc_ckxx w) ") +
+                    goodsKept(QStringLiteral("k.g_sn")) +
+                    QStringLiteral("order by k.g_sn,k.gl_kdrq,k.id");
     }
-    if (!reportGoodsKey(f.key).isEmpty() || !f.classSn.isEmpty())
-        keys += QStringLiteral("and k.g_sn in (select n.g_sn from jxc_goodsclass m,jxc_goods n "
-                               "where m.gc_sn=n.gc_sn ") +
-                goodsConditions(f, binds) + QStringLiteral(") ");
-    keys += QStringLiteral("order by (select min(w.ck_name) from jxc_ckxx w where "
-                           "w.ck_sn=k.ck_sn) collate nocase,k.g_sn,k.gl_kdrq,k.id");
+    for (const QStringList& warehouses : warehousesByName(f.warehouse)) {
+        binds += QVariantList(warehouses.cbegin(), warehouses.cend());
+        binds << f.from << reportPeriodEnd(f.to);
+        keys << QStringLiteral("from jxc_goods g cross join jxc_goodslist k on k.g_sn=g.g_sn "
+                               "and k.ck_sn in (%1) where k.gl_kdrq>=? and k.gl_kdrq<=? ")
+                        .arg(QStringList(warehouses.size(), QStringLiteral("?"))
+                                 .join(QLatin1Char(','))) +
+                    goodsKept(QStringLiteral("g.g_sn")) +
+                    QStringLiteral("order by g.g_sn,k.gl_kdrq,k.id");
+    }
     return ledgerRowsInKeyOrder(
         keys,
         QStringLiteral("a.gc_name,a.dw_name,a.gg_name,a.color_name,") +

@@ -96,14 +96,19 @@ QString partnerListSql(bool suppliers) {
         .arg(p, table);
 }
 
-QString ledgerRowsInKeyOrder(const QString& keys, const QString& columns, const QString& alias,
+QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, const QString& alias,
                              const QString& joins) {
-    // Without a limit the database may drop the order of a materialized subquery.
-    return QStringLiteral("with o as materialized (select k.g_sn as kg,k.ck_sn as kc,k.gl_kdrq "
-                          "as kd,k.id as ki ") +
-           keys + QStringLiteral(" limit 2147483647) select ") + columns +
-           QStringLiteral(" from o cross join jxc_goodslist %1 on %1.g_sn=o.kg and "
-                          "%1.ck_sn=o.kc and %1.gl_kdrq=o.kd and %1.id=o.ki ")
+    // Each part keeps its order by its limit (without one the database may drop it); the
+    // parts follow one another.
+    QStringList parts;
+    for (const QString& part : keys)
+        parts << QStringLiteral("select * from (select k.g_sn as kg,k.ck_sn as kc,k.gl_kdrq as "
+                                "kd,k.id as ki ") +
+                     part + QStringLiteral(" limit 2147483647)");
+    return QStringLiteral("select ") + columns + QStringLiteral(" from (") +
+           parts.join(QStringLiteral(" union all ")) +
+           QStringLiteral(") o cross join jxc_goodslist %1 on %1.g_sn=o.kg and %1.ck_sn=o.kc and "
+                          "%1.gl_kdrq=o.kd and %1.id=o.ki ")
                .arg(alias) +
            joins;
 }
@@ -161,7 +166,7 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
     joins += QStringLiteral("where 1=1 ");
     if (rows.onRow)
         joins += rows.onRow(binds);
-    return ledgerRowsInKeyOrder(keys, rows.columns, QStringLiteral("a"), joins);
+    return ledgerRowsInKeyOrder({keys}, rows.columns, QStringLiteral("a"), joins);
 }
 
 QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows, const LedgerReportFilter& f,

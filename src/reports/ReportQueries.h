@@ -88,10 +88,11 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
 QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows,
                                       const LedgerReportFilter& filter, QVariantList& binds);
 
-// The stock-ledger rows (alias `alias`) whose keys `keys` finds, in its order, each row read
-// only when it is fetched. `keys` is "from jxc_goodslist k ... where ... order by ...", its
-// tests and order on columns one of the ledger's indexes holds, so that the keys come from it
-// alone; `joins` follows the row: tables joined by "cross join ... on", which keeps the keys'
-// order, then the statement's where clause. For a database file only.
-QString ledgerRowsInKeyOrder(const QString& keys, const QString& columns, const QString& alias,
+// The stock-ledger rows (alias `alias`) whose keys the parts of `keys` find, each part's in its
+// order and the parts one after the other, each row read only when it is fetched. A part is
+// "from jxc_goodslist k ... where ... order by ...", its tests and order on columns that one of
+// the ledger's indexes holds, so that the keys come from it alone; `joins` follows the row:
+// tables joined by "cross join ... on", which keeps the keys' order, then the statement's
+// where clause. For a database file only.
+QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, const QString& alias,
                              const QString& joins);

@@ -268,6 +268,13 @@ TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
     post(QStringLiteral("cj"), QStringLiteral("CJ25031700001"), QStringLiteral("2025-03-17"),
          QStringLiteral("G1"), kMain, 4, 6);
     execSql(QStringLiteral("update jxc_goodslist set g_name=null where gl_djh='CJ25031700001'"));
+    // A row of a warehouse no longer listed is in the detail: first on a file, by the name the
+    // row carries (none) on a server, where an empty name sorts last.
+    post(QStringLiteral("cj"), QStringLiteral("CJ25031800001"), QStringLiteral("2025-03-18"),
+         QStringLiteral("G1"), QStringLiteral("100009"), 2, 6);
+    const QStringList numbers = detail({kFrom, kTo}, "gl_djh");
+    EXPECT_EQ(onTestServer() ? numbers.value(numbers.size() - 1) : numbers.value(0),
+              QStringLiteral("CJ25031800001"));
     const auto totals = [](const QString& sql, const QVariantList& binds, const QString& sums) {
         const QStringList columns = sums.split(QLatin1Char(','));
         QStringList terms{QStringLiteral("count(*)"), QStringLiteral("min(gl_djh)")};
