@@ -176,10 +176,8 @@ QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
     // name the row carries.
     const bool someGoods = !reportGoodsKey(f.key).isEmpty() || !f.classSn.isEmpty();
     const auto goodsKept = [&](const QString& column) {
-        return someGoods ? QStringLiteral("and %1 in (select n.g_sn from jxc_goodsclass m,"
-                                          "jxc_goods n where m.gc_sn=n.gc_sn ")
-                                   .arg(column) +
-                               goodsConditions(f, binds) + QStringLiteral(") ")
+        return someGoods ? QStringLiteral("and %1 in (select g_sn from (").arg(column) + kGoods +
+                               goodsConditions(f, binds) + QStringLiteral(")) ")
                          : QString();
     };
     QStringList keys;

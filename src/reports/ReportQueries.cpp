@@ -98,13 +98,12 @@ QString partnerListSql(bool suppliers) {
 
 QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, const QString& alias,
                              const QString& joins) {
-    // Each part keeps its order by its limit (without one the database may drop it); the
-    // parts follow one another.
+    // Each part keeps its order; the parts follow one another.
     QStringList parts;
     for (const QString& part : keys)
         parts << QStringLiteral("select * from (select k.g_sn as kg,k.ck_sn as kc,k.gl_kdrq as "
                                 "kd,k.id as ki ") +
-                     part + QStringLiteral(" limit 2147483647)");
+                     part + kKeepOrder + QLatin1Char(')');
     return QStringLiteral("select ") + columns + QStringLiteral(" from (") +
            parts.join(QStringLiteral(" union all ")) +
            QStringLiteral(") o cross join jxc_goodslist %1 on %1.g_sn=o.kg and %1.ck_sn=o.kc and "

@@ -88,6 +88,10 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
 QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows,
                                       const LedgerReportFilter& filter, QVariantList& binds);
 
+// Put after a subquery's order by: a subquery with a limit keeps its order, which the
+// database may otherwise drop (a database file only).
+inline const QString kKeepOrder = QStringLiteral(" limit 2147483647");
+
 // The stock-ledger rows (alias `alias`) whose keys the parts of `keys` find, each part's in its
 // order and the parts one after the other, each row read only when it is fetched. A part is
 // "from jxc_goodslist k ... where ... order by ...", its tests and order on columns that one of

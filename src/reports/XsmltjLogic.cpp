@@ -106,9 +106,8 @@ QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
                QStringLiteral("order by a.g_sn desc,d.ghs_sn");
     // The groups come in the list's order from the grouping itself, and the goods, class and
     // customer are joined to each in that order: the list is not sorted a second time.
-    return QStringLiteral("with d as materialized (%1 order by x.g_sn desc,x.ghs_sn limit "
-                          "2147483647) ")
-               .arg(grouped) +
+    return QStringLiteral("with d as materialized (%1 order by x.g_sn desc,x.ghs_sn%2) ")
+               .arg(grouped, kKeepOrder) +
            columns +
            QStringLiteral("from d cross join jxc_goods a on a.g_sn=d.g_sn cross join "
                           "jxc_goodsclass b on a.gc_sn=b.gc_sn cross join jxc_khxx c on "
