@@ -1,10 +1,12 @@
 // The stock movement reports on the 1,000,000-row set, through their windows as the operator
 // uses them: the period set, the search pressed, measured until the grid has drawn its first
-// rows and its footer (count and sums of the whole result). The movement summary collects
-// the operator's scratch rows first, its balances from the month-end balances the database
-// keeps (the window's first search, for this month, and a case's first run build those it
-// needs); the margin statistics show their 单据表 or 汇总表. The program's peak memory over
-// each case is reported with it.
+// rows and its footer (count and sums of the whole result). The lists of ledger rows (the
+// movement detail, the margin's 单据表) count their rows aside: their cases are measured until
+// the first rows are drawn ("shown"), and until the count and footer are in ("counted"). The
+// movement summary collects the operator's scratch rows first, its balances from the month-end
+// balances the database keeps (the window's first search, for this month, and a case's first run
+// build those it needs); the margin statistics show their 单据表 or 汇总表. The program's peak
+// memory over each case is reported with it.
 
 #include "ReportBench.h"
 
@@ -118,8 +120,19 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
     report(state, w.cxGrid1, QStringLiteral("g_name"));
 }
 
+// What a case of a list counted aside waits for.
+enum class Until { Shown, Counted };
+
+// Waits, in the case's time, for the count taken aside and the footer drawn from it.
+void waitForFooter(DataGrid* grid, Until until) {
+    if (until == Until::Shown)
+        return;
+    grid->rowCount(); // waits for the count
+    QApplication::processEvents();
+}
+
 // 销售毛利统计表 over a period: 单据表 (table 0) or 汇总表 (table 1).
-void margin(benchmark::State& state, int periodItem, int table) {
+void margin(benchmark::State& state, int periodItem, int table, Until until) {
     TF_Xsmltj& w = shown<TF_Xsmltj>();
     w.tableButtons.at(table)->click();
     setPeriod(w, periodItem);
@@ -129,13 +142,15 @@ void margin(benchmark::State& state, int periodItem, int table) {
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
+        waitForFooter(w.currentGrid(), until);
         benchmark::DoNotOptimize(w.currentGrid()->footerText(total));
     }
+    waitForFooter(w.currentGrid(), Until::Counted);
     report(state, w.currentGrid(), table == 0 ? QStringLiteral("gl_kdrq") : QStringLiteral("g_sn"));
 }
 
 // 进销存明细表 over a period, every goods item.
-void movementDetail(benchmark::State& state, int periodItem) {
+void movementDetail(benchmark::State& state, int periodItem, Until until) {
     TF_Jxcmx& w = shown<TF_Jxcmx>();
     setPeriod(w, periodItem);
     QApplication::processEvents();
@@ -143,8 +158,10 @@ void movementDetail(benchmark::State& state, int periodItem) {
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
+        waitForFooter(w.cxGrid1, until);
         benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("ckje")));
     }
+    waitForFooter(w.cxGrid1, Until::Counted);
     report(state, w.cxGrid1, QStringLiteral("gl_djh"));
 }
 
@@ -169,9 +186,13 @@ void registerReportBenchmarks() {
         Since::EveryMonthForgotten);
     add("movement_summary/all_time", movementSummary, kAllTime, true);
     add("movement_summary/all_time/every_goods_item", movementSummary, kAllTime, false);
-    add("margin/one_month/documents", margin, kPreviousMonth, 0);
-    add("margin/one_month/summary", margin, kPreviousMonth, 1);
-    add("movement_detail/one_month", movementDetail, kPreviousMonth);
-    add("movement_detail/all_time", movementDetail, kAllTime);
-    add("margin/all_time/documents", margin, kAllTime, 0);
+    add("margin/one_month/documents/shown", margin, kPreviousMonth, 0, Until::Shown);
+    add("margin/one_month/documents/counted", margin, kPreviousMonth, 0, Until::Counted);
+    add("margin/one_month/summary", margin, kPreviousMonth, 1, Until::Counted);
+    add("movement_detail/one_month/shown", movementDetail, kPreviousMonth, Until::Shown);
+    add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
+    add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);
+    add("movement_detail/all_time/counted", movementDetail, kAllTime, Until::Counted);
+    add("margin/all_time/documents/shown", margin, kAllTime, 0, Until::Shown);
+    add("margin/all_time/documents/counted", margin, kAllTime, 0, Until::Counted);
 }

@@ -12,6 +12,7 @@
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
+#include "platform/grid/PagedQueryModel.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -399,6 +400,26 @@ void applySettings(QSqlDatabase& db) {
     }
 }
 
+// A connection that counts a long result aside, in a thread of its own: it reads with the
+// program's SQL functions and never writes.
+std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
+    q.exec(QStringLiteral("pragma query_only=1"));
+    // A month's rows stay in its cache from one count to the next; a count over years reads
+    // past any cache, so it is kept small beside the working connection's.
+    q.exec(QStringLiteral("pragma cache_size=-8192"));
+    q.finish();
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3* const h = *static_cast<sqlite3* const*>(handle.data());
+    if (!h)
+        return {};
+    registerSqlFunctions(h);
+    return [h] { sqlite3_interrupt(h); };
+}
+
 // The error of a database file that could not be used, in the program's words, naming it.
 DbError fileError(DbError::Kind kind, const QString& path, const QString& detail) {
     const QString fileName = QFileInfo(path).fileName();
@@ -481,6 +502,7 @@ void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& require
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
     installWalWriteBuffer();
+    PagedQueryModel::setAsideSetup(setUpAsideConnection);
     closeConnection(connectionName);
     if (mustExist)
         checkUsable(path);
@@ -512,6 +534,7 @@ void closeConnection(const QString& connectionName) {
         return;
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
+    PagedQueryModel::stopAsideCounts(); // their own connections to the file close too
     statementCache().remove(connectionName);
     keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);

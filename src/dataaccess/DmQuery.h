@@ -25,8 +25,11 @@ public:
     // Runs the statement again, keeping it.
     void requery() { open(); }
 
-    // Rows of the result (under the grid's filters while it is paged).
-    int recordCount() const { return rowCount(); }
+    // Rows of the result (under the grid's filters while it is paged), once counted.
+    int recordCount() {
+        waitForCount();
+        return rowCount();
+    }
     using PagedQueryModel::value;
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const;

@@ -88,7 +88,7 @@ TF_Jxcmx::TF_Jxcmx(QWidget* parent)
                         variantText(cxGrid1->currentValue(QStringLiteral("gl_djh"))));
             }));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& pos) {
-                if (cxGrid1->rowCount() > 0)
+                if (cxGrid1->hasRows())
                     PopupMenu1->popup(pos);
             }));
     connect(chkCost, &QCheckBox::toggled, this, commandSlot([this] {
@@ -175,7 +175,7 @@ void TF_Jxcmx::btnUnauditClick() {
 }
 
 void TF_Jxcmx::btnSyncClick() {
-    if (cxGrid1->rowCount() == 0)
+    if (!cxGrid1->hasRows())
         return;
     auto& dialog = windowOnce(F_Jxctj_Tb, this);
     dialog.exec();

@@ -151,7 +151,7 @@ void MovementWindow::btnExcelClick() {
 }
 
 void MovementWindow::printGrid(const QString& name) {
-    if (cxGrid1->rowCount() == 0 || !btnPrint->isEnabled())
+    if (!cxGrid1->hasRows() || !btnPrint->isEnabled())
         return;
     previewReportTemplate(
         this, name,

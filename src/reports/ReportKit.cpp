@@ -124,8 +124,10 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
     PagedQueryModel::Limits limits;
     if (countingSql.isEmpty())
         limits.countedRows = PagedQueryModel::kCountedWhileRead;
-    else
+    else {
         limits.wholeRows = limits.pageRows; // a row costs a read of its own: the first page
+        limits.countAside = true;           // shown before the count and totals are in
+    }
     query.setLimits(limits);
     query.setSqlText(sql, binds);
     query.setCountingStatement(countingSql, countingBinds);

@@ -6,6 +6,10 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 
+#include <QDate>
+#include <QSqlRecord>
+#include <algorithm>
+
 bool warehousesBound() {
     return paraWarehouseBinding == u"1" && roleSn != u"100001";
 }
@@ -114,15 +118,47 @@ QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, co
 
 namespace {
 
+// How the period's rows are found, newest first.
+enum class RowsBy {
+    Kind,     // from the kinds' index, then sorted by id (as the database chooses)
+    NewestId, // walking the ids down, newest first: no sort at all
+};
+
 // The period's document rows of alias t that the operator may see: " from jxc_goodslist t,
 // jxc_ckxx b<more> where ...".
 QString periodRowsFrom(const QString& t, const QString& more, const LedgerReportFilter& f,
-                       QVariantList& binds) {
+                       QVariantList& binds, RowsBy by = RowsBy::Kind) {
     binds << f.from << reportPeriodEnd(f.to);
-    return QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and "
-                          "%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ")
-               .arg(t, more) +
+    const QString from =
+        by == RowsBy::NewestId
+            ? QStringLiteral(" from jxc_goodslist %1 indexed by ix_jxc_goodslist_1 cross join "
+                             "jxc_ckxx b on %1.ck_sn=b.ck_sn%2 where ")
+            : QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and ");
+    return from.arg(t, more) +
+           QStringLiteral("%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ").arg(t) +
            warehouseBindingCondition(QStringLiteral("b."), binds);
+}
+
+// Walking the ids down passes the rows dated after the period before it meets the period's
+// own; sorting the period's rows costs about as much as there are of them. The ids are walked
+// when fewer days of the ledger lie after the period than in it (all time, this year, the last
+// month or so).
+RowsBy newestRowsBy(const LedgerReportFilter& f) {
+    const QList<QSqlRecord> span = selectRecords(
+        QStringLiteral("select (select min(gl_kdrq) from jxc_goodslist),(select max(gl_kdrq) "
+                       "from jxc_goodslist)")); // each an index seek
+    if (span.isEmpty() || span.first().isNull(0))
+        return RowsBy::Kind;
+    const auto day = [](const QString& text) {
+        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    };
+    const QDate first = day(span.first().value(0).toString());
+    const QDate last = day(span.first().value(1).toString());
+    const QDate from = std::max(day(f.from), first);
+    const QDate to = std::min(day(f.to), last);
+    if (!first.isValid() || !last.isValid() || !from.isValid() || !to.isValid() || from > to)
+        return RowsBy::Kind;
+    return to.daysTo(last) < from.daysTo(to) + 1 ? RowsBy::NewestId : RowsBy::Kind;
 }
 
 QString everyPeriodRow(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
@@ -155,7 +191,7 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
                               QVariantList& binds) {
     if (onServer(kWorkConnection))
         return everyPeriodRow(rows, f, binds) + QStringLiteral(" order by a.id desc");
-    QString keys = periodRowsFrom(QStringLiteral("k"), {}, f, binds);
+    QString keys = periodRowsFrom(QStringLiteral("k"), {}, f, binds, newestRowsBy(f));
     if (rows.indexed)
         keys += rows.indexed(QStringLiteral("k."), binds);
     keys += QStringLiteral(" order by k.id desc");

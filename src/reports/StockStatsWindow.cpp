@@ -184,7 +184,7 @@ StockStatsWindow::StockStatsWindow(StockStatsSpec statsSpec, QWidget* parent)
             connect(g, &DataGrid::rowDoubleClicked, this, commandSlot([this] { btnViewClick(); }));
             connect(g, &DataGrid::contextMenuRequested, this,
                     commandSlot([this, g](const QPoint& pos) {
-                        if (g->rowCount() > 0)
+                        if (g->hasRows())
                             PopupMenu1->popup(pos);
                     }));
         }
@@ -401,6 +401,6 @@ void StockStatsWindow::btnPrintClick() {
 }
 
 void StockStatsWindow::btnExcelClick() {
-    if (currentGrid()->rowCount() > 0)
+    if (currentGrid()->hasRows())
         currentGrid()->exportWithDialog(appPrompt());
 }

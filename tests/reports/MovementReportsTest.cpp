@@ -415,6 +415,27 @@ TEST_F(MovementReportsTest, StatementsAgreeWithThePartnersDocuments) {
     EXPECT_EQ(ledger(deliveryStatementSql, f, "gl_djh"), QStringList{"XS25032000001"});
 }
 
+// The margin's rows come newest first whichever way their keys are found: sorted from the
+// kinds' index (a short period with much of the ledger after it) or walked down the ids (a
+// period that reaches the newest rows).
+TEST_F(MovementReportsTest, MarginRowsComeNewestFirstForEarlyAndLongPeriods) {
+    const LedgerReportFilter periods[] = {
+        {kFrom, QStringLiteral("2025-03-06")}, march(), {"2000-01-01", "9999-12-31"}};
+    for (const LedgerReportFilter& f : periods) {
+        SCOPED_TRACE(f.to.toStdString());
+        const QVariantList binds{f.from, reportPeriodEnd(f.to)};
+        const QStringList expected = rows(
+            QStringLiteral("select a.gl_djh,a.g_sn from jxc_goodslist a join jxc_ckxx b on "
+                           "a.ck_sn=b.ck_sn join jxc_goods c on a.g_sn=c.g_sn join "
+                           "jxc_goodsclass d on c.gc_sn=d.gc_sn where a.gl_flag in ('xs','xt') "
+                           "and a.gl_djh<>'' and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id "
+                           "desc"),
+            binds, {"gl_djh", "g_sn"});
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(ledger(marginDetailSql, f, "gl_djh,g_sn"), expected);
+    }
+}
+
 TEST_F(MovementReportsTest, MarginsAreSalesLessCostNetOfReturns) {
     LedgerReportFilter f = march();
     // 10 sold at 12 (cost 8) and 2 back: 8, 96, 64, 32. The discount's partner is no customer.

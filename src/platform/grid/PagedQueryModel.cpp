@@ -1,11 +1,19 @@
 #include "platform/grid/PagedQueryModel.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtDebug>
+
+#include <condition_variable>
+#include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -64,10 +72,198 @@ QString summaryKey(const QString& field, SummaryKind kind) {
     return QString::number(int(kind)) + QLatin1Char(':') + field.toLower();
 }
 
+PagedQueryModel::AsideSetup& asideSetup() {
+    static PagedQueryModel::AsideSetup setup;
+    return setup;
+}
+
+} // namespace
+
+// A count taken aside: what it runs, and what it answers once it is done.
+struct PagedQueryModel::Aside {
+    // Hands the count to its model, in the model's thread.
+    std::function<void(const std::shared_ptr<Aside>&)> deliver;
+    QString file;
+    Shaped statement;
+    QStringList keys;
+    std::mutex mutex;                // guards the members below
+    std::condition_variable doneSet; // done became true
+    std::function<void()> interrupt; // while the statement runs
+    bool cancelled = false;
+    bool done = false;
+    bool ok = false;
+    int count = 0;
+    QVariantList values;
+
+    void cancel() {
+        const std::lock_guard lock(mutex);
+        cancelled = true;
+        if (interrupt)
+            interrupt();
+    }
+    void waitUntilDone() {
+        std::unique_lock lock(mutex);
+        doneSet.wait(lock, [this] { return done; });
+    }
+};
+
+namespace {
+
+// The thread that takes every count aside, one after the other, on a connection it keeps to
+// the file it last counted on: the pages it read stay in that connection's cache for the next
+// count. Started on the first count; stopped when the application ends.
+class AsideCounter {
+public:
+    using Aside = PagedQueryModel::Aside;
+
+    static AsideCounter& instance() {
+        static AsideCounter counter;
+        return counter;
+    }
+
+    void submit(const std::shared_ptr<Aside>& aside) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pending.push_back(aside);
+        }
+        if (!m_thread.isRunning()) {
+            m_context.moveToThread(&m_thread);
+            m_thread.start();
+            // The operator's own thread comes first: the counts mostly use the time it leaves.
+            QMetaObject::invokeMethod(
+                &m_context, [] { setpriority(PRIO_PROCESS, id_t(gettid()), 10); },
+                Qt::QueuedConnection);
+            qAddPostRoutine([] { instance().shutdown(); });
+        }
+        QMetaObject::invokeMethod(
+            &m_context, [this, aside] { count(aside); }, Qt::QueuedConnection);
+    }
+
+    // Cancels every count not done and closes the thread's connection.
+    void stop() {
+        cancelPending();
+        if (m_thread.isRunning())
+            QMetaObject::invokeMethod(
+                &m_context, [this] { closeFile(); }, Qt::BlockingQueuedConnection);
+    }
+
+    // At an exit that skips the application's end (std::exit): the counts are stopped, and
+    // the connection is left to the exit.
+    ~AsideCounter() {
+        cancelPending();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    AsideCounter() = default;
+
+    void cancelPending() {
+        const std::lock_guard lock(m_mutex);
+        for (const std::shared_ptr<Aside>& aside : m_pending)
+            aside->cancel();
+    }
+
+    void shutdown() {
+        stop();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // In the thread.
+    void count(const std::shared_ptr<Aside>& aside) {
+        bool wanted = false;
+        {
+            const std::lock_guard lock(aside->mutex);
+            wanted = !aside->cancelled;
+        }
+        if (wanted && openFile(aside->file)) {
+            QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+            {
+                const std::lock_guard lock(aside->mutex);
+                wanted = !aside->cancelled;
+                aside->interrupt = m_interrupt;
+            }
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (wanted && q.prepare(aside->statement.sql)) {
+                for (int i = 0; i < aside->statement.binds.size(); ++i)
+                    q.bindValue(i, aside->statement.binds.at(i));
+                if (q.exec() && q.next()) {
+                    aside->count = q.value(0).toInt();
+                    for (int i = 0; i < aside->keys.size(); ++i)
+                        aside->values << q.value(i + 1);
+                    aside->ok = true;
+                }
+            }
+            q.finish();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            std::erase(m_pending, aside);
+        }
+        {
+            const std::lock_guard lock(aside->mutex);
+            aside->interrupt = nullptr;
+            aside->done = true;
+        }
+        aside->doneSet.notify_all();
+        if (QCoreApplication* const app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [aside] { aside->deliver(aside); }, Qt::QueuedConnection);
+    }
+
+    bool openFile(const QString& file) {
+        if (file == m_file && QSqlDatabase::database(kConnection, false).isOpen())
+            return true;
+        closeFile();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnection);
+            return false;
+        }
+        m_interrupt = asideSetup() ? asideSetup()(db) : nullptr;
+        m_file = file;
+        return true;
+    }
+
+    void closeFile() {
+        if (!QSqlDatabase::contains(kConnection))
+            return;
+        QSqlDatabase::database(kConnection, false).close();
+        QSqlDatabase::removeDatabase(kConnection);
+        m_interrupt = nullptr;
+        m_file.clear();
+    }
+
+    inline static const QString kConnection = QStringLiteral("jxc-aside");
+    QThread m_thread;
+    QObject m_context;  // lives in the thread
+    std::mutex m_mutex; // guards m_pending
+    std::vector<std::shared_ptr<Aside>> m_pending;
+    // The thread's own:
+    QString m_file;
+    std::function<void()> m_interrupt;
+};
+
 } // namespace
 
 PagedQueryModel::PagedQueryModel(const QString& connection, QObject* parent)
     : QAbstractTableModel(parent), m_connection(connection) {}
+
+PagedQueryModel::~PagedQueryModel() {
+    cancelAside();
+}
+
+void PagedQueryModel::setAsideSetup(AsideSetup setup) {
+    asideSetup() = std::move(setup);
+}
+
+void PagedQueryModel::stopAsideCounts() {
+    AsideCounter::instance().stop();
+}
 
 void PagedQueryModel::setStatement(const QString& sql, const QVariantList& binds) {
     close();
@@ -142,6 +338,10 @@ bool PagedQueryModel::run(QString* error) {
     m_fields.clearValues();
     m_wrappedNames = wrappedNames(m_fields);
     m_open = true;
+    m_asideFile.clear();
+    if (m_limits.countAside && db.driverName() == QLatin1String("QSQLITE") &&
+        !db.databaseName().isEmpty() && db.databaseName() != QLatin1String(":memory:"))
+        m_asideFile = db.databaseName();
     if (rows.size() <= wholeRowLimit()) {
         m_whole = std::move(rows);
     } else {
@@ -223,7 +423,9 @@ void PagedQueryModel::close() {
 }
 
 void PagedQueryModel::resetPages() {
+    cancelAside();
     m_count = -1;
+    m_known = -1;
     m_summaries.clear();
     m_pages.clear();
     m_recent.clear();
@@ -287,9 +489,8 @@ PagedQueryModel::Shaped PagedQueryModel::shaped(const QString& columns, bool agg
 
 // ---- counts and totals
 
-void PagedQueryModel::countRows() const {
+QString PagedQueryModel::countTerms(QStringList& keys) const {
     QStringList terms{QStringLiteral("count(*)")};
-    QStringList keys;
     for (const auto& [field, kind] : m_wanted) {
         const QString ref = columnRef(field);
         const QString key = summaryKey(field, kind);
@@ -303,10 +504,16 @@ void PagedQueryModel::countRows() const {
             continue;
         keys << key;
     }
+    return terms.join(QLatin1Char(','));
+}
+
+void PagedQueryModel::countRows() const {
+    QStringList keys;
+    const Shaped s = shaped(countTerms(keys), true);
     m_count = 0;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     QString error;
-    if (!exec(q, shaped(terms.join(QLatin1Char(',')), true), &error) || !q.next()) {
+    if (!exec(q, s, &error) || !q.next()) {
         qWarning("PagedQueryModel: %s", qPrintable(error));
         return;
     }
@@ -314,6 +521,88 @@ void PagedQueryModel::countRows() const {
     for (int i = 0; i < keys.size(); ++i)
         m_summaries.insert(keys.at(i), q.value(i + 1));
     q.finish();
+}
+
+bool PagedQueryModel::countsAside() const {
+    return m_paged && !m_asideFile.isEmpty();
+}
+
+void PagedQueryModel::startAside() const {
+    auto aside = std::make_shared<Aside>();
+    aside->deliver =
+        [model = QPointer(const_cast<PagedQueryModel*>(this))](const std::shared_ptr<Aside>& done) {
+            if (model)
+                model->takeAside(done);
+        };
+    aside->file = m_asideFile;
+    aside->statement = shaped(countTerms(aside->keys), true);
+    m_aside = aside;
+    AsideCounter::instance().submit(aside);
+}
+
+void PagedQueryModel::cancelAside() const {
+    if (m_aside)
+        m_aside->cancel();
+    m_aside.reset();
+}
+
+void PagedQueryModel::takeAside(const std::shared_ptr<Aside>& aside) {
+    if (aside != m_aside)
+        return; // run again, or closed, since it started
+    m_aside.reset();
+    if (aside->ok)
+        applyCount(aside->count, aside->keys, aside->values);
+    else if (!aside->cancelled) // the file would not open there
+        countHere();
+    // Stopped as the file closed: the next view that asks counts again.
+}
+
+void PagedQueryModel::countHere() {
+    const int known = m_known;
+    m_known = -1;
+    countRows();
+    const int count = m_count;
+    m_count = -1;
+    m_known = known;
+    applyCount(count, {}, {});
+}
+
+// The count is in: the rows past those shown come (or those no longer there go), and the
+// footer follows.
+void PagedQueryModel::applyCount(int count, const QStringList& keys, const QVariantList& values) {
+    for (int i = 0; i < keys.size() && i < values.size(); ++i)
+        m_summaries.insert(keys.at(i), values.at(i));
+    const int known = m_known;
+    m_known = -1;
+    if (known < 0 || known == count) {
+        m_count = count; // no view has seen the rows shown until now differ
+    } else if (count > known) {
+        m_count = known;
+        beginInsertRows({}, known, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else {
+        m_count = known;
+        beginRemoveRows({}, count, known - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    emit counted();
+}
+
+void PagedQueryModel::waitForCount() {
+    if (!isPaged() || m_count >= 0)
+        return;
+    if (const std::shared_ptr<Aside> aside = m_aside) {
+        aside->waitUntilDone();
+        takeAside(aside);
+        if (m_count >= 0)
+            return;
+    }
+    if (countsAside())
+        countHere();
+    else
+        countRows();
 }
 
 QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
@@ -339,8 +628,7 @@ QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
             return sum;
         return values == 0 ? QVariant() : QVariant(sum / values);
     }
-    if (m_count < 0)
-        countRows(); // computes the wanted items with the count
+    waitForCount(); // computes the wanted items with the count
     const QString key = summaryKey(field, kind);
     if (const auto it = m_summaries.constFind(key); it != m_summaries.constEnd())
         return *it;
@@ -514,9 +802,22 @@ int PagedQueryModel::rowCount(const QModelIndex& parent) const {
         return 0;
     if (!m_paged)
         return int(m_whole.size());
-    if (m_count < 0)
+    if (m_count >= 0)
+        return m_count;
+    if (!countsAside()) {
         countRows();
-    return m_count;
+        return m_count;
+    }
+    // Counted aside: the first page until the count is in.
+    if (m_known < 0) {
+        m_known = 0;
+        const Row* first = pagedRow(0);
+        if (first)
+            m_known = int(m_pages.value(0).size());
+    }
+    if (!m_aside)
+        startAside();
+    return m_known;
 }
 
 int PagedQueryModel::columnCount(const QModelIndex& parent) const {

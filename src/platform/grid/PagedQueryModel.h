@@ -4,9 +4,14 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
 class QSqlQuery;
 
 // A select statement shown in a grid without holding the database: every statement it runs
@@ -20,6 +25,10 @@ class QSqlQuery;
 // up to Limits::countedRows and without the grid's filters or sort, as it first reads it; it reads
 // the rows a view asks for a page at a time (limit/offset over the statement, filtered and sorted
 // in SQL as the grid asks) and keeps only the last few pages.
+//
+// A result whose count costs far more than its first page (Limits::countAside) is counted on a
+// connection of its own in another thread: the view shows the first page at once, and the
+// other rows and the footer come when the count is in (rows inserted, then counted()).
 class PagedQueryModel : public QAbstractTableModel, public GridSource {
     Q_OBJECT
 public:
@@ -36,9 +45,12 @@ public:
         // rows are each read from a database page of their own, where every row read beyond
         // those a view first shows costs a read.
         int wholeRows = 0;
+        // A long result on a database file is counted and totalled aside (see above).
+        bool countAside = false;
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
+    ~PagedQueryModel() override;
 
     const QString& connectionName() const { return m_connection; }
     void setLimits(const Limits& limits) { m_limits = limits; }
@@ -75,6 +87,21 @@ public:
     // The most rows of the current result read whole.
     int wholeRowLimit() const;
 
+    // True while a long result is being counted aside: rowCount() answers the rows of the
+    // first page until then.
+    bool isCounting() const { return m_aside != nullptr; }
+    // Waits for the count being taken aside (or takes it here when there is none): rowCount()
+    // then answers every row.
+    void waitForCount();
+    // Makes the connection of an aside count ready once it is open (the program's SQL
+    // functions, its busy wait) and answers what interrupts a statement running on it; runs in
+    // the counting thread. Set once at start-up.
+    using AsideSetup = std::function<std::function<void()>(QSqlDatabase& db)>;
+    static void setAsideSetup(AsideSetup setup);
+    // Stops every count taken aside, of any model, and waits until their connections are
+    // closed (before the database file is closed, replaced or restored).
+    static void stopAsideCounts();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -88,6 +115,13 @@ public:
     QVariant summary(const QString& field, SummaryKind kind) override;
     int findRow(const QString& field, const QVariant& value) override;
     bool forEachRow(const std::function<bool(const QVariantList& values)>& visit) override;
+
+    // A count taken aside (in the .cpp, with the thread that takes them).
+    struct Aside;
+
+signals:
+    // The count and totals taken aside are in.
+    void counted();
 
 protected:
     // The count and totals of a long result read on while it is first read.
@@ -117,12 +151,22 @@ private:
     void forget();
     void resetPages();
     void countRows() const;
+    // The count and footer terms of the wanted items, and the keys of their values.
+    QString countTerms(QStringList& keys) const;
+    bool countsAside() const;
+    void startAside() const;
+    void cancelAside() const;
+    void takeAside(const std::shared_ptr<Aside>& aside);
+    // Counts on the model's own connection and brings the rows shown up to the count.
+    void countHere();
+    void applyCount(int count, const QStringList& keys, const QVariantList& values);
     void countRestOfPass(QSqlQuery& q, const QList<Row>& read);
     const Row* pagedRow(int row) const;
     void loadPage(int page) const;
 
     QString m_connection;
     Limits m_limits;
+    QString m_asideFile; // the database file a long result is counted aside on
     QString m_sql;
     QVariantList m_binds;
     QString m_countingSql;
@@ -140,6 +184,8 @@ private:
     QList<QPair<QString, SummaryKind>> m_wanted;
 
     mutable int m_count = -1;                     // paged: -1 until counted
+    mutable int m_known = -1;                     // counting aside: the rows shown until then
+    mutable std::shared_ptr<Aside> m_aside;       // the count being taken aside
     mutable QHash<QString, QVariant> m_summaries; // "<kind>:<lower-case field>" -> value
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_recent; // page numbers, most recent last

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -247,5 +248,87 @@ TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
                   footerFor(scalar("select sum(qty) from t where g_name like 'Goods%'"), "#0.00"));
         grid->clearFilters();
         grid->setFilterRowVisible(false);
+    }
+}
+
+// A long result counted aside shows its first page at once with an empty footer; the other rows
+// and the footer come when the count is in, and Ctrl+End then reaches the last row. A filter
+// typed into the grid is counted aside again. Whoever needs every row waits for the count.
+TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
+    PagedQueryModel::Limits limits;
+    limits.wholeRows = limits.pageRows;
+    limits.countAside = true;
+    model->setLimits(limits);
+    QSignalSpy counted(model.get(), &PagedQueryModel::counted);
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    model->setStatement("select * from t order by id");
+    ASSERT_TRUE(model->run());
+    grid->setModel(model.get());
+
+    // Nothing has come back from the counting thread before the event loop runs.
+    ASSERT_TRUE(model->isPaged());
+    EXPECT_TRUE(model->isCounting());
+    EXPECT_EQ(model->rowCount(), limits.pageRows);
+    EXPECT_TRUE(grid->hasRows());
+    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数："));
+    EXPECT_EQ(grid->footerText("qty"), QString());
+
+    grid->show();
+    ASSERT_TRUE(counted.count() == 1 || counted.wait(10000));
+    EXPECT_FALSE(model->isCounting());
+    EXPECT_EQ(model->rowCount(), kRows);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), limits.pageRows);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), kRows - 1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
+    EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
+    EXPECT_EQ(grid->footerText("price"), footerFor(scalar("select avg(price) from t"), "#0.0000"));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->value(grid->currentRow(), "id").toInt(), kRows);
+    EXPECT_LE(model->heldRows(), bound());
+
+    // The operator types into the name column's filter box; the rows are read and counted again.
+    grid->setFilterRowVisible(true);
+    QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_name"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "Goods");
+    EXPECT_EQ(grid->rowCount(), kRows / 2); // waits for the count
+    EXPECT_FALSE(model->isCounting());
+    EXPECT_EQ(grid->footerText("qty"),
+              footerFor(scalar("select sum(qty) from t where g_name like 'Goods%'"), "#0.00"));
+    QApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), kRows / 2);
+}
+
+// A model run again or destroyed while its count is taken aside drops that count: only the
+// count of its last statement comes in.
+TEST_F(PagedGridTest, ACountTakenAsideIsDroppedWhenTheModelMovesOn) {
+    PagedQueryModel::Limits limits;
+    limits.wholeRows = limits.pageRows;
+    limits.countAside = true;
+    for (int round = 0; round < 3; ++round) {
+        auto counting = std::make_unique<PagedQueryModel>("paged");
+        counting->setLimits(limits);
+        QSignalSpy counted(counting.get(), &PagedQueryModel::counted);
+        counting->setStatement("select * from t order by id");
+        ASSERT_TRUE(counting->run());
+        EXPECT_EQ(counting->rowCount(), limits.pageRows);
+        if (round == 0) {
+            counting.reset(); // destroyed while counting
+            continue;
+        }
+        // Run again under another statement: only the second count comes in.
+        counting->setStatement(round == 1 ? "select * from t where id % 2 = 0 order by id"
+                                          : "select * from t where id % 3 = 0 order by id");
+        ASSERT_TRUE(counting->run());
+        EXPECT_EQ(counting->rowCount(), limits.pageRows);
+        ASSERT_TRUE(counted.wait(10000));
+        QTest::qWait(50); // a late answer of the first count would come now
+        EXPECT_EQ(counted.count(), 1);
+        EXPECT_EQ(counting->rowCount(), round == 1 ? kRows / 2 : kRows / 3);
     }
 }

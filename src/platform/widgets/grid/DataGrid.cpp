@@ -2,6 +2,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
+#include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/grid/FooterBar.h"
 #include "platform/widgets/grid/GridHeader.h"
 
@@ -269,6 +270,9 @@ void DataGrid::setAutoColumnWidth(bool on) {
 
 void DataGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
+    disconnect(m_counted);
+    if (auto* paged = qobject_cast<PagedQueryModel*>(model))
+        m_counted = connect(paged, &PagedQueryModel::counted, this, &DataGrid::scheduleFooter);
     // A paged model learns the grid's filters, sort and footer before it counts its rows.
     if (GridSource* s = source()) {
         syncSummaries();
@@ -315,7 +319,13 @@ void DataGrid::fetchAll() {
 
 int DataGrid::rowCount() {
     fetchAll();
+    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data()))
+        paged->waitForCount();
     return m_proxy->rowCount();
+}
+
+bool DataGrid::hasRows() const {
+    return m_proxy->rowCount() > 0;
 }
 
 int DataGrid::sourceRow(int shownRow) const {
@@ -510,6 +520,9 @@ void DataGrid::refreshFooter() {
     // value.
     const bool totals = !isFiltered();
     GridSource* const fromSource = paged() ? source() : nullptr;
+    // While a long result is counted aside, its computed items stay empty until it is in.
+    const auto* const pagedModel = qobject_cast<const PagedQueryModel*>(m_model.data());
+    const bool counting = fromSource && pagedModel && pagedModel->isCounting();
     const auto given = [&](const QString& key) {
         return m_footerValues.contains(key) || (totals && m_queryTotals.contains(key));
     };
@@ -536,7 +549,7 @@ void DataGrid::refreshFooter() {
             value = m_footerValues.value(key);
         else if (totals && m_queryTotals.contains(key))
             value = m_queryTotals.value(key);
-        else if (column.footer.kind != SummaryKind::Text)
+        else if (column.footer.kind != SummaryKind::Text && !counting)
             value = fromSource ? fromSource->summary(column.field, column.footer.kind)
                                : computeFooter(column, logical);
         m_footerComputed.insert(key, value);

@@ -62,8 +62,10 @@ public:
 
     // Loads every row the model has not fetched yet.
     void fetchAll();
-    // Rows shown, after loading every row.
+    // Rows shown, after loading every row (and waiting for a count being taken aside).
     int rowCount();
+    // Whether the grid shows any row, without loading or counting them all.
+    bool hasRows() const;
     int sourceRow(int shownRow) const;
     int currentRow() const; // -1 without a current row
     bool setCurrentRow(int sourceRow);
@@ -167,6 +169,7 @@ private:
     FooterBar* m_footer;
     QScrollBar* m_scrollBar;
     QPointer<QAbstractItemModel> m_model;
+    QMetaObject::Connection m_counted; // the model's count taken aside is in
     QList<GridColumn> m_columns;
     QHash<QString, QVariant> m_footerValues;   // lower-case field -> value
     QHash<QString, QVariant> m_queryTotals;    // lower-case field -> value
