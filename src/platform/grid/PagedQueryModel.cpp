@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include <condition_variable>
+#include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -202,6 +203,9 @@ private:
             const std::lock_guard lock(m_mutex);
             std::erase(m_pending, aside);
         }
+        // What the count's statement allocated goes back to the system rather than staying
+        // with this thread's own heap, which the window's thread never reuses.
+        malloc_trim(0);
         {
             const std::lock_guard lock(aside->mutex);
             aside->interrupt = nullptr;
