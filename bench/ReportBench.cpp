@@ -124,11 +124,12 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
 enum class Until { Shown, Counted };
 
 // Waits, in the case's time, for the count taken aside and the footer drawn from it.
-void waitForFooter(DataGrid* grid, Until until) {
+void waitForFooter(DataGrid* grid, Until until, const QString& total) {
     if (until == Until::Shown)
         return;
     grid->rowCount(); // waits for the count
     QApplication::processEvents();
+    benchmark::DoNotOptimize(grid->footerText(total));
 }
 
 // 销售毛利统计表 over a period: 单据表 (table 0) or 汇总表 (table 1).
@@ -142,10 +143,9 @@ void margin(benchmark::State& state, int periodItem, int table, Until until) {
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
-        waitForFooter(w.currentGrid(), until);
-        benchmark::DoNotOptimize(w.currentGrid()->footerText(total));
+        waitForFooter(w.currentGrid(), until, total);
     }
-    waitForFooter(w.currentGrid(), Until::Counted);
+    waitForFooter(w.currentGrid(), Until::Counted, total);
     report(state, w.currentGrid(), table == 0 ? QStringLiteral("gl_kdrq") : QStringLiteral("g_sn"));
 }
 
@@ -158,10 +158,9 @@ void movementDetail(benchmark::State& state, int periodItem, Until until) {
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
-        waitForFooter(w.cxGrid1, until);
-        benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("ckje")));
+        waitForFooter(w.cxGrid1, until, QStringLiteral("ckje"));
     }
-    waitForFooter(w.cxGrid1, Until::Counted);
+    waitForFooter(w.cxGrid1, Until::Counted, QStringLiteral("ckje"));
     report(state, w.cxGrid1, QStringLiteral("gl_djh"));
 }
 

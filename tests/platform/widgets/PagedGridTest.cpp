@@ -2,6 +2,7 @@
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/grid/FooterBar.h"
 #include "platform/widgets/grid/GridHeader.h"
 #include "platform/workbook/Workbook.h"
 
@@ -262,26 +263,34 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     QSignalSpy counted(model.get(), &PagedQueryModel::counted);
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
     model->setStatement("select * from t order by id");
+    // The same rows, counted slowly enough (about 12,000,000 steps) for the grid to be drawn
+    // first.
+    model->setCountingStatement("select * from t where (select count(*) from t u where u.id "
+                                "between t.id and t.id+200)>0");
     ASSERT_TRUE(model->run());
     grid->setModel(model.get());
+    grid->show();
+    QApplication::processEvents();
 
-    // Nothing has come back from the counting thread before the event loop runs.
+    // The first page is drawn with an empty footer while the count is taken.
+    const auto drawnFooter = [this](const char* field) {
+        return grid->findChild<FooterBar*>()->text(grid->shownModel()->sourceColumn(field));
+    };
     ASSERT_TRUE(model->isPaged());
-    EXPECT_TRUE(model->isCounting());
+    ASSERT_TRUE(model->isCounting());
     EXPECT_EQ(model->rowCount(), limits.pageRows);
     EXPECT_TRUE(grid->hasRows());
-    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数："));
-    EXPECT_EQ(grid->footerText("qty"), QString());
+    EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数："));
+    EXPECT_EQ(drawnFooter("qty"), QString());
 
-    grid->show();
-    ASSERT_TRUE(counted.count() == 1 || counted.wait(10000));
+    ASSERT_TRUE(counted.count() == 1 || counted.wait(30000));
     EXPECT_FALSE(model->isCounting());
     EXPECT_EQ(model->rowCount(), kRows);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), limits.pageRows);
     EXPECT_EQ(inserted.at(0).at(2).toInt(), kRows - 1);
     QApplication::processEvents();
-    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
+    EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
     EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
     EXPECT_EQ(grid->footerText("price"), footerFor(scalar("select avg(price) from t"), "#0.0000"));
     grid->view()->setFocus();
@@ -296,10 +305,11 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     ASSERT_NE(box, nullptr);
     box->setFocus();
     QTest::keyClicks(box, "Goods");
-    EXPECT_EQ(grid->rowCount(), kRows / 2); // waits for the count
-    EXPECT_FALSE(model->isCounting());
+    // A footer value asked for (as an export does) waits for the count.
     EXPECT_EQ(grid->footerText("qty"),
               footerFor(scalar("select sum(qty) from t where g_name like 'Goods%'"), "#0.00"));
+    EXPECT_FALSE(model->isCounting());
+    EXPECT_EQ(grid->rowCount(), kRows / 2);
     QApplication::processEvents();
     EXPECT_EQ(model->rowCount(), kRows / 2);
 }

@@ -450,6 +450,10 @@ QVariant DataGrid::footerValue(const QString& field) {
     const QString key = field.toLower();
     if (m_footerValues.contains(key))
         return m_footerValues.value(key);
+    // Whoever asks for a value (an export, a window's own label) wants the whole result's,
+    // not the empty cell drawn while it is counted aside.
+    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data()); paged && paged->isCounting())
+        paged->waitForCount();
     if (m_footerDirty || !m_footerComputed.contains(key)) {
         m_footerDirty = true;
         const bool visible = m_footerVisible;
