@@ -118,37 +118,43 @@ QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, co
 
 namespace {
 
-// How the period's rows are found, newest first.
+// How the period's rows are found.
 enum class RowsBy {
-    Kind,     // from the kinds' index, then sorted by id (as the database chooses)
+    Kind,     // from the kinds' index by date (as the database chooses), then sorted by id
     NewestId, // walking the ids down, newest first: no sort at all
+    Goods,    // from the kinds' index by goods: each goods item's rows lie on a few pages
 };
 
 // The period's document rows of alias t that the operator may see: " from jxc_goodslist t,
-// jxc_ckxx b<more> where ...".
+// jxc_ckxx b<more> where ...". The ledger's indexes are named by their place in its table
+// definition: 1 by id, 5 by kind and goods.
 QString periodRowsFrom(const QString& t, const QString& more, const LedgerReportFilter& f,
                        QVariantList& binds, RowsBy by = RowsBy::Kind) {
     binds << f.from << reportPeriodEnd(f.to);
+    static const QString kForced =
+        QStringLiteral(" from jxc_goodslist %1 indexed by ix_jxc_goodslist_%3 cross join "
+                       "jxc_ckxx b on %1.ck_sn=b.ck_sn%2 where ");
     const QString from =
-        by == RowsBy::NewestId
-            ? QStringLiteral(" from jxc_goodslist %1 indexed by ix_jxc_goodslist_1 cross join "
-                             "jxc_ckxx b on %1.ck_sn=b.ck_sn%2 where ")
-            : QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and ");
-    return from.arg(t, more) +
-           QStringLiteral("%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ").arg(t) +
+        by == RowsBy::Kind
+            ? QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and ")
+                  .arg(t, more)
+            : kForced.arg(t, more,
+                          by == RowsBy::NewestId ? QStringLiteral("1") : QStringLiteral("5"));
+    return from + QStringLiteral("%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ").arg(t) +
            warehouseBindingCondition(QStringLiteral("b."), binds);
 }
 
-// Walking the ids down passes the rows dated after the period before it meets the period's
-// own; sorting the period's rows costs about as much as there are of them. The ids are walked
-// when fewer days of the ledger lie after the period than in it (all time, this year, the last
-// month or so).
-RowsBy newestRowsBy(const LedgerReportFilter& f) {
+// The ledger's days in the period and after it, and all its days (none when it is empty).
+struct LedgerDays {
+    qint64 in = 0, after = 0, all = 0;
+};
+
+LedgerDays ledgerDays(const LedgerReportFilter& f) {
     const QList<QSqlRecord> span = selectRecords(
         QStringLiteral("select (select min(gl_kdrq) from jxc_goodslist),(select max(gl_kdrq) "
                        "from jxc_goodslist)")); // each an index seek
     if (span.isEmpty() || span.first().isNull(0))
-        return RowsBy::Kind;
+        return {};
     const auto day = [](const QString& text) {
         return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     };
@@ -157,19 +163,38 @@ RowsBy newestRowsBy(const LedgerReportFilter& f) {
     const QDate from = std::max(day(f.from), first);
     const QDate to = std::min(day(f.to), last);
     if (!first.isValid() || !last.isValid() || !from.isValid() || !to.isValid() || from > to)
-        return RowsBy::Kind;
-    return to.daysTo(last) < from.daysTo(to) + 1 ? RowsBy::NewestId : RowsBy::Kind;
+        return {};
+    return {from.daysTo(to) + 1, to.daysTo(last), first.daysTo(last) + 1};
+}
+
+// Walking the ids down passes the rows dated after the period before it meets the period's
+// own; sorting the period's rows costs about as much as there are of them. The ids are walked
+// when fewer days of the ledger lie after the period than in it (all time, this year, the last
+// month or so).
+RowsBy newestRowsBy(const LedgerReportFilter& f) {
+    const LedgerDays days = ledgerDays(f);
+    return days.in > 0 && days.after < days.in ? RowsBy::NewestId : RowsBy::Kind;
+}
+
+// A count that reads the rows themselves reads them in date order from the kinds' index, each
+// on a page of its own. Over more than an eighth of the ledger's days it reads them in goods
+// order instead: each goods item's rows then come from the same few pages, at the price of
+// passing the kind's entries outside the period (all time: 602,128 sale rows in 1.4-2.0 s
+// instead of 5.4-6.7 s).
+RowsBy countedRowsBy(const LedgerReportFilter& f) {
+    const LedgerDays days = ledgerDays(f);
+    return days.in * 8 > days.all && days.all > 0 ? RowsBy::Goods : RowsBy::Kind;
 }
 
 QString everyPeriodRow(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
-                       QVariantList& binds) {
+                       QVariantList& binds, RowsBy by = RowsBy::Kind) {
     QString more, joinTests;
     for (const auto& [table, test] : rows.joins) {
         more += QLatin1Char(',') + table;
         joinTests += QStringLiteral(" and ") + test;
     }
     QString sql = QStringLiteral("select ") + rows.columns +
-                  periodRowsFrom(QStringLiteral("a"), more, f, binds) + joinTests;
+                  periodRowsFrom(QStringLiteral("a"), more, f, binds, by) + joinTests;
     if (rows.indexed)
         sql += rows.indexed(QStringLiteral("a."), binds);
     if (rows.onRow)
@@ -206,5 +231,7 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
 
 QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows, const LedgerReportFilter& f,
                                       QVariantList& binds) {
-    return onServer(kWorkConnection) ? QString() : everyPeriodRow(rows, f, binds);
+    if (onServer(kWorkConnection))
+        return {};
+    return everyPeriodRow(rows, f, binds, rows.countReadsRows ? countedRowsBy(f) : RowsBy::Kind);
 }

@@ -75,6 +75,8 @@ struct PeriodDocumentRows {
     std::function<QString(const QString& alias, QVariantList& binds)> indexed{};
     // " and ..." tests on the rest of the row (a.) and on the joined tables.
     std::function<QString(QVariantList& binds)> onRow{};
+    // The count and totals need columns that only the rows hold (cost, profit).
+    bool countReadsRows = false;
 };
 // Rows with their goods (c) and its class (d): the row's columns and d.gc_name.
 PeriodDocumentRows periodRowsWithClass(const QString& rowColumns);

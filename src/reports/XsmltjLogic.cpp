@@ -54,6 +54,7 @@ PeriodDocumentRows marginRows(const LedgerReportFilter& f) {
     rows.indexed = [f](const QString& alias, QVariantList& binds) {
         return kSalesAndReturns.arg(alias) + customerAndWarehouse(alias, f, binds);
     };
+    rows.countReadsRows = true; // cost and profit
     rows.onRow = [f](QVariantList& binds) {
         return marginKey(QStringLiteral("a."), f, binds) +
                classIs(QStringLiteral("d.gc_sn"), f, binds);
@@ -65,6 +66,7 @@ PeriodDocumentRows marginRows(const LedgerReportFilter& f) {
 // goods class.
 PeriodDocumentRows deliveryCostRows(const LedgerReportFilter& f) {
     PeriodDocumentRows rows = periodRowsWithClass(QStringLiteral("a.*,a.gl_zcb as zje"));
+    rows.countReadsRows = true; // cost
     rows.indexed = [f](const QString& alias, QVariantList& binds) {
         return deliveryPartner(alias, f, binds);
     };

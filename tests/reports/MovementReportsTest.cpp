@@ -311,6 +311,11 @@ TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
               QStringLiteral("rksl,rkje,cksl,ckje"));
     }
 
+    // An opening row two years back: March is then a short part of the ledger's days.
+    execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,"
+                           "ck_name,gl_sl,gl_zje) values ('qc','QC23010100001','2023-01-01','G1',"
+                           "'苹果汁',?,'主仓库',1,5)"),
+            {kMain});
     const LedgerReportFilter customer{.from = kFrom, .to = kTo, .partner = "100002"};
     const LedgerReportFilter address{.from = kFrom, .to = kTo, .key = "地址100003"};
     const LedgerReportFilter drinks{
@@ -319,6 +324,10 @@ TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
     const LedgerReportFilter department{.from = kFrom, .to = kTo, .partner = "d100001"};
     const LedgerReportFilter supplier{
         .from = kFrom, .to = kTo, .partner = "100001", .key = "G1", .warehouse = kMain};
+    // Over most of the ledger's days the margin and the delivery cost count their rows in goods
+    // order; over a month of it, in date order.
+    const LedgerReportFilter allTime{.from = "2000-01-01", .to = "9999-12-31"};
+    const LedgerReportFilter earlyDays{.from = kFrom, .to = "2025-03-06"};
     // The margin's 单据表, the statistics, the statements and the delivery cost.
     using Statement = QString (*)(const LedgerReportFilter&, QVariantList&);
     const auto issues = [](const LedgerReportFilter& f, QVariantList& b) {
@@ -345,6 +354,9 @@ TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
         {deliveryStatementSql, deliveryStatementCountingSql, department, amounts},
         {deliveryCostDetailSql, deliveryCostDetailCountingSql, department, amounts},
         {deliveryCostDetailSql, deliveryCostDetailCountingSql, march(), amounts},
+        {marginDetailSql, marginDetailCountingSql, allTime, margins},
+        {marginDetailSql, marginDetailCountingSql, earlyDays, margins},
+        {deliveryCostDetailSql, deliveryCostDetailCountingSql, allTime, amounts},
     };
     for (const auto& list : lists) {
         const LedgerReportFilter& f = list.filter;
