@@ -534,7 +534,7 @@ void closeConnection(const QString& connectionName) {
         return;
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
-    PagedQueryModel::stopAsideCounts(); // their own connections to the file close too
+    PagedQueryModel::stopAsideCounts(); // the counting thread's connection to the file closes too
     statementCache().remove(connectionName);
     keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);
