@@ -282,8 +282,11 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     EXPECT_TRUE(grid->hasRows());
     EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数："));
     EXPECT_EQ(drawnFooter("qty"), QString());
-
-    ASSERT_TRUE(counted.count() == 1 || counted.wait(30000));
+    // A row found past the first page is reached once the count is in.
+    EXPECT_TRUE(grid->locate("g_sn", "000500"));
+    EXPECT_EQ(grid->currentRow(), 499);
+    EXPECT_FALSE(model->isCounting());
+    EXPECT_EQ(counted.count(), 1);
     EXPECT_FALSE(model->isCounting());
     EXPECT_EQ(model->rowCount(), kRows);
     ASSERT_EQ(inserted.count(), 1);

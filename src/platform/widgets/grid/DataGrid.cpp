@@ -339,6 +339,10 @@ int DataGrid::currentRow() const {
 
 bool DataGrid::setCurrentRow(int sourceRow) {
     const QAbstractItemModel* const model = m_model;
+    // A row past those shown while the list is counted aside comes with the count.
+    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data());
+        paged && paged->isCounting() && sourceRow >= paged->rowCount())
+        paged->waitForCount();
     if (!model || sourceRow < 0 || sourceRow >= model->rowCount())
         return false;
     int column = 0;
