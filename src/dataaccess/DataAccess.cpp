@@ -142,6 +142,13 @@ void setBusyTimeout(int ms) {
     }
 }
 
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 QSqlQuery prepareQuery(const QString& connectionName, const QString& sql,
                        const QVariantList& binds) {
     QSqlQuery q(connection(connectionName));
@@ -393,11 +400,8 @@ void applySettings(QSqlDatabase& db) {
     // 32 MB of pages rather than SQLite's 2 MB: a back-dated document re-costs thousands of
     // ledger rows scattered over the file, and each page fetched again costs a system call.
     q.exec(QStringLiteral("pragma cache_size=-32768"));
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (auto* h = *static_cast<sqlite3* const*>(handle.data()))
-            registerSqlFunctions(h);
-    }
+    if (sqlite3* const h = sqliteHandle(db))
+        registerSqlFunctions(h);
 }
 
 // A connection that counts a long result aside, in a thread of its own: it reads with the
@@ -410,10 +414,7 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
     // past any cache, so it is kept small beside the working connection's.
     q.exec(QStringLiteral("pragma cache_size=-8192"));
     q.finish();
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return {};
-    sqlite3* const h = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* const h = sqliteHandle(db);
     if (!h)
         return {};
     registerSqlFunctions(h);

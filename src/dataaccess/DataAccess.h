@@ -8,6 +8,8 @@
 
 class DbError;
 class DmQuery;
+class QSqlDatabase;
+struct sqlite3;
 
 // The connections of the data module: the working database of the current account set and
 // the account-set catalogue.
@@ -33,6 +35,10 @@ DbError statementError(const QSqlError& error, const QString& sql);
 // the busy message (15 s); applies to open connections and to those opened later.
 int busyTimeout();
 void setBusyTimeout(int ms);
+
+// The SQLite connection under an open connection to a database file; null for a server's or
+// a closed one.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
 
 QSqlQuery prepareQuery(const QString& connection, const QString& sql,
                        const QVariantList& binds = {});

@@ -64,13 +64,7 @@ QString copyPages(sqlite3* source, sqlite3* target) {
 }
 
 sqlite3* workingHandle() {
-    QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
-    if (!db.isValid() || !db.isOpen())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
+    return sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
 }
 
 int pageSizeOf(sqlite3* db) {

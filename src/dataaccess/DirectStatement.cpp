@@ -27,11 +27,10 @@ bool isServer(const QString& connection) {
 }
 
 sqlite3* handleOf(const QString& connection) {
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3* const handle = sqliteHandle(QSqlDatabase::database(connection, false));
+    if (!handle)
         throw DbError(QStringLiteral("数据库连接未打开"));
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return handle;
 }
 
 } // namespace

@@ -271,7 +271,7 @@ void DataGrid::setAutoColumnWidth(bool on) {
 void DataGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
     disconnect(m_counted);
-    if (auto* paged = qobject_cast<PagedQueryModel*>(model))
+    if (PagedQueryModel* const paged = countedAside())
         m_counted = connect(paged, &PagedQueryModel::counted, this, &DataGrid::scheduleFooter);
     // A paged model learns the grid's filters, sort and footer before it counts its rows.
     if (GridSource* s = source()) {
@@ -319,13 +319,21 @@ void DataGrid::fetchAll() {
 
 int DataGrid::rowCount() {
     fetchAll();
-    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data()))
-        paged->waitForCount();
+    waitForCount();
     return m_proxy->rowCount();
 }
 
 bool DataGrid::hasRows() const {
     return m_proxy->rowCount() > 0;
+}
+
+PagedQueryModel* DataGrid::countedAside() const {
+    return qobject_cast<PagedQueryModel*>(m_model.data());
+}
+
+void DataGrid::waitForCount() {
+    if (PagedQueryModel* const model = countedAside())
+        model->waitForCount();
 }
 
 int DataGrid::sourceRow(int shownRow) const {
@@ -340,9 +348,8 @@ int DataGrid::currentRow() const {
 bool DataGrid::setCurrentRow(int sourceRow) {
     const QAbstractItemModel* const model = m_model;
     // A row past those shown while the list is counted aside comes with the count.
-    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data());
-        paged && paged->isCounting() && sourceRow >= paged->rowCount())
-        paged->waitForCount();
+    if (model && sourceRow >= model->rowCount())
+        waitForCount();
     if (!model || sourceRow < 0 || sourceRow >= model->rowCount())
         return false;
     int column = 0;
@@ -456,8 +463,7 @@ QVariant DataGrid::footerValue(const QString& field) {
         return m_footerValues.value(key);
     // Whoever asks for a value (an export, a window's own label) wants the whole result's,
     // not the empty cell drawn while it is counted aside.
-    if (auto* paged = qobject_cast<PagedQueryModel*>(m_model.data()); paged && paged->isCounting())
-        paged->waitForCount();
+    waitForCount();
     if (m_footerDirty || !m_footerComputed.contains(key)) {
         m_footerDirty = true;
         const bool visible = m_footerVisible;
@@ -529,7 +535,7 @@ void DataGrid::refreshFooter() {
     const bool totals = !isFiltered();
     GridSource* const fromSource = paged() ? source() : nullptr;
     // While a long result is counted aside, its computed items stay empty until it is in.
-    const auto* const pagedModel = qobject_cast<const PagedQueryModel*>(m_model.data());
+    const PagedQueryModel* const pagedModel = countedAside();
     const bool counting = fromSource && pagedModel && pagedModel->isCounting();
     const auto given = [&](const QString& key) {
         return m_footerValues.contains(key) || (totals && m_queryTotals.contains(key));

@@ -12,6 +12,7 @@
 #include <functional>
 
 class FooterBar;
+class PagedQueryModel;
 class GridHeader;
 class Prompt;
 class QScrollBar;
@@ -168,6 +169,11 @@ private:
     GridProxy* m_proxy;
     FooterBar* m_footer;
     QScrollBar* m_scrollBar;
+    // The model when it may count a long result aside (a PagedQueryModel), else null.
+    PagedQueryModel* countedAside() const;
+    // Waits for the count such a model is taking aside; nothing otherwise.
+    void waitForCount();
+
     QPointer<QAbstractItemModel> m_model;
     QMetaObject::Connection m_counted; // the model's count taken aside is in
     QList<GridColumn> m_columns;
