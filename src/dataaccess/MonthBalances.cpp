@@ -256,7 +256,10 @@ QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& 
     const QDate start = std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
     repairWalkedPairs();
     ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
-    if (dayText(bound) > getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"))) {
+    // Compared as dates: the day after 9999-12-31 (所有时间) has a five-digit year, which as
+    // text sorts before every date of the ledger.
+    const QString lastRow = getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"));
+    if (bound > QDate::fromString(lastRow.left(10), QStringLiteral("yyyy-MM-dd"))) {
         ensureLatest(start);
         return keptSql(monthKey(kLatest), binds);
     }

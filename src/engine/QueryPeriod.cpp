@@ -33,17 +33,24 @@ QString periodTo(const QDate& to) {
     return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 }
 
-bool periodIsWide(const QString& table, const QString& column, const QString& from,
-                  const QString& to) {
-    const auto day = [](const QVariant& text) {
-        return QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    };
+DateSpan dateSpan(const QString& table, const QString& column) {
     // Each bound alone, so that each is read from the end of the column's index.
     const QList<QSqlRecord> span =
         selectRecords(QStringLiteral("select (select min(%1) from %2),(select max(%1) from %2)")
                           .arg(column, table));
-    const QDate first = span.isEmpty() ? QDate() : day(span.first().value(0));
-    const QDate last = span.isEmpty() ? QDate() : day(span.first().value(1));
+    if (span.isEmpty())
+        return {};
+    return {span.first().value(0).toString(), span.first().value(1).toString()};
+}
+
+bool periodIsWide(const QString& table, const QString& column, const QString& from,
+                  const QString& to) {
+    const auto day = [](const QString& text) {
+        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    };
+    const DateSpan span = dateSpan(table, column);
+    const QDate first = day(span.first);
+    const QDate last = day(span.last);
     const QDate start = day(from);
     const QDate end = day(to);
     if (!first.isValid() || !last.isValid() || !start.isValid() || !end.isValid())

@@ -21,6 +21,14 @@ QString periodTo(const QDate& to);
 // A query tab's start: the first day of the month to today.
 QDate firstOfMonth(const QDate& day);
 
+// The first and last values of a table's date column, each read from the end of its index;
+// empty texts when the table is empty.
+struct DateSpan {
+    QString first;
+    QString last;
+};
+DateSpan dateSpan(const QString& table, const QString& column);
+
 // Whether a period covers most of the dates a table holds in its date column. A query over
 // such a period reads the table in its own order faster than most of it through an index:
 // it hides its terms from the indexes (withoutIndex), as all time over years of ledger rows.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/MonthBalances.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
 
@@ -11,14 +12,20 @@ namespace {
 
 const QString kDiscount = QStringLiteral("'00000000'");
 
+// Kinds received and issued whatever the sign of their quantity, and those that move both
+// ways by its sign.
+const QString kInKinds = QStringLiteral("('cj','xt','lt','sc','jg','ws','by')");
+const QString kOutKinds = QStringLiteral("('ct','ly','st','pl','wp','bs','wt','dh','bf')");
+const QString kBothWays = QStringLiteral("('db','cf','kb')");
+
 // Rows counted as received (absolute figures), issued (absolute figures), and received as
 // stored (stocktakes and opening rows, which may lower the stock).
-const QString kReceived = QStringLiteral(
-    "(gl_flag in ('cj','xt','lt','sc','jg','ws','by') or gl_flag in ('db','cf','kb') and "
-    "gl_sl>0 or gl_flag='xs' and gl_sl<0)");
-const QString kIssued = QStringLiteral(
-    "(gl_flag='xs' and gl_sl>0 or gl_flag in ('ct','ly','st','pl','wp','bs','wt','dh','bf') or "
-    "gl_flag in ('db','cf','kb') and gl_sl<0)");
+const QString kReceived =
+    QStringLiteral("(gl_flag in %1 or gl_flag in %2 and gl_sl>0 or gl_flag='xs' and gl_sl<0)")
+        .arg(kInKinds, kBothWays);
+const QString kIssued =
+    QStringLiteral("(gl_flag='xs' and gl_sl>0 or gl_flag in %1 or gl_flag in %2 and gl_sl<0)")
+        .arg(kOutKinds, kBothWays);
 const QString kCounted = QStringLiteral("gl_flag in ('pd','qc')");
 const QString kReturn = QStringLiteral("(gl_flag='xt' or gl_flag='xs' and gl_sl<0)");
 const QString kSale = QStringLiteral("(gl_flag='xs' and gl_sl>0)");
@@ -49,8 +56,8 @@ const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
     "hz_glkczje,a_name) ");
 
-// What came in and went out per goods item in the period.
-void collectMovements(const MovementSummaryFilter& f, const QString& op) {
+// What came in and went out per goods item in the period, row by row.
+void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool wide) {
     const QString returnAmount =
         f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kReturn) : QString();
     const QString saleAmount =
@@ -68,10 +75,8 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
             .arg(kDiscount, kIssued, saleAmount);
     // Over most of the ledger's dates its rows are read in its own order (by goods item,
     // without sorting them) rather than through an index.
-    const bool scan =
-        periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
-    const QString flag = scan ? withoutIndex(QStringLiteral("gl_flag")) : QStringLiteral("gl_flag");
-    const QString date = scan ? withoutIndex(QStringLiteral("gl_kdrq")) : QStringLiteral("gl_kdrq");
+    const QString flag = wide ? withoutIndex(QStringLiteral("gl_flag")) : QStringLiteral("gl_flag");
+    const QString date = wide ? withoutIndex(QStringLiteral("gl_kdrq")) : QStringLiteral("gl_kdrq");
     QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
     QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
                   QStringLiteral("0,0,? from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "
@@ -79,6 +84,84 @@ void collectMovements(const MovementSummaryFilter& f, const QString& op) {
                       .arg(flag, kFlags, date, kDiscount) +
                   keyAndWarehouse(f, binds) + QStringLiteral(" group by g_sn");
     execSql(sql, binds);
+}
+
+// The same totals over most of the ledger's dates, on a database file, without a key or
+// costs: each kind's rows are totalled per goods item from the ledger's index by kind and
+// goods, in its order and without reading a row, and the kind's rule is applied once to each
+// total rather than to every row. Kinds taken whole (received or issued whatever the sign) come
+// in one part, the kinds split by the sign of the quantity in another, stocktakes and
+// opening rows (as stored) and the discount item in parts of their own.
+void collectMovementTotals(const MovementSummaryFilter& f, const QString& op) {
+    // A part's columns: g_sn, then received quantity and amount, issued quantity and amount.
+    static const QString kWholePart =
+        QStringLiteral(
+            "select g_sn,case when gl_flag in %1 then sum(abs(gl_sl)) else 0 end as rq,case when "
+            "gl_flag in %1 then sum(abs(gl_zje)) else 0 end as rz,case when gl_flag in %1 then 0 "
+            "else sum(abs(gl_sl)) end as iq,case when gl_flag in %1 then 0 else sum(abs(gl_zje)) "
+            "end as iz")
+            .arg(kInKinds);
+    // Transfers, splits and kits come in above zero; a sale comes in below zero (taken back).
+    static const QString kSignedPart = QStringLiteral(
+        "select g_sn,case when gl_flag='xs' then sum(abs(gl_sl)) filter (where gl_sl<0) else "
+        "sum(abs(gl_sl)) filter (where gl_sl>0) end,case when gl_flag='xs' then sum(abs(gl_zje)) "
+        "filter (where gl_sl<0) else sum(abs(gl_zje)) filter (where gl_sl>0) end,case when "
+        "gl_flag='xs' then sum(abs(gl_sl)) filter (where gl_sl>0) else sum(abs(gl_sl)) filter "
+        "(where gl_sl<0) end,case when gl_flag='xs' then sum(abs(gl_zje)) filter (where gl_sl>0) "
+        "else sum(abs(gl_zje)) filter (where gl_sl<0) end");
+    static const QString kCountedPart = QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),0,0");
+    // The discount item: its purchase discounts received, its sales discounts issued, as
+    // amounts alone.
+    static const QString kDiscountPart = QStringLiteral(
+        "select g_sn,0,case when gl_flag='cj' then sum(gl_zje) else 0 end,0,case when "
+        "gl_flag='xs' then sum(gl_zje) else 0 end");
+    // A period that holds every row of the ledger tests no row's date.
+    const QString end = reportPeriodEnd(f.to);
+    const DateSpan span = dateSpan(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"));
+    const bool everyDate = !span.first.isEmpty() && span.first >= f.from && span.last <= end;
+    QVariantList binds{op};
+    QStringList parts;
+    // The discount item's rows are found by their key; the other parts leave its totals out
+    // one total at a time rather than testing every row.
+    const auto part = [&](const QString& columns, const QString& flags, bool discount) {
+        QString sql =
+            columns + QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_5 where "
+                                     "gl_flag in %1 ")
+                          .arg(flags);
+        if (discount)
+            sql += QStringLiteral("and g_sn=%1 ").arg(kDiscount);
+        if (!everyDate) {
+            sql += QStringLiteral("and gl_kdrq>=? and gl_kdrq<=? ");
+            binds << f.from << end;
+        }
+        if (!f.warehouse.isEmpty()) {
+            sql += QStringLiteral("and ck_sn=? ");
+            binds << f.warehouse;
+        }
+        sql += QStringLiteral("group by gl_flag,g_sn");
+        if (!discount)
+            sql += QStringLiteral(" having g_sn<>%1").arg(kDiscount);
+        parts << sql;
+    };
+    part(kWholePart, kInKinds.chopped(1) + QLatin1Char(',') + kOutKinds.mid(1), false);
+    part(kSignedPart, kBothWays.chopped(1) + QStringLiteral(",'xs')"), false);
+    part(kCountedPart, QStringLiteral("('pd','qc')"), false);
+    part(kDiscountPart, QStringLiteral("('cj','xs')"), true);
+    execSql(kInsert +
+                QStringLiteral("select g_sn,0,0,coalesce(sum(rq),0),coalesce(sum(rz),0),"
+                               "coalesce(sum(iq),0),coalesce(sum(iz),0),0,0,? from (") +
+                parts.join(QStringLiteral(" union all ")) + QStringLiteral(") group by g_sn"),
+            binds);
+}
+
+// What came in and went out per goods item in the period.
+void collectMovements(const MovementSummaryFilter& f, const QString& op) {
+    const bool wide =
+        periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
+    if (wide && !f.atCost && reportGoodsKey(f.key).isEmpty() && !onServer(kWorkConnection))
+        collectMovementTotals(f, op);
+    else
+        collectMovementRows(f, op, wide);
 }
 
 // The goods whose balances the summary shows: under 统计本期 those collected from the

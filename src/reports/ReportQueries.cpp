@@ -4,6 +4,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 
 #include <QDate>
@@ -150,16 +151,14 @@ struct LedgerDays {
 };
 
 LedgerDays ledgerDays(const LedgerReportFilter& f) {
-    const QList<QSqlRecord> span = selectRecords(
-        QStringLiteral("select (select min(gl_kdrq) from jxc_goodslist),(select max(gl_kdrq) "
-                       "from jxc_goodslist)")); // each an index seek
-    if (span.isEmpty() || span.first().isNull(0))
+    const DateSpan span = dateSpan(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"));
+    if (span.first.isEmpty())
         return {};
     const auto day = [](const QString& text) {
         return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     };
-    const QDate first = day(span.first().value(0).toString());
-    const QDate last = day(span.first().value(1).toString());
+    const QDate first = day(span.first);
+    const QDate last = day(span.last);
     const QDate from = std::max(day(f.from), first);
     const QDate to = std::min(day(f.to), last);
     if (!first.isValid() || !last.isValid() || !from.isValid() || !to.isValid() || from > to)

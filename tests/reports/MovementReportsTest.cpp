@@ -5,12 +5,16 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "engine/Recost.h"
 #include "reports/JxchzLogic.h"
 #include "reports/JxcmxLogic.h"
 #include "reports/RktjLogic.h"
 #include "reports/ShdzdLogic.h"
 #include "reports/XsmltjLogic.h"
+
+#include <array>
+#include <map>
 
 namespace {
 
@@ -215,6 +219,81 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
             {kMain});
     EXPECT_EQ(summary(march), sought(march));
     EXPECT_EQ(kept(), "2025-01,2025-02,2025-03");
+}
+
+// Over most of the ledger's days the movements are totalled by kind and goods item; they
+// equal those of its months, each counted row by row: every kind, both signs of a transfer
+// and of a sale, stocktakes and opening rows as stored, and the discount item's amounts. All
+// time holds every row; February and March leave the first and last rows out.
+TEST_F(MovementReportsTest, WideSummaryAgreesWithItsMonths) {
+    const auto isWide = [](const QString& from, const QString& to) {
+        return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
+    };
+    using Period = QPair<QString, QString>;
+    const QList<Period> months{{QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")},
+                               {QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28")},
+                               {kFrom, kTo},
+                               {QStringLiteral("2025-04-01"), QStringLiteral("2025-04-30")}};
+    const QList<QPair<Period, QList<Period>>> cases{
+        {{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")}, months},
+        {{QStringLiteral("2025-02-01"), kTo}, months.mid(1, 2)}};
+    for (const auto& [from, to] : months)
+        ASSERT_FALSE(isWide(from, to));
+    for (const auto& [wide, parts] : cases) {
+        ASSERT_TRUE(isWide(wide.first, wide.second));
+        for (const QString& warehouse : {QString(), kBranch}) {
+            // g_sn -> opening, received and issued (quantity, amount), closing.
+            std::map<QString, std::array<double, 8>> expected;
+            for (const auto& [from, to] : parts) {
+                MovementSummaryFilter month{from, to};
+                month.warehouse = warehouse;
+                for (const QString& row : summary(month)) {
+                    const QStringList v = row.split(QLatin1Char('/'));
+                    std::array<double, 8>& sums =
+                        expected
+                            .try_emplace(v[0],
+                                         std::array<double, 8>{v[1].toDouble(), v[2].toDouble()})
+                            .first->second;
+                    for (int i = 3; i < 7; ++i)
+                        sums[i - 1] += v[i].toDouble();
+                    sums[6] = v[7].toDouble();
+                    sums[7] = v[8].toDouble();
+                }
+            }
+            MovementSummaryFilter f{wide.first, wide.second};
+            f.warehouse = warehouse;
+            const QStringList rows = summary(f);
+            const std::string at = (wide.first + warehouse).toStdString();
+            EXPECT_EQ(rows.size(), qsizetype(expected.size())) << at;
+            for (const QString& row : rows) {
+                const QStringList v = row.split(QLatin1Char('/'));
+                ASSERT_TRUE(expected.contains(v[0])) << row.toStdString();
+                const std::array<double, 8>& sums = expected.at(v[0]);
+                for (int i = 1; i < 9; ++i)
+                    EXPECT_DOUBLE_EQ(v[i].toDouble(), sums[i - 1])
+                        << at << " " << row.toStdString();
+            }
+            if (warehouse.isEmpty()) {
+                EXPECT_EQ(rows.filter(QStringLiteral("00000000/")),
+                          QStringList{"00000000/0/0/0/-10/0/-5/0/0"});
+            }
+        }
+    }
+}
+
+// Over 所有时间 (to 9999-12-31) the closing balances hold the rows of the running month too.
+TEST_F(MovementReportsTest, AllTimeClosingHoldsTodaysRows) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    post("cj", "CJX", today, "G1", kMain, 5, 6, QStringLiteral("100001"));
+    for (bool period : {true, false}) {
+        MovementSummaryFilter f{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+        f.periodOnly = period;
+        for (const QString& row : summary(f)) {
+            const QStringList v = row.split(QLatin1Char('/'));
+            EXPECT_DOUBLE_EQ(v[1].toDouble() + v[3].toDouble() - v[5].toDouble(), v[7].toDouble())
+                << row.toStdString();
+        }
+    }
 }
 
 TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
