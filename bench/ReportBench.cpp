@@ -18,6 +18,7 @@
 #include "engine/QueryPeriod.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "reports/Fhcb.h"
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
 #include "reports/Xsmltj.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
+#include <type_traits>
 
 namespace {
 
@@ -132,14 +134,16 @@ void waitForFooter(DataGrid* grid, Until until, const QString& total) {
     benchmark::DoNotOptimize(grid->footerText(total));
 }
 
-// 销售毛利统计表 over a period: 单据表 (table 0) or 汇总表 (table 1).
-void margin(benchmark::State& state, int periodItem, int table, Until until) {
-    TF_Xsmltj& w = shown<TF_Xsmltj>();
+// 销售毛利统计表 or 发货成本统计 over a period: 单据表 (table 0) or 汇总表 (table 1).
+template <typename W> void stats(benchmark::State& state, int periodItem, int table, Until until) {
+    W& w = shown<W>();
     w.tableButtons.at(table)->click();
     setPeriod(w, periodItem);
     QApplication::processEvents();
     benchResetPeak();
-    const QString total = table == 0 ? QStringLiteral("xslr") : QStringLiteral("zlr");
+    const QString total = std::is_same_v<W, TF_Xsmltj>
+                              ? (table == 0 ? QStringLiteral("xslr") : QStringLiteral("zlr"))
+                              : QStringLiteral("zje");
     for (auto _ : state) {
         w.btnSearchClick();
         QApplication::processEvents();
@@ -147,6 +151,14 @@ void margin(benchmark::State& state, int periodItem, int table, Until until) {
     }
     waitForFooter(w.currentGrid(), Until::Counted, total);
     report(state, w.currentGrid(), table == 0 ? QStringLiteral("gl_kdrq") : QStringLiteral("g_sn"));
+}
+
+void margin(benchmark::State& state, int periodItem, int table, Until until) {
+    stats<TF_Xsmltj>(state, periodItem, table, until);
+}
+
+void deliveryCost(benchmark::State& state, int periodItem, int table, Until until) {
+    stats<TF_Fhcb>(state, periodItem, table, until);
 }
 
 // 进销存明细表 over a period, every goods item.
@@ -187,11 +199,18 @@ void registerReportBenchmarks() {
     add("movement_summary/all_time/every_goods_item", movementSummary, kAllTime, false);
     add("margin/one_month/documents/shown", margin, kPreviousMonth, 0, Until::Shown);
     add("margin/one_month/documents/counted", margin, kPreviousMonth, 0, Until::Counted);
-    add("margin/one_month/summary", margin, kPreviousMonth, 1, Until::Counted);
+    add("margin/one_month/summary/shown", margin, kPreviousMonth, 1, Until::Shown);
+    add("margin/one_month/summary/counted", margin, kPreviousMonth, 1, Until::Counted);
     add("movement_detail/one_month/shown", movementDetail, kPreviousMonth, Until::Shown);
     add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
     add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);
     add("movement_detail/all_time/counted", movementDetail, kAllTime, Until::Counted);
     add("margin/all_time/documents/shown", margin, kAllTime, 0, Until::Shown);
     add("margin/all_time/documents/counted", margin, kAllTime, 0, Until::Counted);
+    add("margin/all_time/summary/shown", margin, kAllTime, 1, Until::Shown);
+    add("margin/all_time/summary/counted", margin, kAllTime, 1, Until::Counted);
+    add("delivery_cost/one_month/summary/shown", deliveryCost, kPreviousMonth, 1, Until::Shown);
+    add("delivery_cost/one_month/summary/counted", deliveryCost, kPreviousMonth, 1, Until::Counted);
+    add("delivery_cost/all_time/summary/shown", deliveryCost, kAllTime, 1, Until::Shown);
+    add("delivery_cost/all_time/summary/counted", deliveryCost, kAllTime, 1, Until::Counted);
 }

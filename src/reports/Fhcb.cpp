@@ -52,6 +52,7 @@ StockStatsSpec fhcbSpec() {
                                       ledgerSum("zsl", "数量", 80),
                                       ledgerSum("zje", "成本", 90)};
         t.sql = deliveryCostSummarySql;
+        t.counting = deliveryCostSummaryCountingSql;
         t.printTemplate = QStringLiteral("fhcbhzb");
         t.printsTitle = false;
         t.documents = false;

@@ -57,6 +57,7 @@ StockStatsSpec xsmltjSpec() {
                                       ledgerSum("zlr", "毛利", 90),
                                       ledgerColumn("kh_address", "客户地址", 140)};
         t.sql = marginSummarySql;
+        t.counting = marginSummaryCountingSql;
         t.printTemplate = QStringLiteral("xsmlhzb");
         t.printsTitle = false;
         t.documents = false;

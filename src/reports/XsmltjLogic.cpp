@@ -2,8 +2,12 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/SqlDialect.h"
+#include "engine/QueryPeriod.h"
 
 namespace {
+
+const QString kMarginColumns = QStringLiteral(
+    "select a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,c.kh_address,d.* ");
 
 const QString kSalesAndReturns = QStringLiteral(" and (%1gl_flag='xs' or %1gl_flag='xt') ");
 
@@ -87,34 +91,96 @@ QString marginDetailCountingSql(const LedgerReportFilter& f, QVariantList& binds
     return periodDocumentRowsCountingSql(marginRows(f), f, binds);
 }
 
-QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString grouped = QStringLiteral(
-        "select x.g_sn,x.ghs_sn,sum(x.gl_zcb) as glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as zje,"
-        "sum(x.gl_lr) as zlr from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
-        "(x.gl_flag='xs' or x.gl_flag='xt') and x.gl_kdrq>=? and x.gl_kdrq<=? ");
+namespace {
+
+// The goods items of a summary in goods order, of the class when one is chosen.
+QString summaryGoods(const LedgerReportFilter& f, const QString& order, QVariantList& binds) {
+    return QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,gc_sn from jxc_goods "
+                          "where 1=1") +
+           classIs(QStringLiteral("gc_sn"), f, binds) + QStringLiteral(" order by g_sn") + order;
+}
+
+// The rows of one goods item of a summary made goods item by goods item (a.g_sn), found from
+// the kinds' index by goods.
+const QString kOneGoodsRows =
+    QStringLiteral(" from jxc_goodslist x indexed by ix_jxc_goodslist_5 cross join jxc_ckxx y on "
+                   "x.ck_sn=y.ck_sn where x.g_sn=a.g_sn");
+
+// Over most of the ledger's days its rows are read in its own order (by goods item, without
+// sorting them) rather than through an index.
+QString ledgerColumn(const QString& column, const LedgerReportFilter& f) {
+    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to)
+               ? withoutIndex(column)
+               : column;
+}
+
+// Ledger rows (alias x) in the period, of a warehouse (y) the operator may see: `from` is
+// " from ... where ..." and `date` the row's date as tested.
+QString rowsInPeriod(const LedgerReportFilter& f, const QString& from, const QString& date,
+                     QVariantList& binds) {
     binds << f.from << reportPeriodEnd(f.to);
-    grouped += marginKey(QStringLiteral("x."), f, binds);
-    grouped += warehouseBindingCondition(QStringLiteral("y."), binds);
-    grouped += customerAndWarehouse(QStringLiteral("x."), f, binds);
-    grouped += QStringLiteral(" group by x.g_sn,x.ghs_sn");
-    const QString columns = QStringLiteral(
-        "select a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,c.kh_address,d.* ");
+    return from + QStringLiteral(" and %1>=? and %1<=? ").arg(date) +
+           warehouseBindingCondition(QStringLiteral("y."), binds);
+}
+
+// The margin's sale and return rows among them.
+QString marginRowsFrom(const LedgerReportFilter& f, const QString& from, const QString& date,
+                       QVariantList& binds) {
+    QString sql = rowsInPeriod(f, from, date, binds);
+    sql += marginKey(QStringLiteral("x."), f, binds);
+    return sql + customerAndWarehouse(QStringLiteral("x."), f, binds);
+}
+
+const QString kMarginSums =
+    QStringLiteral("sum(x.gl_zcb) as glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as zje,sum(x.gl_lr) "
+                   "as zlr");
+
+// Every group of the margin's summary with its goods, class and customer, in no order.
+QString marginGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
+    const QString flag = ledgerColumn(QStringLiteral("x.gl_flag"), f);
+    QString grouped =
+        QStringLiteral("select x.g_sn,x.ghs_sn,") + kMarginSums +
+        marginRowsFrom(f,
+                       QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
+                                      "(%1='xs' or %1='xt')")
+                           .arg(flag),
+                       ledgerColumn(QStringLiteral("x.gl_kdrq"), f), binds) +
+        QStringLiteral(" group by x.g_sn,x.ghs_sn");
+    const QString sql =
+        kMarginColumns + QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "
+                                        "a.gc_sn=b.gc_sn and a.g_sn=d.g_sn and c.kh_sn=d.ghs_sn ")
+                             .arg(grouped);
+    return sql + classIs(QStringLiteral("b.gc_sn"), f, binds);
+}
+
+} // namespace
+
+QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
     if (onServer(kWorkConnection))
-        return columns +
-               QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "
-                              "a.gc_sn=b.gc_sn and a.g_sn=d.g_sn and c.kh_sn=d.ghs_sn ")
-                   .arg(grouped) +
-               classIs(QStringLiteral("b.gc_sn"), f, binds) +
-               QStringLiteral("order by a.g_sn desc,d.ghs_sn");
-    // The groups come in the list's order from the grouping itself, and the goods, class and
-    // customer are joined to each in that order: the list is not sorted a second time.
-    return QStringLiteral("with d as materialized (%1 order by x.g_sn desc,x.ghs_sn%2) ")
-               .arg(grouped, kKeepOrder) +
-           columns +
-           QStringLiteral("from d cross join jxc_goods a on a.g_sn=d.g_sn cross join "
-                          "jxc_goodsclass b on a.gc_sn=b.gc_sn cross join jxc_khxx c on "
-                          "c.kh_sn=d.ghs_sn where 1=1 ") +
-           classIs(QStringLiteral("b.gc_sn"), f, binds);
+        return marginGroupsSql(f, binds) + QStringLiteral("order by d.g_sn desc,d.ghs_sn");
+    GroupsPerGoods groups;
+    groups.goods = summaryGoods(f, QStringLiteral(" desc"), binds);
+    groups.groups =
+        QStringLiteral("select x.ghs_sn,") + kMarginSums +
+        marginRowsFrom(f, kOneGoodsRows + QStringLiteral(" and x.gl_flag in ('xs','xt')"),
+                       QStringLiteral("x.gl_kdrq"), binds) +
+        QStringLiteral(" group by x.ghs_sn order by x.ghs_sn");
+    groups.key = QStringLiteral("ghs_sn");
+    groups.numbers = {QStringLiteral("glzcb"), QStringLiteral("zsl"), QStringLiteral("zje"),
+                      QStringLiteral("zlr")};
+    return groupsPerGoodsSql(
+        QStringLiteral("a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,"
+                       "c.kh_address"),
+        groups,
+        QStringLiteral("cross join jxc_goodsclass b on a.gc_sn=b.gc_sn cross join jxc_khxx c on "
+                       "c.kh_sn=") +
+            groupKey());
+}
+
+QString marginSummaryCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    return marginGroupsSql(f, binds);
 }
 
 QString deliveryCostDetailSql(const LedgerReportFilter& f, QVariantList& binds) {
@@ -125,16 +191,50 @@ QString deliveryCostDetailCountingSql(const LedgerReportFilter& f, QVariantList&
     return periodDocumentRowsCountingSql(deliveryCostRows(f), f, binds);
 }
 
+namespace {
+
+// The delivery cost's rows among the rows in the period.
+QString deliveryRowsFrom(const LedgerReportFilter& f, const QString& from, const QString& date,
+                         QVariantList& binds) {
+    const QString sql = rowsInPeriod(f, from, date, binds);
+    return sql + deliveryPartner(QStringLiteral("x."), f, binds);
+}
+
+const QString kDeliverySums = QStringLiteral("sum(x.gl_sl) as zsl,sum(x.gl_zcb) as zje");
+
+// Every group of the delivery cost's summary with its goods and class, in no order.
+QString deliveryGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
+    QString sql = QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* "
+                                 "from jxc_goods a,jxc_goodsclass c,(select x.g_sn,x.ghs_name,") +
+                  kDeliverySums +
+                  deliveryRowsFrom(f,
+                                   QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where "
+                                                  "x.ck_sn=y.ck_sn"),
+                                   ledgerColumn(QStringLiteral("x.gl_kdrq"), f), binds) +
+                  QStringLiteral("group by x.g_sn,x.ghs_name) b where a.g_sn=b.g_sn and "
+                                 "a.gc_sn=c.gc_sn ");
+    return sql + classIs(QStringLiteral("a.gc_sn"), f, binds);
+}
+
+} // namespace
+
 QString deliveryCostSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral(
-        "select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* from jxc_goods a,"
-        "jxc_goodsclass c,(select a.g_sn,a.ghs_name,sum(a.gl_sl) as zsl,sum(a.gl_zcb) as zje "
-        "from jxc_goodslist a,jxc_ckxx b where a.ck_sn=b.ck_sn and a.gl_kdrq>=? and "
-        "a.gl_kdrq<=? ");
-    binds << f.from << reportPeriodEnd(f.to);
-    sql += warehouseBindingCondition(QStringLiteral("b."), binds);
-    sql += deliveryPartner(QStringLiteral("a."), f, binds);
-    sql += QStringLiteral("group by a.g_sn,a.ghs_name) b where a.g_sn=b.g_sn and a.gc_sn=c.gc_sn ");
-    sql += classIs(QStringLiteral("a.gc_sn"), f, binds);
-    return sql + QStringLiteral("order by a.g_sn");
+    if (onServer(kWorkConnection))
+        return deliveryGroupsSql(f, binds) + QStringLiteral("order by a.g_sn");
+    GroupsPerGoods groups;
+    groups.goods = summaryGoods(f, QString(), binds);
+    groups.groups = QStringLiteral("select x.ghs_name,") + kDeliverySums +
+                    deliveryRowsFrom(f, kOneGoodsRows, QStringLiteral("x.gl_kdrq"), binds) +
+                    QStringLiteral("group by x.ghs_name order by x.ghs_name");
+    groups.key = QStringLiteral("ghs_name");
+    groups.numbers = {QStringLiteral("zsl"), QStringLiteral("zje")};
+    return groupsPerGoodsSql(QStringLiteral("a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name"),
+                             groups,
+                             QStringLiteral("cross join jxc_goodsclass c on a.gc_sn=c.gc_sn"));
+}
+
+QString deliveryCostSummaryCountingSql(const LedgerReportFilter& f, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    return deliveryGroupsSql(f, binds);
 }

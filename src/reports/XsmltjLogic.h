@@ -20,8 +20,11 @@ QString marginDetailCountingSql(const LedgerReportFilter& filter, QVariantList& 
 // Q_Mltj of the margin's 汇总表: per goods item and customer g_sn, ghs_sn, glzcb (cost), zsl
 // (quantity), zje (sales amount), zlr (profit), with g_name, gc_name, dw_name, gg_name,
 // color_name, kh_name and kh_address; only partners that are customers; by goods number,
-// descending, then customer number.
+// descending, then customer number. On a database file the groups are made goods item by
+// goods item as the list is read.
 QString marginSummarySql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server.
+QString marginSummaryCountingSql(const LedgerReportFilter& filter, QVariantList& binds);
 
 // Q_Rktj of the delivery cost's 单据表: whole ledger rows with zje (= gl_zcb) and gc_name;
 // of a customer's sales and returns (xs, xt), a department's requisitions and returns (ly, lt)
@@ -32,5 +35,8 @@ QString deliveryCostDetailCountingSql(const LedgerReportFilter& filter, QVariant
 
 // Q_Fhtj of the delivery cost's 汇总表: per goods item and partner name g_sn, ghs_name, zsl
 // (quantity), zje (cost), with g_name, dw_name, gg_name, color_name, gc_name; the key does not
-// apply; by goods number.
+// apply; by goods number, then partner name. On a database file the groups are made goods
+// item by goods item as the list is read.
 QString deliveryCostSummarySql(const LedgerReportFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server.
+QString deliveryCostSummaryCountingSql(const LedgerReportFilter& filter, QVariantList& binds);

@@ -13,6 +13,7 @@
 #include "reports/ShdzdLogic.h"
 #include "reports/XsmltjLogic.h"
 
+#include <QSqlRecord>
 #include <array>
 #include <map>
 
@@ -444,6 +445,60 @@ TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
         const QString shown = list.shown(f, binds);
         agree(shown, binds, list.counting(f, countingBinds), countingBinds, list.sums);
     }
+
+    // The summaries, made goods item by goods item as they are shown, hold the rows their
+    // counting statements count, to the last bit of each sum (a sale of fractions adds some).
+    if (onTestServer())
+        return; // a server counts the shown statement as it is read
+    for (const auto& [day, qty] : {std::pair{21, 0.1}, std::pair{22, 0.2}})
+        post(QStringLiteral("xs"), QStringLiteral("XS250321%1001").arg(day),
+             QStringLiteral("2025-03-%1").arg(day), QStringLiteral("D"), kMain, qty, 0.7,
+             QStringLiteral("100003"), 0.1);
+    const char* const marginColumns = "g_sn,ghs_sn,kh_name,gc_name,g_name,glzcb,zsl,zje,zlr";
+    const char* const costColumns = "g_sn,ghs_name,gc_name,g_name,zsl,zje";
+    const struct {
+        Statement shown, counting;
+        LedgerReportFilter filter;
+        const char* columns;
+    } summaries[] = {
+        {marginSummarySql, marginSummaryCountingSql, march(), marginColumns},
+        {marginSummarySql, marginSummaryCountingSql, customer, marginColumns},
+        {marginSummarySql, marginSummaryCountingSql, address, marginColumns},
+        {marginSummarySql, marginSummaryCountingSql, drinks, marginColumns},
+        {marginSummarySql, marginSummaryCountingSql, allTime, marginColumns},
+        {deliveryCostSummarySql, deliveryCostSummaryCountingSql, march(), costColumns},
+        {deliveryCostSummarySql, deliveryCostSummaryCountingSql, department, costColumns},
+        {deliveryCostSummarySql, deliveryCostSummaryCountingSql, drinks, costColumns},
+        {deliveryCostSummarySql, deliveryCostSummaryCountingSql, allTime, costColumns},
+    };
+    // Each value as it is, every digit of a number written.
+    const auto digits = [](Statement statement, const LedgerReportFilter& f, const char* columns) {
+        QVariantList binds;
+        const QString sql = statement(f, binds);
+        QStringList out;
+        for (const QSqlRecord& r : selectRecords(sql, binds)) {
+            QStringList values;
+            for (const QString& c : QString::fromLatin1(columns).split(QLatin1Char(','))) {
+                const QVariant v = r.value(c);
+                values << (v.metaType().id() == QMetaType::Double
+                               ? QString::number(v.toDouble(), 'g', 17)
+                               : v.toString());
+            }
+            out << values.join(QLatin1Char('/'));
+        }
+        return out;
+    };
+    for (const auto& list : summaries) {
+        const LedgerReportFilter& f = list.filter;
+        SCOPED_TRACE(f.from.toStdString() + f.partner.toStdString() + f.key.toStdString() +
+                     f.classSn.toStdString());
+        const QStringList shown = digits(list.shown, f, list.columns);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(sorted(shown), sorted(digits(list.counting, f, list.columns)));
+    }
+    // 3 + 0.1 + 0.2 takes seventeen digits to write.
+    EXPECT_EQ(digits(marginSummarySql, march(), "g_sn,zsl").filter(QStringLiteral("D/")),
+              QStringList{"D/3.3000000000000003"});
 }
 
 TEST_F(MovementReportsTest, ReceiptAndIssueStatisticsByPartnerDepartmentAndEmployee) {

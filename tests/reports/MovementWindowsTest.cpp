@@ -17,6 +17,7 @@
 #include "reports/ReportKit.h"
 #include "reports/Rktj.h"
 #include "reports/Xsmltj.h"
+#include "reports/XsmltjLogic.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QCheckBox>
@@ -228,4 +229,47 @@ TEST_F(MovementWindowTest, MarginHidesCostsInGridPrintAndExport) {
     QTest::mouseClick(w.tClass, Qt::LeftButton);
     ASSERT_TRUE(w.classPanel->isVisible());
     EXPECT_EQ(w.currentGrid()->rowCount(), 4);
+}
+
+// A 汇总表 of hundreds of groups: the first page comes goods item by goods item, newest goods
+// number first; the count and the footer take in every group; Ctrl+End reaches the last.
+TEST_F(MovementWindowTest, MarginSummaryOfManyGoodsCountsEveryGroup) {
+    execSql(QStringLiteral(
+        "with recursive n(i) as (select 100 union all select i+1 from n where i<399) insert into "
+        "jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,color_name,g_bz,g_kc,g_pjjj,g_zdkc,"
+        "g_jy) select 'L'||i,'长清单'||i,'L'||i,'1001','个','','','',0,0,0,0 from n"));
+    execSql(
+        QStringLiteral(
+            "with recursive n(i) as (select 100 union all select i+1 from n where i<399) insert "
+            "into "
+            "jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_dj,"
+            "gl_sl,gl_zje,gl_zcb,gl_lr,gl_kc,gl_kczje) select "
+            "'xs','XS250325'||i,'2025-03-25','L'||i,"
+            "'长清单'||i,?,'主仓库',case when i%2=0 then '100002' else '100003' end,'',1,2,i,i*0.5,"
+            "i*0.5,0,0 from n"),
+        {kMain});
+    const LedgerReportFilter march{kFrom, kTo};
+    QVariantList binds;
+    const QStringList all = rows(marginSummarySql(march, binds), binds, {"g_sn", "zje"});
+    ASSERT_EQ(all.size(), 304);
+    double sales = 0;
+    for (const QString& row : all)
+        sales += row.section(QLatin1Char('/'), 1).toDouble();
+
+    TF_Xsmltj w;
+    w.show();
+    activate(&w);
+    QTest::mouseClick(w.tableButtons.at(1), Qt::LeftButton); // 汇总表
+    typeMarch(w.tdate1, w.tdate2);
+    DataGrid* g = w.currentGrid();
+    EXPECT_EQ(variantText(g->value(0, QStringLiteral("g_sn"))), QStringLiteral("L399"));
+    EXPECT_EQ(g->rowCount(), 304);
+    // The footer the grid draws is filled once the count is in.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [g] { return g->footerText(QStringLiteral("g_sn")) == QStringLiteral("304"); }));
+    EXPECT_DOUBLE_EQ(g->footerValue(QStringLiteral("zje")).toDouble(), sales);
+    g->view()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->currentRow(), 303);
+    EXPECT_EQ(variantText(g->currentValue(QStringLiteral("g_sn"))), QStringLiteral("D"));
 }
