@@ -39,6 +39,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhLogic.h"
+#include "sales/Spxs.h"
 
 #include <QApplication>
 #include <QDate>
@@ -156,11 +157,11 @@ void receiptPickerCopy(benchmark::State& state) {
     }
 }
 
-// The receipt window, opened once as the main window opens it, at the size of a 1366x768
+// A document window, opened once as the main window opens it, at the size of a 1366x768
 // screen.
-TF_Cgjh& receiptWindow() {
-    static TF_Cgjh* window = [] {
-        auto* w = new TF_Cgjh;
+template <typename W> W& documentWindow() {
+    static W* window = [] {
+        auto* w = new W;
         w->resize(1366, 740);
         w->show();
         QApplication::processEvents();
@@ -169,30 +170,31 @@ TF_Cgjh& receiptWindow() {
     return *window;
 }
 
-// The receipt window's query tab as the operator uses it: the view chosen, the period set
+// A document window's query tab as the operator uses it: the view chosen, the period set
 // from the period menu and 查询 pressed; measured until the grid has drawn its rows and
-// its footer (count and sums of the whole result). The peak memory of the program over the
-// case is reported with it.
-void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
-    TF_Cgjh& w = receiptWindow();
+// its footer (count and sums of the whole result), or for the 明细表, whose count and footer
+// are taken aside, until its first page is drawn (`counted` false). The peak memory of the
+// program over the case is reported with it.
+template <typename W>
+void queryTab(benchmark::State& state, DocView view, int periodItem, bool counted) {
+    W& w = documentWindow<W>();
     const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
-    DataGrid* grid = view == DocView::Summary   ? w.cxGrid21View
-                     : view == DocView::Details ? w.cxGrid35View
-                                                : w.cxGrid1View;
-    // The column whose footer shows the count.
-    const QString counted = view == DocView::Summary   ? QStringLiteral("g_name")
-                            : view == DocView::Details ? QStringLiteral("gl_djh")
-                                                       : QStringLiteral("ghs_name");
+    DataGrid* grid = view == DocView::Summary   ? w.summaryGrid
+                     : view == DocView::Details ? w.detailsGrid
+                                                : w.docsGrid;
     w.cxPage->setCurrentIndex(2);
     w.setView(view);
     w.setPeriod(period.from, period.to);
     QApplication::processEvents();
     benchResetPeak();
-    QString count;
     for (auto _ : state) {
         w.btnSearch3Click();
         QApplication::processEvents();
-        count = grid->footerText(counted);
+        if (counted) {
+            grid->rowCount(); // waits for the count
+            QApplication::processEvents();
+        }
+        benchmark::DoNotOptimize(grid->footerText(grid->columns().first().field));
     }
     state.counters["rows"] = grid->rowCount();
     if (const auto* model = qobject_cast<const PagedQueryModel*>(grid->model()))
@@ -200,7 +202,6 @@ void receiptQueryTab(benchmark::State& state, DocView view, int periodItem) {
     state.counters["peak_MB"] = benchPeakMb();
     if (grid->rowCount() == 0 && periodItem == kAllTime)
         state.SkipWithError("no rows");
-    state.SetLabel(count.toStdString());
 }
 
 double walMb() {
@@ -328,15 +329,27 @@ int main(int argc, char** argv) {
                  {"details", DocView::Details}};
     const char* const periods[] = {"today",      "yesterday",  "day_before",     "last_7_days",
                                    "last_month", "this_month", "previous_month", "all_time"};
-    for (const auto& v : views)
-        for (int p = 0; p < 8; ++p)
-            benchmark::RegisterBenchmark(
-                (std::string("receipt_query_tab/") + v.name + "/" + periods[p]).c_str(),
-                receiptQueryTab, v.view, p)
+    const auto addQueryTab = [](const std::string& name, auto measure, DocView view, int period) {
+        for (const bool counted : {false, true}) {
+            if (counted && view != DocView::Details)
+                continue;
+            const std::string suffix =
+                view != DocView::Details ? "" : (counted ? "/counted" : "/shown");
+            benchmark::RegisterBenchmark((name + suffix).c_str(), measure, view, period, counted)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
+        }
+    };
+    for (const auto& v : views)
+        for (int p = 0; p < 8; ++p)
+            addQueryTab(std::string("receipt_query_tab/") + v.name + "/" + periods[p],
+                        queryTab<TF_Cgjh>, v.view, p);
+    for (const auto& v : views)
+        for (const int p : {4, 7}) // last month, all time
+            addQueryTab(std::string("sales_query_tab/") + v.name + "/" + periods[p],
+                        queryTab<TF_Spxs>, v.view, p);
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -37,7 +37,7 @@ namespace {
 void showQuery(DataGrid& grid, DmQuery& query) {
     if (grid.model() != &query)
         grid.setModel(&query);
-    if (grid.currentRow() < 0 && grid.rowCount() > 0)
+    if (grid.currentRow() < 0 && grid.hasRows())
         grid.setCurrentRow(grid.sourceRow(0));
 }
 
@@ -708,6 +708,9 @@ void DocumentWindow::btnSearch3Click() {
     }
     case DocView::Details: {
         DmQuery& q = dmQuery(m_spec.queryDetails.query);
+        // A row of the ledger costs a read of its own, and the footer totals columns that no
+        // index holds (the sale's profit): the first page shows before the count is in.
+        q.setLimits(PagedQueryModel::Limits::countedAside());
         q.setSqlText(sql, binds);
         QVariantList countingBinds;
         q.setCountingStatement(queryCountingSql(view, countingBinds), countingBinds);

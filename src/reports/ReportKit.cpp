@@ -124,10 +124,8 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
     PagedQueryModel::Limits limits;
     if (countingSql.isEmpty())
         limits.countedRows = PagedQueryModel::kCountedWhileRead;
-    else {
-        limits.wholeRows = limits.pageRows; // a row costs a read of its own: the first page
-        limits.countAside = true;           // shown before the count and totals are in
-    }
+    else
+        limits = PagedQueryModel::Limits::countedAside();
     query.setLimits(limits);
     query.setSqlText(sql, binds);
     query.setCountingStatement(countingSql, countingBinds);

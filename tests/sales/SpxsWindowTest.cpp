@@ -22,12 +22,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -390,4 +392,31 @@ TEST_F(SaleTest, PrintedSaleAndItsLists) {
         EXPECT_TRUE(p.problems.isEmpty()) << l.name << p.problems.join('\n').toStdString();
         EXPECT_TRUE(reportTexts(p).contains(QStringLiteral("60.00"))) << l.name;
     }
+}
+
+// The 明细表 of hundreds of sale rows: the first page is drawn before the count, which is
+// taken aside; the count, the profit's footer and Ctrl+End then cover every row.
+TEST_F(SpxsWindowTest, DetailsOfManyRowsCountEveryRow) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    execSql(QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i+1 from n where i<600) insert "
+                "into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,ghs_sn,"
+                "ghs_name,gl_dj,gl_sl,gl_zje,gl_zcb,gl_lr,gl_kc,gl_kczje) select 'xs','XS'||"
+                "(90000000+i),?,'G1','商品G1','100001','主仓库','100001','普通客户',2,1,2,1,"
+                "i*0.25,0,0 from n"),
+            {today});
+    const double profit =
+        getScalar(QStringLiteral("select sum(gl_lr) from jxc_goodslist where gl_flag='xs'"))
+            .toDouble();
+    TF_Spxs& w = open();
+    w.cxPage->setCurrentIndex(2);
+    w.rMxb->click();
+    DataGrid* g = w.cxGrid35View;
+    EXPECT_EQ(variantText(g->value(0, QStringLiteral("gl_djh"))), QStringLiteral("XS90000001"));
+    EXPECT_EQ(g->rowCount(), 600);
+    EXPECT_DOUBLE_EQ(g->footerValue(QStringLiteral("lr")).toDouble(), profit);
+    g->view()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->currentRow(), 599);
+    EXPECT_EQ(variantText(g->currentValue(QStringLiteral("gl_djh"))), QStringLiteral("XS90000600"));
 }

@@ -47,6 +47,15 @@ public:
         int wholeRows = 0;
         // A long result on a database file is counted and totalled aside (see above).
         bool countAside = false;
+
+        // For a list whose rows are each read from a page of their own and whose count costs
+        // far more than its first page: that page is shown at once, the rest counted aside.
+        static Limits countedAside() {
+            Limits limits;
+            limits.wholeRows = limits.pageRows;
+            limits.countAside = true;
+            return limits;
+        }
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);
