@@ -172,9 +172,9 @@ template <typename W> W& documentWindow() {
 
 // A document window's query tab as the operator uses it: the view chosen, the period set
 // from the period menu and 查询 pressed; measured until the grid has drawn its rows and
-// its footer (count and sums of the whole result), or for the 明细表, whose count and footer
-// are taken aside, until its first page is drawn (`counted` false). The peak memory of the
-// program over the case is reported with it.
+// its footer (count and sums of the whole result), or for the 汇总表 and 明细表, whose count
+// and footer may be taken aside, until the first page is drawn (`counted` false). The peak memory
+// of the program over the case is reported with it.
 template <typename W>
 void queryTab(benchmark::State& state, DocView view, int periodItem, bool counted) {
     W& w = documentWindow<W>();
@@ -331,10 +331,10 @@ int main(int argc, char** argv) {
                                    "last_month", "this_month", "previous_month", "all_time"};
     const auto addQueryTab = [](const std::string& name, auto measure, DocView view, int period) {
         for (const bool counted : {false, true}) {
-            if (counted && view != DocView::Details)
+            if (counted && view == DocView::Documents)
                 continue;
             const std::string suffix =
-                view != DocView::Details ? "" : (counted ? "/counted" : "/shown");
+                view == DocView::Documents ? "" : (counted ? "/counted" : "/shown");
             benchmark::RegisterBenchmark((name + suffix).c_str(), measure, view, period, counted)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)

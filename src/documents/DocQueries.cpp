@@ -1,6 +1,8 @@
 #include "documents/DocQueries.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/GroupsPerGoods.h"
+#include "dataaccess/SqlDialect.h"
 #include "documents/PendingDocs.h"
 #include "engine/QueryPeriod.h"
 
@@ -45,18 +47,55 @@ bool wideOverLedger(const QString& from, const QString& to) {
 
 } // namespace
 
-QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const QString& from,
+namespace {
+
+// The summary's totals per goods item, read in goods order over most of the ledger's dates.
+QString summaryTotalsSql(const QString& flag, const PartyNumbers& parties, const QString& from,
                          const QString& to, QVariantList& binds) {
-    // Totalled from the kind's stock-ledger rows, one per line of a posted document with its
-    // date, party and warehouse; over most of the ledger's dates they are read in goods
-    // order, a group at a time.
     return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,"
                           "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
                           "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
            ledgerRowsTest(QStringLiteral("c"), flag,
                           wideOverLedger(from, to) ? RowsFound::ByKind : RowsFound::ByKindAndDate,
                           parties, from, to, binds) +
-           QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.g_sn");
+           QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn");
+}
+
+// Over most of the ledger's dates on a database file the summary is made goods item by goods
+// item as it is read, and counted and totalled aside.
+bool summaryPerGoods(const QString& from, const QString& to) {
+    return !onServer(kWorkConnection) && wideOverLedger(from, to);
+}
+
+} // namespace
+
+QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const QString& from,
+                         const QString& to, QVariantList& binds) {
+    // Totalled from the kind's stock-ledger rows, one per line of a posted document with its
+    // date, party and warehouse.
+    if (!summaryPerGoods(from, to))
+        return summaryTotalsSql(flag, parties, from, to, binds) +
+               QStringLiteral(" order by a.g_sn");
+    GroupsPerGoods goods;
+    goods.goods = QStringLiteral("select g_sn,g_name,dw_name,g_kc,gg_name,color_name,g_sccs,g_bz "
+                                 "from jxc_goods order by g_sn");
+    goods.groups = QStringLiteral("select sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from "
+                                  "jxc_goodslist c indexed by ix_jxc_goodslist_5 where "
+                                  "c.g_sn=a.g_sn and ") +
+                   ledgerRowsTest(QStringLiteral("c"), flag, RowsFound::ByKindAndDate, parties,
+                                  from, to, binds) +
+                   QStringLiteral(" having count(*)>0");
+    goods.numbers = {QStringLiteral("sl"), QStringLiteral("zje")};
+    return groupsPerGoodsSql(
+        QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz"),
+        goods);
+}
+
+QString ledgerSummaryCountingSql(const QString& flag, const PartyNumbers& parties,
+                                 const QString& from, const QString& to, QVariantList& binds) {
+    if (!summaryPerGoods(from, to))
+        return {};
+    return summaryTotalsSql(flag, parties, from, to, binds);
 }
 
 QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const QString& from,

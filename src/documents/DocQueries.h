@@ -22,8 +22,14 @@ using PartyNumbers = SqlPart;
 // The 汇总表: "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,
 // b.sl,b.zje": the quantity and amount of the period's rows of the flag, per goods, in goods
 // order.
+// Over most of the ledger's dates on a database file, each goods item's totals are made when
+// the list reaches it.
 QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const QString& from,
                          const QString& to, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals, where the list is made
+// goods item by goods item; else empty (the shown statement counts as fast itself).
+QString ledgerSummaryCountingSql(const QString& flag, const PartyNumbers& parties,
+                                 const QString& from, const QString& to, QVariantList& binds);
 
 // The 明细表: the period's rows of the flag (a.* and the further columns, ",a.gl_lr as lr")
 // that belong to a document, in id order.

@@ -700,7 +700,14 @@ void DocumentWindow::btnSearch3Click() {
     }
     case DocView::Summary: {
         DmQuery& q = dmQuery(m_spec.querySummary.query);
-        openQuery(q, sql, binds);
+        // A summary made goods item by goods item shows its first page before its count.
+        QVariantList countingBinds;
+        const QString counting = queryCountingSql(view, countingBinds);
+        q.setLimits(counting.isEmpty() ? PagedQueryModel::Limits{}
+                                       : PagedQueryModel::Limits::countedAside());
+        q.setSqlText(sql, binds);
+        q.setCountingStatement(counting, countingBinds);
+        q.open();
         showQuery(*summaryGrid, q);
         setGoodsList();
         summaryGrid->setFocus();

@@ -307,6 +307,9 @@ QString receiptQuerySql(DocView view, const QString& supplierText, const QString
 
 QString receiptCountingSql(DocView view, const QString& supplierText, const QString& from,
                            const QString& to, QVariantList& binds) {
+    if (view == DocView::Summary)
+        return ledgerSummaryCountingSql(QStringLiteral("cj"), matchingSuppliers(supplierText), from,
+                                        to, binds);
     if (view != DocView::Details)
         return {};
     return ledgerDetailsCountingSql(QStringLiteral("cj"), matchingSuppliers(supplierText), from, to,

@@ -101,30 +101,6 @@ QString partnerListSql(bool suppliers) {
         .arg(p, table);
 }
 
-QString groupKey() {
-    return QStringLiteral("(j.value->>0)");
-}
-
-QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
-                          const QString& joins) {
-    // A goods item's groups travel as one JSON array of arrays, each number written with every
-    // digit it holds so that it reads back the same.
-    QStringList packed{groups.key};
-    QString unpacked = QStringLiteral(",a.g_sn as g_sn,%1 as %2").arg(groupKey(), groups.key);
-    for (qsizetype i = 0; i < groups.numbers.size(); ++i) {
-        const QString& n = groups.numbers.at(i);
-        packed
-            << QStringLiteral("case when %1 is null then null else printf('%!.17g',%1) end").arg(n);
-        unpacked += QStringLiteral(",cast(j.value->>%1 as real) as %2").arg(i + 1).arg(n);
-    }
-    return QStringLiteral("select ") + columns + unpacked + QStringLiteral(" from (") +
-           groups.goods + kKeepOrder +
-           QStringLiteral(") a cross join json_each((select json_group_array(json_array(%1)) "
-                          "from (%2%3))) j ")
-               .arg(packed.join(QLatin1Char(',')), groups.groups, kKeepOrder) +
-           joins;
-}
-
 QString ledgerRowsInKeyOrder(const QStringList& keys, const QString& columns, const QString& alias,
                              const QString& joins) {
     // Each part keeps its order; the parts follow one another.

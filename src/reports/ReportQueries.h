@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/GroupsPerGoods.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -89,30 +91,6 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
 // shown statement is counted as it is read.
 QString periodDocumentRowsCountingSql(const PeriodDocumentRows& rows,
                                       const LedgerReportFilter& filter, QVariantList& binds);
-
-// Put after a subquery's order by: a subquery with a limit keeps its order, which the
-// database may otherwise drop (a database file only).
-inline const QString kKeepOrder = QStringLiteral(" limit 2147483647");
-
-// Groups of ledger rows listed goods item by goods item, each goods item's groups made only
-// when the list reaches it, so that the first page reads the rows of the first goods items
-// alone. For a database file only.
-struct GroupsPerGoods {
-    // The goods items in the list's order: "select g_sn,... from jxc_goods ... order by g_sn".
-    QString goods;
-    // One goods item's groups in the list's order: a select of rows tested against a.g_sn,
-    // the group's key first, then the numbers.
-    QString groups;
-    QString key;         // the key's name in the result
-    QStringList numbers; // the numbers' names in the result
-};
-// "select <columns>,a.g_sn as g_sn,<key>,<numbers> from (goods) a cross join <the groups of
-// a.g_sn> <joins>": columns may name the goods item's columns (a.) and groupKey(); joins are
-// "cross join ... on", which keep the list's order.
-QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
-                          const QString& joins);
-// The key of the group in groupsPerGoodsSql.
-QString groupKey();
 
 // The stock-ledger rows (alias `alias`) whose keys the parts of `keys` find, each part's in its
 // order and the parts one after the other, each row read only when it is fetched. A part is

@@ -170,7 +170,7 @@ QString marginSummarySql(const LedgerReportFilter& f, QVariantList& binds) {
                       QStringLiteral("zlr")};
     return groupsPerGoodsSql(
         QStringLiteral("a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,c.kh_name,"
-                       "c.kh_address"),
+                       "c.kh_address,a.g_sn"),
         groups,
         QStringLiteral("cross join jxc_goodsclass b on a.gc_sn=b.gc_sn cross join jxc_khxx c on "
                        "c.kh_sn=") +
@@ -228,7 +228,8 @@ QString deliveryCostSummarySql(const LedgerReportFilter& f, QVariantList& binds)
                     QStringLiteral("group by x.ghs_name order by x.ghs_name");
     groups.key = QStringLiteral("ghs_name");
     groups.numbers = {QStringLiteral("zsl"), QStringLiteral("zje")};
-    return groupsPerGoodsSql(QStringLiteral("a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name"),
+    return groupsPerGoodsSql(QStringLiteral("a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,"
+                                            "a.g_sn"),
                              groups,
                              QStringLiteral("cross join jxc_goodsclass c on a.gc_sn=c.gc_sn"));
 }

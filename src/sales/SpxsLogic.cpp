@@ -536,6 +536,9 @@ QString saleQuerySql(DocView view, const QString& customerText, const QString& f
 
 QString saleCountingSql(DocView view, const QString& customerText, const QString& from,
                         const QString& to, QVariantList& binds) {
+    if (view == DocView::Summary)
+        return ledgerSummaryCountingSql(QStringLiteral("xs"), matchingCustomers(customerText), from,
+                                        to, binds);
     if (view != DocView::Details)
         return {};
     return ledgerDetailsCountingSql(QStringLiteral("xs"), matchingCustomers(customerText), from, to,

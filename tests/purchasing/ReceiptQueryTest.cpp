@@ -133,8 +133,19 @@ TEST_F(ReceiptQueryTest, ViewsOfShortAndLongPeriodsShowWhatTheAuditedLinesHold) 
             // Each period takes its own way through the indexes (SQLite is told which index
             // to leave aside; a server's planner weighs them itself).
             EXPECT_EQ(detailsSql.contains(QStringLiteral("a.id in")), !p.wide);
+            // Over most of the ledger a database file makes the summary goods item by goods
+            // item as it is read, and counts it from the totals read in goods order.
             if (!onTestServer()) {
-                EXPECT_EQ(summarySql.contains(QStringLiteral("+c.gl_kdrq")), p.wide);
+                EXPECT_EQ(summarySql.contains(QStringLiteral("json_each")), p.wide);
+                QVariantList summaryBinds;
+                const QString summaryCounting =
+                    receiptCountingSql(DocView::Summary, supplier, p.from, p.to, summaryBinds);
+                EXPECT_EQ(summaryCounting.contains(QStringLiteral("+c.gl_kdrq")), p.wide);
+                if (!summaryCounting.isEmpty()) {
+                    EXPECT_EQ(rowTexts(summaryCounting + QStringLiteral(" order by a.g_sn"),
+                                       summaryBinds),
+                              totals);
+                }
             }
         }
 }

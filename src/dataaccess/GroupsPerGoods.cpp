@@ -1,0 +1,28 @@
+#include "dataaccess/GroupsPerGoods.h"
+
+QString groupKey() {
+    return QStringLiteral("(j.value->>0)");
+}
+
+QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
+                          const QString& joins) {
+    // A goods item's groups travel as one JSON array of arrays, each number written with every
+    // digit it holds so that it reads back the same.
+    QStringList packed;
+    QString unpacked;
+    if (!groups.key.isEmpty()) {
+        packed << groups.key;
+        unpacked += QStringLiteral(",%1 as %2").arg(groupKey(), groups.key);
+    }
+    for (const QString& n : groups.numbers) {
+        unpacked += QStringLiteral(",cast(j.value->>%1 as real) as %2").arg(packed.size()).arg(n);
+        packed
+            << QStringLiteral("case when %1 is null then null else printf('%!.17g',%1) end").arg(n);
+    }
+    return QStringLiteral("select ") + columns + unpacked + QStringLiteral(" from (") +
+           groups.goods + kKeepOrder +
+           QStringLiteral(") a cross join json_each((select json_group_array(json_array(%1)) "
+                          "from (%2%3))) j ")
+               .arg(packed.join(QLatin1Char(',')), groups.groups, kKeepOrder) +
+           joins;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Put after a subquery's order by: a subquery with a limit keeps its order, which the
+// database may otherwise drop (a database file only).
+inline const QString kKeepOrder = QStringLiteral(" limit 2147483647");
+
+// Groups of ledger rows listed goods item by goods item, each goods item's groups made only
+// when the list reaches it, so that the first page of a long period reads the rows of the
+// first goods items alone. For a database file only.
+struct GroupsPerGoods {
+    // The goods items in the list's order: "select g_sn,... from jxc_goods ... order by g_sn".
+    QString goods;
+    // One goods item's groups in the list's order: a select of rows tested against a.g_sn,
+    // the group's key first (when there is one), then the numbers. A goods item without a
+    // group is left out.
+    QString groups;
+    QString key;         // the key's name in the result; empty for one group per goods item
+    QStringList numbers; // the numbers' names in the result
+};
+// "select <columns>[,<key>],<numbers> from (goods) a cross join <the groups of a.g_sn>
+// <joins>": columns may name the goods item's columns (a.) and groupKey(); joins are "cross
+// join ... on", which keep the list's order.
+QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
+                          const QString& joins = {});
+// The key of the group in groupsPerGoodsSql.
+QString groupKey();
