@@ -22,14 +22,18 @@
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
 #include "reports/Xsmltj.h"
+#include "reports/Ywyxstj.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -176,6 +180,39 @@ void movementDetail(benchmark::State& state, int periodItem, Until until) {
     report(state, w.cxGrid1, QStringLiteral("gl_djh"));
 }
 
+// 业务员销售统计 over a period, every salesperson: a sub-tab of 业务员销售明细 (0 documents,
+// 1 goods, 2 lines), or 业务员业绩统计 (3).
+void salesperson(benchmark::State& state, int periodItem, int view, Until until) {
+    TF_Ywyxstj& w = shown<TF_Ywyxstj>();
+    const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
+    DataGrid* grid = view == 3   ? w.cxGrid6
+                     : view == 2 ? w.cxGrid5
+                     : view == 1 ? w.cxGrid3
+                                 : w.cxGrid1;
+    if (view == 3) {
+        w.cxPageControl1->setCurrentIndex(1);
+        w.tdate3->setDate(period.from);
+        w.tdate4->setDate(period.to);
+    } else {
+        w.cxPageControl1->setCurrentIndex(0);
+        w.cxPageControl2->setCurrentIndex(view);
+        w.tdate1->setDate(period.from);
+        w.tdate2->setDate(period.to);
+    }
+    QApplication::processEvents();
+    benchResetPeak();
+    for (auto _ : state) {
+        if (view == 3)
+            w.btnSearch2Click();
+        else
+            w.btnSearchClick();
+        QApplication::processEvents();
+        waitForFooter(grid, until, grid->columns().first().field);
+    }
+    waitForFooter(grid, Until::Counted, grid->columns().first().field);
+    report(state, grid, grid->columns().first().field);
+}
+
 template <typename F, typename... A> void add(const char* name, F f, A... args) {
     benchmark::RegisterBenchmark(name, f, args...)
         ->Unit(benchmark::kMillisecond)
@@ -205,6 +242,23 @@ void registerReportBenchmarks() {
     add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
     add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);
     add("movement_detail/all_time/counted", movementDetail, kAllTime, Until::Counted);
+    // The documents and the performance are grouped before their first row; the goods and
+    // the lines show their first page before their count.
+    static std::vector<std::string> names;
+    for (const int view : {0, 1, 2, 3})
+        for (const int period : {kPreviousMonth, kAllTime})
+            for (const Until until : {Until::Shown, Until::Counted}) {
+                const bool paged = view == 1 || view == 2;
+                if (!paged && until == Until::Shown)
+                    continue;
+                static const char* const views[] = {"documents", "goods", "lines", "performance"};
+                names.push_back(std::string("salesperson/") +
+                                (period == kAllTime ? "all_time/" : "one_month/") + views[view] +
+                                (!paged                  ? ""
+                                 : until == Until::Shown ? "/shown"
+                                                         : "/counted"));
+                add(names.back().c_str(), salesperson, period, view, until);
+            }
     add("margin/all_time/documents/shown", margin, kAllTime, 0, Until::Shown);
     add("margin/all_time/documents/counted", margin, kAllTime, 0, Until::Counted);
     add("margin/all_time/summary/shown", margin, kAllTime, 1, Until::Shown);

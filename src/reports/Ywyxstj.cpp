@@ -387,13 +387,17 @@ void TF_Ywyxstj::btnSearchClick() {
         cxGrid1->view()->setFocus();
     } else if (cxPageControl2->currentWidget() == cxTabSheet4) {
         const QString sql = goodsSummarySql(f, binds);
-        openQuery(query(2), sql, binds);
+        QVariantList countingBinds;
+        const QString counting = goodsSummaryCountingSql(f, countingBinds);
+        openReportRows(query(2), sql, binds, counting, countingBinds);
         showModel(*cxGrid3, &query(2));
         setYwyDetailList2();
         cxGrid3->view()->setFocus();
     } else {
         const QString sql = goodsDetailSql(f, binds);
-        openQuery(query(4), sql, binds);
+        QVariantList countingBinds;
+        const QString counting = goodsDetailCountingSql(f, countingBinds);
+        openReportRows(query(4), sql, binds, counting, countingBinds);
         showModel(*cxGrid5, &query(4));
         cxGrid5->view()->setFocus();
     }

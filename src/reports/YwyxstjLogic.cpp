@@ -1,5 +1,8 @@
 #include "reports/YwyxstjLogic.h"
 
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/SqlDialect.h"
+#include "engine/QueryPeriod.h"
 #include "reports/ReportQueries.h"
 
 namespace {
@@ -46,17 +49,66 @@ QString documentHalf(const SalesDetailFilter& f, bool returns, QVariantList& bin
     return sql + QStringLiteral("group by a.gl_djh");
 }
 
-// The ledger rows of sales and returns of the period, of the salesperson when one is chosen.
-QString salesRowsOfPeriod(const SalesDetailFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral("(a.gl_flag='xs' or a.gl_flag='xt') and a.gl_kdrq>=? and "
-                                 "a.gl_kdrq<=? ");
+// The ledger rows (alias) of sales and returns of the period, of the salesperson when one is
+// chosen; with `hidden` the kind and date are kept out of the indexes' reach (the rows are
+// then read in the ledger's own order).
+QString salesRowsOfPeriod(const SalesDetailFilter& f, QVariantList& binds,
+                          const QString& alias = QStringLiteral("a"), bool hidden = false) {
+    const auto column = [&](const char* name) {
+        const QString c = alias + QLatin1Char('.') + QLatin1String(name);
+        return hidden ? withoutIndex(c) : c;
+    };
+    QString sql = QStringLiteral("(%1='xs' or %1='xt') and %2>=? and %2<=? ")
+                      .arg(column("gl_flag"), column("gl_kdrq"));
     binds << f.from << reportPeriodEnd(f.to);
     if (!f.employee.isEmpty()) {
-        sql += QStringLiteral("and a.u_name=? ");
+        sql += QStringLiteral("and %1.u_name=? ").arg(alias);
         binds << f.employee;
     }
     return sql;
 }
+
+// Whether the period covers most of the ledger's dates: its rows are then read in the
+// ledger's own order to be counted.
+bool wideSales(const SalesDetailFilter& f) {
+    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
+}
+
+// The goods summary's totals per goods item, in no order.
+QString goodsTotalsSql(const SalesDetailFilter& f, QVariantList& binds, bool hidden) {
+    return QStringLiteral(
+               "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc,"
+               "b.sl,b.zje,b.lr from jxc_goods a,(select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) "
+               "as zje,sum(a.gl_lr) as lr from jxc_goodslist a,jxc_ckxx y where a.ck_sn=y.ck_sn "
+               "and ") +
+           salesRowsOfPeriod(f, binds, QStringLiteral("a"), hidden) +
+           QStringLiteral("group by a.g_sn) b where a.g_sn=b.g_sn");
+}
+
+// The goods detail's rows from `from` (" from ... where " with the ledger as a and the
+// warehouse as b), every filter applied.
+QString goodsDetailRows(const SalesDetailFilter& f, const QString& from, QVariantList& binds,
+                        bool hidden) {
+    QString sql =
+        QStringLiteral("select a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.dw_name,a.gl_cbj,a.gl_dj,"
+                       "a.gl_sl,a.gl_zcb,a.gl_zje,a.gl_lr,case when a.gl_zje<>0 then "
+                       "jround(a.gl_lr*100/a.gl_zje,2) else 0 end as lrl,a.gg_name,a.color_name,"
+                       "a.ghs_name") +
+        from;
+    sql += salesRowsOfPeriod(f, binds, QStringLiteral("a"), hidden);
+    sql += dialogConditions(f, binds);
+    if (f.docType == SalesDocType::Sales)
+        sql += QStringLiteral("and a.gl_flag='xs' ");
+    else if (f.docType == SalesDocType::Returns)
+        sql += QStringLiteral("and a.gl_flag='xt' ");
+    return sql + goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(f.goodsKey), binds);
+}
+
+const QString kDetailRowsFrom = QStringLiteral(" from jxc_goodslist a,jxc_ckxx b where "
+                                               "a.ck_sn=b.ck_sn and ");
+// On a database file: the ledger read first, the warehouse looked up for each row.
+const QString kDetailRowsFirst =
+    QStringLiteral(" from jxc_goodslist a cross join jxc_ckxx b on a.ck_sn=b.ck_sn where ");
 
 } // namespace
 
@@ -108,12 +160,27 @@ QString documentLinesSql(const QString& number, QVariantList& binds) {
 }
 
 QString goodsSummarySql(const SalesDetailFilter& filter, QVariantList& binds) {
-    QString sql = QStringLiteral(
-        "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc,b.sl,"
-        "b.zje,b.lr from jxc_goods a,(select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,"
-        "sum(a.gl_lr) as lr from jxc_goodslist a,jxc_ckxx y where a.ck_sn=y.ck_sn and ");
-    sql += salesRowsOfPeriod(filter, binds);
-    return sql + QStringLiteral("group by a.g_sn) b where a.g_sn=b.g_sn order by a.g_sn");
+    if (onServer(kWorkConnection))
+        return goodsTotalsSql(filter, binds, false) + QStringLiteral(" order by a.g_sn");
+    // Each goods item's totals are made when the list reaches it.
+    GroupsPerGoods goods;
+    goods.goods = QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_bz,g_kc "
+                                 "from jxc_goods order by g_sn");
+    goods.groups = QStringLiteral("select sum(x.gl_sl) as sl,sum(x.gl_zje) as zje,sum(x.gl_lr) as "
+                                  "lr from jxc_goodslist x indexed by ix_jxc_goodslist_5 cross "
+                                  "join jxc_ckxx y on x.ck_sn=y.ck_sn where x.g_sn=a.g_sn and ") +
+                   salesRowsOfPeriod(filter, binds, QStringLiteral("x")) +
+                   QStringLiteral("having count(*)>0");
+    goods.numbers = {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")};
+    return groupsPerGoodsSql(
+        QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc"),
+        goods);
+}
+
+QString goodsSummaryCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    return goodsTotalsSql(filter, binds, wideSales(filter));
 }
 
 QString goodsSalesLinesSql(const SalesDetailFilter& filter, const QString& goods,
@@ -129,19 +196,20 @@ QString goodsSalesLinesSql(const SalesDetailFilter& filter, const QString& goods
 }
 
 QString goodsDetailSql(const SalesDetailFilter& filter, QVariantList& binds) {
-    QString sql = QStringLiteral(
-        "select a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.dw_name,a.gl_cbj,a.gl_dj,a.gl_sl,a.gl_zcb,"
-        "a.gl_zje,a.gl_lr,case when a.gl_zje<>0 then jround(a.gl_lr*100/a.gl_zje,2) else 0 end "
-        "as lrl,a.gg_name,a.color_name,a.ghs_name from jxc_goodslist a,jxc_ckxx b where "
-        "a.ck_sn=b.ck_sn and ");
-    sql += salesRowsOfPeriod(filter, binds);
-    sql += dialogConditions(filter, binds);
-    if (filter.docType == SalesDocType::Sales)
-        sql += QStringLiteral("and a.gl_flag='xs' ");
-    else if (filter.docType == SalesDocType::Returns)
-        sql += QStringLiteral("and a.gl_flag='xt' ");
-    sql += goodsKeyCondition(QStringLiteral("a."), reportGoodsKey(filter.goodsKey), binds);
-    return sql + QStringLiteral("order by a.gl_kdrq desc,a.gl_djh,a.id");
+    // On a database file the rows come newest date first through the index by date, each
+    // date's rows ordered as they are read: the first page reads the last days alone.
+    const QString from = onServer(kWorkConnection)
+                             ? kDetailRowsFrom
+                             : QStringLiteral(" from jxc_goodslist a indexed by ix_jxc_goodslist_3 "
+                                              "cross join jxc_ckxx b on a.ck_sn=b.ck_sn where ");
+    return goodsDetailRows(filter, from, binds, false) +
+           QStringLiteral("order by a.gl_kdrq desc,a.gl_djh,a.id");
+}
+
+QString goodsDetailCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    return goodsDetailRows(filter, kDetailRowsFirst, binds, wideSales(filter));
 }
 
 QString salesDocumentsTitle(const QString& employeeText) {

@@ -38,7 +38,10 @@ QString documentLinesSql(const QString& number, QVariantList& binds);
 // Q_Xstj2: per goods item sold or returned in the period (by the salesperson when one is
 // chosen): g_sn, g_name, dw_name, gg_name, color_name, g_sccs, g_bz, g_kc (its current total
 // stock), sl, zje, lr; by goods number. The dialog's filters and the goods key do not apply.
+// On a database file each goods item's totals are made when the list reaches it.
 QString goodsSummarySql(const SalesDetailFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server.
+QString goodsSummaryCountingSql(const SalesDetailFilter& filter, QVariantList& binds);
 
 // Q_Xstj3: the sales and return ledger rows of one goods item in the period (of the
 // salesperson when one is chosen), by document number.
@@ -48,6 +51,8 @@ QString goodsSalesLinesSql(const SalesDetailFilter& filter, const QString& goods
 // Q_Xstj4: the sales and return ledger rows of the period with every filter and the goods
 // key, with lrl = gl_lr * 100 / gl_zje (0 when gl_zje is 0); newest first, then by number.
 QString goodsDetailSql(const SalesDetailFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server.
+QString goodsDetailCountingSql(const SalesDetailFilter& filter, QVariantList& binds);
 
 // The printed titles: the salesperson text shown ("所有员工" included) and the sub-tab's name.
 QString salesDocumentsTitle(const QString& employeeText);

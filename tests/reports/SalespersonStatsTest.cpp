@@ -177,6 +177,37 @@ TEST_F(SalespersonStatsTest, GoodsDetailTakesEveryFilterAndTheGoodsKey) {
     EXPECT_TRUE(detail(f).isEmpty());
 }
 
+// The goods summary and the goods detail, as shown (goods item by goods item; newest day
+// first), hold the rows their counting statements count, over March and over all time.
+TEST_F(SalespersonStatsTest, ShownListsHoldWhatTheirCountsCount) {
+    if (onTestServer())
+        GTEST_SKIP() << "a server counts the shown statement as it is read";
+    using Statement = QString (*)(const SalesDetailFilter&, QVariantList&);
+    const auto sortedRows = [](Statement statement, const SalesDetailFilter& f,
+                               const QStringList& columns) {
+        QVariantList binds;
+        const QString sql = statement(f, binds);
+        QStringList out = rows(sql, binds, columns);
+        out.sort();
+        return out;
+    };
+    SalesDetailFilter employee = march();
+    employee.employee = QStringLiteral("张三");
+    SalesDetailFilter returns = march();
+    returns.docType = SalesDocType::Returns;
+    SalesDetailFilter allTime{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+    for (const SalesDetailFilter& f : {march(), employee, returns, allTime}) {
+        SCOPED_TRACE(f.from.toStdString() + f.employee.toStdString());
+        const QStringList summary = sortedRows(goodsSummarySql, f, {"g_sn", "sl", "zje", "lr"});
+        EXPECT_FALSE(summary.isEmpty());
+        EXPECT_EQ(summary, sortedRows(goodsSummaryCountingSql, f, {"g_sn", "sl", "zje", "lr"}));
+        const QStringList columns{"gl_djh", "g_sn", "gl_sl", "gl_zje", "gl_lr", "lrl"};
+        const QStringList detail = sortedRows(goodsDetailSql, f, columns);
+        EXPECT_FALSE(detail.isEmpty());
+        EXPECT_EQ(detail, sortedRows(goodsDetailCountingSql, f, columns));
+    }
+}
+
 TEST_F(SalespersonStatsTest, PrintedTitlesNameTheSalesperson) {
     EXPECT_EQ(salesDocumentsTitle(QStringLiteral("所有员工")),
               QStringLiteral("所有员工销售明细单据表"));
