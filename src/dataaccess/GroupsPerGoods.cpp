@@ -26,3 +26,16 @@ QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
                .arg(packed.join(QLatin1Char(',')), groups.groups, kKeepOrder) +
            joins;
 }
+
+QString totalsPerGoodsSql(const QStringList& goodsColumns, const QString& totals,
+                          const QStringList& numbers) {
+    GroupsPerGoods goods;
+    goods.goods = QStringLiteral("select %1 from jxc_goods order by g_sn")
+                      .arg(goodsColumns.join(QLatin1Char(',')));
+    goods.groups = totals + QStringLiteral(" having count(*)>0");
+    goods.numbers = numbers;
+    QStringList columns;
+    for (const QString& c : goodsColumns)
+        columns << QStringLiteral("a.") + c;
+    return groupsPerGoodsSql(columns.join(QLatin1Char(',')), goods);
+}

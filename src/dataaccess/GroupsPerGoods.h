@@ -25,5 +25,10 @@ struct GroupsPerGoods {
 // join ... on", which keep the list's order.
 QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
                           const QString& joins = {});
+// One line per goods item with rows, in goods order: the goods item's columns of jxc_goods
+// (g_sn first) and its totals, `totals` being a select of sums (named by `numbers`) over the
+// rows of a.g_sn.
+QString totalsPerGoodsSql(const QStringList& goodsColumns, const QString& totals,
+                          const QStringList& numbers);
 // The key of the group in groupsPerGoodsSql.
 QString groupKey();

@@ -76,19 +76,15 @@ QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const
     if (!summaryPerGoods(from, to))
         return summaryTotalsSql(flag, parties, from, to, binds) +
                QStringLiteral(" order by a.g_sn");
-    GroupsPerGoods goods;
-    goods.goods = QStringLiteral("select g_sn,g_name,dw_name,g_kc,gg_name,color_name,g_sccs,g_bz "
-                                 "from jxc_goods order by g_sn");
-    goods.groups = QStringLiteral("select sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from "
-                                  "jxc_goodslist c indexed by ix_jxc_goodslist_5 where "
-                                  "c.g_sn=a.g_sn and ") +
-                   ledgerRowsTest(QStringLiteral("c"), flag, RowsFound::ByKindAndDate, parties,
-                                  from, to, binds) +
-                   QStringLiteral(" having count(*)>0");
-    goods.numbers = {QStringLiteral("sl"), QStringLiteral("zje")};
-    return groupsPerGoodsSql(
-        QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz"),
-        goods);
+    return totalsPerGoodsSql(
+        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
+         QStringLiteral("g_kc"), QStringLiteral("gg_name"), QStringLiteral("color_name"),
+         QStringLiteral("g_sccs"), QStringLiteral("g_bz")},
+        QStringLiteral("select sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c "
+                       "indexed by ix_jxc_goodslist_5 where c.g_sn=a.g_sn and ") +
+            ledgerRowsTest(QStringLiteral("c"), flag, RowsFound::ByKindAndDate, parties, from, to,
+                           binds),
+        {QStringLiteral("sl"), QStringLiteral("zje")});
 }
 
 QString ledgerSummaryCountingSql(const QString& flag, const PartyNumbers& parties,

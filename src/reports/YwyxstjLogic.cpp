@@ -163,18 +163,15 @@ QString goodsSummarySql(const SalesDetailFilter& filter, QVariantList& binds) {
     if (onServer(kWorkConnection))
         return goodsTotalsSql(filter, binds, false) + QStringLiteral(" order by a.g_sn");
     // Each goods item's totals are made when the list reaches it.
-    GroupsPerGoods goods;
-    goods.goods = QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_bz,g_kc "
-                                 "from jxc_goods order by g_sn");
-    goods.groups = QStringLiteral("select sum(x.gl_sl) as sl,sum(x.gl_zje) as zje,sum(x.gl_lr) as "
-                                  "lr from jxc_goodslist x indexed by ix_jxc_goodslist_5 cross "
-                                  "join jxc_ckxx y on x.ck_sn=y.ck_sn where x.g_sn=a.g_sn and ") +
-                   salesRowsOfPeriod(filter, binds, QStringLiteral("x")) +
-                   QStringLiteral("having count(*)>0");
-    goods.numbers = {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")};
-    return groupsPerGoodsSql(
-        QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc"),
-        goods);
+    return totalsPerGoodsSql(
+        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
+         QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sccs"),
+         QStringLiteral("g_bz"), QStringLiteral("g_kc")},
+        QStringLiteral("select sum(x.gl_sl) as sl,sum(x.gl_zje) as zje,sum(x.gl_lr) as lr from "
+                       "jxc_goodslist x indexed by ix_jxc_goodslist_5 cross join jxc_ckxx y on "
+                       "x.ck_sn=y.ck_sn where x.g_sn=a.g_sn and ") +
+            salesRowsOfPeriod(filter, binds, QStringLiteral("x")),
+        {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
 }
 
 QString goodsSummaryCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
