@@ -1,5 +1,7 @@
 #include "reports/YwyxstjPerformance.h"
 
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/SqlDialect.h"
 #include "engine/Globals.h"
 #include "reports/ReportQueries.h"
 
@@ -39,19 +41,25 @@ QString performanceSql(const PerformanceFilter& f, QVariantList& binds) {
     const QString sales = headerSums(false, QStringLiteral("u_sn"), {}, b, f);
     const QString returns = headerSums(true, QStringLiteral("u_sn"), {}, b, f);
     const QString ledger = ledgerSums(QStringLiteral("u_sn"), {}, b, f);
-    // What the goods with a commission of their own sold, and earn, by kind.
+    // What the goods with a commission of their own sold, and earn, by kind. On a database
+    // file their rows are found goods item by goods item from the kinds' index by goods,
+    // rather than every row of the period tested for its goods item.
     b << f.from << reportPeriodEnd(f.to);
-    const QString own = QStringLiteral(
-        "(select x.u_name,"
-        "sum(case when g.g_tclb=1 then x.gl_zje else 0 end) as jea,"
-        "sum(case when g.g_tclb=2 then x.gl_zje else 0 end) as jeb,"
-        "sum(case when g.g_tclb=3 then x.gl_zje else 0 end) as jec,"
-        "sum(case when g.g_tclb=1 then x.gl_sl*g.g_tc else 0 end) as tca,"
-        "sum(case when g.g_tclb=2 then x.gl_zje*g.g_tc*0.01 else 0 end) as tcb,"
-        "sum(case when g.g_tclb=3 then x.gl_lr*g.g_tc*0.01 else 0 end) as tcc "
-        "from jxc_goodslist x join jxc_goods g on g.g_sn=x.g_sn where (x.gl_flag='xs' or "
-        "x.gl_flag='xt') and x.gl_kdrq>=? and x.gl_kdrq<=? and g.g_tclb in (1,2,3) "
-        "group by x.u_name)");
+    const QString rows = onServer(kWorkConnection)
+                             ? QStringLiteral("jxc_goodslist x join jxc_goods g on g.g_sn=x.g_sn")
+                             : QStringLiteral("jxc_goods g cross join jxc_goodslist x indexed by "
+                                              "ix_jxc_goodslist_5 on x.g_sn=g.g_sn");
+    const QString own =
+        QStringLiteral("(select x.u_name,"
+                       "sum(case when g.g_tclb=1 then x.gl_zje else 0 end) as jea,"
+                       "sum(case when g.g_tclb=2 then x.gl_zje else 0 end) as jeb,"
+                       "sum(case when g.g_tclb=3 then x.gl_zje else 0 end) as jec,"
+                       "sum(case when g.g_tclb=1 then x.gl_sl*g.g_tc else 0 end) as tca,"
+                       "sum(case when g.g_tclb=2 then x.gl_zje*g.g_tc*0.01 else 0 end) as tcb,"
+                       "sum(case when g.g_tclb=3 then x.gl_lr*g.g_tc*0.01 else 0 end) as tcc "
+                       "from %1 where (x.gl_flag='xs' or x.gl_flag='xt') and x.gl_kdrq>=? and "
+                       "x.gl_kdrq<=? and g.g_tclb in (1,2,3) group by x.u_name)")
+            .arg(rows);
     // The gift lines' share, over the sales dated in the period whatever their state.
     b << f.from << reportPeriodEnd(f.to);
     QString gifts = QStringLiteral(
