@@ -25,6 +25,14 @@ void DmQuery::open() {
     }
 }
 
+void DmQuery::open(const QString& sql, const QVariantList& binds, const Limits& limits,
+                   const QString& countingSql, const QVariantList& countingBinds) {
+    setLimits(limits);
+    setSqlText(sql, binds);
+    setCountingStatement(countingSql, countingBinds);
+    open();
+}
+
 QVariant DmQuery::value(int row, const QString& field) const {
     const int col = fieldIndex(field);
     if (col < 0)

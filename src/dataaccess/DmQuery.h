@@ -22,6 +22,10 @@ public:
 
     // Runs the statement; a failure raises DbError and leaves the query closed.
     void open();
+    // Replaces the statement and runs it under these limits, counted and totalled by
+    // `countingSql` when one is given (see PagedQueryModel).
+    void open(const QString& sql, const QVariantList& binds, const Limits& limits,
+              const QString& countingSql = {}, const QVariantList& countingBinds = {});
     // Runs the statement again, keeping it.
     void requery() { open(); }
 

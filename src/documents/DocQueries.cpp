@@ -41,10 +41,6 @@ QString ledgerRowsTest(const QString& t, const QString& flag, RowsFound found,
     return sql;
 }
 
-bool wideOverLedger(const QString& from, const QString& to) {
-    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), from, to);
-}
-
 } // namespace
 
 namespace {
@@ -56,7 +52,8 @@ QString summaryTotalsSql(const QString& flag, const PartyNumbers& parties, const
                           "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
                           "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
            ledgerRowsTest(QStringLiteral("c"), flag,
-                          wideOverLedger(from, to) ? RowsFound::ByKind : RowsFound::ByKindAndDate,
+                          ledgerPeriodIsWide(from, to) ? RowsFound::ByKind
+                                                       : RowsFound::ByKindAndDate,
                           parties, from, to, binds) +
            QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn");
 }
@@ -64,7 +61,7 @@ QString summaryTotalsSql(const QString& flag, const PartyNumbers& parties, const
 // Over most of the ledger's dates on a database file the summary is made goods item by goods
 // item as it is read, and counted and totalled aside.
 bool summaryPerGoods(const QString& from, const QString& to) {
-    return !onServer(kWorkConnection) && wideOverLedger(from, to);
+    return !onServer(kWorkConnection) && ledgerPeriodIsWide(from, to);
 }
 
 } // namespace
@@ -97,7 +94,7 @@ QString ledgerSummaryCountingSql(const QString& flag, const PartyNumbers& partie
 QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const QString& from,
                          const QString& to, QVariantList& binds, const QString& extraColumns) {
     const QString select = QStringLiteral("select a.*") + extraColumns;
-    if (wideOverLedger(from, to)) {
+    if (ledgerPeriodIsWide(from, to)) {
         // Over most of the ledger's dates the rows are read in id order as they come, tested
         // in the ids' index; the count and totals from one index read whole.
         return select + QStringLiteral(" from jxc_goodslist a where ") +
@@ -118,7 +115,7 @@ QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const
 QString ledgerDetailsCountingSql(const QString& flag, const PartyNumbers& parties,
                                  const QString& from, const QString& to, QVariantList& binds,
                                  const QString& extraColumns) {
-    if (!wideOverLedger(from, to))
+    if (!ledgerPeriodIsWide(from, to))
         return {};
     return QStringLiteral("select a.*") + extraColumns +
            QStringLiteral(" from jxc_goodslist a where ") +

@@ -703,11 +703,10 @@ void DocumentWindow::btnSearch3Click() {
         // A summary made goods item by goods item shows its first page before its count.
         QVariantList countingBinds;
         const QString counting = queryCountingSql(view, countingBinds);
-        q.setLimits(counting.isEmpty() ? PagedQueryModel::Limits{}
-                                       : PagedQueryModel::Limits::countedAside());
-        q.setSqlText(sql, binds);
-        q.setCountingStatement(counting, countingBinds);
-        q.open();
+        q.open(sql, binds,
+               counting.isEmpty() ? PagedQueryModel::Limits{}
+                                  : PagedQueryModel::Limits::countedAside(),
+               counting, countingBinds);
         showQuery(*summaryGrid, q);
         setGoodsList();
         summaryGrid->setFocus();
@@ -717,11 +716,9 @@ void DocumentWindow::btnSearch3Click() {
         DmQuery& q = dmQuery(m_spec.queryDetails.query);
         // A row of the ledger costs a read of its own, and the footer totals columns that no
         // index holds (the sale's profit): the first page shows before the count is in.
-        q.setLimits(PagedQueryModel::Limits::countedAside());
-        q.setSqlText(sql, binds);
         QVariantList countingBinds;
-        q.setCountingStatement(queryCountingSql(view, countingBinds), countingBinds);
-        q.open();
+        const QString counting = queryCountingSql(view, countingBinds);
+        q.open(sql, binds, PagedQueryModel::Limits::countedAside(), counting, countingBinds);
         showQuery(*detailsGrid, q);
         break;
     }

@@ -43,12 +43,10 @@ DateSpan dateSpan(const QString& table, const QString& column) {
     return {span.first().value(0).toString(), span.first().value(1).toString()};
 }
 
-bool periodIsWide(const QString& table, const QString& column, const QString& from,
-                  const QString& to) {
+bool periodIsWide(const DateSpan& span, const QString& from, const QString& to) {
     const auto day = [](const QString& text) {
         return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     };
-    const DateSpan span = dateSpan(table, column);
     const QDate first = day(span.first);
     const QDate last = day(span.last);
     const QDate start = day(from);
@@ -59,4 +57,17 @@ bool periodIsWide(const QString& table, const QString& column, const QString& fr
         std::min(end, last).toJulianDay() - std::max(start, first).toJulianDay() + 1;
     const qint64 held = last.toJulianDay() - first.toJulianDay() + 1;
     return covered * 2 > held;
+}
+
+bool periodIsWide(const QString& table, const QString& column, const QString& from,
+                  const QString& to) {
+    return periodIsWide(dateSpan(table, column), from, to);
+}
+
+DateSpan ledgerDateSpan() {
+    return dateSpan(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"));
+}
+
+bool ledgerPeriodIsWide(const QString& from, const QString& to) {
+    return periodIsWide(ledgerDateSpan(), from, to);
 }

@@ -34,3 +34,8 @@ DateSpan dateSpan(const QString& table, const QString& column);
 // it hides its terms from the indexes (withoutIndex), as all time over years of ledger rows.
 bool periodIsWide(const QString& table, const QString& column, const QString& from,
                   const QString& to);
+// The same over a span already read.
+bool periodIsWide(const DateSpan& span, const QString& from, const QString& to);
+// The stock ledger's dates (gl_kdrq), and whether a period covers most of them.
+DateSpan ledgerDateSpan();
+bool ledgerPeriodIsWide(const QString& from, const QString& to);

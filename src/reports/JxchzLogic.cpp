@@ -92,7 +92,8 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
 // total rather than to every row. Kinds taken whole (received or issued whatever the sign) come
 // in one part, the kinds split by the sign of the quantity in another, stocktakes and
 // opening rows (as stored) and the discount item in parts of their own.
-void collectMovementTotals(const MovementSummaryFilter& f, const QString& op) {
+void collectMovementTotals(const MovementSummaryFilter& f, const QString& op,
+                           const DateSpan& span) {
     // A part's columns: g_sn, then received quantity and amount, issued quantity and amount.
     static const QString kWholePart =
         QStringLiteral(
@@ -117,7 +118,6 @@ void collectMovementTotals(const MovementSummaryFilter& f, const QString& op) {
         "gl_flag='xs' then sum(gl_zje) else 0 end");
     // A period that holds every row of the ledger tests no row's date.
     const QString end = reportPeriodEnd(f.to);
-    const DateSpan span = dateSpan(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"));
     const bool everyDate = !span.first.isEmpty() && span.first >= f.from && span.last <= end;
     QVariantList binds{op};
     QStringList parts;
@@ -156,10 +156,10 @@ void collectMovementTotals(const MovementSummaryFilter& f, const QString& op) {
 
 // What came in and went out per goods item in the period.
 void collectMovements(const MovementSummaryFilter& f, const QString& op) {
-    const bool wide =
-        periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
+    const DateSpan span = ledgerDateSpan();
+    const bool wide = periodIsWide(span, f.from, f.to);
     if (wide && !f.atCost && reportGoodsKey(f.key).isEmpty() && !onServer(kWorkConnection))
-        collectMovementTotals(f, op);
+        collectMovementTotals(f, op, span);
     else
         collectMovementRows(f, op, wide);
 }

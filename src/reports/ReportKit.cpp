@@ -126,10 +126,7 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
         limits.countedRows = PagedQueryModel::kCountedWhileRead;
     else
         limits = PagedQueryModel::Limits::countedAside();
-    query.setLimits(limits);
-    query.setSqlText(sql, binds);
-    query.setCountingStatement(countingSql, countingBinds);
-    query.open();
+    query.open(sql, binds, limits, countingSql, countingBinds);
 }
 
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {

@@ -151,7 +151,7 @@ struct LedgerDays {
 };
 
 LedgerDays ledgerDays(const LedgerReportFilter& f) {
-    const DateSpan span = dateSpan(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"));
+    const DateSpan span = ledgerDateSpan();
     if (span.first.isEmpty())
         return {};
     const auto day = [](const QString& text) {

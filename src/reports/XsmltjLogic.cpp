@@ -106,12 +106,10 @@ const QString kOneGoodsRows =
     QStringLiteral(" from jxc_goodslist x indexed by ix_jxc_goodslist_5 cross join jxc_ckxx y on "
                    "x.ck_sn=y.ck_sn where x.g_sn=a.g_sn");
 
-// Over most of the ledger's days its rows are read in its own order (by goods item, without
-// sorting them) rather than through an index.
-QString ledgerColumn(const QString& column, const LedgerReportFilter& f) {
-    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to)
-               ? withoutIndex(column)
-               : column;
+// Over most of the ledger's days (`wide`) its rows are read in its own order (by goods item,
+// without sorting them) rather than through an index: the row's column is hidden from them.
+QString ledgerTerm(const QString& column, bool wide) {
+    return wide ? withoutIndex(column) : column;
 }
 
 // Ledger rows (alias x) in the period, of a warehouse (y) the operator may see: `from` is
@@ -137,14 +135,15 @@ const QString kMarginSums =
 
 // Every group of the margin's summary with its goods, class and customer, in no order.
 QString marginGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
-    const QString flag = ledgerColumn(QStringLiteral("x.gl_flag"), f);
+    const bool wide = ledgerPeriodIsWide(f.from, f.to);
+    const QString flag = ledgerTerm(QStringLiteral("x.gl_flag"), wide);
     QString grouped =
         QStringLiteral("select x.g_sn,x.ghs_sn,") + kMarginSums +
         marginRowsFrom(f,
                        QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
                                       "(%1='xs' or %1='xt')")
                            .arg(flag),
-                       ledgerColumn(QStringLiteral("x.gl_kdrq"), f), binds) +
+                       ledgerTerm(QStringLiteral("x.gl_kdrq"), wide), binds) +
         QStringLiteral(" group by x.g_sn,x.ghs_sn");
     const QString sql =
         kMarginColumns + QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "
@@ -204,15 +203,17 @@ const QString kDeliverySums = QStringLiteral("sum(x.gl_sl) as zsl,sum(x.gl_zcb) 
 
 // Every group of the delivery cost's summary with its goods and class, in no order.
 QString deliveryGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* "
-                                 "from jxc_goods a,jxc_goodsclass c,(select x.g_sn,x.ghs_name,") +
-                  kDeliverySums +
-                  deliveryRowsFrom(f,
-                                   QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where "
-                                                  "x.ck_sn=y.ck_sn"),
-                                   ledgerColumn(QStringLiteral("x.gl_kdrq"), f), binds) +
-                  QStringLiteral("group by x.g_sn,x.ghs_name) b where a.g_sn=b.g_sn and "
-                                 "a.gc_sn=c.gc_sn ");
+    QString sql =
+        QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* "
+                       "from jxc_goods a,jxc_goodsclass c,(select x.g_sn,x.ghs_name,") +
+        kDeliverySums +
+        deliveryRowsFrom(f,
+                         QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where "
+                                        "x.ck_sn=y.ck_sn"),
+                         ledgerTerm(QStringLiteral("x.gl_kdrq"), ledgerPeriodIsWide(f.from, f.to)),
+                         binds) +
+        QStringLiteral("group by x.g_sn,x.ghs_name) b where a.g_sn=b.g_sn and "
+                       "a.gc_sn=c.gc_sn ");
     return sql + classIs(QStringLiteral("a.gc_sn"), f, binds);
 }
 

@@ -68,12 +68,6 @@ QString salesRowsOfPeriod(const SalesDetailFilter& f, QVariantList& binds,
     return sql;
 }
 
-// Whether the period covers most of the ledger's dates: its rows are then read in the
-// ledger's own order to be counted.
-bool wideSales(const SalesDetailFilter& f) {
-    return periodIsWide(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_kdrq"), f.from, f.to);
-}
-
 // The goods summary's totals per goods item, in no order.
 QString goodsTotalsSql(const SalesDetailFilter& f, QVariantList& binds, bool hidden) {
     return QStringLiteral(
@@ -177,7 +171,7 @@ QString goodsSummarySql(const SalesDetailFilter& filter, QVariantList& binds) {
 QString goodsSummaryCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
     if (onServer(kWorkConnection))
         return {};
-    return goodsTotalsSql(filter, binds, wideSales(filter));
+    return goodsTotalsSql(filter, binds, ledgerPeriodIsWide(filter.from, filter.to));
 }
 
 QString goodsSalesLinesSql(const SalesDetailFilter& filter, const QString& goods,
@@ -206,7 +200,8 @@ QString goodsDetailSql(const SalesDetailFilter& filter, QVariantList& binds) {
 QString goodsDetailCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
     if (onServer(kWorkConnection))
         return {};
-    return goodsDetailRows(filter, kDetailRowsFirst, binds, wideSales(filter));
+    return goodsDetailRows(filter, kDetailRowsFirst, binds,
+                           ledgerPeriodIsWide(filter.from, filter.to));
 }
 
 QString salesDocumentsTitle(const QString& employeeText) {
