@@ -242,13 +242,13 @@ void registerReportBenchmarks() {
     add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
     add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);
     add("movement_detail/all_time/counted", movementDetail, kAllTime, Until::Counted);
-    // The documents and the performance are grouped before their first row; the goods and
-    // the lines show their first page before their count.
+    // The performance is grouped before its first row; the documents, the goods and the
+    // lines show their first page before their count.
     static std::vector<std::string> names;
     for (const int view : {0, 1, 2, 3})
         for (const int period : {kPreviousMonth, kAllTime})
             for (const Until until : {Until::Shown, Until::Counted}) {
-                const bool paged = view == 1 || view == 2;
+                const bool paged = view != 3;
                 if (!paged && until == Until::Shown)
                     continue;
                 static const char* const views[] = {"documents", "goods", "lines", "performance"};

@@ -14,6 +14,10 @@ QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,
         packed << groups.key;
         unpacked += QStringLiteral(",%1 as %2").arg(groupKey(), groups.key);
     }
+    for (const QString& t : groups.texts) {
+        unpacked += QStringLiteral(",(j.value->>%1) as %2").arg(packed.size()).arg(t);
+        packed << t;
+    }
     for (const QString& n : groups.numbers) {
         unpacked += QStringLiteral(",cast(j.value->>%1 as real) as %2").arg(packed.size()).arg(n);
         packed

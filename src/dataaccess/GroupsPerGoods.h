@@ -9,15 +9,17 @@ inline const QString kKeepOrder = QStringLiteral(" limit 2147483647");
 
 // Groups of ledger rows listed goods item by goods item, each goods item's groups made only
 // when the list reaches it, so that the first page of a long period reads the rows of the
-// first goods items alone. For a database file only.
+// first goods items alone. For a database file only. Any other list can stand for the goods
+// items (the sales documents, each with the totals of its own rows).
 struct GroupsPerGoods {
     // The goods items in the list's order: "select g_sn,... from jxc_goods ... order by g_sn".
     QString goods;
     // One goods item's groups in the list's order: a select of rows tested against a.g_sn,
-    // the group's key first (when there is one), then the numbers. A goods item without a
-    // group is left out.
+    // the group's key first (when there is one), then the texts, then the numbers. A goods
+    // item without a group is left out.
     QString groups;
     QString key;         // the key's name in the result; empty for one group per goods item
+    QStringList texts{}; // further texts' names in the result
     QStringList numbers; // the numbers' names in the result
 };
 // "select <columns>[,<key>],<numbers> from (goods) a cross join <the groups of a.g_sn>

@@ -381,7 +381,9 @@ void TF_Ywyxstj::btnSearchClick() {
     QVariantList binds;
     if (cxPageControl2->currentWidget() == cxTabSheet3) {
         const QString sql = salesDocumentsSql(f, binds);
-        openQuery(query(0), sql, binds);
+        QVariantList countingBinds;
+        const QString counting = salesDocumentsCountingSql(f, countingBinds);
+        openReportRows(query(0), sql, binds, counting, countingBinds);
         showModel(*cxGrid1, &query(0));
         setYwyDetailList();
         cxGrid1->view()->setFocus();

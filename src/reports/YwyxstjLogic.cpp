@@ -1,52 +1,113 @@
 #include "reports/YwyxstjLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/GroupsPerGoods.h"
 #include "dataaccess/SqlDialect.h"
 #include "engine/QueryPeriod.h"
 #include "reports/ReportQueries.h"
 
+#include <functional>
+
 namespace {
 
-// The customer and warehouse of the query dialog, tested on ledger rows under the alias a.
-QString dialogConditions(const SalesDetailFilter& f, QVariantList& binds) {
+// The customer and warehouse of the query dialog, tested on ledger rows under the alias.
+QString dialogConditions(const SalesDetailFilter& f, QVariantList& binds,
+                         const QString& alias = QStringLiteral("a")) {
     QString sql;
     if (!f.customer.isEmpty()) {
-        sql += QStringLiteral("and a.ghs_sn=? ");
+        sql += QStringLiteral("and %1.ghs_sn=? ").arg(alias);
         binds << f.customer;
     }
     if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral("and a.ck_name=? ");
+        sql += QStringLiteral("and %1.ck_name=? ").arg(alias);
         binds << f.warehouse;
     }
     return sql;
 }
 
-// One half of the document list: the sales (lsxsd) or the customer returns (xsthd), grouped
-// by number over their ledger rows of the period. Every ledger row of a document carries its
-// date, salesperson, customer and warehouse, so the filters test the rows before grouping.
-QString documentHalf(const SalesDetailFilter& f, bool returns, QVariantList& binds) {
-    const QString header = returns ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd");
-    const QString p = returns ? QStringLiteral("th") : QStringLiteral("ls");
-    QString sql =
-        QStringLiteral("select a.gl_djh as djh,max(a.ghs_sn) as khsn,max(a.ghs_name) as khname,"
-                       "max(a.gl_kdrq) as rq,max(b.%1_yfje) as yfje,max(b.%1_sfje) as sfje,"
-                       "sum(a.gl_lr) as lr,case when max(b.%1_yfje)<>0 then "
-                       "jround(sum(a.gl_lr)*100/max(b.%1_yfje),2) else 0 end as lrl,"
-                       "? as fktype,max(a.u_name) as uname,max(b.%1_note) as dnote,"
-                       "max(a.a_name) as aname,max(a.ck_name) as ckname "
-                       "from jxc_goodslist a join %2 b on a.gl_djh=b.gl_djh "
-                       "join jxc_ckxx c on b.ck_sn=c.ck_sn "
-                       "where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=? ")
-            .arg(p, header);
-    binds << (returns ? QStringLiteral("退货支出") : QStringLiteral("销售付款"))
-          << (returns ? QStringLiteral("xt") : QStringLiteral("xs")) << f.from
-          << reportPeriodEnd(f.to);
+// The header table of sales (lsxsd) or of customer returns (xsthd), its columns' prefix, the
+// ledger's kind of its rows and the list's payment type.
+struct DocumentKind {
+    QString header, p, flag, payment;
+};
+DocumentKind documentKind(bool returns) {
+    if (returns)
+        return {QStringLiteral("jxc_xsthd"), QStringLiteral("th"), QStringLiteral("xt"),
+                QStringLiteral("退货支出")};
+    return {QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("xs"),
+            QStringLiteral("销售付款")};
+}
+
+// The sales' half of a statement, then the returns' (their values bound in that order).
+QString bothKinds(const std::function<QString(const DocumentKind&)>& half) {
+    const QString sales = half(documentKind(false));
+    return sales + QStringLiteral(" union all ") + half(documentKind(true));
+}
+
+// The number test of the type chosen in the query dialog; empty for every document.
+QString numberTest(SalesDocType type) {
+    switch (type) {
+    case SalesDocType::Sales:
+        return QStringLiteral("like 'XS%'");
+    case SalesDocType::Returns:
+        return QStringLiteral("like 'XT%'");
+    case SalesDocType::Payments:
+        // No document of this system is numbered KF: the list stays empty.
+        return QStringLiteral("like 'KF%'");
+    case SalesDocType::All:
+        break;
+    }
+    return {};
+}
+
+// One half of the document list: the sales or the customer returns, grouped by number over
+// their ledger rows of the period (`rows`, alias a, every filter applied), each group then
+// joined with its header. Every ledger row of a document carries its date, salesperson,
+// customer and warehouse.
+QString documentHalf(const DocumentKind& k, const QString& rows) {
+    return QStringLiteral("select g.djh,g.khsn,g.khname,g.rq,b.%1_yfje as yfje,b.%1_sfje as sfje,"
+                          "g.lr,case when b.%1_yfje<>0 then jround(g.lr*100/b.%1_yfje,2) else 0 "
+                          "end as lrl,'%3' as fktype,g.uname,b.%1_note as dnote,g.aname,g.ckname "
+                          "from (select a.gl_djh as djh,max(a.ghs_sn) as khsn,max(a.ghs_name) as "
+                          "khname,max(a.gl_kdrq) as rq,sum(a.gl_lr) as lr,max(a.u_name) as uname,"
+                          "max(a.a_name) as aname,max(a.ck_name) as ckname from %4 group by "
+                          "a.gl_djh) g join %2 b on b.gl_djh=g.djh join jxc_ckxx c on "
+                          "b.ck_sn=c.ck_sn")
+        .arg(k.p, k.header, k.payment, rows);
+}
+
+// The ledger rows (alias a) of one kind of document in the period, every filter of the list
+// applied; with `hidden` the rows are read in the ledger's own order.
+QString documentRows(const SalesDetailFilter& f, const DocumentKind& k, bool hidden,
+                     QVariantList& binds) {
+    const auto column = [&](const char* name) {
+        const QString c = QStringLiteral("x.") + QLatin1String(name);
+        return hidden ? withoutIndex(c) : c;
+    };
+    QString sql = QStringLiteral("(select x.gl_djh,x.ghs_sn,x.ghs_name,x.gl_kdrq,x.gl_lr,x.u_name,"
+                                 "x.a_name,x.ck_name from jxc_goodslist x where %1=? and %2>=? "
+                                 "and %2<=? ")
+                      .arg(column("gl_flag"), column("gl_kdrq"));
+    binds << k.flag << f.from << reportPeriodEnd(f.to);
     if (!f.employee.isEmpty()) {
-        sql += QStringLiteral("and a.u_name=? ");
+        sql += QStringLiteral("and x.u_name=? ");
         binds << f.employee;
     }
-    sql += dialogConditions(f, binds);
-    return sql + QStringLiteral("group by a.gl_djh");
+    return sql + dialogConditions(f, binds, QStringLiteral("x")) + kKeepOrder +
+           QStringLiteral(") a");
+}
+
+// Every document of the list grouped from its rows, in no order; with `hidden` the rows are
+// read in the ledger's own order.
+QString groupedDocuments(const SalesDetailFilter& f, bool hidden, QVariantList& binds) {
+    const QString test = numberTest(f.docType);
+    QString sql = QStringLiteral("select * from (") + bothKinds([&](const DocumentKind& k) {
+                      return documentHalf(k, documentRows(f, k, hidden, binds));
+                  }) +
+                  QStringLiteral(") DERIVEDTBL ");
+    if (!test.isEmpty())
+        sql += QStringLiteral("where djh ") + test;
+    return sql;
 }
 
 // The ledger rows (alias) of sales and returns of the period, of the salesperson when one is
@@ -112,26 +173,58 @@ QStringList salesDocTypeNames() {
 }
 
 QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) {
-    // The halves in the order their values are bound.
-    const QString sales = documentHalf(filter, false, binds);
-    const QString returns = documentHalf(filter, true, binds);
-    QString sql = QStringLiteral("select * from (") + sales + QStringLiteral(" union all ") +
-                  returns + QStringLiteral(") DERIVEDTBL");
-    switch (filter.docType) {
-    case SalesDocType::Sales:
-        sql += QStringLiteral(" where djh like 'XS%'");
-        break;
-    case SalesDocType::Returns:
-        sql += QStringLiteral(" where djh like 'XT%'");
-        break;
-    case SalesDocType::Payments:
-        // No document of this system is numbered KF: the list stays empty.
-        sql += QStringLiteral(" where djh like 'KF%'");
-        break;
-    case SalesDocType::All:
-        break;
+    if (onServer(kWorkConnection))
+        return groupedDocuments(filter, false, binds) +
+               QStringLiteral(" order by rq desc,djh desc");
+    // On a database file the documents are walked through the headers' index by date, newest
+    // first, and each document's rows are totalled when the list reaches it: the first page
+    // reads the rows of its own documents alone. An audited document's rows carry its
+    // header's date.
+    const QString test = numberTest(filter.docType);
+    QString headers =
+        QStringLiteral("select * from (") + bothKinds([&](const DocumentKind& k) {
+            QString half = QStringLiteral("select '%3' as flag,b.gl_djh as djh,b.%1_xsrq as hrq,"
+                                          "b.%1_yfje as yfje,b.%1_sfje as sfje,b.%1_note as dnote,"
+                                          "'%4' as fktype from %2 b indexed by ix_%2_2 cross join "
+                                          "jxc_ckxx c on b.ck_sn=c.ck_sn where b.%1_xsrq>=? and "
+                                          "b.%1_xsrq<=? ")
+                               .arg(k.p, k.header, k.flag, k.payment);
+            binds << filter.from << reportPeriodEnd(filter.to);
+            if (!test.isEmpty())
+                half += QStringLiteral("and b.gl_djh ") + test;
+            return half;
+        });
+    headers += QStringLiteral(" order by hrq desc,djh desc)");
+    GroupsPerGoods documents;
+    documents.goods = headers;
+    documents.groups =
+        QStringLiteral("select max(x.ghs_sn) as khsn,max(x.ghs_name) as khname,max(x.gl_kdrq) as "
+                       "rq,max(x.u_name) as uname,max(x.a_name) as aname,max(x.ck_name) as "
+                       "ckname,sum(x.gl_lr) as lr from jxc_goodslist x indexed by "
+                       "ix_jxc_goodslist_2 where x.gl_djh=a.djh and x.gl_flag=a.flag and "
+                       "x.gl_kdrq>=? and x.gl_kdrq<=? ");
+    binds << filter.from << reportPeriodEnd(filter.to);
+    if (!filter.employee.isEmpty()) {
+        documents.groups += QStringLiteral("and x.u_name=? ");
+        binds << filter.employee;
     }
-    return sql + QStringLiteral(" order by rq desc,djh desc");
+    documents.groups +=
+        dialogConditions(filter, binds, QStringLiteral("x")) + QStringLiteral("having count(*)>0");
+    documents.texts = {QStringLiteral("khsn"),  QStringLiteral("khname"), QStringLiteral("rq"),
+                       QStringLiteral("uname"), QStringLiteral("aname"),  QStringLiteral("ckname")};
+    documents.numbers = {QStringLiteral("lr")};
+    return QStringLiteral("select djh,khsn,khname,rq,yfje,sfje,lr,case when yfje<>0 then "
+                          "jround(lr*100/yfje,2) else 0 end as lrl,fktype,uname,dnote,aname,"
+                          "ckname from (") +
+           groupsPerGoodsSql(QStringLiteral("a.djh,a.yfje,a.sfje,a.fktype,a.dnote"), documents) +
+           QStringLiteral(") d");
+}
+
+QString salesDocumentsCountingSql(const SalesDetailFilter& filter, QVariantList& binds) {
+    if (onServer(kWorkConnection))
+        return {};
+    // Over most of the ledger the rows are read in its own order.
+    return groupedDocuments(filter, ledgerPeriodIsWide(filter.from, filter.to), binds);
 }
 
 QString documentLinesSql(const QString& number, QVariantList& binds) {

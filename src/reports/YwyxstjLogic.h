@@ -28,8 +28,11 @@ struct SalesDetailFilter {
 // Q_Xstj: one row per audited sale and customer return of the period: djh, khsn, khname,
 // rq, yfje and sfje (the header's due and paid, negative for returns), lr (the ledger rows'
 // profit), lrl (lr * 100 / yfje, 0 when yfje is 0), fktype, uname, dnote, aname, ckname;
-// newest first. The salesperson, customer, warehouse and type filters apply.
+// newest first. The salesperson, customer, warehouse and type filters apply. On a database
+// file each document's rows are totalled when the list reaches it.
 QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds);
+// The same rows and columns in no order, for their count and totals; empty on a server.
+QString salesDocumentsCountingSql(const SalesDetailFilter& filter, QVariantList& binds);
 
 // Q_Xstj1: the lines of a sale (XS) or customer return (XT): g_sn, sl, dj, zje, g_name,
 // dw_name, gg_name, cbj, zcb, in entry order. Empty for any other number.

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/SqlDialect.h"
 #include "engine/Globals.h"
+#include "engine/QueryPeriod.h"
 #include "reports/ReportQueries.h"
 
 namespace {
@@ -11,36 +12,44 @@ QString money(const QString& expression) {
     return QStringLiteral("jround(%1,2)").arg(expression);
 }
 
+// A date column as the period's test reads it: over most of the ledger's dates (`wide`) the
+// table is read in its own order rather than through its index by date.
+QString dateTerm(const char* column, bool wide) {
+    const QString c = QLatin1String(column);
+    return wide ? withoutIndex(c) : c;
+}
+
 // Sums of the audited sales (or customer returns) of the period per `groupBy` column of
 // their headers, among those the extra condition leaves.
 QString headerSums(bool returns, const QString& groupBy, const QString& extra, QVariantList& binds,
-                   const PerformanceFilter& f) {
+                   const PerformanceFilter& f, bool wide) {
     const QString p = returns ? QStringLiteral("th") : QStringLiteral("ls");
     binds << f.from << reportPeriodEnd(f.to);
     return QStringLiteral("(select %1,sum(%2_yfje) as yfje,sum(%2_sfje) as sfje from %3 where "
-                          "%2_status=1 and %2_xsrq>=? and %2_xsrq<=? %4group by %1)")
-        .arg(groupBy, p, returns ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd"),
-             extra);
+                          "%2_status=1 and %5>=? and %5<=? %4group by %1)")
+        .arg(groupBy, p, returns ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd"), extra,
+             dateTerm(returns ? "th_xsrq" : "ls_xsrq", wide));
 }
 
 // Receipts (SK) and registrations (YS) of the period per `groupBy` column of the ledger.
 QString ledgerSums(const QString& groupBy, const QString& extra, QVariantList& binds,
-                   const PerformanceFilter& f) {
+                   const PerformanceFilter& f, bool wide) {
     binds << f.from << reportPeriodEnd(f.to);
     return QStringLiteral("(select %1,sum(case when k_djlx='SK' then k_sfje else 0 end) as skje,"
                           "sum(case when k_djlx='YS' then k_yfje else 0 end) as yskje from "
-                          "jxc_ysyfk where (k_djlx='SK' or k_djlx='YS') and k_rq>=? and k_rq<=? "
+                          "jxc_ysyfk where (k_djlx='SK' or k_djlx='YS') and %3>=? and %3<=? "
                           "%2group by %1)")
-        .arg(groupBy, extra);
+        .arg(groupBy, extra, dateTerm("k_rq", wide));
 }
 
 } // namespace
 
 QString performanceSql(const PerformanceFilter& f, QVariantList& binds) {
+    const bool wide = !onServer(kWorkConnection) && ledgerPeriodIsWide(f.from, f.to);
     QVariantList b;
-    const QString sales = headerSums(false, QStringLiteral("u_sn"), {}, b, f);
-    const QString returns = headerSums(true, QStringLiteral("u_sn"), {}, b, f);
-    const QString ledger = ledgerSums(QStringLiteral("u_sn"), {}, b, f);
+    const QString sales = headerSums(false, QStringLiteral("u_sn"), {}, b, f, wide);
+    const QString returns = headerSums(true, QStringLiteral("u_sn"), {}, b, f, wide);
+    const QString ledger = ledgerSums(QStringLiteral("u_sn"), {}, b, f, wide);
     // What the goods with a commission of their own sold, and earn, by kind. On a database
     // file their rows are found goods item by goods item from the kinds' index by goods,
     // rather than every row of the period tested for its goods item.
@@ -60,15 +69,23 @@ QString performanceSql(const PerformanceFilter& f, QVariantList& binds) {
                        "from %1 where (x.gl_flag='xs' or x.gl_flag='xt') and x.gl_kdrq>=? and "
                        "x.gl_kdrq<=? and g.g_tclb in (1,2,3) group by x.u_name)")
             .arg(rows);
-    // The gift lines' share, over the sales dated in the period whatever their state.
+    // The gift lines' share, over the sales dated in the period whatever their state. Over
+    // most of the ledger, on a database file, the lines are found goods item by goods item
+    // (they are stored in goods order) rather than sale by sale.
     b << f.from << reportPeriodEnd(f.to);
-    QString gifts = QStringLiteral(
-        "(select h.u_sn,"
-        "sum(case when g.g_tclb=1 then l.ls_sl*g.g_tc else 0 end) as zptca,"
-        "sum(case when g.g_tclb=3 then (l.ls_zje-l.ls_zcb)*g.g_tc*0.01 else 0 end) as zptcb "
-        "from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh join jxc_goods g on "
-        "g.g_sn=l.g_sn where l.t_zp='(赠品)' and h.ls_xsrq>=? and h.ls_xsrq<=? and "
-        "g.g_tclb in (1,3) ");
+    const QString giftLines =
+        wide ? QStringLiteral("jxc_goods g cross join jxc_lsxssp l on l.g_sn=g.g_sn cross join "
+                              "jxc_lsxsd h on h.gl_djh=l.gl_djh")
+             : QStringLiteral("jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh join "
+                              "jxc_goods g on g.g_sn=l.g_sn");
+    QString gifts =
+        QStringLiteral(
+            "(select h.u_sn,"
+            "sum(case when g.g_tclb=1 then l.ls_sl*g.g_tc else 0 end) as zptca,"
+            "sum(case when g.g_tclb=3 then (l.ls_zje-l.ls_zcb)*g.g_tc*0.01 else 0 end) as zptcb "
+            "from %1 where l.t_zp='(赠品)' and h.ls_xsrq>=? and h.ls_xsrq<=? and "
+            "g.g_tclb in (1,3) ")
+            .arg(giftLines);
     if (warehousesBound()) {
         gifts += QStringLiteral("and h.ck_sn in (select ck_sn from jxc_ckxx where ck_asn "
                                 "like ?) ");
@@ -107,13 +124,14 @@ QString performanceSql(const PerformanceFilter& f, QVariantList& binds) {
 QString customerAmountsSql(const QString& employeeSn, const QString& from, const QString& to,
                            QVariantList& binds) {
     const PerformanceFilter f{from, to, employeeSn};
+    const bool wide = !onServer(kWorkConnection) && ledgerPeriodIsWide(from, to);
     const QString ofEmployee = QStringLiteral("and u_sn=? ");
     QVariantList b;
-    const QString sales = headerSums(false, QStringLiteral("kh_sn"), ofEmployee, b, f);
+    const QString sales = headerSums(false, QStringLiteral("kh_sn"), ofEmployee, b, f, wide);
     b << employeeSn;
-    const QString returns = headerSums(true, QStringLiteral("kh_sn"), ofEmployee, b, f);
+    const QString returns = headerSums(true, QStringLiteral("kh_sn"), ofEmployee, b, f, wide);
     b << employeeSn;
-    const QString ledger = ledgerSums(QStringLiteral("k_ghskh"), ofEmployee, b, f);
+    const QString ledger = ledgerSums(QStringLiteral("k_ghskh"), ofEmployee, b, f, wide);
     b << employeeSn;
     // Returns refund negative amounts: -thsfje is what was paid back.
     const QString hjje = QStringLiteral("(coalesce(s.yfje,0)+coalesce(t.yfje,0))");

@@ -53,6 +53,15 @@ TEST_F(SalespersonStatsTest, PerformanceOfEachSalesperson) {
     EXPECT_EQ(performance({QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28"),
                            QStringLiteral("100002")}),
               QStringList{"100002/张三/400/0/400/400/0/5/20"});
+    // All time, read in the tables' own order and the gift lines goods item by goods item:
+    // both months of 张三, and 李四's March with the same gift deductions.
+    const PerformanceFilter allTime{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+    EXPECT_EQ(performance(allTime), QStringList({
+                                        "100001/默认员工/0/0/0/0/0/0/0",
+                                        "100002/张三/1400/100/1300/850/450/5/42.5",
+                                        "100003/李四/1500/0/1500/1400/100/10/82",
+                                        "100004/王五/0/0/0/0/0/8/0",
+                                    }));
 }
 
 TEST_F(SalespersonStatsTest, GiftDeductionsKeepToTheOperatorsWarehousesUnderTheBinding) {
@@ -73,6 +82,13 @@ TEST_F(SalespersonStatsTest, PerCustomerAmountsListEveryCustomer) {
     EXPECT_EQ(byCustomer(QStringLiteral("100003")),
               QStringList({"100001/普通客户/0/0/0", "100002/华北商贸/0/0/0",
                            "100003/江南百货/1500/1400/100"}));
+    QVariantList binds;
+    const QString allTime =
+        customerAmountsSql(QStringLiteral("100002"), QStringLiteral("2000-01-01"),
+                           QStringLiteral("9999-12-31"), binds);
+    EXPECT_EQ(rows(allTime, binds, {"kh_sn", "kh_name", "hjje", "sfje", "wfje"}),
+              QStringList({"100001/普通客户/0/0/0", "100002/华北商贸/1300/850/450",
+                           "100003/江南百货/0/0/0"}));
 }
 
 TEST_F(SalespersonStatsTest, DocumentListHoldsTheAuditedDocumentsOfThePeriod) {
@@ -177,8 +193,9 @@ TEST_F(SalespersonStatsTest, GoodsDetailTakesEveryFilterAndTheGoodsKey) {
     EXPECT_TRUE(detail(f).isEmpty());
 }
 
-// The goods summary and the goods detail, as shown (goods item by goods item; newest day
-// first), hold the rows their counting statements count, over March and over all time.
+// The document list, the goods summary and the goods detail, as shown (document by document;
+// goods item by goods item; newest day first), hold the rows their counting statements count,
+// over March and over all time.
 TEST_F(SalespersonStatsTest, ShownListsHoldWhatTheirCountsCount) {
     if (onTestServer())
         GTEST_SKIP() << "a server counts the shown statement as it is read";
@@ -196,8 +213,17 @@ TEST_F(SalespersonStatsTest, ShownListsHoldWhatTheirCountsCount) {
     SalesDetailFilter returns = march();
     returns.docType = SalesDocType::Returns;
     SalesDetailFilter allTime{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
-    for (const SalesDetailFilter& f : {march(), employee, returns, allTime}) {
-        SCOPED_TRACE(f.from.toStdString() + f.employee.toStdString());
+    SalesDetailFilter customerAndWarehouse = allTime;
+    customerAndWarehouse.customer = QStringLiteral("100002");
+    customerAndWarehouse.warehouse = QStringLiteral("主仓库");
+    for (const SalesDetailFilter& f : {march(), employee, returns, allTime, customerAndWarehouse}) {
+        SCOPED_TRACE(f.from.toStdString() + f.employee.toStdString() + f.customer.toStdString());
+        const QStringList documentColumns{"djh",   "khsn",  "khname", "rq",     "yfje",
+                                          "sfje",  "lr",    "lrl",    "fktype", "uname",
+                                          "dnote", "aname", "ckname"};
+        const QStringList shown = sortedRows(salesDocumentsSql, f, documentColumns);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown, sortedRows(salesDocumentsCountingSql, f, documentColumns));
         const QStringList summary = sortedRows(goodsSummarySql, f, {"g_sn", "sl", "zje", "lr"});
         EXPECT_FALSE(summary.isEmpty());
         EXPECT_EQ(summary, sortedRows(goodsSummaryCountingSql, f, {"g_sn", "sl", "zje", "lr"}));
