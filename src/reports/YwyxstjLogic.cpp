@@ -179,7 +179,7 @@ QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) 
     // On a database file the documents are walked through the headers' index by date, newest
     // first, and each document's rows are totalled when the list reaches it: the first page
     // reads the rows of its own documents alone. An audited document's rows carry its
-    // header's date.
+    // header's date and customer, so the headers of other customers are passed over.
     const QString test = numberTest(filter.docType);
     QString headers =
         QStringLiteral("select * from (") + bothKinds([&](const DocumentKind& k) {
@@ -190,6 +190,10 @@ QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) 
                                           "b.%1_xsrq<=? ")
                                .arg(k.p, k.header, k.flag, k.payment);
             binds << filter.from << reportPeriodEnd(filter.to);
+            if (!filter.customer.isEmpty()) {
+                half += QStringLiteral("and b.kh_sn=? ");
+                binds << filter.customer;
+            }
             if (!test.isEmpty())
                 half += QStringLiteral("and b.gl_djh ") + test;
             return half;
