@@ -12,6 +12,8 @@
 
 #include "LedgerSet.h"
 
+#include "accounts/Yskgl.h"
+
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
@@ -213,6 +215,24 @@ void salesperson(benchmark::State& state, int periodItem, int view, Until until)
     report(state, grid, grid->columns().first().field);
 }
 
+// 应收帐表 over a period, every customer: 明细表 (the customers' receivable rows with their
+// openings) or 汇总表 (one line per customer).
+void receivables(benchmark::State& state, int periodItem, bool summary) {
+    TF_Yskgl& w = shown<TF_Yskgl>();
+    (summary ? w.rHzb : w.rMxb)->click();
+    setPeriod(w, periodItem);
+    QApplication::processEvents();
+    DataGrid* grid = summary ? w.cxGrid3 : w.cxGrid1;
+    benchResetPeak();
+    for (auto _ : state) {
+        w.btnSearchClick();
+        QApplication::processEvents();
+        waitForFooter(grid, Until::Counted,
+                      summary ? QStringLiteral("yfje") : QStringLiteral("k_yfje"));
+    }
+    report(state, grid, QStringLiteral("k_ghskh"));
+}
+
 template <typename F, typename... A> void add(const char* name, F f, A... args) {
     benchmark::RegisterBenchmark(name, f, args...)
         ->Unit(benchmark::kMillisecond)
@@ -267,4 +287,8 @@ void registerReportBenchmarks() {
     add("delivery_cost/one_month/summary/counted", deliveryCost, kPreviousMonth, 1, Until::Counted);
     add("delivery_cost/all_time/summary/shown", deliveryCost, kAllTime, 1, Until::Shown);
     add("delivery_cost/all_time/summary/counted", deliveryCost, kAllTime, 1, Until::Counted);
+    add("receivables/one_month/detail", receivables, kPreviousMonth, false);
+    add("receivables/one_month/summary", receivables, kPreviousMonth, true);
+    add("receivables/all_time/detail", receivables, kAllTime, false);
+    add("receivables/all_time/summary", receivables, kAllTime, true);
 }

@@ -97,47 +97,47 @@ const LedgerReportKind& payableReport() {
 
 QString ledgerDetailSql(const LedgerReportKind& kind, const LedgerFilter& filter,
                         QVariantList& binds) {
+    // Both parts walk the parties in the order of their key, each party's rows coming from
+    // the ledger's index by type, party and date: the list is in order as it is read, and a
+    // page shows without reading the rows of the parties after it. A ledger row's id is its
+    // own and the parties and users are found by their keys, so no row comes twice.
     const PartySide& side = *kind.side;
     const QString key = listKey(filter.key);
-    QString sql = QStringLiteral("select * from (");
+    const QString party = QStringLiteral("b.%1 as k_ghskh,").arg(side.key);
+    QString sql;
     if (filter.employee == u"-1") {
         // The opening row: the party's balance before the period, dated on its first day.
         sql += QStringLiteral(
-                   "select a.id,a.k_ghskh,'' as a_name,'' as u_sn,'' as u_name,"
+                   "select a.id as id,%1'' as a_name,'' as u_sn,'' as u_name,"
                    "cast(? as text) as k_fkfs,0 as k_sfje,0 as k_yhje,a.k_ljje as k_qcje,a.k_ljje,"
                    "0 as k_yfje,'' as k_type,? as k_djlx,? as k_djtxt,'' as k_note,"
-                   "'' as k_flag,? as k_rq,'' as gl_djh,%1,1 as dsort from jxc_ysyfk a,")
-                   .arg(partyColumns(side, QStringLiteral("b")));
+                   "'' as k_flag,? as k_rq,'' as gl_djh,%2,1 as dsort from ")
+                   .arg(party, partyColumns(side, QStringLiteral("b")));
         binds << kind.openingText << kind.openingText << kind.openingText << filter.from;
         sql += partyTable(side, QStringLiteral("b"), binds);
-        sql += QStringLiteral("where a.k_ghskh=b.%1 and b.%2=0 and a.id in ")
+        sql += QStringLiteral("join jxc_ysyfk a on a.id=(select x.id from jxc_ysyfk x where "
+                              "x.k_type=? and x.k_ghskh=b.%1 and x.k_rq<? order by x.k_rq desc,"
+                              "x.id desc limit 1) where b.%2=0 ")
                    .arg(side.key, side.forbid);
-        sql += lastRowIds(side, filter.from, false, {}, {}, binds);
+        binds << side.kType << filter.from;
         if (filter.partyGiven) {
             sql += QStringLiteral(" and a.k_ghskh=? ");
             binds << filter.party;
         }
         if (filter.hideZero)
             sql += QStringLiteral(" and a.k_ljje<>0 ");
-        sql += QStringLiteral(" union ");
+        sql += QStringLiteral(" union all ");
     }
-    // k_fkfs and k_flag as text in both halves: the opening row shows its name and no flag.
-    sql += QStringLiteral("select distinct a.id,a.k_ghskh,a.a_name,a.u_sn,c.u_name,"
+    // k_fkfs and k_flag as text in both parts: the opening row shows its name and no flag.
+    sql += QStringLiteral("select a.id as id,%1a.a_name,a.u_sn,c.u_name,"
                           "cast(a.k_fkfs as text) as k_fkfs,"
                           "a.k_sfje,a.k_yhje,a.k_qcje,a.k_ljje,a.k_yfje,a.k_type,a.k_djlx,"
                           "a.k_djtxt,a.k_note,cast(a.k_flag as text) as "
-                          "k_flag,a.k_rq,a.gl_djh,%1,2 as dsort from "
-                          "jxc_ysyfk a,jxc_user c,")
-               .arg(partyColumns(side, QStringLiteral("b")));
-    if (filter.hideZero) {
-        // The parties whose balance up to the end of the period is not 0.
-        sql += QStringLiteral("(select k_ghskh from jxc_ysyfk where k_ljje<>0 and id in ");
-        sql += lastRowIds(side, periodEnd(filter.to), true, {}, {}, binds);
-        sql += QStringLiteral(") d,");
-    }
+                          "k_flag,a.k_rq,a.gl_djh,%2,2 as dsort from ")
+               .arg(party, partyColumns(side, QStringLiteral("b")));
     sql += partyTable(side, QStringLiteral("b"), binds);
-    sql += QStringLiteral("where a.k_ghskh=b.%1 and b.%2=0 and a.u_sn=c.u_sn and a.k_type=? and "
-                          "a.k_rq>=? and a.k_rq<=? ")
+    sql += QStringLiteral("join jxc_ysyfk a on a.k_ghskh=b.%1 join jxc_user c on a.u_sn=c.u_sn "
+                          "where b.%2=0 and a.k_type=? and a.k_rq>=? and a.k_rq<=? ")
                .arg(side.key, side.forbid);
     binds << side.kType << filter.from << periodEnd(filter.to);
     if (filter.employee != u"-1") {
@@ -153,9 +153,14 @@ QString ledgerDetailSql(const LedgerReportKind& kind, const LedgerFilter& filter
         const QString pattern = QStringLiteral("%") + key + QStringLiteral("%");
         binds << pattern << pattern;
     }
-    if (filter.hideZero)
-        sql += QStringLiteral(" and a.k_ghskh=d.k_ghskh ");
-    return sql + QStringLiteral(") DERIVEDTBL order by k_ghskh,k_rq,dsort,id");
+    if (filter.hideZero) {
+        // The parties whose balance up to the end of the period is not 0.
+        sql += QStringLiteral(" and a.k_ghskh in (select k_ghskh from jxc_ysyfk where k_ljje<>0 "
+                              "and id in ");
+        sql += lastRowIds(side, periodEnd(filter.to), true, {}, {}, binds);
+        sql += QStringLiteral(") ");
+    }
+    return sql + QStringLiteral(" order by k_ghskh,k_rq,dsort,id");
 }
 
 QString ledgerSummarySql(const LedgerReportKind& kind, const LedgerFilter& filter,

@@ -85,6 +85,23 @@ TEST_F(LedgerReportLogicTest, OpeningMovementsAndClosingOfAPeriod) {
               (QStringList{"100001/普通客户/40/1.2345/0/41.2345", "100002/华北商贸/70/50/20/100"}));
 }
 
+// The detail lists party by party, each party's opening first and then its rows by date and
+// entry, whatever the order the rows were entered in.
+TEST_F(LedgerReportLogicTest, DetailComesPartyByPartyThenByDate) {
+    addAudited(receiptKind(), kPlain, QStringLiteral("2024-02-20"), 5);
+    addAudited(receivableKind(), kPlain, QStringLiteral("2024-02-02"), 10);
+    addAudited(receiptKind(), kPlain, QStringLiteral("2024-02-20"), 15);
+    EXPECT_EQ(detail(), (QStringList{
+                            "100001/2024-02-01/期初应收/40/0/0/40/1",
+                            "100001/2024-02-02/增加应收款/0/10/0/50/2",
+                            "100001/2024-02-20/收款/0/0/5/45/2",
+                            "100001/2024-02-20/收款/0/0/15/30/2",
+                            "100002/2024-02-01/期初应收/70/0/0/70/1",
+                            "100002/2024-02-03/增加应收款/0/50/0/120/2",
+                            "100002/2024-02-10/收款/0/0/20/100/2",
+                        }));
+}
+
 TEST_F(LedgerReportLogicTest, ZeroClosingBalancesAndEmployees) {
     // 普通客户 pays its 40 in February: its closing balance is 0.
     addAudited(receiptKind(), kPlain, QStringLiteral("2024-02-15"), 40);

@@ -141,6 +141,9 @@ TEST(DataGridLazy, HundredThousandRowsOpenAndScrollWithoutLoadingEveryRow) {
         EXPECT_LT(model.rowCount(), total);
         EXPECT_EQ(grid.footerText("id"), "记录数：100000");
         EXPECT_EQ(grid.footerText("qty"), "50000.00");
+        // The count is wider than its 60-pixel column: the column widens to show it whole.
+        EXPECT_GE(grid.header()->sectionSize(0),
+                  grid.fontMetrics().horizontalAdvance("记录数：100000") + 8);
         EXPECT_TRUE(grid.setCurrentRow(300));
         EXPECT_EQ(grid.currentValue("name").toString(), "商品301");
 

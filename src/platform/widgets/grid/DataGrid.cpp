@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -553,6 +554,7 @@ void DataGrid::refreshFooter() {
     m_footerComputed.clear();
     QHash<int, QString> texts;
     QHash<int, Qt::Alignment> alignments;
+    QSet<int> figures; // the cells showing a count or total
     for (const GridColumn& column : std::as_const(m_columns)) {
         const int logical = m_proxy->sourceColumn(column.field);
         if (logical < 0 || column.footer.kind == SummaryKind::None)
@@ -568,17 +570,18 @@ void DataGrid::refreshFooter() {
                                : computeFooter(column, logical);
         m_footerComputed.insert(key, value);
         texts.insert(logical, footerDisplay(column, value));
+        if (column.footer.kind != SummaryKind::Text)
+            figures.insert(logical);
         alignments.insert(logical,
                           column.footer.kind == SummaryKind::Text || !column.footer.text.isEmpty()
                               ? Qt::AlignLeft
                               : Qt::AlignRight);
     }
-    // A total wider than its column widens the column rather than being cut short.
+    // A count or total wider than its column widens the column rather than being cut short.
     const QFontMetrics metrics = m_footer->fontMetrics();
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const int needed = metrics.horizontalAdvance(it.value()) + 12;
-        if (alignments.value(it.key()) == Qt::AlignRight &&
-            needed > m_header->sectionSize(it.key()))
+        if (figures.contains(it.key()) && needed > m_header->sectionSize(it.key()))
             m_header->resizeSection(it.key(), needed);
     }
     m_footer->setCells(texts, alignments);
