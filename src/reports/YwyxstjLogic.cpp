@@ -77,7 +77,9 @@ QString documentHalf(const DocumentKind& k, const QString& rows) {
 }
 
 // The ledger rows (alias a) of one kind of document in the period, every filter of the list
-// applied; with `hidden` the rows are read in the ledger's own order.
+// applied; with `hidden` the rows are read in the ledger's own order. The limit keeps the
+// rows apart from the grouping around them, which would otherwise read them through the
+// ledger's index by number, a page for each row.
 QString documentRows(const SalesDetailFilter& f, const DocumentKind& k, bool hidden,
                      QVariantList& binds) {
     const auto column = [&](const char* name) {
