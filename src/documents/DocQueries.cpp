@@ -115,8 +115,27 @@ QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const
 QString ledgerDetailsCountingSql(const QString& flag, const PartyNumbers& parties,
                                  const QString& from, const QString& to, QVariantList& binds,
                                  const QString& extraColumns) {
-    if (!ledgerPeriodIsWide(from, to))
-        return {};
+    if (!ledgerPeriodIsWide(from, to)) {
+        // Over a shorter period the ids' index counts and totals the rows, unless the extra
+        // columns need the rows themselves (the sales' profit): those are then read goods item
+        // by goods item, the kind's goods found one after the other from the kinds' index,
+        // since a goods item's rows of a warehouse lie together in the ledger where the rows
+        // of a period in date order lie on a page each.
+        if (extraColumns.isEmpty() || onServer(kWorkConnection))
+            return {};
+        const QString goods =
+            QStringLiteral(
+                "with recursive g(s) as (select (select min(g_sn) from jxc_goodslist where "
+                "gl_flag='%1') union all select (select min(y.g_sn) from jxc_goodslist y where "
+                "y.gl_flag='%1' and y.g_sn>g.s) from g where s is not null) ")
+                .arg(flag);
+        return goods + QStringLiteral("select a.*") + extraColumns +
+               QStringLiteral(" from g cross join jxc_goodslist a indexed by ix_jxc_goodslist_5 "
+                              "on a.g_sn=g.s where ") +
+               ledgerRowsTest(QStringLiteral("a"), flag, RowsFound::ByKindAndDate, parties, from,
+                              to, binds) +
+               QStringLiteral(" and a.gl_djh<>''");
+    }
     return QStringLiteral("select a.*") + extraColumns +
            QStringLiteral(" from jxc_goodslist a where ") +
            ledgerRowsTest(QStringLiteral("a"), flag, RowsFound::ByKind, parties, from, to, binds) +

@@ -137,13 +137,21 @@ const QString kMarginSums =
 QString marginGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
     const bool wide = ledgerPeriodIsWide(f.from, f.to);
     const QString flag = ledgerTerm(QStringLiteral("x.gl_flag"), wide);
+    // Over a shorter period on a database file the rows are found goods item by goods item
+    // from the kinds' index by goods, a goods item's rows of a warehouse lying together in
+    // the ledger, where the period's rows in date order lie on a page each. Only rows of goods
+    // on file are summed, as the summary's join with the goods keeps no others.
+    const QString rows =
+        !wide && !onServer(kWorkConnection)
+            ? QStringLiteral(" from jxc_goods g cross join jxc_goodslist x indexed by "
+                             "ix_jxc_goodslist_5 on x.g_sn=g.g_sn cross join jxc_ckxx y on "
+                             "x.ck_sn=y.ck_sn where x.gl_flag in ('xs','xt')")
+            : QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
+                             "(%1='xs' or %1='xt')")
+                  .arg(flag);
     QString grouped =
         QStringLiteral("select x.g_sn,x.ghs_sn,") + kMarginSums +
-        marginRowsFrom(f,
-                       QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where x.ck_sn=y.ck_sn and "
-                                      "(%1='xs' or %1='xt')")
-                           .arg(flag),
-                       ledgerTerm(QStringLiteral("x.gl_kdrq"), wide), binds) +
+        marginRowsFrom(f, rows, ledgerTerm(QStringLiteral("x.gl_kdrq"), wide), binds) +
         QStringLiteral(" group by x.g_sn,x.ghs_sn");
     const QString sql =
         kMarginColumns + QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "

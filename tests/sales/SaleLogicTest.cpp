@@ -514,3 +514,34 @@ TEST_F(SaleTest, QueryViewsOverThePeriod) {
         selectRecords(saleGoodsLedgerSql(QStringLiteral("G1"), {}, from, to, binds), binds).size(),
         1);
 }
+
+// Over a month of a longer ledger the 明细表, which totals the profit, is counted from its rows
+// found goods item by goods item: the same rows and columns as shown, whatever the customer
+// typed, the other kinds' rows, the rows of unknown customers and the other months.
+TEST_F(SaleTest, DetailsOfAMonthAreCountedFromTheSameRows) {
+    if (onTestServer())
+        GTEST_SKIP() << "a server counts the shown statement as it is read";
+    // 360 rows over a year, of three goods items, sales and receipts, half of them of a
+    // customer who is not on file.
+    execSql(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<360) insert into "
+        "jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_dj,"
+        "gl_sl,gl_zje,gl_zcb,gl_lr,gl_kc,gl_kczje) select case when i%4=0 then 'cj' else 'xs' "
+        "end,'XS'||(80000000+i),date('2024-01-01','+'||i||' days'),'G'||(i%3+1),'商品','100001',"
+        "'主仓库',case when i%2=0 then '100001' else '199999' end,'客户',2,1,2,1,i*0.25,0,0 "
+        "from n"));
+    const QString from = QStringLiteral("2024-06-01");
+    const QString to = QStringLiteral("2024-06-30 23:59:59");
+    for (const QString& customer :
+         {QString(), QStringLiteral("普通"), QStringLiteral("无此客户")}) {
+        QVariantList binds, countingBinds;
+        const QString counting =
+            saleCountingSql(DocView::Details, customer, from, to, countingBinds);
+        ASSERT_FALSE(counting.isEmpty());
+        const auto shown =
+            selectRecords(saleQuerySql(DocView::Details, customer, from, to, binds), binds);
+        EXPECT_EQ(shown.size(), customer == u"无此客户" ? 0 : 7);
+        EXPECT_EQ(selectRecords(counting + QStringLiteral(" order by a.id"), countingBinds), shown)
+            << customer.toStdString();
+    }
+}
