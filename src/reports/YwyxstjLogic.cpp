@@ -181,7 +181,8 @@ QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) 
     // On a database file the documents are walked through the headers' index by date, newest
     // first, and each document's rows are totalled when the list reaches it: the first page
     // reads the rows of its own documents alone. An audited document's rows carry its
-    // header's date and customer, so the headers of other customers are passed over.
+    // header's date and customer and the name of its salesperson, so the headers of other
+    // customers and salespeople are passed over.
     const QString test = numberTest(filter.docType);
     QString headers =
         QStringLiteral("select * from (") + bothKinds([&](const DocumentKind& k) {
@@ -195,6 +196,10 @@ QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) 
             if (!filter.customer.isEmpty()) {
                 half += QStringLiteral("and b.kh_sn=? ");
                 binds << filter.customer;
+            }
+            if (!filter.employee.isEmpty()) {
+                half += QStringLiteral("and b.u_sn in (select u_sn from jxc_user where u_name=?) ");
+                binds << filter.employee;
             }
             if (!test.isEmpty())
                 half += QStringLiteral("and b.gl_djh ") + test;
