@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,9 +132,10 @@ TEST(DataGridLazy, HundredThousandRowsOpenAndScrollWithoutLoadingEveryRow) {
         grid.show();
         QApplication::processEvents();
 
-        QScrollBar* bar = grid.view()->verticalScrollBar();
-        for (int page = 0; page < 5; ++page) {
-            bar->setValue(bar->maximum());
+        // The operator pages down through the first thousand rows or so.
+        grid.view()->setFocus();
+        for (int page = 0; page < 80; ++page) {
+            QTest::keyClick(grid.view(), Qt::Key_PageDown);
             QApplication::processEvents();
         }
         EXPECT_GT(model.rowCount(), 256);
