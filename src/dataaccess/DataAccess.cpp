@@ -352,8 +352,8 @@ QString likeStarts(const QString& text) {
     return likeEscaped(text.left(kSearchTextLimit)) + QLatin1Char('%');
 }
 
-QString withoutIndex(const QString& column) {
-    if (onServer(kWorkConnection))
+QString withoutIndex(const QString& column, bool hidden) {
+    if (!hidden || onServer(kWorkConnection))
         return column;                // the server's planner weighs the index itself
     return QLatin1Char('+') + column; // SQLite's unary plus hides the column from its indexes
 }

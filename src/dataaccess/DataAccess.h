@@ -79,9 +79,10 @@ QString likeContains(const QString& text);
 // "text%": the text at the start.
 QString likeStarts(const QString& text);
 
-// A column as a term that the planner will not answer from an index, for a condition that
-// keeps most of a table (a scan in the table's own order is then faster than the index).
-QString withoutIndex(const QString& column);
+// A column as a term that the planner will not answer from an index when `hidden` holds, for
+// a condition that keeps most of a table (a scan in the table's own order is then faster than
+// the index); the column as it is otherwise.
+QString withoutIndex(const QString& column, bool hidden);
 
 // Makes a query that walks its result row by row read it forward only where the database
 // allows other statements on the connection while the walk goes on (a file); on a server the

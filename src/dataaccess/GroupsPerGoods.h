@@ -22,7 +22,7 @@ struct GroupsPerGoods {
     QStringList texts{}; // further texts' names in the result
     QStringList numbers; // the numbers' names in the result
 };
-// "select <columns>[,<key>],<numbers> from (goods) a cross join <the groups of a.g_sn>
+// "select <columns>[,<key>],<texts>,<numbers> from (goods) a cross join <the groups of a.g_sn>
 // <joins>": columns may name the goods item's columns (a.) and groupKey(); joins are "cross
 // join ... on", which keep the list's order.
 QString groupsPerGoodsSql(const QString& columns, const GroupsPerGoods& groups,

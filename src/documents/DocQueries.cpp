@@ -23,8 +23,7 @@ QString ledgerRowsTest(const QString& t, const QString& flag, RowsFound found,
                        const PartyNumbers& parties, const QString& from, const QString& to,
                        QVariantList& binds) {
     const auto term = [&t](const char* column, bool indexed) {
-        const QString c = t + QLatin1Char('.') + QLatin1String(column);
-        return indexed ? c : withoutIndex(c);
+        return withoutIndex(t + QLatin1Char('.') + QLatin1String(column), !indexed);
     };
     // The flag is one of the system's own two letters, written into the statement as the
     // posting wrote it, so that the planner weighs the kinds' index with its value.
@@ -41,27 +40,17 @@ QString ledgerRowsTest(const QString& t, const QString& flag, RowsFound found,
     return sql;
 }
 
-} // namespace
-
-namespace {
-
-// The summary's totals per goods item, read in goods order over most of the ledger's dates.
+// The summary's totals per goods item, read in goods order over most of the ledger's dates
+// (`wide`).
 QString summaryTotalsSql(const QString& flag, const PartyNumbers& parties, const QString& from,
-                         const QString& to, QVariantList& binds) {
+                         const QString& to, bool wide, QVariantList& binds) {
     return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,"
                           "a.g_sccs,a.g_bz,b.sl,b.zje from jxc_goods a,(select c.g_sn,"
                           "sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c where ") +
            ledgerRowsTest(QStringLiteral("c"), flag,
-                          ledgerPeriodIsWide(from, to) ? RowsFound::ByKind
-                                                       : RowsFound::ByKindAndDate,
-                          parties, from, to, binds) +
+                          wide ? RowsFound::ByKind : RowsFound::ByKindAndDate, parties, from, to,
+                          binds) +
            QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn");
-}
-
-// Over most of the ledger's dates on a database file the summary is made goods item by goods
-// item as it is read, and counted and totalled aside.
-bool summaryPerGoods(const QString& from, const QString& to) {
-    return !onServer(kWorkConnection) && ledgerPeriodIsWide(from, to);
 }
 
 } // namespace
@@ -69,9 +58,11 @@ bool summaryPerGoods(const QString& from, const QString& to) {
 QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const QString& from,
                          const QString& to, QVariantList& binds) {
     // Totalled from the kind's stock-ledger rows, one per line of a posted document with its
-    // date, party and warehouse.
-    if (!summaryPerGoods(from, to))
-        return summaryTotalsSql(flag, parties, from, to, binds) +
+    // date, party and warehouse. Over most of the ledger's dates on a database file the
+    // summary is made goods item by goods item as it is read, and counted and totalled aside.
+    const bool wide = ledgerPeriodIsWide(from, to);
+    if (!wide || onServer(kWorkConnection))
+        return summaryTotalsSql(flag, parties, from, to, wide, binds) +
                QStringLiteral(" order by a.g_sn");
     return totalsPerGoodsSql(
         {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
@@ -86,9 +77,9 @@ QString ledgerSummarySql(const QString& flag, const PartyNumbers& parties, const
 
 QString ledgerSummaryCountingSql(const QString& flag, const PartyNumbers& parties,
                                  const QString& from, const QString& to, QVariantList& binds) {
-    if (!summaryPerGoods(from, to))
+    if (onServer(kWorkConnection) || !ledgerPeriodIsWide(from, to))
         return {};
-    return summaryTotalsSql(flag, parties, from, to, binds);
+    return summaryTotalsSql(flag, parties, from, to, true, binds);
 }
 
 QString ledgerDetailsSql(const QString& flag, const PartyNumbers& parties, const QString& from,

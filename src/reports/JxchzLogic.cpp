@@ -75,8 +75,8 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
             .arg(kDiscount, kIssued, saleAmount);
     // Over most of the ledger's dates its rows are read in its own order (by goods item,
     // without sorting them) rather than through an index.
-    const QString flag = wide ? withoutIndex(QStringLiteral("gl_flag")) : QStringLiteral("gl_flag");
-    const QString date = wide ? withoutIndex(QStringLiteral("gl_kdrq")) : QStringLiteral("gl_kdrq");
+    const QString flag = withoutIndex(QStringLiteral("gl_flag"), wide);
+    const QString date = withoutIndex(QStringLiteral("gl_kdrq"), wide);
     QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
     QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
                   QStringLiteral("0,0,? from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "

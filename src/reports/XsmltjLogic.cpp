@@ -106,12 +106,6 @@ const QString kOneGoodsRows =
     QStringLiteral(" from jxc_goodslist x indexed by ix_jxc_goodslist_5 cross join jxc_ckxx y on "
                    "x.ck_sn=y.ck_sn where x.g_sn=a.g_sn");
 
-// Over most of the ledger's days (`wide`) its rows are read in its own order (by goods item,
-// without sorting them) rather than through an index: the row's column is hidden from them.
-QString ledgerTerm(const QString& column, bool wide) {
-    return wide ? withoutIndex(column) : column;
-}
-
 // Ledger rows (alias x) in the period, of a warehouse (y) the operator may see: `from` is
 // " from ... where ..." and `date` the row's date as tested.
 QString rowsInPeriod(const LedgerReportFilter& f, const QString& from, const QString& date,
@@ -136,7 +130,7 @@ const QString kMarginSums =
 // Every group of the margin's summary with its goods, class and customer, in no order.
 QString marginGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
     const bool wide = ledgerPeriodIsWide(f.from, f.to);
-    const QString flag = ledgerTerm(QStringLiteral("x.gl_flag"), wide);
+    const QString flag = withoutIndex(QStringLiteral("x.gl_flag"), wide);
     // Over a shorter period on a database file the rows are found goods item by goods item
     // from the kinds' index by goods, a goods item's rows of a warehouse lying together in
     // the ledger, where the period's rows in date order lie on a page each. Only rows of goods
@@ -151,7 +145,7 @@ QString marginGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
                   .arg(flag);
     QString grouped =
         QStringLiteral("select x.g_sn,x.ghs_sn,") + kMarginSums +
-        marginRowsFrom(f, rows, ledgerTerm(QStringLiteral("x.gl_kdrq"), wide), binds) +
+        marginRowsFrom(f, rows, withoutIndex(QStringLiteral("x.gl_kdrq"), wide), binds) +
         QStringLiteral(" group by x.g_sn,x.ghs_sn");
     const QString sql =
         kMarginColumns + QStringLiteral("from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(%1) d where "
@@ -215,11 +209,11 @@ QString deliveryGroupsSql(const LedgerReportFilter& f, QVariantList& binds) {
         QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.* "
                        "from jxc_goods a,jxc_goodsclass c,(select x.g_sn,x.ghs_name,") +
         kDeliverySums +
-        deliveryRowsFrom(f,
-                         QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where "
-                                        "x.ck_sn=y.ck_sn"),
-                         ledgerTerm(QStringLiteral("x.gl_kdrq"), ledgerPeriodIsWide(f.from, f.to)),
-                         binds) +
+        deliveryRowsFrom(
+            f,
+            QStringLiteral(" from jxc_goodslist x,jxc_ckxx y where "
+                           "x.ck_sn=y.ck_sn"),
+            withoutIndex(QStringLiteral("x.gl_kdrq"), ledgerPeriodIsWide(f.from, f.to)), binds) +
         QStringLiteral("group by x.g_sn,x.ghs_name) b where a.g_sn=b.g_sn and "
                        "a.gc_sn=c.gc_sn ");
     return sql + classIs(QStringLiteral("a.gc_sn"), f, binds);

@@ -25,6 +25,16 @@ QString dialogConditions(const SalesDetailFilter& f, QVariantList& binds,
     return sql;
 }
 
+// The salesperson, customer and warehouse of the list, tested on ledger rows under the alias.
+QString rowFilters(const SalesDetailFilter& f, QVariantList& binds, const QString& alias) {
+    QString sql;
+    if (!f.employee.isEmpty()) {
+        sql += QStringLiteral("and %1.u_name=? ").arg(alias);
+        binds << f.employee;
+    }
+    return sql + dialogConditions(f, binds, alias);
+}
+
 // The header table of sales (lsxsd) or of customer returns (xsthd), its columns' prefix, the
 // ledger's kind of its rows and the list's payment type.
 struct DocumentKind {
@@ -83,20 +93,14 @@ QString documentHalf(const DocumentKind& k, const QString& rows) {
 QString documentRows(const SalesDetailFilter& f, const DocumentKind& k, bool hidden,
                      QVariantList& binds) {
     const auto column = [&](const char* name) {
-        const QString c = QStringLiteral("x.") + QLatin1String(name);
-        return hidden ? withoutIndex(c) : c;
+        return withoutIndex(QStringLiteral("x.") + QLatin1String(name), hidden);
     };
     QString sql = QStringLiteral("(select x.gl_djh,x.ghs_sn,x.ghs_name,x.gl_kdrq,x.gl_lr,x.u_name,"
                                  "x.a_name,x.ck_name from jxc_goodslist x where %1=? and %2>=? "
                                  "and %2<=? ")
                       .arg(column("gl_flag"), column("gl_kdrq"));
     binds << k.flag << f.from << reportPeriodEnd(f.to);
-    if (!f.employee.isEmpty()) {
-        sql += QStringLiteral("and x.u_name=? ");
-        binds << f.employee;
-    }
-    return sql + dialogConditions(f, binds, QStringLiteral("x")) + kKeepOrder +
-           QStringLiteral(") a");
+    return sql + rowFilters(f, binds, QStringLiteral("x")) + kKeepOrder + QStringLiteral(") a");
 }
 
 // Every document of the list grouped from its rows, in no order; with `hidden` the rows are
@@ -118,8 +122,7 @@ QString groupedDocuments(const SalesDetailFilter& f, bool hidden, QVariantList& 
 QString salesRowsOfPeriod(const SalesDetailFilter& f, QVariantList& binds,
                           const QString& alias = QStringLiteral("a"), bool hidden = false) {
     const auto column = [&](const char* name) {
-        const QString c = alias + QLatin1Char('.') + QLatin1String(name);
-        return hidden ? withoutIndex(c) : c;
+        return withoutIndex(alias + QLatin1Char('.') + QLatin1String(name), hidden);
     };
     QString sql = QStringLiteral("(%1='xs' or %1='xt') and %2>=? and %2<=? ")
                       .arg(column("gl_flag"), column("gl_kdrq"));
@@ -215,12 +218,8 @@ QString salesDocumentsSql(const SalesDetailFilter& filter, QVariantList& binds) 
                        "ix_jxc_goodslist_2 where x.gl_djh=a.djh and x.gl_flag=a.flag and "
                        "x.gl_kdrq>=? and x.gl_kdrq<=? ");
     binds << filter.from << reportPeriodEnd(filter.to);
-    if (!filter.employee.isEmpty()) {
-        documents.groups += QStringLiteral("and x.u_name=? ");
-        binds << filter.employee;
-    }
     documents.groups +=
-        dialogConditions(filter, binds, QStringLiteral("x")) + QStringLiteral("having count(*)>0");
+        rowFilters(filter, binds, QStringLiteral("x")) + QStringLiteral("having count(*)>0");
     documents.texts = {QStringLiteral("khsn"),  QStringLiteral("khname"), QStringLiteral("rq"),
                        QStringLiteral("uname"), QStringLiteral("aname"),  QStringLiteral("ckname")};
     documents.numbers = {QStringLiteral("lr")};

@@ -12,15 +12,9 @@ QString money(const QString& expression) {
     return QStringLiteral("jround(%1,2)").arg(expression);
 }
 
-// A date column as the period's test reads it: over most of the ledger's dates (`wide`) the
-// table is read in its own order rather than through its index by date.
-QString dateTerm(const char* column, bool wide) {
-    const QString c = QLatin1String(column);
-    return wide ? withoutIndex(c) : c;
-}
-
 // Sums of the audited sales (or customer returns) of the period per `groupBy` column of
-// their headers, among those the extra condition leaves.
+// their headers, among those the extra condition leaves; over most of the ledger's dates
+// (`wide`) the headers are read in their own order rather than through their index by date.
 QString headerSums(bool returns, const QString& groupBy, const QString& extra, QVariantList& binds,
                    const PerformanceFilter& f, bool wide) {
     const QString p = returns ? QStringLiteral("th") : QStringLiteral("ls");
@@ -28,10 +22,11 @@ QString headerSums(bool returns, const QString& groupBy, const QString& extra, Q
     return QStringLiteral("(select %1,sum(%2_yfje) as yfje,sum(%2_sfje) as sfje from %3 where "
                           "%2_status=1 and %5>=? and %5<=? %4group by %1)")
         .arg(groupBy, p, returns ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd"), extra,
-             dateTerm(returns ? "th_xsrq" : "ls_xsrq", wide));
+             withoutIndex(returns ? QStringLiteral("th_xsrq") : QStringLiteral("ls_xsrq"), wide));
 }
 
-// Receipts (SK) and registrations (YS) of the period per `groupBy` column of the ledger.
+// Receipts (SK) and registrations (YS) of the period per `groupBy` column of the ledger,
+// read in its own order when `wide`.
 QString ledgerSums(const QString& groupBy, const QString& extra, QVariantList& binds,
                    const PerformanceFilter& f, bool wide) {
     binds << f.from << reportPeriodEnd(f.to);
@@ -39,7 +34,7 @@ QString ledgerSums(const QString& groupBy, const QString& extra, QVariantList& b
                           "sum(case when k_djlx='YS' then k_yfje else 0 end) as yskje from "
                           "jxc_ysyfk where (k_djlx='SK' or k_djlx='YS') and %3>=? and %3<=? "
                           "%2group by %1)")
-        .arg(groupBy, extra, dateTerm("k_rq", wide));
+        .arg(groupBy, extra, withoutIndex(QStringLiteral("k_rq"), wide));
 }
 
 } // namespace
