@@ -39,6 +39,9 @@
 
 namespace {
 
+constexpr int kTwoDaysAgo = 2;    // the period menu's 前天 (the set's last day)
+constexpr int kLastWeek = 3;      // 最近七天: from a day of this month to today
+constexpr int kRecentMonth = 4;   // 最近一月: last month and this one so far
 constexpr int kThisMonth = 5;     // the period menu's 本月 (the window's own period)
 constexpr int kPreviousMonth = 6; // the period menu's 上月
 constexpr int kAllTime = 7;       // 所有时间
@@ -252,6 +255,9 @@ void registerReportBenchmarks() {
         Since::ReceiptOnTheFirstDay);
     add("movement_summary/one_month/after_every_month_was_forgotten", movementSummaryAfter,
         Since::EveryMonthForgotten);
+    add("movement_summary/one_day", movementSummary, kTwoDaysAgo, true);
+    add("movement_summary/last_seven_days", movementSummary, kLastWeek, true);
+    add("movement_summary/recent_month", movementSummary, kRecentMonth, true);
     add("movement_summary/all_time", movementSummary, kAllTime, true);
     add("movement_summary/all_time/every_goods_item", movementSummary, kAllTime, false);
     add("margin/one_month/documents/shown", margin, kPreviousMonth, 0, Until::Shown);

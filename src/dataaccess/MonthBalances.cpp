@@ -2,8 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/SqlDialect.h"
 
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <optional>
 
@@ -25,9 +27,32 @@ bool monthKept(const QString& ny) {
     return !getScalar(QStringLiteral("select ny from jxc_kcyeny where ny=?"), {ny}).isEmpty();
 }
 
+// A pair's running figures: kc and kczje (the balance after its last row), then n, rq, rz, iq
+// and iz, the totals of its rows since the ledger's first (see LedgerMovements).
+const QString kFigures = QStringLiteral("kc,kczje,n,rq,rz,iq,iz");
+
+// n, rq, rz, iq, iz: the rows' totals, over rows with gl_flag, gl_sl and gl_zje.
+QString totalsColumns() {
+    using namespace LedgerMovements;
+    return QStringLiteral("total(gl_flag in %1) as n,total(%2) as rq,total(%3) as rz,total(%4) as "
+                          "iq,total(%5) as iz")
+        .arg(kCountedKinds, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
+}
+
+// Each pair's totals of its ledger rows dated in [from, to): g_sn, ck_sn, n, rq, rz, iq, iz.
+// The rows are found with their kind and date in the index that holds every column the totals
+// need.
+QString rowTotalsSql(const QDate& from, const QDate& to, QVariantList& binds) {
+    binds << dayText(from) << dayText(to);
+    return QStringLiteral("select g_sn,ck_sn,") + totalsColumns() +
+           QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_4 where gl_flag in %1 "
+                          "and gl_kdrq>=? and gl_kdrq<? group by g_sn,ck_sn")
+               .arg(LedgerMovements::kCountedKinds);
+}
+
 // g_sn, ck_sn, kc, kczje of each pair's last ledger row dated in [from, to) (latest date, then
-// highest id). The pairs and dates come from the date index alone; only the last rows are
-// read from the ledger.
+// highest id). The pairs and dates come from the date index alone; only the last rows are read
+// from the ledger.
 QString lastRowsSql(const QDate& from, const QDate& to, QVariantList& binds) {
     binds << dayText(from) << dayText(to);
     return QStringLiteral(
@@ -38,50 +63,72 @@ QString lastRowsSql(const QDate& from, const QDate& to, QVariantList& binds) {
         "y.ck_sn=p.ck_sn and y.gl_kdrq=p.d)");
 }
 
-// g_sn, ck_sn, kc, kczje of every pair: the balances kept for the month `ny`, where the pair
-// has no ledger row dated in [from, to), else its last such row.
-QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds) {
-    binds << ny;
-    QString sql = QStringLiteral("select g_sn,ck_sn,kc,kczje from (select g_sn,ck_sn,kc,kczje,"
-                                 "max(k) from (select g_sn,ck_sn,kc,kczje,0 as k from jxc_kcye "
-                                 "where ny=? union all select g_sn,ck_sn,kc,kczje,1 from (");
-    sql += lastRowsSql(from, to, binds);
-    return sql + QStringLiteral(")) group by g_sn,ck_sn)");
+// Whether a carried month adds up the totals of its rows, or keeps those it carries (a
+// report that needs only the balances).
+enum class Totals { Added, Carried };
+
+// g_sn, ck_sn and the figures of every pair: those kept for the month `ny` (none where `ny` is
+// empty) carried over the ledger rows dated in [from, to): the balance of its last such row
+// where it has one, the totals of those rows added. The kept pairs are read in their order and
+// the month's rows looked up for each, rather than all of them sorted together.
+QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds,
+                   Totals totals = Totals::Added) {
+    QString sql = QStringLiteral("select * from (with t as materialized (");
+    sql += totals == Totals::Added ? rowTotalsSql(from, to, binds)
+                                   : QStringLiteral("select '' as g_sn,'' as ck_sn,0 as n,0 as "
+                                                    "rq,0 as rz,0 as iq,0 as iz where 0");
+    sql += QStringLiteral("),l as materialized (") + lastRowsSql(from, to, binds);
+    sql += QStringLiteral(") ");
+    // The pairs with rows in [from, to) and none kept.
+    QString fresh = QStringLiteral(
+        "select l.g_sn,l.ck_sn,l.kc,l.kczje,coalesce(t.n,0) as n,coalesce(t.rq,0) as rq,"
+        "coalesce(t.rz,0) as rz,coalesce(t.iq,0) as iq,coalesce(t.iz,0) as iz from l left join t "
+        "on t.g_sn=l.g_sn and "
+        "t.ck_sn=l.ck_sn");
+    if (!ny.isEmpty()) {
+        binds << ny << ny;
+        sql += QStringLiteral(
+            "select k.g_sn,k.ck_sn,case when l.g_sn is null then k.kc else l.kc end as kc,case "
+            "when l.g_sn is null then k.kczje else l.kczje end as kczje,k.n+coalesce(t.n,0) as "
+            "n,k.rq+coalesce(t.rq,0) as rq,k.rz+coalesce(t.rz,0) as rz,k.iq+coalesce(t.iq,0) as "
+            "iq,k.iz+coalesce(t.iz,0) as iz from jxc_kcye k left join l on l.g_sn=k.g_sn and "
+            "l.ck_sn=k.ck_sn left join t on t.g_sn=k.g_sn and t.ck_sn=k.ck_sn where k.ny=? "
+            "union all ");
+        fresh += QStringLiteral(" where not exists (select 1 from jxc_kcye k where k.ny=? and "
+                                "k.g_sn=l.g_sn and k.ck_sn=l.ck_sn)");
+    }
+    return sql + fresh + QLatin1Char(')');
 }
 
-const QString kInsert = QStringLiteral("insert into jxc_kcye (ny,g_sn,ck_sn,kc,kczje) ");
+const QString kInsert = QStringLiteral("insert into jxc_kcye (ny,g_sn,ck_sn,%1) ").arg(kFigures);
 
 // The balances after every ledger row, kept as those of a month that ends after any date the
 // ledger holds: the period reports that end today (本月, 所有时间) take their closing from here.
 // Walks repair them as they repair any later month.
 const QDate kLatest(9999, 11, 1);
 
-// The balances of `ny` from those kept for `previous` (or none) and the last rows dated in
+// The balances of `ny` from those kept for `previous` (or none) and the rows dated in
 // [from, to).
 void buildFromPrevious(const QString& ny, const QString& previous, const QDate& from,
                        const QDate& to) {
     QVariantList binds{ny};
-    QString sql = kInsert + QStringLiteral("select ?,g_sn,ck_sn,kc,kczje from (");
-    sql +=
-        previous.isEmpty() ? lastRowsSql(from, to, binds) : carriedSql(previous, from, to, binds);
+    QString sql = kInsert + QStringLiteral("select ?,g_sn,ck_sn,%1 from (").arg(kFigures);
+    sql += carriedSql(previous, from, to, binds);
     execSql(sql + QLatin1Char(')'), binds);
 }
 
-// The month's balances straight from the ledger: the last row up to its end of every goods
-// item in every warehouse.
+// The month's figures straight from the ledger: every pair's rows up to its end totalled in the
+// ledger's own order, and the last of them sought for its balance.
 void buildFromLedger(const QDate& start) {
     const QString end = dayText(start.addMonths(1));
     const QString last = QStringLiteral(
-        "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
+        "(select x.%1 from jxc_goodslist x where x.g_sn=s.g_sn and x.ck_sn=s.ck_sn and "
         "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1)");
-    execSql(kInsert +
-                QStringLiteral("select ?,g_sn,ck_sn,kc,kczje from (select g.g_sn,"
-                               "w.ck_sn,") +
-                last.arg(QStringLiteral("gl_kc")) + QStringLiteral(" as kc,") +
-                last.arg(QStringLiteral("gl_kczje")) +
-                QStringLiteral(" as kczje from jxc_goods g,jxc_ckxx w) b where kc is not null "
-                               "or kczje is not null"),
-            {monthKey(start), end, end});
+    execSql(kInsert + QStringLiteral("select ?,g_sn,ck_sn,") + last.arg(QStringLiteral("gl_kc")) +
+                QLatin1Char(',') + last.arg(QStringLiteral("gl_kczje")) +
+                QStringLiteral(",n,rq,rz,iq,iz from (select g_sn,ck_sn,") + totalsColumns() +
+                QStringLiteral(" from jxc_goodslist where gl_kdrq<? group by g_sn,ck_sn) s"),
+            {monthKey(start), end, end, end});
 }
 
 // Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
@@ -133,7 +180,7 @@ void ensureLatest(const QDate& start) {
 // The kept balances of `ny`.
 QString keptSql(const QString& ny, QVariantList& binds) {
     binds << ny;
-    return QStringLiteral("select g_sn,ck_sn,kc,kczje from jxc_kcye where ny=?");
+    return QStringLiteral("select g_sn,ck_sn,%1 from jxc_kcye where ny=?").arg(kFigures);
 }
 
 // Whether the working connection keeps the balances, asked once per connection: every walk
@@ -171,31 +218,48 @@ void repairWalkedPairs() {
         execSql(QStringLiteral("delete from jxc_kcyegx"));
         return;
     }
+    // A month's figures of the pair: its last row's balance, the totals of its rows since the
+    // kept month before (none: since the first row) added to those kept there.
+    const QString repair =
+        kInsert +
+        QStringLiteral("select ?1,l.g_sn,l.ck_sn,l.gl_kc,l.gl_kczje,s.n+coalesce(b.n,0),"
+                       "s.rq+coalesce(b.rq,0),s.rz+coalesce(b.rz,0),s.iq+coalesce(b.iq,0),"
+                       "s.iz+coalesce(b.iz,0) from (select g_sn,ck_sn,gl_kc,gl_kczje from "
+                       "jxc_goodslist where g_sn=?2 and ck_sn=?3 and gl_kdrq<?4 order by gl_kdrq "
+                       "desc,id desc limit 1) l join (select ") +
+        totalsColumns() +
+        QStringLiteral(" from jxc_goodslist where g_sn=?2 and ck_sn=?3 and gl_kdrq>=?5 and "
+                       "gl_kdrq<?4) s left join jxc_kcye b on b.ny=?6 and b.g_sn=?2 and "
+                       "b.ck_sn=?3");
     for (const QSqlRecord& pair : walked) {
         const QString goods = pair.value(0).toString();
         const QString warehouse = pair.value(1).toString();
         const QString from = pair.value(2).toString();
+        QString previous;
+        QString previousEnd;
         for (const QSqlRecord& month : months) {
             const QString ny = month.value(0).toString();
-            if (ny < from)
-                continue;
             const QDate start =
                 QDate::fromString(ny + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-            DirectStatement::cached(
-                QStringLiteral("delete from jxc_kcye where ny=? and g_sn=? and ck_sn=?"))
-                .bind(0, ny)
-                .bind(1, goods)
-                .bind(2, warehouse)
-                .run();
-            DirectStatement::cached(
-                kInsert + QStringLiteral("select ?1,g_sn,ck_sn,gl_kc,gl_kczje from jxc_goodslist "
-                                         "where g_sn=?2 and ck_sn=?3 and gl_kdrq<?4 order by "
-                                         "gl_kdrq desc,id desc limit 1"))
-                .bind(0, ny)
-                .bind(1, goods)
-                .bind(2, warehouse)
-                .bind(3, dayText(start.addMonths(1)))
-                .run();
+            const QString end = dayText(start.addMonths(1));
+            if (ny >= from) {
+                DirectStatement::cached(
+                    QStringLiteral("delete from jxc_kcye where ny=? and g_sn=? and ck_sn=?"))
+                    .bind(0, ny)
+                    .bind(1, goods)
+                    .bind(2, warehouse)
+                    .run();
+                DirectStatement::cached(repair)
+                    .bind(0, ny)
+                    .bind(1, goods)
+                    .bind(2, warehouse)
+                    .bind(3, end)
+                    .bind(4, previousEnd)
+                    .bind(5, previous)
+                    .run();
+            }
+            previous = ny;
+            previousEnd = end;
         }
     }
     execSql(QStringLiteral("delete from jxc_kcyegx"));
@@ -218,9 +282,16 @@ void ensureTables() {
     keptOnConnection().reset();
     if (onServer(kWorkConnection))
         return;
+    // Kept by an earlier version without the running totals: made anew, as they are derived.
+    if (tableExists(QStringLiteral("jxc_kcye")) && !QSqlDatabase::database(kWorkConnection, false)
+                                                        .record(QStringLiteral("jxc_kcye"))
+                                                        .contains(QStringLiteral("iz")))
+        for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
+            dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "
                            "collate nocase not null,ck_sn text collate nocase not null,kc real,"
-                           "kczje real,primary key (ny,g_sn,ck_sn)) without rowid"));
+                           "kczje real,n real,rq real,rz real,iq real,iz real,primary key (ny,"
+                           "g_sn,ck_sn)) without rowid"));
     execSql(QStringLiteral(
         "create table if not exists jxc_kcyeny (ny text not null primary key) without rowid"));
     execSql(QStringLiteral("create table if not exists jxc_kcyegx (g_sn text collate nocase not "
@@ -251,21 +322,42 @@ void forgetFrom(const QString& date) {
     }
 }
 
-QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds) {
-    // The last month that ended before both the bound's month and today's.
-    const QDate start = std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
+namespace {
+
+// The last month that ended before both the bound's month and today's: the one the figures
+// before `bound` are carried from.
+QDate carriedFrom(const QDate& bound, const QDate& today) {
+    return std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
+}
+
+// The date of the ledger's last row. Compared as dates: the day after 9999-12-31 (所有时间) has
+// a five-digit year, which as text sorts before every date of the ledger.
+QDate lastRowDate() {
+    const QString lastRow = getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"));
+    return QDate::fromString(lastRow.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
+                          bool withTotals) {
+    const QDate start = carriedFrom(bound, today);
     repairWalkedPairs();
     ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
-    // Compared as dates: the day after 9999-12-31 (所有时间) has a five-digit year, which as
-    // text sorts before every date of the ledger.
-    const QString lastRow = getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"));
-    if (bound > QDate::fromString(lastRow.left(10), QStringLiteral("yyyy-MM-dd"))) {
+    if (bound > lastRowDate()) {
         ensureLatest(start);
         return keptSql(monthKey(kLatest), binds);
     }
     const QDate after = start.addMonths(1);
-    return after < bound ? carriedSql(monthKey(start), after, bound, binds)
+    return after < bound ? carriedSql(monthKey(start), after, bound, binds,
+                                      withTotals ? Totals::Added : Totals::Carried)
                          : keptSql(monthKey(start), binds);
+}
+
+qint64 daysCarried(const QDate& bound, const QDate& today) {
+    if (bound > lastRowDate())
+        return 0;
+    return std::max<qint64>(0, carriedFrom(bound, today).addMonths(1).daysTo(bound));
 }
 
 } // namespace MonthBalances

@@ -6,8 +6,12 @@
 
 // Month-end balances of the stock ledger: for a month that has ended, the running balance
 // (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
-// month's end holds it. The movement reports take a period's opening and closing balances
-// from here instead of seeking each pair's last row in the ledger.
+// month's end holds it, and the totals of its rows up to then as the movement figures count
+// them (rows counted, quantity and amount received and issued: n, rq, rz, iq, iz; see
+// LedgerMovements). The movement reports take a period's opening and closing balances from
+// here instead of seeking each pair's last row in the ledger, and the movement summary its
+// movements as the difference of the totals at the period's two ends instead of reading every
+// row between them. The discount item, whose rows no walk passes, has no true totals here.
 //
 // They are a copy derived from the ledger, kept in tables beside it on a database file (on a
 // server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
@@ -36,12 +40,16 @@ void noteWalk(const QString& goods, const QString& warehouse, const QString& fro
 // date forgets every month and drops their balances. Part of the caller's transaction.
 void forgetFrom(const QString& date);
 
-// A select of g_sn, ck_sn, kc, kczje: the balance of every goods item and warehouse with a
-// ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds it. Past the
-// ledger's last date, taken from the balances kept after every row; else from the last month
-// that ended before both `bound` and `today` and the ledger rows after it. Built if needed. The
-// select's values are appended to `binds`. Runs inside the caller's write transaction; only where
-// kept() holds.
-QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds);
+// A select of g_sn, ck_sn, kc, kczje, n, rq, rz, iq, iz: the balance of every goods item and
+// warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds
+// it, and the totals of its rows dated before `bound` (without `withTotals`, only the balances
+// are true). Past the ledger's last date, taken from the figures kept after every row; else
+// from the last month that ended before both `bound` and `today` and the ledger rows after it.
+// Built if needed. The select's values are appended to `binds`. Runs inside the caller's write
+// transaction; only where kept() holds.
+QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
+                          bool withTotals = true);
+// How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
+qint64 daysCarried(const QDate& bound, const QDate& today);
 
 } // namespace MonthBalances

@@ -1,6 +1,7 @@
 #include "reports/JxchzLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
@@ -10,23 +11,10 @@
 
 namespace {
 
+using namespace LedgerMovements;
+
 const QString kDiscount = QStringLiteral("'00000000'");
 
-// Kinds received and issued whatever the sign of their quantity, and those that move both
-// ways by its sign.
-const QString kInKinds = QStringLiteral("('cj','xt','lt','sc','jg','ws','by')");
-const QString kOutKinds = QStringLiteral("('ct','ly','st','pl','wp','bs','wt','dh','bf')");
-const QString kBothWays = QStringLiteral("('db','cf','kb')");
-
-// Rows counted as received (absolute figures), issued (absolute figures), and received as
-// stored (stocktakes and opening rows, which may lower the stock).
-const QString kReceived =
-    QStringLiteral("(gl_flag in %1 or gl_flag in %2 and gl_sl>0 or gl_flag='xs' and gl_sl<0)")
-        .arg(kInKinds, kBothWays);
-const QString kIssued =
-    QStringLiteral("(gl_flag='xs' and gl_sl>0 or gl_flag in %1 or gl_flag in %2 and gl_sl<0)")
-        .arg(kOutKinds, kBothWays);
-const QString kCounted = QStringLiteral("gl_flag in ('pd','qc')");
 const QString kReturn = QStringLiteral("(gl_flag='xt' or gl_flag='xs' and gl_sl<0)");
 const QString kSale = QStringLiteral("(gl_flag='xs' and gl_sl>0)");
 
@@ -47,32 +35,26 @@ QString keyAndWarehouse(const MovementSummaryFilter& f, QVariantList& binds) {
     return sql;
 }
 
-// Every flag the summary counts.
-const QString kFlags = QStringLiteral(
-    "('cj','xt','lt','sc','jg','ws','by','db','cf','kb','xs','ct','ly','st','pl','wp','bs','wt',"
-    "'dh','bf','pd','qc')");
-
 const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
     "hz_glkczje,a_name) ");
 
-// What came in and went out per goods item in the period, row by row.
-void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool wide) {
+// What came in and went out per goods item in the period, row by row; of the one goods item
+// `goods` where it is given.
+void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool wide,
+                         const QString& goods = {}) {
     const QString returnAmount =
         f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kReturn) : QString();
     const QString saleAmount =
         f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kSale) : QString();
     const QString received =
-        QStringLiteral("sum(case when g_sn=%1 then 0 when %2 then abs(gl_sl) when %3 then gl_sl "
-                       "else 0 end),sum(case when g_sn=%1 then (case when gl_flag='cj' then "
-                       "gl_zje else 0 end) %4when %2 then abs(gl_zje) when %3 then gl_zje else 0 "
-                       "end),")
-            .arg(kDiscount, kReceived, kCounted, returnAmount);
+        QStringLiteral("sum(case when g_sn=%1 then 0 else %2 end),sum(case when g_sn=%1 then "
+                       "(case when gl_flag='cj' then gl_zje else 0 end) %3else %4 end),")
+            .arg(kDiscount, kReceivedQty, returnAmount, kReceivedAmount);
     const QString issued =
-        QStringLiteral("sum(case when g_sn=%1 then 0 when %2 then abs(gl_sl) else 0 end),"
-                       "sum(case when g_sn=%1 then (case when gl_flag='xs' then gl_zje else 0 "
-                       "end) %3when %2 then abs(gl_zje) else 0 end),")
-            .arg(kDiscount, kIssued, saleAmount);
+        QStringLiteral("sum(case when g_sn=%1 then 0 else %2 end),sum(case when g_sn=%1 then "
+                       "(case when gl_flag='xs' then gl_zje else 0 end) %3else %4 end),")
+            .arg(kDiscount, kIssuedQty, saleAmount, kIssuedAmount);
     // Over most of the ledger's dates its rows are read in its own order (by goods item,
     // without sorting them) rather than through an index.
     const QString flag = withoutIndex(QStringLiteral("gl_flag"), wide);
@@ -81,87 +63,13 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
     QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
                   QStringLiteral("0,0,? from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "
                                  "(g_sn<>%4 or gl_flag in ('cj','xs')) ")
-                      .arg(flag, kFlags, date, kDiscount) +
-                  keyAndWarehouse(f, binds) + QStringLiteral(" group by g_sn");
-    execSql(sql, binds);
-}
-
-// The same totals over most of the ledger's dates, on a database file, without a key or
-// costs: each kind's rows are totalled per goods item from the ledger's index by kind and
-// goods, in its order and without reading a row, and the kind's rule is applied once to each
-// total rather than to every row. Kinds taken whole (received or issued whatever the sign) come
-// in one part, the kinds split by the sign of the quantity in another, stocktakes and
-// opening rows (as stored) and the discount item in parts of their own.
-void collectMovementTotals(const MovementSummaryFilter& f, const QString& op,
-                           const DateSpan& span) {
-    // A part's columns: g_sn, then received quantity and amount, issued quantity and amount.
-    static const QString kWholePart =
-        QStringLiteral(
-            "select g_sn,case when gl_flag in %1 then sum(abs(gl_sl)) else 0 end as rq,case when "
-            "gl_flag in %1 then sum(abs(gl_zje)) else 0 end as rz,case when gl_flag in %1 then 0 "
-            "else sum(abs(gl_sl)) end as iq,case when gl_flag in %1 then 0 else sum(abs(gl_zje)) "
-            "end as iz")
-            .arg(kInKinds);
-    // Transfers, splits and kits come in above zero; a sale comes in below zero (taken back).
-    static const QString kSignedPart = QStringLiteral(
-        "select g_sn,case when gl_flag='xs' then sum(abs(gl_sl)) filter (where gl_sl<0) else "
-        "sum(abs(gl_sl)) filter (where gl_sl>0) end,case when gl_flag='xs' then sum(abs(gl_zje)) "
-        "filter (where gl_sl<0) else sum(abs(gl_zje)) filter (where gl_sl>0) end,case when "
-        "gl_flag='xs' then sum(abs(gl_sl)) filter (where gl_sl>0) else sum(abs(gl_sl)) filter "
-        "(where gl_sl<0) end,case when gl_flag='xs' then sum(abs(gl_zje)) filter (where gl_sl>0) "
-        "else sum(abs(gl_zje)) filter (where gl_sl<0) end");
-    static const QString kCountedPart = QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),0,0");
-    // The discount item: its purchase discounts received, its sales discounts issued, as
-    // amounts alone.
-    static const QString kDiscountPart = QStringLiteral(
-        "select g_sn,0,case when gl_flag='cj' then sum(gl_zje) else 0 end,0,case when "
-        "gl_flag='xs' then sum(gl_zje) else 0 end");
-    // A period that holds every row of the ledger tests no row's date.
-    const QString end = reportPeriodEnd(f.to);
-    const bool everyDate = !span.first.isEmpty() && span.first >= f.from && span.last <= end;
-    QVariantList binds{op};
-    QStringList parts;
-    // The discount item's rows are found by their key; the other parts leave its totals out
-    // one total at a time rather than testing every row.
-    const auto part = [&](const QString& columns, const QString& flags, bool discount) {
-        QString sql =
-            columns + QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_5 where "
-                                     "gl_flag in %1 ")
-                          .arg(flags);
-        if (discount)
-            sql += QStringLiteral("and g_sn=%1 ").arg(kDiscount);
-        if (!everyDate) {
-            sql += QStringLiteral("and gl_kdrq>=? and gl_kdrq<=? ");
-            binds << f.from << end;
-        }
-        if (!f.warehouse.isEmpty()) {
-            sql += QStringLiteral("and ck_sn=? ");
-            binds << f.warehouse;
-        }
-        sql += QStringLiteral("group by gl_flag,g_sn");
-        if (!discount)
-            sql += QStringLiteral(" having g_sn<>%1").arg(kDiscount);
-        parts << sql;
-    };
-    part(kWholePart, kInKinds.chopped(1) + QLatin1Char(',') + kOutKinds.mid(1), false);
-    part(kSignedPart, kBothWays.chopped(1) + QStringLiteral(",'xs')"), false);
-    part(kCountedPart, QStringLiteral("('pd','qc')"), false);
-    part(kDiscountPart, QStringLiteral("('cj','xs')"), true);
-    execSql(kInsert +
-                QStringLiteral("select g_sn,0,0,coalesce(sum(rq),0),coalesce(sum(rz),0),"
-                               "coalesce(sum(iq),0),coalesce(sum(iz),0),0,0,? from (") +
-                parts.join(QStringLiteral(" union all ")) + QStringLiteral(") group by g_sn"),
-            binds);
-}
-
-// What came in and went out per goods item in the period.
-void collectMovements(const MovementSummaryFilter& f, const QString& op) {
-    const DateSpan span = ledgerDateSpan();
-    const bool wide = periodIsWide(span, f.from, f.to);
-    if (wide && !f.atCost && reportGoodsKey(f.key).isEmpty() && !onServer(kWorkConnection))
-        collectMovementTotals(f, op, span);
-    else
-        collectMovementRows(f, op, wide);
+                      .arg(flag, kCountedKinds, date, kDiscount) +
+                  keyAndWarehouse(f, binds);
+    if (!goods.isEmpty()) {
+        sql += QStringLiteral(" and g_sn=?");
+        binds << goods;
+    }
+    execSql(sql + QStringLiteral(" group by g_sn"), binds);
 }
 
 // The goods whose balances the summary shows: under 统计本期 those collected from the
@@ -218,7 +126,7 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
     auto side = [&](const QDate& bound, const QString& columns) {
         // Each part appends its binds: they are put together in the order they stand.
         QString sql = QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (");
-        sql += MonthBalances::balancesBeforeSql(bound, today, binds);
+        sql += MonthBalances::balancesBeforeSql(bound, today, binds, false);
         sql += QStringLiteral(") b where b.g_sn in (");
         sql += balanceGoods(f, op, binds);
         sql += QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
@@ -243,22 +151,90 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
 
 // The balance of each goods item over the warehouses of the scope before the period and at
 // its end; from the kept month-end balances where the database keeps them.
-void collectBalances(const MovementSummaryFilter& f, const QString& op) {
-    const QDate from = QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd"));
-    const QDate to = QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd"));
+void collectBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
+                     const QDate& to) {
     if (from.isValid() && to.isValid() && MonthBalances::kept())
         keptBalances(f, op, from, to);
     else
         seekBalances(f, op);
 }
 
+// The whole summary from the kept month-end figures, one scratch row per goods item: the
+// movements are the differences of the running totals at the period's two ends, the balances
+// those at its two ends over the warehouses of the scope. The discount item's movements are
+// read from its own rows.
+void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, const QDate& from,
+                           const QDate& to) {
+    collectMovementRows(f, op, false, QStringLiteral("00000000"));
+    const QDate today = QDate::currentDate();
+    QVariantList binds{op};
+    // Each side's figures per goods item, the opening's totals negated; balances count only
+    // in the warehouses there are.
+    const auto side = [&](const QDate& bound, bool opening) {
+        const QString sign = opening ? QStringLiteral("-") : QString();
+        QString sql = opening ? QStringLiteral("select g_sn,sum(case when w then kc end) as ok,"
+                                               "sum(case when w then kczje end) as oz,")
+                              : QStringLiteral("select g_sn,null,null,");
+        for (const char* total : {"n", "rq", "rz", "iq", "iz"})
+            sql += QStringLiteral("%1sum(%2) as %2,").arg(sign, QLatin1String(total));
+        sql += opening ? QStringLiteral("null as ck,null as cz")
+                       : QStringLiteral("sum(case when w then kc end),sum(case when w then "
+                                        "kczje end)");
+        sql += QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn from jxc_ckxx) as w "
+                              "from (");
+        sql += MonthBalances::balancesBeforeSql(bound, today, binds);
+        sql += QStringLiteral(") b where b.g_sn<>%1").arg(kDiscount);
+        if (!f.warehouse.isEmpty()) {
+            sql += QStringLiteral(" and b.ck_sn=?");
+            binds << f.warehouse;
+        }
+        return sql + QStringLiteral(") group by g_sn");
+    };
+    const QString opening = side(from, true);
+    const QString closing = side(to.addDays(1), false);
+    // Differences of long running totals: rounded to the ledger's six places, and a zero
+    // without its sign.
+    const auto difference = [](const char* total) {
+        return QStringLiteral("round(sum(%1),6)+0.0").arg(QLatin1String(total));
+    };
+    // Goods with rows in the period; unless 统计本期, also those with a balance at its end.
+    const QString shown =
+        f.periodOnly ? QStringLiteral("sum(n)>0") : QStringLiteral("sum(n)>0 or count(ck)>0");
+    execSql(kInsert +
+                QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),%1,%2,%3,%4,"
+                               "coalesce(sum(ck),0),coalesce(sum(cz),0),? from (")
+                    .arg(difference("rq"), difference("rz"), difference("iq"), difference("iz")) +
+                opening + QStringLiteral(" union all ") + closing +
+                QStringLiteral(") p group by g_sn having ") + shown,
+            binds);
+}
+
+// Whether the summary takes its movements from the kept running totals: on a database file,
+// at the amounts stored, for every goods item, and where the totals read fewer days of ledger
+// rows past the kept months than the period holds.
+bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid() || !MonthBalances::kept() || f.atCost ||
+        !reportGoodsKey(f.key).isEmpty())
+        return false;
+    const QDate today = QDate::currentDate();
+    return MonthBalances::daysCarried(from, today) +
+               MonthBalances::daysCarried(to.addDays(1), today) <
+           from.daysTo(to) + 1;
+}
+
 } // namespace
 
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
+    const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
     Transaction tx;
     execSql(QStringLiteral("delete from jxc_jxchz where a_name=?"), {operatorName});
-    collectMovements(filter, operatorName);
-    collectBalances(filter, operatorName);
+    if (fromKeptTotals(filter, from, to)) {
+        collectFromKeptTotals(filter, operatorName, from, to);
+    } else {
+        collectMovementRows(filter, operatorName, ledgerPeriodIsWide(filter.from, filter.to));
+        collectBalances(filter, operatorName, from, to);
+    }
     tx.commit();
 }
 

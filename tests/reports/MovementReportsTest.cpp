@@ -123,9 +123,10 @@ TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
               QStringList{"G1/30/150/16/104/21/177/25/109"});
 }
 
-// The summary's balances from the kept month-end balances equal those sought in the ledger,
-// for periods on and off month edges, before the history and past today, whether a month is
-// built from the month before or from the ledger.
+// The summary from the kept month-end figures (balances, and movements from the running totals)
+// equals the one sought and counted in the ledger, for periods on and off month edges, before
+// the history and past today, whether a month is built from the month before or from the
+// ledger, and after walks.
 TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     if (!MonthBalances::kept())
         GTEST_SKIP() << "a server keeps no month-end balances";
@@ -144,6 +145,8 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
         {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")}, // from the ledger
         {kFrom, kTo},
         {QStringLiteral("2025-02-15"), QStringLiteral("2025-03-12")},
+        // Long enough for the running totals, each end carried over part of a month.
+        {QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")},
         {QStringLiteral("2025-03-31"), QStringLiteral("2025-04-01")},
         {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
         {QStringLiteral("2000-01-01"), today},
@@ -220,6 +223,27 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
             {kMain});
     EXPECT_EQ(summary(march), sought(march));
     EXPECT_EQ(kept(), "2025-01,2025-02,2025-03");
+}
+
+// Month-end balances kept by an earlier version, without the running totals, are made anew
+// when the set is opened, though their months were complete.
+TEST_F(MovementReportsTest, BalancesKeptWithoutTotalsAreMadeAnew) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    const MovementSummaryFilter march{kFrom, kTo};
+    const QStringList expected = summary(march);
+    execSql(QStringLiteral("drop table jxc_kcye"));
+    execSql(QStringLiteral("create table jxc_kcye (ny text not null,g_sn text collate nocase not "
+                           "null,ck_sn text collate nocase not null,kc real,kczje real,primary "
+                           "key (ny,g_sn,ck_sn)) without rowid"));
+    ASSERT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));
+    {
+        Transaction tx;
+        MonthBalances::ensureTables();
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));
+    EXPECT_EQ(summary(march), expected);
 }
 
 // Over most of the ledger's days the movements are totalled by kind and goods item; they
