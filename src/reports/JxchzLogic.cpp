@@ -210,16 +210,18 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
 }
 
 // Whether the summary takes its movements from the kept running totals: on a database file,
-// at the amounts stored, for every goods item, and where the totals read fewer days of ledger
-// rows past the kept months than the period holds.
+// at the amounts stored, for every goods item, and where that reads fewer ledger rows than the
+// period holds. Totals carried over part of a month cost about as much as three weeks of rows
+// read one by one, whatever the part's length.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
     if (!from.isValid() || !to.isValid() || !MonthBalances::kept() || f.atCost ||
         !reportGoodsKey(f.key).isEmpty())
         return false;
+    constexpr qint64 kCarryingDays = 21;
     const QDate today = QDate::currentDate();
-    return MonthBalances::daysCarried(from, today) +
-               MonthBalances::daysCarried(to.addDays(1), today) <
-           from.daysTo(to) + 1;
+    const qint64 carried =
+        MonthBalances::daysCarried(from, today) + MonthBalances::daysCarried(to.addDays(1), today);
+    return carried == 0 || carried + kCarryingDays < from.daysTo(to) + 1;
 }
 
 } // namespace
