@@ -34,9 +34,10 @@ const QString kFigures = QStringLiteral("kc,kczje,n,rq,rz,iq,iz");
 // n, rq, rz, iq, iz: the rows' totals, over rows with gl_flag, gl_sl and gl_zje.
 QString totalsColumns() {
     using namespace LedgerMovements;
-    return QStringLiteral("total(gl_flag in %1) as n,total(%2) as rq,total(%3) as rz,total(%4) as "
-                          "iq,total(%5) as iz")
-        .arg(kCountedKinds, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
+    return QStringLiteral(
+               "total(%1) as n,total(%2) as rq,total(%3) as rz,total(%4) as iq,total(%5) "
+               "as iz")
+        .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
 }
 
 // Each pair's totals of its ledger rows dated in [from, to): g_sn, ck_sn, n, rq, rz, iq, iz.
