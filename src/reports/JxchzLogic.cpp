@@ -210,11 +210,12 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
 }
 
 // Whether the summary takes its movements from the kept running totals: on a database file,
-// at the amounts stored, for every goods item, and where that reads fewer ledger rows than the
-// period holds. Totals carried over part of a month cost about as much as three weeks of rows
-// read one by one, whatever the part's length.
+// at the amounts stored, for every goods item, over a period that does not end before it
+// starts (which moves nothing), and where that reads fewer ledger rows than the period holds.
+// Totals carried over part of a month cost about as much as three weeks of rows read one by one,
+// whatever the part's length.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
-    if (!from.isValid() || !to.isValid() || !MonthBalances::kept() || f.atCost ||
+    if (!from.isValid() || !to.isValid() || from > to || !MonthBalances::kept() || f.atCost ||
         !reportGoodsKey(f.key).isEmpty())
         return false;
     constexpr qint64 kCarryingDays = 21;

@@ -223,6 +223,13 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
             {kMain});
     EXPECT_EQ(summary(march), sought(march));
     EXPECT_EQ(kept(), "2025-01,2025-02,2025-03");
+
+    // A period that ends before it starts moves nothing.
+    for (const bool periodOnly : {true, false}) {
+        MovementSummaryFilter reversed{QStringLiteral("2025-05-01"), QStringLiteral("2025-02-28")};
+        reversed.periodOnly = periodOnly;
+        EXPECT_EQ(summary(reversed), sought(reversed)) << periodOnly;
+    }
 }
 
 // Month-end balances kept by an earlier version, without the running totals, are made anew
