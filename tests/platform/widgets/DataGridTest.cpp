@@ -4,6 +4,7 @@
 #include "platform/widgets/grid/GridHeader.h"
 #include "platform/widgets/grid/GridLayoutStore.h"
 #include "platform/workbook/Workbook.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -145,11 +146,17 @@ TEST(DataGridLazy, HundredThousandRowsOpenAndScrollWithoutLoadingEveryRow) {
         // The count is wider than its 60-pixel column: the column widens to show it whole.
         EXPECT_GE(grid.header()->sectionSize(0),
                   grid.fontMetrics().horizontalAdvance("记录数：100000") + 8);
-        EXPECT_TRUE(grid.setCurrentRow(300));
+        // Back to the top and down 300 rows, key by key.
+        QTest::keyClick(grid.view(), Qt::Key_Home, Qt::ControlModifier);
+        for (int row = 0; row < 300; ++row)
+            QTest::keyClick(grid.view(), Qt::Key_Down);
         EXPECT_EQ(grid.currentValue("name").toString(), "商品301");
 
-        // A filter covers the rows not loaded yet.
-        grid.setQuickSearch({"name"}, "商品99999");
+        // A filter typed into the name column's box covers the rows not loaded yet.
+        grid.setFilterRowVisible(true);
+        QLineEdit* box = grid.header()->filterEditor(grid.shownModel()->sourceColumn("name"));
+        ASSERT_NE(box, nullptr);
+        typeInto(box, QStringLiteral("商品99999"));
         EXPECT_EQ(model.rowCount(), total);
         EXPECT_EQ(grid.rowCount(), 1);
         EXPECT_EQ(grid.value(grid.sourceRow(0), "id").toInt(), 99999);
@@ -289,7 +296,7 @@ TEST_F(DataGridTest, FilterRowBoxesFilterAsTheUserTypes) {
     const int logical = grid.shownModel()->sourceColumn("g_name");
     QLineEdit* box = grid.header()->filterEditor(logical);
     ASSERT_NE(box, nullptr);
-    box->setText("扳");
+    typeInto(box, QStringLiteral("扳"));
     EXPECT_EQ(shownColumn(grid, "g_sn"), QStringList{"10000002"});
     EXPECT_EQ(grid.filterRowText("g_name"), "扳");
     grid.clearFilters();
