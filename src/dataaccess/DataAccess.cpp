@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <sqlite3.h>
 
 QString databasePath(const QString& fileName) {
@@ -371,6 +372,10 @@ qint64 lastInsertId() {
 bool tableExists(const QString& table, const QString& connectionName) {
     QSqlQuery q = runQuery(connectionName, tableExistsSql(dbKind(connectionName)), {table});
     return q.next() && q.value(0).toInt() > 0;
+}
+
+bool hasColumn(const QString& table, const QString& column) {
+    return QSqlDatabase::database(kWorkConnection, false).record(table).contains(column);
 }
 
 void dropTableIfExists(const QString& table) {

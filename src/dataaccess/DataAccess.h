@@ -93,6 +93,8 @@ void setForwardWalk(QSqlQuery& query);
 qint64 lastInsertId();
 
 bool tableExists(const QString& table, const QString& connection = kWorkConnection);
+// Whether the working connection's table has the column (false when there is no such table).
+bool hasColumn(const QString& table, const QString& column);
 // Drops the table when it exists; swallows every error.
 void dropTableIfExists(const QString& table);
 

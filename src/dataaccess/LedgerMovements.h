@@ -38,41 +38,37 @@ inline const QStringList kOutKinds = detail::kinds("ct ly st pl wp bs wt dh bf")
 inline const QStringList kBothWays = detail::kinds("db cf kb");
 inline const QStringList kAsStored = detail::kinds("pd qc");
 
+// Every kind the movement figures count but sales.
+inline const QStringList kOtherKinds = kInKinds + kOutKinds + kBothWays + kAsStored;
+
 // Every kind the movement figures count, as an SQL list: ('xs','cj',...).
 inline const QString kCountedKinds =
-    QStringLiteral("('xs','%1')")
-        .arg((kInKinds + kOutKinds + kBothWays + kAsStored).join(QStringLiteral("','")));
+    QStringLiteral("('xs','%1')").arg(kOtherKinds.join(QStringLiteral("','")));
 
 // 1 for a row of a counted kind, else 0.
-inline const QString kCountedRow =
-    QStringLiteral("case gl_flag when 'xs' then 1%1 else 0 end")
-        .arg(detail::whenEach(kInKinds + kOutKinds + kBothWays + kAsStored, QStringLiteral("1")));
+inline const QString kCountedRow = QStringLiteral("case gl_flag when 'xs' then 1%1 else 0 end")
+                                       .arg(detail::whenEach(kOtherKinds, QStringLiteral("1")));
 
-// What a row counts as received and issued of its `column` (gl_sl or gl_zje): 0 where it is
-// neither.
-inline QString receivedOf(const QString& column) {
-    return (QStringLiteral(
-                "case gl_flag when 'xs' then case when gl_sl<0 then abs(%1) else 0 end") +
-            detail::whenEach(kInKinds, QStringLiteral("abs(%1)")) +
-            detail::whenEach(kBothWays,
-                             QStringLiteral("case when gl_sl>0 then abs(%1) else 0 end")) +
-            detail::whenEach(kAsStored, QStringLiteral("%1")) + QStringLiteral(" else 0 end"))
-        .arg(column);
-}
-inline QString issuedOf(const QString& column) {
-    return (QStringLiteral(
-                "case gl_flag when 'xs' then case when gl_sl>0 then abs(%1) else 0 end") +
-            detail::whenEach(kOutKinds, QStringLiteral("abs(%1)")) +
-            detail::whenEach(kBothWays,
-                             QStringLiteral("case when gl_sl<0 then abs(%1) else 0 end")) +
-            QStringLiteral(" else 0 end"))
-        .arg(column);
+// What a row counts as received (or issued) of its `column` (gl_sl or gl_zje): 0 where it is
+// not. A sale is received below zero (taken back) and issued above; the kinds that move both
+// ways the other way round.
+inline QString movedOf(const QString& column, bool received) {
+    const QString moved = QStringLiteral("abs(%1)").arg(column);
+    const auto bySign = [&](bool below) {
+        return QStringLiteral("case when gl_sl") + (below ? QLatin1Char('<') : QLatin1Char('>')) +
+               QStringLiteral("0 then %1 else 0 end").arg(moved);
+    };
+    return QStringLiteral("case gl_flag when 'xs' then ") + bySign(received) +
+           detail::whenEach(received ? kInKinds : kOutKinds, moved) +
+           detail::whenEach(kBothWays, bySign(!received)) +
+           (received ? detail::whenEach(kAsStored, column) : QString()) +
+           QStringLiteral(" else 0 end");
 }
 
 // A row's received and issued quantity and amount.
-inline const QString kReceivedQty = receivedOf(QStringLiteral("gl_sl"));
-inline const QString kReceivedAmount = receivedOf(QStringLiteral("gl_zje"));
-inline const QString kIssuedQty = issuedOf(QStringLiteral("gl_sl"));
-inline const QString kIssuedAmount = issuedOf(QStringLiteral("gl_zje"));
+inline const QString kReceivedQty = movedOf(QStringLiteral("gl_sl"), true);
+inline const QString kReceivedAmount = movedOf(QStringLiteral("gl_zje"), true);
+inline const QString kIssuedQty = movedOf(QStringLiteral("gl_sl"), false);
+inline const QString kIssuedAmount = movedOf(QStringLiteral("gl_zje"), false);
 
 } // namespace LedgerMovements

@@ -5,7 +5,6 @@
 #include "dataaccess/LedgerMovements.h"
 #include "dataaccess/SqlDialect.h"
 
-#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <optional>
 
@@ -284,9 +283,8 @@ void ensureTables() {
     if (onServer(kWorkConnection))
         return;
     // Kept by an earlier version without the running totals: made anew, as they are derived.
-    if (tableExists(QStringLiteral("jxc_kcye")) && !QSqlDatabase::database(kWorkConnection, false)
-                                                        .record(QStringLiteral("jxc_kcye"))
-                                                        .contains(QStringLiteral("iz")))
+    if (tableExists(QStringLiteral("jxc_kcye")) &&
+        !hasColumn(QStringLiteral("jxc_kcye"), QStringLiteral("iz")))
         for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
             dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "

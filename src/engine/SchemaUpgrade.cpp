@@ -5,14 +5,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 
-#include <QSqlDatabase>
-#include <QSqlRecord>
-
 namespace {
-
-bool hasColumn(const QString& table, const QString& column) {
-    return QSqlDatabase::database(kWorkConnection, false).record(table).contains(column);
-}
 
 // Adds a column an older layout lacks. A missing table raises.
 void addColumn(const QString& table, const QString& column, const QString& type) {
