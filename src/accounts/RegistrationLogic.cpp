@@ -91,8 +91,8 @@ QString saveRegistration(const EntryKind& kind, const RegistrationInput& input, 
     QString number;
     QString party = input.party;
     if (input.id == 0) {
-        number = newDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), kind.prefix,
-                                 input.date);
+        number =
+            takeDocNo({QStringLiteral("jxc_ysyfk")}, kind.prefix, input.date, DocNoState::Saved);
         execSql(QStringLiteral(
                     "insert into jxc_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,"
                     "k_yhje,k_ljje,k_flag,k_type,k_djlx,k_djtxt,gl_djh2,k_note,k_check,"

@@ -4,24 +4,102 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
+#include "platform/DateText.h"
+
+#include <QDate>
 
 namespace {
 
-const QString kNumberColumn = QStringLiteral("gl_djh");
+QString numberDate(const DocKind& kind, const QString& date) {
+    return kind.numberForDate ? date : todayText();
+}
+
+QString takeOpenNumber(const DocKind& kind, const QString& date) {
+    return takeDocNo({kind.headerTable, kind.lineTable}, kind.prefix, date, DocNoState::Open);
+}
+
+// The condition that the number (an SQL expression) is no one's but the operator's (bound
+// once, after the number's own binds): no header carries it, it was never handed out, and no
+// other operator's lines stand under it. Such a number holds lines a program of a version that
+// did not reserve numbers left unsaved.
+QString unclaimed(const DocKind& kind, const QString& number) {
+    return QStringLiteral("not exists (select 1 from %2 h where h.gl_djh=%3) and not exists "
+                          "(select 1 from jxc_djyl r where r.gl_djh=%3) and not exists (select 1 "
+                          "from %1 o where o.gl_djh=%3 and o.a_name<>?)")
+        .arg(kind.lineTable, kind.headerTable, number);
+}
+
+// The lowest unclaimed number of the date with the operator's lines under it.
+QString ownUnreservedLines(const DocKind& kind, const QString& date) {
+    const QString base =
+        kind.prefix +
+        QDate::fromString(date, QStringLiteral("yyyy-M-d")).toString(QStringLiteral("yyMMdd"));
+    return getScalar(QStringLiteral("select min(b.gl_djh) from %1 b where b.a_name=? and "
+                                    "b.gl_djh like ? and ")
+                             .arg(kind.lineTable) +
+                         unclaimed(kind, QStringLiteral("b.gl_djh")),
+                     {operatorName, base + QLatin1Char('%'), operatorName});
+}
+
+// Lines another operator wrote under the number (a set kept by an older version).
+bool othersLinesUnder(const DocKind& kind, const QString& number) {
+    return !getScalar(QStringLiteral("select 1 from %1 where gl_djh=? and a_name<>? limit 1")
+                          .arg(kind.lineTable),
+                      {number, operatorName})
+                .isEmpty();
+}
+
+bool isUnclaimed(const DocKind& kind, const QString& number) {
+    return !getScalar(QStringLiteral("select 1 from (select ? as n) x where ") +
+                          unclaimed(kind, QStringLiteral("x.n")),
+                      {number, operatorName})
+                .isEmpty();
+}
+
+// The operator's open number of the date, or a new one.
+QString ownOrNewNumber(const DocKind& kind, const QString& date) {
+    QString number = ownOpenDocNo(kind.headerTable, kind.prefix, date);
+    if (!number.isEmpty())
+        return number;
+    number = ownUnreservedLines(kind, date);
+    if (number.isEmpty())
+        return takeOpenNumber(kind, date);
+    recordDocNo(number, DocNoState::Open);
+    return number;
+}
+
+// Moves the operator's lines to another number, unless a document the operator saved carries
+// the old one: those lines are that document's.
+void moveUnsavedLines(const DocKind& kind, const QString& from, const QString& to) {
+    if (getScalar(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? limit 1")
+                      .arg(kind.headerTable),
+                  {from, operatorName})
+            .isEmpty())
+        moveOwnLines(kind, from, to);
+}
 
 } // namespace
 
 QString reserveDocNo(const DocKind& kind, const QString& date) {
-    if (kind.numberForDate)
-        return newDocNoForDate(kind.headerTable, kNumberColumn, kind.prefix, date);
-    return newDocNo(kind.headerTable, kNumberColumn, kind.prefix);
+    const QString day = numberDate(kind, date);
+    Transaction tx;
+    const QString number = ownOrNewNumber(kind, day);
+    tx.commit();
+    return number;
 }
 
 QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date) {
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-M-d"));
     Transaction tx;
-    const QString newNo = newDocNoForDate(kind.headerTable, kNumberColumn, kind.prefix, date);
-    if (newNo != oldNo)
-        moveOwnLines(kind, oldNo, newNo);
+    // A number of that date the operator holds stays; otherwise the lines move to the
+    // operator's open number of the date, or to a new one.
+    if (day.isValid() && oldNo.startsWith(kind.prefix + day.toString(QStringLiteral("yyMMdd"))) &&
+        holdsOpenDocNo(kind.headerTable, oldNo)) {
+        tx.commit();
+        return oldNo;
+    }
+    const QString newNo = ownOrNewNumber(kind, date);
+    moveUnsavedLines(kind, oldNo, newNo);
     tx.commit();
     return newNo;
 }
@@ -29,9 +107,13 @@ QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString
 QString ensureOwnNumber(const DocKind& kind, const QString& number, const QString& date) {
     Transaction tx;
     QString result = number;
-    if (isUsedByOther(kind.lineTable, kNumberColumn, number)) {
-        result = newDocNoForDate(kind.lineTable, kNumberColumn, kind.prefix, date);
-        moveOwnLines(kind, number, result);
+    if (!holdsOpenDocNo(kind.headerTable, number) || othersLinesUnder(kind, number)) {
+        if (!number.isEmpty() && isUnclaimed(kind, number)) {
+            recordDocNo(number, DocNoState::Open);
+        } else {
+            result = takeOpenNumber(kind, date);
+            moveUnsavedLines(kind, number, result);
+        }
     }
     tx.commit();
     return result;

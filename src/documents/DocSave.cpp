@@ -6,6 +6,7 @@
 #include "documents/DocNumbers.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
+#include "engine/Numbering.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
@@ -83,6 +84,7 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
         header.insert(kind.checkerColumn, QString());
         header.insert(kind.checkDateColumn, QString());
         result.headerId = insertRow(kind.headerTable, header);
+        markDocNoSaved(number);
         if (kind.afterHeader)
             kind.afterHeader(number, input);
         if (!audit)

@@ -52,7 +52,8 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
     }
     QString number = current;
     if (input.date != input.originalDate.left(10))
-        number = nextNumberFor(kind, input.date);
+        number = takeDocNo({kind.lineTable, kind.headerTable}, kind.prefix, input.date,
+                           DocNoState::Saved);
     QStringList sets{QStringLiteral("gl_djh=?"), kind.dateColumn + QStringLiteral("=?"),
                      QStringLiteral("u_sn=?")};
     QVariantList binds{number, input.date, input.handler};

@@ -271,9 +271,7 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
             getScalar(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rowId})
                 .left(10);
         // Free in both tables: an operator may hold a header without lines of his own.
-        const QString newNo =
-            std::max(newDocNoForDate(t.lines, QStringLiteral("gl_djh"), type, date),
-                     newDocNoForDate(t.header, QStringLiteral("gl_djh"), type, date));
+        const QString newNo = takeDocNo({t.lines, t.header}, type, date, DocNoState::Saved);
         execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {newNo, rowId});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines),
                 {newNo, docNo, owner});
@@ -325,11 +323,12 @@ QString auditDocument(const QString& type, qint64 headerId, const AuditApproval&
     if (rows.isEmpty())
         return QString();
     const QSqlRecord& header = rows.first();
-    const QString deleteCopies =
-        QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(t.header, t.status);
+    const auto deleteCopies = [&] {
+        posting::deletePendingCopies(t.header, t.status, docNo, header.value(QStringLiteral("id")));
+    };
     if (header.value(t.status).toInt() == 1) {
         Transaction tx;
-        execSql(deleteCopies, {docNo});
+        deleteCopies();
         tx.commit();
         return QString();
     }
@@ -352,7 +351,7 @@ QString auditDocument(const QString& type, qint64 headerId, const AuditApproval&
         tx.commit(); // nothing was written
         return QString();
     }
-    execSql(deleteCopies, {docNo});
+    deleteCopies();
     t.post(docNo);
     tx.commit();
     return docNo;

@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QPair>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -79,6 +80,22 @@ QString nextSnOn(const QString& connection, const QString& table, const QString&
     return QString::number(numericMax.toLongLong() + 1);
 }
 
+// The document numbers of a prefix and date, as a range of a number column's index: every text
+// from the base (prefix + yymmdd) up to the base with its last character the next one. A date
+// that does not read raises DbError.
+struct DocNoRange {
+    QString base;
+    QString after;
+};
+
+DocNoRange docNoRange(const QString& prefix, const QString& date) {
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-M-d"));
+    if (!day.isValid())
+        throw DbError(QStringLiteral("“%1”不是有效的日期").arg(date));
+    const QString base = prefix + day.toString(QStringLiteral("yyMMdd"));
+    return {base, base.left(base.size() - 1) + QChar(base.back().unicode() + 1)};
+}
+
 } // namespace
 
 QString newSn(const QString& table, const QString& column, const QString& connection) {
@@ -95,29 +112,26 @@ QString newDocNo(const QString& table, const QString& column, const QString& pre
 
 QString newDocNoForDate(const QString& table, const QString& column, const QString& prefix,
                         const QString& date, const QString& connection) {
-    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-M-d"));
-    if (!day.isValid())
-        throw DbError(QStringLiteral("“%1”不是有效的日期").arg(date));
-    const QString base = prefix + day.toString(QStringLiteral("yyMMdd"));
-
-    // The numbers that begin with the base, as a range of the column's index: every text from
-    // the base up to the base with its last character the next one.
-    const QString after = base.left(base.size() - 1) + QChar(base.back().unicode() + 1);
+    const auto [base, after] = docNoRange(prefix, date);
     QString max = scalar(connection,
                          QStringLiteral("select max(%1) as sn from %2 where %1>=? and %1<?")
                              .arg(identifier(column), identifier(table)),
                          {base, after});
     static const QStringList kAccountPrefixes = {QStringLiteral("YF"), QStringLiteral("FK"),
                                                  QStringLiteral("YS"), QStringLiteral("SK")};
-    if (kAccountPrefixes.contains(prefix)) {
-        // Receivable and payable numbers are unique over the registrations and the ledger.
-        const QString registered =
+    // Receivable and payable numbers are unique over the registrations and the ledger; every
+    // number is above those handed out before, whether or not a document still carries them.
+    QStringList others{QStringLiteral("jxc_djyl")};
+    if (kAccountPrefixes.contains(prefix))
+        others << QStringLiteral("jxc_ysyfk_dj");
+    for (const QString& other : others) {
+        const QString taken =
             scalar(connection,
-                   QStringLiteral("select max(gl_djh) as sn from jxc_ysyfk_dj where gl_djh>=? and "
-                                  "gl_djh<?"),
+                   QStringLiteral("select max(gl_djh) as sn from %1 where gl_djh>=? and gl_djh<?")
+                       .arg(other),
                    {base, after});
-        if (!registered.isEmpty() && QString::compare(max, registered) < 0)
-            max = registered;
+        if (!taken.isEmpty() && QString::compare(max, taken) < 0)
+            max = taken;
     }
     if (max.size() <= 12)
         return base + QStringLiteral("10001");
@@ -284,12 +298,58 @@ QString takeSn(const QString& table, const QString& column,
     return sn;
 }
 
-QString takeDocNo(const QString& table, const QString& column, const QString& prefix,
-                  const QString& date, const std::function<void(const QString&)>& write,
-                  const QString& connection) {
+QString takeDocNo(const QStringList& tables, const QString& prefix, const QString& date,
+                  DocNoState state, const QString& connection) {
     Transaction tx(connection);
-    const QString number = newDocNoForDate(table, column, prefix, date, connection);
-    write(number);
+    QString number;
+    for (const QString& table : tables)
+        number = std::max(
+            number, newDocNoForDate(table, QStringLiteral("gl_djh"), prefix, date, connection));
+    if (number.isEmpty())
+        number = newDocNoForDate(QStringLiteral("jxc_djyl"), QStringLiteral("gl_djh"), prefix, date,
+                                 connection);
+    recordDocNo(number, state, connection);
     tx.commit();
     return number;
+}
+
+void recordDocNo(const QString& number, DocNoState state, const QString& connection) {
+    execSqlOn(connection,
+              QStringLiteral("insert into jxc_djyl (gl_djh,a_name,yl_time,yl_zt) values (?,?,?,?)"),
+              {number, operatorName,
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+               state == DocNoState::Saved ? 1 : 0});
+}
+
+namespace {
+
+// An open reservation of the operator that no header carries: the document behind it is still
+// being entered (or was, when a program ended without saving it).
+const QString kOpenOwnReservation =
+    QStringLiteral("from jxc_djyl r where r.a_name=? and r.yl_zt=0 and not exists (select 1 from "
+                   "%1 h where h.gl_djh=r.gl_djh)");
+
+} // namespace
+
+QString ownOpenDocNo(const QString& headerTable, const QString& prefix, const QString& date) {
+    const auto [base, after] = docNoRange(prefix, date);
+    return scalar(kWorkConnection,
+                  QStringLiteral("select min(r.gl_djh) ") +
+                      kOpenOwnReservation.arg(identifier(headerTable)) +
+                      QStringLiteral(" and r.gl_djh>=? and r.gl_djh<?"),
+                  {operatorName, base, after});
+}
+
+bool holdsOpenDocNo(const QString& headerTable, const QString& number) {
+    return !scalar(kWorkConnection,
+                   QStringLiteral("select r.gl_djh ") +
+                       kOpenOwnReservation.arg(identifier(headerTable)) +
+                       QStringLiteral(" and r.gl_djh=? limit 1"),
+                   {operatorName, number})
+                .isEmpty();
+}
+
+void markDocNoSaved(const QString& number, const QString& connection) {
+    execSqlOn(connection, QStringLiteral("update jxc_djyl set yl_zt=1 where gl_djh=? and yl_zt=0"),
+              {number});
 }

@@ -21,9 +21,10 @@ QString newSn(const QString& table, const QString& column,
 // The same on the account-set catalogue.
 QString newCatalogSn(const QString& table, const QString& column);
 
-// The next document number for today: prefix + yymmdd + a five-digit serial from 10001.
-// For YS, YF, SK and FK the registrations of jxc_ysyfk_dj count as well. A day whose
-// serials have reached 99999 raises DbError.
+// The next document number for today: prefix + yymmdd + a five-digit serial from 10001,
+// above the numbers of the table and every number handed out (jxc_djyl). For YS, YF, SK and
+// FK the registrations of jxc_ysyfk_dj count as well. A day whose serials have reached 99999
+// raises DbError. Reads only: takeDocNo hands a number out.
 QString newDocNo(const QString& table, const QString& column, const QString& prefix);
 // The same for a date "yyyy-MM-dd"; a date that does not read raises DbError.
 QString newDocNoForDate(const QString& table, const QString& column, const QString& prefix,
@@ -51,6 +52,30 @@ void renameClass(DmQuery& query, int row, const QString& name);
 QString takeSn(const QString& table, const QString& column,
                const std::function<void(const QString&)>& write,
                const QString& connection = kWorkConnection);
-QString takeDocNo(const QString& table, const QString& column, const QString& prefix,
-                  const QString& date, const std::function<void(const QString&)>& write,
-                  const QString& connection = kWorkConnection);
+
+// Document numbers handed out. Every number a document, a registration or a repair is given
+// is written to jxc_djyl at once, with the operator it was given to, and stays there: the
+// settlement, the clearing of business data and the delete of a pending document leave the
+// rows, so the next number is always above every number ever handed out. Two operators
+// entering at once therefore never hold one number, and the lines under a number are the
+// lines of one document.
+enum class DocNoState {
+    Open,  // reserved for a document still being entered
+    Saved, // carried by a saved document (or by a registration)
+};
+
+// The next document number of the date (prefix + yymmdd + serial) above the numbers of the
+// tables (their gl_djh) and every number handed out, written to jxc_djyl for operatorName in
+// the given state. One transaction; joins an open one.
+QString takeDocNo(const QStringList& tables, const QString& prefix, const QString& date,
+                  DocNoState state, const QString& connection = kWorkConnection);
+// Writes a number to jxc_djyl as handed out to operatorName (one no row holds yet).
+void recordDocNo(const QString& number, DocNoState state,
+                 const QString& connection = kWorkConnection);
+// The operator's open reservation of the prefix and date that no header of headerTable
+// carries yet (the lowest), or an empty text.
+QString ownOpenDocNo(const QString& headerTable, const QString& prefix, const QString& date);
+// Whether the number is reserved for operatorName, open, and carried by no header yet.
+bool holdsOpenDocNo(const QString& headerTable, const QString& number);
+// The number is carried by a saved document from now on.
+void markDocNoSaved(const QString& number, const QString& connection = kWorkConnection);

@@ -21,6 +21,14 @@ QSqlRecord documentHeader(const QString& headerTable, const QString& statusColum
     return rows.first();
 }
 
+void deletePendingCopies(const QString& headerTable, const QString& statusColumn,
+                         const QString& docNo, const QVariant& keptId) {
+    execSql(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and id<>? and a_name=(select "
+                           "a_name from %1 where id=?)")
+                .arg(headerTable, statusColumn),
+            {docNo, keptId, keptId});
+}
+
 void requireMasterRows(const QString& docNo, const QString& lineTable, const QString& warehouse,
                        const QString& partyTable, const QString& partyColumn, const QString& party,
                        const QString& partyWord) {

@@ -17,6 +17,12 @@ inline const QString kDiscountGoods = QStringLiteral("00000000");
 QSqlRecord documentHeader(const QString& headerTable, const QString& statusColumn,
                           const QString& docNo);
 
+// Removes the pending copies of a document's number that the operator of the header keptId
+// saved (a second save of one document); keptId stays, and no other operator's header is
+// touched.
+void deletePendingCopies(const QString& headerTable, const QString& statusColumn,
+                         const QString& docNo, const QVariant& keptId);
+
 // Refuses (DbError, nothing written) a document whose lines name goods that no longer exist,
 // or whose warehouse or party row is gone: posting it would book amounts without stock.
 // Documents without a party leave partyTable empty.

@@ -220,6 +220,9 @@ void upgradeDatabase() {
     for (const TableDef& def : accountSetTables())
         if (!def.clusterKey.isEmpty() && tableExists(def.name) && !storedAsDefined(def))
             rebuildTable(def);
+    // The register of handed-out document numbers, on a set made before it was kept.
+    if (!tableExists(QStringLiteral("jxc_djyl")))
+        createTable(QStringLiteral("jxc_djyl"));
     createMissingIndexes();
     ensureServerFillFactor();
     MonthBalances::ensureTables();

@@ -464,8 +464,7 @@ UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
     const auto removePendingCopies = [&] {
         if (k.logPlace == LogPlace::AfterConfirm)
             writeLog(k.logText + number);
-        execSql(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, status),
-                {number});
+        posting::deletePendingCopies(k.header, status, number, header.value(QStringLiteral("id")));
         if (k.logPlace == LogPlace::AfterPendingCopies)
             writeLog(k.logText + number);
     };

@@ -5,6 +5,7 @@
 #include "documents/DocLines.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
@@ -238,7 +239,8 @@ bool auditDocument(const QString& number, const std::function<bool(qint64 header
     }
     execSql(QStringLiteral("update jxc_bmlyd set ly_status=1,ly_checker=?,ly_chkrq=? where id=?"),
             {operatorName, todayText(), headerId});
-    execSql(QStringLiteral("delete from jxc_bmlyd where ly_status=0 and gl_djh=?"), {number});
+    posting::deletePendingCopies(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), number,
+                                 headerId);
     post(number);
     tx.commit();
     return true;

@@ -215,10 +215,12 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     const double paid = storedPaid(values.paid);
     const QString status = getScalar(
         QStringLiteral("select j_status from jxc_jhd where id=? and gl_djh=?"), {headerId, number});
-    const QString deleteCopies =
-        QStringLiteral("delete from jxc_jhd where j_status=0 and gl_djh=?");
+    const auto deleteCopies = [&] {
+        posting::deletePendingCopies(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number,
+                                     headerId);
+    };
     if (status.isEmpty() || status == u"1") { // the number is audited already
-        execSql(deleteCopies, {number});
+        deleteCopies();
         tx.commit();
         return QString();
     }
@@ -235,7 +237,7 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
         QStringLiteral("update jxc_jhd set j_sfje=?,j_yhje=?,j_yfje=?,j_jsfs=?,j_status=1,"
                        "j_checker=?,j_chkrq=?,j_note=? where id=?"),
         {paid, discount, storedDue, values.settleMode, operatorName, todayText(), note, headerId});
-    execSql(deleteCopies, {number});
+    deleteCopies();
     // What the dialog settles replaces what the save balanced: a discount line of the save
     // goes, and only a difference left to pay in full is balanced again.
     execSql(QStringLiteral("delete from jxc_jhsp where g_sn=? and gl_djh=?"),

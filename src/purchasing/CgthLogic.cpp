@@ -191,15 +191,17 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
     if (number.isEmpty())
         return QString();
     const auto rows = selectRecords(
-        QStringLiteral("select th_status,ck_sn from jxc_thd where gl_djh=? order by th_status "
+        QStringLiteral("select th_status,ck_sn,id from jxc_thd where gl_djh=? order by th_status "
                        "desc,id limit 1"),
         {number});
-    const QString deleteCopies =
-        QStringLiteral("delete from jxc_thd where th_status=0 and gl_djh=?");
+    const auto deleteCopies = [&] {
+        posting::deletePendingCopies(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number,
+                                     rows.first().value(2));
+    };
     if (rows.isEmpty())
         return QString();
     if (rows.first().value(0).toInt() == 1) { // audited by another operator meanwhile
-        execSql(deleteCopies, {number});
+        deleteCopies();
         tx.commit();
         return QString();
     }
@@ -210,7 +212,7 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
                                "th_sfje=?,th_note=? where id=? and th_status=0 and gl_djh=?"),
                 {operatorName, todayText(), -storedPaid(paid), storedNote, headerId, number}) == 0)
         return QString();
-    execSql(deleteCopies, {number});
+    deleteCopies();
     postPurchaseReturn(number);
     tx.commit();
     return number;

@@ -444,12 +444,14 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
     const auto rows = selectRecords(QStringLiteral("select * from jxc_lsxsd where gl_djh=? "
                                                    "order by ls_status desc,id limit 1"),
                                     {number});
-    const QString deleteCopies =
-        QStringLiteral("delete from jxc_lsxsd where ls_status=0 and gl_djh=?");
+    const auto deleteCopies = [&] {
+        posting::deletePendingCopies(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"),
+                                     number, rows.first().value(QStringLiteral("id")));
+    };
     if (rows.isEmpty())
         return QString();
     if (rows.first().value(QStringLiteral("ls_status")).toInt() == 1) {
-        execSql(deleteCopies, {number}); // audited by another operator meanwhile
+        deleteCopies(); // audited by another operator meanwhile
         tx.commit();
         return QString();
     }
@@ -470,7 +472,7 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
                 {received, discount, storedDue, values.settleMode, operatorName, todayText(), note,
                  headerId, number}) == 0)
         return QString();
-    execSql(deleteCopies, {number});
+    deleteCopies();
     // What the dialog settles replaces what the save balanced: a discount line of the save
     // goes, and only a difference left to pay in full is balanced again.
     execSql(QStringLiteral("delete from jxc_lsxssp where g_sn=? and gl_djh=?"),

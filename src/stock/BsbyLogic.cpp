@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/LossPosting.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -230,9 +231,7 @@ bool checkLossOrOverflow(const QString& number, Prompt& prompt) {
     execSql(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?")
                 .arg(k.headerTable, k.statusColumn, k.checkerColumn, k.checkDateColumn),
             {operatorName, todayText(), headerId});
-    execSql(
-        QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.headerTable, k.statusColumn),
-        {number});
+    posting::deletePendingCopies(k.headerTable, k.statusColumn, number, headerId);
     if (isOverflow(number))
         postOverflow(number);
     else

@@ -116,7 +116,8 @@ AuditOutcome checkDj(const QString& number, Prompt& prompt) {
 
     execSql(QStringLiteral("update jxc_kcdbd set db_status=1,db_checker=?,db_chkrq=? where id=?"),
             {operatorName, todayText(), header.id});
-    execSql(QStringLiteral("delete from jxc_kcdbd where db_status=0 and gl_djh=?"), {number});
+    posting::deletePendingCopies(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_status"), number,
+                                 header.id);
 
     const qint64 before = lastLedgerId();
     insertLedgerRows(number, header.id, 1);

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/PostingSupport.h"
 #include "engine/StocktakePosting.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -45,7 +46,8 @@ bool checkDj(const QString& number) {
     const qint64 headerId = headers.first().value(0).toLongLong();
     execSql(QStringLiteral("update jxc_kcpd set pd_status=1,pd_checker=?,pd_chkrq=? where id=?"),
             {operatorName, todayText(), headerId});
-    execSql(QStringLiteral("delete from jxc_kcpd where pd_status=0 and gl_djh=?"), {number});
+    posting::deletePendingCopies(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_status"), number,
+                                 headerId);
     postStocktake(number);
     tx.commit();
     return true;

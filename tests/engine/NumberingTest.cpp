@@ -201,13 +201,13 @@ namespace {
 const QString kSecond = QStringLiteral("second");
 
 QString takeReceiptNo(const QString& connection, const QString& who) {
-    return takeDocNo(
-        u("jxc_jhsp"), u("gl_djh"), u("CJ"), u("2019-03-05"),
-        [&](const QString& number) {
-            execSqlOn(connection, u("insert into jxc_jhsp (gl_djh,g_sn,a_name) values (?,'1',?)"),
-                      {number, who});
-        },
-        connection);
+    Transaction tx(connection);
+    const QString number =
+        takeDocNo({u("jxc_jhsp")}, u("CJ"), u("2019-03-05"), DocNoState::Open, connection);
+    execSqlOn(connection, u("insert into jxc_jhsp (gl_djh,g_sn,a_name) values (?,'1',?)"),
+              {number, who});
+    tx.commit();
+    return number;
 }
 
 } // namespace

@@ -173,20 +173,21 @@ TEST_F(ScrkAuditTest, UnauditOfEachRestoresEveryTable) {
     EXPECT_EQ(headerOf(kRework), QStringLiteral("0  -16 -16"));
 }
 
-TEST_F(ScrkAuditTest, PendingHeadersOfTwoOperatorsUnderOneNumberAreRepairedAtAudit) {
+TEST_F(ScrkAuditTest, TwoOperatorsWritingUnderOneNumberKeepADocumentEach) {
     line(kReceipt, QStringLiteral("P1"), 2, 5);
     ASSERT_EQ(save(kReceipt, kDay), kReceipt);
     const QString admin = operatorName;
     operatorName = QStringLiteral("张三");
     line(kReceipt, QStringLiteral("P2"), 3, 4);
-    ASSERT_EQ(save(kReceipt, kDay), kReceipt);
+    // The number is the first operator's now: the other's document goes to the next number of
+    // its date, with its lines.
+    const QString moved = QStringLiteral("SC24030510002");
+    ASSERT_EQ(save(kReceipt, kDay), moved);
     operatorName = admin;
     ASSERT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_scrkd where gl_djh=?"), {kReceipt}),
-              QStringList{"2"});
+              QStringList{"1"});
 
     ASSERT_EQ(checkScrkDj(headerId(kReceipt)), kReceipt);
-    // The other operator's document moved to the next number of its date, with its lines.
-    const QString moved = QStringLiteral("SC24030510002");
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,a_name,sc_status,sc_yfje from jxc_scrkd "
                                       "order by id")),
               (QStringList{kReceipt + QStringLiteral(" admin 1 10"),

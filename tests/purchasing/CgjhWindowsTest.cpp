@@ -310,7 +310,8 @@ TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {
     dialog.dateCg->setDate(QDate::currentDate());
     dialog.dateCgExit();
     const QString proposed = dialog.gldjh->text();
-    EXPECT_EQ(proposed, reserve());
+    EXPECT_EQ(proposed.left(8),
+              QStringLiteral("CJ") + QDate::currentDate().toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(dialog.btnSaveClick(), proposed);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,j_jhrq from jxc_jhd")),
               QStringList{proposed + QLatin1Char(' ') + today()});

@@ -256,26 +256,25 @@ TEST_F(ReceiptTest, AuditAllSkipsALockedReceipt) {
     EXPECT_EQ(prompt.messages().size(), 2); // the question and one notice
 }
 
-// Two operators enter receipts under the same reserved number and both save; auditing the
-// second operator's receipt (chosen by its header row) gives it a number of its own and
-// posts its lines, while the first operator's receipt stays pending with its lines.
-TEST_F(ReceiptTest, NumberClashBetweenTwoOperators) {
+// Two operators entering receipts at once get a number each; auditing the second operator's
+// receipt posts its lines alone, while the first operator's receipt stays pending with its own.
+TEST_F(ReceiptTest, TwoOperatorsEnteringAtOnceKeepANumberEach) {
     const QString no = reserve();
     enterLine(no, QStringLiteral("G1"), 1, 10); // admin
     operatorName = QStringLiteral("zhang");
-    EXPECT_EQ(reserve(), no);
-    enterLine(no, QStringLiteral("G2"), 5, 10);
+    const QString other = reserve();
+    EXPECT_NE(other, no);
+    EXPECT_EQ(other.left(8), no.left(8));
+    enterLine(other, QStringLiteral("G2"), 5, 10);
     operatorName = QStringLiteral("admin");
     const qint64 adminDoc = save(no, 10);
     operatorName = QStringLiteral("zhang");
-    const qint64 zhangDoc = save(no, 50);
+    const qint64 zhangDoc = save(other, 50);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhd where gl_djh=?"), {no}),
-              QStringLiteral("2"));
+              QStringLiteral("1"));
 
-    const QString posted = checkDj(zhangDoc);
-    EXPECT_NE(posted, no);
-    EXPECT_EQ(posted.left(8), no.left(8));
-    EXPECT_EQ(ledgerOf(posted), QStringList{QStringLiteral("cj G2 5 10 50")});
+    EXPECT_EQ(checkDj(zhangDoc), other);
+    EXPECT_EQ(ledgerOf(other), QStringList{QStringLiteral("cj G2 5 10 50")});
     EXPECT_EQ(statusOf(zhangDoc), QStringLiteral("1"));
     EXPECT_EQ(statusOf(adminDoc), QStringLiteral("0"));
     EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 1 10 10")});
@@ -364,7 +363,9 @@ TEST_F(ReceiptTest, DeletingOneOfTwoClashingReceiptsKeepsTheOther) {
     EXPECT_TRUE(deletePendingDocument(cgjhKind(), zhangDoc, prompt));
     EXPECT_EQ(statusOf(adminDoc), QStringLiteral("0"));
     EXPECT_EQ(statusOf(zhangDoc), QString());
-    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 1 10 10")});
+    const QString adminNo =
+        getScalar(QStringLiteral("select gl_djh from jxc_jhd where id=?"), {adminDoc});
+    EXPECT_EQ(lines(adminNo), QStringList{QStringLiteral("G1 1 10 10")});
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_jhsp")), QStringLiteral("1"));
 }
 

@@ -107,8 +107,12 @@ TEST_F(SaleTest, LifeCycle) {
     EXPECT_EQ(header(no), QStringLiteral("none"));
     EXPECT_TRUE(lines(no).isEmpty());
     EXPECT_EQ(lastLog(), QStringLiteral("删除商品销售单：") + no);
-    EXPECT_EQ(tablesBut(everyTable(), QStringLiteral("jxc_khbj")),
-              tablesBut(empty, QStringLiteral("jxc_khbj")));
+    // As before the sale, but the customer's last prices and the number, which is never handed
+    // out again.
+    const auto apartFromPricesAndNumbers = [](const QStringList& tables) {
+        return tablesBut(tablesBut(tables, QStringLiteral("jxc_khbj")), QStringLiteral("jxc_djyl"));
+    };
+    EXPECT_EQ(apartFromPricesAndNumbers(everyTable()), apartFromPricesAndNumbers(empty));
 }
 
 // Received in full, booked to the customer's account, and received in part with the rest
@@ -293,26 +297,25 @@ TEST_F(SaleTest, CustomerPriceByLevelQuoteOrPreset) {
     }
 }
 
-// Two operators saved pending sales under one number: the audit gives the one audited a
-// number of its own and leaves the other pending under the first.
-TEST_F(SaleTest, NumberClashOfTwoOperators) {
+// Two operators entering sales at once get a number each: auditing one posts its lines alone.
+TEST_F(SaleTest, TwoOperatorsEnteringAtOnceKeepANumberEach) {
     const QString no = reserve();
     enterLine(no, QStringLiteral("G1"), 1, 15, 10); // admin
     operatorName = QStringLiteral("zhang");
-    EXPECT_EQ(reserve(), no);
-    enterLine(no, QStringLiteral("G2"), 2, 30, 20);
+    const QString other = reserve();
+    EXPECT_NE(other, no);
+    EXPECT_EQ(other.left(8), no.left(8));
+    enterLine(other, QStringLiteral("G2"), 2, 30, 20);
     operatorName = QStringLiteral("admin");
     const qint64 adminDoc = save(no, 0, 1);
     operatorName = QStringLiteral("zhang");
-    const qint64 zhangDoc = save(no, 0, 1);
+    const qint64 zhangDoc = save(other, 0, 1);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {no}),
-              QStringLiteral("2"));
+              QStringLiteral("1"));
 
-    const QString posted = checkSale(zhangDoc, prompt);
+    EXPECT_EQ(checkSale(zhangDoc, prompt), other);
     operatorName = QStringLiteral("admin");
-    EXPECT_NE(posted, no);
-    EXPECT_EQ(posted.left(8), no.left(8));
-    EXPECT_EQ(ledgerOf(posted), QStringList{QStringLiteral("xs G2 2 30 60 20 20")});
+    EXPECT_EQ(ledgerOf(other), QStringList{QStringLiteral("xs G2 2 30 60 20 20")});
     EXPECT_EQ(getScalar(QStringLiteral("select ls_status from jxc_lsxsd where id=?"), {adminDoc}),
               QStringLiteral("0"));
     EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 1 15 15 1 10")});

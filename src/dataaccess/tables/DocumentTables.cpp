@@ -446,6 +446,15 @@ QList<TableDef> documentTables() {
             ck_sn varchar (8)
             a_name nvarchar (32))"),
               {}, lineIndexes()),
+
+        // Every document number handed out, with the operator it was given to; yl_zt 1 once a
+        // saved document carries it. Kept through settlements and clearing.
+        table(QStringLiteral("jxc_djyl"), QStringLiteral("createTableDjyl"), QStringLiteral(R"(
+            gl_djh varchar (16)
+            a_name nvarchar (32)
+            yl_time varchar (32)
+            yl_zt bit)"),
+              {}, {QStringLiteral("gl_djh"), QStringLiteral("a_name,yl_zt")}),
     };
     for (TableDef& t : tables)
         if (t.name == u"jxc_lsxssp" || t.name == u"jxc_xsthsp")

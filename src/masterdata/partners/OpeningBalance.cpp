@@ -73,8 +73,8 @@ QString writeOpeningBalance(const OpeningBalance& entry) {
     removePartyLedger(entry.kind, entry.party);
 
     const QString date = entry.date.isEmpty() ? todayText() : entry.date;
-    const QString docNo = newDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
-                                          docPrefix(entry.kind), date);
+    const QString docNo =
+        takeDocNo({QStringLiteral("jxc_ysyfk")}, docPrefix(entry.kind), date, DocNoState::Saved);
     const double amount = roundTo(entry.amount, amountDecimals);
     const QString text = openingText(entry.kind);
     const QString note = entry.note.isEmpty() ? openingNote(entry.kind) : entry.note;

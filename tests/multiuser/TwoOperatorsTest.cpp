@@ -1,0 +1,282 @@
+// Two operators entering documents of one kind on one set at the same time, step by step
+// through the functions the windows call: each keeps its own number, its own lines and its
+// own document.
+
+#include "support/AccountSetFixture.h"
+
+#include "accounts/AccountKinds.h"
+#include "accounts/NzjsLogic.h"
+#include "accounts/RegistrationLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "documents/DocKind.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocSave.h"
+#include "documents/PendingDocs.h"
+#include "engine/Globals.h"
+#include "engine/LineAmounts.h"
+#include "engine/Parameters.h"
+#include "engine/Unposting.h"
+#include "platform/DateText.h"
+#include "production/BmthLogic.h"
+#include "production/DeptKinds.h"
+#include "production/ScrkLogic.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/CgthLogic.h"
+#include "sales/SpxsLogic.h"
+#include "sales/XsthLogic.h"
+#include "stock/BsbyLogic.h"
+#include "stock/KcdbLogic.h"
+#include "stock/KcpdLogic.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+
+namespace {
+
+const QString kFirst = QStringLiteral("甲");
+const QString kSecond = QStringLiteral("乙");
+
+struct KindCase {
+    const char* name;
+    const DocKind& (*kind)();
+};
+
+const KindCase kKinds[] = {
+    {"purchase receipt", cgjhKind},
+    {"purchase return", cgthKind},
+    {"sale", spxsKind},
+    {"customer return", xsthKind},
+    {"stocktake", kcpdKind},
+    {"transfer", kcdbKind},
+    {"loss", bsKind},
+    {"overflow", byKind},
+    {"requisition", bmlyKind},
+    {"department return", bmthKind},
+    {"production receipt", scrkKind},
+    {"rework", sctkKind},
+};
+
+class TwoOperatorsFixture : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        ASSERT_TRUE(loadParameters(prompt));
+        usePlainLedgerParameters();
+        paraAllowNegativeStock = QStringLiteral("1");
+        paraAuditOnSave = QStringLiteral("0");
+        execSql(
+            QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓库')"));
+        for (int i = 1; i <= 2; ++i)
+            execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_pjjj,g_sj,g_jy,g_kc) "
+                                   "values (?,?,10,15,0,0)"),
+                    {QStringLiteral("G%1").arg(i), QStringLiteral("商品%1").arg(i)});
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    }
+    void TearDown() override {
+        operatorName = QStringLiteral("admin");
+        AccountSetTest::TearDown();
+    }
+
+    static QString today() { return todayText(); }
+
+    DocTarget target(const DocKind& kind, const QString& number) const {
+        DocTarget t;
+        t.number = number;
+        t.date = today();
+        t.warehouse = QStringLiteral("100001");
+        t.party =
+            kind.party == DocParty::Warehouse ? QStringLiteral("100002") : QStringLiteral("100001");
+        return t;
+    }
+
+    // An audited requisition of both goods by a third operator, for department returns.
+    QString requisition() {
+        const DocKind& kind = bmlyKind();
+        operatorName = QStringLiteral("admin");
+        const QString number = reserveDocNo(kind, today());
+        for (const char* goods : {"G1", "G2"})
+            addOwnLine(kind, target(kind, number), plainLine(goods));
+        const SaveResult saved = saveDocument(kind, input(kind, number), prompt);
+        EXPECT_TRUE(saved.saved);
+        EXPECT_FALSE(kind.auditOne(saved.headerId).isEmpty());
+        return number;
+    }
+
+    static LineValues plainLine(const QString& goods) {
+        LineValues line;
+        line.goods = goods;
+        line.price = 10;
+        line.qty = 3;
+        line.amount = lineAmount(line.price, line.qty);
+        return line;
+    }
+
+    // The line an operator enters for the goods, as the kind's line dialog proposes it.
+    LineValues line(const DocKind& kind, const QString& goods, const QString& number) {
+        if (&kind == &bmthKind()) {
+            const QString source =
+                getScalar(QStringLiteral("select id from jxc_bmlysp where gl_djh=? and g_sn=?"),
+                          {m_requisition, goods});
+            LineValues l = bmth::proposeReturnLine(source, number);
+            l.qty = 1;
+            l.amount = lineAmount(l.price, l.qty);
+            return l;
+        }
+        if (kind.proposeLine) {
+            LineValues l = kind.proposeLine(goods, 3, target(kind, number));
+            if (!l.goods.isEmpty())
+                return l;
+        }
+        return plainLine(goods);
+    }
+
+    SaveInput input(const DocKind& kind, const QString& number) {
+        SaveInput in;
+        in.number = number;
+        in.date = today();
+        in.dateTime = today();
+        in.warehouse = QStringLiteral("100001");
+        in.warehouseText = QStringLiteral("主仓库");
+        in.handler = QStringLiteral("100001");
+        in.handlerText = QStringLiteral("经办人");
+        in.note = operatorName;
+        if (kind.party == DocParty::Warehouse) {
+            in.party = QStringLiteral("100002");
+            in.partyText = QStringLiteral("二号仓库");
+        } else if (kind.party != DocParty::None) {
+            in.party = QStringLiteral("100001");
+            in.partyText = QStringLiteral("默认");
+        }
+        const double due = ownLinesDue(kind, number);
+        if (&kind == &spxsKind())
+            return saleSaveInput(in, due, due, 0);
+        if (&kind == &cgjhKind())
+            return receiptSaveInput(in, due, due, 0);
+        if (&kind == &cgthKind())
+            return returnSaveInput(in, returnDue(number), 0);
+        if (&kind == &xsthKind())
+            return customerReturnSaveInput(in, customerReturnDue(number), 0);
+        return in;
+    }
+
+    QStringList goodsOf(const QString& table, const QString& number) {
+        return columnTexts(QStringLiteral("select distinct g_sn from %1 where gl_djh=? and "
+                                          "g_sn<>'00000000' order by g_sn")
+                               .arg(table),
+                           {number});
+    }
+
+    QString m_requisition;
+};
+
+class TwoOperatorsTest : public TwoOperatorsFixture,
+                         public ::testing::WithParamInterface<KindCase> {};
+
+} // namespace
+
+TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+
+    // A reserves, B reserves, both enter lines.
+    operatorName = kFirst;
+    const QString a = reserveDocNo(kind, today());
+    operatorName = kSecond;
+    const QString b = reserveDocNo(kind, today());
+    ASSERT_NE(a, b);
+    operatorName = kFirst;
+    const QString a1 =
+        addOwnLine(kind, target(kind, a), line(kind, QStringLiteral("G1"), a)).number;
+    operatorName = kSecond;
+    const QString b1 =
+        addOwnLine(kind, target(kind, b), line(kind, QStringLiteral("G2"), b)).number;
+    EXPECT_EQ(a1, a);
+    EXPECT_EQ(b1, b);
+
+    // A saves and audits, B saves and audits, A un-audits.
+    operatorName = kFirst;
+    const SaveResult savedA = saveDocument(kind, input(kind, a), prompt);
+    ASSERT_TRUE(savedA.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(savedA.number, a);
+    EXPECT_EQ(kind.auditOne(savedA.headerId), a)
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+    operatorName = kSecond;
+    const SaveResult savedB = saveDocument(kind, input(kind, b), prompt);
+    ASSERT_TRUE(savedB.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(savedB.number, b);
+    EXPECT_EQ(kind.auditOne(savedB.headerId), b)
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+    operatorName = kFirst;
+    EXPECT_EQ(kind.unpost(a, prompt), UnpostOutcome::Unposted)
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+
+    // Each document's lines and ledger rows are its own; no number stands on two headers;
+    // both documents are there, A's pending, B's audited.
+    EXPECT_EQ(goodsOf(kind.lineTable, a), QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(goodsOf(kind.lineTable, b), QStringList{QStringLiteral("G2")});
+    EXPECT_TRUE(goodsOf(QStringLiteral("jxc_goodslist"), a).isEmpty());
+    EXPECT_EQ(goodsOf(QStringLiteral("jxc_goodslist"), b), QStringList{QStringLiteral("G2")});
+    EXPECT_TRUE(columnTexts(QStringLiteral("select gl_djh from %1 group by gl_djh having "
+                                           "count(*)>1")
+                                .arg(kind.headerTable))
+                    .isEmpty());
+    EXPECT_EQ(columnTexts(QStringLiteral("select %1 from %2 where gl_djh in (?,?) order by gl_djh")
+                              .arg(kind.statusColumn, kind.headerTable),
+                          {a, b}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+
+    // A number once handed out is never handed out again, also after A deletes the pending
+    // document; an operator's open number comes back to that operator (as after a crash).
+    ASSERT_TRUE(deletePendingDocument(kind, savedA.headerId, prompt));
+    EXPECT_TRUE(goodsOf(kind.lineTable, a).isEmpty());
+    const QString nextA = reserveDocNo(kind, today());
+    EXPECT_GT(nextA, b);
+    operatorName = kSecond;
+    const QString nextB = reserveDocNo(kind, today());
+    EXPECT_GT(nextB, nextA);
+    EXPECT_EQ(reserveDocNo(kind, today()), nextB);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, TwoOperatorsTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<KindCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
+
+using NumbersAfterSettlementTest = TwoOperatorsFixture;
+
+// A sale printed this morning keeps its number to itself after a settlement dated today, and so
+// does a receipt registration.
+TEST_F(NumbersAfterSettlementTest, TheNextNumberIsNew) {
+    const DocKind& kind = spxsKind();
+    const QString sale = reserveDocNo(kind, today());
+    addOwnLine(kind, target(kind, sale), line(kind, QStringLiteral("G1"), sale));
+    const SaveResult saved = saveDocument(kind, input(kind, sale), prompt);
+    ASSERT_TRUE(saved.saved);
+    ASSERT_EQ(kind.auditOne(saved.headerId), sale);
+
+    RegistrationInput reg;
+    reg.party = QStringLiteral("100001");
+    reg.date = today();
+    reg.amount = 15;
+    reg.handler = QStringLiteral("100001");
+    const QString receipt = saveRegistration(receiptKind(), reg, prompt);
+    ASSERT_FALSE(receipt.isEmpty());
+    ASSERT_TRUE(checkDJ(receiptKind(), receipt));
+
+    settlePeriod(today(), today());
+    ASSERT_TRUE(
+        getScalar(QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh=?"), {sale}).isEmpty());
+
+    EXPECT_GT(reserveDocNo(kind, today()), sale);
+    EXPECT_GT(saveRegistration(receiptKind(), reg, prompt), receipt);
+}

@@ -1,0 +1,264 @@
+// Two programs saving, auditing and un-auditing sales and transfers on one set at once, each
+// as an operator of its own: this test starts this test program twice more, each running
+// DriverProcess.Run against the test's set, then checks the books they left.
+
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
+#include "documents/DocKind.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocSave.h"
+#include "engine/Globals.h"
+#include "engine/LineAmounts.h"
+#include "engine/Parameters.h"
+#include "engine/StockRepair.h"
+#include "engine/Unposting.h"
+#include "platform/DateText.h"
+#include "sales/SpxsLogic.h"
+#include "stock/KcdbLogic.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlRecord>
+#include <QTextStream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+
+namespace {
+
+const QStringList kOperators = {QStringLiteral("甲"), QStringLiteral("乙")};
+
+// The goods an operator enters: its own, so that a line under another operator's document
+// shows whose it is.
+QStringList goodsOf(int operatorIndex) {
+    return {QStringLiteral("P%1A").arg(operatorIndex), QStringLiteral("P%1B").arg(operatorIndex)};
+}
+
+SaveInput driverInput(const DocKind& kind, const QString& number) {
+    SaveInput in;
+    in.number = number;
+    in.date = todayText();
+    in.dateTime = in.date;
+    in.warehouse = QStringLiteral("100001");
+    in.warehouseText = QStringLiteral("主仓库");
+    in.handler = QStringLiteral("100001");
+    in.handlerText = QStringLiteral("经办人");
+    if (kind.party == DocParty::Warehouse) {
+        in.party = QStringLiteral("100002");
+        in.partyText = QStringLiteral("二号仓库");
+        return in;
+    }
+    in.party = QStringLiteral("100001");
+    in.partyText = QStringLiteral("普通客户");
+    const double due = ownLinesDue(kind, number);
+    return saleSaveInput(in, due, due, 0);
+}
+
+} // namespace
+
+// One program of TwoProgramsTest; skipped when run on its own.
+TEST(DriverProcess, Run) {
+    const int index = qEnvironmentVariableIntValue("JXC_DRIVER_OPERATOR");
+    const QString log = qEnvironmentVariable("JXC_DRIVER_LOG");
+    if (log.isEmpty())
+        GTEST_SKIP() << "started by TwoProgramsTest";
+    QFile out(log);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream stream(&out);
+
+    TF_DataModule module;
+    module.DataModuleCreate();
+    const QString set = qEnvironmentVariable("JXC_DRIVER_SET");
+    if (set != kBuiltInDbFile)
+        connectDatabase(set);
+    ScriptedPrompt prompt;
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    setAppPrompt(&prompt);
+    operatorName = kOperators.at(index);
+    operatorSn = QStringLiteral("100001");
+    roleSn = QStringLiteral("100001");
+    ASSERT_TRUE(loadParameters(prompt));
+
+    const QDeadlineTimer deadline(qEnvironmentVariableIntValue("JXC_DRIVER_SECONDS") * 1000);
+    QRandomGenerator random(quint32(index + 1));
+    QList<QPair<const DocKind*, QString>> audited;
+    int round = 0;
+    while (!deadline.hasExpired()) {
+        try {
+            const DocKind& kind = round++ % 2 == 0 ? spxsKind() : kcdbKind();
+            QString number = reserveDocNo(kind, todayText());
+            DocTarget target;
+            target.number = number;
+            target.date = todayText();
+            target.warehouse = QStringLiteral("100001");
+            target.party = kind.party == DocParty::Warehouse ? QStringLiteral("100002")
+                                                             : QStringLiteral("100001");
+            const int lines = 1 + int(random.bounded(2));
+            for (int i = 0; i < lines; ++i) {
+                LineValues line;
+                line.goods = goodsOf(index).at(i);
+                line.qty = 1 + int(random.bounded(3));
+                line.price = 5;
+                line.amount = lineAmount(line.price, line.qty);
+                if (&kind == &spxsKind())
+                    line.extra = saleLineExtras(4, line.qty);
+                target.number = number = addOwnLine(kind, target, line).number;
+            }
+            const SaveResult saved = saveDocument(kind, driverInput(kind, number), prompt);
+            if (!saved.saved) {
+                stream << "refused " << number << ' ' << prompt.texts().join(QLatin1Char('|'))
+                       << '\n';
+                continue;
+            }
+            stream << "saved " << saved.number << '\n';
+            if (!kind.auditOne(saved.headerId).isEmpty()) {
+                stream << "audited " << saved.number << '\n';
+                audited.append({&kind, saved.number});
+            }
+            if (round % 3 == 0 && !audited.isEmpty()) {
+                const auto [k, n] = audited.takeAt(int(random.bounded(audited.size())));
+                if (k->unpost(n, prompt) == UnpostOutcome::Unposted)
+                    stream << "unaudited " << n << '\n';
+            }
+        } catch (const DbError& e) {
+            stream << "error " << e.message() << '\n';
+        }
+        stream.flush();
+    }
+    stream << "done\n";
+    setAppPrompt(nullptr);
+}
+
+namespace {
+
+class TwoProgramsTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        execSql(QStringLiteral("update jxc_xtcs set cs_kc=1,cs_shdj=0"));
+        execSql(
+            QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓库')"));
+        for (int i = 0; i < kOperators.size(); ++i)
+            for (const QString& goods : goodsOf(i))
+                execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_pjjj,g_sj,g_jy,"
+                                       "g_kc) values (?,?,4,5,0,0)"),
+                        {goods, goods});
+        ASSERT_TRUE(loadParameters(prompt));
+    }
+
+    // The lines each program wrote to its log, by operator.
+    QList<QStringList> runPrograms(int seconds) {
+        QList<QStringList> logs;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < kOperators.size(); ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("JXC_HOME"), home->path());
+            env.insert(QStringLiteral("JXC_DRIVER_OPERATOR"), QString::number(i));
+            env.insert(QStringLiteral("JXC_DRIVER_SET"), dbFileName);
+            env.insert(QStringLiteral("JXC_DRIVER_SECONDS"), QString::number(seconds));
+            env.insert(QStringLiteral("JXC_DRIVER_LOG"),
+                       dataFile(QStringLiteral("driver%1.log").arg(i)));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=DriverProcess.Run")});
+            programs.push_back(std::move(p));
+        }
+        for (auto& p : programs) {
+            EXPECT_TRUE(p->waitForFinished((seconds + 120) * 1000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+        }
+        for (int i = 0; i < kOperators.size(); ++i) {
+            QFile f(dataFile(QStringLiteral("driver%1.log").arg(i)));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+            logs << QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return logs;
+    }
+};
+
+QStringList numbersOf(const QStringList& log, const QString& what) {
+    QStringList out;
+    for (const QString& line : log)
+        if (line.startsWith(what + QLatin1Char(' ')))
+            out << line.section(QLatin1Char(' '), 1, 1);
+    return out;
+}
+
+} // namespace
+
+TEST_F(TwoProgramsTest, SalesAndTransfersAtOnce) {
+    const int seconds = qEnvironmentVariableIsSet("JXC_MULTIUSER_SECONDS")
+                            ? qEnvironmentVariableIntValue("JXC_MULTIUSER_SECONDS")
+                            : 15;
+    const QList<QStringList> logs = runPrograms(seconds);
+    ASSERT_EQ(logs.size(), 2);
+
+    QSet<QString> allSaved;
+    for (int i = 0; i < logs.size(); ++i) {
+        const QStringList& log = logs.at(i);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last(), u"done");
+        EXPECT_TRUE(numbersOf(log, QStringLiteral("error")).isEmpty())
+            << log.join(u'\n').toStdString();
+        EXPECT_TRUE(numbersOf(log, QStringLiteral("refused")).isEmpty())
+            << log.join(u'\n').toStdString();
+        const QStringList saved = numbersOf(log, QStringLiteral("saved"));
+        EXPECT_GT(saved.size(), 2);
+        for (const QString& number : saved) {
+            EXPECT_FALSE(allSaved.contains(number)) << number.toStdString();
+            allSaved.insert(number);
+        }
+    }
+
+    for (const DocKind* kind : {&spxsKind(), &kcdbKind()}) {
+        const int ledgerRowsPerLine = kind == &kcdbKind() ? 2 : 1;
+        // No number stands on two headers.
+        EXPECT_TRUE(columnTexts(QStringLiteral("select gl_djh from %1 group by gl_djh having "
+                                               "count(*)>1")
+                                    .arg(kind->headerTable))
+                        .isEmpty());
+        const auto headers = selectRecords(QStringLiteral("select gl_djh,a_name,%1 from %2")
+                                               .arg(kind->statusColumn, kind->headerTable));
+        for (const QSqlRecord& h : headers) {
+            const QString number = h.value(0).toString();
+            const int owner = int(kOperators.indexOf(h.value(1).toString()));
+            ASSERT_GE(owner, 0);
+            allSaved.remove(number);
+            // Its lines are its operator's, of that operator's goods.
+            const QStringList lines = rowTexts(
+                QStringLiteral("select a_name,g_sn from %1 where gl_djh=? and g_sn<>'00000000'")
+                    .arg(kind->lineTable),
+                {number});
+            EXPECT_FALSE(lines.isEmpty()) << number.toStdString();
+            for (const QString& l : lines) {
+                EXPECT_EQ(l.section(u' ', 0, 0), kOperators.at(owner)) << number.toStdString();
+                EXPECT_TRUE(goodsOf(owner).contains(l.section(u' ', 1, 1))) << number.toStdString();
+            }
+            // Its ledger rows are its lines, when it is audited, and nothing otherwise.
+            const QStringList ledger = columnTexts(
+                QStringLiteral(
+                    "select g_sn from jxc_goodslist where gl_djh=? and g_sn<>'00000000'"),
+                {number});
+            const bool isAudited = h.value(2).toInt() == 1;
+            EXPECT_EQ(ledger.size(), isAudited ? lines.size() * ledgerRowsPerLine : 0)
+                << number.toStdString();
+            for (const QString& goods : ledger)
+                EXPECT_TRUE(goodsOf(owner).contains(goods)) << number.toStdString();
+        }
+    }
+    // Every saved document is still there.
+    EXPECT_TRUE(allSaved.isEmpty())
+        << QStringList(allSaved.begin(), allSaved.end()).join(u' ').toStdString();
+    // The stock is what the ledger says.
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
+}
