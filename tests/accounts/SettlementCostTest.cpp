@@ -110,4 +110,23 @@ TEST_F(SettlementCostTest, LaterBusinessCostsTheSameWithOrWithoutTheSettlement) 
     }
 }
 
+// A set settled before the carried rows kept their price range: the carried stock counts as
+// bought at its average, and the recompute leaves the books as the walks left them.
+TEST_F(SettlementCostTest, RowsCarriedWithoutTheirRangeHoldAtTheCarriedAverage) {
+    for (const Row& r : kTwoPrices)
+        post(r);
+    settlePeriod(QStringLiteral("2024-02-15"), QStringLiteral("2024-03-10"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_zdjj,gl_zgjj from jxc_goodslist")),
+              QStringList{"10 20"});
+    execSql(QStringLiteral("update jxc_goodslist set gl_zdjj=null,gl_zgjj=null"));
+    post(kReturn);
+    const QStringList walked = rowTexts(QStringLiteral(
+        "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id"));
+    EXPECT_EQ(walked, (QStringList{"20 300 20 15 300", "20 300 15 15 225"}));
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    EXPECT_EQ(rowTexts(QStringLiteral(
+                  "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id")),
+              walked);
+}
+
 } // namespace
