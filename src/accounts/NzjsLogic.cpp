@@ -7,11 +7,13 @@
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
+#include "engine/Recost.h"
 #include "platform/DateText.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
+#include <QSqlRecord>
 
 namespace {
 
@@ -80,7 +82,25 @@ const QList<DeleteSpec>& deletions() {
     return list;
 }
 
-const QString kCarried = QStringLiteral("数据结算结转");
+const QString kCarried = QString::fromUtf8(kCarriedForwardName);
+
+// The last row of each goods item and warehouse up to the date that leaves stock on hand
+// keeps the price range that stock was built from, which a walk on from it needs.
+void keepPriceRanges(const QString& date) {
+    const QList<QSqlRecord> lastRows = selectRecords(
+        QStringLiteral("select id,g_sn,ck_sn from (select id,g_sn,ck_sn,gl_kc,row_number() over "
+                       "(partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn from "
+                       "jxc_goodslist where gl_kdrq<=?) lastrows where rn=1 and gl_kc>0"),
+        {date});
+    for (const QSqlRecord& r : lastRows) {
+        const PriceRange range =
+            stockPriceRangeThrough(r.value(1).toString(), r.value(2).toString(), date);
+        if (range.state != PriceRange::State::Known)
+            continue;
+        execSql(QStringLiteral("update jxc_goodslist set gl_zdjj=?,gl_zgjj=? where id=?"),
+                {range.low, range.high, r.value(0)});
+    }
+}
 
 double sumOf(const QString& sql, const QVariantList& binds) {
     return getScalar(sql, binds).toDouble(); // a sum over no rows reads as 0
@@ -170,6 +190,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
     // date, on that date its highest id) stays as the opening row at its running values.
     tell(QStringLiteral("正在结转库存..."));
     MonthBalances::forgetFrom({});
+    keepPriceRanges(date);
     execSql(QStringLiteral("delete from jxc_goodslist where gl_kdrq<=? and id not in (select id "
                            "from (select id,row_number() over (partition by g_sn,ck_sn order by "
                            "gl_kdrq desc,id desc) as rn from jxc_goodslist where gl_kdrq<=?) "

@@ -31,7 +31,8 @@ enum class CostLines : std::uint8_t {
     CustomerReturn, // xt: jxc_xsthsp
     Loss,           // bs: jxc_bssp
     Overflow,       // by: jxc_bysp
-    Requisition,    // ly, lt: jxc_bmlysp and the header total of jxc_bmlyd
+    Requisition,    // ly: jxc_bmlysp and the header total of jxc_bmlyd
+    DeptReturn,     // lt: the return's lines of the requisition line it returns, and the header
 };
 
 // One walked row: its movement and what it holds now (cost columns NaN when empty).
@@ -42,6 +43,9 @@ struct WalkRow {
     std::array<double, 8> stored{};
     bool anyNull = false; // a running column is still empty
     CostLines lines = CostLines::None;
+    qint64 source = 0;    // id2: the requisition line a requisition or return row stands for
+    bool carried = false; // the row a period settlement carried forward
+    PriceRange carriedRange;
 };
 
 // A row whose cost changed: the cost goes on its document lines too.
@@ -49,15 +53,30 @@ struct LineCost {
     std::string document; // gl_djh
     CostLines lines = CostLines::None;
     double cost = 0;
+    qint64 source = 0; // DeptReturn: the requisition line returned
 };
 
-// Losses and overflows move stock at its cost: they are valued at the running average, their
-// amount round(gl_sl × cost, 2) as the documents write it; so are requisitions and department
-// returns by the outbound cost sync. Where the books know no cost yet (average 0) the row
-// keeps the price it was entered at.
-bool valuedAtCost(CostLines lines, bool costOutbound) {
+// Losses, overflows and requisitions move stock at its cost: they are valued at the running
+// average, their amount round(gl_sl × cost, 2) as the documents write it. Where the books know
+// no cost yet (average 0) the row keeps the price it was entered at.
+bool valuedAtCost(CostLines lines) {
     return lines == CostLines::Loss || lines == CostLines::Overflow ||
-           (costOutbound && lines == CostLines::Requisition);
+           lines == CostLines::Requisition;
+}
+
+// The price range a carried row keeps: the stock on hand it carries was built from these
+// prices. A set settled before the range was kept knows only the carried average.
+PriceRange carriedRange(double qty, double average, double low, double high) {
+    PriceRange range;
+    if (qty <= 0)
+        return range;
+    range.include(std::isnan(low) ? average : low);
+    range.include(std::isnan(high) ? average : high);
+    return range;
+}
+
+bool isCarriedName(QByteArrayView name) {
+    return name == QByteArrayView(kCarriedForwardName);
 }
 
 bool sameState(const RowRecost& r, const WalkRow& w) {
@@ -70,25 +89,34 @@ bool sameCost(const RowRecost& r, const WalkRow& w) {
            (r.unitCost == w.stored[5] && r.totalCost == w.stored[6] && r.profit == w.stored[7]);
 }
 
-// The price range of the stock on hand before the walk's first row: the rows before it, back
-// to the last one that left the stock at or below zero, replayed with the running columns
-// they hold.
-PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
-                            const QString& fromDate) {
+// The price range of the stock on hand after the rows dated before `date` (`through`: on or
+// before it): those rows, back to the last one that left the stock at or below zero or to the
+// row a settlement carried forward with its range, replayed with the running columns they
+// hold.
+PriceRange storedPriceRange(const QString& goods, const QString& warehouse, const QString& date,
+                            bool through) {
     struct Stored {
         LedgerMove move;
         double qtyBefore, qtyAfter, average;
     };
     std::vector<Stored> rows;
+    PriceRange range;
+    const QString columns = QStringLiteral(
+        "select gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_kc,gl_pjjj,ghs_name,gl_zdjj,gl_zgjj from "
+        "jxc_goodslist where g_sn=? and ck_sn=? and ");
     DirectStatement& q = DirectStatement::cached(
-        QStringLiteral("select gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_kc,gl_pjjj from "
-                       "jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
-                       "order by gl_kdrq desc,id desc"));
-    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
+        columns + (through ? QStringLiteral("gl_kdrq<=?") : QStringLiteral("gl_kdrq<?")) +
+        QStringLiteral(" order by gl_kdrq desc,id desc"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, date);
     while (q.next()) {
         const double qtyAfter = q.real(5);
         if (qtyAfter <= 0)
             break;
+        if (q.textIs(0, "qc") && isCarriedName(q.utf8(7))) {
+            range = carriedRange(qtyAfter, q.real(6), q.isNull(8) ? kKeep : q.real(8),
+                                 q.isNull(9) ? kKeep : q.real(9));
+            break;
+        }
         const double qty = q.real(1);
         rows.push_back({{moveKind(q.text(0), qty), qty, q.real(2), q.real(3)},
                         q.real(4),
@@ -98,10 +126,15 @@ PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
             break;
     }
     q.finish();
-    PriceRange range;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         carryPriceRange(range, it->move, it->qtyBefore, it->qtyAfter, it->average);
     return range;
+}
+
+// The price range of the stock on hand before the walk's first row.
+PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
+                            const QString& fromDate) {
+    return storedPriceRange(goods, warehouse, fromDate, false);
 }
 
 // The state before the first row dated fromDate or later: the last earlier row's, else no
@@ -150,7 +183,8 @@ DirectStatement& rowsFrom(const QString& goods, const QString& warehouse, const 
                           qint64 excludeId, const std::optional<WalkKey>& after) {
     const QString columns =
         QStringLiteral("select id,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
-                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh from jxc_goodslist where g_sn=? "
+                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,id2,ghs_name,gl_zdjj,gl_zgjj "
+                       "from jxc_goodslist where g_sn=? "
                        "and ck_sn=? and ");
     if (!after) {
         DirectStatement& q = DirectStatement::cached(
@@ -186,8 +220,17 @@ WalkRow rowOf(const DirectStatement& q) {
         r.lines = CostLines::Loss;
     else if (q.textIs(2, "by"))
         r.lines = CostLines::Overflow;
-    else if (q.textIs(2, "ly") || q.textIs(2, "lt"))
+    else if (q.textIs(2, "ly"))
         r.lines = CostLines::Requisition;
+    else if (q.textIs(2, "lt"))
+        r.lines = CostLines::DeptReturn;
+    if (r.lines == CostLines::Requisition || r.lines == CostLines::DeptReturn)
+        r.source = q.isNull(15) ? 0 : q.integer(15);
+    if (r.move.kind == MoveKind::Opening && isCarriedName(q.utf8(16))) {
+        r.carried = true;
+        r.carriedRange = carriedRange(r.move.qty, r.move.price, q.isNull(17) ? kKeep : q.real(17),
+                                      q.isNull(18) ? kKeep : q.real(18));
+    }
     return r;
 }
 
@@ -216,25 +259,101 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
         q.bindText(3, line.document).bind(4, goods).run();
         return;
     }
-    static const QString kValued[] = {
-        QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(bs_sl*?1,2) where gl_djh=?2 "
-                       "and g_sn=?3"),
-        QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(by_sl*?1,2) where gl_djh=?2 "
-                       "and g_sn=?3"),
-        QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
-                       "gl_djh=?2 and g_sn=?3")};
-    const int table = line.lines == CostLines::Loss ? 0 : line.lines == CostLines::Overflow ? 1 : 2;
-    DirectStatement::cached(kValued[table])
-        .bind(0, line.cost)
-        .bindText(1, line.document)
-        .bind(2, goods)
-        .run();
-    if (line.lines == CostLines::Requisition)
+    if (line.lines == CostLines::DeptReturn) {
         DirectStatement::cached(
-            QStringLiteral("update jxc_bmlyd set ly_zje=(select coalesce(sum(ly_zje),0) from "
-                           "jxc_bmlysp where gl_djh=?1) where gl_djh=?1"))
+            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
+                           "gl_djh=?2 and g_sn=?3 and id2=?4"))
+            .bind(0, line.cost)
+            .bindText(1, line.document)
+            .bind(2, goods)
+            .bind(3, line.source)
+            .run();
+    } else {
+        static const QString kValued[] = {
+            QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(bs_sl*?1,2) where "
+                           "gl_djh=?2 and g_sn=?3"),
+            QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(by_sl*?1,2) where "
+                           "gl_djh=?2 and g_sn=?3"),
+            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
+                           "gl_djh=?2 and g_sn=?3")};
+        const int table = line.lines == CostLines::Loss       ? 0
+                          : line.lines == CostLines::Overflow ? 1
+                                                              : 2;
+        DirectStatement::cached(kValued[table])
+            .bind(0, line.cost)
+            .bindText(1, line.document)
+            .bind(2, goods)
+            .run();
+    }
+    // A return's header total is negative.
+    if (line.lines == CostLines::Requisition || line.lines == CostLines::DeptReturn)
+        DirectStatement::cached(
+            QStringLiteral("update jxc_bmlyd set ly_zje=(case when ly_flag=-1 then -1 else 1 end)*"
+                           "(select coalesce(sum(ly_zje),0) from jxc_bmlysp where gl_djh=?1) "
+                           "where gl_djh=?1"))
             .bindText(0, line.document)
             .run();
+}
+
+// The cost of a requisition line as this walk left it, else as the line holds it; none when
+// the line is gone (settled) or holds no cost.
+std::optional<double> requisitionLineCost(qint64 line,
+                                          const std::unordered_map<qint64, double>& walked) {
+    if (line == 0)
+        return std::nullopt;
+    if (const auto it = walked.find(line); it != walked.end())
+        return it->second;
+    DirectStatement& q = DirectStatement::cached(
+        QStringLiteral("select ly_dj from jxc_bmlysp where id=? and ly_dj is not null"));
+    q.bind(0, line);
+    std::optional<double> cost;
+    if (q.next())
+        cost = q.real(0);
+    q.finish();
+    if (cost && *cost == 0)
+        cost.reset();
+    return cost;
+}
+
+// The returns of requisition lines whose cost the walk changed, dated before them: the walk
+// met them before it knew the new cost (or not at all). They take it, rows and lines.
+void costEarlierReturns(const QString& goods, const QString& warehouse,
+                        const std::unordered_map<qint64, double>& changedLines,
+                        const RecostRules& rules, int valueDecimals) {
+    for (const auto& [line, cost] : changedLines) {
+        DirectStatement& returns = DirectStatement::cached(QStringLiteral(
+            "select distinct l.gl_djh from jxc_bmlysp l join jxc_bmlyd h on h.gl_djh=l.gl_djh "
+            "where l.id2=? and l.ly_flag=-1 and h.ly_status=1 and l.g_sn=? and h.ck_sn=?"));
+        returns.bind(0, line).bind(1, goods).bind(2, warehouse);
+        QStringList documents;
+        while (returns.next())
+            documents << returns.text(0);
+        for (const QString& document : documents) {
+            DirectStatement& rows = DirectStatement::cached(QStringLiteral(
+                "select min(gl_kdrq) from jxc_goodslist where gl_djh=? and gl_flag='lt' and "
+                "id2=? and g_sn=? and ck_sn=? and (gl_dj<>? or gl_dj is null)"));
+            rows.bind(0, document).bind(1, line).bind(2, goods).bind(3, warehouse).bind(4, cost);
+            QString earliest;
+            if (rows.next() && !rows.isNull(0))
+                earliest = rows.text(0);
+            rows.finish();
+            if (earliest.isEmpty())
+                continue;
+            MonthBalances::noteWalk(goods, warehouse, earliest);
+            DirectStatement::cached(
+                QStringLiteral("update jxc_goodslist set gl_dj=?1,gl_zje=jround(gl_sl*?1,2) "
+                               "where gl_djh=?2 and gl_flag='lt' and id2=?3 and g_sn=?4 and "
+                               "ck_sn=?5"))
+                .bind(0, cost)
+                .bind(1, document)
+                .bind(2, line)
+                .bind(3, goods)
+                .bind(4, warehouse)
+                .run();
+            writeLineCost(goods, {document.toStdString(), CostLines::DeptReturn, cost, line}, rules,
+                          valueDecimals);
+        }
+    }
 }
 
 // An array literal of the server ("{...}") holding the texts, or the numbers (null for NaN).
@@ -346,6 +465,8 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
     PendingRowValues changed;
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
+    // The cost of every requisition line walked, and of those whose cost changed.
+    std::unordered_map<qint64, double> requisitionCosts, changedRequisitions;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
         DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
@@ -360,6 +481,19 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             last->id = row.id;
             if (read++ == 0)
                 first = *last;
+            // A settlement's carried row first in the pair holds the state the settled rows
+            // left, its price range too.
+            if (row.carried && !anyRow) {
+                anyRow = true;
+                state = {row.move.qty, row.move.price, row.move.amount, row.carriedRange};
+                const RowRecost carried{state.qty, state.value, state.average, state.qty,
+                                        state.value};
+                if (!sameState(carried, row))
+                    changed.set(row.id,
+                                {carried.qtyBefore, carried.valueBefore, carried.average,
+                                 carried.qty, carried.value, kKeep, kKeep, kKeep, kKeep, kKeep});
+                continue;
+            }
             // The pair's first row starts from the average it was entered with (the goods'
             // average when it was posted), so walking the pair again later gives it the same
             // cost, whatever the goods' average has become since.
@@ -373,14 +507,26 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             }
             bool costChanged = !sameCost(*step, row);
             double price = kKeep, amount = kKeep;
-            if (!rules.fixedCost && valuedAtCost(row.lines, options.costOutbound) &&
-                step->average != 0) {
-                price = step->average;
-                amount = rules.stored(cents(row.move.qty * price));
-                if (price == row.move.price && amount == row.move.amount)
-                    price = amount = kKeep;
-                else
-                    costChanged = true;
+            if (!rules.fixedCost) {
+                // Stock moved at its cost; a department return at the cost of what it returns.
+                std::optional<double> cost;
+                if (valuedAtCost(row.lines) && step->average != 0)
+                    cost = step->average;
+                else if (row.lines == CostLines::DeptReturn)
+                    cost = requisitionLineCost(row.source, requisitionCosts);
+                if (row.lines == CostLines::Requisition && row.source != 0)
+                    requisitionCosts[row.source] = cost.value_or(row.move.price);
+                if (cost) {
+                    price = *cost;
+                    amount = rules.stored(cents(row.move.qty * price));
+                    if (price == row.move.price && amount == row.move.amount) {
+                        price = amount = kKeep;
+                    } else {
+                        costChanged = true;
+                        if (row.lines == CostLines::Requisition && row.source != 0)
+                            changedRequisitions[row.source] = price;
+                    }
+                }
             }
             if (!costChanged && sameState(*step, row))
                 continue;
@@ -393,7 +539,7 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             if (costChanged) {
                 const QByteArrayView document = rows.utf8(14);
                 lineCosts.push_back({std::string(document.data(), size_t(document.size())),
-                                     row.lines, costed ? step->unitCost : price});
+                                     row.lines, costed ? step->unitCost : price, row.source});
             }
         }
         more = read == kBatchRows;
@@ -404,6 +550,7 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
         writeLineCosts(goods, lineCosts, rules, valueDecimals);
         lineCosts.clear();
     }
+    costEarlierReturns(goods, warehouse, changedRequisitions, rules, valueDecimals);
 
     // The stock row takes the final average, whatever the walk started from.
     if (!toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows))
@@ -444,4 +591,9 @@ void recostLedger(const QString& ledgerId, const QString& mode) {
     const QSqlRecord& r = start.first();
     recostGoodsLedger(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                       mode == u"1" ? ledgerId : QString());
+}
+
+PriceRange stockPriceRangeThrough(const QString& goods, const QString& warehouse,
+                                  const QString& date) {
+    return storedPriceRange(goods, warehouse, date, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RecostStep.h"
+
 #include <QString>
 
 // Recomputes the running state (quantity before and after, moving weighted-average cost,
@@ -22,20 +24,32 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
 struct WalkOptions {
     QString excludeId;         // this row is left out of the walk
     bool costOutbound = false; // the outbound cost sync: rows are costed at the running average
-                               // even with fixed cost prices, requisitions and returns too
+                               // even with fixed cost prices
     bool keepCostWithoutRows = false; // a pair without any ledger row keeps its kc_cbj
 };
 
 // The one walk of the ledger that posting, un-posting and the stock tools share. Sales and
 // customer returns take the running average as their cost (gl_cbj, gl_zcb, gl_lr and their
-// lines), and so do losses and overflows (gl_dj, gl_zje and their lines, amounts
-// round(quantity × cost, 2)), unless cost prices are fixed; with costOutbound requisitions and
-// department returns too. A row the books know no cost for (average 0) keeps its price.
-// Afterwards the stock row's kc_cbj takes the last average (not with fixed cost prices). Only
-// rows whose values change are written. Answers whether the pair has any ledger row.
+// lines), and so do losses, overflows and requisitions (gl_dj, gl_zje and their lines, amounts
+// round(quantity × cost, 2)); a department return takes the cost of the requisition line it
+// returns (id2), its earlier returns following a requisition whose cost changes; none of this
+// with fixed cost prices, unless costOutbound. A row the books know no cost for (average 0)
+// keeps its price. A pair whose first row is a settlement's carried row starts from the state
+// and price range that row carries. Afterwards the stock row's kc_cbj takes the last average
+// (not with fixed cost prices). Only rows whose values change are written. Answers whether
+// the pair has any ledger row.
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
                      const WalkOptions& options);
 
 // g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
 // warehouses; unchanged while they hold no stock in total.
 void refreshGoodsAverage(const QString& goods);
+
+// The ghs_name of the ledger row a period settlement carries forward for each goods item and
+// warehouse (gl_flag qc).
+inline constexpr char kCarriedForwardName[] = "数据结算结转";
+
+// The lowest and highest unit price the stock on hand after the pair's last row dated on or
+// before `date` was built from (Empty when it holds none), as a walk on from there needs it.
+PriceRange stockPriceRangeThrough(const QString& goods, const QString& warehouse,
+                                  const QString& date);

@@ -214,6 +214,10 @@ void upgradeDatabase() {
             continue;
         step.apply();
     }
+    // The price range a settled period's carried rows keep: sets settled before it was kept
+    // carry their rows without it.
+    addColumns(QStringLiteral("jxc_goodslist"), QStringLiteral("numeric(28,6)"),
+               names({"gl_zdjj", "gl_zgjj"}));
     // A table made before it was kept in the order of its key (the stock ledger in goods,
     // warehouse and date order; the costed document lines by goods item) is rewritten in that
     // order once.

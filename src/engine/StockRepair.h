@@ -67,8 +67,9 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode);
 QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage);
 
 // Rewrites the cost of outbound ledger rows (sales, customer returns, losses, overflows,
-// requisitions, department returns) dated fromDate or later, in the warehouse or all, to the
-// running average at the row, and their document lines, through the posting's walk. Answers
-// the number of pairs walked.
+// requisitions; department returns at the cost of the requisition line they return) dated
+// fromDate or later, in the warehouse or all, to the running average at the row, and their
+// document lines, through the posting's walk, fixed cost prices or not. On books the walk
+// keeps it finds nothing to change. Answers the number of pairs walked.
 int syncOutboundCost(const QString& fromDate, const QString& warehouse,
                      const RepairProgress& progress = {});

@@ -81,7 +81,8 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     // Money is neither made nor lost.
     EXPECT_EQ(books(), before);
 
-    // The archive: one row per kind of document, as counted before the deletion.
+    // The archive: one row per kind of document, as counted before the deletion (the
+    // requisition at the running average of its goods, 10.49).
     EXPECT_EQ(joinRows(QStringLiteral("select nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je from jxc_nj "
                                       "order by id")),
               (QStringList{
@@ -93,7 +94,7 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
                   "2024-03-10/2024-02-15/商品报损单/2/9/55.2",
                   "2024-03-10/2024-02-15/商品报溢单/1/1/7.3",
                   "2024-03-10/2024-02-15/库存盘点单/1/36/38",
-                  "2024-03-10/2024-02-15/部门领用单/1/6/63",
+                  "2024-03-10/2024-02-15/部门领用单/1/6/62.94",
                   "2024-03-10/2024-02-15/部门退回单/1/2/-21",
                   "2024-03-10/2024-02-15/生产入库单/1/40/222",
                   "2024-03-10/2024-02-15/生产退库单/1/4/22.2",

@@ -160,6 +160,72 @@ TEST_F(RecostTest, ReturnAfterTheWalksStartStaysWithinTheStocksPrices) {
     EXPECT_EQ(state(later), QStringLiteral("5.0 50.0 | 1.0 10.0 10.0"));
 }
 
+// A requisition and a department return posted as their audits post them: header, line,
+// ledger row (id2 the requisition line) and the walk from the row.
+class DeptRecostTest : public RecostTest {
+protected:
+    // Answers the line's id.
+    qint64 dept(const QString& number, const QString& date, double qty, double price,
+                qint64 returned = 0) {
+        const int flag = returned ? -1 : 1;
+        execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,"
+                               "ly_flag) values (?,'100001','100001',?,?,1,?)"),
+                {number, date, flag * qty * price, flag});
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,"
+                               "id2) values (?,'G1',?,?,?,?,?)"),
+                {number, qty, price, qty * price, flag, returned});
+        const qint64 line = lastInsertId();
+        if (!returned)
+            execSql(QStringLiteral("update jxc_bmlysp set id2=id where id=?"), {line});
+        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,"
+                               "gl_sl,gl_zje,gl_dj,id2) values (?,?,?,'G1','100001',?,?,?,?)"),
+                {returned ? QStringLiteral("lt") : QStringLiteral("ly"), number, date, flag * qty,
+                 flag * qty * price, price, returned ? returned : line});
+        recostLedger(QString::number(lastInsertId()), QStringLiteral("0"));
+        return line;
+    }
+
+    // "gl_dj gl_zje | ly_dj ly_zje | header ly_zje" of a department document.
+    static QString cost(const QString& number) {
+        return rowTexts(QStringLiteral("select g.gl_dj,g.gl_zje,l.ly_dj,l.ly_zje,h.ly_zje from "
+                                       "jxc_goodslist g join jxc_bmlysp l on l.gl_djh=g.gl_djh "
+                                       "join jxc_bmlyd h on h.gl_djh=g.gl_djh where g.gl_djh=?"),
+                        {number})
+            .value(0);
+    }
+};
+
+// Requisitions are costed at the running average as sales are, back-dated receipts included;
+// a department return takes the cost of the requisition line it returns, whenever that moves.
+TEST_F(DeptRecostTest, RequisitionsAndReturnsFollowTheCostOfTheirStock) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 100, 10);
+    const qint64 line = dept(QStringLiteral("LY1"), QStringLiteral("2024-01-05"), 4, 12);
+    // Entered at 12, issued at the average 10.
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("10 40 10 40 40"));
+    // A return entered at another price, one dated before its requisition.
+    dept(QStringLiteral("LT1"), QStringLiteral("2024-01-06"), 1, 9, line);
+    dept(QStringLiteral("LT0"), QStringLiteral("2024-01-04"), 1, 9, line);
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("10 -10 10 10 -10"));
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("10 -10 10 10 -10"));
+
+    // A receipt of 10 at 20 dated before the requisition: the average there is 15.
+    const QString back = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 200, 20);
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("15 60 15 60 60"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("15 -15 15 15 -15"));
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("15 -15 15 15 -15"));
+    // The stock value falls by what the requisition costs: 315 - 60.
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_sqje,gl_kczje from jxc_goodslist where "
+                                      "gl_djh='LY1'")),
+              QStringList{"315 255"});
+
+    // Taken out again, the requisition goes back to 10, its returns with it.
+    recostLedger(back, QStringLiteral("1"));
+    execSql(QStringLiteral("delete from jxc_goodslist where id=?"), {back.toLongLong()});
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("10 40 10 40 40"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("10 -10 10 10 -10"));
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("10 -10 10 10 -10"));
+}
+
 TEST_F(RecostTest, UnknownIdChangesNothing) {
     const QString r = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
     recostLedger(QStringLiteral("999999"), QStringLiteral("0"));

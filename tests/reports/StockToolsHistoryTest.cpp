@@ -1,24 +1,32 @@
 // A random history over every kind of stock document (opening stock, purchase receipts and
-// returns, sales and customer returns, losses, overflows, transfers and stocktakes; back-dated
-// ones, timed sales, un-audits and re-audits), posted through the program's own posting and
-// audit routines; then the stock tools must find the books sound: the stock check lists
-// nothing, the ledger recompute from the first day changes no stored value, and the outbound
-// cost sync changes nothing either. A fixed seed keeps it small enough for every test run;
-// JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
+// returns, sales and customer returns, losses, overflows, transfers, stocktakes, requisitions
+// and department returns; back-dated ones, timed sales, un-audits and re-audits), posted
+// through the program's own posting and audit routines; then the stock tools must find the
+// books sound: the stock check lists nothing, the ledger recompute from the first day changes
+// no stored value, and the outbound cost sync changes nothing either. A settlement in the
+// middle of such a history changes nothing that the later business leaves. A fixed seed keeps
+// it small enough for every test run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another
+// one.
 
 #include "support/AccountSetFixture.h"
 
+#include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/ServerBackup.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
+#include "engine/Backup.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "engine/StockRepair.h"
 #include "engine/Unposting.h"
 #include "platform/Numeric.h"
+#include "production/BmlyLogic.h"
+#include "production/BmthLogic.h"
+#include "production/DeptKinds.h"
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbAudit.h"
 #include "stock/KcdbLogic.h"
@@ -65,13 +73,26 @@ protected:
     int serial = 10000;
     int stocktakes = 0;
 
+    // Later business only: documents dated after this date, and un-audits of those.
+    QString settledTo = QStringLiteral("");
+    QHash<QString, QString> dateOf; // of every document posted
+
+    void posted(const QString& no, const QString& date) {
+        audited << no;
+        dateOf[no] = date.left(10);
+    }
+
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
     const QString& oneOf(const QStringList& list) { return list.at(pick(0, int(list.size()) - 1)); }
     double qty(double hi) { return roundTo(pick(1, int(hi * 100)) / 100.0, 2); }
     double price() { return roundTo(pick(100, 4000) / 100.0, 2); }
     QString day() {
-        return QDate(2024, 3, 1).addDays(pick(0, 44)).toString(QStringLiteral("yyyy-MM-dd"));
+        const QDate first = settledTo.isEmpty()
+                                ? QDate(2024, 3, 1)
+                                : QDate::fromString(settledTo, Qt::ISODate).addDays(1);
+        return first.addDays(pick(0, int(first.daysTo(QDate(2024, 4, 14)))))
+            .toString(QStringLiteral("yyyy-MM-dd"));
     }
     QString number(const char* prefix, const QString& date) {
         return QString::fromLatin1(prefix) + date.mid(2, 2) + date.mid(5, 2) + date.mid(8, 2) +
@@ -108,7 +129,7 @@ protected:
                                    "?)"),
                     {no, w, date, due, due, date});
         isReturn ? postPurchaseReturn(no) : postPurchase(no);
-        audited << no;
+        posted(no, date);
     }
 
     void sale(bool isReturn) {
@@ -136,7 +157,7 @@ protected:
                          isReturn ? QStringLiteral("th_xsrq") : QStringLiteral("ls_xsrq"), p),
                 {no, w, date, due, due, date.left(10)});
         isReturn ? postCustomerReturn(no) : postSale(no);
-        audited << no;
+        posted(no, date);
     }
 
     // --- stock documents, saved and audited through their windows' functions -----------
@@ -163,7 +184,7 @@ protected:
         const SaveResult saved = saveDocument(kind, input(no, date, w), prompt);
         ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
         if (overflow ? checkDJBy(saved.number, prompt) : checkDJ(saved.number, prompt))
-            audited << saved.number;
+            posted(saved.number, date);
     }
 
     void transfer() {
@@ -181,7 +202,55 @@ protected:
         const SaveResult saved = saveDocument(kcdbKind(), header, prompt);
         ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
         if (kcdb::checkDj(saved.number, prompt) == kcdb::AuditOutcome::Posted)
-            audited << saved.number;
+            posted(saved.number, date);
+    }
+
+    // A requisition of one goods item for the default department.
+    void requisition() {
+        const QString date = day();
+        const QString no = reserveDocNo(bmlyKind(), date);
+        const QString w = oneOf(kWarehouses);
+        const DocTarget target{false, no, date, w, {}, 0};
+        insertLine(bmlyKind(), no, bmlyKind().proposeLine(oneOf(kGoods), qty(4), target));
+        saveDept(bmlyKind(), no, date, w, bmly::checkDj);
+    }
+
+    // Saves a department document of the default department and audits it.
+    void saveDept(const DocKind& kind, const QString& no, const QString& date, const QString& w,
+                  bool (*audit)(const QString&, Prompt&)) {
+        SaveInput header = input(no, date, w);
+        header.party = QStringLiteral("100001");
+        header.partyText = QStringLiteral("默认部门");
+        const SaveResult saved = saveDocument(kind, header, prompt);
+        ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
+        if (audit(saved.number, prompt))
+            posted(saved.number, date);
+    }
+
+    // A return of part of what an audited requisition line still has out, dated at random
+    // (before its requisition too).
+    void deptReturn() {
+        const QStringList open = columnTexts(
+            QStringLiteral(
+                "select l.id from jxc_bmlysp l join jxc_bmlyd h on h.gl_djh=l.gl_djh where "
+                "h.ly_status=1 and h.ly_flag=1 and l.ly_flag=1 and l.ly_sl>l.ly_hhsl+l.ly_qxsl and "
+                "h.ly_rq>? order by l.id"),
+            {settledTo});
+        if (open.isEmpty())
+            return;
+        const QString line = oneOf(open);
+        const QString w = getScalar(QStringLiteral("select h.ck_sn from jxc_bmlysp l join "
+                                                   "jxc_bmlyd h on h.gl_djh=l.gl_djh where l.id=?"),
+                                    {line.toLongLong()});
+        const QString date = day();
+        const QString no = reserveDocNo(bmthKind(), date);
+        LineValues v = bmth::proposeReturnLine(line, no);
+        if (v.qty <= 0)
+            return;
+        v.qty = std::min(v.qty, qty(2));
+        v.amount = roundTo(v.qty * v.price, 2);
+        insertLine(bmthKind(), no, v);
+        saveDept(bmthKind(), no, date, w, bmth::checkDj);
     }
 
     // Counts are dated after the business so far (a count before later business is refused).
@@ -202,7 +271,7 @@ protected:
             return;
         }
         if (auditStocktake({saved.number, date}, prompt))
-            audited << saved.number;
+            posted(saved.number, date);
     }
 
     void opening() {
@@ -214,10 +283,28 @@ protected:
         addOpeningBalance(o, prompt); // refused once the pair has business
     }
 
+    // A document dated up to `settledTo`, which one copy settled away, or a return of a
+    // requisition so dated (gone on that copy).
+    bool settledAway(const QString& no) const {
+        if (settledTo.isEmpty())
+            return false;
+        if (dateOf.value(no) <= settledTo)
+            return true;
+        if (!no.startsWith(u"LT"))
+            return false;
+        const QString requisition = getScalar(
+            QStringLiteral("select min(h.ly_rq) from jxc_bmlysp l left join jxc_bmlyd h on "
+                           "h.gl_djh=l.gl_djh2 where l.gl_djh=?"),
+            {no});
+        return requisition.isEmpty() || requisition <= settledTo;
+    }
+
     void unaudit() {
         if (audited.isEmpty())
             return;
         const QString no = oneOf(audited);
+        if (settledAway(no))
+            return;
         const UnpostOutcome outcome =
             no.startsWith(u"DB") ? unauditTransfer(no, prompt) : unpostDocument(no, prompt);
         if (outcome != UnpostOutcome::Unposted)
@@ -230,6 +317,8 @@ protected:
         if (pending.isEmpty())
             return;
         const QString no = oneOf(pending);
+        if (settledAway(no))
+            return;
         bool done = false;
         if (no.startsWith(u"BS"))
             done = checkDJ(no, prompt);
@@ -237,6 +326,10 @@ protected:
             done = checkDJBy(no, prompt);
         else if (no.startsWith(u"DB"))
             done = kcdb::checkDj(no, prompt) == kcdb::AuditOutcome::Posted;
+        else if (no.startsWith(u"LY"))
+            done = bmly::checkDj(no, prompt);
+        else if (no.startsWith(u"LT"))
+            done = bmth::checkDj(no, prompt);
         else if (no.startsWith(u"PD"))
             done = auditStocktake({no, getScalar(QStringLiteral("select pd_rq from jxc_kcpd where "
                                                                 "gl_djh=?"),
@@ -266,36 +359,89 @@ protected:
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||bs_dj||' '||bs_zje from "
                                           "jxc_bssp order by id")) +
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||by_dj||' '||by_zje from "
-                                          "jxc_bysp order by id"));
+                                          "jxc_bysp order by id")) +
+               columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||ly_dj||' '||ly_zje from "
+                                          "jxc_bmlysp order by id")) +
+               columnTexts(QStringLiteral("select gl_djh||' '||ly_zje from jxc_bmlyd order by id"));
+    }
+
+    // One random step of the history.
+    void randomStep() {
+        const int op = pick(0, 99);
+        if (op < 6)
+            opening();
+        else if (op < 26)
+            purchase(false);
+        else if (op < 32)
+            purchase(true);
+        else if (op < 50)
+            sale(false);
+        else if (op < 55)
+            sale(true);
+        else if (op < 60)
+            lossOrOverflow(false);
+        else if (op < 63)
+            lossOrOverflow(true);
+        else if (op < 70)
+            transfer();
+        else if (op < 74)
+            stocktake();
+        else if (op < 80)
+            requisition();
+        else if (op < 84)
+            deptReturn();
+        else if (op < 94)
+            unaudit();
+        else
+            reaudit();
+    }
+
+    // What the business after `settledTo` leaves, by goods item, warehouse and party: the rows
+    // after the date with their running state and costs, stock and goods totals and costs,
+    // the costs and margins of the documents' lines and the balances.
+    QStringList laterBooks() const {
+        const QVariantList date{settledTo};
+        QStringList out = rowTexts(
+            QStringLiteral("select id,gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_zje,gl_cbj,"
+                           "gl_zcb,gl_lr,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist "
+                           "where gl_kdrq>? order by id"),
+            date);
+        out << rowTexts(QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj from jxc_kcsp order by "
+                                       "g_sn,ck_sn"));
+        out << rowTexts(QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods order by g_sn"));
+        for (const auto& [lines, header, column, cost] :
+             {std::tuple{"jxc_lsxssp", "jxc_lsxsd", "ls_xsrq", "l.ls_cbj,l.ls_zcb"},
+              {"jxc_xsthsp", "jxc_xsthd", "th_xsrq", "l.th_cbj,l.th_zcb"},
+              {"jxc_bssp", "jxc_bsd", "bs_bsrq", "l.bs_dj,l.bs_zje"},
+              {"jxc_bysp", "jxc_byd", "by_byrq", "l.by_dj,l.by_zje"},
+              {"jxc_bmlysp", "jxc_bmlyd", "ly_rq", "l.ly_dj,l.ly_zje,h.ly_zje"}})
+            out << rowTexts(QStringLiteral("select l.id,l.g_sn,%1 from %2 l join %3 h on "
+                                           "h.gl_djh=l.gl_djh where h.%4>? order by l.id")
+                                .arg(QLatin1String(cost), QLatin1String(lines),
+                                     QLatin1String(header), QLatin1String(column)),
+                            date);
+        out << rowTexts(QStringLiteral("select kh_sn,kh_lwje from jxc_khxx order by kh_sn"));
+        out << rowTexts(QStringLiteral("select ghs_sn,ghs_lwje from jxc_ghsxx order by ghs_sn"));
+        out << rowTexts(QStringLiteral("select id,k_type,k_ghskh,k_rq,k_ljje from jxc_ysyfk "
+                                       "where k_rq>? order by id"),
+                        date);
+        return out;
+    }
+
+    // The later business: random steps dated after `settledTo`, then the recompute and the
+    // outbound cost sync from the first day.
+    void laterBusiness(int steps) {
+        for (int i = 0; i < steps && !HasFatalFailure(); ++i)
+            randomStep();
+        recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+        syncOutboundCost(QStringLiteral("2000-01-01"), kAllWarehousesKey);
     }
 };
 
 TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
     const int steps = envNumber("JXC_HISTORY_STEPS", 400);
     for (int step = 0; step < steps; ++step) {
-        const int op = pick(0, 99);
-        if (op < 6)
-            opening();
-        else if (op < 30)
-            purchase(false);
-        else if (op < 36)
-            purchase(true);
-        else if (op < 56)
-            sale(false);
-        else if (op < 62)
-            sale(true);
-        else if (op < 68)
-            lossOrOverflow(false);
-        else if (op < 72)
-            lossOrOverflow(true);
-        else if (op < 80)
-            transfer();
-        else if (op < 84)
-            stocktake();
-        else if (op < 94)
-            unaudit();
-        else
-            reaudit();
+        randomStep();
         if (HasFatalFailure())
             return;
         if (qEnvironmentVariableIsSet("JXC_HISTORY_TRACE")) {
@@ -304,7 +450,7 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
             recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
             const QStringList after = books();
             if (after != now) {
-                ADD_FAILURE() << "step " << step << " op " << op << " last "
+                ADD_FAILURE() << "step " << step << " last "
                               << (audited.isEmpty() ? "" : audited.last().toStdString());
                 for (int i = 0; i < now.size(); ++i)
                     if (now[i] != after.value(i))
@@ -314,7 +460,7 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
             }
         }
     }
-    for (const char* flag : {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd"})
+    for (const char* flag : {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt"})
         EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),
                             {QString::fromLatin1(flag)}),
                   QStringLiteral("0"))
@@ -339,6 +485,55 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
                           << " into " << synced[i].toStdString();
             break;
         }
+}
+
+// A history settled at a middle date on one copy and not on the other: the same later
+// documents, un-audits and re-audits, the recompute and the outbound cost sync leave the same
+// rows after the date, stock, costs, margins and balances on both.
+TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
+    const int steps = envNumber("JXC_HISTORY_STEPS", 400);
+    for (int step = 0; step < steps / 2 && !HasFatalFailure(); ++step)
+        randomStep();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString unsettledCopy = databasePath(QStringLiteral("unsettled.db"));
+    ASSERT_TRUE(backupDatabase(unsettledCopy));
+
+    settledTo = QStringLiteral("2024-03-20");
+    const std::mt19937 rngThen = rng;
+    const QStringList auditedThen = audited, pendingThen = pending;
+    const QHash<QString, QString> datesThen = dateOf;
+    const int serialThen = serial, stocktakesThen = stocktakes;
+    settlePeriod(settledTo, QStringLiteral("2024-04-20"));
+    laterBusiness(steps / 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList settled = laterBooks();
+
+    QString unsettled = QStringLiteral("unsettled.db");
+    if (onTestServer()) {
+        const ServerTarget copy = emptyServerDatabase();
+        QString why;
+        ASSERT_TRUE(restoreServerDatabase(copy, unsettledCopy, &why)) << why.toStdString();
+        unsettled = serverKey(copy);
+    }
+    connectDatabase(unsettled);
+    ASSERT_TRUE(loadParameters(prompt));
+    rng = rngThen;
+    audited = auditedThen;
+    pending = pendingThen;
+    dateOf = datesThen;
+    serial = serialThen;
+    stocktakes = stocktakesThen;
+    laterBusiness(steps / 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList plain = laterBooks();
+
+    EXPECT_EQ(settled.size(), plain.size());
+    int differ = 0;
+    for (int i = 0; i < std::min(settled.size(), plain.size()); ++i)
+        if (settled[i] != plain[i] && ++differ <= 10)
+            ADD_FAILURE() << "settled " << settled[i].toStdString() << " unsettled "
+                          << plain[i].toStdString();
+    EXPECT_EQ(differ, 0);
 }
 
 } // namespace

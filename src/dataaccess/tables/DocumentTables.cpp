@@ -300,7 +300,8 @@ QList<TableDef> documentTables() {
             t_ph nvarchar (64)
             t_scrq varchar (16)
             g_xlh text)"),
-              {}, lineIndexes() << QStringLiteral("gl_djh2")),
+              // The returns of a requisition line, whose cost they take.
+              {}, lineIndexes() << QStringLiteral("gl_djh2") << QStringLiteral("id2")),
 
         table(QStringLiteral("jxc_scrkd"), QStringLiteral("createTableScrkd"), QStringLiteral(R"(
             gl_djh varchar (16)

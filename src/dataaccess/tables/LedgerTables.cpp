@@ -13,7 +13,8 @@ QString importSeed(const char* fieldId, const char* fieldName, const char* table
 // rewrites the running columns of every row it passes: the rows are stored in that order, so
 // a walk over a long history reads and writes a run of neighbouring pages instead of a page
 // per row. Unposting finds the rows of a document and single rows by id; reports select
-// date ranges.
+// date ranges. A row the period settlement carries forward keeps in gl_zdjj and gl_zgjj the
+// lowest and highest unit price the stock on hand was built from.
 TableDef stockLedger() {
     TableDef ledger = table(
         QStringLiteral("jxc_goodslist"), QStringLiteral("createTableGoodslist"), QStringLiteral(R"(
@@ -56,7 +57,9 @@ TableDef stockLedger() {
             t_ph nvarchar (64)
             t_zp nvarchar (16)
             t_scrq varchar (16)
-            g_xlh text)"),
+            g_xlh text
+            gl_zdjj numeric(28,6)
+            gl_zgjj numeric(28,6))"),
         {},
         {// Rows by id. The query views read a document kind's rows in id order testing kind,
          // supplier, number (and warehouse and date, which every index of the table holds)

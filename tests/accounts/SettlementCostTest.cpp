@@ -1,0 +1,132 @@
+#include "support/AccountSetFixture.h"
+
+#include "accounts/NzjsLogic.h"
+#include "dataaccess/DataAccess.h"
+#include "engine/Recost.h"
+#include "engine/StockRepair.h"
+
+namespace {
+
+// A ledger row of G1 in the main warehouse: kind, date, quantity, amount, unit price.
+struct Row {
+    const char* flag;
+    const char* date;
+    double qty, amount, price;
+};
+
+// The same rows, settled at 2024-02-15 between the earlier and the later ones or not.
+struct SettlementCase {
+    const char* name;
+    std::vector<Row> before, after;
+    bool unpostLast;      // the last later row is un-audited again
+    bool recompute;       // then the ledger recompute from the first day
+    const char* expected; // "gl_kc gl_pjjj gl_kczje kc_cbj" at the end
+};
+
+class SettlementCostTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        usePlainLedgerParameters();
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj) values "
+                               "('G1','螺丝',0,0)"));
+        execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                               "('G1','100001',0,0,0)"));
+    }
+
+    static QString post(const Row& r) {
+        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,"
+                               "gl_sl,gl_zje,gl_dj) values (?,?,?,'G1','100001',?,?,?)"),
+                {QLatin1String(r.flag), QLatin1String(r.flag) + QLatin1String(r.date),
+                 QLatin1String(r.date), r.qty, r.amount, r.price});
+        const QString id = QString::number(lastInsertId());
+        recostLedger(id, QStringLiteral("0"));
+        return id;
+    }
+
+    // The books after the date: every later row's running state and the stock cost.
+    QStringList run(const SettlementCase& c, bool settle) {
+        execSql(QStringLiteral("delete from jxc_goodslist"));
+        execSql(QStringLiteral("update jxc_kcsp set kc_cbj=0"));
+        for (const Row& r : c.before)
+            post(r);
+        if (settle)
+            settlePeriod(QStringLiteral("2024-02-15"), QStringLiteral("2024-03-10"));
+        QString last;
+        for (const Row& r : c.after)
+            last = post(r);
+        if (c.unpostLast) {
+            recostLedger(last, QStringLiteral("1"));
+            execSql(QStringLiteral("delete from jxc_goodslist where id=?"), {last.toLongLong()});
+        }
+        if (c.recompute)
+            recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+        QStringList books = rowTexts(QStringLiteral(
+            "select gl_flag,gl_kdrq,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist "
+            "where gl_kdrq>'2024-02-15' order by gl_kdrq,id"));
+        books << rowTexts(QStringLiteral(
+                              "select g.gl_kc,g.gl_pjjj,g.gl_kczje,k.kc_cbj from jxc_goodslist g,"
+                              "jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=g.ck_sn order by "
+                              "g.gl_kdrq desc,g.id desc limit 1"))
+                     .value(0);
+        return books;
+    }
+};
+
+const std::vector<Row> kTwoPrices{{"cj", "2024-02-01", 10, 100, 10},
+                                  {"cj", "2024-02-02", 10, 200, 20}};
+const Row kReturn{"ct", "2024-03-01", -5, -125, 25};
+
+// A purchase return after the date holds the remainder's average within the prices of the
+// stock it leaves, 10 and 20, on the settled set as on the unsettled one: (300 - 125) / 15.
+const SettlementCase kCases[] = {
+    {"the recompute over the carried rows",
+     {kTwoPrices[0], kTwoPrices[1], kReturn},
+     {},
+     false,
+     true,
+     "15 11.67 175.05 11.67"},
+    {"a return after the date", kTwoPrices, {kReturn}, false, false, "15 11.67 175.05 11.67"},
+    {"a back-dated receipt after the date and its un-audit",
+     kTwoPrices,
+     {kReturn, {"cj", "2024-02-20", 6, 30, 5}},
+     true,
+     true,
+     "15 11.67 175.05 11.67"},
+    {"a receipt, a sale and a return after the date",
+     kTwoPrices,
+     {{"cj", "2024-02-20", 6, 30, 5}, {"xs", "2024-02-21", 3, 60, 20}, kReturn},
+     false,
+     true,
+     "18 9.27 166.86 9.27"},
+};
+
+TEST_F(SettlementCostTest, LaterBusinessCostsTheSameWithOrWithoutTheSettlement) {
+    for (const SettlementCase& c : kCases) {
+        const QStringList unsettled = run(c, false);
+        const QStringList settled = run(c, true);
+        EXPECT_EQ(settled, unsettled) << c.name;
+        EXPECT_EQ(settled.value(settled.size() - 1), QLatin1String(c.expected)) << c.name;
+    }
+}
+
+// A set settled before the carried rows kept their price range: the carried stock counts as
+// bought at its average, and the recompute leaves the books as the walks left them.
+TEST_F(SettlementCostTest, RowsCarriedWithoutTheirRangeHoldAtTheCarriedAverage) {
+    for (const Row& r : kTwoPrices)
+        post(r);
+    settlePeriod(QStringLiteral("2024-02-15"), QStringLiteral("2024-03-10"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_zdjj,gl_zgjj from jxc_goodslist")),
+              QStringList{"10 20"});
+    execSql(QStringLiteral("update jxc_goodslist set gl_zdjj=null,gl_zgjj=null"));
+    post(kReturn);
+    const QStringList walked = rowTexts(QStringLiteral(
+        "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id"));
+    EXPECT_EQ(walked, (QStringList{"20 300 20 15 300", "20 300 15 15 225"}));
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    EXPECT_EQ(rowTexts(QStringLiteral(
+                  "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id")),
+              walked);
+}
+
+} // namespace
