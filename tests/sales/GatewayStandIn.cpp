@@ -174,11 +174,11 @@ void GatewayStandIn::readFrom(QSslSocket* socket) {
         return; // never answers
     const QByteArray status =
         httpStatus == 200 ? QByteArray("200 OK") : QByteArray::number(httpStatus) + " Error";
-    QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=UTF-8\r\n";
+    QByteArray answerHead = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=UTF-8\r\n";
     if (statedLength != -2)
-        head += "Content-Length: " +
-                QByteArray::number(statedLength >= 0 ? statedLength : reply->size()) + "\r\n";
-    socket->write(head + "Connection: close\r\n\r\n" + *reply);
+        answerHead += "Content-Length: " +
+                      QByteArray::number(statedLength >= 0 ? statedLength : reply->size()) + "\r\n";
+    socket->write(answerHead + "Connection: close\r\n\r\n" + *reply);
     if (statedLength <= reply->size())
         socket->disconnectFromHost();
 }
