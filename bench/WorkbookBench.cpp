@@ -2,13 +2,16 @@
 // shared strings) and as .xls (BIFF8, two sheets of 50,000 rows, as a sheet holds at most
 // 65,536), and two zip bombs of a 1 GB sheet, one whose directory gives its size and one
 // whose directory hides it. Each case reports the process's peak memory while it ran
-// (peak_MB, the resident high-water mark reset before each read).
+// (peak_MB, the resident high-water mark reset before each read). The far-cell cases of the
+// sales and stocktake imports are in WorkbookImportBench.cpp.
 
+#include "WorkbookImportBench.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookError.h"
 #include "support/BiffWriter.h"
 #include "support/ZipWriter.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -208,4 +211,13 @@ BENCHMARK(BM_refuse_zip_bomb_1GB_size_hidden)
     ->Iterations(3)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    registerWorkbookImportBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -95,9 +95,14 @@ void GatewayExchange::post(const QByteArray& body) {
         m_connected = true;
         m_timer.start(m_settings.timeoutMs);
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply)
+            checkSize(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
         if (m_connected)
             m_timer.start(m_settings.timeoutMs);
+        checkSize(received);
     });
     // The errors are only noted: the handshake fails and the request is never sent.
     connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
@@ -124,6 +129,19 @@ void GatewayExchange::timedOut() {
     reply->abort();
 }
 
+void GatewayExchange::checkSize(qint64 received) {
+    QNetworkReply* const reply = m_reply;
+    if (m_finished || !reply || m_tooLong || received <= maxReplyBytes)
+        return;
+    m_tooLong = true;
+    reply->abort();
+}
+
+void GatewayExchange::failTooLong() {
+    fail(GatewayAnswer::Status::Unknown, QStringLiteral("SIZE"),
+         QStringLiteral("支付网关的返回信息超过%1KB，不能读取").arg(maxReplyBytes / 1024));
+}
+
 void GatewayExchange::fail(GatewayAnswer::Status status, const QString& code,
                            const QString& error) {
     m_answer.status = status;
@@ -144,6 +162,10 @@ void GatewayExchange::replyFinished() {
         m_connected ? GatewayAnswer::Status::Unknown : GatewayAnswer::Status::NotSent;
     if (m_cancelled) {
         fail(sentOrNot, QStringLiteral("CANCEL"), QStringLiteral("已取消等待支付网关应答"));
+        return;
+    }
+    if (m_tooLong) {
+        failTooLong();
         return;
     }
     if (m_timedOut) {
@@ -171,8 +193,13 @@ void GatewayExchange::replyFinished() {
                  reply->errorString());
         return;
     }
+    QByteArray body = reply->read(maxReplyBytes + 1);
+    if (body.size() > maxReplyBytes) {
+        failTooLong();
+        return;
+    }
     m_answer.status = GatewayAnswer::Status::Replied;
-    m_answer.body = reply->readAll();
+    m_answer.body = std::move(body);
     m_finished = true;
     m_timer.stop();
     emit finished();

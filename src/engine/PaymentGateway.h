@@ -44,17 +44,21 @@ struct GatewayAnswer {
     Status status = Status::NotSent;
     QByteArray body;
     QString error;     // what the operator is told of a failure
-    QString errorCode; // CONFIG, CONNECT, TLS, TIMEOUT, CANCEL or HTTP
+    QString errorCode; // CONFIG, CONNECT, TLS, TIMEOUT, CANCEL, HTTP or SIZE
 };
 
 // One POST of a request to the gateway over TLS, without blocking: finished() follows once an
 // answer, a failure or a time-out is known. The peer's certificate is checked against the CA
 // file of the settings, or the system's store without one; a certificate that does not verify
 // ends the exchange before anything is sent. The connect time-out runs until the TLS session
-// stands, the read time-out from then on, restarted by every piece of the answer.
+// stands, the read time-out from then on, restarted by every piece of the answer. An answer
+// longer than maxReplyBytes (the gateway's replies are a few KB) is not read on: the
+// exchange ends at once as one whose outcome is unknown (SIZE).
 class GatewayExchange : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 maxReplyBytes = 64 * 1024;
+
     explicit GatewayExchange(GatewaySettings settings, QObject* parent = nullptr);
     ~GatewayExchange() override;
 
@@ -73,6 +77,9 @@ private:
     void fail(GatewayAnswer::Status status, const QString& code, const QString& error);
     void replyFinished();
     void timedOut();
+    // Stops reading an answer that says or shows itself longer than maxReplyBytes.
+    void checkSize(qint64 received);
+    void failTooLong();
 
     GatewaySettings m_settings;
     QNetworkAccessManager* m_manager;
@@ -83,6 +90,7 @@ private:
     bool m_connected = false; // the TLS session stood: the request may have been delivered
     bool m_cancelled = false;
     bool m_timedOut = false;
+    bool m_tooLong = false;
     bool m_finished = false;
 };
 

@@ -5,7 +5,6 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
-#include "engine/TextUtils.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -36,7 +35,9 @@ QString reportPeriodEnd(const QString& to) {
 }
 
 QString reportGoodsKey(const QString& typed) {
-    return sanitizeText(typed.trimmed());
+    // Goods are stored as typed: a key mapped to full-width punctuation would miss a name
+    // holding ' or %.
+    return typed.trimmed();
 }
 
 QString goodsKeyCondition(const QString& alias, const QString& key, QVariantList& binds) {

@@ -27,7 +27,8 @@ bool showsGoodsNote();
 // A period's last moment as the statements compare dates: "yyyy-MM-dd 23:59:59".
 QString reportPeriodEnd(const QString& to);
 
-// The goods key of a report as it is matched: trimmed and sanitized.
+// The goods key of a report as it is matched: trimmed, otherwise as typed (goods numbers and
+// names are stored as typed; the key is bound and its LIKE wildcards escaped).
 QString reportGoodsKey(const QString& typed);
 // " and (<alias>g_sn like ... or <alias>g_jm like ... or <alias>g_name like ...)" for a key
 // that is not empty (the key anywhere in the number, short code or name), else nothing.

@@ -17,6 +17,7 @@
 #include "engine/SalesPosting.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
+#include "masterdata/partners/PartnerLogic.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -199,12 +200,19 @@ DocKind makeKind() {
     return k;
 }
 
-// The customers the text of a pending or query field matches (number, name, short code).
+// The customers the text of a pending or query field matches (number, name, short code):
+// the text as typed, which is how an import stores a customer, or as the customer window
+// stores it. (Mapping it wholly to full-width punctuation would miss both.)
 QString customerLike(const QString& alias, const QString& customerText, QVariantList& binds) {
     QStringList columns;
     for (const char* column : {"kh_name", "kh_sn", "kh_jm"})
         columns << alias + QLatin1Char('.') + QLatin1String(column);
-    return anyLike(columns, likePattern(partyFilterText(customerText, customerMarkers())), binds);
+    const QString typed = partyFilterText(customerText, customerMarkers());
+    const QString stored = partnerStoredText(typed);
+    QString sql = anyLike(columns, likeContains(typed), binds);
+    if (stored != typed)
+        sql = QStringLiteral("(%1 or %2)").arg(sql, anyLike(columns, likeContains(stored), binds));
+    return sql;
 }
 
 PartyNumbers matchingCustomers(const QString& customerText) {

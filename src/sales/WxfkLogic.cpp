@@ -84,25 +84,29 @@ QString recordedFailure(const QString& code, bool unknown) {
         {QStringLiteral("XML"), QStringLiteral("返回信息无法读取")},
         {QStringLiteral("SIGN"), QStringLiteral("返回信息签名不符")},
         {QStringLiteral("MATCH"), QStringLiteral("返回信息与本次付款不符")},
+        {QStringLiteral("SIZE"), QStringLiteral("返回信息过长")},
     };
     return texts.value(code, code) + (unknown ? QStringLiteral("，需要查询") : QString());
 }
 
-// An exchange that brought no usable answer: told and recorded, and when a payment may have
-// reached the gateway, its query offered; only such a record carries the amount (as the
-// record of a payment that needs its query does).
+// An exchange that brought no usable answer: told, and when the request reached the gateway
+// (unknown: the gateway may have acted on it), recorded, and for a payment its query offered;
+// only such a record carries the amount (as the record of a payment that needs its query
+// does). A request that never reached the gateway leaves no record: nothing happened there.
 void failed(Mode mode, WxfkState& state, const WxfkContext& context, const WxfkFields& fields,
             const QString& code, const QString& error, bool unknown, Prompt& prompt) {
     const bool paymentUnknown = mode == Mode::Pay && unknown;
-    WxfkRecord r;
-    r.glDjh = fields.orderNo;
-    r.outTradeNo = fields.orderNo;
-    r.authCode = mode == Mode::Pay ? fields.authCode.trimmed() : QString();
-    r.service = mode == Mode::Pay ? kServicePay : kServiceQuery;
-    r.totalFee = paymentUnknown ? amountOf(fields) * 100 : 0;
-    r.errCode = code;
-    r.errMsg = recordedFailure(code, paymentUnknown);
-    appendRecord(r, context);
+    if (unknown) {
+        WxfkRecord r;
+        r.glDjh = fields.orderNo;
+        r.outTradeNo = fields.orderNo;
+        r.authCode = mode == Mode::Pay ? fields.authCode.trimmed() : QString();
+        r.service = mode == Mode::Pay ? kServicePay : kServiceQuery;
+        r.totalFee = paymentUnknown ? amountOf(fields) * 100 : 0;
+        r.errCode = code;
+        r.errMsg = recordedFailure(code, paymentUnknown);
+        appendRecord(r, context);
+    }
     if (paymentUnknown) {
         state.queryPending = true;
         state.queryButton = true;

@@ -59,8 +59,10 @@ QString shownReply(const QByteArray& reply);
 
 // 付款(F5): checks the code and the amount, sends the payment, shows the raw reply, reads it
 // and tells the outcome. A payment is recorded only from a verified reply; a failure is told
-// as "错误提示: " + what failed and recorded (never with an amount); when the payment may have
-// reached the gateway the order query is offered and the payment waits for it.
+// as "错误提示: " + what failed. A request that never reached the gateway is not recorded;
+// when the payment may have reached it, the failure is recorded with the amount, the order
+// query is offered and the payment waits for it. A reply is read up to
+// GatewayExchange::maxReplyBytes: a longer one is such a failure.
 void wxfkPay(WxfkState& state, const WxfkContext& context, const WxfkFields& fields,
              const WxfkIo& io, Prompt& prompt);
 // 付款查询(F6): queries the order and tells its state; SUCCESS ends the wait for the query.

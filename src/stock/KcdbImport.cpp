@@ -110,8 +110,8 @@ void KcdbImportTarget::beginStaging() {
 }
 
 QString KcdbImportTarget::summaryText(const ImportCounts& counts) const {
+    // A row passed over for its missing number or name wrote no line: it is no success.
     ImportCounts shown = counts;
     shown.total += m_skipped;
-    shown.imported += m_skipped;
     return importSummaryText(shown, false);
 }

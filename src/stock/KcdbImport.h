@@ -4,7 +4,8 @@
 
 // The Excel import of transfer lines (库存调拨单导入): the first sheet read by position, goods
 // number, goods name, unit, size and model (规格), unit price (not used) and quantity. A row
-// without a goods number or name is passed over. Every other row is staged in the operator's rows
+// without a goods number or name is passed over (an empty row is not even counted). Every
+// other row is staged in the operator's rows
 // of jxc_tempspxf with its verdict in ts_dzl and its text in ts_note, the last rule that applies
 // winning:
 //   0 "可顺利导入";
@@ -24,7 +25,8 @@ public:
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
     // Copies the importable rows in sheet order, prices them and empties the staging rows.
     void endImport() override;
-    // Rows skipped for an empty number or name are in the total and count as imported.
+    // Rows skipped for an empty number or name are in the total and count as failures:
+    // the count of imported rows is the count of lines written.
     QString summaryText(const ImportCounts& counts) const override;
     void beginStaging() override;
 

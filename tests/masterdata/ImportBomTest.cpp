@@ -32,7 +32,7 @@ TEST_F(ImportBomTest, RowsAreCheckedThenThePassingOnesAdded) {
     const QVariant none;
     struct Case {
         QVariantList row;
-        const char* outcome;
+        const char* outcome; // null: the row is passed over, neither staged nor counted
     };
     const QList<Case> cases = {
         {{u("C1"), 2}, "2:ready:可顺利导入"},
@@ -44,7 +44,7 @@ TEST_F(ImportBomTest, RowsAreCheckedThenThePassingOnesAdded) {
         {{u("C2"), u("abc")}, "8:refused:数量不是数字"},
         {{u("P1"), 1}, "9:refused:该配料信息不能加入！"},
         {{u("X"), 1}, "10:refused:该配料信息不能加入！"},
-        {{none, none}, "11:refused:数量不能为空"},
+        {{none, none}, nullptr},
         {{u(" C1 "), 3}, "12:ready:可顺利导入"},
         {{u("C2"), u("1.5")}, "13:ready:可顺利导入"},
     };
@@ -52,7 +52,8 @@ TEST_F(ImportBomTest, RowsAreCheckedThenThePassingOnesAdded) {
     QStringList expected;
     for (const Case& c : cases) {
         rows.append(c.row);
-        expected.append(u(c.outcome));
+        if (c.outcome)
+            expected.append(u(c.outcome));
     }
     // Columns by position: the headers are not read.
     ASSERT_TRUE(session.openWorkbook(workbook({u("编号"), u("用量")}, rows), prompt));
@@ -68,7 +69,7 @@ TEST_F(ImportBomTest, RowsAreCheckedThenThePassingOnesAdded) {
         (QStringList{u("C1|2.0|0.0"), u("C3|1.0|2.0"), u("NOPE|1.0|2.0"), u("C3|-|2.0")}));
 
     ASSERT_EQ(session.run(prompt), ImportOutcome::Done);
-    EXPECT_EQ(prompt.last(), u("导入完毕\r\n\r\n共12条记录\r\n\r\n成功导入3条\r\n\r\n失败9条"));
+    EXPECT_EQ(prompt.last(), u("导入完毕\r\n\r\n共11条记录\r\n\r\n成功导入3条\r\n\r\n失败8条"));
     EXPECT_EQ(
         columnTexts(u("select pl_gsn||'|'||pl_sl||'|'||a_name from jxc_plxx where "
                       "g_sn='P1' order by id")),

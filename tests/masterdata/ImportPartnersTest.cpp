@@ -23,7 +23,7 @@ TEST_F(ImportPartnersTest, SuppliersWithTheirOpeningPayables) {
         {u("华为技术"), u("张三"), u("13800000000"), 100, u("D级供货商"), u("华南"), u("深圳"),
          u("首批")},
         {u("普通供货商")},
-        {u("   ")},
+        {u("   "), none, u("13900000000")}, // a blank name: an empty row would be passed over
         {none, u("无名")},
         {u("华为技术")},
         {u("中兴"), none, none, u("abc")},

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,60 @@ TEST_F(WorkbookTest, XlsxXmlAsOtherWritersWriteIt) {
     writeXlsx("others.xlsx", parts);
     expectSheet(readWorkbook(path("others.xlsx"))[0], "表一", {"A&B <中国>", "<原样>", "F3", "7"},
                 {{"第一行\r\n第二行", {}, {}, 1000.0}});
+}
+
+// Some writers save the XML parts in UTF-16, with or without a byte-order mark.
+TEST_F(WorkbookTest, XlsxWithUtf16Parts) {
+    // A text longer than the scanner's chunk, so that it is decoded across chunks.
+    const QString longText = QString(40000, QChar(0x6C49)) + QStringLiteral("𠀀尾");
+    const QByteArray rows =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>数量</t></is></c></row>)"
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)" +
+        longText.toUtf8() + R"(</t></is></c><c r="B2"><v>12.5</v></c></row>)";
+    const QByteArray shared =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>商品名称</t></si></sst>)";
+    const QList<std::tuple<const char*, QStringConverter::Encoding, bool>> cases{
+        {"little-endian with a byte-order mark", QStringConverter::Utf16LE, true},
+        {"big-endian with a byte-order mark", QStringConverter::Utf16BE, true},
+        {"little-endian without a byte-order mark", QStringConverter::Utf16LE, false},
+        {"big-endian without a byte-order mark", QStringConverter::Utf16BE, false},
+    };
+    for (const auto& [name, encoding, mark] : cases) {
+        SCOPED_TRACE(name);
+        QList<zip::Part> parts = zip::minimalXlsx(zip::sheetXml(rows), {}, shared);
+        for (zip::Part& p : parts) {
+            QString xml = QString::fromUtf8(p.data);
+            xml.replace(QStringLiteral("<?xml version=\"1.0\"?>"),
+                        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+            QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
+                                                  : QStringConverter::Flag::Default);
+            p.data = encoder.encode(xml);
+            p.deflate = true;
+        }
+        writeXlsx("utf16.xlsx", parts);
+        expectSheet(readWorkbook(path("utf16.xlsx"))[0], "表一", {"商品名称", "数量"},
+                    {{longText, 12.5}});
+    }
+}
+
+// A workbook whose only far cell stands at XFD1048576 says it has a million rows; a walk
+// over the rows that hold values passes over the empty ones at once.
+TEST_F(WorkbookTest, AFarCellLeavesTheRowsBetweenEmpty) {
+    writeXlsx("far.xlsx", zip::minimalXlsx(zip::sheetXml(
+                              R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)"
+                              R"(<row r="2"><c r="A2" t="inlineStr"><is><t>G1</t></is></c></row>)"
+                              R"(<row r="4"><c r="B4"><v>4</v></c></row>)"
+                              R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")));
+    const WorkbookSheet sheet = readWorkbook(path("far.xlsx"))[0];
+    EXPECT_EQ(sheet.rowCount(), 1048575);
+    QList<int> walked;
+    for (int r = sheet.nextRowWithValue(0); r < sheet.rowCount(); r = sheet.nextRowWithValue(r + 1))
+        walked << r;
+    EXPECT_EQ(walked, (QList<int>{0, 2, 1048574}));
+    EXPECT_EQ(sheet.nextRowWithValue(-5), 0);
+    EXPECT_EQ(sheet.nextRowWithValue(1048575), sheet.rowCount());
+    EXPECT_EQ(WorkbookSheet().nextRowWithValue(0), 0);
 }
 
 TEST_F(WorkbookTest, Xlsx1904DateSystem) {

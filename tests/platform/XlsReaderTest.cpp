@@ -124,6 +124,61 @@ TEST_F(XlsReaderTest, Biff5WithChineseTextInItsCodePage) {
                           {0, 2, CellKind::DateTime, "2024-01-31"}});
 }
 
+// Excel for the Mac writes the texts of a BIFF5 workbook in a Macintosh code page.
+TEST_F(XlsReaderTest, Biff5InMacintoshCodePages) {
+    // "Ä" is byte 0x80 in Mac Central European, where Windows 1252 has "€".
+    ASSERT_EQ(biff::label(5, 0, 0, "Ä", 0, false, 10029).right(1), QByteArray("\x80"));
+    const QList<std::tuple<int, QString, QString>> cases{
+        {10029, "Ärkusz1", "Łódź, Kraków"},
+        {10000, "Café", "Größe"},
+        {10007, "Лист1", "Товар"},
+        {10006, "Φυλλο1", "Αθηνα"},
+    };
+    for (const auto& [codePage, name, text] : cases) {
+        SCOPED_TRACE(codePage);
+        biff::Workbook book;
+        book.version = 5;
+        book.codePage = codePage;
+        book.sheets = {{name, biff::label(5, 0, 0, "Name", 0, false, codePage) +
+                                  biff::label(5, 1, 0, text, 0, false, codePage)}};
+        const Workbook read =
+            readWorkbook(write(QStringLiteral("mac%1.xls").arg(codePage), book.stream(), "Book"));
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].name, name);
+        expectCells(read[0], {{0, 0, CellKind::Text, text}});
+    }
+}
+
+// A file of Excel 2.1, 3.0 or 4.0 is a bare record stream, no compound file: it is refused
+// with a message that names its format, under either extension, not called damaged.
+TEST_F(XlsReaderTest, OldExcelFilesAreRefusedByTheirFormat) {
+    const QList<std::tuple<quint16, quint16, const char*, const char*>> cases{
+        {0x0409, 0x0010, "sheet.xls", "Excel 4.0 工作表"},
+        {0x0409, 0x0010, "sheet.xlsx", "Excel 4.0 工作表"},
+        {0x0409, 0x0100, "book.xls", "Excel 4.0 工作簿"},
+        {0x0209, 0x0010, "sheet3.xls", "Excel 3.0 工作表"},
+        {0x0009, 0x0010, "sheet2.xls", "Excel 2.1 工作表"},
+    };
+    for (const auto& [bof, kind, name, format] : cases) {
+        SCOPED_TRACE(name);
+        QByteArray bofData;
+        for (const quint16 v : {quint16(0), kind})
+            bofData += char(v & 0xFF), bofData += char(v >> 8);
+        if (bof != 0x0009)
+            bofData += QByteArray(2, '\0');
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        biff::writeFile(file, biff::record(bof, bofData) +
+                                  biff::record(0x0204, QByteArray("\0\0\0\0\0\0\x03\0abc", 11)) +
+                                  biff::record(0x000A, {}));
+        const WorkbookError e = workbookFailure(file);
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::OldFormat);
+        EXPECT_EQ(e.message(), QStringLiteral("无法读取Excel文件：这是") +
+                                   QString::fromUtf8(format) +
+                                   QStringLiteral("，请另存为Excel 97-2003 工作簿(*.xls)或Excel "
+                                                  "工作簿(*.xlsx)后再导入。"));
+    }
+}
+
 // Stream names as writers spell them, small workbooks in the mini stream and large ones
 // whose FAT goes on in DIFAT sectors, chart sheets, a chart inside a worksheet, 1904 dates.
 TEST_F(XlsReaderTest, ContainersAndSheetsAsWritersMakeThem) {

@@ -140,15 +140,16 @@ TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
                                              {"", "", "", "", ""}})},
                                      prompt));
     session.stage();
-    EXPECT_EQ(session.rows().size(), 7);
+    // The empty last row is passed over: neither staged nor counted.
+    EXPECT_EQ(session.rows().size(), 6);
     EXPECT_EQ(std::count_if(session.rows().cbegin(), session.rows().cend(),
                             [](const StagedRow& r) { return r.state == RowState::Refused; }),
-              5);
-    EXPECT_EQ(rowTexts(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
-              (QStringList{QStringLiteral("0 可顺利导入"), QStringLiteral("1 商品名称和编号不一致"),
-                           QStringLiteral("2 商品不存在"), QStringLiteral("2 数量不能为空"),
-                           QStringLiteral("2 数量不能为零或负数"), QStringLiteral("2 该商品已存在"),
-                           QStringLiteral("2 数量不能为空")}));
+              4);
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
+        (QStringList{QStringLiteral("0 可顺利导入"), QStringLiteral("1 商品名称和编号不一致"),
+                     QStringLiteral("2 商品不存在"), QStringLiteral("2 数量不能为空"),
+                     QStringLiteral("2 数量不能为零或负数"), QStringLiteral("2 该商品已存在")}));
 
     const QString no = reserve();
     DocTarget document;
@@ -159,8 +160,8 @@ TEST_F(ReceiptTest, ImportStagesGoodAndBadRowsAndImportsTheGoodOnes) {
     EXPECT_EQ(target.importedNumber(), no);
     EXPECT_EQ(lines(no), (QStringList{QStringLiteral("admin G1 2 10 20 甲"),
                                       QStringLiteral("admin G2 1 20 20 ")}));
-    EXPECT_EQ(prompt.last(), QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入2条\r\n\r\n"
-                                            "失败5条\r\n\r\n重复的商品不能导入！"));
+    EXPECT_EQ(prompt.last(), QStringLiteral("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n"
+                                            "失败4条\r\n\r\n重复的商品不能导入！"));
     EXPECT_EQ(scratch(), QStringList());
 
     // A price that is not a number ("inf" and "nan" neither) refuses the sheet and stages

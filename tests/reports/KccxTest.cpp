@@ -15,6 +15,7 @@
 #include "reports/Kccx_Jj.h"
 #include "reports/Kccx_Js.h"
 #include "reports/Kccx_Tb.h"
+#include "reports/ReportQueries.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QCheckBox>
@@ -144,6 +145,32 @@ TEST_F(KccxTest, CurrentStockPerWarehouseAndSummed) {
     EXPECT_EQ(current(byName), QStringList{"G2 0 3 0 0"});
     byName.classSn = QStringLiteral("1001");
     EXPECT_TRUE(current(byName).isEmpty());
+}
+
+// Goods names are stored as typed: a key holding ' " % ; or _ finds the goods item of that
+// very name, compared as it was stored, and a wildcard of the key matches only itself.
+TEST_F(KccxTest, KeysFindGoodsNamesAsStored) {
+    const QList<std::pair<const char*, const char*>> named{
+        {"Q1", "5' 水管"}, {"Q2", "8\" 扳手"}, {"Q3", "100% 纯棉"},    {"Q4", "甲;乙"},
+        {"Q5", "型_1"},    {"Q6", "型X1"},     {"Q7", "(大) 3.5-4/5"},
+    };
+    int no = 10001;
+    for (const auto& [sn, name] : named) {
+        goods(sn, name, 0, 0);
+        const QByteArray number = "CJ240302" + QByteArray::number(no++);
+        receive(number.constData(), "2024-03-02", sn, 1, 1, kW1);
+    }
+    for (const auto& [sn, name] : named) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(reportGoodsKey(QStringLiteral("  %1 ").arg(QString::fromUtf8(name))),
+                  QString::fromUtf8(name));
+        CurrentStockFilter f = all();
+        f.key = QString::fromUtf8(name);
+        QStringList found;
+        for (const QString& row : current(f))
+            found << row.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(found, QStringList{QString::fromLatin1(sn)});
+    }
 }
 
 TEST_F(KccxTest, TotalsAgreeWithTheLedger) {

@@ -174,10 +174,13 @@ void GatewayStandIn::readFrom(QSslSocket* socket) {
         return; // never answers
     const QByteArray status =
         httpStatus == 200 ? QByteArray("200 OK") : QByteArray::number(httpStatus) + " Error";
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=UTF-8\r\n" +
-                  "Content-Length: " + QByteArray::number(reply->size()) +
-                  "\r\nConnection: close\r\n\r\n" + *reply);
-    socket->disconnectFromHost();
+    QByteArray answerHead = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=UTF-8\r\n";
+    if (statedLength != -2)
+        answerHead += "Content-Length: " +
+                      QByteArray::number(statedLength >= 0 ? statedLength : reply->size()) + "\r\n";
+    socket->write(answerHead + "Connection: close\r\n\r\n" + *reply);
+    if (statedLength <= reply->size())
+        socket->disconnectFromHost();
 }
 
 QByteArray signedReply(const GatewayParams& fields, const QString& key) {

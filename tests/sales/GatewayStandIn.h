@@ -45,6 +45,10 @@ public:
     std::function<std::optional<QByteArray>(const QHash<QString, QString>& request)> answer;
     // An HTTP status other than 200 for every answer.
     int httpStatus = 200;
+    // The Content-Length the answers state: -1 their true length; -2 none, the answer then
+    // ending as the connection closes; a length beyond the answer leaves the connection open
+    // after it, as though the rest were still on its way.
+    qint64 statedLength = -1;
 
     QList<QHash<QString, QString>> requests; // the fields of every request read
     QList<QByteArray> bodies;                // their bodies as posted

@@ -6,8 +6,11 @@
 #include "platform/workbook/Workbook.h"
 #include "sales/SpxsLogic.h"
 #include "sales/Spxs_ImportLogic.h"
+#include "support/BiffWriter.h"
+#include "support/ZipWriter.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -87,6 +90,39 @@ TEST_F(SaleImportTest, RowsAreStagedWithTheirStatusAndTheGoodOnesImported) {
                                             "失败6条\r\n\r\n重复的商品不能导入！"));
     EXPECT_TRUE(staged().isEmpty());
     EXPECT_EQ(saleTotals(no, 0).due, 48);
+}
+
+// A workbook whose only far cell stands at XFD1048576 says it has a million rows: the
+// empty ones are passed over, neither staged nor counted. A workbook of Excel 4.0 is refused
+// by its format and stages nothing.
+TEST_F(SaleImportTest, EmptyRowsAreNotStagedWhateverTheSheetSays) {
+    QTemporaryDir dir;
+    const QString far = dir.filePath(QStringLiteral("far.xlsx"));
+    biff::writeFile(far, zip::archive(zip::minimalXlsx(zip::sheetXml(zip::textRows(
+                             {{"商品编号", "商品名称", "单价", "折扣", "数量", "备注"},
+                              {"G1", "商品G1", "10", "", "2", ""},
+                              {},
+                              {"", "", "", "", "  ", ""},
+                              {"G2", "商品G2", "30", "", "1", ""}},
+                             true)))));
+    ImportSession session(target);
+    ASSERT_TRUE(session.openWorkbook(far, prompt));
+    session.stage();
+    EXPECT_EQ(session.rows().size(), 2);
+    EXPECT_EQ(staged().size(), 2);
+    EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
+    EXPECT_EQ(imported().size(), 2);
+    EXPECT_EQ(prompt.last(), QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n"
+                                            "失败0条\r\n\r\n重复的商品不能导入！"));
+
+    const QString old = dir.filePath(QStringLiteral("old.xls"));
+    biff::writeFile(old, biff::record(0x0409, QByteArray("\0\0\x10\0\0\0", 6)) +
+                             biff::record(0x000A, {}));
+    prompt.clear();
+    EXPECT_FALSE(session.openWorkbook(old, prompt));
+    EXPECT_TRUE(prompt.last().startsWith(
+        QStringLiteral("无法读取Excel文件：这是Excel 4.0 工作表，请另存为")))
+        << prompt.last().toStdString();
 }
 
 // With paraRoundTotals the amounts and cost amounts are rounded to two places.

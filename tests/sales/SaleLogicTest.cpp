@@ -10,6 +10,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
+#include "masterdata/partners/PartnerLogic.h"
 #include "sales/SpxsLogic.h"
 #include "support/DatabaseProbe.h"
 
@@ -516,6 +517,31 @@ TEST_F(SaleTest, QueryViewsOverThePeriod) {
     EXPECT_EQ(
         selectRecords(saleGoodsLedgerSql(QStringLiteral("G1"), {}, from, to, binds), binds).size(),
         1);
+}
+
+// The customer key finds a customer's name as it was stored: as typed (an import keeps it so,
+// with ; - ( ) and the like) or as the customer window stores it; a LIKE wildcard of the key
+// matches only itself.
+TEST_F(SaleTest, QueryFindsCustomersByTheirNamesAsStored) {
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,"
+                           "ls_note,a_name,ls_status,ls_jsfs,ls_yhje) values ('XS24030110001',"
+                           "'100001','100001','2024-03-01',10,10,'100001','','admin',1,0,0)"));
+    const QString typed = QStringLiteral("丙'丁;100% \"东\"");
+    const QList<std::tuple<QString, QString, int>> cases{
+        {QStringLiteral("甲-乙;(北京)/3.5"), QStringLiteral("甲-乙;(北京)/3.5"), 1},
+        {typed, typed, 1},
+        {partnerStoredText(typed), typed, 1},
+        {QStringLiteral("型_1"), QStringLiteral("型_1"), 1},
+        {QStringLiteral("型X1"), QStringLiteral("型_1"), 0},
+    };
+    for (const auto& [stored, key, found] : cases) {
+        SCOPED_TRACE(stored.toStdString() + " / " + key.toStdString());
+        execSql(QStringLiteral("update jxc_khxx set kh_name=? where kh_sn='100001'"), {stored});
+        QVariantList binds;
+        const QString sql = saleQuerySql(DocView::Documents, key, QStringLiteral("2024-03-01"),
+                                         QStringLiteral("2024-03-01 23:59:59"), binds);
+        EXPECT_EQ(selectRecords(sql, binds).size(), found);
+    }
 }
 
 // Over a month of a longer ledger the 明细表, which totals the profit, is counted from its rows

@@ -169,8 +169,9 @@ TEST_F(ScanPayTest, AnotherStateOfTheQueryKeepsThePaymentWaiting) {
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_wxfk")), QStringLiteral("0"));
 }
 
-// Whatever fails, no payment is recorded: the failure is told and recorded without an
-// amount, and where the payment may have reached the gateway its query is offered.
+// Whatever fails, no payment is recorded: the failure is told; where the payment may have
+// reached the gateway it is recorded with the amount and its query is offered; a request that
+// never reached it leaves no record.
 TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
     struct Case {
         const char* name;
@@ -178,10 +179,11 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
         GatewayStandIn::Certificate certificate = GatewayStandIn::Certificate::Trusted;
         int httpStatus = 200;
         int timeoutMs = 10000;
-        const char* told;   // the start of the failure's message
-        const char* record; // err_code err_msg of the record
-        bool unknown;       // the payment may have gone through: its query is offered
-        bool reached;       // the gateway read the request
+        const char* told;         // the start of the failure's message
+        const char* record;       // err_code err_msg of the record
+        bool unknown;             // the payment may have gone through: its query is offered
+        bool reached;             // the gateway read the request: the failure is recorded
+        qint64 statedLength = -1; // GatewayStandIn::statedLength
     };
     const auto wrongKey = [](const QHash<QString, QString>& request) -> std::optional<QByteArray> {
         return signedReply({{QStringLiteral("status"), QStringLiteral("0")},
@@ -260,6 +262,27 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
         {"certificate refused", paidReply, GatewayStandIn::Certificate::Rogue, 200, 10000,
          "错误提示: 支付网关的证书未通过验证", "TLS 支付网关证书未通过验证", false, false},
     };
+    // An answer far longer than any of the gateway's (300 KB here, 300 MB in the wild) is not
+    // read on, whether its length is stated, not stated, or stated and still on its way.
+    const auto huge = [](const QHash<QString, QString>& request) -> std::optional<QByteArray> {
+        QByteArray answer = paidReply(request);
+        answer.insert(answer.lastIndexOf("</xml>"),
+                      "<attach>" + QByteArray(300 * 1024, 'x') + "</attach>");
+        return answer;
+    };
+    for (const auto& [name, stated] : {std::pair{"longer than read", qint64(-1)},
+                                       std::pair{"longer than read, length not stated", qint64(-2)},
+                                       std::pair{"300 MB on its way", qint64(300) << 20}})
+        cases.append({name,
+                      huge,
+                      {},
+                      200,
+                      10000,
+                      "错误提示: 支付网关的返回信息超过64KB，不能读取",
+                      "SIZE 返回信息过长，需要查询",
+                      true,
+                      true,
+                      stated});
     for (const auto& [name, answer] :
          {std::pair{"another order's answer", paidFor("XS99999999999", nullptr)},
           std::pair{"another amount's answer", paidFor(nullptr, "1")}})
@@ -280,6 +303,7 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
         GatewayStandIn gateway(c.certificate);
         gateway.answer = c.answer;
         gateway.httpStatus = c.httpStatus;
+        gateway.statedLength = c.statedLength;
         wxfkPay(state, context, fields, io(gateway.settings(c.timeoutMs)), prompt);
 
         ASSERT_EQ(prompt.messages().size(), 1);
@@ -288,13 +312,15 @@ TEST_F(ScanPayTest, FailuresAreToldAndRecordedNeverAsPayments) {
             << prompt.last().toStdString();
         const QString code = QString::fromUtf8(c.record).section(QLatin1Char(' '), 0, 0);
         const QString msg = QString::fromUtf8(c.record).section(QLatin1Char(' '), 1);
+        // A request that never reached the gateway leaves no record.
+        const QStringList recorded{
+            QStringLiteral("gl_djh=XS25010110001 auth_code=134567890123456789 total_fee=%3 "
+                           "service=unified.trade.micropay err_code=%1 err_msg=%2 trade_type= "
+                           "wx_flag=spxs")
+                .arg(code, msg, c.unknown ? QStringLiteral("1250") : QStringLiteral("0"))};
         EXPECT_EQ(records(QStringLiteral("gl_djh,auth_code,total_fee,service,err_code,err_msg,"
                                          "trade_type,wx_flag")),
-                  QStringList{QStringLiteral("gl_djh=XS25010110001 auth_code=134567890123456789 "
-                                             "total_fee=%3 service=unified.trade.micropay "
-                                             "err_code=%1 err_msg=%2 trade_type= wx_flag=spxs")
-                                  .arg(code, msg,
-                                       c.unknown ? QStringLiteral("1250") : QStringLiteral("0"))});
+                  c.reached ? recorded : QStringList());
         EXPECT_EQ(state.queryPending, c.unknown);
         EXPECT_EQ(state.queryButton, c.unknown);
         EXPECT_EQ(wxfkExit(state, fields).has_value(), !c.unknown);
@@ -337,11 +363,9 @@ TEST_F(ScanPayTest, ARequestThatReachesNoGatewayIsAFailureNotAWait) {
         EXPECT_FALSE(state.queryPending);
         EXPECT_FALSE(state.queryButton);
     }
-    EXPECT_EQ(columnTexts(QStringLiteral("select err_code from jxc_wxfk order by id")),
-              QStringList({"CONNECT", "CONFIG", "CONFIG", "CONFIG", "TLS"}));
+    // Nothing happened at the gateway: no 微信支付宝付款 record is written.
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_wxfk")), QStringLiteral("0"));
     EXPECT_TRUE(gateway.requests.isEmpty());
-    EXPECT_EQ(getScalar(QStringLiteral("select sum(total_fee) from jxc_wxfk")),
-              QStringLiteral("0"));
 }
 
 TEST_F(ScanPayTest, AGatewayRefusalIsToldAndNotRecorded) {

@@ -259,7 +259,8 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
                                              {"G2", "商品G2", "箱", "", "1", "3"},
                                              {"G9", "无此商品", "个", "", "1", "1"},
                                              {"G1", "商品G1", "个", "", "1", ""},
-                                             {"G2", "商品G2", "个", "", "1", "0"}})},
+                                             {"G2", "商品G2", "个", "", "1", "0"},
+                                             {"", "", "", "", "", "5"}})},
                                      prompt));
     session.stage();
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_dzl,ts_note from jxc_tempspxf order by id")),
@@ -273,9 +274,9 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
     EXPECT_EQ(target.importedNumber(), w.gldjh->text());
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 2 5 9 10"), QStringLiteral("G2 3 8 9 24")}));
-    // The blank row is in the total and counts as a success.
+    // The blank row is passed over; a row without a goods number wrote no line: a failure.
     EXPECT_EQ(prompt.last(),
-              QStringLiteral("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败3条"));
+              QStringLiteral("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条"));
 }
 
 // "更改日期" re-dates the pending transfer chosen through the shared re-dating dialog.

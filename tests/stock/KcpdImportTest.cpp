@@ -2,8 +2,12 @@
 
 #include "dataaccess/DataAccess.h"
 #include "platform/workbook/Workbook.h"
+#include "stock/KcdbImport.h"
 #include "stock/KcpdImport.h"
+#include "support/BiffWriter.h"
+#include "support/ZipWriter.h"
 
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -136,4 +140,52 @@ TEST_F(KcpdImportTest, NumberHeldByAnotherOperatorsLinesIsReplaced) {
     EXPECT_EQ(target.importedNumber(), QStringLiteral("PD24030510002"));
     EXPECT_EQ(lines(QStringLiteral("PD24030510002")),
               QStringList{QStringLiteral("admin G1 12 10 5.25 10.5")});
+}
+
+// A workbook whose only far cell stands at XFD1048576 says it has a million rows: the
+// stocktake and the transfer imports pass over the empty ones, neither staging nor counting
+// them, and their counts say what was imported: a transfer row without a goods number is
+// no success.
+TEST_F(KcpdImportTest, EmptyRowsOfAFarCellWorkbookAreNotStaged) {
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QList<QStringList>& rows) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        biff::writeFile(file,
+                        zip::archive(zip::minimalXlsx(zip::sheetXml(zip::textRows(rows, true)))));
+        return file;
+    };
+    {
+        ImportSession session(target);
+        ASSERT_TRUE(session.openWorkbook(
+            write("count.xlsx",
+                  {{"盘点数量", "商品编号"}, {"12", "G1"}, {}, {"", " "}, {"7", "G2"}}),
+            prompt));
+        session.stage();
+        EXPECT_EQ(staged(), (QStringList{QStringLiteral("G1 12 5.25 10 0 可顺利导入"),
+                                         QStringLiteral("G2 7 8 10 0 可顺利导入")}));
+        EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
+        EXPECT_EQ(prompt.last(),
+                  QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条"));
+    }
+    {
+        KcdbImportTarget transfer;
+        DocTarget document;
+        document.number = QStringLiteral("DB24030510001");
+        document.date = QStringLiteral("2024-03-05");
+        document.warehouse = kMain;
+        transfer.setDocument(document);
+        ImportSession session(transfer);
+        ASSERT_TRUE(session.openWorkbook(
+            write("transfer.xlsx", {{"商品编号", "商品名称", "单位", "规格", "单价", "数量"},
+                                    {"G9", "无此商品", "", "", "", "1"},
+                                    {},
+                                    {"", "", "", "", "", "5"}}),
+            prompt));
+        session.stage();
+        EXPECT_EQ(session.rows().size(), 1);
+        EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
+        EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_dbsp")), QStringList{"0"});
+        EXPECT_EQ(prompt.last(),
+                  QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入0条\r\n\r\n失败2条"));
+    }
 }

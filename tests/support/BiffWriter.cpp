@@ -64,7 +64,10 @@ QByteArray unicodeString(const QString& s, int lengthBytes) {
 }
 
 QByteArray codePageBytes(const QString& s, int codePage) {
-    QStringEncoder encoder(codePage == 936 ? "GBK" : "windows-1252");
+    // 936 and the Windows and Macintosh code pages by their numbers ("windows-10029").
+    const QByteArray name =
+        codePage == 936 ? QByteArray("GBK") : "windows-" + QByteArray::number(codePage);
+    QStringEncoder encoder(name.constData());
     return encoder.encode(s);
 }
 

@@ -123,4 +123,21 @@ QByteArray sheetXml(const QByteArray& rows) {
            rows + "</sheetData></worksheet>";
 }
 
+QByteArray textRows(const QList<QStringList>& rows, bool farCell) {
+    QByteArray xml;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QByteArray number = QByteArray::number(r + 1);
+        xml += R"(<row r=")" + number + R"(">)";
+        for (int c = 0; c < rows[r].size() && c < 26; ++c)
+            if (!rows[r][c].isEmpty())
+                xml += R"(<c r=")" + QByteArray(1, char('A' + c)) + number +
+                       R"(" t="inlineStr"><is><t>)" + rows[r][c].toHtmlEscaped().toUtf8() +
+                       "</t></is></c>";
+        xml += "</row>";
+    }
+    if (farCell)
+        xml += R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)";
+    return xml;
+}
+
 } // namespace zip

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A writer of zip archives and of the parts of a minimal .xlsx workbook, for tests and
 // benchmarks that need workbooks libxlsxwriter does not write: hand-made XML, damaged
@@ -37,5 +38,9 @@ QList<Part> minimalXlsx(const QByteArray& sheetXml, const QByteArray& workbookPr
                         const QByteArray& sharedStrings = {}, const QByteArray& styles = {});
 // A worksheet part around the rows.
 QByteArray sheetXml(const QByteArray& rows);
+// Rows of inline texts from row 1 on (an empty text is no cell, an empty list an empty row);
+// with farCell, then the one number cell XFD1048576, which stretches the sheet's stated size
+// to the largest a sheet has.
+QByteArray textRows(const QList<QStringList>& rows, bool farCell = false);
 
 } // namespace zip

@@ -43,6 +43,18 @@ QHash<QString, int> columnsOf(const QList<ColumnMapping>& mapping) {
     return out;
 }
 
+// The first data row at or after `from` with something in a column the import reads,
+// rowCount() when there is none. Rows without (however many a workbook says it has) are
+// passed over: neither asked, staged nor counted.
+int nextFilledRow(const WorkbookSheet& sheet, int from, const QHash<QString, int>& columns) {
+    for (int r = sheet.nextRowWithValue(from); r < sheet.rowCount();
+         r = sheet.nextRowWithValue(r + 1))
+        for (const int c : columns)
+            if (!sheet.text(r, c).trimmed().isEmpty())
+                return r;
+    return sheet.rowCount();
+}
+
 } // namespace
 
 QList<ImportField> catalogueFields(const QString& table) {
@@ -97,7 +109,8 @@ QString workbookFailureText(const std::exception& error) {
     const auto* workbook = dynamic_cast<const WorkbookError*>(&error);
     if (workbook) {
         qWarning("workbook not read: %s", qUtf8Printable(workbook->detail()));
-        if (workbook->kind() == WorkbookError::Kind::TooLarge ||
+        if (workbook->kind() == WorkbookError::Kind::OldFormat ||
+            workbook->kind() == WorkbookError::Kind::TooLarge ||
             workbook->kind() == WorkbookError::Kind::OutOfMemory)
             return workbook->message();
         return kNotWorkbookText;
@@ -127,7 +140,8 @@ bool ImportSession::takeWorkbook(Workbook book, Prompt& prompt, const QString& p
     if (!book.isEmpty()) {
         const WorkbookSheet& first = book.first();
         const QHash<QString, int> columns = columnsOf(firstMapping(first));
-        for (int r = 0; r < first.rowCount(); ++r) {
+        for (int r = nextFilledRow(first, 0, columns); r < first.rowCount();
+             r = nextFilledRow(first, r + 1, columns)) {
             const QString refusal = m_target.rowRefusal(ImportRow(first, r, columns));
             if (!refusal.isEmpty()) {
                 prompt.inform(refusal);
@@ -247,7 +261,8 @@ void ImportSession::stage(bool selectRows) {
     QList<StagedRow> rows;
     Transaction tx;
     m_target.beginStaging();
-    for (int r = 0; r < s.rowCount(); ++r) {
+    for (int r = nextFilledRow(s, 0, columns); r < s.rowCount();
+         r = nextFilledRow(s, r + 1, columns)) {
         std::optional<StagedRow> staged = m_target.stageRow(ImportRow(s, r, columns));
         if (!staged)
             continue;

@@ -125,8 +125,9 @@ public:
     virtual bool rowsSelectable() const { return true; }
 
     // A notice that refuses a workbook because of this row of its first sheet, or the empty
-    // text. Every row is asked as the workbook is opened, its columns mapped as the sheet
-    // is first chosen; a refused workbook changes nothing.
+    // text. Every row that holds a value in a mapped column is asked as the workbook is
+    // opened, its columns mapped as the sheet is first chosen; a refused workbook changes
+    // nothing.
     virtual QString rowRefusal(const ImportRow&) const { return {}; }
     // Staging: a row, or nothing when the row is passed over (neither listed nor counted).
     virtual void beginStaging() {}
@@ -158,8 +159,9 @@ inline const QString kCancelledText = QStringLiteral("导入已取消，数据�
 inline const QString kImportFailedText = QStringLiteral("导入失败，数据没有任何改变：\r\n\r\n");
 
 // What the operator is told when a workbook cannot be read: kNotWorkbookText for a file
-// that is missing, damaged or no workbook; the reader's own message for a workbook over its
-// limits or more than the memory holds. The detail goes to the log.
+// that is missing, damaged or no workbook; the reader's own message for a workbook of an old
+// Excel format (naming it), over its limits or more than the memory holds. The detail goes to the
+// log.
 QString workbookFailureText(const std::exception& error);
 
 // Progress of a running import: rows done of rows to do; false cancels the import.
@@ -199,7 +201,8 @@ public:
     // The sheet column each field reads (ticked columns only; a later column wins).
     QHash<QString, int> fieldColumns() const;
 
-    // Stages every row of the sheet through the target, replacing the rows staged before.
+    // Stages every row of the sheet that holds a value in a column the mapping reads through
+    // the target, replacing the rows staged before; the other rows are passed over.
     // One transaction. A database error leaves the earlier rows and is raised.
     void stage(bool selectRows = true);
     const QList<StagedRow>& rows() const { return m_rows; }

@@ -25,6 +25,35 @@ QString countText(qint64 n) {
 
 const QString splitAdvice = QStringLiteral("请把数据分成几个较小的文件导入。");
 
+// The format of a file of Excel 2.1, 3.0 or 4.0, which is a bare record stream (no compound
+// file) starting with its BOF record: type 0x0009, 0x0209 or 0x0409, then the length, the
+// version and the kind of sheet (0x0010 a worksheet; Excel 4.0 also 0x0100, a workbook).
+// Empty for any other file.
+QString oldExcelFormat(QIODevice& file) {
+    if (!file.seek(0))
+        return {};
+    const QByteArray head = file.peek(8);
+    if (head.size() < 8 || head.at(0) != '\x09' || head.at(3) != '\0' || head.at(2) < 4)
+        return {};
+    const auto u16 = [&head](int at) {
+        return quint8(head.at(at)) | (quint8(head.at(at + 1)) << 8);
+    };
+    const int kind = u16(6);
+    const bool workbook = head.at(1) == '\x04' && kind == 0x0100;
+    if (kind != 0x0010 && !workbook)
+        return {};
+    switch (head.at(1)) {
+    case '\x00':
+        return QStringLiteral("Excel 2.1 工作表");
+    case '\x02':
+        return QStringLiteral("Excel 3.0 工作表");
+    case '\x04':
+        return workbook ? QStringLiteral("Excel 4.0 工作簿") : QStringLiteral("Excel 4.0 工作表");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString WorkbookError::damagedText() {
@@ -33,6 +62,14 @@ QString WorkbookError::damagedText() {
 
 QString WorkbookError::missingText(const QString& path) {
     return QStringLiteral("找不到Excel文件：") + QDir::toNativeSeparators(path);
+}
+
+WorkbookError WorkbookError::oldFormat(const QString& format) {
+    return WorkbookError(Kind::OldFormat,
+                         QStringLiteral("无法读取Excel文件：这是") + format +
+                             QStringLiteral("，请另存为Excel 97-2003 工作簿(*.xls)或Excel "
+                                            "工作簿(*.xlsx)后再导入。"),
+                         QStringLiteral("old format: ") + format);
 }
 
 WorkbookError WorkbookError::tooManyCells(qint64 limit) {
@@ -96,6 +133,12 @@ QVariantList WorkbookSheet::row(int row) const {
     return out;
 }
 
+int WorkbookSheet::nextRowWithValue(int from) const {
+    const CellList& cells = m_store->cells;
+    const size_t at = cells.lowerBound(quint32(qMax(from, 0) + 1), 0);
+    return at < cells.size() ? int(cells[at].row) - 1 : rowCount();
+}
+
 void WorkbookSheet::appendRow(const QVariantList& cells) {
     auto store = std::make_shared<Store>(*m_store);
     const int r = store->rows + 1;
@@ -143,6 +186,8 @@ Workbook readWorkbook(const QString& path, const WorkbookLimits& limits) {
     // saved under the other extension still reads.
     const QByteArray head = file.peek(4);
     const bool compound = CompoundFile::hasSignature(file);
+    if (const QString old = oldExcelFormat(file); !compound && !old.isEmpty())
+        throw WorkbookError::oldFormat(old);
     const bool xls =
         compound || (!head.startsWith("PK\x03\x04") &&
                      info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0);

@@ -44,6 +44,10 @@ public:
     QString text(int row, int column) const;
     // The cells of a row up to its last value.
     QVariantList row(int row) const;
+    // The first row at or after `from` that holds a value in any column, rowCount() when
+    // none does: a walk over the rows that hold values passes over any number of empty ones
+    // at once.
+    int nextRowWithValue(int from) const;
     // Appends a row below the last one: QString cells as text, numbers as numbers, null
     // (or empty text) as an empty cell. For sheets made in memory.
     void appendRow(const QVariantList& cells);

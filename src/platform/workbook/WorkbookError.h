@@ -3,12 +3,12 @@
 #include <QString>
 #include <stdexcept>
 
-// A workbook that cannot be read: missing, damaged or not a workbook, larger than the reader
-// takes, or more than the memory holds. message() is the text the operator sees; detail()
-// says what went wrong, for the log.
+// A workbook that cannot be read: missing, damaged or not a workbook, in a format older than
+// the readers take, larger than the reader takes, or more than the memory holds. message() is the
+// text the operator sees; detail() says what went wrong, for the log.
 class WorkbookError : public std::runtime_error {
 public:
-    enum class Kind { Missing, Damaged, TooLarge, OutOfMemory };
+    enum class Kind { Missing, Damaged, OldFormat, TooLarge, OutOfMemory };
 
     WorkbookError(Kind kind, const QString& message, const QString& detail = {})
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message),
@@ -29,6 +29,9 @@ public:
     static WorkbookError missing(const QString& path) {
         return WorkbookError(Kind::Missing, missingText(path), QStringLiteral("no such file"));
     }
+    // A file of an Excel older than 5.0 (format names it: "Excel 4.0 工作表"), which the
+    // message asks to be saved again in a format that reads.
+    static WorkbookError oldFormat(const QString& format);
     // More cells than a workbook may hold (the limit).
     static WorkbookError tooManyCells(qint64 limit);
     // More text than a workbook may hold.

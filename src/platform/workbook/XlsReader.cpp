@@ -128,7 +128,9 @@ QString errorText(quint8 code) {
     }
 }
 
-// The decoder of a Windows code page as a CODEPAGE record gives it.
+// The decoder of a code page as a CODEPAGE record gives it: a Windows or DOS code page, or a
+// Macintosh one (10000 and up, which Excel for the Mac writes). A Mac code page the converter
+// lacks reads as Mac Roman, the nearest of them.
 QStringDecoder codePageDecoder(int codePage) {
     QByteArray name;
     switch (codePage) {
@@ -136,15 +138,23 @@ QStringDecoder codePageDecoder(int codePage) {
         name = "US-ASCII";
         break;
     case 932:
+    case 10001:
         name = "Shift_JIS";
         break;
     case 936:
         name = "GBK";
         break;
+    case 10008:
+        name = "GB2312";
+        break;
     case 949:
         name = "windows-949";
         break;
+    case 10003:
+        name = "EUC-KR";
+        break;
     case 950:
+    case 10002:
         name = "Big5";
         break;
     case 10000:
@@ -152,7 +162,8 @@ QStringDecoder codePageDecoder(int codePage) {
         name = "macintosh";
         break;
     default:
-        if ((codePage >= 1250 && codePage <= 1258) || codePage == 874)
+        if ((codePage >= 1250 && codePage <= 1258) || codePage == 874 ||
+            (codePage > 10000 && codePage < 11000))
             name = "windows-" + QByteArray::number(codePage);
         else if (codePage >= 437 && codePage <= 869)
             name = "IBM" + QByteArray::number(codePage);
@@ -160,6 +171,8 @@ QStringDecoder codePageDecoder(int codePage) {
             name = "windows-1252";
     }
     QStringDecoder decoder(name.constData());
+    if (!decoder.isValid() && codePage > 10000 && codePage < 11000)
+        decoder = QStringDecoder("macintosh");
     return decoder.isValid() ? std::move(decoder) : QStringDecoder(QStringConverter::Latin1);
 }
 

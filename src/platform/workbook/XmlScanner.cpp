@@ -2,6 +2,8 @@
 
 #include "platform/workbook/WorkbookError.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace {
@@ -100,16 +102,64 @@ void decodeInto(std::string& out, QByteArrayView text, bool attributeValue) {
     }
 }
 
+// A part written in UTF-16, handed on as UTF-8 a chunk at a time.
+class Utf16Source : public ByteSource {
+public:
+    Utf16Source(ByteSource& source, QByteArray start, bool bigEndian)
+        : m_source(source), m_raw(std::move(start)),
+          m_decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE) {}
+
+    qint64 read(char* data, qint64 max) override {
+        while (m_at == m_out.size()) {
+            if (m_raw.isEmpty()) {
+                m_raw.resize(chunk);
+                const qint64 got = m_source.read(m_raw.data(), chunk);
+                if (got <= 0)
+                    return 0;
+                m_raw.resize(got);
+            }
+            m_out = QString(m_decoder.decode(m_raw)).toUtf8();
+            m_raw.clear();
+            m_at = 0;
+        }
+        const qint64 count = qMin(max, qint64(m_out.size() - m_at));
+        std::memcpy(data, m_out.constData() + m_at, size_t(count));
+        m_at += count;
+        return count;
+    }
+
+private:
+    ByteSource& m_source;
+    QByteArray m_raw;
+    QStringDecoder m_decoder;
+    QByteArray m_out;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 XmlScanner::XmlScanner(ByteSource& source, const QString& part)
-    : m_source(source), m_part(part), m_buf(size_t(chunk)) {
+    : m_source(&source), m_part(part), m_buf(size_t(chunk)) {
     refill();
-    if (startsWith("\xEF\xBB\xBF"))
+    if (startsWith("\xEF\xBB\xBF")) {
         m_pos += 3;
-    else if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF"))
-        fail(QStringLiteral("not UTF-8"));
+        return;
+    }
+    // UTF-16 by its byte-order mark, or by the '<' the part starts with.
+    const bool little = startsWith("\xFF\xFE") || startsWith(QByteArrayView("<\0", 2));
+    const bool big = startsWith("\xFE\xFF") || startsWith(QByteArrayView("\0<", 2));
+    if (!little && !big)
+        return;
+    const qsizetype mark = m_buf[size_t(m_pos)] == '<' || m_buf[size_t(m_pos)] == '\0' ? 0 : 2;
+    m_utf16 = std::make_unique<Utf16Source>(
+        source, QByteArray(m_buf.data() + m_pos + mark, m_len - m_pos - mark), big);
+    m_source = m_utf16.get();
+    m_pos = m_len = 0;
+    m_eof = false;
+    refill();
 }
+
+XmlScanner::~XmlScanner() = default;
 
 void XmlScanner::fail(const QString& what) const {
     throw WorkbookError::damaged(m_part + QStringLiteral(": ") + what);
@@ -127,7 +177,7 @@ bool XmlScanner::refill() {
         fail(QStringLiteral("a tag or text is too long"));
     if (qsizetype(m_buf.size()) - m_len < chunk)
         m_buf.resize(size_t(m_len + chunk));
-    const qint64 got = m_source.read(m_buf.data() + m_len, qint64(m_buf.size()) - m_len);
+    const qint64 got = m_source->read(m_buf.data() + m_len, qint64(m_buf.size()) - m_len);
     if (got <= 0) {
         m_eof = true;
         return false;

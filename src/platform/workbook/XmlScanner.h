@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@ public:
 
 // Reads the elements of an XML part as a stream, holding one element tag or one text at a
 // time, so that a part of any size is read in little memory. Made for the parts of an
-// .xlsx workbook: UTF-8, no document type declaration (a part that has one is refused, and
-// with it every entity but the five predefined ones and character references). Element and
-// attribute names are matched by their local name, the namespace prefix left out.
+// .xlsx workbook: UTF-8 or UTF-16 (read as UTF-8), no document type declaration (a part that has
+// one is refused, and with it every entity but the five predefined ones and character references).
+// Element and attribute names are matched by their local name, the namespace prefix left out.
 // Raises WorkbookError (damaged) when the XML is not well formed enough to read: a tag or a
 // text of an element longer than maxToken, a part that ends inside an element or holds no
 // element.
@@ -30,6 +31,7 @@ public:
     static constexpr qsizetype maxToken = qsizetype(4) << 20;
 
     XmlScanner(ByteSource& source, const QString& part);
+    ~XmlScanner();
 
     // The next start or end of an element, text, comments and processing instructions
     // passed over; an empty element gives a Start and then its End.
@@ -77,7 +79,8 @@ private:
     qsizetype tagEnd();
     void readTag(bool end);
 
-    ByteSource& m_source;
+    ByteSource* m_source;
+    std::unique_ptr<ByteSource> m_utf16; // a UTF-16 part's text as UTF-8
     QString m_part;
     std::vector<char> m_buf;
     qsizetype m_pos = 0;
