@@ -287,7 +287,7 @@ void LedgerReportWindow::placePicker() {
 
 void LedgerReportWindow::layoutLines() {
     // The lines panel is 205 pixels high up to a window 650 pixels high, then it grows.
-    const int h = height() <= 650 ? 205 : (height() - 260) / 2 - 40;
+    const int h = lowerPanelHeight(height(), 205, 40);
     RzPanel_Djxx->setFixedHeight(h);
 }
 

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-TF_About* F_About = nullptr;
+QPointer<TF_About> F_About;
 
 namespace {
 
@@ -55,7 +55,6 @@ TF_About::TF_About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setObjectName(QStringLiteral("F_About"));
     setWindowTitle(QStringLiteral("关于软件"));
     setModal(true);
-    F_About = this;
     setFixedSize(460, 290);
     Image1 = new AboutPicture(this);
     homeUrl = new QLabel(this);
@@ -68,11 +67,6 @@ TF_About::TF_About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     layout->addWidget(Image1, 1);
     layout->addWidget(homeUrl);
     homeUrl->setStyleSheet(QStringLiteral("background: #0a2c5c; padding: 8px;"));
-}
-
-TF_About::~TF_About() {
-    if (F_About == this)
-        F_About = nullptr;
 }
 
 void TF_About::showEvent(QShowEvent* event) {

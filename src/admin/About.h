@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QWidget;
@@ -10,7 +11,6 @@ class TF_About : public QDialog {
     Q_OBJECT
 public:
     explicit TF_About(QWidget* parent = nullptr);
-    ~TF_About() override;
 
     void FormActivate();
 
@@ -22,4 +22,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-extern TF_About* F_About;
+extern QPointer<TF_About> F_About;

@@ -6,6 +6,7 @@
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
@@ -14,11 +15,10 @@
 #include <QMenu>
 #include <QPushButton>
 
-TF_Admin* F_Admin = nullptr;
+QPointer<TF_Admin> F_Admin;
 
 TF_Admin::TF_Admin(QWidget* parent)
     : RecordListDialog(QStringLiteral("F_Admin"), QStringLiteral("操作员设置"), parent) {
-    F_Admin = this;
     resize(560, 420);
 
     tkey = namedEdit(this, QStringLiteral("tkey"));
@@ -69,18 +69,12 @@ void TF_Admin::btnSearch2Click() {
 }
 
 void TF_Admin::btn_AddClick() {
-    if (!m_add)
-        m_add = new TF_Admin_Add(this);
-    if (m_add->exec() == QDialog::Accepted)
+    if (windowOnce(F_Admin_Add, this).exec() == QDialog::Accepted)
         reopen();
 }
 
 void TF_Admin::btn_ModiClick() {
-    modifyFocused([this](qint64 id) {
-        if (!m_modi)
-            m_modi = new TF_Admin_Modi(this);
-        return m_modi->editOperator(id);
-    });
+    modifyFocused([this](qint64 id) { return windowOnce(F_Admin_Modi, this).editOperator(id); });
 }
 
 void TF_Admin::btn_DeleClick() {

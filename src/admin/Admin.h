@@ -3,12 +3,12 @@
 #include "admin/AdminLogic.h"
 #include "admin/RecordListDialog.h"
 
+#include <QPointer>
+
 class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TF_Admin_Add;
-class TF_Admin_Modi;
 
 // 操作员设置: the operators with search, add, modify, delete, copy and paste.
 class TF_Admin : public RecordListDialog {
@@ -30,10 +30,8 @@ public:
     QAction* actPaste;
 
 private:
-    TF_Admin_Add* m_add = nullptr;
-    TF_Admin_Modi* m_modi = nullptr;
     OperatorCopy m_copy;
     bool m_copied = false;
 };
 
-extern TF_Admin* F_Admin;
+extern QPointer<TF_Admin> F_Admin;

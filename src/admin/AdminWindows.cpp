@@ -12,21 +12,23 @@
 #include "admin/Xtcs.h"
 #include "admin/Xtsd.h"
 #include "admin/Ztgl.h"
+#include "platform/widgets/WindowOnce.h"
 
 namespace {
 
-template <typename Window> AdminWindow window(const char* name) {
-    return {QString::fromLatin1(name), [](QWidget* parent) { return new Window(parent); }};
+template <typename Window> AdminWindow window(QPointer<Window>& kept, const char* name) {
+    return {QString::fromLatin1(name),
+            [&kept](QWidget* parent) -> QDialog* { return &windowOnce(kept, parent); }};
 }
 
 } // namespace
 
 const QList<AdminWindow>& adminWindows() {
     static const QList<AdminWindow> windows = {
-        window<TF_Xtcs>("F_Xtcs"),       window<TF_Admin>("F_Admin"),   window<TF_Role>("F_Role"),
-        window<TF_Ztgl>("F_Ztgl"),       window<TF_Backup>("F_Backup"), window<TF_Sjql>("F_Sjql"),
-        window<TF_Skin>("F_Skin"),       window<TF_Mryt>("F_Mryt"),     window<TF_Rjbz>("F_Rjbz"),
-        window<TF_PwdModi>("F_PwdModi"), window<TF_Xtsd>("F_Xtsd"),
+        window(F_Xtcs, "F_Xtcs"),       window(F_Admin, "F_Admin"),   window(F_Role, "F_Role"),
+        window(F_Ztgl, "F_Ztgl"),       window(F_Backup, "F_Backup"), window(F_Sjql, "F_Sjql"),
+        window(F_Skin, "F_Skin"),       window(F_Mryt, "F_Mryt"),     window(F_Rjbz, "F_Rjbz"),
+        window(F_PwdModi, "F_PwdModi"), window(F_Xtsd, "F_Xtsd"),
     };
     return windows;
 }

@@ -8,12 +8,10 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
-TF_Admin_Add* F_Admin_Add = nullptr;
+QPointer<TF_Admin_Add> F_Admin_Add;
 
 TF_Admin_Add::TF_Admin_Add(QWidget* parent)
-    : OperatorDialog(QStringLiteral("F_Admin_Add"), QStringLiteral("增加操作员"), parent) {
-    F_Admin_Add = this;
-}
+    : OperatorDialog(QStringLiteral("F_Admin_Add"), QStringLiteral("增加操作员"), parent) {}
 
 void TF_Admin_Add::showEvent(QShowEvent* event) {
     OperatorDialog::showEvent(event);

@@ -2,6 +2,8 @@
 
 #include "admin/OperatorDialog.h"
 
+#include <QPointer>
+
 // 增加操作员.
 class TF_Admin_Add : public OperatorDialog {
     Q_OBJECT
@@ -15,4 +17,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TF_Admin_Add* F_Admin_Add;
+extern QPointer<TF_Admin_Add> F_Admin_Add;

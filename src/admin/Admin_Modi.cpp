@@ -9,11 +9,10 @@
 #include <QLineEdit>
 #include <QSqlRecord>
 
-TF_Admin_Modi* F_Admin_Modi = nullptr;
+QPointer<TF_Admin_Modi> F_Admin_Modi;
 
 TF_Admin_Modi::TF_Admin_Modi(QWidget* parent)
     : OperatorDialog(QStringLiteral("F_Admin_Modi"), QStringLiteral("修改操作员"), parent) {
-    F_Admin_Modi = this;
     // The stored password is a hash and is never shown; empty fields keep it.
     for (QLineEdit* e : {tpwd, tpwd1})
         e->setPlaceholderText(QStringLiteral("不修改请留空"));

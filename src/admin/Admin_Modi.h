@@ -2,6 +2,8 @@
 
 #include "admin/OperatorDialog.h"
 
+#include <QPointer>
+
 // 修改操作员: edits the operator the list has focused.
 class TF_Admin_Modi : public OperatorDialog {
     Q_OBJECT
@@ -18,4 +20,4 @@ private:
     qint64 m_id = 0;
 };
 
-extern TF_Admin_Modi* F_Admin_Modi;
+extern QPointer<TF_Admin_Modi> F_Admin_Modi;

@@ -21,11 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TF_Backup* F_Backup = nullptr;
+QPointer<TF_Backup> F_Backup;
 
 TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Backup"), QStringLiteral("备份/恢复数据库"));
-    F_Backup = this;
     resize(460, 280);
 
     // Made before the pages: the backup page's note picture opens it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class BackupNotePanel;
 class QCheckBox;
@@ -54,4 +55,4 @@ private:
     QProgressBar* currentBar() const;
 };
 
-extern TF_Backup* F_Backup;
+extern QPointer<TF_Backup> F_Backup;

@@ -16,11 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Backup2* F_Backup2 = nullptr;
+QPointer<TF_Backup2> F_Backup2;
 
 TF_Backup2::TF_Backup2(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Backup2"), QStringLiteral("备份当前数据库"));
-    F_Backup2 = this;
     resize(440, 200);
     tPath = namedEdit(this, QStringLiteral("tPath"), 200);
     btnBack = browseButton(this, QStringLiteral("btnBack"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class BackupNotePanel;
 class QCheckBox;
@@ -32,4 +33,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TF_Backup2* F_Backup2;
+extern QPointer<TF_Backup2> F_Backup2;

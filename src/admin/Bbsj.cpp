@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Bbsj* F_Bbsj = nullptr;
+QPointer<TF_Bbsj> F_Bbsj;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 // One button of the report designer window: its group, caption and template file.
@@ -39,4 +40,4 @@ private:
     QString m_reportFolder;
 };
 
-extern TF_Bbsj* F_Bbsj;
+extern QPointer<TF_Bbsj> F_Bbsj;

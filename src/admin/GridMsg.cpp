@@ -4,6 +4,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,12 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_GridMsg* F_GridMsg = nullptr;
+QPointer<TF_GridMsg> F_GridMsg;
 
 TF_GridMsg::TF_GridMsg(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_GridMsg"),
                    QStringLiteral("列表信息界面布局调整操作提示"));
-    F_GridMsg = this;
 
     auto* title = new QLabel(QStringLiteral("操作提示："), this);
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
@@ -50,11 +50,6 @@ TF_GridMsg::TF_GridMsg(QWidget* parent) : QDialog(parent) {
     bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 
-TF_GridMsg::~TF_GridMsg() {
-    if (F_GridMsg == this)
-        F_GridMsg = nullptr;
-}
-
 void TF_GridMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     runCommand([this] { FormActivate(); });
@@ -70,9 +65,7 @@ void TF_GridMsg::btnOKClick() {
 }
 
 bool showGridLayoutHintDialog(QWidget* parent) {
-    if (!F_GridMsg)
-        new TF_GridMsg(parent ? parent->window() : QApplication::activeWindow());
-    F_GridMsg->exec();
+    windowOnce(F_GridMsg, parent ? parent->window() : QApplication::activeWindow()).exec();
     return layoutEditing == QLatin1String("1");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 
@@ -10,7 +11,6 @@ class TF_GridMsg : public QDialog {
     Q_OBJECT
 public:
     explicit TF_GridMsg(QWidget* parent = nullptr);
-    ~TF_GridMsg() override;
 
     void FormActivate();
     void btnOKClick();
@@ -22,7 +22,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TF_GridMsg* F_GridMsg;
+extern QPointer<TF_GridMsg> F_GridMsg;
 
 // Shows the hint (created once) modally; true when the operator confirmed, that is when
 // layoutEditing is "1" afterwards. What the grid-layout routines call.

@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "platform/widgets/Backdrop.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -24,7 +25,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TF_Guide* F_Guide = nullptr;
+QPointer<TF_Guide> F_Guide;
 
 namespace {
 
@@ -82,7 +83,6 @@ QLabel* stepNote(QWidget* parent, const QString& text) {
 
 TF_Guide::TF_Guide(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Guide"), QStringLiteral("使用向导"));
-    F_Guide = this;
     setFixedSize(704, 368);
 
     panels = new QStackedWidget(this);
@@ -335,13 +335,9 @@ void TF_Guide::openWindow(const QString& window) {
     }
     // Without the main window's command runner, only this library's own windows open.
     if (window == QLatin1String("F_Admin")) {
-        if (!m_admin)
-            m_admin = new TF_Admin(this);
-        m_admin->exec();
+        windowOnce(F_Admin, this).exec();
     } else if (window == QLatin1String("F_Xtcs")) {
-        if (!m_xtcs)
-            m_xtcs = new TF_Xtcs(this);
-        m_xtcs->exec();
+        windowOnce(F_Xtcs, this).exec();
     }
 }
 
@@ -366,7 +362,5 @@ void TF_Guide::btnSet7Click() {
 }
 
 void TF_Guide::btnUrlClick() {
-    if (!m_backup2)
-        m_backup2 = new TF_Backup2(this);
-    m_backup2->exec();
+    windowOnce(F_Backup2, this).exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -8,9 +9,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class TF_Admin;
-class TF_Backup2;
-class TF_Xtcs;
 
 // 使用向导: five steps for a new user: the way of use, the company record, data clearing,
 // basic data, then finish.
@@ -70,9 +68,6 @@ private:
     void openWindow(const QString& window);
 
     QList<QLabel*> m_titles;
-    TF_Backup2* m_backup2 = nullptr;
-    TF_Admin* m_admin = nullptr;
-    TF_Xtcs* m_xtcs = nullptr;
 };
 
-extern TF_Guide* F_Guide;
+extern QPointer<TF_Guide> F_Guide;

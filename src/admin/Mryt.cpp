@@ -2,6 +2,7 @@
 
 #include "admin/MrytLogic.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -12,11 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Mryt* F_Mryt = nullptr;
+QPointer<TF_Mryt> F_Mryt;
 
 TF_Mryt::TF_Mryt(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Mryt"), QStringLiteral("每日一贴"));
-    F_Mryt = this;
     auto* group = new QGroupBox(QStringLiteral("操作提示"), this);
     lMsg = namedLabel(group, QStringLiteral("lMsg"));
     lMsg->setWordWrap(true);
@@ -48,19 +48,13 @@ TF_Mryt::TF_Mryt(QWidget* parent) : QDialog(parent) {
     connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &TF_Mryt::btnExitClick));
 }
 
-TF_Mryt::~TF_Mryt() {
-    if (F_Mryt == this)
-        F_Mryt = nullptr;
-}
-
 void TF_Mryt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     runCommand([this] { FormActivate(); });
 }
 
 void TF_Mryt::FormActivate() {
-    chkDisp->setChecked(paraShowTips != QLatin1String("0") &&
-                        paraShowTips != QLatin1String("False"));
+    chkDisp->setChecked(paraOn(paraShowTips));
     showTip(tipOfTheDay());
 }
 

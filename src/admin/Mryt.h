@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +13,6 @@ class TF_Mryt : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Mryt(QWidget* parent = nullptr);
-    ~TF_Mryt() override;
 
     void FormActivate();
     void btnPrevClick();
@@ -39,4 +39,4 @@ private:
     qint64 m_current = 0;
 };
 
-extern TF_Mryt* F_Mryt;
+extern QPointer<TF_Mryt> F_Mryt;

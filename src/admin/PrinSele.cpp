@@ -10,11 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TF_PrinSele* F_PrinSele = nullptr;
+QPointer<TF_PrinSele> F_PrinSele;
 
 TF_PrinSele::TF_PrinSele(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_PrinSele"), QStringLiteral("选择打印单据样式"));
-    F_PrinSele = this;
     rPrin1 = new QRadioButton(this);
     rPrin1->setObjectName(QStringLiteral("rPrin1"));
     rPrin2 = new QRadioButton(this);

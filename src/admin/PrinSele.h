@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 class QRadioButton;
@@ -25,4 +26,4 @@ private:
     QString m_kind;
 };
 
-extern TF_PrinSele* F_PrinSele;
+extern QPointer<TF_PrinSele> F_PrinSele;

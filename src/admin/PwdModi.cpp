@@ -13,11 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_PwdModi* F_PwdModi = nullptr;
+QPointer<TF_PwdModi> F_PwdModi;
 
 TF_PwdModi::TF_PwdModi(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_PwdModi"), QStringLiteral("修改密码"));
-    F_PwdModi = this;
     aname = namedLabel(this, QStringLiteral("aname"));
     aname->setStyleSheet(QStringLiteral("font-weight: bold;"));
     tOldPwd = namedEdit(this, QStringLiteral("tOldPwd"), 16);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -26,4 +27,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TF_PwdModi* F_PwdModi;
+extern QPointer<TF_PwdModi> F_PwdModi;

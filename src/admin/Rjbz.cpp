@@ -6,6 +6,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TF_Rjbz* F_Rjbz = nullptr;
+QPointer<TF_Rjbz> F_Rjbz;
 
 QString helpFilePath() {
     return programDir() + QStringLiteral("/readme.htm");
@@ -24,7 +25,6 @@ QString helpFilePath() {
 TF_Rjbz::TF_Rjbz(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Rjbz"), QStringLiteral("软件帮助"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    F_Rjbz = this;
     resize(860, 620);
 
     btn_Jszc = namedButton(this, QStringLiteral("btn_Jszc"), QStringLiteral("技术支持"));
@@ -72,13 +72,9 @@ void TF_Rjbz::btn_JszcClick() {
 
 void TF_Rjbz::btn_MrytClick() {
     // The tip window is kept once for the whole program.
-    if (!F_Mryt)
-        new TF_Mryt(this);
-    F_Mryt->exec();
+    windowOnce(F_Mryt, this).exec();
 }
 
 void TF_Rjbz::btn_AboutClick() {
-    if (!F_About)
-        new TF_About(this);
-    F_About->exec();
+    windowOnce(F_About, this).exec();
 }

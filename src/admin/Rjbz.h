@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 class QTabWidget;
@@ -33,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TF_Rjbz* F_Rjbz;
+extern QPointer<TF_Rjbz> F_Rjbz;
 
 // programDir()/readme.htm
 QString helpFilePath();

@@ -4,13 +4,13 @@
 #include "admin/Role_Add.h"
 #include "dataaccess/DataModule.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
-TF_Role* F_Role = nullptr;
+QPointer<TF_Role> F_Role;
 
 TF_Role::TF_Role(QWidget* parent)
     : RecordListDialog(QStringLiteral("F_Role"), QStringLiteral("角色管理"), parent) {
-    F_Role = this;
     resize(460, 380);
 
     GridColumn sn{QStringLiteral("r_sn"), QStringLiteral("角色编号"), 120};
@@ -20,9 +20,7 @@ TF_Role::TF_Role(QWidget* parent)
 }
 
 TF_Role_Add* TF_Role::editor() {
-    if (!m_editor)
-        m_editor = new TF_Role_Add(this);
-    return m_editor;
+    return &windowOnce(F_Role_Add, this);
 }
 
 void TF_Role::btn_AddClick() {

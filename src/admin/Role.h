@@ -2,6 +2,8 @@
 
 #include "admin/RecordListDialog.h"
 
+#include <QPointer>
+
 class TF_Role_Add;
 
 // 角色管理: the roles, with add, modify and delete.
@@ -16,8 +18,6 @@ public:
 
 private:
     TF_Role_Add* editor();
-
-    TF_Role_Add* m_editor = nullptr;
 };
 
-extern TF_Role* F_Role;
+extern QPointer<TF_Role> F_Role;

@@ -15,11 +15,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TF_Role_Add* F_Role_Add = nullptr;
+QPointer<TF_Role_Add> F_Role_Add;
 
 TF_Role_Add::TF_Role_Add(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Role_Add"), QStringLiteral("增加角色"));
-    F_Role_Add = this;
     resize(420, 560);
 
     tname = namedEdit(this, QStringLiteral("tname"), 16);

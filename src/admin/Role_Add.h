@@ -3,6 +3,7 @@
 #include "admin/RoleLogic.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QLineEdit;
@@ -37,4 +38,4 @@ private:
     qint64 m_id = 0;
 };
 
-extern TF_Role_Add* F_Role_Add;
+extern QPointer<TF_Role_Add> F_Role_Add;

@@ -5,6 +5,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -15,7 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TF_Sjql* F_Sjql = nullptr;
+QPointer<TF_Sjql> F_Sjql;
 
 namespace {
 
@@ -35,7 +36,6 @@ QLabel* wrapped(QWidget* parent, const QString& text) {
 
 TF_Sjql::TF_Sjql(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Sjql"), QStringLiteral("软件数据清理(系统初始化)"));
-    F_Sjql = this;
     setFixedSize(384, 282);
 
     RzPanel1 = new QFrame(this);
@@ -126,9 +126,7 @@ void TF_Sjql::btnOkClick() {
         return;
     }
     hide();
-    if (!m_guide)
-        m_guide = new TF_Guide(parentWidget());
-    m_guide->exec();
+    windowOnce(F_Guide, parentWidget()).exec();
     reject();
 }
 

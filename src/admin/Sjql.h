@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QFrame;
 class QPushButton;
 class QRadioButton;
-class TF_Guide;
 
 // 软件数据清理(系统初始化): clears business data or everything after an optional backup,
 // or opens the first-use guide.
@@ -31,9 +31,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    TF_Guide* m_guide = nullptr;
 };
 
-extern TF_Sjql* F_Sjql;
+extern QPointer<TF_Sjql> F_Sjql;

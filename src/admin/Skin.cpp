@@ -11,11 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Skin* F_Skin = nullptr;
+QPointer<TF_Skin> F_Skin;
 
 TF_Skin::TF_Skin(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Skin"), QStringLiteral("更换皮肤"));
-    F_Skin = this;
     comSkin = new QComboBox(this);
     comSkin->setObjectName(QStringLiteral("comSkin"));
     comSkin->setMinimumWidth(200);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QComboBox;
 class QPushButton;
@@ -28,4 +29,4 @@ private:
     bool m_loading = false;
 };
 
-extern TF_Skin* F_Skin;
+extern QPointer<TF_Skin> F_Skin;

@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TF_Xtcs* F_Xtcs = nullptr;
+QPointer<TF_Xtcs> F_Xtcs;
 
 namespace {
 
@@ -43,7 +43,6 @@ QLabel* note(QWidget* parent, const QString& text) {
 
 TF_Xtcs::TF_Xtcs(QWidget* parent) : QDialog(parent) {
     setDialogFrame(this, QStringLiteral("F_Xtcs"), QStringLiteral("系统设置"));
-    F_Xtcs = this;
     resize(905, 532);
 
     cxPage = new QTabWidget(this);

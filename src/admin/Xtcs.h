@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 
 class QAbstractButton;
 class QCheckBox;
@@ -58,4 +59,4 @@ private:
     QString m_employDate;
 };
 
-extern TF_Xtcs* F_Xtcs;
+extern QPointer<TF_Xtcs> F_Xtcs;

@@ -20,14 +20,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TF_Xtsd* F_Xtsd = nullptr;
+QPointer<TF_Xtsd> F_Xtsd;
 
 TF_Xtsd::TF_Xtsd(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("F_Xtsd"));
     setWindowTitle(QStringLiteral("锁定屏幕"));
     setModal(true);
-    F_Xtsd = this;
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("RzPanel1"));

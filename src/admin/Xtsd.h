@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -32,4 +33,4 @@ private:
     bool m_unlocked = false;
 };
 
-extern TF_Xtsd* F_Xtsd;
+extern QPointer<TF_Xtsd> F_Xtsd;

@@ -12,16 +12,16 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QMenu>
 #include <QPushButton>
 
-TF_Ztgl* F_Ztgl = nullptr;
+QPointer<TF_Ztgl> F_Ztgl;
 
 TF_Ztgl::TF_Ztgl(QWidget* parent)
     : RecordListDialog(QStringLiteral("F_Ztgl"), QStringLiteral("帐套管理"), parent) {
-    F_Ztgl = this;
     resize(552, 280);
 
     btn_Backup = namedButton(this, QStringLiteral("btn_Backup"), QStringLiteral("备份恢复"));
@@ -66,18 +66,12 @@ void TF_Ztgl::FormClose() {
 }
 
 void TF_Ztgl::btn_AddClick() {
-    if (!m_add)
-        m_add = new TF_Ztgl_Add(this);
-    if (m_add->exec() == QDialog::Accepted)
+    if (windowOnce(F_Ztgl_Add, this).exec() == QDialog::Accepted)
         reopen();
 }
 
 void TF_Ztgl::btn_ModiClick() {
-    modifyFocused([this](qint64 id) {
-        if (!m_modi)
-            m_modi = new TF_Ztgl_Modi(this);
-        return m_modi->editAccountSet(id);
-    });
+    modifyFocused([this](qint64 id) { return windowOnce(F_Ztgl_Modi, this).editAccountSet(id); });
 }
 
 void TF_Ztgl::btn_DeleClick() {
@@ -88,16 +82,12 @@ void TF_Ztgl::btnBackUpClick() {
     const qint64 id = focusedId();
     if (id == 0)
         return;
-    if (!m_backup)
-        m_backup = new TF_Ztgl_BackUp(this);
-    m_backup->runFor(id);
+    windowOnce(F_Ztgl_BackUp, this).runFor(id);
 }
 
 void TF_Ztgl::btnRestoreClick() {
     const qint64 id = focusedId();
     if (id == 0 || !mayRestoreAccountSet(id, appPrompt()))
         return;
-    if (!m_restore)
-        m_restore = new TF_Ztgl_Restore(this);
-    m_restore->runFor(id);
+    windowOnce(F_Ztgl_Restore, this).runFor(id);
 }

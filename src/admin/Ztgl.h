@@ -2,11 +2,9 @@
 
 #include "admin/RecordListDialog.h"
 
+#include <QPointer>
+
 class QMenu;
-class TF_Ztgl_Add;
-class TF_Ztgl_BackUp;
-class TF_Ztgl_Modi;
-class TF_Ztgl_Restore;
 
 // 帐套管理: the account sets of the catalogue. While it is open the catalogue is connected;
 // the working connection stays on the set logged in.
@@ -25,12 +23,6 @@ public:
 
     QPushButton* btn_Backup;
     QMenu* backupMenu;
-
-private:
-    TF_Ztgl_Add* m_add = nullptr;
-    TF_Ztgl_Modi* m_modi = nullptr;
-    TF_Ztgl_BackUp* m_backup = nullptr;
-    TF_Ztgl_Restore* m_restore = nullptr;
 };
 
-extern TF_Ztgl* F_Ztgl;
+extern QPointer<TF_Ztgl> F_Ztgl;

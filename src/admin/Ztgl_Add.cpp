@@ -12,11 +12,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-TF_Ztgl_Add* F_Ztgl_Add = nullptr;
+QPointer<TF_Ztgl_Add> F_Ztgl_Add;
 
 TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent)
     : AccountSetDialog(QStringLiteral("F_Ztgl_Add"), QStringLiteral("建立新帐套"), parent) {
-    F_Ztgl_Add = this;
     rLocal = new QRadioButton(QStringLiteral("本机"), this);
     rLocal->setObjectName(QStringLiteral("rLocal"));
     rServer = new QRadioButton(QStringLiteral("数据库服务器（多台电脑共用）"), this);

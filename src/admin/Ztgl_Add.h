@@ -2,6 +2,8 @@
 
 #include "admin/AccountSetDialog.h"
 
+#include <QPointer>
+
 class QRadioButton;
 
 // 建立新帐套: the set's data in a file on this computer, or in a database on a PostgreSQL
@@ -29,4 +31,4 @@ private:
     void placeChanged();
 };
 
-extern TF_Ztgl_Add* F_Ztgl_Add;
+extern QPointer<TF_Ztgl_Add> F_Ztgl_Add;

@@ -7,13 +7,11 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-TF_Ztgl_BackUp* F_Ztgl_BackUp = nullptr;
+QPointer<TF_Ztgl_BackUp> F_Ztgl_BackUp;
 
 TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent)
     : AccountSetFileDialog(QStringLiteral("F_Ztgl_BackUp"), QStringLiteral("帐套数据备份到文件"),
-                           QStringLiteral("备份进度："), parent) {
-    F_Ztgl_BackUp = this;
-}
+                           QStringLiteral("备份进度："), parent) {}
 
 void TF_Ztgl_BackUp::btnBackClick() {
     chooseFolderInto(this, tPath, QStringLiteral("选择备份目录"));

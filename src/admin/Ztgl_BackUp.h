@@ -2,6 +2,8 @@
 
 #include "admin/AccountSetFileDialog.h"
 
+#include <QPointer>
+
 // 帐套数据备份到文件.
 class TF_Ztgl_BackUp : public AccountSetFileDialog {
     Q_OBJECT
@@ -12,4 +14,4 @@ public:
     bool btnOKClick() override;
 };
 
-extern TF_Ztgl_BackUp* F_Ztgl_BackUp;
+extern QPointer<TF_Ztgl_BackUp> F_Ztgl_BackUp;

@@ -9,11 +9,10 @@
 #include <QLineEdit>
 #include <QSqlRecord>
 
-TF_Ztgl_Modi* F_Ztgl_Modi = nullptr;
+QPointer<TF_Ztgl_Modi> F_Ztgl_Modi;
 
 TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget* parent)
     : AccountSetDialog(QStringLiteral("F_Ztgl_Modi"), QStringLiteral("修改帐套"), parent) {
-    F_Ztgl_Modi = this;
     chkDefault = new QCheckBox(QStringLiteral("默认帐套"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     m_form->addRow(QString(), chkDefault);

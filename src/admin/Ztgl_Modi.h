@@ -2,6 +2,8 @@
 
 #include "admin/AccountSetDialog.h"
 
+#include <QPointer>
+
 class QCheckBox;
 
 // 修改帐套: name, note and the default mark of the set the list has focused.
@@ -21,4 +23,4 @@ private:
     qint64 m_id = 0;
 };
 
-extern TF_Ztgl_Modi* F_Ztgl_Modi;
+extern QPointer<TF_Ztgl_Modi> F_Ztgl_Modi;

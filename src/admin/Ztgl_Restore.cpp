@@ -6,14 +6,12 @@
 
 #include <QLineEdit>
 
-TF_Ztgl_Restore* F_Ztgl_Restore = nullptr;
+QPointer<TF_Ztgl_Restore> F_Ztgl_Restore;
 
 TF_Ztgl_Restore::TF_Ztgl_Restore(QWidget* parent)
     : AccountSetFileDialog(QStringLiteral("F_Ztgl_Restore"),
                            QStringLiteral("从备份文件恢复帐套数据"), QStringLiteral("恢复进度："),
-                           parent) {
-    F_Ztgl_Restore = this;
-}
+                           parent) {}
 
 void TF_Ztgl_Restore::btnBackClick() {
     chooseBackupFileInto(this, tPath);

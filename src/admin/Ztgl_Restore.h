@@ -2,6 +2,8 @@
 
 #include "admin/AccountSetFileDialog.h"
 
+#include <QPointer>
+
 // 从备份文件恢复帐套数据.
 class TF_Ztgl_Restore : public AccountSetFileDialog {
     Q_OBJECT
@@ -12,4 +14,4 @@ public:
     bool btnOKClick() override;
 };
 
-extern TF_Ztgl_Restore* F_Ztgl_Restore;
+extern QPointer<TF_Ztgl_Restore> F_Ztgl_Restore;

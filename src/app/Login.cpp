@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Login* F_Login = nullptr;
+QPointer<TF_Login> F_Login;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 struct ServerTarget;
 class QComboBox;
@@ -52,4 +53,4 @@ private:
     bool m_endRequested = false;
 };
 
-extern TF_Login* F_Login;
+extern QPointer<TF_Login> F_Login;

@@ -32,7 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TF_MainForm* F_MainForm = nullptr;
+QPointer<TF_MainForm> F_MainForm;
 
 namespace {
 
@@ -223,13 +223,6 @@ TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
 
     menuBtnClick(1);
     resize(1200, 760);
-}
-
-TF_MainForm::~TF_MainForm() {
-    if (F_MainForm == this)
-        F_MainForm = nullptr;
-    if (F_Login == m_login)
-        F_Login = nullptr;
 }
 
 QToolButton* TF_MainForm::makeCommandButton(const QString& name, QSize tile, int iconSize,

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class CommandRunner;
 class Prompt;
@@ -17,7 +18,6 @@ class TF_MainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_MainForm(Prompt& prompt, QWidget* parent = nullptr);
-    ~TF_MainForm() override;
 
     // The first showing: the stored skin, then the login. False when the login was cancelled
     // or the program is to end; otherwise the window is activated and shown.
@@ -73,4 +73,4 @@ private:
     bool m_ending = false;
 };
 
-extern TF_MainForm* F_MainForm;
+extern QPointer<TF_MainForm> F_MainForm;

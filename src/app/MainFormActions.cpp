@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
 #include <limits>
@@ -43,7 +44,7 @@ int backupIntervalMs(int hours) {
 }
 
 bool startupWindowWanted(const QString& parameter) {
-    return parameter != QLatin1String("0") && parameter != QLatin1String("False");
+    return paraOn(parameter);
 }
 
 QString mainWindowTitle() {

@@ -10,15 +10,16 @@
 #include "admin/AdminHooks.h"
 #include "admin/AdminWindows.h"
 #include "admin/Bbsj.h"
-#include "admin/PrinSele.h"
 #include "admin/Skin.h"
 #include "app/CommandRunner.h"
+#include "documents/DocumentHooks.h"
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/employees/User.h"
 #include "masterdata/goods/Spxxgl.h"
 #include "masterdata/imports/ImportWizardHooks.h"
 #include "masterdata/partners/PartnerList.h"
 #include "masterdata/warehouses/Ckgl.h"
+#include "platform/widgets/WindowOnce.h"
 #include "production/Bmly.h"
 #include "production/Bmth.h"
 #include "production/Scrk.h"
@@ -63,9 +64,7 @@ template <typename Window> CommandRunner::WindowFactory make() {
 
 // The print-style chooser (选择打印单据样式) that the report windows offer before a sale.
 void choosePrintStyle(const QString& kind) {
-    if (!F_PrinSele)
-        F_PrinSele = new TF_PrinSele(QApplication::activeWindow());
-    F_PrinSele->choose(kind);
+    documentHooks().choosePrintStyle(QApplication::activeWindow(), kind);
 }
 
 // Receivables and payables, and the print-style chooser their ledger reports offer.
@@ -148,7 +147,7 @@ void registerWindows(CommandRunner& runner) {
     for (const AdminWindow& w : adminWindows())
         runner.registerWindow(w.name, w.create);
     runner.registerWindow(QStringLiteral("F_Bbsj"),
-                          [](QWidget* parent) { return new TF_Bbsj(parent); });
+                          [](QWidget* parent) -> QDialog* { return &windowOnce(F_Bbsj, parent); });
     runner.registerWindow(QStringLiteral("F_Spxxgl"),
                           [](QWidget* parent) { return new TF_Spxxgl(parent); });
     runner.registerWindow(QStringLiteral("F_Ghsgl"), [](QWidget* parent) {

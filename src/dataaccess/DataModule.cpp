@@ -4,7 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
 
-TF_DataModule* F_DataModule = nullptr;
+QPointer<TF_DataModule> F_DataModule;
 
 namespace {
 
@@ -83,8 +83,6 @@ TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
 
 TF_DataModule::~TF_DataModule() {
     closeAllQueries();
-    if (F_DataModule == this)
-        F_DataModule = nullptr;
 }
 
 void TF_DataModule::addQuery(const QString& name, const QString& connection,

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class DbError;
 class Prompt;
@@ -48,4 +49,4 @@ private:
     QHash<QString, DmQuery*> m_queries;
 };
 
-extern TF_DataModule* F_DataModule;
+extern QPointer<TF_DataModule> F_DataModule;

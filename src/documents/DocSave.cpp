@@ -10,10 +10,11 @@
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
 bool auditOnSave() {
-    return paraAuditOnSave != u"0" && paraAuditOnSave != u"False";
+    return paraOn(paraAuditOnSave);
 }
 
 qint64 insertRow(const QString& table, const QVariantMap& values) {

@@ -9,6 +9,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
+#include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
@@ -73,10 +74,6 @@ GridColumn footerLabelColumn(const QString& field, const QString& caption, int w
 GridColumn countedColumn(GridColumn column) {
     column.withFooter(SummaryKind::Count);
     return column;
-}
-
-bool paraOn(const QString& value) {
-    return value != u"0" && value != u"False";
 }
 
 void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrices) {
@@ -226,10 +223,6 @@ DmQuery& dmQuery(const QString& name) {
     return F_DataModule->query(name);
 }
 
-int detailPanelHeight(int windowHeight) {
-    return windowHeight > 650 ? (windowHeight - 260) / 2 : 245;
-}
-
 namespace {
 
 class DetailHeightKeeper : public QObject {
@@ -241,7 +234,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_split && event->type() == QEvent::Resize && m_split->count() == 2) {
             const int total = m_split->height() - m_split->handleWidth();
-            const int detail = qMin(detailPanelHeight(m_window->height()), qMax(0, total - 40));
+            const int detail =
+                qMin(lowerPanelHeight(m_window->height(), 245, 0), qMax(0, total - 40));
             m_split->setSizes({total - detail, detail});
         }
         return QObject::eventFilter(watched, event);

@@ -65,12 +65,9 @@ void dragPanelBy(QWidget* panel, std::initializer_list<QWidget*> handles,
 // An image a panel is dragged by: a barcode, or a grip of dots.
 QLabel* panelImage(QWidget* panel, const QString& name, bool barcode);
 
-// The height of the detail panels (the lines under a document list, the ledger rows under a
-// summary) in a window of that height: half of what the window leaves beyond 260 pixels
-// when it is taller than 650, else 245.
-int detailPanelHeight(int windowHeight);
-// Gives the split's second pane that height whenever the split is resized; the operator may
-// still drag the handle in between.
+// Gives the split's second pane the height of the detail panels (the lines under a document
+// list, the ledger rows under a summary: lowerPanelHeight with 245 and no margin) whenever
+// the split is resized; the operator may still drag the handle in between.
 void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 
 // The warehouses the operator may choose, keyed by ck_sn: with warehouse binding only those
@@ -84,9 +81,6 @@ void fillOperatorWarehouses(QComboBox& combo, const QString& allItemText = {});
 NumberEdit* amountEdit(QWidget* parent, const QString& name);
 void setAmountDecimals(NumberEdit& edit);
 void setQtyDecimals(NumberEdit& edit);
-
-// True for the parameter tests "unless ... is "0" or "False"".
-bool paraOn(const QString& value);
 
 // A list with rows always has a focused one, as the commands on "the focused row" and the
 // arrow keys start from it: the first row shown, when none is focused.

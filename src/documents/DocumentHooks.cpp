@@ -3,6 +3,7 @@
 #include "documents/DocKind.h"
 #include "documents/DocWidgets.h"
 
+#include "admin/PrinSele.h"
 #include "masterdata/employees/User2.h"
 #include "masterdata/employees/UserLogic.h"
 #include "masterdata/goods/Cgjh_Goods_Add.h"
@@ -63,9 +64,13 @@ void pickHandler(QWidget* parent, const QString& callerTag, QComboBox& handlers)
     picker.setCaller(QString());
 }
 
+void choosePrintStyle(QWidget* parent, const QString& printKind) {
+    windowOnce(F_PrinSele, parent).choose(printKind);
+}
+
 } // namespace
 
 DocumentHooks& documentHooks() {
-    static DocumentHooks hooks{addGoods, addParty, modifyParty, pickHandler};
+    static DocumentHooks hooks{addGoods, addParty, modifyParty, pickHandler, choosePrintStyle};
     return hooks;
 }

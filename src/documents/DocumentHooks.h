@@ -8,8 +8,9 @@ class QWidget;
 struct DocKind;
 
 // The windows of other parts of the program that the document windows open: the add-goods
-// dialog, the supplier and customer dialogs and the handler picker. Each starts wired to the
-// master-data window; the program (or a test) may replace it.
+// dialog, the supplier and customer dialogs, the handler picker and the print-style chooser.
+// Each starts wired to the master-data or administration window; the program (or a test) may
+// replace it.
 struct DocumentHooks {
     // Adds goods from a document window of the kind (the dialog closes after one save and
     // offers no opening stock); the new goods number, '' when none was saved.
@@ -21,6 +22,9 @@ struct DocumentHooks {
     // The handler picker with the window's caller tag ("jh", "xs", ...): on a choice the
     // handler list is refilled and the chosen employee selected.
     std::function<void(QWidget* parent, const QString& callerTag, QComboBox& handlers)> pickHandler;
+    // The print-style chooser (选择打印单据样式) of a print kind ("cgjh", "spxs"), shown
+    // before the document prints; the choice becomes the kind's template.
+    std::function<void(QWidget* parent, const QString& printKind)> choosePrintStyle;
 };
 
 DocumentHooks& documentHooks();

@@ -1,9 +1,20 @@
 #include "documents/ReturnWindows.h"
 
+#include "documents/DocLines.h"
 #include "documents/DocWidgets.h"
+#include "documents/PendingDocs.h"
+#include "engine/AuditGuards.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "platform/Prompt.h"
+#include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 ReturnLineColumns returnLineColumns() {
@@ -63,4 +74,57 @@ void styleDueLabel(QLabel& due) {
     due.setFont(bold);
     due.setStyleSheet(QStringLiteral("color: #c00000;"));
     due.setMinimumWidth(80);
+}
+
+void addReturnAmounts(QHBoxLayout& row, QWidget* tab, std::initializer_list<QWidget*> due,
+                      NumberEdit& paid) {
+    row.addWidget(docLabel(tab, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
+    for (QWidget* w : due)
+        row.addWidget(w);
+    row.addWidget(docLabel(tab, QStringLiteral("实收金额："), QStringLiteral("lsfje")));
+    row.addWidget(&paid);
+    row.addWidget(docLabel(tab, QStringLiteral("余款记入应付帐款")));
+}
+
+void deleteReturnLine(DocumentWindow& w, QLabel& due, NumberEdit& paid) {
+    DataGrid& grid = *w.cxGridView;
+    const int row = grid.currentRow();
+    if (row < 0 || !appPrompt().ask(w.kind().texts.deleteLineQuestion))
+        return;
+    const double left =
+        due.text().toDouble() - grid.value(row, QStringLiteral("th_zje")).toDouble();
+    deleteEntryLine(w.kind(), w.number(), grid.value(row, QStringLiteral("id")).toLongLong());
+    due.setText(QString::number(left, 'f', amountDecimals));
+    paid.setValue(left);
+    w.openGridViewData(w.number());
+    // With the paid amount taken from the total, it follows the lines' new sum.
+    w.updateBottomJe();
+}
+
+ReturnSource takeWholeReturn(
+    DocumentWindow& w,
+    const std::function<ReturnSource(const QString& source, const QString& number)>& copy) {
+    const QString source = returnSourceDocNo;
+    returnSourceDocNo.clear();
+    if (source.isEmpty())
+        return {};
+    const ReturnSource s = copy(source, w.number());
+    if (!s.found)
+        return s;
+    const int ck = w.comCk->findText(s.warehouseName);
+    if (ck >= 0)
+        w.comCk->setCurrentIndex(ck);
+    const int user = w.comUser->findText(s.handlerName);
+    if (user >= 0)
+        w.comUser->setCurrentIndex(user);
+    w.tnote->setText(s.note);
+    return s;
+}
+
+bool returnMayBeAudited(const PendingDoc& doc) {
+    const QString verdict = canAudit(doc.number, doc.date);
+    if (verdict == u"ok")
+        return true;
+    appPrompt().inform(verdict);
+    return false;
 }

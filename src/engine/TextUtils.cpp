@@ -310,7 +310,11 @@ QString sanitizeTextLight(const QString& text) {
 }
 
 bool toBool(const QString& text) {
-    return !(text.isEmpty() || text == QStringLiteral("0") || text == QStringLiteral("False"));
+    return !text.isEmpty() && paraOn(text);
+}
+
+bool paraOn(const QString& text) {
+    return text != u"0" && text != u"False";
 }
 
 int posN(const QString& sub, const QString& text, int n) {

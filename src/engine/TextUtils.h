@@ -35,6 +35,9 @@ QString sanitizeTextLight(const QString& text);
 
 // The truth of a parameter or flag: false for "", "0" and "False" (exactly), true otherwise.
 bool toBool(const QString& text);
+// The truth of a switch that is on unless it is set off: false for "0" and "False" (exactly)
+// only, so that an empty value counts as on.
+bool paraOn(const QString& text);
 
 // The 1-based position in text of the n-th occurrence of sub (occurrences may overlap), of
 // the last one found when there are fewer, or 0 when there is none.

@@ -2,6 +2,7 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -37,7 +38,7 @@ QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QStr
                                  "a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
                                  "b.ck_sn=?");
     binds << warehouse;
-    if (paraAllowNegativeStock == u"0" || paraAllowNegativeStock == u"False")
+    if (!paraOn(paraAllowNegativeStock))
         sql += QStringLiteral(" and b.kc_sl>0");
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");

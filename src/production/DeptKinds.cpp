@@ -17,7 +17,7 @@
 namespace {
 
 bool negativeStockRefused() {
-    return paraAllowNegativeStock == u"0" || paraAllowNegativeStock == u"False";
+    return !paraOn(paraAllowNegativeStock);
 }
 
 // The texts of the window of one of the two kinds, by its word ("领用", "退回").

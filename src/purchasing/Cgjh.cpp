@@ -1,7 +1,7 @@
 #include "purchasing/Cgjh.h"
 
-#include "admin/PrinSele.h"
 #include "documents/DocWidgets.h"
+#include "documents/DocumentHooks.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -246,8 +246,5 @@ void TF_Cgjh::choosePrintStyle() {
     if (!toBool(paraChoosePurchasePrintStyle))
         return;
     const ScopedHandoff kind(printKind, QStringLiteral("cgjh"));
-    if (!F_PrinSele)
-        F_PrinSele = new TF_PrinSele(this);
-    TF_PrinSele* chooser = F_PrinSele;
-    chooser->choose(QStringLiteral("cgjh"));
+    documentHooks().choosePrintStyle(this, printKind);
 }

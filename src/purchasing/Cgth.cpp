@@ -4,7 +4,6 @@
 #include "documents/DocLines.h"
 #include "documents/DocWidgets.h"
 #include "documents/ReturnWindows.h"
-#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -139,12 +138,7 @@ TF_Cgth::TF_Cgth(QWidget* parent)
       cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
     setObjectName(QStringLiteral("F_Cgth"));
     styleDueLabel(*yfje);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
-    bottomExtra->addWidget(yfje);
-    bottomExtra->addWidget(lFlag);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实收金额："), QStringLiteral("lsfje")));
-    bottomExtra->addWidget(tsfje);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("余款记入应付帐款")));
+    addReturnAmounts(*bottomExtra, cxTab1, {yfje, lFlag}, *tsfje);
 
     // What the return names differently from the frame.
     nameReturnCommands(*this);
@@ -198,34 +192,14 @@ void TF_Cgth::btnAddOldClick() {
 }
 
 void TF_Cgth::btnDelClick() {
-    const int row = cxGridView->currentRow();
-    if (row < 0 || !appPrompt().ask(kind().texts.deleteLineQuestion))
-        return;
-    const double left = dueShown() - cxGridView->value(row, QStringLiteral("th_zje")).toDouble();
-    deleteEntryLine(kind(), number(), cxGridView->value(row, QStringLiteral("id")).toLongLong());
-    yfje->setText(QString::number(left, 'f', amountDecimals));
-    tsfje->setValue(left);
-    openGridViewData(number());
-    // With the paid amount taken from the total, it follows the lines' new sum.
-    updateBottomJe();
+    deleteReturnLine(*this, *yfje, *tsfje);
 }
 
 void TF_Cgth::copyReturnSource() {
-    const QString source = returnSourceDocNo;
-    returnSourceDocNo.clear();
-    if (source.isEmpty())
-        return;
-    const ReturnSource s = copyReceiptToReturn(source, number());
+    const ReturnSource s = takeWholeReturn(*this, copyReceiptToReturn);
     if (!s.found)
         return;
     setParty(s.partySn, s.partyName);
-    const int ck = comCk->findText(s.warehouseName);
-    if (ck >= 0)
-        comCk->setCurrentIndex(ck);
-    const int user = comUser->findText(s.handlerName);
-    if (user >= 0)
-        comUser->setCurrentIndex(user);
-    tnote->setText(s.note);
     openGridViewData(number());
     updateBottomJe();
     // Until a line changes, the receipt's own amounts stand.
@@ -284,11 +258,8 @@ LineDialog* TF_Cgth::lineDialog() {
 }
 
 void TF_Cgth::showAuditDialog(const PendingDoc& doc) {
-    const QString verdict = canAudit(doc.number, doc.date);
-    if (verdict != u"ok") {
-        appPrompt().inform(verdict);
+    if (!returnMayBeAudited(doc))
         return;
-    }
     TF_Cgth_Check dialog(this);
     dialog.FormActivate(doc);
     dialog.exec();

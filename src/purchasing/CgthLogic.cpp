@@ -28,7 +28,7 @@ const QString kPaid = QStringLiteral("paid");
 
 // "0" and "False" forbid negative stock at the save, in the picker and the line dialog.
 bool negativeStockForbidden() {
-    return paraAllowNegativeStock == u"0" || paraAllowNegativeStock == u"False";
+    return !paraOn(paraAllowNegativeStock);
 }
 
 QVariantMap returnHeader(const SaveInput& input, const QString& /*number*/) {

@@ -2,6 +2,7 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgthLogic.h"

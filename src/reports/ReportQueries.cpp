@@ -14,20 +14,12 @@ bool warehousesBound() {
     return paraWarehouseBinding == u"1" && roleSn != u"100001";
 }
 
-namespace {
-
-bool shownUnlessOff(const QString& parameter) {
-    return parameter != u"0" && parameter != u"False";
-}
-
-} // namespace
-
 bool showsColour() {
-    return shownUnlessOff(paraColour);
+    return paraOn(paraColour);
 }
 
 bool showsGoodsNote() {
-    return shownUnlessOff(paraShowGoodsNote);
+    return paraOn(paraShowGoodsNote);
 }
 
 QString reportPeriodEnd(const QString& to) {

@@ -252,7 +252,7 @@ void TF_Ywyxstj::resizeEvent(QResizeEvent* event) {
 void TF_Ywyxstj::layoutPanels() {
     // The panels under the lists are 245 pixels high up to a window 650 pixels high, then
     // they share the growth with the lists.
-    const int h = height() <= 650 ? 245 : (height() - 260) / 2 - 30;
+    const int h = lowerPanelHeight(height(), 245, 30);
     for (QWidget* panel : {RzPanel1, RzPanel2, RzPanel3})
         panel->setFixedHeight(h);
 }

@@ -1,9 +1,9 @@
 #include "sales/Spxs.h"
 
-#include "admin/PrinSele.h"
 #include "documents/DocLines.h"
 #include "documents/DocQueries.h"
 #include "documents/DocWidgets.h"
+#include "documents/DocumentHooks.h"
 #include "documents/Spxs_Clsele.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -313,9 +313,7 @@ void TF_Spxs::choosePrintStyle() {
     if (!toBool(paraChooseSalesPrintStyle))
         return;
     const ScopedHandoff kind(printKind, QStringLiteral("spxs"));
-    if (!F_PrinSele)
-        F_PrinSele = new TF_PrinSele(this);
-    F_PrinSele->choose(QStringLiteral("spxs"));
+    documentHooks().choosePrintStyle(this, printKind);
 }
 
 QString TF_Spxs::docsListTitle() const {

@@ -4,7 +4,6 @@
 #include "documents/DocLines.h"
 #include "documents/DocWidgets.h"
 #include "documents/ReturnWindows.h"
-#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -144,12 +143,7 @@ TF_Xsth::TF_Xsth(QWidget* parent)
     setObjectName(QStringLiteral("F_Xsth"));
     tSptxt->setObjectName(QStringLiteral("tSptxt"));
     styleDueLabel(*lysje);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("应收金额："), QStringLiteral("lyfje")));
-    bottomExtra->addWidget(lRmb);
-    bottomExtra->addWidget(lysje);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("实收金额："), QStringLiteral("lsfje")));
-    bottomExtra->addWidget(tssje);
-    bottomExtra->addWidget(docLabel(cxTab1, QStringLiteral("余款记入应付帐款")));
+    addReturnAmounts(*bottomExtra, cxTab1, {lRmb, lysje}, *tssje);
 
     // What the return names differently from the frame.
     nameReturnCommands(*this);
@@ -223,33 +217,14 @@ void TF_Xsth::btnAddOldClick() {
 }
 
 void TF_Xsth::btnDelClick() {
-    const int row = cxGridView->currentRow();
-    if (row < 0 || !appPrompt().ask(kind().texts.deleteLineQuestion))
-        return;
-    const double left = dueShown() - cxGridView->value(row, QStringLiteral("th_zje")).toDouble();
-    deleteEntryLine(kind(), number(), cxGridView->value(row, QStringLiteral("id")).toLongLong());
-    setDue(left);
-    tssje->setValue(left);
-    openGridViewData(number());
-    updateBottomJe();
+    deleteReturnLine(*this, *lysje, *tssje);
 }
 
 void TF_Xsth::copyReturnSource() {
-    const QString source = returnSourceDocNo;
-    returnSourceDocNo.clear();
-    if (source.isEmpty())
-        return;
-    const ReturnSource s = copySaleToReturn(source, number());
+    const ReturnSource s = takeWholeReturn(*this, copySaleToReturn);
     if (!s.found)
         return;
     setParty(s.partySn, s.partyName);
-    const int ck = comCk->findText(s.warehouseName);
-    if (ck >= 0)
-        comCk->setCurrentIndex(ck);
-    const int user = comUser->findText(s.handlerName);
-    if (user >= 0)
-        comUser->setCurrentIndex(user);
-    tnote->setText(s.note);
     openGridViewData(number());
     DocumentWindow::updateBottomJe();
     lockParty(true);
@@ -317,11 +292,8 @@ LineDialog* TF_Xsth::lineDialog() {
 }
 
 void TF_Xsth::showAuditDialog(const PendingDoc& doc) {
-    const QString verdict = canAudit(doc.number, doc.date);
-    if (verdict != u"ok") {
-        appPrompt().inform(verdict);
+    if (!returnMayBeAudited(doc))
         return;
-    }
     TF_Xsth_Check dialog(this);
     dialog.FormActivate(doc);
     dialog.exec();

@@ -1,5 +1,12 @@
 #include "support/AccountSetFixture.h"
 
+#include "accounts/Nzjs.h"
+#include "accounts/Yfkdj.h"
+#include "accounts/Yfkfk.h"
+#include "accounts/Yfkgl.h"
+#include "accounts/Yskdj.h"
+#include "accounts/Yskgl.h"
+#include "accounts/Ysksk.h"
 #include "admin/About.h"
 #include "admin/Admin.h"
 #include "admin/Admin_Add.h"
@@ -118,6 +125,7 @@
 #include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
 #include "sales/Spxs_Sele2.h"
+#include "sales/Wxcx.h"
 #include "sales/Wxfk.h"
 #include "sales/Xsth.h"
 #include "sales/Xsth_Add.h"
@@ -375,6 +383,7 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Spxs_Import>("TF_Spxs_Import"),
         windowOf<TF_ModiDateXs>("TF_ModiDateXs"),
         windowOf<TF_Wxfk>("TF_Wxfk"),
+        windowOf<TF_Wxcx>("TF_Wxcx"),
         windowOf<TF_Xsth>("TF_Xsth"),
         windowOf<TF_Xsth_Add>("TF_Xsth_Add"),
         windowOf<TF_Xsth_Check>("TF_Xsth_Check"),
@@ -428,6 +437,19 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         windowOf<TF_Bmth_Add>("TF_Bmth_Add"),
         windowOf<TF_Bmth_Sele>("TF_Bmth_Sele"),
         windowOf<TF_ModiDateLy>("TF_ModiDateLy"),
+        windowOf<TF_Yskdj>("TF_Yskdj"),
+        windowOf<TF_Yskdj_Sele>("TF_Yskdj_Sele"),
+        windowOf<TF_Ysksk>("TF_Ysksk"),
+        windowOf<TF_Ysksk_Sele>("TF_Ysksk_Sele"),
+        windowOf<TF_Yskgl>("TF_Yskgl"),
+        windowOf<TF_Yskgl_Js>("TF_Yskgl_Js"),
+        windowOf<TF_Yfkdj>("TF_Yfkdj"),
+        windowOf<TF_Yfkdj_Sele>("TF_Yfkdj_Sele"),
+        windowOf<TF_Yfkfk>("TF_Yfkfk"),
+        windowOf<TF_Yfkfk_Sele>("TF_Yfkfk_Sele"),
+        windowOf<TF_Yfkgl>("TF_Yfkgl"),
+        windowOf<TF_Yfkgl_Js>("TF_Yfkgl_Js"),
+        windowOf<TF_Nzjs>("TF_Nzjs"),
         windowOf<TF_Kcbj>("TF_Kcbj"),
         {"TF_Kcbj with its customer picker", [](QWidget* owner) { return new TF_Kcbj(owner); },
          [](QWidget* w) {

@@ -113,6 +113,15 @@ TEST(ToBool, Table) {
         EXPECT_TRUE(toBool(u(on))) << on;
 }
 
+// A switch that is on unless set off: only "0" and "False" turn it off, an empty value
+// leaves it on.
+TEST(ParaOn, Table) {
+    for (const char* off : {"0", "False"})
+        EXPECT_FALSE(paraOn(u(off))) << off;
+    for (const char* on : {"", "True", "1", "2", "false", " ", "00"})
+        EXPECT_TRUE(paraOn(u(on))) << on;
+}
+
 TEST(PosN, Occurrences) {
     const QString sql = u("select * from a order by x order by y");
     EXPECT_EQ(posN(u("order"), sql, 4), sql.lastIndexOf(u("order")) + 1);

@@ -16,6 +16,7 @@
 #include "purchasing/ModiDateJh.h"
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/PrintStyleProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -428,4 +429,23 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {no}),
               QStringList{QStringLiteral("zhang G2")});
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
+}
+
+// The preview of the unsaved receipt offers the print-style choice through the document hooks,
+// for the receipt's print kind, only where the parameter asks for it.
+TEST_F(CgjhWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
+    PrintStyleProbe probe;
+    const struct {
+        int offered;
+        QStringList expected;
+    } cases[] = {{1, {QStringLiteral("cgjh/cgjh")}}, {0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        setParameter(QStringLiteral("cs_cs011"), c.offered);
+        TF_Cgjh& w = open();
+        enterLine(w.jsn->text(), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(w.jsn->text());
+        EXPECT_EQ(probe.askedOnPreview(w), c.expected);
+        EXPECT_TRUE(printKind.isEmpty());
+    }
 }

@@ -16,6 +16,7 @@
 #include "sales/Spxs_Sele.h"
 #include "sales/Wxfk.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/PrintStyleProbe.h"
 #include "support/widgets/ReadingPrompt.h"
 #include "support/widgets/ReportTestSupport.h"
 
@@ -419,4 +420,23 @@ TEST_F(SpxsWindowTest, DetailsOfManyRowsCountEveryRow) {
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(g->currentRow(), 599);
     EXPECT_EQ(variantText(g->currentValue(QStringLiteral("gl_djh"))), QStringLiteral("XS90000600"));
+}
+
+// The preview of the unsaved sale offers the print-style choice through the document hooks,
+// for the sale's print kind, only where the parameter asks for it.
+TEST_F(SpxsWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
+    PrintStyleProbe probe;
+    const struct {
+        int offered;
+        QStringList expected;
+    } cases[] = {{1, {QStringLiteral("spxs/spxs")}}, {0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        setParameter(QStringLiteral("cs_cs010"), c.offered);
+        TF_Spxs& w = open();
+        enterLine(w.gldjh->text(), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(w.gldjh->text());
+        EXPECT_EQ(probe.askedOnPreview(w), c.expected);
+        EXPECT_TRUE(printKind.isEmpty());
+    }
 }

@@ -44,10 +44,6 @@
 
 namespace {
 
-bool parameterOff(const QString& value) {
-    return value == u"0" || value == u"False";
-}
-
 QComboBox* pickList(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -546,17 +542,17 @@ void GoodsEditor::setValue() {
 }
 
 void GoodsEditor::setVisibleByParameters() {
-    const bool colour = !parameterOff(paraColour);
+    const bool colour = paraOn(paraColour);
     for (QWidget* w : {static_cast<QWidget*>(lColor), static_cast<QWidget*>(comColor),
                        static_cast<QWidget*>(btnColor)})
         if (w)
             w->setVisible(colour);
-    const bool shelf = !parameterOff(paraShelf);
+    const bool shelf = paraOn(paraShelf);
     for (QWidget* w : {static_cast<QWidget*>(lHuojia), static_cast<QWidget*>(comHjxx),
                        static_cast<QWidget*>(btnGgxh)})
         if (w)
             w->setVisible(shelf);
-    const bool origin = !parameterOff(paraOrigin);
+    const bool origin = paraOn(paraOrigin);
     lChandi->setVisible(origin);
     g_sccs->setVisible(origin);
     const bool levels = toBool(paraPriceLevels);
@@ -593,7 +589,7 @@ void GoodsEditor::chooseClass(const GoodsClass& c) {
     gc_name->setText(c.name);
     m_classSn = c.sn;
     m_classCid = c.cid;
-    if (m_mode != GoodsEditMode::Modify && !parameterOff(paraGoodsSnSerial))
+    if (m_mode != GoodsEditMode::Modify && paraOn(paraGoodsSnSerial))
         g_sn->setText(newGoodsSn(QString::number(c.cid)));
     m_pages->setCurrentWidget(m_form);
 }
@@ -645,7 +641,7 @@ void GoodsEditor::moveClassDown() {
 }
 
 void GoodsEditor::g_nameChange() {
-    if (m_mode == GoodsEditMode::Modify || parameterOff(paraGoodsSnPinyin))
+    if (m_mode == GoodsEditMode::Modify || !paraOn(paraGoodsSnPinyin))
         return;
     g_sn->setText(pinyinInitials(g_name->text().trimmed()));
 }

@@ -45,10 +45,6 @@ namespace {
 const QString kLayoutName = QStringLiteral("spxxgl");
 const QString kBuiltInGoods = QStringLiteral("00000000");
 
-bool parameterOff(const QString& value) {
-    return value == u"0" || value == u"False";
-}
-
 GridColumn column(const char* field, const char* caption, int width, bool check = false) {
     GridColumn c;
     c.field = QString::fromUtf8(field);
@@ -299,9 +295,9 @@ void TF_Spxxgl::applyStockColumnRule() {
 
 void TF_Spxxgl::applyColumnRules() {
     applyStockColumnRule();
-    cxGridView->setColumnVisible(QStringLiteral("hj_name"), !parameterOff(paraShelf));
-    cxGridView->setColumnVisible(QStringLiteral("color_name"), !parameterOff(paraColour));
-    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), !parameterOff(paraOrigin));
+    cxGridView->setColumnVisible(QStringLiteral("hj_name"), paraOn(paraShelf));
+    cxGridView->setColumnVisible(QStringLiteral("color_name"), paraOn(paraColour));
+    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), paraOn(paraOrigin));
     for (const QString& f :
          {QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
           QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"),

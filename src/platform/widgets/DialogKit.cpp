@@ -121,3 +121,7 @@ void setDialogFrame(QDialog* dialog, const QString& objectName, const QString& c
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog->setModal(true);
 }
+
+int lowerPanelHeight(int windowHeight, int fixedHeight, int margin) {
+    return windowHeight <= 650 ? fixedHeight : (windowHeight - 260) / 2 - margin;
+}

@@ -45,6 +45,11 @@ void setPlaceholder(QLineEdit* edit, const QString& text);
 // Enter in an edit moves the focus to the next field of the dialog.
 void enterMovesOn(QLineEdit* edit);
 
+// The height of a panel under a window's lists (a document's lines, ledger rows): fixedHeight
+// up to a window 650 pixels high, then half of what the window has beyond 260 pixels, less
+// margin.
+int lowerPanelHeight(int windowHeight, int fixedHeight, int margin);
+
 // The usual dialog frame: title bar with a close button, no help button, centred on the
 // screen when shown.
 void setDialogFrame(QDialog* dialog, const QString& objectName, const QString& caption);

@@ -118,3 +118,16 @@ TEST_F(NumberEditTest, SearchFieldsDropRefusedCharacters) {
     EXPECT_EQ(search->text(), QStringLiteral("abc螺丝钉M4"));
     EXPECT_EQ(search->cursorPosition(), search->text().size());
 }
+
+// The panels under a window's lists keep their height up to a window 650 pixels high, then
+// take half of what the window has beyond 260 pixels, less their margin.
+TEST(LowerPanelHeight, Table) {
+    struct Case {
+        int window, fixed, margin, expected;
+    };
+    for (const Case& c : {Case{500, 245, 0, 245}, Case{650, 245, 30, 245}, Case{650, 205, 40, 205},
+                          Case{651, 245, 0, 195}, Case{900, 245, 0, 320}, Case{900, 245, 30, 290},
+                          Case{900, 205, 40, 280}})
+        EXPECT_EQ(lowerPanelHeight(c.window, c.fixed, c.margin), c.expected)
+            << c.window << " " << c.fixed << " " << c.margin;
+}
