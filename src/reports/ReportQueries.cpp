@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
+#include "engine/TextUtils.h"
 
 #include <QDate>
 #include <QSqlRecord>
