@@ -426,6 +426,9 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
             return false;
         }
         setValue();
+        // Until a class is chosen, the class selected in the tree is the goods' class.
+        if (m_classSn.isEmpty())
+            chooseClass(DBTreeView->currentClass());
         break;
     }
     case GoodsEditMode::QuickAdd:
