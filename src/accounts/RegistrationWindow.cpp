@@ -213,7 +213,9 @@ void RegistrationWindow::btnAddClick() {
         return;
     btnSearchClick();
     // Audited at once when the list shows it.
-    if (toBool(paraAuditOnSave) && cxGrid->findRow(QStringLiteral("gl_djh"), number) >= 0) {
+    if (toBool(paraAuditOnSave) && !hasRight(QStringLiteral("wlzk"), m_kind.auditRight)) {
+        appPrompt().inform(kSavedNotAudited);
+    } else if (toBool(paraAuditOnSave) && cxGrid->findRow(QStringLiteral("gl_djh"), number) >= 0) {
         checkDJ(m_kind, number);
         btnSearchClick();
     }

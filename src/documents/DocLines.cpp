@@ -169,9 +169,9 @@ void deleteOwnLines(const DocKind& kind, const QString& number) {
 namespace {
 
 QString defaultFindGoods(const QString& code) {
-    return getScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? or g_sptm=? "
-                                    "order by g_sn limit 1"),
-                     {code, code});
+    return getScalar(QStringLiteral("select g_sn from jxc_goods where (g_sn=? or g_sptm=?) and "
+                                    "g_sn<>? order by g_sn limit 1"),
+                     {code, code, kDiscountGoods});
 }
 
 } // namespace
@@ -185,7 +185,8 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
         return result;
     const QString goods =
         kind.barcode.findGoods ? kind.barcode.findGoods(text, target) : defaultFindGoods(text);
-    if (goods.isEmpty()) {
+    // The discount goods only balances a document; it is never scanned in as a line.
+    if (goods.isEmpty() || goods == kDiscountGoods) {
         prompt.inform(kind.barcode.notFoundText);
         result.outcome = BarcodeResult::NotFound;
         return result;

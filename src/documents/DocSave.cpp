@@ -99,6 +99,8 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
         result.saved = true;
     }
 
+    if (!audit && auditOnSave())
+        prompt.inform(kSavedNotAudited);
     if (audit) {
         const QString verdict =
             kind.usesCanAudit ? canAudit(result.number, input.date) : QStringLiteral("ok");

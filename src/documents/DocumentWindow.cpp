@@ -168,7 +168,7 @@ void DocumentWindow::buildEntryTab() {
     btnRAdd = entryPopup->addAction(QStringLiteral("新增商品(&U)"));
     btnRModi = entryPopup->addAction(QStringLiteral("修改商品(&V)"));
     btnRDel = entryPopup->addAction(QStringLiteral("删除商品(&W)"));
-    btnRPanel = entryPopup->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
+    btnRPanel = entryPopup->addAction(QString());
 
     auto* bottom = new QHBoxLayout;
     bottomExtra = new QHBoxLayout;
@@ -261,8 +261,9 @@ void DocumentWindow::buildEntryTab() {
             commandSlot([this](int) { btnModiClick(); }));
     connect(
         cxGridView, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& at) {
-            btnRPanel->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
-                                                       : QStringLiteral("显示条码输入面板(&Z)"));
+            btnRPanel->setText((RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&%1)")
+                                                        : QStringLiteral("显示条码输入面板(&%1)"))
+                                   .arg(m_spec.barcodePanelKey));
             entryPopup->popup(at);
         }));
     connect(btnRAdd, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnAddOldClick));

@@ -67,6 +67,8 @@ struct DocWindowSpec {
     // open.
     bool entryKeysOnEveryTab = false;
     bool f2SearchesPartyPanel = false; // F2 goes to the open party panel's search field
+    // The entry menu's item that hides or shows the barcode panel: its underlined letter.
+    QString barcodePanelKey = QStringLiteral("Z");
     // The line commands of kits and gifts (DocKind::kits, gifts): object names and captions.
     QString kitButtonName = QStringLiteral("btnAddNew");
     QString kitCaption = QStringLiteral("材料套料出库(F3)");

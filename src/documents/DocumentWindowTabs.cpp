@@ -150,7 +150,7 @@ void DocumentWindow::buildPendingTab() {
     auto* linePopup = new QMenu(this);
     auto* lineAdd = linePopup->addAction(QStringLiteral("增加商品(&X)"));
     auto* lineModi = linePopup->addAction(QStringLiteral("修改商品(&Y)"));
-    auto* lineDel = linePopup->addAction(QStringLiteral("删除商品 (&Z)"));
+    auto* lineDel = linePopup->addAction(QStringLiteral("删除商品(&Z)"));
 
     if (tGhsName && m_spec.tabPartyPanels) {
         tabPartyPanel = new PartyPanel(m_spec.tabPanel, this);

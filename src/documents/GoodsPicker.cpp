@@ -207,13 +207,13 @@ GoodsPicker::GoodsPicker(const DocKind& kind, QWidget* parent)
     cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View, &DataGrid::contextMenuRequested, selectedMenu,
             commandSlot([selectedMenu](const QPoint& at) { selectedMenu->popup(at); }));
-    auto* goodsMenu = new QMenu(this);
-    goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)"), this,
-                         commandSlot(this, &GoodsPicker::btnSeleClick));
+    goodsPopup = new QMenu(this);
+    btnRSele = goodsPopup->addAction(QStringLiteral("加入选中商品(&Z)"), this,
+                                     commandSlot(this, &GoodsPicker::btnSeleClick));
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &DataGrid::contextMenuRequested, goodsMenu,
-                commandSlot([goodsMenu](const QPoint& at) { goodsMenu->popup(at); }));
+        connect(g, &DataGrid::contextMenuRequested, goodsPopup,
+                commandSlot([this](const QPoint& at) { goodsPopup->popup(at); }));
     }
     connect(btnSele, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnSeleClick));
     connect(btnAdd, &QPushButton::clicked, this, commandSlot(this, &GoodsPicker::btnAddClick));

@@ -9,7 +9,9 @@ class ClassTreeView;
 class DataGrid;
 class QGridLayout;
 class LineDialog;
+class QAction;
 class QCheckBox;
+class QMenu;
 class NumberEdit;
 class QLabel;
 class QLineEdit;
@@ -67,6 +69,8 @@ public:
     QPushButton* btnDel;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QMenu* goodsPopup; // the goods lists' menu
+    QAction* btnRSele; // its "加入选中商品(&Z)"
 
 protected:
     // The statement of a goods list: page 0 all goods, page 1 the class's; onlyParty limits

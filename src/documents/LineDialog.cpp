@@ -6,6 +6,7 @@
 #include "documents/DocPrint.h"
 #include "documents/DocWidgets.h"
 #include "documents/PickerScratch.h"
+#include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
@@ -202,7 +203,7 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     gsccs->setText(text("g_sccs"));
     gbz->setText(text("g_bz"));
     gscjj->setText(QStringLiteral("￥") + text("g_scjj") + QStringLiteral("元"));
-    gkc->setText(stockQty(context.target.warehouse, context.goods));
+    showStock(context.target.warehouse, context.goods);
     tnote->clear();
 
     QVariantList binds;
@@ -235,8 +236,9 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     const bool prices = canSeeKindPrices(m_kind);
     gscjj->setVisible(prices && !m_kind.texts.lineLastPriceCaption.isEmpty());
     lscjj->setVisible(prices && !m_kind.texts.lineLastPriceCaption.isEmpty());
-    priceEdit->setVisible(prices);
-    tzje->setVisible(prices);
+    // Hidden prices take their captions with them.
+    for (QWidget* w : std::initializer_list<QWidget*>{lgpjjj, priceEdit, lzje, tzje})
+        w->setVisible(prices);
     tnote->setVisible(paraOn(paraShowGoodsNote));
     lnote->setVisible(paraOn(paraShowGoodsNote));
     colorname->setVisible(toBool(paraColour));
@@ -245,6 +247,12 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     tsl->selectAll();
     afterActivate(context);
     m_loading = false;
+}
+
+void LineDialog::showStock(const QString& warehouse, const QString& goods) {
+    // In the set's quantity format; a zero stock reads "0" where the format leaves it blank.
+    const QString shown = formatQty(stockQty(warehouse, goods).toDouble());
+    gkc->setText(shown.isEmpty() ? QStringLiteral("0") : shown);
 }
 
 void LineDialog::loadEntry(double price, double qty, double rate) {

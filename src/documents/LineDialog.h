@@ -96,6 +96,8 @@ protected:
     virtual void afterActivate(const LineDialogContext&) {}
     // The line the dialog was opened for.
     const LineDialogContext& context() const { return m_context; }
+    // "当前库存：": the goods' stock in the warehouse, as the set shows quantities.
+    void showStock(const QString& warehouse, const QString& goods);
     // Puts a price, quantity and rate into the fields, the amount following them.
     void loadEntry(double price, double qty, double rate = 1);
     // Shows price, quantity and amount (and what a kind shows with them) as the entry holds

@@ -15,3 +15,8 @@ bool hasRightOf(const QString& column, int position, const QString& name);
 
 // True when the right text holds "1" at the 1-based position.
 bool rightAt(const QString& rights, int position);
+
+// What an operator without the audit right is told after a save that the audit-on-save
+// setting would have audited: the document stays pending.
+inline const QString kSavedNotAudited = QStringLiteral(
+    "单据已保存，但没有审核：\r\n\r\n您没有审核单据的权限，请由有审核权限的操作员审核！");

@@ -84,7 +84,7 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
     colorname->setText(r.value(9).toString());
     gsccs->setText(r.value(10).toString());
     gbz->setText(r.value(11).toString());
-    gkc->setText(stockQty(context.target.warehouse, m_goods));
+    showStock(context.target.warehouse, m_goods);
     tgldjh->setText(m_requisition);
     tlysl->setText(roundedText(r.value(2).toDouble(), qtyDecimals));
     thhsl->setText(roundedText(r.value(3).toDouble(), qtyDecimals));

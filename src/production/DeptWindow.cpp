@@ -74,6 +74,7 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
     comDept->setObjectName(QStringLiteral("comDept"));
     comDept->setMinimumWidth(140);
     btn_Check->setText(QStringLiteral("审核数据"));
+    btnRChk->setText(QStringLiteral("单据审核(&Z)"));
     headerExtra->addWidget(docLabel(cxTab1, deptReturn() ? QStringLiteral("退回部门：")
                                                          : QStringLiteral("领用部门：")));
     headerExtra->addWidget(comDept, 1);

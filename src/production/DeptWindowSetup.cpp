@@ -23,6 +23,7 @@ DocWindowSpec deptWindowSpec(bool deptReturn) {
     s.tabExitButtons = true;
     s.f2SearchesQuery = true;
     s.tabPartyPanels = false;
+    s.shortPendingMenu = true;
     s.pendingDocCaption = QStringLiteral("单据号/备注：");
     s.pendingPartyLabel = QStringLiteral("部门名称：");
     // The department above the lines of a pending or audited document.

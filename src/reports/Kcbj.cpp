@@ -278,7 +278,8 @@ void TF_Kcbj::FormActivate() {
     m_customerSn.clear();
     RzPanel_Kh->placeUnder(*tkh);
     applyFormats();
-    lblQk->clear();
+    // Both counts show at once, not only after the second tab was opened.
+    btnSearch2Click();
     btnSearchClick();
     tkey->setFocus();
 }

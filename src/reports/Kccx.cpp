@@ -313,6 +313,8 @@ void TF_Kccx::keyPressEvent(QKeyEvent* event) {
         if (event->key() == Qt::Key_F2) {
             if (cxPageControl1->currentWidget() == cxTabSheet1)
                 btnSearchClick();
+            else
+                btnSearch2Click();
             return;
         }
         QDialog::keyPressEvent(event);

@@ -21,7 +21,7 @@ class QTabWidget;
 // (库存变动情况, Q_Kccx1), rows below the minimum stock drawn red, and the stock of one
 // warehouse at the end of a day (历史库存查询, Q_Kccx2). Leads to the average-cost edit
 // (TF_Kccx_Jj), the stock check (TF_kccx_Hd) and the movement detail of the focused goods.
-// F2 queries the first tab, Esc closes.
+// F2 queries the tab shown, Esc closes.
 class TF_Kccx : public QDialog {
     Q_OBJECT
 public:

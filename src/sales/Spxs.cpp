@@ -43,7 +43,6 @@ DocWindowSpec spxsSpec() {
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
     s.handlerCaller = QStringLiteral("xs");
-    s.noteCaption = QStringLiteral("备         注：");
     s.addOldCaption = QStringLiteral("商品添加(F2)");
     configureCustomerParty(s);
     s.pendingDocCaption = QStringLiteral("单据号/备注：");

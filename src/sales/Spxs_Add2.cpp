@@ -2,6 +2,7 @@
 
 #include "documents/DocPrint.h"
 #include "documents/DocWidgets.h"
+#include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "sales/SpxsLogic.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 QPointer<TF_Spxs_Add2> F_Spxs_Add2;
@@ -26,6 +28,9 @@ TF_Spxs_Add2::TF_Spxs_Add2(QWidget* parent) : GoodsPicker(spxsGiftKind(), parent
                              qtyColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 60, true),
                              textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120)});
     btnAdd->setText(QStringLiteral("添加新商品"));
+    btnRSele->setText(QStringLiteral("选中此商品(&V)"));
+    goodsPopup->addAction(QStringLiteral("添加新商品(&W)"), this,
+                          commandSlot(this, &GoodsPicker::btnAddClick));
     // One gift at a time, counted in the gift dialog: no party goods, no default quantity.
     chkGhs->hide();
     tsl->hide();

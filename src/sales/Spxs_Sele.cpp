@@ -39,6 +39,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
       tcbj(amountEdit(this, QStringLiteral("tcbj"))),
       btnSpsj(docToolButton(this, QStringLiteral("btnSpsj"), QStringLiteral("..."))) {
     setObjectName(QStringLiteral("F_Spxs_Sele"));
+    lzje->setText(QStringLiteral("总计："));
     tdzl->setObjectName(QStringLiteral("tdzl"));
     tdzl->setDecimals(4);
     tdzl->setMaxLength(6);

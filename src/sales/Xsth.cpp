@@ -48,6 +48,7 @@ void configureCustomer(DocWindowSpec& s) {
 
 DocWindowSpec xsthSpec() {
     DocWindowSpec s;
+    s.f2SearchesPartyPanel = true;
     s.numberName = QStringLiteral("gldjh");
     s.dateCaption = QStringLiteral("收货日期：");
     s.warehouseCaption = QStringLiteral("收货仓库：");
@@ -190,7 +191,7 @@ void TF_Xsth::setDue(double due) {
 void TF_Xsth::updateBottomJe() {
     DocumentWindow::updateBottomJe();
     lockParty(entryHasLines());
-    // The lines of every operator under the number, the discount line left out; '' when the
+    // The lines of every operator under the number, the discount line left out; "0" when the
     // number holds no line at all.
     const bool any = !getScalar(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh=? "
                                                "limit 1"),
@@ -200,7 +201,7 @@ void TF_Xsth::updateBottomJe() {
     if (any)
         setDue(due);
     else
-        lysje->clear();
+        lysje->setText(QStringLiteral("0"));
     if (paraSalesPaidDefault == u"0")
         tssje->setValue(due);
 }
@@ -235,8 +236,9 @@ void TF_Xsth::copyReturnSource() {
 
 void TF_Xsth::keyPressEvent(QKeyEvent* event) {
     runCommand([&] {
-        // F2 adds goods whichever tab is shown.
-        if (event->key() == Qt::Key_F2) {
+        // F2 adds goods whichever tab is shown; over the open customer list it goes to the
+        // list's search field, as in the sales window.
+        if (event->key() == Qt::Key_F2 && !(partyPanel && partyPanel->isVisible())) {
             btnAddOldClick();
             return;
         }

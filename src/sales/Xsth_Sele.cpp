@@ -61,15 +61,21 @@ QString TF_Xsth_Sele::historySql(const LineDialogContext& context, QVariantList&
     return customerReturnHistorySql(context.goods, context.target.party, binds);
 }
 
+void TF_Xsth_Sele::afterActivate(const LineDialogContext& context) {
+    // A new line starts at quantity 1, not at the quantity of the previous return.
+    if (context.mode == LineDialogMode::PickerAdd || context.mode == LineDialogMode::NewGoods)
+        loadEntry(m_entry.price(), 1, m_entry.rate());
+}
+
 void TF_Xsth_Sele::showEvent(QShowEvent* event) {
     LineDialog::showEvent(event);
     // The return shows no amount field and no last purchase price.
-    for (QWidget* w : std::initializer_list<QWidget*>{tzje, gscjj, lscjj})
+    for (QWidget* w : std::initializer_list<QWidget*>{lzje, tzje, gscjj, lscjj})
         w->hide();
     // The price follows the right to see sales prices; without paraEditSalesPrice the
     // proposed price stands.
-    tgsj->setVisible(canSeeSalesPrice);
-    btnSpsj->setVisible(canSeeSalesPrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lgpjjj, tgsj, btnSpsj})
+        w->setVisible(canSeeSalesPrice);
     tgsj->setEnabled(toBool(paraEditSalesPrice));
     btnSpsj->setEnabled(toBool(paraEditSalesPrice));
 }

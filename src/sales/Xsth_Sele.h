@@ -25,6 +25,7 @@ public:
 
 protected:
     QString historySql(const LineDialogContext& context, QVariantList& binds) const override;
+    void afterActivate(const LineDialogContext& context) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -42,6 +42,7 @@ DocWindowSpec kcdbSpec() {
     s.handlerCaller = QStringLiteral("kcdb");
     s.printsOnSave = false;
     s.f2SearchesQuery = true;
+    s.barcodePanelKey = QStringLiteral("T");
     s.tabExitButtons = true;
     s.tabPartyPanels = false;
     s.pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");

@@ -30,11 +30,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -192,6 +194,28 @@ TEST_F(GoodsWindowsTest, BillGroupPicksFromTheGoodsList) {
     editor.cxGridGoods->setCurrentRow(0);
     editor.btnOK2Click();
     EXPECT_EQ(editor.lineCount(), 1);
+}
+
+TEST_F(GoodsWindowsTest, BillGoodsListTakesTheRoomOfTheFields) {
+    manyGoods(12);
+    TF_Spxxgl_Add dialog;
+    dialog.setContext({});
+    dialog.resize(760, 745); // as on a screen 768 high
+    dialog.show();
+    activate(&dialog);
+    GoodsEditor& e = *dialog.editor;
+    tick(e.chkTssp, true);
+    QApplication::processEvents();
+    QTest::mouseClick(e.RzGroupBox_Pl->btnGoodsSele, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(e.RzGroupBox_Pl->isPanelOpen());
+    EXPECT_FALSE(e.g_name->isVisible());
+    QTableView* list = e.RzGroupBox_Pl->cxGridGoods->view();
+    EXPECT_GE(list->viewport()->height(), 8 * list->verticalHeader()->defaultSectionSize());
+    press(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(e.RzGroupBox_Pl->isPanelOpen());
+    EXPECT_TRUE(e.g_name->isVisible());
 }
 
 TEST_F(GoodsWindowsTest, PhotoWindowWithoutCameraSaysSo) {

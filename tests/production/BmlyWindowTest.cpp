@@ -10,9 +10,11 @@
 #include "production/ModiDateLy.h"
 #include "support/widgets/Keyboard.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -48,6 +50,12 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(w.windowTitle(), QStringLiteral("部门领用"));
     EXPECT_EQ(w.cxPage->count(), 4);
     EXPECT_EQ(w.cxPage->tabText(3), QStringLiteral("综合查询"));
+    QStringList pendingItems;
+    for (const QAction* a : w.pendingPopup->actions())
+        if (a->isVisible())
+            pendingItems << a->text();
+    EXPECT_EQ(pendingItems,
+              (QStringList{QStringLiteral("查看单据(&Y)"), QStringLiteral("单据审核(&Z)")}));
     EXPECT_EQ(w.comDept->currentText(), QStringLiteral("默认部门"));
     const QString number = w.gldjh->text();
     ASSERT_TRUE(number.startsWith(QStringLiteral("LY")));

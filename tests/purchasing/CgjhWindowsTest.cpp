@@ -334,10 +334,14 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
     TF_Cgjh& w = open();
     TF_Cgjh_Import dialog(&w);
     dialog.FormActivate(w.entryTarget());
+    dialog.show();
+    activate(&dialog);
     EXPECT_FALSE(dialog.btnNext3->isEnabled());
     ASSERT_TRUE(dialog.openWorkbook(path));
     EXPECT_TRUE(dialog.btnNext3->isEnabled());
-    dialog.btnNext3Click();
+    EXPECT_EQ(dialog.btnNext3->text(), QStringLiteral("下一步(&N)"));
+    EXPECT_EQ(dialog.lblTitle4->text(), QStringLiteral("选择要导入的商品"));
+    press(Qt::Key_N); // the button's underlined letter works without Alt
     EXPECT_EQ(dialog.pages->currentWidget(), dialog.RzPanel4);
     EXPECT_EQ(dialog.cxGrid4->model()->rowCount(), 2);
     // 上一步 starts over: the rows are read again from a workbook.

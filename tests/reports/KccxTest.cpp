@@ -327,6 +327,10 @@ TEST_F(KccxTest, WindowWalk) {
                                        "ck_sn='100002'")),
               QStringLiteral("30"));
     EXPECT_EQ(held.size(), 2);
+    // F2 queries this tab too.
+    typeInto(w.tName, QStringLiteral("G1"));
+    press(Qt::Key_F2);
+    EXPECT_EQ(column(w.cxGrid2, QStringLiteral("g_sn")), QStringList{"G1"});
     press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     expectNoDialogAwaited();

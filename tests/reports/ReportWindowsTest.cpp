@@ -204,7 +204,8 @@ TEST_F(ReportsTest, RemindersWindow) {
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("所有仓库"));
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"S1", "S2", "S3"}));
     EXPECT_EQ(w.lblKc->text(), QStringLiteral("3 条"));
-    EXPECT_TRUE(w.lblQk->text().isEmpty());
+    // The count of customers owing shows before its tab is opened.
+    EXPECT_EQ(w.lblQk->text(), QStringLiteral("2 条"));
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("g_sn")), QStringLiteral("商品合计："));
     EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("g_name")).toInt(), 3);
     EXPECT_DOUBLE_EQ(w.cxGrid1->footerValue(QStringLiteral("kc")).toDouble(), 7);

@@ -13,8 +13,10 @@
 #include "sales/Spxs_Sele2.h"
 #include "support/widgets/Keyboard.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,6 +143,11 @@ TEST_F(SaleGiftTest, GiftPickerAndGiftDialogByKeys) {
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(商品赠送)"));
         EXPECT_FALSE(picker->tsl->isVisible());
+        QStringList goodsItems;
+        for (const QAction* a : picker->goodsPopup->actions())
+            goodsItems << a->text();
+        EXPECT_EQ(goodsItems, (QStringList{QStringLiteral("选中此商品(&V)"),
+                                           QStringLiteral("添加新商品(&W)")}));
         EXPECT_EQ(picker->cxGridView->rowCount(), 1);
         press(Qt::Key_Return);
         whenModal([this](QWidget* d) {

@@ -5,6 +5,7 @@
 #include "documents/GoodsPicker.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -439,4 +440,51 @@ TEST_F(SpxsWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
         EXPECT_EQ(probe.askedOnPreview(w), c.expected);
         EXPECT_TRUE(printKind.isEmpty());
     }
+}
+
+// The discount goods is refused at the barcode field like an unknown code. An operator
+// without the audit right who saves with audit on save set is told the sale stays pending;
+// without the right to see sales prices the line dialog hides the price and total captions
+// with their fields.
+TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
+    useRole({1});
+    execSql(QStringLiteral("update jxc_role set qtcz=? where r_sn='200001'"),
+            {QString(13, QLatin1Char('1')) + QLatin1Char('0') + QString(18, QLatin1Char('1'))});
+    execSql(QStringLiteral("update jxc_xtcs set cs_shdj='1'"));
+    ASSERT_TRUE(loadParameters(prompt));
+    TF_Spxs& w = open();
+    const QString no = w.gldjh->text();
+    ASSERT_EQ(focused(), w.tSptm);
+    type(QStringLiteral("00000000"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(prompt.last(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    EXPECT_TRUE(lines(no).isEmpty());
+
+    selectAll();
+    type(QStringLiteral("690002"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(lines(no).size(), 1);
+    whenModal([](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lzje->text(), QStringLiteral("总计："));
+        EXPECT_FALSE(dialog->tgsj->isVisible());
+        EXPECT_FALSE(dialog->lgpjjj->isVisible());
+        EXPECT_FALSE(dialog->tzje->isVisible());
+        EXPECT_FALSE(dialog->lzje->isVisible());
+        press(Qt::Key_Escape);
+    });
+    w.cxGridView->setCurrentRow(w.cxGridView->sourceRow(0));
+    QTest::mouseClick(w.btnModi, Qt::LeftButton);
+    expectNoDialogAwaited();
+
+    prompt.clear();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    w.tSptm->setFocus();
+    press(Qt::Key_F5);
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(rowTexts(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(prompt.texts().contains(kSavedNotAudited))
+        << prompt.texts().join('|').toStdString();
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -227,4 +228,56 @@ TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
     EXPECT_TRUE(w.lRmb->isVisible());
     EXPECT_EQ(w.lysje->text().toDouble(), 75);
     EXPECT_FALSE(w.comCk->isEnabled());
+}
+
+// F2 over the open customer list goes to its search field, as in the sales window; the
+// goods come only once a customer is taken. A new line starts at quantity 1 whatever the
+// line before it counted, and the amount due reads 0 again when the last line goes.
+TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
+    TF_Xsth& w = open();
+    bool customerTaken = false;
+    whenModal([this, &customerTaken](QWidget* d) {
+        EXPECT_TRUE(customerTaken) << "F2 opened the goods picker over the customer list";
+        auto* picker = static_cast<TF_Xsth_Add*>(d);
+        ASSERT_TRUE(picker->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2")));
+        whenModal([](QWidget*) {
+            selectAll();
+            type(QStringLiteral("2.5"));
+            press(Qt::Key_F5);
+        });
+        picker->cxGridView->setFocus();
+        press(Qt::Key_F8);
+        ASSERT_EQ(picker->cxGrid1View->rowCount(), 1);
+        ASSERT_TRUE(picker->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
+        whenModal([](QWidget* line) {
+            auto* dialog = static_cast<TF_Xsth_Sele*>(line);
+            EXPECT_EQ(dialog->tsl->value(), 1);
+            press(Qt::Key_F5);
+        });
+        picker->cxGridView->setFocus();
+        press(Qt::Key_F8);
+        press(Qt::Key_F5);
+    });
+    typeInto(w.tkh, QStringLiteral("普通"));
+    ASSERT_TRUE(w.RzPanelKh->isVisible());
+    press(Qt::Key_F2);
+    EXPECT_EQ(focused(), w.RzPanelKh->tkey);
+    EXPECT_TRUE(w.RzPanelKh->isVisible());
+    press(Qt::Key_F5);
+    ASSERT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    customerTaken = true;
+    press(Qt::Key_F2);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_sl from jxc_xsthsp where gl_djh=? "
+                                      "order by g_sn"),
+                       {w.gldjh->text()}),
+              (QStringList{QStringLiteral("G1 1"), QStringLiteral("G2 2.5")}));
+
+    // Deleting both lines leaves a due of 0, not a blank.
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    for (int i = 0; i < 2; ++i) {
+        w.cxGridView->setCurrentRow(w.cxGridView->sourceRow(0));
+        QTest::mouseClick(w.btnDel, Qt::LeftButton);
+    }
+    EXPECT_EQ(w.cxGridView->rowCount(), 0);
+    EXPECT_EQ(w.lysje->text(), QStringLiteral("0"));
 }

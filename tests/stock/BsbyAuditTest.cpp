@@ -5,6 +5,7 @@
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "stock/BsbyLogic.h"
@@ -282,7 +283,8 @@ TEST_F(BsbyAuditTest, SaveWithAuditOnSaveAuditsOnlyWithTheAuditRight) {
     line(kOverflow, QStringLiteral("G1"), 1);
     prompt.clear();
     ASSERT_EQ(save(kOverflow), kOverflow);
-    EXPECT_EQ(prompt.texts(), QStringList{byKind().texts.savePendingQuestion});
+    // The operator is told why the document stays pending.
+    EXPECT_EQ(prompt.texts(), (QStringList{byKind().texts.savePendingQuestion, kSavedNotAudited}));
     EXPECT_EQ(status(kOverflow), QStringLiteral("0 "));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9 5"));
 }

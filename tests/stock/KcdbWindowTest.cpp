@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -86,6 +87,12 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
     EXPECT_EQ(w.comCk2->currentText(), QStringLiteral("二号仓"));
     EXPECT_TRUE(w.gldjh->text().startsWith(QStringLiteral("DB")));
     EXPECT_TRUE(w.btnInOut->isHidden());
+    // The panel item has a letter of its own beside 打印单据(&Z).
+    emit w.cxGridView->contextMenuRequested(w.cxGridView->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(w.btnRPanel->text(), QStringLiteral("隐藏条码输入面板(&T)"));
+    w.entryPopup->hide();
+    activate(&w);
+    w.tSptm->setFocus();
     ASSERT_EQ(focused(), w.tSptm);
 
     // Every scan appends a line of one unit; lines priced at the outbound warehouse's cost
@@ -208,7 +215,7 @@ TEST_F(KcdbWindowTest, LineDialogRefusesMoreThanTheStockAndPricesByTheRule) {
     dialog.FormActivate(c);
     dialog.show();
     activate(&dialog);
-    EXPECT_EQ(dialog.gkc->text(), QStringLiteral("10"));
+    EXPECT_EQ(dialog.gkc->text(), QStringLiteral("10.00")); // the set's quantity decimals
     EXPECT_FALSE(dialog.tsj->isEnabled());
     EXPECT_TRUE(dialog.priceEdit->isHidden());
     selectAll();

@@ -159,11 +159,15 @@ void BomEditor::openGoodsList(int mode) {
     m_goods->open();
     cxGridGoods->clearFilters();
     m_stack->setCurrentWidget(RzPanel_Goods);
+    emit goodsListToggled(true);
 }
 
 void BomEditor::closeGoodsList() {
     m_goodsListMode = 0;
+    const bool wasOpen = isPanelOpen();
     m_stack->setCurrentWidget(cxGrid1View);
+    if (wasOpen)
+        emit goodsListToggled(false);
 }
 
 void BomEditor::btnGoodsSeleClick() {

@@ -56,6 +56,8 @@ public:
 
 signals:
     void linesChanged();
+    // The goods list opened (true) or closed (false).
+    void goodsListToggled(bool open);
 
 private:
     void openGoodsList(int mode);

@@ -249,11 +249,18 @@ void GoodsEditor::buildForm(QWidget* page) {
         checks->addWidget(btnUpload);
     }
 
+    // While the bill's goods list is open, the list takes the room of the fields above.
+    auto* fields = new QWidget(page);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addLayout(grid);
+    fieldsLayout->addLayout(checks);
+    fieldsLayout->addLayout(picture);
     auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addLayout(checks);
-    layout->addLayout(picture);
+    layout->addWidget(fields);
     layout->addWidget(RzGroupBox_Pl, 1);
+    connect(RzGroupBox_Pl, &BomEditor::goodsListToggled, fields,
+            [fields](bool open) { fields->setVisible(!open); });
 
     connect(btnClass, &QPushButton::clicked, this, commandSlot(this, &GoodsEditor::btnClassClick));
     connect(g_name, &QLineEdit::textEdited, this, commandSlot(this, &GoodsEditor::g_nameChange));
@@ -422,6 +429,9 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
             return false;
         }
         setValue();
+        // Until a class is chosen, the class selected in the tree is the goods' class.
+        if (m_classSn.isEmpty())
+            chooseClass(DBTreeView->currentClass());
         break;
     }
     case GoodsEditMode::QuickAdd:

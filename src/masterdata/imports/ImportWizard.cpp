@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,6 +42,16 @@ void setUpGrid(QTableView* grid) {
     grid->setAlternatingRowColors(true);
 }
 
+// The underlined letter of a button works without Alt too, while no field takes the typing
+// (a shown, enabled button only).
+void letterAlone(QPushButton* button) {
+    const QKeySequence withAlt = QKeySequence::mnemonic(button->text());
+    if (withAlt.isEmpty())
+        return;
+    auto* shortcut = new QShortcut(QKeySequence(withAlt[0].key()), button);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+}
+
 } // namespace
 
 QString importTemplatePath(const QString& file) {
@@ -51,7 +62,7 @@ ImportWizardTexts positionalImportTexts() {
     ImportWizardTexts t;
     t.mappingTitle = QStringLiteral("第一步：准备导入数据");
     t.mappingCountTitle.clear();
-    t.previewTitle = QStringLiteral("选择要导入的 商品");
+    t.previewTitle = QStringLiteral("选择要导入的商品");
     t.openCaption = QStringLiteral("打开文件(F2)");
     t.nextCaption = QStringLiteral("下一步(&N)");
     t.prevCaption = QStringLiteral("上一步(&P)");
@@ -88,6 +99,8 @@ ImportWizard::ImportWizard(std::unique_ptr<ImportTarget> target, ImportWizardTex
     pages->addWidget(buildPreviewPage());
     m_mappingModel->reload();
     m_previewModel->reload();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        letterAlone(button);
     resize(760, 540);
 }
 

@@ -41,7 +41,7 @@ struct ImportWizardTexts {
 };
 
 // The texts of the imports whose columns are read by position (bills of materials, document
-// lines): "第一步：准备导入数据", then "选择要导入的 商品" with the state legend; the buttons
+// lines): "第一步：准备导入数据", then "选择要导入的商品" with the state legend; the buttons
 // name their keys (F2 opens a workbook, F5 imports) and the window closes once the rows are
 // imported. Name, caption, instructions and template are the window's own.
 ImportWizardTexts positionalImportTexts();
