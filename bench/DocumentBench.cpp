@@ -8,21 +8,27 @@
 // measured run the receipt is un-audited and deleted, so every repetition starts from the
 // same state.
 //
-// The stocktake and sales cases (StocktakeBench.cpp, SalesBench.cpp) run on the large set
-// only.
+// The stocktake, sales and transfer cases (StocktakeBench.cpp, SalesBench.cpp,
+// TransferBench.cpp), the report windows' (ReportBench.cpp, StockQueryBench.cpp) and their
+// memory (WindowMemoryBench.cpp) run on the large set only.
 //
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
+#include "BenchStats.h"
 #include "LedgerSet.h"
 #include "ReportBench.h"
 #include "SalesBench.h"
 #include "StockQueryBench.h"
 #include "StocktakeBench.h"
+#include "TransferBench.h"
+#include "WindowMemoryBench.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
@@ -44,6 +50,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -290,6 +297,17 @@ int main(int argc, char** argv) {
     if (!loadParameters(benchYesPrompt()))
         return 1;
     upgradeDatabase(); // as the login does: a set made by an older version gets its indexes
+    {
+        // As the main window does after the login: the month-end balances the reports read
+        // first (a generated set has none yet).
+        QElapsedTimer timer;
+        timer.start();
+        Transaction tx;
+        MonthBalances::buildRecent(QDate::currentDate());
+        tx.commit();
+        std::printf("month-end balances built after the login: %lld ms\n",
+                    static_cast<long long>(timer.elapsed()));
+    }
     paraAuditOnSave = QStringLiteral("0");
     if (set.isEmpty())
         addFreshGoods();
@@ -313,8 +331,10 @@ int main(int argc, char** argv) {
     if (!set.isEmpty()) {
         registerStocktakeBenchmarks();
         registerSalesBenchmarks();
+        registerTransferBenchmarks();
         registerReportBenchmarks();
         registerStockQueryBenchmarks();
+        registerWindowMemoryBenchmarks();
     }
     benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
         ->Unit(benchmark::kMillisecond)
@@ -335,7 +355,8 @@ int main(int argc, char** argv) {
                 continue;
             const std::string suffix =
                 view == DocView::Documents ? "" : (counted ? "/counted" : "/shown");
-            benchmark::RegisterBenchmark((name + suffix).c_str(), measure, view, period, counted)
+            withFirstRun(benchmark::RegisterBenchmark((name + suffix).c_str(), measure, view,
+                                                      period, counted))
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->Repetitions(5)

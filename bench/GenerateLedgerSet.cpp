@@ -48,12 +48,14 @@ int main(int argc, char** argv) {
         if (summary.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             QTextStream(&summary) << "first " << info.firstDay << "\nlast " << info.lastDay
                                   << "\nledger " << info.ledgerRows << "\nreceipts "
-                                  << info.purchases << "\nsales " << info.sales << "\n";
+                                  << info.purchases << "\nsales " << info.sales
+                                  << "\nstock documents " << info.stockDocuments << "\n";
         }
-        std::printf("Generated %lld ledger rows (%lld receipts, %lld sales, %s to %s) in %.1f s\n",
+        std::printf("Generated %lld ledger rows (%lld receipts, %lld sales, %lld transfers, "
+                    "requisitions, losses and stocktakes, %s to %s) in %.1f s\n",
                     static_cast<long long>(info.ledgerRows), static_cast<long long>(info.purchases),
-                    static_cast<long long>(info.sales), qPrintable(info.firstDay),
-                    qPrintable(info.lastDay), timer.elapsed() / 1000.0);
+                    static_cast<long long>(info.sales), static_cast<long long>(info.stockDocuments),
+                    qPrintable(info.firstDay), qPrintable(info.lastDay), timer.elapsed() / 1000.0);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

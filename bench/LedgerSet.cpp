@@ -198,6 +198,141 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                         "k_sfje,k_yhje,k_qcje,k_ljje,k_fkfs,k_note,k_flag,a_name,u_sn) values "
                         "(?,?,?,?,?,?,?,?,0,0,?,'','',1,'admin',?)");
 
+    // The stock documents: losses, requisitions, transfers and stocktakes, each line valued at
+    // the cost of the day as their audits value them.
+    Statement lossHeader(db,
+                         "insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,"
+                         "bs_chkrq,u_sn,bs_note,a_name) values (?,?,?,1,'admin',?,?,'','admin')");
+    Statement lossLine(db, "insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,a_name) "
+                           "values (?,?,?,?,?,'','admin')");
+    Statement requisitionHeader(db, "insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_sl,ly_zje,"
+                                    "ly_checker,ly_chkrq,ly_status,u_sn,ly_note,ly_flag,a_name) "
+                                    "values (?,?,?,?,?,?,'admin',?,1,?,'',1,'admin')");
+    Statement requisitionLine(db, "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_qxsl,ly_dj,"
+                                  "ly_zje,ly_flag,gl_djh2,a_name,t_ph) values (?,?,?,0,0,?,?,1,'',"
+                                  "'admin','')");
+    Statement transferHeader(db, "insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,"
+                                 "db_checker,db_chkrq,u_sn,db_note,a_name) values "
+                                 "(?,?,?,?,1,'admin',?,?,'','admin')");
+    Statement transferLine(db, "insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_sj,db_zje,a_name,"
+                               "t_ph) values (?,?,?,?,?,?,'admin','')");
+    Statement stocktakeHeader(db, "insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_rq,pd_note,"
+                                  "pd_status,pd_checker,pd_chkrq,ck_sn,u_sn,a_name) values "
+                                  "(?,?,?,?,'',1,'admin',?,?,?,'admin')");
+    Statement stocktakeLine(db, "insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,pd_dj,pd_zje,kc_sl,"
+                                "kc_zsl,a_name) values (?,?,?,?,?,?,?,'admin')");
+    const QStringList departments{QStringLiteral("100001"), QStringLiteral("100002"),
+                                  QStringLiteral("100003")};
+    const QStringList departmentNames{QStringLiteral("默认部门"), QStringLiteral("生产部"),
+                                      QStringLiteral("设备部")};
+    enum class StockDoc { Loss, Requisition, Transfer, Stocktake };
+    // Writes one stock document of the warehouse dated `dateText` with at most `most` ledger
+    // rows; answers the rows written (none when the warehouse holds too little).
+    const auto stockDocument = [&](StockDoc kind, int warehouse, const QString& dateText,
+                                   const QString& docNo, const QString& handler,
+                                   const QString& handlerName, qint64 most) -> qint64 {
+        const int perLine = kind == StockDoc::Transfer ? 2 : 1;
+        if (kind == StockDoc::Transfer && shape.warehouses < 2)
+            return 0;
+        const int lines =
+            int(std::min<qint64>(most / perLine, kind == StockDoc::Stocktake ? uniform(20, 40)
+                                                 : kind == StockDoc::Loss    ? uniform(1, 6)
+                                                                             : uniform(4, 12)));
+        const int inbound = (warehouse + uniform(1, shape.warehouses - 1)) % shape.warehouses;
+        const int department = uniform(0, int(departments.size()) - 1);
+        // Goods the warehouse holds, picked as a sale picks them.
+        QVector<int> picked;
+        for (int tries = 0; picked.size() < lines && tries < lines * 40; ++tries) {
+            const int g = uniform(0, shape.goods - 1);
+            if (stock[g * shape.warehouses + warehouse].state.qty >= 8 && !picked.contains(g))
+                picked.append(g);
+        }
+        if (picked.isEmpty())
+            return 0;
+        const QString ck = benchWarehouseSn(warehouse);
+        const QString ckIn = benchWarehouseSn(inbound);
+        double totalQty = 0, totalAmount = 0, totalBook = 0;
+        // One ledger row of the goods item in warehouse w: flag, quantity (as the ledger holds
+        // it), the cost it moves at, partner number and name, gl_sysl.
+        const auto write = [&](int g, int w, const QString& flag, double qty, double price,
+                               const QString& partner, const QString& partnerName,
+                               double shownQty) {
+            const Goods& item = goods[g];
+            Stock& s = stock[g * shape.warehouses + w];
+            s.used = true;
+            LedgerMove move;
+            move.kind = moveKind(QStringView(flag), qty);
+            move.qty = qty;
+            move.price = price;
+            move.amount = money(qty * price);
+            const RowRecost row = *recostRow(s.state, move, rules);
+            ledger << ++ledgerId << flag << docNo << dateText << item.sn << item.name << item.sn
+                   << price << qty << move.amount << 0.0 << 0.0 << 0.0 << partner << partnerName
+                   << shownQty << QString() << row.qty << row.value << row.average << dateText
+                   << row.qtyBefore << row.valueBefore << benchWarehouseSn(w) << warehouseNames[w]
+                   << handlerName;
+            ledger.run();
+            return move.amount;
+        };
+        for (const int g : picked) {
+            const Goods& item = goods[g];
+            const Stock& s = stock[g * shape.warehouses + warehouse];
+            const double cost = s.state.average;
+            if (kind == StockDoc::Loss) {
+                const double qty = uniform(1, 3);
+                const double amount = -write(g, warehouse, QStringLiteral("bs"), -qty, cost, {},
+                                             QStringLiteral("商品报损"), qty);
+                lossLine << docNo << item.sn << qty << cost << amount;
+                lossLine.run();
+            } else if (kind == StockDoc::Requisition) {
+                const double qty = uniform(1, 6);
+                const double amount =
+                    write(g, warehouse, QStringLiteral("ly"), qty, cost, departments[department],
+                          departmentNames[department], qty);
+                requisitionLine << docNo << item.sn << qty << cost << amount;
+                requisitionLine.run();
+                totalQty += qty;
+                totalAmount += amount;
+            } else if (kind == StockDoc::Transfer) {
+                const double qty = uniform(1, 6);
+                // The inbound row first, as the audit writes them.
+                const double amount = write(g, inbound, QStringLiteral("db"), qty, cost, {},
+                                            QStringLiteral("调拨入库"), qty);
+                write(g, warehouse, QStringLiteral("db"), -qty, cost, {},
+                      QStringLiteral("调拨出库"), qty);
+                transferLine << docNo << item.sn << qty << cost << money(item.basePrice * 1.3)
+                             << amount;
+                transferLine.run();
+            } else {
+                // A third counted above the books, a third below, a third as they are.
+                const double book = s.state.qty;
+                const double counted = book + uniform(-1, 1) * uniform(1, 3);
+                const double amount = write(g, warehouse, QStringLiteral("pd"), counted - book,
+                                            cost, {}, QStringLiteral("库存盘点"), counted);
+                stocktakeLine << docNo << item.sn << counted << cost << amount << book << book;
+                stocktakeLine.run();
+                totalQty += counted;
+                totalBook += book;
+            }
+        }
+        if (kind == StockDoc::Loss) {
+            lossHeader << docNo << ck << dateText << dateText << handler;
+            lossHeader.run();
+        } else if (kind == StockDoc::Requisition) {
+            requisitionHeader << docNo << ck << departments[department] << dateText << totalQty
+                              << money(totalAmount) << dateText << handler;
+            requisitionHeader.run();
+        } else if (kind == StockDoc::Transfer) {
+            transferHeader << docNo << ck << ckIn << dateText << dateText << handler;
+            transferHeader.run();
+        } else {
+            stocktakeHeader << docNo << totalQty << totalBook << dateText << dateText << ck
+                            << handler;
+            stocktakeHeader.run();
+        }
+        return qint64(picked.size()) * perLine;
+    };
+
     LedgerSetInfo info;
     const QDate firstDay = shape.lastDay.addDays(-(shape.days - 1));
     info.firstDay = firstDay.toString(QStringLiteral("yyyy-MM-dd"));
@@ -215,6 +350,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             rowsToday, (qint64(shape.hotGoodsRows) * (day + 1)) / shape.days - hotSoFar);
         qint64 doneToday = 0, hotDoneToday = 0;
         int receipts = 0, sales = 0;
+        int stockDocs[4] = {0, 0, 0, 0};
         bool lastSaleEmpty = false;
         while (doneToday < rowsToday) {
             const qint64 hotLeft = hotToday - hotDoneToday;
@@ -225,6 +361,29 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             const QString handlerName =
                 handler == u"100001" ? firstEmployee : QStringLiteral("员工%1").arg(handler);
             const qint64 room = rowsToday - doneToday - hotLeft;
+            // Of the documents, 1% are stocktakes (about 30 lines), 2% losses, 4% requisitions
+            // and 6% transfers (two rows a line): of the rows about 2.5%, 0.6%, 2.5% and 7.5%.
+            if (!hot && !lastSaleEmpty && room > 0) {
+                const int roll = uniform(0, 999);
+                if (roll < 130) {
+                    const StockDoc kind = roll < 10   ? StockDoc::Stocktake
+                                          : roll < 30 ? StockDoc::Loss
+                                          : roll < 70 ? StockDoc::Requisition
+                                                      : StockDoc::Transfer;
+                    static const char* const prefixes[] = {"BS", "LY", "DB", "PD"};
+                    const int k = int(kind);
+                    const QString docNo =
+                        QLatin1String(prefixes[k]) + yymmdd + QString::number(10001 + stockDocs[k]);
+                    const qint64 rows =
+                        stockDocument(kind, warehouse, dateText, docNo, handler, handlerName, room);
+                    if (rows > 0) {
+                        ++stockDocs[k];
+                        ++info.stockDocuments;
+                        doneToday += rows;
+                    }
+                    continue;
+                }
+            }
             // Receipts carry about 40% of the rows (20 lines), sales 60% (10 lines); the busy
             // goods item is bought when its stock runs low and now and then besides.
             const bool isReceipt =
@@ -409,6 +568,8 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
         }
     }
 
+    // A requisition line is open for returns under its own id, as its audit leaves it.
+    exec(db, QStringLiteral("update jxc_bmlysp set id2=id"));
     exec(db, QStringLiteral("insert into jxc_goodslist select * from gl_stage order by g_sn,ck_sn,"
                             "gl_kdrq,id"));
     exec(db, QStringLiteral("drop table gl_stage"));
@@ -441,12 +602,25 @@ void benchResetPeak() {
         clear.write("5");
 }
 
-double benchPeakMb() {
+namespace {
+
+// A figure of the process's memory in /proc/self/status ("VmHWM:", "VmRSS:"), in MB.
+double statusMb(const QByteArray& key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+} // namespace
+
+double benchPeakMb() {
+    return statusMb("VmHWM:");
+}
+
+double benchResidentMb() {
+    return statusMb("VmRSS:");
 }

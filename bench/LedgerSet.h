@@ -6,8 +6,9 @@
 class ScriptedPrompt;
 
 // A large account set for the ledger benchmarks: goods, warehouses, customers, suppliers and
-// audited purchase receipts and sales whose stock-ledger rows, running costs, stock rows,
-// goods totals and receivable/payable balances are what posting them one by one would give.
+// audited purchase receipts, sales, transfers, requisitions, losses and stocktakes whose
+// stock-ledger rows, running costs, stock rows, goods totals and receivable/payable balances
+// are what posting them one by one would give.
 struct LedgerSetShape {
     int goods = 10000;
     int warehouses = 5;
@@ -26,6 +27,7 @@ struct LedgerSetShape {
 struct LedgerSetInfo {
     QString firstDay, lastDay;
     qint64 ledgerRows = 0, purchases = 0, sales = 0;
+    qint64 stockDocuments = 0; // transfers, requisitions, losses and stocktakes
 };
 
 // Writes home/data/jxc.db and home/data/codeinfo.db (replacing any there) and fills the set.
@@ -44,3 +46,5 @@ QString benchFirstWarehouse();
 // The peak resident memory of the process since the last benchResetPeak(), in MB (Linux).
 void benchResetPeak();
 double benchPeakMb();
+// The resident memory of the process now, in MB (Linux).
+double benchResidentMb();

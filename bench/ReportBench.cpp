@@ -4,12 +4,14 @@
 // movement detail, the margin's 单据表) count their rows aside: their cases are measured until
 // the first rows are drawn ("shown"), and until the count and footer are in ("counted"). The
 // movement summary collects the operator's scratch rows first, its balances from the month-end
-// balances the database keeps (the window's first search, for this month, and a case's first run
-// build those it needs); the margin statistics show their 单据表 or 汇总表. The program's peak
-// memory over each case is reported with it.
+// balances the database keeps (those of the last two months and after every row built at the
+// start, as the program builds them after the login; a case's first run builds any other it
+// needs); the margin statistics show their 单据表 or 汇总表. Each case reports its first run
+// beside its median, and the program's peak memory over it.
 
 #include "ReportBench.h"
 
+#include "BenchStats.h"
 #include "LedgerSet.h"
 
 #include "accounts/Yskgl.h"
@@ -94,7 +96,8 @@ void movementSummary(benchmark::State& state, int periodItem, bool periodOnly) {
 enum class Since {
     SaleInTheMonth,       // a 20-line sale dated in the month: 20 pairs walked from it
     ReceiptOnTheFirstDay, // a 200-line receipt dated on the set's first day
-    EveryMonthForgotten,  // as after a settlement or a stock recompute
+    EveryMonthForgotten,  // a settlement or a stock recompute: every month forgotten, and
+                          // those the reports read first built again inside it
 };
 
 // 进销存汇总表 over last month, 统计本期 ticked, after the month-end balances it reads were
@@ -116,9 +119,10 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
         state.PauseTiming();
         {
             Transaction tx;
-            if (since == Since::EveryMonthForgotten)
+            if (since == Since::EveryMonthForgotten) {
                 MonthBalances::forgetFrom({});
-            else
+                MonthBalances::buildRecent(QDate::currentDate());
+            } else
                 for (const QSqlRecord& p : pairs)
                     MonthBalances::noteWalk(p.value(0).toString(), p.value(1).toString(), from);
             tx.commit();
@@ -129,6 +133,25 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
         benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("glkczje")));
     }
     report(state, w.cxGrid1, QStringLiteral("g_name"));
+}
+
+// What a settlement, a stock recompute or the first idle moment after the login adds to
+// its own time: the months the reports read first built again after every month was forgotten.
+void balancesBuiltAgain(benchmark::State& state) {
+    benchResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction tx;
+            MonthBalances::forgetFrom({});
+            tx.commit();
+        }
+        state.ResumeTiming();
+        Transaction tx;
+        MonthBalances::buildRecent(QDate::currentDate());
+        tx.commit();
+    }
+    state.counters["peak_MB"] = benchPeakMb();
 }
 
 // What a case of a list counted aside waits for.
@@ -237,7 +260,7 @@ void receivables(benchmark::State& state, int periodItem, bool summary) {
 }
 
 template <typename F, typename... A> void add(const char* name, F f, A... args) {
-    benchmark::RegisterBenchmark(name, f, args...)
+    withFirstRun(benchmark::RegisterBenchmark(name, f, args...))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(5)
@@ -255,6 +278,7 @@ void registerReportBenchmarks() {
         Since::ReceiptOnTheFirstDay);
     add("movement_summary/one_month/after_every_month_was_forgotten", movementSummaryAfter,
         Since::EveryMonthForgotten);
+    add("month_balances/built_again_after_every_month_was_forgotten", balancesBuiltAgain);
     add("movement_summary/one_day", movementSummary, kTwoDaysAgo, true);
     add("movement_summary/last_seven_days", movementSummary, kLastWeek, true);
     add("movement_summary/recent_month", movementSummary, kRecentMonth, true);

@@ -6,6 +6,7 @@
 // repetition starts from the same state.
 
 #include "SalesBench.h"
+#include "DocumentCase.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -90,20 +91,10 @@ void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
         const SaveInput input = saleInput(target, number);
         state.ResumeTiming();
 
-        const SaveResult saved = saveDocument(spxsKind(), input, benchYesPrompt());
-        const QString posted =
-            saved.saved ? checkSale(saved.headerId, benchYesPrompt()) : QString();
-
-        state.PauseTiming();
-        if (posted != number) {
-            state.SkipWithError("not saved and audited");
-        } else {
-            if (unpostSale(number, benchYesPrompt()) != UnpostOutcome::Unposted)
-                state.SkipWithError("not un-audited");
-            if (!deletePendingDocument(spxsKind(), saved.headerId, benchYesPrompt()))
-                state.SkipWithError("not deleted");
-        }
-        state.ResumeTiming();
+        saveAuditAndUndo(
+            state, spxsKind(), input,
+            {[](qint64 headerId) { return checkSale(headerId, benchYesPrompt()); },
+             [](const QString& number) { return unpostSale(number, benchYesPrompt()); }});
     }
 }
 

@@ -5,14 +5,16 @@
 // - the stock of one warehouse at the end of a day in the middle of the history (历史库存查询);
 // - the ledger recompute from the set's first day over all warehouses (重新计算): on sound
 //   books, where it reads every row and writes none, and after every running balance was
-//   wiped, where it rewrites every row (the wiping is not timed, and is rolled back after
-//   each run together with the recompute).
+//   wiped, where it rewrites every row (the wiping is not timed); each run committed, as the
+//   tool commits it.
 // Each case reports the program's peak memory over the case.
 
 #include "StockQueryBench.h"
 
+#include "BenchStats.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/Transaction.h"
 #include "engine/StockRepair.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -84,15 +86,17 @@ void recompute(benchmark::State& state, bool wiped) {
     int pairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto tx = std::make_unique<Transaction>();
-        if (wiped)
+        if (wiped) {
+            Transaction tx;
             execSql(QStringLiteral("update jxc_goodslist set gl_kc=0,gl_kczje=0,gl_pjjj=0,"
                                    "gl_sqsl=0,gl_sqje=0"));
+            tx.commit();
+        }
+        IdleCheckpoint::runPending(); // the wiping's log folded back, as after an idle moment
         state.ResumeTiming();
+        // Committed and synced to the disk as the tool does; the books it leaves are sound, so
+        // every run starts from the same ones.
         pairs = recomputeStockLedger(first, kAllWarehousesKey);
-        state.PauseTiming();
-        tx.reset(); // rolled back: every run starts from the same books
-        state.ResumeTiming();
     }
     state.counters["pairs"] = pairs;
     state.counters["peak_MB"] = benchPeakMb();
@@ -101,15 +105,16 @@ void recompute(benchmark::State& state, bool wiped) {
 } // namespace
 
 void registerStockQueryBenchmarks() {
-    benchmark::RegisterBenchmark("stock_query/current/all_warehouses", currentStock, 0)
+    withFirstRun(
+        benchmark::RegisterBenchmark("stock_query/current/all_warehouses", currentStock, 0))
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_query/current/one_warehouse", currentStock, 1)
+    withFirstRun(benchmark::RegisterBenchmark("stock_query/current/one_warehouse", currentStock, 1))
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_query/as_of_a_day", stockAsOfDay)
+    withFirstRun(benchmark::RegisterBenchmark("stock_query/as_of_a_day", stockAsOfDay))
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);

@@ -200,6 +200,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
                            "gl_sqje=gl_kczje,gl_sqsl=gl_kc,gl_djh='',gl_flag='qc',ghs_name=?,"
                            "gl_note=?,gl_kdrq=? where gl_kdrq<=?"),
             {kCarried, kCarried, date, date});
+    MonthBalances::buildRecent(QDate::currentDate());
 
     // Receivables and payables: each party's last row up to the date carries its balance
     // forward as the amount owed; a party whose balance there is 0 keeps no row.

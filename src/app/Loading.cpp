@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 void loadProductInfo() {
     brandWord = QStringLiteral("塔沃");
@@ -80,6 +81,10 @@ void TF_Loading::Timer1Timer() {
     } else if (loadingStep == 1) {
         lMsg->setText(QStringLiteral("正在设置环境参数......"));
         loadingStep = 2;
+        if (m_work) {
+            repaint(); // the new text is on the screen while the work runs
+            std::exchange(m_work, {})();
+        }
     }
 }
 

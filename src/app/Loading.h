@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QTimer;
 
@@ -21,6 +23,9 @@ public:
     void FormActivate();
     // One step per tick; the third closes the splash.
     void Timer1Timer();
+    // Work done while the splash stays on the screen, once, at its first tick (the program
+    // makes its main window then, so that the login follows the splash at once).
+    void setWorkWhileShown(std::function<void()> work) { m_work = std::move(work); }
 
     QString statusText() const;
     int step() const { return loadingStep; }
@@ -34,4 +39,5 @@ private:
     QTimer* Timer1;
     int loadingStep = 0;
     bool m_activated = false;
+    std::function<void()> m_work;
 };

@@ -8,23 +8,28 @@
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
 
+#include <memory>
+
 int main(int argc, char** argv) {
     JxcApplication app(argc, argv);
     SingleInstanceLock instance;
     if (!instance.tryLock())
         return 0; // another copy runs: end silently
 
+    std::unique_ptr<TF_MainForm> window;
     {
         TF_Loading splash;
+        splash.setWorkWhileShown(
+            [&window] { window = std::make_unique<TF_MainForm>(appPrompt()); });
         splash.exec();
     }
-
-    TF_MainForm window(appPrompt());
+    if (!window)
+        window = std::make_unique<TF_MainForm>(appPrompt());
     auto* module = new TF_DataModule(&app);
     if (!openDataAtStartup(*module, appPrompt()))
         return 1;
     try {
-        if (!window.startUp())
+        if (!window->startUp())
             return 0;
     } catch (const DbError& e) {
         JxcApplication::handleError(e);

@@ -321,6 +321,31 @@ void forgetFrom(const QString& date) {
     }
 }
 
+void renumberGoods(const QString& oldSn, const QString& newSn) {
+    if (!tablesExist())
+        return;
+    for (const char* table : {"jxc_kcye", "jxc_kcyegx"}) {
+        if (newSn.isEmpty())
+            execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(table)),
+                    {oldSn});
+        else
+            execSql(QStringLiteral("update or replace %1 set g_sn=? where g_sn=?")
+                        .arg(QLatin1String(table)),
+                    {newSn, oldSn});
+    }
+}
+
+void buildRecent(const QDate& today) {
+    if (!tablesExist())
+        return;
+    repairWalkedPairs();
+    const QString firstRow = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
+    const QDate lastMonth = firstOfMonth(today).addMonths(-1);
+    ensureMonth(lastMonth.addMonths(-1), firstRow, 2);
+    ensureMonth(lastMonth, firstRow, 2);
+    ensureLatest(lastMonth);
+}
+
 namespace {
 
 // The last month that ended before both the bound's month and today's: the one the figures

@@ -39,6 +39,17 @@ void noteWalk(const QString& goods, const QString& warehouse, const QString& fro
 // Forgets the balances of the month of `date` ("yyyy-MM-dd...") and every later one; an empty
 // date forgets every month and drops their balances. Part of the caller's transaction.
 void forgetFrom(const QString& date);
+// The goods item `oldSn` is numbered `newSn` from now on, or gone with every ledger row of it
+// (an empty `newSn`): its kept figures follow it, the others stay as they are. Part of the
+// caller's transaction.
+void renumberGoods(const QString& oldSn, const QString& newSn);
+
+// Builds what the movement reports read first, unless it is kept: the balances of the two
+// months before today's and those after every row (the window's own period and last month),
+// after seeking again the pairs walked since. A writer that forgot whole months calls it
+// before it commits, so that the operator does not wait for it at the next report. Part of the
+// caller's transaction; nothing where kept() does not hold.
+void buildRecent(const QDate& today);
 
 // A select of g_sn, ck_sn, kc, kczje, n, rq, rz, iq, iz: the balance of every goods item and
 // warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds

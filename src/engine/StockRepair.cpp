@@ -101,6 +101,8 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                            "coalesce(jround(kc_xssl,?),0)<>%1")
                 .arg(sold),
             {qtyDecimals, qtyDecimals, qtyDecimals, qtyDecimals});
+    // The kept months were forgotten above: the reports find them built again.
+    MonthBalances::buildRecent(QDate::currentDate());
     tx.commit();
     return walked;
 }

@@ -205,13 +205,18 @@ TEST_F(MainFormTest, ExitGoesOnWhenTheLogCannotBeWritten) {
 
 TEST(Loading, ThreeStatusTextsOneATickThenCloses) {
     TF_Loading splash;
+    int worked = 0;
+    splash.setWorkWhileShown([&worked] { ++worked; });
     splash.FormActivate();
+    EXPECT_EQ(worked, 0);
     EXPECT_EQ(splash.windowTitle(), QStringLiteral("塔沃进销存管理系统"));
     QStringList texts{splash.statusText()};
     splash.Timer1Timer();
     texts.append(splash.statusText());
+    EXPECT_EQ(worked, 1); // the work done while the splash stays, once
     splash.Timer1Timer();
     texts.append(splash.statusText());
+    EXPECT_EQ(worked, 1);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("正在装载系统......"),
                                   QStringLiteral("正在设置环境参数......"),
                                   QStringLiteral("系统即将启动......")}));

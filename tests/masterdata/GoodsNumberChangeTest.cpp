@@ -2,11 +2,14 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
 #include "masterdata/goods/GoodsPictures.h"
 #include "masterdata/goods/GoodsReferences.h"
 #include "support/DatabaseProbe.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -96,4 +99,53 @@ TEST_F(GoodsNumberChangeTest, KeepingTheNumberMovesNothing) {
     for (const GoodsColumn& c : goodsReferenceColumns())
         EXPECT_EQ(countOf(c, u("OLD1")), u("1")) << c.table.toStdString();
     EXPECT_TRUE(QFile::exists(picturePath(u("OLD1"))));
+}
+
+// The month-end balances kept for the movement reports follow a goods item whose number changes
+// and go with one that is purged; the other items' balances and the kept months stay, so the
+// next report needs no month built again.
+TEST_F(GoodsNumberChangeTest, KeptMonthBalancesFollowTheGoodsItem) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* followed; // the number the item's balances are kept under afterwards
+    } cases[] = {
+        {"the goods window",
+         [this] {
+             auto in = loadGoods(u("OLD1"));
+             ASSERT_TRUE(in);
+             in->sn = u("NEW1");
+             ASSERT_TRUE(modifyGoods(id, u("OLD1"), *in, prompt));
+         },
+         "NEW1"},
+        {"the number change", [] { changeGoodsNumber(u("OLD1"), u("NEW1")); }, "NEW1"},
+        {"the purge", [] { purgeGoods(u("OLD1")); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction tx;
+        for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
+            execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        for (const QString& sn : {u("OLD1"), u("OTHER")})
+            execSql(u("insert into jxc_kcye (ny,g_sn,ck_sn,kc,kczje,n,rq,rz,iq,iz) values "
+                      "('2025-03',?,'100001',5,50,1,5,50,0,0)"),
+                    {sn});
+        execSql(u("insert into jxc_kcyeny (ny) values ('2025-03')"));
+        execSql(u("insert into jxc_kcyegx (g_sn,ck_sn,ny) values ('OLD1','100001','2025-03')"));
+        tx.commit();
+
+        c.change();
+
+        const QString followed = u(c.followed);
+        EXPECT_EQ(scalar(u("select group_concat(g_sn,',') from (select g_sn from jxc_kcye order "
+                           "by g_sn)")),
+                  followed.isEmpty() ? u("OTHER") : followed + u(",OTHER"));
+        EXPECT_EQ(scalar(u("select coalesce(group_concat(g_sn,','),'') from jxc_kcyegx")),
+                  followed);
+        EXPECT_EQ(scalar(u("select group_concat(ny,',') from jxc_kcyeny")), u("2025-03"));
+        if (!followed.isEmpty())
+            changeGoodsNumber(followed, u("OLD1")); // back for the next case
+    }
 }

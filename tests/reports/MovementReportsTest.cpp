@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
 #include "engine/Recost.h"
+#include "engine/StockRepair.h"
 #include "reports/JxchzLogic.h"
 #include "reports/JxcmxLogic.h"
 #include "reports/RktjLogic.h"
@@ -49,6 +50,21 @@ protected:
         QVariantList binds;
         const QString sql = receiptIssueSql(kind, f, binds);
         return rows(sql, binds, {"gl_djh", "g_sn", "gl_sl"});
+    }
+    // The summary with the balances sought in the ledger, as on a database without the
+    // month-end balances (the connection asks again whether it keeps them).
+    static QStringList sought(const MovementSummaryFilter& f) {
+        execSql(QStringLiteral("alter table jxc_kcyegx rename to jxc_kcyegx_hidden"));
+        MonthBalances::connectionClosed(kWorkConnection);
+        const QStringList rows = summary(f);
+        execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
+        MonthBalances::connectionClosed(kWorkConnection);
+        return rows;
+    }
+    static std::string keptMonths() {
+        return getScalar(QStringLiteral("select group_concat(ny,',') from (select ny from "
+                                        "jxc_kcyeny order by ny)"))
+            .toStdString();
     }
     LedgerReportFilter march() const { return {kFrom, kTo}; }
     void bindOperatorToBranch() {
@@ -130,16 +146,6 @@ TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
 TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     if (!MonthBalances::kept())
         GTEST_SKIP() << "a server keeps no month-end balances";
-    // The balances sought in the ledger, as on a database without the month-end balances
-    // (the connection asks again whether it keeps them).
-    auto sought = [](const MovementSummaryFilter& f) {
-        execSql(QStringLiteral("alter table jxc_kcyegx rename to jxc_kcyegx_hidden"));
-        MonthBalances::connectionClosed(kWorkConnection);
-        const QStringList rows = summary(f);
-        execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
-        MonthBalances::connectionClosed(kWorkConnection);
-        return rows;
-    };
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QList<QPair<QString, QString>> periods{
         {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")}, // from the ledger
@@ -229,6 +235,34 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
         MovementSummaryFilter reversed{QStringLiteral("2025-05-01"), QStringLiteral("2025-02-28")};
         reversed.periodOnly = periodOnly;
         EXPECT_EQ(summary(reversed), sought(reversed)) << periodOnly;
+    }
+}
+
+// A stock recompute forgets every kept month and builds again, inside it, those the movement
+// reports read first (the last two months and the figures after every row), so that the next
+// summary does not wait for them; they agree with the ledger.
+TEST_F(MovementReportsTest, StockRecomputeBuildsTheMonthsTheReportsReadFirst) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    const MovementSummaryFilter march{kFrom, kTo};
+    summary(march);
+    ASSERT_NE(keptMonths().find("2025-02"), std::string::npos);
+    recomputeStockLedger(QStringLiteral("2025-01-01"), kAllWarehousesKey);
+
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
+    EXPECT_EQ(keptMonths(),
+              (lastMonth.addMonths(-1).toString(QStringLiteral("yyyy-MM,")) +
+               lastMonth.toString(QStringLiteral("yyyy-MM,")) + QStringLiteral("9999-11"))
+                  .toStdString());
+    const QString dayText = QStringLiteral("yyyy-MM-dd");
+    const QList<MovementSummaryFilter> periods{
+        {lastMonth.toString(dayText), lastMonth.addMonths(1).addDays(-1).toString(dayText)},
+        {lastMonth.addMonths(1).toString(dayText), today.toString(dayText)},
+        march};
+    for (MovementSummaryFilter f : periods) {
+        f.periodOnly = false; // every goods item with its balances
+        EXPECT_EQ(summary(f), sought(f)) << f.from.toStdString();
     }
 }
 

@@ -338,6 +338,7 @@ bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Promp
     std::optional<PictureRename> picture;
     if (sn != oldSn) {
         moveGoodsReferences(oldSn, sn);
+        MonthBalances::renumberGoods(oldSn, sn);
         picture.emplace(oldSn, sn);
     }
     tx->commit();
@@ -353,7 +354,7 @@ void changeGoodsNumber(const QString& oldSn, const QString& newSn) {
     Transaction tx;
     execSql(QStringLiteral("update jxc_goods set g_sn=? where g_sn=?"), {newSn, oldSn});
     moveGoodsReferences(oldSn, newSn);
-    MonthBalances::forgetFrom({}); // kept under the old number
+    MonthBalances::renumberGoods(oldSn, newSn);
     PictureRename picture(oldSn, newSn);
     tx.commit();
     picture.keep();
@@ -362,7 +363,7 @@ void changeGoodsNumber(const QString& oldSn, const QString& newSn) {
 void purgeGoods(const QString& sn) {
     Transaction tx;
     execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {sn, sn});
-    MonthBalances::forgetFrom({});
+    MonthBalances::renumberGoods(sn, {});
     for (const QString& table :
          {QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_khbj"),
           QStringLiteral("jxc_tm"), QStringLiteral("jxc_goods")})

@@ -424,6 +424,9 @@ void PagedQueryModel::close() {
     beginResetModel();
     forget();
     endResetModel();
+    // A window closes its lists: the memory of their rows, freed among the program's other
+    // allocations, goes back to the system rather than staying with the program all day.
+    malloc_trim(0);
 }
 
 void PagedQueryModel::resetPages() {

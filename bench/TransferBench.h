@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the transfer case of the document bench (TransferBench.cpp).
+void registerTransferBenchmarks();
