@@ -75,6 +75,16 @@ QString registrationListSql(const EntryKind& kind, const RegistrationFilter& fil
     return sql + QStringLiteral("order by a.id desc");
 }
 
+bool registrationListed(const EntryKind& kind, const RegistrationFilter& filter,
+                        const QString& number) {
+    QVariantList binds;
+    const QString list = registrationListSql(kind, filter, binds);
+    binds << number;
+    return !getScalar(QStringLiteral("select 1 from (%1) as q where q.gl_djh=? limit 1").arg(list),
+                      binds)
+                .isEmpty();
+}
+
 QString saveRegistration(const EntryKind& kind, const RegistrationInput& input, Prompt& prompt) {
     const double amount = roundTo(input.amount, amountDecimals);
     if (amount == 0) {

@@ -26,6 +26,9 @@ struct RegistrationFilter {
 // names, newest first.
 QString registrationListSql(const EntryKind& kind, const RegistrationFilter& filter,
                             QVariantList& binds);
+// Whether the list of that filter shows the entry numbered so, without reading the list.
+bool registrationListed(const EntryKind& kind, const RegistrationFilter& filter,
+                        const QString& number);
 
 struct RegistrationInput {
     qint64 id = 0; // the entry modified; 0 adds a new one

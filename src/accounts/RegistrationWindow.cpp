@@ -178,15 +178,19 @@ void RegistrationWindow::FormActivate() {
     cxGrid->setFooterFormat(m_kind.amountColumn(), amount.footerFormat);
 }
 
-void RegistrationWindow::btnSearchClick() {
+RegistrationFilter RegistrationWindow::listFilter() const {
     RegistrationFilter f;
     f.from = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
     f.to = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
     f.party = chosenParty(*m_kind.side);
     f.partyGiven = !tkh->text().trimmed().isEmpty();
     f.key = tkey->text();
+    return f;
+}
+
+void RegistrationWindow::btnSearchClick() {
     QVariantList binds;
-    const QString sql = registrationListSql(m_kind, f, binds);
+    const QString sql = registrationListSql(m_kind, listFilter(), binds);
     openQuery(list(), sql, binds);
     showModel(*cxGrid, &list());
 }
@@ -211,14 +215,14 @@ void RegistrationWindow::btnAddClick() {
     const QString number = dialog()->run(context);
     if (number.isEmpty())
         return;
-    btnSearchClick();
-    // Audited at once when the list shows it.
-    if (toBool(paraAuditOnSave) && !hasRight(QStringLiteral("wlzk"), m_kind.auditRight)) {
-        appPrompt().inform(kSavedNotAudited);
-    } else if (toBool(paraAuditOnSave) && cxGrid->findRow(QStringLiteral("gl_djh"), number) >= 0) {
+    // Audited at once when the list shows it; the list is read once, after the audit.
+    const bool auditOnSave = toBool(paraAuditOnSave);
+    const bool mayAudit = hasRight(QStringLiteral("wlzk"), m_kind.auditRight);
+    if (auditOnSave && mayAudit && registrationListed(m_kind, listFilter(), number))
         checkDJ(m_kind, number);
-        btnSearchClick();
-    }
+    btnSearchClick();
+    if (auditOnSave && !mayAudit)
+        appPrompt().inform(kSavedNotAudited);
     cxGrid->locate(QStringLiteral("gl_djh"), number);
     if (dialog()->chkPrint->isChecked())
         printVoucher(number);

@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class RegistrationDialog;
+struct RegistrationFilter;
 
 // The list window of one kind of entry (TF_Yskdj 应收款登记, TF_Yfkdj 应付款登记, TF_Ysksk 收款
 // 登记, TF_Yfkfk 付款登记) over the shared query Q_Yskdj: the period, the date menu, the party
@@ -74,6 +75,8 @@ protected:
 
 private:
     DmQuery& list() const;
+    // The period, party and key the list is asked for.
+    RegistrationFilter listFilter() const;
     bool focusedRow() const;
     QString focusedText(const QString& field) const;
     void printVoucher(const QString& number);

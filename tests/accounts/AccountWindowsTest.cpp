@@ -9,6 +9,7 @@
 #include "accounts/Ysksk.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/ReadingPrompt.h"
 
@@ -182,6 +183,34 @@ TEST_F(AccountWindowsTest, ReceiptWindowAuditsAll) {
     QTest::mouseClick(w.btnCheckAll, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。"));
     EXPECT_EQ(masterBalance(customerSide(), QStringLiteral("100002")), QStringLiteral("350"));
+}
+
+// With 审核 on save, an entry the list shows is audited at once; one the list's key hides stays
+// pending.
+TEST_F(AccountWindowsTest, AuditOnSaveTakesWhatTheListShows) {
+    paraAuditOnSave = QStringLiteral("True");
+    TF_Ysksk w;
+    w.show();
+    pickParty(w.tkh, w.RzPanel_Party, QStringLiteral("华北"));
+    RegistrationDialog* d = w.dialog();
+    const auto addReceipt = [&w, d](const QString& note) {
+        whenShown(d, [d, note] {
+            QTest::keyClicks(d->tje, QStringLiteral("50"));
+            typeInto(d->tnote, note);
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    };
+    addReceipt(QStringLiteral("甲"));
+    ASSERT_EQ(w.cxGrid->rowCount(), 1);
+    EXPECT_EQ(variantText(w.cxGrid->currentValue(QStringLiteral("k_check"))), QStringLiteral("1"));
+    typeInto(w.tkey, QStringLiteral("甲"));
+    addReceipt(QStringLiteral("乙"));
+    EXPECT_EQ(w.cxGrid->rowCount(), 1);
+    EXPECT_EQ(columnTexts(QStringLiteral("select k_note||'/'||k_check from jxc_ysyfk_dj "
+                                         "where k_djlx='SK' order by id")),
+              (QStringList{QStringLiteral("甲/1"), QStringLiteral("乙/0")}));
+    paraAuditOnSave.clear();
 }
 
 // 应收款管理: the detail with the opening row, the summary, and the recompute dialog.

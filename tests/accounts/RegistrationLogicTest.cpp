@@ -228,6 +228,40 @@ TEST_F(RegistrationLogicTest, ListStatementFilters) {
     EXPECT_TRUE(list(f).isEmpty());
 }
 
+TEST_F(RegistrationLogicTest, ListedTellsWhetherTheListShowsAnEntry) {
+    const QString rent = addEntry(receivableKind(), kCustomer, QStringLiteral("2024-03-01"), 1,
+                                  QStringLiteral("房租"));
+    const QString april = addEntry(receivableKind(), kCustomer, QStringLiteral("2024-04-01"), 3);
+    const QString receipt = addEntry(receiptKind(), kCustomer, QStringLiteral("2024-03-02"), 4);
+    RegistrationFilter march;
+    march.from = QStringLiteral("2024-03-01");
+    march.to = QStringLiteral("2024-03-31");
+    RegistrationFilter otherParty = march;
+    otherParty.party = QStringLiteral("100001");
+    otherParty.partyGiven = true;
+    RegistrationFilter keyed = march;
+    keyed.key = QStringLiteral("房");
+    RegistrationFilter otherKey = march;
+    otherKey.key = QStringLiteral("水电");
+    const struct {
+        const EntryKind* kind;
+        const RegistrationFilter* filter;
+        QString number;
+        bool listed;
+    } cases[] = {
+        {&receivableKind(), &march, rent, true},
+        {&receivableKind(), &march, april, false},   // after the period
+        {&receivableKind(), &march, receipt, false}, // another kind
+        {&receiptKind(), &march, receipt, true},
+        {&receivableKind(), &otherParty, rent, false}, // another party picked
+        {&receivableKind(), &keyed, rent, true},
+        {&receivableKind(), &otherKey, rent, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registrationListed(*c.kind, *c.filter, c.number), c.listed)
+            << c.number.toStdString() << " " << c.filter->key.toStdString();
+}
+
 TEST_F(RegistrationLogicTest, VoucherBalanceAndAuditAll) {
     addAudited(receivableKind(), kCustomer, QStringLiteral("2024-01-01"), 100);
     const QString pending = addEntry(receivableKind(), kCustomer, QStringLiteral("2024-01-02"), 20);
