@@ -64,6 +64,7 @@ QString LineImportTarget::rowRefusal(const ImportRow& row) const {
 
 void LineImportTarget::beginStaging() {
     m_showPrices = canSeeKindPrices(m_kind);
+    m_stagedGoods.clear();
     clearTempLines();
 }
 
@@ -97,11 +98,11 @@ std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
         mark(RowState::Refused, QStringLiteral("单价不能为空"));
     else if (requiresPrice() && !(price > 0))
         mark(RowState::Refused, QStringLiteral("单价不能为零或负数"));
-    if (!getScalar(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? "
-                                  "limit 1"),
-                   {goods, operatorName})
-             .isEmpty())
+    // Goods numbers compare without case, as the staging table's column does.
+    if (const QString key = goods.toLower(); m_stagedGoods.contains(key))
         mark(RowState::Refused, QStringLiteral("该商品已存在"));
+    else
+        m_stagedGoods.insert(key);
 
     writeStagingRow(row, staged, price, qty);
 

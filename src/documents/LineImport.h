@@ -3,6 +3,7 @@
 #include "documents/DocKind.h"
 #include "masterdata/imports/ImportWizardLogic.h"
 
+#include <QSet>
 #include <utility>
 
 // The Excel import of lines into the unsaved document of a document window: the rows of the
@@ -75,4 +76,6 @@ private:
     DocTarget m_document;
     QString m_number;
     bool m_showPrices = true;
+    // The goods staged so far (lower case): a second row of one goods item is refused.
+    QSet<QString> m_stagedGoods;
 };
