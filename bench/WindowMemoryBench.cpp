@@ -1,10 +1,10 @@
 // The program's memory over a working day of reports on the 1,000,000-row set: every report and
 // query window opened as the main window opens it (1366x740), its period set to all time, each
 // of its search buttons pressed until the grid has drawn its rows and its footer, then closed
-// with 退出. The windows live on, as in the program.
+// with 退出, which frees it as in the program.
 // - windows_memory/each_opened_and_closed: the windows one after the other; reports the
-//   program's resident memory after each window closed (MB_after_<n>), at the end (final_MB)
-//   and its peak over the case (peak_MB).
+//   program's resident memory before the first (start_MB), after each window closed
+//   (MB_after_<n>), at the end (final_MB) and its peak over the case (peak_MB).
 // - windows_memory/five_open_at_once: five of them open and searched together, then closed;
 //   the peak with the five open and the memory once they are closed.
 
@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -61,11 +62,13 @@ const std::vector<std::pair<const char*, Factory>>& windows() {
     return list;
 }
 
-// The windows made so far; they live until the program ends, as the main window keeps them.
+// The window, made again after it closed: as the main window makes them, each is freed when
+// it closes.
 QDialog& window(size_t i) {
-    static std::vector<QDialog*> made(windows().size(), nullptr);
+    static std::vector<QPointer<QDialog>> made(windows().size());
     if (!made[i]) {
         made[i] = windows()[i].second();
+        made[i]->setAttribute(Qt::WA_DeleteOnClose);
         made[i]->resize(1366, 740);
     }
     return *made[i];
@@ -93,6 +96,7 @@ void openAndSearch(QDialog& w, const QDate& firstDay) {
 void closeWindow(QDialog& w) {
     w.reject();
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QDate firstDay() {
@@ -103,6 +107,7 @@ QDate firstDay() {
 
 void eachOpenedAndClosed(benchmark::State& state) {
     const QDate first = firstDay();
+    state.counters["start_MB"] = benchResidentMb();
     benchResetPeak();
     for (auto _ : state)
         for (size_t i = 0; i < windows().size(); ++i) {

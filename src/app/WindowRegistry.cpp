@@ -62,6 +62,27 @@ template <typename Window> CommandRunner::WindowFactory make() {
     return [](QWidget* parent) { return static_cast<QDialog*>(new Window(parent)); };
 }
 
+// A report or query window is freed when it closes and made again when next opened: a closed
+// window would otherwise keep its widgets and its picture on screen (4 MB at 1366x740) all
+// day. A kept window set its period and filters afresh on every activation anyway, and the
+// column layouts live in the settings files.
+template <typename Window> QDialog* madeReleasedOnClose(QWidget* parent) {
+    auto* window = new Window(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+template <typename Window> CommandRunner::WindowFactory releasedOnClose() {
+    return [](QWidget* parent) { return madeReleasedOnClose<Window>(parent); };
+}
+// The same, for a window other windows reach through its global.
+template <typename Window> CommandRunner::WindowFactory releasedOnClose(QPointer<Window>& global) {
+    return [&global](QWidget* parent) {
+        QDialog* const window = madeReleasedOnClose<Window>(parent);
+        global = static_cast<Window*>(window);
+        return window;
+    };
+}
+
 // The print-style chooser (选择打印单据样式) that the report windows offer before a sale.
 void choosePrintStyle(const QString& kind) {
     documentHooks().choosePrintStyle(QApplication::activeWindow(), kind);
@@ -71,10 +92,10 @@ void choosePrintStyle(const QString& kind) {
 void registerAccountWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Yskdj"), make<TF_Yskdj>());
     runner.registerWindow(QStringLiteral("F_Ysksk"), make<TF_Ysksk>());
-    runner.registerWindow(QStringLiteral("F_Yskgl"), make<TF_Yskgl>());
+    runner.registerWindow(QStringLiteral("F_Yskgl"), releasedOnClose<TF_Yskgl>());
     runner.registerWindow(QStringLiteral("F_Yfkdj"), make<TF_Yfkdj>());
     runner.registerWindow(QStringLiteral("F_Yfkfk"), make<TF_Yfkfk>());
-    runner.registerWindow(QStringLiteral("F_Yfkgl"), make<TF_Yfkgl>());
+    runner.registerWindow(QStringLiteral("F_Yfkgl"), releasedOnClose<TF_Yfkgl>());
     runner.registerWindow(QStringLiteral("F_Nzjs"), make<TF_Nzjs>());
     printStyleChooser() = choosePrintStyle;
 }
@@ -82,62 +103,23 @@ void registerAccountWindows(CommandRunner& runner) {
 // The reports: salesperson statistics, today's reminders, the stock movement reports and
 // statistics, the statements, margins and delivery costs, and the notepad.
 void registerReportWindows(CommandRunner& runner) {
-    runner.registerWindow(QStringLiteral("F_Ywyxstj"), [](QWidget* parent) {
-        F_Ywyxstj = new TF_Ywyxstj(parent);
-        return static_cast<QDialog*>(F_Ywyxstj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Kcbj"), [](QWidget* parent) {
-        F_Kcbj = new TF_Kcbj(parent);
-        return static_cast<QDialog*>(F_Kcbj.data());
-    });
+    runner.registerWindow(QStringLiteral("F_Ywyxstj"), releasedOnClose(F_Ywyxstj));
+    runner.registerWindow(QStringLiteral("F_Kcbj"), releasedOnClose(F_Kcbj));
     runner.registerWindow(QStringLiteral("F_Bqjl"), [](QWidget* parent) {
         F_Bqjl = new TF_Bqjl(parent);
         return static_cast<QDialog*>(F_Bqjl.data());
     });
-    runner.registerWindow(QStringLiteral("F_Cktj"), [](QWidget* parent) {
-        F_Cktj = new TF_Cktj(parent);
-        return static_cast<QDialog*>(F_Cktj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Cktktj"), [](QWidget* parent) {
-        F_Cktktj = new TF_Cktktj(parent);
-        return static_cast<QDialog*>(F_Cktktj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Fhcb"), [](QWidget* parent) {
-        F_Fhcb = new TF_Fhcb(parent);
-        return static_cast<QDialog*>(F_Fhcb.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Fhdzd"), [](QWidget* parent) {
-        F_Fhdzd = new TF_Fhdzd(parent);
-        return static_cast<QDialog*>(F_Fhdzd.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Jxchz"), [](QWidget* parent) {
-        F_Jxchz = new TF_Jxchz(parent);
-        return static_cast<QDialog*>(F_Jxchz.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Jxcmx"), [](QWidget* parent) {
-        F_Jxcmx = new TF_Jxcmx(parent);
-        return static_cast<QDialog*>(F_Jxcmx.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Rkthtj"), [](QWidget* parent) {
-        F_Rkthtj = new TF_Rkthtj(parent);
-        return static_cast<QDialog*>(F_Rkthtj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Rktj"), [](QWidget* parent) {
-        F_Rktj = new TF_Rktj(parent);
-        return static_cast<QDialog*>(F_Rktj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Shdzd"), [](QWidget* parent) {
-        F_Shdzd = new TF_Shdzd(parent);
-        return static_cast<QDialog*>(F_Shdzd.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Xsmltj"), [](QWidget* parent) {
-        F_Xsmltj = new TF_Xsmltj(parent);
-        return static_cast<QDialog*>(F_Xsmltj.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Kccx"), [](QWidget* parent) {
-        F_Kccx = new TF_Kccx(parent);
-        return static_cast<QDialog*>(F_Kccx.data());
-    });
+    runner.registerWindow(QStringLiteral("F_Cktj"), releasedOnClose(F_Cktj));
+    runner.registerWindow(QStringLiteral("F_Cktktj"), releasedOnClose(F_Cktktj));
+    runner.registerWindow(QStringLiteral("F_Fhcb"), releasedOnClose(F_Fhcb));
+    runner.registerWindow(QStringLiteral("F_Fhdzd"), releasedOnClose(F_Fhdzd));
+    runner.registerWindow(QStringLiteral("F_Jxchz"), releasedOnClose(F_Jxchz));
+    runner.registerWindow(QStringLiteral("F_Jxcmx"), releasedOnClose(F_Jxcmx));
+    runner.registerWindow(QStringLiteral("F_Rkthtj"), releasedOnClose(F_Rkthtj));
+    runner.registerWindow(QStringLiteral("F_Rktj"), releasedOnClose(F_Rktj));
+    runner.registerWindow(QStringLiteral("F_Shdzd"), releasedOnClose(F_Shdzd));
+    runner.registerWindow(QStringLiteral("F_Xsmltj"), releasedOnClose(F_Xsmltj));
+    runner.registerWindow(QStringLiteral("F_Kccx"), releasedOnClose(F_Kccx));
     reportPrintStyleChooser() = choosePrintStyle;
 }
 

@@ -424,6 +424,11 @@ void PagedQueryModel::close() {
     beginResetModel();
     forget();
     endResetModel();
+    // The pages a search over years brought into the connection's cache (up to its 32 MB)
+    // are dropped too: the next search reads them again from the system's file cache.
+    if (const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.isOpen() && db.driverName() == u"QSQLITE")
+        QSqlQuery(db).exec(QStringLiteral("pragma shrink_memory"));
     // A window closes its lists: the memory of their rows, freed among the program's other
     // allocations, goes back to the system rather than staying with the program all day.
     malloc_trim(0);

@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableView>
@@ -29,10 +30,7 @@ DataGrid::DataGrid(QWidget* parent)
     // The grid's own scroll bar sits below the footer.
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QHeaderView* rows = m_view->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 8);
-    rows->hide();
+    makeRowHeader();
     // The keyboard reaches the rows when the grid is given the focus.
     setFocusProxy(m_view);
 
@@ -76,6 +74,7 @@ DataGrid::DataGrid(QWidget* parent)
             });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_proxy, signal, this, &DataGrid::scheduleFooter);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { m_rowHeaderUsed = true; });
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFooter);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::scheduleFooter);
     m_footerTimer.setSingleShot(true);
@@ -293,7 +292,29 @@ bool DataGrid::paged() const {
     return s && s->isPaged();
 }
 
+void DataGrid::makeRowHeader() {
+    const QHeaderView* const old = m_view->verticalHeader();
+    auto* rows = new QHeaderView(Qt::Vertical, m_view);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 8);
+    rows->setVisible(old && !old->isHidden());
+    m_view->setVerticalHeader(rows); // deletes the old one
+    m_rowHeaderUsed = false;
+}
+
+// Qt's row header keeps an entry for every row of the longest list it showed, and keeps their
+// memory when the list is emptied (tens of MB after a search over years); a new header holds
+// none. Done once the reset is over, when the grid is still empty.
+void DataGrid::releaseRowHeader() {
+    if (m_rowHeaderUsed && m_proxy->rowCount() == 0)
+        makeRowHeader();
+}
+
 void DataGrid::onModelReset() {
+    if (m_proxy->rowCount() == 0 && m_rowHeaderUsed)
+        QMetaObject::invokeMethod(this, &DataGrid::releaseRowHeader, Qt::QueuedConnection);
+    else if (m_proxy->rowCount() > 0)
+        m_rowHeaderUsed = true;
     m_footerComputed.clear();
     m_queryTotals.clear();
     applyColumns();

@@ -152,6 +152,11 @@ private:
     GridColumn* columnOfSection(int logical);
     void applyColumns();
     void onModelReset();
+    // The row header, new: fixed rows of the font's height, shown as the old one was (hidden
+    // at first).
+    void makeRowHeader();
+    // An emptied grid's row header gives back what it kept for each row it ever showed.
+    void releaseRowHeader();
     void onSectionResized(int logical, int oldSize, int newSize);
     void onSectionMoved();
     void onSortIndicatorChanged(int logical, Qt::SortOrder order);
@@ -190,4 +195,5 @@ private:
     bool m_autoWidth = false;
     bool m_footerVisible = false;
     bool m_footerDirty = true;
+    bool m_rowHeaderUsed = false; // the row header held rows since it was made
 };
