@@ -7,12 +7,12 @@ enum class UnpostOutcome;
 
 // The audit and un-audit of transfers between warehouses.
 //
-// The audit posts a pending transfer: per line one inbound 'db' ledger row in the inbound
-// warehouse (all inbound rows first, in line order) and one outbound row in the outbound
-// warehouse, the stock rows of both warehouses moved by the quantities (a goods new to the
-// inbound warehouse gets a stock row costed at the line's unit price), and each goods
-// item's ledger in each warehouse re-costed from the transfer date by the engine's one
-// re-costing walk. The goods totals do not change.
+// The audit checks a pending transfer and posts it by the engine's postTransfer: per line one
+// inbound 'db' ledger row in the inbound warehouse (all inbound rows first, in line order) and
+// one outbound row in the outbound warehouse, the stock rows of both warehouses moved by the
+// quantities (a goods new to the inbound warehouse gets a stock row costed at the line's unit
+// price), and each goods item's ledger in each warehouse re-costed from the transfer date by
+// the engine's one re-costing walk. The goods totals do not change.
 //
 // The un-audit is the engine's one un-audit of transfers (unpostTransfer), which the
 // stocktake's cancelling and the movement report use too: it reverses the stock rows and

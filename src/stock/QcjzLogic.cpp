@@ -1,15 +1,12 @@
 #include "stock/QcjzLogic.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
-#include "engine/Lookups.h"
+#include "engine/OpeningStockPosting.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
-#include "engine/Recost.h"
-#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -18,48 +15,6 @@
 using namespace posting;
 
 namespace {
-
-const QString kOpeningText = QStringLiteral("期初建账");
-
-// The opening row of the goods in the warehouse, dated today, its running columns as the
-// walk will find them.
-void insertOpeningRow(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                      double qty, double cost) {
-    const double amount = roundTo(qty * cost, amountDecimals);
-    const QString today = todayText();
-    st.run(QStringLiteral(
-               "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
-               "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
-               "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
-               "gl_sqsl,gl_sqje,gl_note) "
-               "select 'qc','',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
-               "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz "
-               "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
-           {today, cost, qty, amount, defaultEmployeeName(), operatorName, kOpeningText, qty, qty,
-            cost, amount, operatorName, today, goods, warehouse});
-}
-
-// After the stock rows changed: the ledger of the pair re-costed from `date`, then the
-// goods' average over every warehouse (`fallback` when they hold none in total).
-void recostAndAverage(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                      const QString& date, const QVariant& fallback) {
-    recostGoodsLedger(goods, warehouse, date);
-    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
-           {averageOverWarehouses(st, goods, fallback), goods});
-}
-
-// qcjz: one goods set up in the warehouse (no stock row there yet).
-void openOne(PreparedStatements& st, const QString& goods, const QString& warehouse, double qty,
-             double cost) {
-    st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                          "values (?,?,0,?,?)"),
-           {qty, cost, goods, warehouse});
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
-                          "where g_sn=?"),
-           {qty, cost, cost, goods});
-    insertOpeningRow(st, goods, warehouse, qty, cost);
-    recostAndAverage(st, goods, warehouse, todayText(), cost);
-}
 
 OpeningStock rounded(const OpeningStock& b) {
     return {b.goods, b.warehouse, roundTo(b.qty, qtyDecimals), roundTo(b.cost, amountDecimals)};
@@ -93,7 +48,7 @@ bool addOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
         return false;
     }
     PreparedStatements st;
-    openOne(st, b.goods, b.warehouse, b.qty, b.cost);
+    postOpeningBalance(st, b.goods, b.warehouse, b.qty, b.cost);
     tx.commit();
     return true;
 }
@@ -111,24 +66,8 @@ bool modifyOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
         return false;
     }
     const double oldQty = stock.first().value(0).toDouble();
-    const double amount = roundTo(b.qty * b.cost, amountDecimals);
     PreparedStatements st;
-    st.run(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where g_sn=? and ck_sn=?"),
-           {b.cost, b.qty, b.goods, b.warehouse});
-    QString date = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? "
-                                            "and ck_sn=? and gl_djh=''"),
-                             {b.goods, b.warehouse});
-    if (st.run(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_sl=?,gl_zje=?,gl_pjjj=?,"
-                              "gl_kc=?,gl_kczje=? where gl_djh='' and g_sn=? and ck_sn=?"),
-               {b.cost, b.qty, amount, b.cost, b.qty, amount, b.goods, b.warehouse}) == 0) {
-        // A stock row without its opening row gets one, so that the ledger holds the stock.
-        insertOpeningRow(st, b.goods, b.warehouse, b.qty, b.cost);
-        date = todayText();
-    }
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
-                          "where g_sn=?"),
-           {roundTo(b.qty - oldQty, qtyDecimals), b.cost, b.cost, b.goods});
-    recostAndAverage(st, b.goods, b.warehouse, date, b.cost);
+    repostOpeningBalance(st, b.goods, b.warehouse, oldQty, b.qty, b.cost);
     tx.commit();
     return true;
 }
@@ -159,14 +98,7 @@ bool deleteOpeningBalance(const QString& goods, const QString& warehouse, Prompt
              QStringLiteral("，操作员：") + operatorName + QStringLiteral("，仓库编号：") +
              warehouse + QStringLiteral("，库存数量：") + variantText(qty));
     PreparedStatements st;
-    st.run(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"),
-           {qty, goods});
-    MonthBalances::forgetFrom({});
-    st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ghs_name=?"),
-           {goods, warehouse, kOpeningText});
-    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
-           {averageOverWarehouses(st, goods, stock.first().value(2)), goods});
+    removeOpeningBalance(st, goods, warehouse, qty, stock.first().value(2));
     tx.commit();
     return true;
 }
@@ -187,8 +119,8 @@ int batchOpeningBalances(const QString& warehouse, const QString& classSn, doubl
         binds);
     PreparedStatements st;
     for (const QSqlRecord& r : goods)
-        openOne(st, r.value(0).toString(), warehouse, q,
-                roundTo(r.value(1).toDouble(), amountDecimals));
+        postOpeningBalance(st, r.value(0).toString(), warehouse, q,
+                           roundTo(r.value(1).toDouble(), amountDecimals));
     tx.commit();
     return int(goods.size());
 }

@@ -11,8 +11,9 @@ class Prompt;
 // no document number, "期初建账") in the stock ledger. The ledger of the goods in the
 // warehouse is re-costed by the engine's walk, and the goods' average cost g_pjjj becomes
 // the stock-weighted mean of its cost in every warehouse (the cost itself when it holds none
-// in total). An opening balance cannot be changed or deleted once the goods has had
-// business in that warehouse. Every routine that writes runs in one transaction.
+// in total); the writing is the engine's (OpeningStockPosting). An opening balance cannot be
+// changed or deleted once the goods has had business in that warehouse. Every routine that writes
+// runs in one transaction.
 
 struct OpeningStock {
     QString goods;
