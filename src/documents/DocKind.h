@@ -195,43 +195,50 @@ struct DocTexts {
     QString documentName; // "采购入库单": the title of its print preview
 };
 
+// The fields are grouped by what they configure; "hook" marks a std::function the frame calls
+// (unset: the behaviour the comment names). docs/architecture.md lists what a new kind sets.
 struct DocKind {
-    // ---- The document: its names, tables and columns (every tab reads them).
+    // ==== Identity: how the frame and the shared code tell the kind apart.
     // pickerDocContext of the unsaved document and of a pending one.
     QString tag;
     QString pendingTag;
-    QString prefix; // "CJ"
+    QString prefix; // "CJ": the number's prefix, also the type resolveDocNoClash knows
 
+    // ==== Tables and header columns.
     QString headerTable;
     QString lineTable;
-
     // Header columns; empty where the kind has none.
     QString dateColumn;
-    QString statusColumn;
+    QString statusColumn; // 0 pending, 1 audited
     QString checkerColumn;
     QString checkDateColumn;
     QString noteColumn;
     QString warehouseColumn = QStringLiteral("ck_sn"); // the outbound one of a transfer
     QString partyColumn;
+    // The amounts of kinds with a party to settle with (hasAmounts): due, paid, discount and
+    // settlement mode.
     QString dueColumn;
     QString paidColumn;
     QString discountColumn;
     QString settleColumn;
 
-    // Line columns.
+    // ==== Line columns.
     QString priceColumn;
     QString qtyColumn;
     QString amountColumn;
     QString lineNoteColumn; // t_ph; '' when the kind keeps no line note
-    // The discount rate (ls_dzl; its scratch column is ts_dzl); '' when the lines have none.
+    // The discount rate (ls_dzl; its scratch column is ts_dzl); '' when the lines have none
+    // (sales only).
     QString rateColumn;
     // The unit cost and the cost amount of kinds whose lines carry them (ls_cbj, ls_zcb): a
-    // scan that raises a line's quantity makes its cost amount follow.
+    // scan that raises a line's quantity makes its cost amount follow (sales only).
     QString costColumn;
     QString costAmountColumn;
     // What the line grids show as the goods name (a gift's mark after it); the line table is
     // b, the goods g.
     QString lineGoodsName = QStringLiteral("g.g_name");
+    // Further columns the line grids compute from a line (alias b): "b.pd_sl-b.kc_sl as cysl".
+    QString lineSelectExtra;
     // Scratch columns (jxc_tempspxf) that carry the extra line columns through a picker,
     // by line column: {"ls_cbj", "ts_cbj"}.
     QVariantMap scratchColumns;
@@ -239,37 +246,45 @@ struct DocKind {
     // {"ly_flag", 1} (requisitions and department returns share one line table).
     QVariantMap lineConstants;
 
+    // ==== Direction, party and handler.
     // +1 brings goods into the warehouse, -1 takes them out.
     int sign = 1;
     // Header amounts stored negated (returns); lines stay positive.
     bool negatedHeaderAmounts = false;
-
     DocParty party = DocParty::None;
     QString handlerFlag; // jxc_user column admitting handlers: u_cg, u_xs, u_kc
-    PriceRight priceRight = PriceRight::Purchase;
 
-    // The role column of the kind's rights and the positions that open its window (the other
-    // positions stand with the command of their tab below; 0 where the kind has no such
-    // command).
+    // ==== Rights: the role column of the kind's rights and its positions (0 where the kind
+    // has no such command, or, where said, where the command is always allowed).
     QString rightColumn;
-    QList<int> openRights;
+    QList<int> openRights;                        // the positions that open its window
+    PriceRight priceRight = PriceRight::Purchase; // the right that shows prices and amounts
+    int auditRight = 0;
+    int deleteRight = 0;     // delete a pending document; 0: always allowed
+    int pendingAddRight = 0; // add goods to a pending document; 0: always allowed
+    int unauditRight = 0;
+    QList<int> wholeReturnRights; // 整单退货 on the query tab; empty: the kind has none
 
+    // ==== Texts, by tab.
     DocTexts texts;
 
-    // ---- Entry tab: the unsaved document.
+    // ==== Entry tab: date and number of the unsaved document.
     DateRule dateRule = DateRule::Today;
-    // The document date carries the time ("yyyy-MM-dd HH:mm:ss") while this answers true
-    // (sales with paraSalesTimeToSecond); unset: the date alone.
+    // Hook: the document date carries the time ("yyyy-MM-dd HH:mm:ss") while this answers
+    // true (sales with paraSalesTimeToSecond); unset: the date alone.
     std::function<bool()> dateTime;
     // A new document reserves its number for its date (newDocNoForDate); otherwise the
     // number is always today's (newDocNo).
     bool numberForDate = true;
-    // Activation deletes the operator's lines left under the reserved number.
+    // Activation deletes the operator's lines left under the reserved number (stocktakes).
     bool clearLeftoverLines = false;
     // The warehouse cannot change while the document holds lines.
     bool lockWarehouseWithLines = false;
+
+    // ==== Entry tab: line commands.
     LineDeletePolicy lineDelete = LineDeletePolicy::One;
-    // Line commands the entry tab offers besides the picker and the line dialog.
+    // Line commands the entry tab offers besides the picker and the line dialog; the window
+    // supplies the dialogs of kits and gifts (DocumentWindow::showKitIssue, showGiftPicker).
     bool kits = false;
     bool gifts = false;
     bool lineImport = false;
@@ -277,17 +292,18 @@ struct DocKind {
     // The pickers' 添加新商品 opens the quick new-goods dialog (else the full one).
     bool quickNewGoods = false;
     BarcodePolicy barcode;
-    // The proposed line of a goods item at a quantity (price, amount and extra columns).
+
+    // ==== Proposed lines: what a new line starts with.
+    // Hook: the proposed line of a goods item at a quantity (price, amount and extra
+    // columns). Every kind sets it.
     std::function<LineValues(const QString& goods, double qty, const DocTarget& target)>
         proposeLine;
-    // The price the line dialog proposes for a new line, as the goods keeps it (the dialog's
-    // amount is quantity × this price; only the stored price is rounded). Unset: the price
-    // of proposeLine.
+    // Hook: the price the line dialog proposes for a new line, as the goods keeps it (the
+    // dialog's amount is quantity × this price; only the stored price is rounded). Unset: the
+    // price of proposeLine.
     std::function<double(const QString& goods, const DocTarget& target)> dialogPrice;
-    // Further columns the line grids compute from a line (alias b): "b.pd_sl-b.kc_sl as cysl".
-    QString lineSelectExtra;
 
-    // The goods picker.
+    // ==== The goods picker.
     // It asks "该商品已添加，需要重复添加吗？" before collecting goods already collected or
     // on the document; otherwise every pick adds a row.
     bool pickerAsksDuplicates = true;
@@ -303,53 +319,55 @@ struct DocKind {
     // Its confirmation leaves out goods the document has already (their collected rows are
     // dropped).
     bool copySkipsGoodsOnDocument = false;
-    // Its stock test of goods collected without the line dialog: true when the goods is
-    // short. The answer (a refusal, or a question; true lets the goods through) is given
+    // Hooks: its stock test of goods collected without the line dialog: true when the goods
+    // is short. The answer (a refusal, or a question; true lets the goods through) is given
     // once per add and holds for every further short goods of it. Unset: no test.
     std::function<bool(const QString& goods, double qty, const DocTarget& target)> pickerShortStock;
     std::function<bool(Prompt& prompt)> pickerShortStockAnswer;
 
-    // The save.
+    // ==== The save (entry tab's 保存).
     QList<RequiredField> requiredFields;
-    // Questions and refusals after the required fields (stock, prepayment); false stops.
+    // Hook: questions and refusals after the required fields (stock, prepayment); false
+    // stops. Unset: none.
     std::function<bool(const SaveInput& input, Prompt& prompt)> saveGuards;
-    // The header row the save appends (without the status, checker and check date, which
-    // the frame writes), by column.
+    // Hook: the header row the save appends (without the status, checker and check date,
+    // which the frame writes), by column. Every kind sets it.
     std::function<QVariantMap(const SaveInput& input, const QString& number)> headerValues;
-    // What the save does after the header inside its transaction (balancing a difference).
+    // Hook: what the save does after the header inside its transaction (balancing a
+    // difference). Unset: nothing.
     std::function<void(const QString& number, const SaveInput& input)> afterHeader;
-    // The save and the audit on save (and the pending tab's audits) call canAudit.
+    // The save and the audit on save (and the pending tab's audits) call canAudit (false:
+    // stocktakes).
     bool usesCanAudit = true;
 
-    // ---- Pending tab: saved documents.
-    int auditRight = 0;
-    int deleteRight = 0;     // delete a pending document; 0: always allowed
-    int pendingAddRight = 0; // add goods to a pending document; 0: always allowed
-    // Several operators' pending documents under one number are repaired at audit
-    // (resolveDocNoClash knows the kind).
-    bool repairsNumberClash = false;
-    // The audit of one pending document with its stored amounts (checkDj), chosen by its
-    // header row; answers the number posted, '' when nothing was posted.
-    std::function<QString(qint64 headerId)> auditOne;
-    // "审核全部" of the pending list, when the kind audits its documents otherwise than one
-    // after the other through canAudit and auditOne; answers how many were posted.
-    std::function<int(const QList<PendingDoc>& docs, Prompt& prompt)> auditAll;
-    // Recomputes a pending header's amounts from its lines after a change of them.
+    // ==== Pending tab: changing saved documents.
+    // Hook: recomputes a pending header's amounts from its lines after a change of them.
+    // Unset: the header keeps its amounts (kinds without any).
     std::function<void(const QString& number)> recomputePendingHeader;
-    // The header edit's check of a change.
+    // Hook: the header edit's check of a change. Unset: every change proceeds.
     std::function<HeaderEditVerdict(const HeaderEditInput& input, Prompt& prompt)> headerEditCheck;
     // The header edit keeps the warehouse and the party as they are (a department return's
     // lines point at requisition lines of its warehouse and department).
     bool headerEditKeepsPlace = false;
 
-    // ---- Query tab: audited documents.
-    int unauditRight = 0;
-    QList<int> wholeReturnRights;
-    // The un-audit of one audited document (asks its own question).
+    // ==== Posting: the audit and the un-audit.
+    // Several operators' pending documents under one number are repaired at audit
+    // (resolveDocNoClash knows the kind).
+    bool repairsNumberClash = false;
+    // Hook: the audit of one pending document with its stored amounts (checkDj), chosen by
+    // its header row; answers the number posted, '' when nothing was posted. Every kind sets
+    // it.
+    std::function<QString(qint64 headerId)> auditOne;
+    // Hook: "审核全部" of the pending list, when the kind audits its documents otherwise than
+    // one after the other through canAudit and auditOne; answers how many were posted.
+    std::function<int(const QList<PendingDoc>& docs, Prompt& prompt)> auditAll;
+    // Hook: the un-audit of one audited document from the query tab (asks its own question).
+    // Every kind sets it.
     std::function<UnpostOutcome(const QString& number, Prompt& prompt)> unpost;
 
-    // ---- Printing (entry, pending and query tabs).
-    // The template global (tplPurchase ...) and the kind setPrintVariables knows.
+    // ==== Printing (entry, pending and query tabs).
+    // Hook: the template global (tplPurchase ...); printKind is the kind setPrintVariables
+    // knows.
     std::function<QString()> documentTemplate;
     QString printKind;
     // Line columns and report variables blanked in print without the price right.

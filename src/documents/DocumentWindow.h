@@ -43,7 +43,7 @@ DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc);
 // are their object names, set here, and a kind's window declares members of those names
 // that refer to them.
 struct DocWindowSpec {
-    // ---- Entry tab.
+    // ==== Entry tab: the header row's captions and object names.
     QString numberName = QStringLiteral("gldjh"); // numberLabel's object name
     QString numberCaption = QStringLiteral("单号：");
     QString dateCaption = QStringLiteral("开单日期：");
@@ -51,71 +51,59 @@ struct DocWindowSpec {
     QString handlerCaption = QStringLiteral("经办人：");
     QString handlerCaller; // the handler picker's caller tag: "jh"
     QString noteCaption = QStringLiteral("备注：");
-    QString addOldCaption = QStringLiteral("老商品添加(F2)"); // btnAddOld
-    // The party: the entry field and its panel.
+
+    // ==== The party (supplier or customer; the other kinds leave these empty and have no
+    // party field): the entry field and the parties offered.
     QString partyFieldName; // tParty's object name: "tghs"
     QString partyCaption;   // "供货商："
     QString partyHint;
-    QString partyCode;                  // "ghs": the hooks' party kind
-    QString partyQuery;                 // "Q_Ghsxx": the parties offered, for both panels
-    QString partyListSql;               // its statement
-    PartyPanelSpec entryPanel;          // partyPanel
-    DocGridSpec entry;                  // cxGridView
-    bool printsOnSave = true;           // paraPrintOnSave prints the document when saved
-    bool f5SavesOverPartyPanel = false; // F5 saves also while the party panel is open
-    // F2 opens the goods picker (and F3 the kit issue) on every tab, unless a party panel is
-    // open.
-    bool entryKeysOnEveryTab = false;
-    bool f2SearchesPartyPanel = false; // F2 goes to the open party panel's search field
+    QString partyCode;    // "ghs": the hooks' party kind
+    QString partyQuery;   // "Q_Ghsxx": the parties offered, for both panels
+    QString partyListSql; // its statement
+    // partyPanel's spec. Its nameField is also the column shown above the lines of the
+    // pending and query lists, so kinds without a party set it too.
+    PartyPanelSpec entryPanel;
+
+    // ==== Entry tab: lines and commands.
+    DocGridSpec entry;                                        // cxGridView
+    QString addOldCaption = QStringLiteral("老商品添加(F2)"); // btnAddOld
     // The entry menu's item that hides or shows the barcode panel: its underlined letter.
     QString barcodePanelKey = QStringLiteral("Z");
     // The line commands of kits and gifts (DocKind::kits, gifts): object names and captions.
     QString kitButtonName = QStringLiteral("btnAddNew");
     QString kitCaption = QStringLiteral("材料套料出库(F3)");
     QString giftCaption = QStringLiteral("添加赠品");
+    bool printsOnSave = true; // paraPrintOnSave prints the document when saved
 
-    // ---- Pending tab.
-    QString pendingPartyCaption = QStringLiteral("供货商：");
-    QString pendingDocCaption = QStringLiteral("单据号：");
-    QString pendingPartyLabel = QStringLiteral("供货商：");
+    // ==== Keys (FormKeyDown: keyPressEvent).
+    bool f5SavesOverPartyPanel = false; // F5 saves also while the party panel is open
+    // F2 opens the goods picker (and F3 the kit issue) on every tab, unless a party panel is
+    // open.
+    bool entryKeysOnEveryTab = false;
+    bool f2SearchesPartyPanel = false; // F2 goes to the open party panel's search field
+    bool f2SearchesQuery = false;      // F2 on the query tab runs its search
+
+    // ==== Pending tab.
+    QString pendingPartyCaption = QStringLiteral("供货商："); // before its party search field
+    QString pendingDocCaption = QStringLiteral("单据号：");   // before its number search field
+    QString pendingPartyLabel = QStringLiteral("供货商：");   // above the lines, before the party
+    DocGridSpec pendingHeaders;                               // pendingGrid
+    DocGridSpec pendingLines;                                 // pendingLinesGrid
+    // The party fields of the pending and query tabs list the parties (in tabPartyPanel).
+    bool tabPartyPanels = true;
     PartyPanelSpec tabPanel;       // tabPartyPanel, for the party fields of both lists
-    DocGridSpec pendingHeaders;    // pendingGrid
-    DocGridSpec pendingLines;      // pendingLinesGrid
-    QString pendingTemplate;       // the list's print
-    bool tabPartyPanels = true;    // the party fields of the pending and query tabs list the
-                                   // parties
     bool tabExitButtons = false;   // "退出" on the pending and query tabs
     bool shortPendingMenu = false; // the pending list's menu: view and audit only
     bool pendingLinesMenu = true;  // the pending lines have their own menu
 
-    // ---- Query tab.
+    // ==== Query tab: the search row.
     QString queryPartyFieldName = QStringLiteral("tGhsname3"); // queryPartyField's object name
     QString queryPartyCaption = QStringLiteral("供货商名称：");
-    // The caption above the rows of the goods chosen in the 汇总表.
-    QString summaryLinesCaption = QStringLiteral("单据详细信息：");
-    // The caption above the lines of the document chosen in the 单据表.
-    QString docLinesCaption = QStringLiteral("单据的详细信息：");
-    DocGridSpec queryDocs;         // docsGrid
-    DocGridSpec queryDocLines;     // docLinesGrid
-    DocGridSpec querySummary;      // summaryGrid
-    DocGridSpec querySummaryLines; // summaryLinesGrid
-    DocGridSpec queryDetails;      // detailsGrid
-    // List prints: template and dataset name (the same), and the 单据表 title.
-    QString queryDocsTemplate;
-    QString querySummaryTemplate;
-    QString queryDetailsTemplate;
-    QString queryDocsTitle;
-    // The titles of the other list prints ("bTitle" of the 汇总表 and 明细表 prints; the
-    // pending list's preview); '' takes the kind's caption or document name.
-    QString querySummaryTitle;
-    QString queryDetailsTitle;
-    QString pendingTitle;
     QString periodCaption = QStringLiteral("查询时间："); // before the query tab's period
-    bool queryFromPreviousMonth = false; // the period starts on the first day of the previous
-                                         // month (else of this month)
-    bool queryKeepsView = false;         // showing the tab keeps the view chosen (else 单据表)
-    bool f2SearchesQuery = false;        // F2 on the tab runs its search
-    bool summaryView = true;             // the tab offers the 汇总表
+    // The period starts on the first day of the previous month (else of this month).
+    bool queryFromPreviousMonth = false;
+    bool queryKeepsView = false; // showing the tab keeps the view chosen (else 单据表)
+    bool summaryView = true;     // the tab offers the 汇总表
     // A search field of the tab beside its period, captioned by the view shown: the first
     // caption for 单据表 and 汇总表, the second for 明细表 (and for 汇总表 too when
     // summaryTakesDetailsKeyCaption); none while both are empty. The window's statements read
@@ -123,9 +111,33 @@ struct DocWindowSpec {
     QString queryKeyCaption;
     QString queryDetailsKeyCaption;
     bool summaryTakesDetailsKeyCaption = false;
+
+    // ==== Query tab: the three views' grids and the captions above their lines.
+    DocGridSpec queryDocs;         // docsGrid: 单据表
+    DocGridSpec queryDocLines;     // docLinesGrid
+    DocGridSpec querySummary;      // summaryGrid: 汇总表
+    DocGridSpec querySummaryLines; // summaryLinesGrid
+    DocGridSpec queryDetails;      // detailsGrid: 明细表
+    // The caption above the rows of the goods chosen in the 汇总表.
+    QString summaryLinesCaption = QStringLiteral("单据详细信息：");
+    // The caption above the lines of the document chosen in the 单据表.
+    QString docLinesCaption = QStringLiteral("单据的详细信息：");
     QString docLinesLabelGap = QStringLiteral(" "); // between number and party above the lines
 
-    // ---- Every grid.
+    // ==== List prints of the pending and query tabs (btn_PrinClick, btn_Prin3Click).
+    // Templates (each also the dataset name); useListTemplates sets all four.
+    QString pendingTemplate;
+    QString queryDocsTemplate;
+    QString querySummaryTemplate;
+    QString queryDetailsTemplate;
+    // Titles: the 单据表's ("bTitle"), the 汇总表's and 明细表's ("bTitle" too) and the pending
+    // list's preview; '' takes the kind's caption or document name.
+    QString queryDocsTitle;
+    QString querySummaryTitle;
+    QString queryDetailsTitle;
+    QString pendingTitle;
+
+    // ==== Every grid: which columns are amounts, quantities, notes ... (ColumnRoles).
     ColumnRoles roles;
 
     // The four list templates of a window's unit: <unit>dsh, <unit>djb, <unit>hzb, <unit>mxb.
@@ -155,6 +167,9 @@ public:
     // keeps several kinds, such as losses and overflows) the one of the number's prefix.
     virtual const DocKind& kindOf(const QString& number) const;
 
+    // The handlers keep the original platform's names; docs/architecture.md ("The frame's
+    // handlers") says what each does.
+
     // Entry tab.
     void FormActivate();
     void openGridViewData(const QString& number);
@@ -171,15 +186,16 @@ public:
     void btnZpAddClick();
     void btnModiClick();
     virtual void btnDelClick();
-    void btnInOutClick();
+    void btnInOutClick(); // 单据导入: the line import, not stock in and out
     void btnUserClick();
     void btnOKClick();
     void btnPrin_WClick();
     void btnPrin_XClick();
     void btnCancelClick();
-    // The party panel of the entry tab.
+    // The party panel of the entry tab: suppliers or customers alike, whatever the "ghs"
+    // (supplier) of the names says.
     void ghsFilter(const QString& text);
-    void btnSeleGhsClick();
+    void btnSeleGhsClick(); // shows every party, suppliers or customers
     void btnGhsAddClick();
     void btnGhsModiClick();
 
@@ -189,11 +205,11 @@ public:
     void btnAddClick();
     void btnZpAdd2Click(); // gifts for the selected pending document
     void btnTab2ModiClick();
-    void btnDeleClick();
-    void btn_DateClick();
-    void btn_DeleClick();
-    void btnRChkClick();
-    void btn_CheckClick();
+    void btnDeleClick();   // deletes a line of the pending document
+    void btn_DateClick();  // the whole header edit, not only the date
+    void btn_DeleClick();  // deletes the pending document
+    void btnRChkClick();   // audits the chosen pending document
+    void btn_CheckClick(); // 审核全部
     void btn_ChaKanClick();
     void btn_PrinClick();
     void btn_ExportClick();
@@ -236,10 +252,10 @@ public:
 
     // Entry tab.
     QLabel* numberLabel;
-    QLineEdit* tParty = nullptr; // partyFieldName; nullptr without a supplier or customer
-    QToolButton* btnSeleGhs = nullptr;
-    PartyPanel* partyPanel = nullptr; // entryPanel.name
-    QDateTimeEdit* dateCg;            // a date, or date and time (DocKind::dateTime)
+    QLineEdit* tParty = nullptr;       // partyFieldName; nullptr without a supplier or customer
+    QToolButton* btnSeleGhs = nullptr; // suppliers or customers alike
+    PartyPanel* partyPanel = nullptr;  // entryPanel.name
+    QDateTimeEdit* dateCg;             // a date, or date and time (DocKind::dateTime)
     QComboBox* comCk;
     QComboBox* comUser;
     QToolButton* btnUser;
@@ -268,7 +284,7 @@ public:
 
     // Pending tab.
     QLabel* explanation;
-    QLineEdit* tGhsName = nullptr;
+    QLineEdit* tGhsName = nullptr; // the party search, suppliers or customers
     QToolButton* btnSearchGhs = nullptr;
     QLineEdit* tchkKey;
     QPushButton* btnSearch2;
@@ -293,8 +309,8 @@ public:
 
     // Query tab.
     QLineEdit* queryPartyField = nullptr; // queryPartyFieldName
-    QToolButton* btnGhsSele = nullptr;
-    QLabel* queryKeyLabel = nullptr; // the search field (queryKeyCaption), "tkey3"
+    QToolButton* btnGhsSele = nullptr;    // lists the parties, suppliers or customers
+    QLabel* queryKeyLabel = nullptr;      // the search field (queryKeyCaption), "tkey3"
     QLineEdit* queryKeyField = nullptr;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
