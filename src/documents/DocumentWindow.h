@@ -60,7 +60,7 @@ struct DocWindowSpec {
     QString partyCode;    // "ghs": the hooks' party kind
     QString partyQuery;   // "Q_Ghsxx": the parties offered, for both panels
     QString partyListSql; // its statement
-    // partyPanel's spec. Its nameField is also the column shown above the lines of the
+    // How partyPanel is set up. Its nameField is also the column shown above the lines of the
     // pending and query lists, so kinds without a party set it too.
     PartyPanelSpec entryPanel;
 
