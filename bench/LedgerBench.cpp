@@ -58,12 +58,14 @@ struct PendingDoc {
     qint64 headerId = 0;
 };
 
-// Goods the main warehouse holds enough of, in a fixed random order.
+// Goods the main warehouse holds enough of and no stocktake there counted (so the first day
+// may still be audited), in a fixed random order.
 QList<QSqlRecord> stockedGoods(std::mt19937& rng) {
     QList<QSqlRecord> rows = selectRecords(
         QStringLiteral("select a.g_sn,a.kc_cbj,b.g_sj,b.g_jj from jxc_kcsp a join jxc_goods b "
-                       "on a.g_sn=b.g_sn where a.ck_sn=? and a.kc_sl>=10 order by a.g_sn"),
-        {kWarehouse});
+                       "on a.g_sn=b.g_sn where a.ck_sn=? and a.kc_sl>=10 and ") +
+            benchNotCounted(QStringLiteral("a.g_sn")) + QStringLiteral(" order by a.g_sn"),
+        {kWarehouse, kWarehouse});
     std::shuffle(rows.begin(), rows.end(), rng);
     return rows;
 }

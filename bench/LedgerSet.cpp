@@ -240,10 +240,13 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                                                                              : uniform(4, 12)));
         const int inbound = (warehouse + uniform(1, shape.warehouses - 1)) % shape.warehouses;
         const int department = uniform(0, int(departments.size()) - 1);
-        // Goods the warehouse holds, picked as a sale picks them.
+        // Goods the warehouse holds, picked as a sale picks them. No stocktake counts the busy
+        // item, so that a sale of it dated on the first day may still be audited.
         QVector<int> picked;
         for (int tries = 0; picked.size() < lines && tries < lines * 40; ++tries) {
             const int g = uniform(0, shape.goods - 1);
+            if (kind == StockDoc::Stocktake && shape.hotGoodsRows > 0 && g == 0 && warehouse == 0)
+                continue;
             if (stock[g * shape.warehouses + warehouse].state.qty >= 8 && !picked.contains(g))
                 picked.append(g);
         }
@@ -594,6 +597,11 @@ ScriptedPrompt& benchYesPrompt() {
 
 QString benchFirstWarehouse() {
     return getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
+}
+
+QString benchNotCounted(const QString& column) {
+    return column + QStringLiteral(" not in (select b.g_sn from jxc_kcpd a join jxc_kcpdsp b on "
+                                   "a.gl_djh=b.gl_djh where a.pd_status=1 and a.ck_sn=?)");
 }
 
 void benchResetPeak() {

@@ -42,6 +42,10 @@ QString benchWarehouseSn(int w);
 ScriptedPrompt& benchYesPrompt();
 // The number of the open set's first warehouse.
 QString benchFirstWarehouse();
+// A condition on the goods number `column`: no audited stocktake of the warehouse bound to its
+// one parameter counted the item. A document of such goods dated on the set's first day can be
+// audited there; an earlier-dated one is refused once a later stocktake counted its goods.
+QString benchNotCounted(const QString& column);
 
 // The peak resident memory of the process since the last benchResetPeak(), in MB (Linux).
 void benchResetPeak();

@@ -31,13 +31,15 @@ QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Goods the first warehouse holds plenty of, so no stock question stops the save.
+// Goods the first warehouse holds plenty of, so no stock question stops the save, and that no
+// stocktake there counted, so the first day may still be audited.
 QStringList goodsForLines() {
     QStringList goods;
     for (const QSqlRecord& r : selectRecords(
              QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
-                            "kc_sl>=100 order by g_sn limit ?"),
-             {benchFirstWarehouse(), kLines}))
+                            "kc_sl>=100 and ") +
+                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" order by g_sn limit ?"),
+             {benchFirstWarehouse(), benchFirstWarehouse(), kLines}))
         goods << r.value(0).toString();
     return goods;
 }

@@ -25,21 +25,24 @@ namespace {
 
 constexpr int kLines = 200;
 
-// Goods the first warehouse holds plenty of, so no stock question stops the save.
-QStringList goodsForLines() {
-    QStringList goods;
-    for (const QSqlRecord& r : selectRecords(
-             QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
-                            "kc_sl>=20 order by g_sn limit ?"),
-             {benchFirstWarehouse(), kLines}))
-        goods << r.value(0).toString();
-    return goods;
-}
-
 QString secondWarehouse() {
     return getScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn<>? order by id "
                                     "limit 1"),
                      {benchFirstWarehouse()});
+}
+
+// Goods the first warehouse holds plenty of, so no stock question stops the save, and that no
+// stocktake of either warehouse counted, so the first day may still be audited.
+QStringList goodsForLines() {
+    QStringList goods;
+    for (const QSqlRecord& r : selectRecords(
+             QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
+                            "kc_sl>=20 and ") +
+                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" and ") +
+                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" order by g_sn limit ?"),
+             {benchFirstWarehouse(), benchFirstWarehouse(), secondWarehouse(), kLines}))
+        goods << r.value(0).toString();
+    return goods;
 }
 
 SaveInput transferInput(const DocTarget& target) {
@@ -83,7 +86,7 @@ void transferSaveAndAudit(benchmark::State& state) {
         saveAuditAndUndo(
             state, kcdbKind(), input,
             {[](qint64 headerId) { return auditTransfer(headerId, benchYesPrompt()); },
-             [](const QString& number) { return unpostTransfer(number, benchYesPrompt()); }});
+             [](const QString& docNo) { return unpostTransfer(docNo, benchYesPrompt()); }});
     }
     state.counters["peak_MB"] = benchPeakMb();
 }
