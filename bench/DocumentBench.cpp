@@ -253,7 +253,9 @@ bool copySet(const QString& from, const QString& to) {
     QDir().mkpath(to + QStringLiteral("/data"));
     for (const QString& f : {kBuiltInDbFile, kCatalogDbFile}) {
         const QString target = to + QStringLiteral("/data/") + f;
-        QFile::remove(target);
+        // A log left by an earlier run would be read into the fresh copy.
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(target + suffix);
         if (!QFile::copy(from + QStringLiteral("/data/") + f, target))
             return false;
     }

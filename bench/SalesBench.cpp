@@ -96,7 +96,7 @@ void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
         saveAuditAndUndo(
             state, spxsKind(), input,
             {[](qint64 headerId) { return checkSale(headerId, benchYesPrompt()); },
-             [](const QString& number) { return unpostSale(number, benchYesPrompt()); }});
+             [](const QString& docNo) { return unpostSale(docNo, benchYesPrompt()); }});
     }
 }
 

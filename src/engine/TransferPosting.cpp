@@ -10,6 +10,7 @@
 #include "platform/DateText.h"
 
 #include <QPair>
+#include <QSet>
 #include <QSqlRecord>
 
 using namespace posting;
@@ -51,6 +52,7 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
 
     PreparedStatements st;
     QList<QPair<QString, QString>> walks; // goods and warehouse, in ledger order
+    QSet<QPair<QString, QString>> walked;
     const auto rows = selectRecords(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj from "
                                                    "jxc_goodslist where id>? and gl_djh=? "
                                                    "order by id"),
@@ -64,8 +66,10 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
                                   "values (?,?,0,?,?)"),
                    {row.value(2), row.value(3), goods, warehouse});
         const QPair<QString, QString> walk{goods, warehouse};
-        if (!walks.contains(walk))
+        if (!walked.contains(walk)) {
+            walked.insert(walk);
             walks.append(walk);
+        }
     }
     for (const auto& walk : walks)
         recostGoodsLedger(walk.first, walk.second, date);
