@@ -39,28 +39,44 @@ QString totalsColumns() {
         .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
 }
 
+using MonthBalances::GoodsSelect;
+
+// " and <column> in (<goods>)" where the goods are given, else nothing. On the ledger the
+// column is written "+g_sn": the goods only filter the rows found by date, else the query would
+// read each goods item's whole history.
+QString goodsIn(const GoodsSelect& goods, const QString& column, QVariantList& binds) {
+    if (!goods)
+        return {};
+    return QStringLiteral(" and %1 in (").arg(column) + goods(binds) + QLatin1Char(')');
+}
+
 // Each pair's totals of its ledger rows dated in [from, to): g_sn, ck_sn, n, rq, rz, iq, iz.
 // The rows are found with their kind and date in the index that holds every column the totals
 // need.
-QString rowTotalsSql(const QDate& from, const QDate& to, QVariantList& binds) {
+QString rowTotalsSql(const QDate& from, const QDate& to, QVariantList& binds,
+                     const GoodsSelect& goods) {
     binds << dayText(from) << dayText(to);
     return QStringLiteral("select g_sn,ck_sn,") + totalsColumns() +
            QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_4 where gl_flag in %1 "
-                          "and gl_kdrq>=? and gl_kdrq<? group by g_sn,ck_sn")
-               .arg(LedgerMovements::kCountedKinds);
+                          "and gl_kdrq>=? and gl_kdrq<?")
+               .arg(LedgerMovements::kCountedKinds) +
+           goodsIn(goods, QStringLiteral("+g_sn"), binds) + QStringLiteral(" group by g_sn,ck_sn");
 }
 
 // g_sn, ck_sn, kc, kczje of each pair's last ledger row dated in [from, to) (latest date, then
 // highest id). The pairs and dates come from the date index alone; only the last rows are read
 // from the ledger.
-QString lastRowsSql(const QDate& from, const QDate& to, QVariantList& binds) {
+QString lastRowsSql(const QDate& from, const QDate& to, QVariantList& binds,
+                    const GoodsSelect& goods) {
     binds << dayText(from) << dayText(to);
-    return QStringLiteral(
-        "select x.g_sn,x.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje from (select g_sn,ck_sn,"
-        "max(gl_kdrq) as d from jxc_goodslist where gl_kdrq>=? and gl_kdrq<? group by g_sn,"
-        "ck_sn) p join jxc_goodslist x on x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and x.gl_kdrq=p.d "
-        "and x.id=(select max(y.id) from jxc_goodslist y where y.g_sn=p.g_sn and "
-        "y.ck_sn=p.ck_sn and y.gl_kdrq=p.d)");
+    return QStringLiteral("select x.g_sn,x.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje from (select "
+                          "g_sn,ck_sn,max(gl_kdrq) as d from jxc_goodslist where gl_kdrq>=? and "
+                          "gl_kdrq<?") +
+           goodsIn(goods, QStringLiteral("+g_sn"), binds) +
+           QStringLiteral(
+               " group by g_sn,ck_sn) p join jxc_goodslist x on x.g_sn=p.g_sn and "
+               "x.ck_sn=p.ck_sn and x.gl_kdrq=p.d and x.id=(select max(y.id) from jxc_goodslist "
+               "y where y.g_sn=p.g_sn and y.ck_sn=p.ck_sn and y.gl_kdrq=p.d)");
 }
 
 // Whether a carried month adds up the totals of its rows, or keeps those it carries (a
@@ -70,14 +86,15 @@ enum class Totals { Added, Carried };
 // g_sn, ck_sn and the figures of every pair: those kept for the month `ny` (none where `ny` is
 // empty) carried over the ledger rows dated in [from, to): the balance of its last such row
 // where it has one, the totals of those rows added. The kept pairs are read in their order and
-// the month's rows looked up for each, rather than all of them sorted together.
+// the month's rows looked up for each, rather than all of them sorted together. With `goods`,
+// only the pairs of those goods.
 QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds,
-                   Totals totals = Totals::Added) {
+                   Totals totals = Totals::Added, const GoodsSelect& goods = {}) {
     QString sql = QStringLiteral("select * from (with t as materialized (");
-    sql += totals == Totals::Added ? rowTotalsSql(from, to, binds)
+    sql += totals == Totals::Added ? rowTotalsSql(from, to, binds, goods)
                                    : QStringLiteral("select '' as g_sn,'' as ck_sn,0 as n,0 as "
                                                     "rq,0 as rz,0 as iq,0 as iz where 0");
-    sql += QStringLiteral("),l as materialized (") + lastRowsSql(from, to, binds);
+    sql += QStringLiteral("),l as materialized (") + lastRowsSql(from, to, binds, goods);
     sql += QStringLiteral(") ");
     // The pairs with rows in [from, to) and none kept.
     QString fresh = QStringLiteral(
@@ -86,14 +103,16 @@ QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVaria
         "on t.g_sn=l.g_sn and "
         "t.ck_sn=l.ck_sn");
     if (!ny.isEmpty()) {
-        binds << ny << ny;
+        binds << ny;
         sql += QStringLiteral(
-            "select k.g_sn,k.ck_sn,case when l.g_sn is null then k.kc else l.kc end as kc,case "
-            "when l.g_sn is null then k.kczje else l.kczje end as kczje,k.n+coalesce(t.n,0) as "
-            "n,k.rq+coalesce(t.rq,0) as rq,k.rz+coalesce(t.rz,0) as rz,k.iq+coalesce(t.iq,0) as "
-            "iq,k.iz+coalesce(t.iz,0) as iz from jxc_kcye k left join l on l.g_sn=k.g_sn and "
-            "l.ck_sn=k.ck_sn left join t on t.g_sn=k.g_sn and t.ck_sn=k.ck_sn where k.ny=? "
-            "union all ");
+                   "select k.g_sn,k.ck_sn,case when l.g_sn is null then k.kc else l.kc end as "
+                   "kc,case when l.g_sn is null then k.kczje else l.kczje end as kczje,"
+                   "k.n+coalesce(t.n,0) as n,k.rq+coalesce(t.rq,0) as rq,k.rz+coalesce(t.rz,0) as "
+                   "rz,k.iq+coalesce(t.iq,0) as iq,k.iz+coalesce(t.iz,0) as iz from jxc_kcye k "
+                   "left join l on l.g_sn=k.g_sn and l.ck_sn=k.ck_sn left join t on "
+                   "t.g_sn=k.g_sn and t.ck_sn=k.ck_sn where k.ny=?") +
+               goodsIn(goods, QStringLiteral("k.g_sn"), binds) + QStringLiteral(" union all ");
+        binds << ny;
         fresh += QStringLiteral(" where not exists (select 1 from jxc_kcye k where k.ny=? and "
                                 "k.g_sn=l.g_sn and k.ck_sn=l.ck_sn)");
     }
@@ -177,10 +196,11 @@ void ensureLatest(const QDate& start) {
     });
 }
 
-// The kept balances of `ny`.
-QString keptSql(const QString& ny, QVariantList& binds) {
+// The kept balances of `ny`; with `goods`, only those of the pairs of those goods.
+QString keptSql(const QString& ny, QVariantList& binds, const GoodsSelect& goods = {}) {
     binds << ny;
-    return QStringLiteral("select g_sn,ck_sn,%1 from jxc_kcye where ny=?").arg(kFigures);
+    return QStringLiteral("select g_sn,ck_sn,%1 from jxc_kcye where ny=?").arg(kFigures) +
+           goodsIn(goods, QStringLiteral("g_sn"), binds);
 }
 
 // Whether the working connection keeps the balances, asked once per connection: every walk
@@ -364,18 +384,18 @@ QDate lastRowDate() {
 } // namespace
 
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
-                          bool withTotals) {
+                          bool withTotals, const GoodsSelect& goods) {
     const QDate start = carriedFrom(bound, today);
     repairWalkedPairs();
     ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
     if (bound > lastRowDate()) {
         ensureLatest(start);
-        return keptSql(monthKey(kLatest), binds);
+        return keptSql(monthKey(kLatest), binds, goods);
     }
     const QDate after = start.addMonths(1);
     return after < bound ? carriedSql(monthKey(start), after, bound, binds,
-                                      withTotals ? Totals::Added : Totals::Carried)
-                         : keptSql(monthKey(start), binds);
+                                      withTotals ? Totals::Added : Totals::Carried, goods)
+                         : keptSql(monthKey(start), binds, goods);
 }
 
 qint64 daysCarried(const QDate& bound, const QDate& today) {

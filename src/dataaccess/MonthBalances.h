@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 // Month-end balances of the stock ledger: for a month that has ended, the running balance
 // (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
@@ -51,15 +52,19 @@ void renumberGoods(const QString& oldSn, const QString& newSn);
 // caller's transaction; nothing where kept() does not hold.
 void buildRecent(const QDate& today);
 
+// Appends its values to `binds` and answers a select of goods numbers.
+using GoodsSelect = std::function<QString(QVariantList& binds)>;
+
 // A select of g_sn, ck_sn, kc, kczje, n, rq, rz, iq, iz: the balance of every goods item and
 // warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds
 // it, and the totals of its rows dated before `bound` (without `withTotals`, only the balances
 // are true). Past the ledger's last date, taken from the figures kept after every row; else
 // from the last month that ended before both `bound` and `today` and the ledger rows after it.
 // Built if needed. The select's values are appended to `binds`. Runs inside the caller's write
-// transaction; only where kept() holds.
+// transaction; only where kept() holds. With `goods`, only the balances of those goods' pairs are
+// sought (the others may be left out), which is cheaper when they are few.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
-                          bool withTotals = true);
+                          bool withTotals = true, const GoodsSelect& goods = {});
 // How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
 qint64 daysCarried(const QDate& bound, const QDate& today);
 

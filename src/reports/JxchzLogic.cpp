@@ -123,10 +123,14 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
                   const QDate& to) {
     const QDate today = QDate::currentDate();
     QVariantList binds{op};
+    // Under 统计本期 only the period's goods are sought, usually a few of them.
+    MonthBalances::GoodsSelect sought;
+    if (f.periodOnly)
+        sought = [&f, &op](QVariantList& goodsBinds) { return balanceGoods(f, op, goodsBinds); };
     auto side = [&](const QDate& bound, const QString& columns) {
         // Each part appends its binds: they are put together in the order they stand.
         QString sql = QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (");
-        sql += MonthBalances::balancesBeforeSql(bound, today, binds, false);
+        sql += MonthBalances::balancesBeforeSql(bound, today, binds, false, sought);
         sql += QStringLiteral(") b where b.g_sn in (");
         sql += balanceGoods(f, op, binds);
         sql += QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");

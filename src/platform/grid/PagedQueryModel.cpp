@@ -270,7 +270,8 @@ void PagedQueryModel::stopAsideCounts() {
 }
 
 void PagedQueryModel::setStatement(const QString& sql, const QVariantList& binds) {
-    close();
+    if (m_open)
+        emptyModel();
     m_sql = sql;
     m_binds = binds;
     m_countingSql.clear();
@@ -418,12 +419,16 @@ bool PagedQueryModel::readRest(QSqlQuery& q, qint64 most, const QList<int>& colu
     return !q.next() && !q.lastError().isValid();
 }
 
-void PagedQueryModel::close() {
-    if (!m_open)
-        return;
+void PagedQueryModel::emptyModel() {
     beginResetModel();
     forget();
     endResetModel();
+}
+
+void PagedQueryModel::close() {
+    if (!m_open)
+        return;
+    emptyModel();
     // The pages a search over years brought into the connection's cache (up to its 32 MB)
     // are dropped too: the next search reads them again from the system's file cache.
     if (const QSqlDatabase db = QSqlDatabase::database(m_connection, false);

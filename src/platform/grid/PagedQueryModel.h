@@ -82,6 +82,9 @@ public:
     bool run(QString* error = nullptr);
     // The database's error of the last failed statement (none after a run that worked).
     const QSqlError& lastError() const { return m_lastError; }
+    // Empties the model as its window closes the list: the rows go, and the memory of a search
+    // over years goes back to the system. A new statement empties it without that, so that the
+    // next search finds the pages it reads in the connection's cache.
     void close();
     bool isOpen() const { return m_open; }
 
@@ -158,6 +161,7 @@ private:
     bool exec(QSqlQuery& query, const Shaped& statement, QString* error) const;
     // Drops the result (the caller resets the model around it).
     void forget();
+    void emptyModel(); // the rows gone, the model reset
     void resetPages();
     void countRows() const;
     // The count and footer terms of the wanted items, and the keys of their values.

@@ -1,3 +1,4 @@
+#include "dataaccess/DataAccess.h"
 #include "platform/NumberFormat.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -344,4 +346,24 @@ TEST_F(PagedGridTest, ACountTakenAsideIsDroppedWhenTheModelMovesOn) {
         EXPECT_EQ(counted.count(), 1);
         EXPECT_EQ(counting->rowCount(), round == 1 ? kRows / 2 : kRows / 3);
     }
+}
+
+// The pages a search read stay in the connection's cache for the next search of the window;
+// a list the window closes gives them back.
+TEST_F(PagedGridTest, ANewSearchKeepsTheReadPagesAClosedListGivesThemBack) {
+    const auto cacheUsed = [] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(sqliteHandle(QSqlDatabase::database("paged")), SQLITE_DBSTATUS_CACHE_USED,
+                          &used, &highest, 0);
+        return used;
+    };
+    open("select * from t order by g_name"); // sorting reads every row
+    const int read = cacheUsed();
+    ASSERT_GT(read, 500000);
+    model->setStatement("select * from t where id % 2 = 0 order by g_name");
+    EXPECT_GE(cacheUsed(), read / 2);
+    ASSERT_TRUE(model->run());
+    model->close();
+    EXPECT_LT(cacheUsed(), read / 4);
 }
