@@ -125,11 +125,12 @@ QString rowColumns(const QString& prefix, bool atCost) {
 }
 
 // The period's rows (alias c) of the goods a kept, every one read; `named` keeps only rows
-// that carry a goods name.
-QString everyRowSql(const MovementDetailFilter& f, QVariantList& binds, const QString& named) {
+// that carry a goods name. `ledger` names the table as the statement reads it.
+QString everyRowSql(const MovementDetailFilter& f, QVariantList& binds, const QString& named,
+                    const QString& ledger = QStringLiteral("jxc_goodslist")) {
     QString goods = kGoods + goodsConditions(f, binds);
-    QString rows = QStringLiteral("select ") + rowColumns({}, f.atCost) +
-                   QStringLiteral(" from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? ");
+    QString rows = QStringLiteral("select ") + rowColumns({}, f.atCost) + QStringLiteral(" from ") +
+                   ledger + QStringLiteral(" where gl_kdrq>=? and gl_kdrq<=? ");
     binds << f.from << reportPeriodEnd(f.to);
     if (!f.warehouse.isEmpty()) {
         rows += QStringLiteral("and ck_sn=? ");
@@ -213,11 +214,14 @@ QString movementDetailCountingSql(const MovementDetailFilter& f, QVariantList& b
         return {};
     // The same rows unordered; the rows without a goods name are found by the index that holds
     // only them, so that the count and the totals come from the kinds' index without reading
-    // the rows (unless at cost, whose figures only the rows hold).
+    // the rows (unless at cost, whose figures only the rows hold). The kinds' index is named:
+    // left to itself SQLite took the date index and sought every row of the period in the
+    // ledger, a page each (all time took 10 s instead of 1.5 s).
     const QString sql = everyRowSql(
         f, binds,
         QStringLiteral("and id not in (select x.id from jxc_goodslist x where x.g_name is null "
-                       "and x.gl_kdrq>=? and x.gl_kdrq<=?)"));
+                       "and x.gl_kdrq>=? and x.gl_kdrq<=?)"),
+        QStringLiteral("jxc_goodslist indexed by ix_jxc_goodslist_4"));
     binds << f.from << reportPeriodEnd(f.to);
     return sql + QStringLiteral("where c.dnote is not null");
 }
