@@ -63,15 +63,8 @@ QString collectAndCopy(const QStringList& goods, const DocTarget& target) {
 }
 
 SaveInput saleInput(const DocTarget& target, const QString& number) {
-    SaveInput in;
-    in.number = number;
-    in.date = target.date;
-    in.party = target.party;
-    in.partyText = QStringLiteral("客户");
-    in.warehouse = target.warehouse;
-    in.warehouseText = QStringLiteral("仓库");
-    in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
-    in.handlerText = QStringLiteral("经办人");
+    const SaveInput in =
+        benchSaveInput(target, number, QStringLiteral("客户"), QStringLiteral("仓库"));
     const double due = saleTotals(number, 0).due;
     return saleSaveInput(in, due, due - 3, 0); // a discount line of -3
 }

@@ -45,17 +45,10 @@ QStringList goodsForLines() {
     return goods;
 }
 
-SaveInput transferInput(const DocTarget& target) {
-    SaveInput in;
-    in.number = target.number;
-    in.date = target.date;
+SaveInput transferInput(const DocTarget& target, const QString& number) {
+    SaveInput in =
+        benchSaveInput(target, number, QStringLiteral("调入仓库"), QStringLiteral("调出仓库"));
     in.dateTime = target.date;
-    in.party = target.party;
-    in.partyText = QStringLiteral("调入仓库");
-    in.warehouse = target.warehouse;
-    in.warehouseText = QStringLiteral("调出仓库");
-    in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
-    in.handlerText = QStringLiteral("经办人");
     return in;
 }
 
@@ -79,8 +72,7 @@ void transferSaveAndAudit(benchmark::State& state) {
         for (int i = 0; i < goods.size(); ++i)
             addScratch(kcdbKind(), proposeTransferLine(goods.at(i), 1 + i % 9, target));
         const QString number = copyScratchToDocument(kcdbKind(), target);
-        SaveInput input = transferInput(target);
-        input.number = number;
+        const SaveInput input = transferInput(target, number);
         state.ResumeTiming();
 
         saveAuditAndUndo(

@@ -60,11 +60,7 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
         const QString warehouse = row.value(1).toString();
-        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where ck_sn=? and g_sn=?"),
-                   {row.value(2), warehouse, goods}) == 0)
-            st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                                  "values (?,?,0,?,?)"),
-                   {row.value(2), row.value(3), goods, warehouse});
+        addWarehouseStock(st, goods, warehouse, row.value(2), row.value(3));
         const QPair<QString, QString> walk{goods, warehouse};
         if (!walked.contains(walk)) {
             walked.insert(walk);
