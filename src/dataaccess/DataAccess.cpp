@@ -415,9 +415,10 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma query_only=1"));
-    // A month's rows stay in its cache from one count to the next; a count over years reads
-    // past any cache, so it is kept small beside the working connection's.
-    q.exec(QStringLiteral("pragma cache_size=-8192"));
+    // A count reads its rows once, and a second count of a month finds them in the system's
+    // file cache as fast as in its own: it keeps SQLite's small cache, not the working
+    // connection's (a larger one held memory through the day and counted no faster).
+    q.exec(QStringLiteral("pragma cache_size=-2048"));
     q.finish();
     sqlite3* const h = sqliteHandle(db);
     if (!h)

@@ -319,7 +319,7 @@ bool PagedQueryModel::run(QString* error) {
         endResetModel();
         return false;
     }
-    QList<Row> rows;
+    HeldRows rows;
     {
         QSqlQuery q(db);
         if (!exec(q, {m_sql, m_binds}, error)) {
@@ -327,14 +327,10 @@ bool PagedQueryModel::run(QString* error) {
             return false;
         }
         m_fields = q.record();
-        const int columns = m_fields.count();
+        rows = HeldRows(m_fields.count());
         const int whole = wholeRowLimit();
-        while (rows.size() <= whole && q.next()) {
-            Row& row = rows.emplace_back();
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.append(q.value(c));
-        }
+        while (rows.size() <= whole && q.next())
+            rows.append(q);
         if (rows.size() > whole && m_limits.countedRows > 0 && m_filters.isEmpty() &&
             m_sortField.isEmpty())
             countRestOfPass(q, rows);
@@ -348,6 +344,7 @@ bool PagedQueryModel::run(QString* error) {
         !db.databaseName().isEmpty() && db.databaseName() != QLatin1String(":memory:"))
         m_asideFile = db.databaseName();
     if (rows.size() <= wholeRowLimit()) {
+        rows.squeeze();
         m_whole = std::move(rows);
     } else {
         m_paged = true;
@@ -356,7 +353,10 @@ bool PagedQueryModel::run(QString* error) {
             for (int page = 0;
                  page < m_limits.keptPages && (page + 1) * m_limits.pageRows <= rows.size();
                  ++page) {
-                m_pages.insert(page, rows.mid(page * m_limits.pageRows, m_limits.pageRows));
+                QList<Row>& kept = m_pages[page];
+                kept.reserve(m_limits.pageRows);
+                for (int r = page * m_limits.pageRows; r < (page + 1) * m_limits.pageRows; ++r)
+                    kept.append(rows.row(r));
                 m_recent.append(page);
             }
     }
@@ -367,7 +367,7 @@ bool PagedQueryModel::run(QString* error) {
 // A long result met while reading the statement is counted and totalled on from the rows
 // already read (see Limits::countedRows); past countedRows the rest is left to one aggregate
 // statement.
-void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
+void PagedQueryModel::countRestOfPass(QSqlQuery& q, const HeldRows& read) {
     QStringList keys;
     QList<int> columns;
     QList<bool> averages;
@@ -384,9 +384,9 @@ void PagedQueryModel::countRestOfPass(QSqlQuery& q, const QList<Row>& read) {
     RestTotals totals;
     totals.sums.fill(0, columns.size());
     totals.values.fill(0, columns.size());
-    for (const Row& row : read)
+    for (int row = 0; row < read.size(); ++row)
         for (int i = 0; i < columns.size(); ++i)
-            if (const QVariant& v = row.at(columns.at(i)); !v.isNull()) {
+            if (const QVariant v = read.value(row, columns.at(i)); !v.isNull()) {
                 totals.sums[i] += v.toDouble();
                 ++totals.values[i];
             }
@@ -635,10 +635,11 @@ QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
     if (!m_paged) {
         double sum = 0;
         int values = 0;
-        for (const Row& row : std::as_const(m_whole)) {
-            if (row.at(column).isNull())
+        for (int row = 0; row < m_whole.size(); ++row) {
+            const QVariant v = m_whole.value(row, column);
+            if (v.isNull())
                 continue;
-            sum += row.at(column).toDouble();
+            sum += v.toDouble();
             ++values;
         }
         if (kind == SummaryKind::Sum)
@@ -739,11 +740,9 @@ const PagedQueryModel::Row* PagedQueryModel::pagedRow(int row) const {
 QVariant PagedQueryModel::value(int row, int column) const {
     if (!m_open || row < 0 || column < 0 || column >= m_fields.count())
         return {};
-    const Row* values = nullptr;
     if (!m_paged)
-        values = row < m_whole.size() ? &m_whole.at(row) : nullptr;
-    else if (row < rowCount())
-        values = pagedRow(row);
+        return m_whole.value(row, column);
+    const Row* values = row < rowCount() ? pagedRow(row) : nullptr;
     return values && column < values->size() ? values->at(column) : QVariant();
 }
 
@@ -764,7 +763,7 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
     };
     if (!m_paged) {
         for (int row = 0; row < m_whole.size(); ++row)
-            if (same(m_whole.at(row).at(column)))
+            if (same(m_whole.value(row, column)))
                 return row;
         return -1;
     }
@@ -788,8 +787,8 @@ bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>&
     if (!m_open)
         return false;
     if (!m_paged) {
-        for (const Row& row : std::as_const(m_whole))
-            if (!visit(row))
+        for (int row = 0; row < m_whole.size(); ++row)
+            if (!visit(m_whole.row(row)))
                 break;
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/GridSource.h"
+#include "platform/grid/HeldRows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -173,7 +174,7 @@ private:
     // Counts on the model's own connection and brings the rows shown up to the count.
     void countHere();
     void applyCount(int count, const QStringList& keys, const QVariantList& values);
-    void countRestOfPass(QSqlQuery& q, const QList<Row>& read);
+    void countRestOfPass(QSqlQuery& q, const HeldRows& read);
     const Row* pagedRow(int row) const;
     void loadPage(int page) const;
 
@@ -189,7 +190,7 @@ private:
     QSqlRecord m_fields;
     mutable QSqlError m_lastError;
     QStringList m_wrappedNames; // column names as an outer select sees them
-    QList<Row> m_whole;
+    HeldRows m_whole;
 
     QList<GridFilter> m_filters;
     QString m_sortField;

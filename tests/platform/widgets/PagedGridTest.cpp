@@ -217,6 +217,46 @@ TEST_F(PagedGridTest, ShortResultsAreHeldWholeAndRepeatedNamesStillFilter) {
     EXPECT_EQ(grid->value(0, "g_sn").toString(), "002998");
 }
 
+// One list searched again, its result now short (held whole, filtered and sorted in memory)
+// and now long (filtered and sorted in SQL, shown without a map of its rows): the filter the
+// operator typed and the header sort hold either way, and the current row is the model's.
+TEST_F(PagedGridTest, AListSearchedAgainShortOrLongKeepsItsFilterSortAndCurrentRow) {
+    grid->setSortMode(DataGrid::SortMode::InGrid);
+    open("select * from t where id<=500 order by id");
+    ASSERT_FALSE(model->isPaged());
+    grid->setFilterRowVisible(true);
+    QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_sn"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "004");
+    grid->sortBy("id", Qt::DescendingOrder);
+
+    const auto check = [this](const char* where, bool paged) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(model->isPaged(), paged);
+        EXPECT_EQ(grid->shownModel()->isStraight(), paged);
+        const QString filtered = QStringLiteral("from t where ") + QLatin1String(where) +
+                                 QStringLiteral(" and g_sn like '%004%'");
+        EXPECT_EQ(grid->rowCount(), scalar("select count(*) " + filtered).toInt());
+        const int top = scalar("select max(id) " + filtered).toInt();
+        // The first row shown, in the model's numbering.
+        const int row = grid->sourceRow(0);
+        EXPECT_EQ(grid->value(row, "id").toInt(), top);
+        EXPECT_EQ(row, paged ? 0 : top - 1);
+        ASSERT_TRUE(grid->setCurrentRow(row));
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->currentValue("id").toInt(), top);
+        EXPECT_EQ(grid->view()->currentIndex().row(), 0);
+    };
+    check("id<=500", false);
+    model->setStatement("select * from t order by id");
+    ASSERT_TRUE(model->run());
+    check("1", true);
+    model->setStatement("select * from t where id<=300 order by id");
+    ASSERT_TRUE(model->run());
+    check("id<=300", false);
+}
+
 // A long result is counted and totalled while it is first read (the grid's footer known
 // beforehand), or past Limits::countedRows (or without it) by one aggregate statement; each gives
 // the whole result's figures, rows without a quantity left out of the sum and the average. Run

@@ -81,9 +81,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_footerTimer.setInterval(0);
     connect(&m_footerTimer, &QTimer::timeout, this, &DataGrid::refreshFooter);
 
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        emit rowDoubleClicked(m_proxy->mapToSource(index).row());
-    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit rowDoubleClicked(m_proxy->sourceRow(index)); });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // The menu acts on the row it was opened on (a row of a multiple selection keeps the
         // selection).
@@ -95,8 +94,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                emit currentRowChanged(current.isValid() ? m_proxy->mapToSource(current).row()
-                                                         : -1);
+                emit currentRowChanged(current.isValid() ? m_proxy->sourceRow(current) : -1);
             });
 }
 
@@ -279,6 +277,8 @@ void DataGrid::setModel(QAbstractItemModel* model) {
         s->setGridFilters(filterGroups());
         s->setGridSort(m_sortMode == SortMode::InGrid ? m_sortField : QString(), m_sortOrder);
     }
+    m_proxy->setSourceModel(nullptr);
+    m_proxy->setStraight(paged());
     m_proxy->setSourceModel(model);
     onModelReset();
 }
@@ -311,6 +311,11 @@ void DataGrid::releaseRowHeader() {
 }
 
 void DataGrid::onModelReset() {
+    // A query run again may have become paged, or stopped being: a paged one filters and sorts
+    // in SQL and is shown straight. Changing that resets the shown rows once more, and this
+    // runs again for it.
+    if (m_proxy->setStraight(paged()))
+        return;
     if (m_proxy->rowCount() == 0 && m_rowHeaderUsed)
         QMetaObject::invokeMethod(this, &DataGrid::releaseRowHeader, Qt::QueuedConnection);
     else if (m_proxy->rowCount() > 0)
@@ -359,12 +364,12 @@ void DataGrid::waitForCount() {
 }
 
 int DataGrid::sourceRow(int shownRow) const {
-    return m_proxy->mapToSource(m_proxy->index(shownRow, 0)).row();
+    return m_proxy->sourceRow(m_proxy->index(shownRow, 0));
 }
 
 int DataGrid::currentRow() const {
     const QModelIndex current = m_view->currentIndex();
-    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+    return current.isValid() ? m_proxy->sourceRow(current) : -1;
 }
 
 bool DataGrid::setCurrentRow(int sourceRow) {
@@ -380,7 +385,7 @@ bool DataGrid::setCurrentRow(int sourceRow) {
             column = m_header->logicalIndex(visual);
             break;
         }
-    const QModelIndex index = m_proxy->mapFromSource(model->index(sourceRow, column));
+    const QModelIndex index = m_proxy->shownIndex(sourceRow, column);
     if (!index.isValid())
         return false;
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -393,7 +398,7 @@ QList<int> DataGrid::selectedRows() const {
     QList<int> rows;
     const QModelIndexList selected = m_view->selectionModel()->selectedRows();
     for (const QModelIndex& index : selected)
-        rows.append(m_proxy->mapToSource(index).row());
+        rows.append(m_proxy->sourceRow(index));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

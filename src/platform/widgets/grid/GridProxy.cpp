@@ -4,10 +4,27 @@
 
 #include "platform/NumberFormat.h"
 
-GridProxy::GridProxy(QObject* parent) : QSortFilterProxyModel(parent) {
-    setSortRole(Qt::EditRole);
-    setSortLocaleAware(true);
-}
+#include <QSortFilterProxyModel>
+
+// The row map of a model held in memory: the grid's filters and its sort.
+class GridRows : public QSortFilterProxyModel {
+public:
+    explicit GridRows(GridProxy& grid) : QSortFilterProxyModel(&grid), m_grid(grid) {
+        setSortRole(Qt::EditRole);
+        setSortLocaleAware(true);
+    }
+    void refilter() { invalidateRowsFilter(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
+        return sourceParent.isValid() || m_grid.accepts(sourceRow);
+    }
+
+private:
+    const GridProxy& m_grid;
+};
+
+GridProxy::GridProxy(QObject* parent) : QIdentityProxyModel(parent), m_rows(new GridRows(*this)) {}
 
 void GridProxy::setSourceModel(QAbstractItemModel* model) {
     for (const auto& connection : std::as_const(m_sourceConnections))
@@ -23,21 +40,57 @@ void GridProxy::setSourceModel(QAbstractItemModel* model) {
         c.append(connect(model, &QAbstractItemModel::columnsInserted, this, &GridProxy::remap));
         c.append(connect(model, &QAbstractItemModel::columnsRemoved, this, &GridProxy::remap));
     }
-    QSortFilterProxyModel::setSourceModel(model);
+    m_caller = model;
+    chain();
     remap();
+}
+
+void GridProxy::chain() {
+    if (m_straight) {
+        QIdentityProxyModel::setSourceModel(m_caller);
+        m_rows->setSourceModel(nullptr); // its map goes
+    } else {
+        m_rows->setSourceModel(m_caller);
+        QIdentityProxyModel::setSourceModel(m_caller ? m_rows : nullptr);
+    }
+}
+
+bool GridProxy::setStraight(bool straight) {
+    if (straight == m_straight)
+        return false;
+    m_straight = straight;
+    chain();
+    return true;
+}
+
+int GridProxy::sourceRow(const QModelIndex& shown) const {
+    const QModelIndex index = mapToSource(shown);
+    return (m_straight ? index : m_rows->mapToSource(index)).row();
+}
+
+QModelIndex GridProxy::shownIndex(int sourceRow, int column) const {
+    if (!m_caller)
+        return {};
+    const QModelIndex index = m_caller->index(sourceRow, column);
+    return mapFromSource(m_straight ? index : m_rows->mapFromSource(index));
+}
+
+void GridProxy::sort(int column, Qt::SortOrder order) {
+    if (!m_straight)
+        m_rows->sort(column, order);
 }
 
 void GridProxy::setColumns(const QList<GridColumn>& columns) {
     m_columns = columns;
     remap();
-    if (sourceModel() && sourceModel()->columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
+    if (m_caller && m_caller->columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_caller->columnCount() - 1);
 }
 
 void GridProxy::remap() {
     m_sourceByField.clear();
     m_describedBySource.clear();
-    const QAbstractItemModel* source = sourceModel();
+    const QAbstractItemModel* source = m_caller;
     if (!source)
         return;
     for (int c = 0; c < source->columnCount(); ++c) {
@@ -65,22 +118,21 @@ const GridColumn* GridProxy::columnAt(int sourceColumn) const {
 QString GridProxy::fieldAt(int sourceColumn) const {
     if (const GridColumn* column = columnAt(sourceColumn))
         return column->field;
-    return sourceModel() ? sourceModel()->headerData(sourceColumn, Qt::Horizontal).toString()
-                         : QString();
+    return m_caller ? m_caller->headerData(sourceColumn, Qt::Horizontal).toString() : QString();
 }
 
 void GridProxy::setGridFilter(const GridFilter& filter) {
     if (filter == m_filter)
         return;
     m_filter = filter;
-    invalidateRowsFilter();
+    m_rows->refilter();
 }
 
 void GridProxy::setRowFilter(const QHash<QString, QString>& textsByField) {
     if (textsByField == m_rowFilter)
         return;
     m_rowFilter = textsByField;
-    invalidateRowsFilter();
+    m_rows->refilter();
 }
 
 void GridProxy::setRowStyle(RowStyle style) {
@@ -116,7 +168,7 @@ QString GridProxy::displayText(const GridColumn& column, const QVariant& value) 
 }
 
 QVariant GridProxy::rawValue(int row, int sourceColumn) const {
-    return QSortFilterProxyModel::data(index(row, sourceColumn), Qt::EditRole);
+    return QIdentityProxyModel::data(index(row, sourceColumn), Qt::EditRole);
 }
 
 QVariant GridProxy::data(const QModelIndex& index, int role) const {
@@ -126,31 +178,31 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (column)
-            return displayText(*column, QSortFilterProxyModel::data(index, Qt::EditRole));
+            return displayText(*column, QIdentityProxyModel::data(index, Qt::EditRole));
         break;
     case Qt::CheckStateRole:
         if (column && column->checkBox)
-            return isChecked(QSortFilterProxyModel::data(index, Qt::EditRole)) ? Qt::Checked
-                                                                               : Qt::Unchecked;
+            return isChecked(QIdentityProxyModel::data(index, Qt::EditRole)) ? Qt::Checked
+                                                                             : Qt::Unchecked;
         break;
     case Qt::TextAlignmentRole:
         if (column && column->alignment)
             return int(column->alignment);
-        if (const QVariant own = QSortFilterProxyModel::data(index, role); own.isValid())
+        if (const QVariant own = QIdentityProxyModel::data(index, role); own.isValid())
             return own;
-        return int((isNumber(QSortFilterProxyModel::data(index, Qt::EditRole)) ? Qt::AlignRight
-                                                                               : Qt::AlignLeft) |
+        return int((isNumber(QIdentityProxyModel::data(index, Qt::EditRole)) ? Qt::AlignRight
+                                                                             : Qt::AlignLeft) |
                    Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (m_rowStyle) {
-            if (const auto colour = m_rowStyle(*sourceModel(), mapToSource(index).row()))
+            if (const auto colour = m_rowStyle(*m_caller, sourceRow(index)))
                 return *colour;
         }
         break;
     default:
         break;
     }
-    return QSortFilterProxyModel::data(index, role);
+    return QIdentityProxyModel::data(index, role);
 }
 
 QVariant GridProxy::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -159,14 +211,14 @@ QVariant GridProxy::headerData(int section, Qt::Orientation orientation, int rol
             return column->caption;
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
-    return QSortFilterProxyModel::headerData(section, orientation, role);
+    return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 bool GridProxy::test(int sourceRow, int column, const GridCondition& condition) const {
     if (column < 0)
         return false;
     const QString value =
-        sourceModel()->data(sourceModel()->index(sourceRow, column), Qt::EditRole).toString();
+        m_caller->data(m_caller->index(sourceRow, column), Qt::EditRole).toString();
     switch (condition.test) {
     case GridCondition::Test::Contains:
         return value.contains(condition.text, Qt::CaseInsensitive);
@@ -178,9 +230,7 @@ bool GridProxy::test(int sourceRow, int column, const GridCondition& condition) 
     return false;
 }
 
-bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (sourceParent.isValid())
-        return true;
+bool GridProxy::accepts(int sourceRow) const {
     for (auto it = m_rowFilter.cbegin(); it != m_rowFilter.cend(); ++it)
         if (!it.value().isEmpty() && !test(sourceRow, sourceColumn(it.key()),
                                            {it.key(), it.value(), GridCondition::Test::Contains}))

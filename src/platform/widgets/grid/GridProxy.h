@@ -4,22 +4,40 @@
 
 #include <QColor>
 #include <QHash>
-#include <QSortFilterProxyModel>
+#include <QIdentityProxyModel>
 
 #include <functional>
 #include <optional>
 
+class GridRows;
+
 // The model a DataGrid shows over the caller's model: display formats, captions, check
 // boxes, row colours, and the in-memory filters (the grid's filter group AND the filter
-// row's contains-tests). Columns map one to one onto the source's columns.
-class GridProxy : public QSortFilterProxyModel {
+// row's contains-tests) and sort. Columns map one to one onto the caller's columns.
+//
+// The rows of a model held in memory are filtered and sorted by a row map between the two; a
+// model that filters and sorts in SQL is shown straight (setStraight), so that a list of a
+// million rows costs the grid no map of them.
+class GridProxy : public QIdentityProxyModel {
     Q_OBJECT
 public:
     using RowStyle = std::function<std::optional<QColor>(const QAbstractItemModel&, int sourceRow)>;
 
     explicit GridProxy(QObject* parent = nullptr);
 
+    // The caller's model; its rows are shown through the in-memory filters unless straight.
     void setSourceModel(QAbstractItemModel* model) override;
+    QAbstractItemModel* callerModel() const { return m_caller; }
+    // Shows the caller's rows straight (its own filters and sort apply) or through the
+    // in-memory ones; answers whether that changed (the proxy was reset).
+    bool setStraight(bool straight);
+    bool isStraight() const { return m_straight; }
+    // The caller's row of a shown index, and the shown index of a caller's row (invalid when
+    // filtered out).
+    int sourceRow(const QModelIndex& shown) const;
+    QModelIndex shownIndex(int sourceRow, int column) const;
+    // Sorts the rows held in memory (-1: the caller's order); a straight list sorts in SQL.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setColumns(const QList<GridColumn>& columns);
     // The source column whose header text is field (without case); -1 when none.
@@ -45,10 +63,11 @@ public:
     static bool isNumber(const QVariant& value);
     static bool isChecked(const QVariant& value);
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
 private:
+    friend class GridRows;
+    // The in-memory filters' verdict on a caller's row.
+    bool accepts(int sourceRow) const;
+    void chain();
     void remap();
     bool test(int sourceRow, int column, const GridCondition& condition) const;
 
@@ -59,4 +78,7 @@ private:
     QHash<QString, QString> m_rowFilter;
     RowStyle m_rowStyle;
     QList<QMetaObject::Connection> m_sourceConnections;
+    QAbstractItemModel* m_caller = nullptr;
+    GridRows* m_rows;
+    bool m_straight = false;
 };
