@@ -58,7 +58,7 @@ TEST_F(NumberEditTest, TakesWhatIsTypedWithinItsDecimals) {
 TEST_F(NumberEditTest, CorrectionsAndLeaving) {
     QSignalSpy edited(edit, &NumberEdit::valueEdited);
     QSignalSpy finished(edit, &NumberEdit::typingFinished);
-    edit->setValue(7);
+    edit->setValue(7); // filled by the window, not typed: not reported as edited
     EXPECT_EQ(edit->text(), QStringLiteral("7.00"));
     EXPECT_EQ(edited.count(), 0);
     selectAll();

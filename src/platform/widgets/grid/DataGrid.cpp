@@ -277,9 +277,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
         s->setGridFilters(filterGroups());
         s->setGridSort(m_sortMode == SortMode::InGrid ? m_sortField : QString(), m_sortOrder);
     }
-    m_proxy->setSourceModel(nullptr);
-    m_proxy->setStraight(paged());
-    m_proxy->setSourceModel(model);
+    m_proxy->setCallerModel(model, paged());
     onModelReset();
 }
 

@@ -27,6 +27,10 @@ private:
 GridProxy::GridProxy(QObject* parent) : QIdentityProxyModel(parent), m_rows(new GridRows(*this)) {}
 
 void GridProxy::setSourceModel(QAbstractItemModel* model) {
+    setCallerModel(model, m_straight);
+}
+
+void GridProxy::setCallerModel(QAbstractItemModel* model, bool straight) {
     for (const auto& connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
@@ -41,6 +45,7 @@ void GridProxy::setSourceModel(QAbstractItemModel* model) {
         c.append(connect(model, &QAbstractItemModel::columnsRemoved, this, &GridProxy::remap));
     }
     m_caller = model;
+    m_straight = straight;
     chain();
     remap();
 }

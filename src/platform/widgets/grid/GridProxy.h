@@ -27,6 +27,8 @@ public:
 
     // The caller's model; its rows are shown through the in-memory filters unless straight.
     void setSourceModel(QAbstractItemModel* model) override;
+    // The same, shown straight or not from the start (one reset).
+    void setCallerModel(QAbstractItemModel* model, bool straight);
     QAbstractItemModel* callerModel() const { return m_caller; }
     // Shows the caller's rows straight (its own filters and sort apply) or through the
     // in-memory ones; answers whether that changed (the proxy was reset).
