@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -48,23 +49,54 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundTo(sqlite3_value_double(argv[0]), decimals));
 }
 
-// The first value of a one-row select on the function's own connection.
-bool firstInteger(sqlite3* db, const QByteArray& sql, const QByteArray& bound, sqlite3_int64* out) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        return false;
-    if (!bound.isNull())
-        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_STATIC);
+// The two look-ups behind next_id for one table, prepared once for every row a statement
+// inserts (kept as the function's auxiliary data, which SQLite drops when the statement is reset
+// or finalized).
+struct NextIdQueries {
+    QByteArray table;
+    sqlite3_stmt* counter = nullptr; // the table's sqlite_sequence entry
+    sqlite3_stmt* highest = nullptr; // its highest id
+
+    NextIdQueries() = default;
+    NextIdQueries(const NextIdQueries&) = delete;
+    NextIdQueries& operator=(const NextIdQueries&) = delete;
+    ~NextIdQueries() {
+        sqlite3_finalize(counter);
+        sqlite3_finalize(highest);
+    }
+};
+
+void dropNextIdQueries(void* queries) {
+    std::unique_ptr<NextIdQueries>(static_cast<NextIdQueries*>(queries));
+}
+
+std::unique_ptr<NextIdQueries> prepareNextIdQueries(sqlite3* db, const QByteArray& table) {
+    auto q = std::make_unique<NextIdQueries>();
+    q->table = table;
+    const QByteArray highest = "select max(id) from \"" + table + "\"";
+    if (sqlite3_prepare_v2(db, "select seq from sqlite_sequence where name=?", -1, &q->counter,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_bind_text(q->counter, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v2(db, highest.constData(), int(highest.size()), &q->highest, nullptr) !=
+            SQLITE_OK)
+        return nullptr;
+    return q;
+}
+
+// The first value of a one-row select; the statement is reset for the next row.
+bool firstInteger(sqlite3_stmt* stmt, sqlite3_int64* out) {
     const int rc = sqlite3_step(stmt);
     *out = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 // next_id(table): the id of a new row of a table kept without a rowid, as a rowid table's
 // counter gives it: one past the highest id the table ever had (its sqlite_sequence entry,
-// which the table's insert trigger moves on) and past every id it holds. Like an insert
-// into a rowid table, it leaves the new id as the connection's last inserted rowid.
+// which the table's insert trigger moves on) and past every id it holds. Both are looked up
+// for every row, so an id given explicitly in between is counted. Like an insert into a rowid
+// table, it leaves the new id as the connection's last inserted rowid.
 void fnNextId(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const QByteArray table(name ? name : "");
@@ -74,16 +106,23 @@ void fnNextId(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     sqlite3* db = sqlite3_context_db_handle(ctx);
+    auto* queries = static_cast<NextIdQueries*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<NextIdQueries> prepared;
+    if (!queries || queries->table != table) {
+        prepared = table.isEmpty() ? nullptr : prepareNextIdQueries(db, table);
+        queries = prepared.get();
+    }
     sqlite3_int64 counter = 0, highest = 0;
-    if (table.isEmpty() ||
-        !firstInteger(db, "select seq from sqlite_sequence where name=?", table, &counter) ||
-        !firstInteger(db, "select max(id) from \"" + table + "\"", QByteArray(), &highest)) {
+    if (!queries || !firstInteger(queries->counter, &counter) ||
+        !firstInteger(queries->highest, &highest)) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
     const sqlite3_int64 id = std::max(counter, highest) + 1;
     sqlite3_set_last_insert_rowid(db, id);
     sqlite3_result_int64(ctx, id);
+    if (prepared)
+        sqlite3_set_auxdata(ctx, 0, prepared.release(), dropNextIdQueries);
 }
 
 } // namespace
