@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/MonthBalances.h"
+#include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
@@ -191,6 +192,8 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
     tell(QStringLiteral("正在结转库存..."));
     MonthBalances::forgetFrom({});
     keepPriceRanges(date);
+    // Most rows of a long ledger go: its indexes are made again over the rows that stay.
+    setIndexesAside(QStringLiteral("jxc_goodslist"));
     execSql(QStringLiteral("delete from jxc_goodslist where gl_kdrq<=? and id not in (select id "
                            "from (select id,row_number() over (partition by g_sn,ck_sn order by "
                            "gl_kdrq desc,id desc) as rn from jxc_goodslist where gl_kdrq<=?) "
@@ -200,6 +203,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
                            "gl_sqje=gl_kczje,gl_sqsl=gl_kc,gl_djh='',gl_flag='qc',ghs_name=?,"
                            "gl_note=?,gl_kdrq=? where gl_kdrq<=?"),
             {kCarried, kCarried, date, date});
+    restoreIndexes(QStringLiteral("jxc_goodslist"));
     MonthBalances::buildRecent(QDate::currentDate());
 
     // Receivables and payables: each party's last row up to the date carries its balance

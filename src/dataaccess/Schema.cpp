@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 TableDef table(const QString& name, const QString& creator, const QString& columns,
                const QStringList& seeds, const QStringList& indexes) {
@@ -254,6 +255,29 @@ void createMissingIndexes() {
     for (const TableDef& def : accountSetTables())
         if (!def.indexes.isEmpty() && tableExists(def.name))
             createIndexes(def, def.name, true);
+}
+
+void setIndexesAside(const QString& table) {
+    if (onServer(kWorkConnection))
+        return;
+    // A table that a statement of the connection is still reading keeps its indexes (SQLite
+    // drops none under a reading statement): the rewrite keeps them up as it goes.
+    sqlite3* const db = sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
+    if (!db)
+        return;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s))
+            return;
+    const TableDef& def = tableDef(table);
+    for (int i = 0; i < def.indexes.size(); ++i)
+        execSql(QStringLiteral("drop index if exists \"ix_%1_%2\"").arg(def.name).arg(i + 1));
+}
+
+void restoreIndexes(const QString& table) {
+    if (onServer(kWorkConnection))
+        return;
+    const TableDef& def = tableDef(table);
+    createIndexes(def, def.name, true);
 }
 
 void ensureServerFillFactor() {

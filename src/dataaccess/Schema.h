@@ -74,6 +74,13 @@ void createAllTables();
 // Creates the registry's indexes that an account set made by an older version lacks (on the
 // tables it has).
 void createMissingIndexes();
+// For statements that delete or rewrite most of a table's rows on a file: setIndexesAside
+// drops the table's indexes (none while a statement of the connection is part way through its
+// rows), and restoreIndexes makes them again over the rows that remain, which costs less than
+// taking every row out of every index one by one. Both join the caller's transaction: a
+// rollback brings the indexes back. Nothing on a server, where the indexes stay.
+void setIndexesAside(const QString& table);
+void restoreIndexes(const QString& table);
 // On a server, sets the room kept free on the pages of the tables the re-costing walks rewrite,
 // on an account set made before it was (nothing on a file).
 void ensureServerFillFactor();

@@ -3,6 +3,7 @@
 #include "accounts/RegistrationLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Balances.h"
 #include "engine/OperationLog.h"
@@ -281,5 +282,15 @@ QStringList SettlementHistoryTest::everything() {
         out << t.name;
         out << joinRows(QStringLiteral("select * from %1 order by id").arg(t.name));
     }
+    out << ledgerIndexes();
     return out;
+}
+
+QStringList SettlementHistoryTest::ledgerIndexes() {
+    return joinRows(onServer(kWorkConnection)
+                        ? QStringLiteral("select indexname,indexdef from pg_indexes where "
+                                         "tablename='jxc_goodslist' and "
+                                         "schemaname=current_schema() order by indexname")
+                        : QStringLiteral("select name,sql from sqlite_master where "
+                                         "tbl_name='jxc_goodslist' order by name"));
 }

@@ -35,8 +35,11 @@ protected:
     // last ledger row, the stock rows, the goods totals, and per party its balance on the last
     // ledger row and in its master row.
     static QStringList books();
-    // Every row of every table of the set, for before/after comparisons.
+    // Every row of every table of the set and the ledger's indexes, for before/after
+    // comparisons.
     static QStringList everything();
+    // The ledger's indexes and their definitions.
+    static QStringList ledgerIndexes();
 
 private:
     void ledgerRow(const QString& flag, const QString& number, const QString& date,

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -66,6 +68,7 @@ protected:
 
 TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     const QStringList before = books();
+    const QStringList indexes = ledgerIndexes();
     const QList<ArchiveItem> items = archiveItems(kDate);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
@@ -78,8 +81,9 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
                   QStringLiteral("结算完成！")}));
     EXPECT_TRUE(QFileInfo(backup).size() > 0);
 
-    // Money is neither made nor lost.
+    // Money is neither made nor lost, and the ledger keeps every index.
     EXPECT_EQ(books(), before);
+    EXPECT_EQ(ledgerIndexes(), indexes);
 
     // The archive: one row per kind of document, as counted before the deletion (the
     // requisition at the running average of its goods, 10.49).
@@ -203,6 +207,26 @@ TEST_F(SettlementTest, LaterBusinessReadsTheCarriedRowsAsTheHistory) {
 }
 
 // A failure in the middle leaves every table as it was; so does a failed backup.
+// A list still reading the ledger (a window part way through its rows) does not stop the
+// settlement: the ledger keeps its indexes through it instead of having them made again.
+TEST_F(SettlementTest, AListStillReadingTheLedgerDoesNotStopIt) {
+    SKIP_ON_TEST_SERVER();
+    const QStringList before = books();
+    const QStringList indexes = ledgerIndexes();
+    QSqlQuery reading(QSqlDatabase::database(kWorkConnection));
+    ASSERT_TRUE(reading.exec(QStringLiteral("select id from jxc_goodslist order by id")));
+    ASSERT_TRUE(reading.next());
+
+    settlePeriod(kDate, QStringLiteral("2024-03-10"), {});
+    reading.finish();
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(ledgerIndexes(), indexes);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_kdrq<? "
+                                       "or (gl_kdrq=? and gl_flag<>'qc')"),
+                        {kDate, kDate}),
+              QStringLiteral("0"));
+}
+
 TEST_F(SettlementTest, FailuresChangeNothing) {
     const QStringList before = everything();
     for (int failAt : {2, 9, 14, 17}) {
