@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +48,9 @@ void freshCopy() {
     }
     for (const QString& old : QDir(workFolder).entryList({QStringLiteral("*.DAT")}, QDir::Files))
         QFile::remove(workFolder + QLatin1Char('/') + old);
+    // The copy on the disk before the run: its writing back would otherwise share the disk
+    // with the settlement's (an operator's set is not a file copied a moment ago).
+    ::sync();
     connectDatabase(kBuiltInDbFile);
 }
 
