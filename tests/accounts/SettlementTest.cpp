@@ -227,6 +227,52 @@ TEST_F(SettlementTest, AListStillReadingTheLedgerDoesNotStopIt) {
               QStringLiteral("0"));
 }
 
+// Another program on the set reads on through the settlement: a search it started before
+// finishes on what it began with, and its statements prepared before read the settled ledger
+// through the indexes made again.
+TEST_F(SettlementTest, AnotherProgramReadsOnThroughIt) {
+    SKIP_ON_TEST_SERVER();
+    const QString byNumber = QStringLiteral(
+        "select gl_djh||'/'||count(*) from jxc_goodslist indexed by ix_jxc_goodslist_2 where "
+        "gl_djh>'' group by gl_djh order by gl_djh");
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(QSqlDatabase::database(kWorkConnection).databaseName());
+        ASSERT_TRUE(db.open());
+        QSqlQuery documents(db);
+        ASSERT_TRUE(documents.prepare(byNumber));
+        const auto read = [&documents] {
+            QStringList rows;
+            EXPECT_TRUE(documents.exec());
+            while (documents.next())
+                rows << documents.value(0).toString();
+            return rows;
+        };
+        const QStringList before = read();
+        QSqlQuery searching(db);
+        ASSERT_TRUE(searching.exec(QStringLiteral("select count(*) from jxc_goodslist")));
+        ASSERT_TRUE(searching.next());
+        const QString rowsBefore = searching.value(0).toString();
+        QSqlQuery walking(db);
+        ASSERT_TRUE(walking.exec(QStringLiteral("select id from jxc_goodslist order by id")));
+        ASSERT_TRUE(walking.next());
+
+        settlePeriod(kDate, QStringLiteral("2024-03-10"), {});
+        int walked = 1;
+        while (walking.next())
+            ++walked;
+        EXPECT_EQ(QString::number(walked), rowsBefore);
+        walking.finish();
+        searching.finish();
+
+        const QStringList after = read();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, joinRows(byNumber));
+    }
+    QSqlDatabase::removeDatabase(other);
+}
+
 TEST_F(SettlementTest, FailuresChangeNothing) {
     const QStringList before = everything();
     for (int failAt : {2, 9, 14, 17}) {
