@@ -189,17 +189,20 @@ QString createSql(const TableDef& def, const QString& tableName, const QString& 
         .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
 }
 
+// The name of the table's index `i` of its definition's list (counted from 0), quoted.
+QString indexName(const QString& table, int i) {
+    return QStringLiteral("\"ix_%1_%2\"").arg(table).arg(i + 1);
+}
+
 void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
     static const QString kWhere = QStringLiteral(" where ");
     for (int i = 0; i < def.indexes.size(); ++i) {
         // "columns where condition": an index of the rows that meet the condition only.
         const QString& index = def.indexes.at(i);
         const qsizetype where = index.indexOf(kWhere);
-        execSql(QStringLiteral("create index %4\"ix_%1_%2\" on \"%1\" (%3)%5")
-                    .arg(name)
-                    .arg(i + 1)
-                    .arg(index.left(where),
-                         ifMissing ? QStringLiteral("if not exists ") : QString(),
+        execSql(QStringLiteral("create index %1%2 on \"%3\" (%4)%5")
+                    .arg(ifMissing ? QStringLiteral("if not exists ") : QString(),
+                         indexName(name, i), name, index.left(where),
                          where < 0 ? QString() : index.mid(where)));
     }
 }
@@ -270,7 +273,7 @@ void setIndexesAside(const QString& table) {
             return;
     const TableDef& def = tableDef(table);
     for (int i = 0; i < def.indexes.size(); ++i)
-        execSql(QStringLiteral("drop index if exists \"ix_%1_%2\"").arg(def.name).arg(i + 1));
+        execSql(QStringLiteral("drop index if exists ") + indexName(def.name, i));
 }
 
 void restoreIndexes(const QString& table) {
