@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ enum class CostLines : std::uint8_t {
     Overflow,       // by: jxc_bysp
     Requisition,    // ly: jxc_bmlysp and the header total of jxc_bmlyd
     DeptReturn,     // lt: the return's lines of the requisition line it returns, and the header
+    TransferOut,    // db out of the warehouse: the transfer's inbound rows and its lines (jxc_dbsp)
 };
 
 // One walked row: its movement and what it holds now (cost columns NaN when empty).
@@ -56,12 +58,21 @@ struct LineCost {
     qint64 source = 0; // DeptReturn: the requisition line returned
 };
 
-// Losses, overflows and requisitions move stock at its cost: they are valued at the running
-// average, their amount round(gl_sl × cost, 2) as the documents write it. Where the books know
-// no cost yet (average 0) the row keeps the price it was entered at.
+// Losses, overflows, requisitions and transfers out move stock at its cost: they are valued at
+// the running average, their amount round(gl_sl × cost, 2) as the documents write it. Where the
+// books know no cost yet (average 0) the row keeps the price it was entered at.
 bool valuedAtCost(CostLines lines) {
     return lines == CostLines::Loss || lines == CostLines::Overflow ||
-           lines == CostLines::Requisition;
+           lines == CostLines::Requisition || lines == CostLines::TransferOut;
+}
+
+// The amount of a row valued at `cost`: round(gl_sl × cost, 2), as stored, rounded by its size
+// whatever its sign, so that a row out and its document line (or the transfer's row in) agree to
+// the cent.
+double amountAtCost(double qty, double cost, const RecostRules& rules) {
+    static const DecimalRounding cents(2);
+    const double amount = cents(std::fabs(qty * cost));
+    return rules.stored(qty * cost < 0 ? -amount : amount);
 }
 
 // The price range a carried row keeps: the stock on hand it carries was built from these
@@ -224,6 +235,8 @@ WalkRow rowOf(const DirectStatement& q) {
         r.lines = CostLines::Requisition;
     else if (q.textIs(2, "lt"))
         r.lines = CostLines::DeptReturn;
+    else if (q.textIs(2, "db") && r.move.qty < 0)
+        r.lines = CostLines::TransferOut;
     if (r.lines == CostLines::Requisition || r.lines == CostLines::DeptReturn)
         r.source = q.isNull(15) ? 0 : q.integer(15);
     if (r.move.kind == MoveKind::Opening && isCarriedName(q.utf8(16))) {
@@ -250,6 +263,8 @@ bool isSaleLine(CostLines lines) {
 // The cost of a row on its document lines, as on its ledger row.
 void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
                    int valueDecimals) {
+    if (line.lines == CostLines::TransferOut)
+        return; // passTransferCost
     if (isSaleLine(line.lines)) {
         static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
             "update %1 set %2=?1,%3=jround(jround(%4*?1,?2),?3) where gl_djh=?4 and g_sn=?5"));
@@ -295,65 +310,33 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
             .run();
 }
 
-// The cost of a requisition line as this walk left it, else as the line holds it; none when
-// the line is gone (settled) or holds no cost.
-std::optional<double> requisitionLineCost(qint64 line,
+// The cost a department return at `at` takes from the requisition line it returns: as this
+// walk left the line, else as the line holds it when the requisition's row comes before the
+// return in the ledger. None (the return keeps its cost) when the line is gone (settled), holds
+// no cost, is not posted, or is posted after the return: a return dated before its
+// requisition keeps the value it came back with, so that walking the pair again changes nothing.
+std::optional<double> requisitionLineCost(qint64 line, const WalkKey& at,
                                           const std::unordered_map<qint64, double>& walked) {
     if (line == 0)
         return std::nullopt;
     if (const auto it = walked.find(line); it != walked.end())
         return it->second;
-    DirectStatement& q = DirectStatement::cached(
-        QStringLiteral("select ly_dj from jxc_bmlysp where id=? and ly_dj is not null"));
+    DirectStatement& q = DirectStatement::cached(QStringLiteral(
+        "select l.ly_dj,g.gl_kdrq,g.id from jxc_bmlysp l join jxc_goodslist g on "
+        "g.gl_djh=l.gl_djh and g.id2=l.id and g.gl_flag='ly' where l.id=? and l.ly_dj is not "
+        "null order by g.id limit 1"));
     q.bind(0, line);
     std::optional<double> cost;
-    if (q.next())
-        cost = q.real(0);
+    if (q.next()) {
+        const QByteArrayView date = q.utf8(1);
+        const std::string_view posted(date.data(), size_t(date.size()));
+        if (posted < at.date || (posted == at.date && q.integer(2) < at.id))
+            cost = q.real(0);
+    }
     q.finish();
     if (cost && *cost == 0)
         cost.reset();
     return cost;
-}
-
-// The returns of requisition lines whose cost the walk changed, dated before them: the walk
-// met them before it knew the new cost (or not at all). They take it, rows and lines.
-void costEarlierReturns(const QString& goods, const QString& warehouse,
-                        const std::unordered_map<qint64, double>& changedLines,
-                        const RecostRules& rules, int valueDecimals) {
-    for (const auto& [line, cost] : changedLines) {
-        DirectStatement& returns = DirectStatement::cached(QStringLiteral(
-            "select distinct l.gl_djh from jxc_bmlysp l join jxc_bmlyd h on h.gl_djh=l.gl_djh "
-            "where l.id2=? and l.ly_flag=-1 and h.ly_status=1 and l.g_sn=? and h.ck_sn=?"));
-        returns.bind(0, line).bind(1, goods).bind(2, warehouse);
-        QStringList documents;
-        while (returns.next())
-            documents << returns.text(0);
-        for (const QString& document : documents) {
-            DirectStatement& rows = DirectStatement::cached(QStringLiteral(
-                "select min(gl_kdrq) from jxc_goodslist where gl_djh=? and gl_flag='lt' and "
-                "id2=? and g_sn=? and ck_sn=? and (gl_dj<>? or gl_dj is null)"));
-            rows.bind(0, document).bind(1, line).bind(2, goods).bind(3, warehouse).bind(4, cost);
-            QString earliest;
-            if (rows.next() && !rows.isNull(0))
-                earliest = rows.text(0);
-            rows.finish();
-            if (earliest.isEmpty())
-                continue;
-            MonthBalances::noteWalk(goods, warehouse, earliest);
-            DirectStatement::cached(
-                QStringLiteral("update jxc_goodslist set gl_dj=?1,gl_zje=jround(gl_sl*?1,2) "
-                               "where gl_djh=?2 and gl_flag='lt' and id2=?3 and g_sn=?4 and "
-                               "ck_sn=?5"))
-                .bind(0, cost)
-                .bind(1, document)
-                .bind(2, line)
-                .bind(3, goods)
-                .bind(4, warehouse)
-                .run();
-            writeLineCost(goods, {document.toStdString(), CostLines::DeptReturn, cost, line}, rules,
-                          valueDecimals);
-        }
-    }
 }
 
 // An array literal of the server ("{...}") holding the texts, or the numbers (null for NaN).
@@ -448,16 +431,93 @@ void writeRows(const PendingRowValues& changed, bool priced, const QString& good
             "pending_value(id,8) is not null and pending_value(id,-1)=1")));
 }
 
-} // namespace
+// The pairs of one goods item still to walk, each from a date: the earliest date first, then
+// in the order they came. A pair asked for again before its walk keeps the earlier date.
+class PairQueue {
+public:
+    void push(const QString& warehouse, const QString& date) {
+        for (Start& s : m_starts)
+            if (s.warehouse == warehouse) {
+                if (date < s.date)
+                    s.date = date;
+                return;
+            }
+        m_starts.push_back({warehouse, date});
+    }
+    bool pop(QString& warehouse, QString& date) {
+        if (m_starts.empty())
+            return false;
+        auto next = m_starts.begin();
+        for (auto it = m_starts.begin(); it != m_starts.end(); ++it)
+            if (it->date < next->date)
+                next = it;
+        warehouse = next->warehouse;
+        date = next->date;
+        m_starts.erase(next);
+        return true;
+    }
 
-bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
-                     const WalkOptions& options) {
-    Transaction tx;
+private:
+    struct Start {
+        QString warehouse, date;
+    };
+    std::vector<Start> m_starts;
+};
+
+// A transfer's outbound rows of the goods item took `cost`: its inbound rows receive exactly
+// the value that left (each the negated amount of its outbound row), and its lines show that
+// cost. Queues the inbound warehouse's walk from the transfer's date.
+void passTransferCost(const QString& goods, const std::string& document, double cost,
+                      const RecostRules& rules, qint64 excluded, PairQueue& queue) {
+    const QString number = QString::fromStdString(document);
+    struct Inbound {
+        qint64 id;
+        double qty;
+    };
+    std::vector<Inbound> inbound;
+    QString warehouse, date;
+    DirectStatement& rows = DirectStatement::cached(
+        QStringLiteral("select id,gl_sl,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? and "
+                       "g_sn=? and gl_flag='db' and gl_sl>0 order by id"));
+    rows.bind(0, number).bind(1, goods);
+    while (rows.next()) {
+        inbound.push_back({rows.integer(0), rows.real(1)});
+        warehouse = rows.text(2);
+        date = rows.text(3);
+    }
+    rows.finish();
+    for (const Inbound& row : inbound)
+        DirectStatement::cached(
+            QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=? where id=?"))
+            .bind(0, cost)
+            .bind(1, amountAtCost(row.qty, cost, rules))
+            .bind(2, row.id)
+            .run();
+
+    std::vector<Inbound> lines;
+    DirectStatement& lineRows = DirectStatement::cached(
+        QStringLiteral("select id,db_sl from jxc_dbsp where gl_djh=? and g_sn=?"));
+    lineRows.bind(0, number).bind(1, goods);
+    while (lineRows.next())
+        lines.push_back({lineRows.integer(0), lineRows.real(1)});
+    lineRows.finish();
+    for (const Inbound& line : lines)
+        DirectStatement::cached(QStringLiteral("update jxc_dbsp set db_dj=?,db_zje=? where id=?"))
+            .bind(0, cost)
+            .bind(1, amountAtCost(line.qty, cost, rules))
+            .bind(2, line.id)
+            .run();
+
+    const bool onlyExcluded = inbound.size() == 1 && inbound.front().id == excluded;
+    if (!inbound.empty() && !onlyExcluded)
+        queue.push(warehouse, date);
+}
+
+// One pair's walk (see walkGoodsLedger); the pairs its transfers out reach go into `queue`.
+bool walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
+              const WalkOptions& options, const RecostRules& rules, PairQueue& queue) {
     MonthBalances::noteWalk(goods, warehouse, fromDate);
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
-    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals,
-                            toBool(paraFixedCost) && !options.costOutbound);
-    static const DecimalRounding cents(2);
 
     bool anyRow = false;
     RunningState state = openingState(goods, warehouse, fromDate, anyRow);
@@ -465,8 +525,8 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
     PendingRowValues changed;
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
-    // The cost of every requisition line walked, and of those whose cost changed.
-    std::unordered_map<qint64, double> requisitionCosts, changedRequisitions;
+    // The cost of every requisition line walked.
+    std::unordered_map<qint64, double> requisitionCosts;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
         DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
@@ -500,32 +560,38 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             if (!anyRow && !std::isnan(row.stored[2]))
                 state.average = row.stored[2];
             anyRow = true;
-            std::optional<RowRecost> step = recostRow(state, row.move, rules);
+            // A department return comes back at the cost of the requisition line it returns
+            // (the one the department is credited with), re-averaging the stock at that value.
+            std::optional<double> cost;
+            LedgerMove move = row.move;
+            if (!rules.fixedCost && row.lines == CostLines::DeptReturn) {
+                cost = requisitionLineCost(row.source, *last, requisitionCosts);
+                if (cost) {
+                    move.price = *cost;
+                    move.amount = amountAtCost(move.qty, *cost, rules);
+                }
+            }
+            std::optional<RowRecost> step = recostRow(state, move, rules);
             if (!step) { // a return out of stock built before the walk
                 state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
-                step = recostRow(state, row.move, rules);
+                step = recostRow(state, move, rules);
             }
             bool costChanged = !sameCost(*step, row);
             double price = kKeep, amount = kKeep;
-            if (!rules.fixedCost) {
-                // Stock moved at its cost; a department return at the cost of what it returns.
-                std::optional<double> cost;
+            // Stock moved out at its cost; a transfer whatever the cost rules, as it only moves
+            // value between warehouses.
+            if (!rules.fixedCost || row.lines == CostLines::TransferOut) {
                 if (valuedAtCost(row.lines) && step->average != 0)
                     cost = step->average;
-                else if (row.lines == CostLines::DeptReturn)
-                    cost = requisitionLineCost(row.source, requisitionCosts);
                 if (row.lines == CostLines::Requisition && row.source != 0)
                     requisitionCosts[row.source] = cost.value_or(row.move.price);
                 if (cost) {
                     price = *cost;
-                    amount = rules.stored(cents(row.move.qty * price));
-                    if (price == row.move.price && amount == row.move.amount) {
+                    amount = amountAtCost(row.move.qty, price, rules);
+                    if (price == row.move.price && amount == row.move.amount)
                         price = amount = kKeep;
-                    } else {
+                    else
                         costChanged = true;
-                        if (row.lines == CostLines::Requisition && row.source != 0)
-                            changedRequisitions[row.source] = price;
-                    }
                 }
             }
             if (!costChanged && sameState(*step, row))
@@ -547,10 +613,15 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
         priced = false;
+        std::string passed; // the last transfer whose cost went to its inbound rows
+        for (const LineCost& line : lineCosts)
+            if (line.lines == CostLines::TransferOut && line.document != passed) {
+                passTransferCost(goods, line.document, line.cost, rules, excluded, queue);
+                passed = line.document;
+            }
         writeLineCosts(goods, lineCosts, rules, valueDecimals);
         lineCosts.clear();
     }
-    costEarlierReturns(goods, warehouse, changedRequisitions, rules, valueDecimals);
 
     // The stock row takes the final average, whatever the walk started from.
     if (!toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows))
@@ -560,8 +631,34 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
             .bind(1, warehouse)
             .bind(2, goods)
             .run();
-    tx.commit();
     return anyRow;
+}
+
+} // namespace
+
+bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& starts,
+                    const WalkOptions& options) {
+    Transaction tx;
+    const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals,
+                            toBool(paraFixedCost) && !options.costOutbound);
+    PairQueue queue;
+    for (const auto& [warehouse, date] : starts)
+        queue.push(warehouse, date);
+    std::optional<bool> firstHasRows;
+    QString warehouse, date;
+    while (queue.pop(warehouse, date)) {
+        const bool anyRow = walkPair(goods, warehouse, date, options, rules, queue);
+        if (!firstHasRows && !starts.isEmpty() && warehouse == starts.first().first)
+            firstHasRows = anyRow;
+    }
+    tx.commit();
+    return firstHasRows.value_or(false);
+}
+
+bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
+                     const WalkOptions& options) {
+    return walkGoodsPairs(goods, {{warehouse, fromDate}}, options);
 }
 
 void recostGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,

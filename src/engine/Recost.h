@@ -2,6 +2,8 @@
 
 #include "engine/RecostStep.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Recomputes the running state (quantity before and after, moving weighted-average cost,
@@ -30,16 +32,27 @@ struct WalkOptions {
 
 // The one walk of the ledger that posting, un-posting and the stock tools share. Sales and
 // customer returns take the running average as their cost (gl_cbj, gl_zcb, gl_lr and their
-// lines), and so do losses, overflows and requisitions (gl_dj, gl_zje and their lines, amounts
-// round(quantity × cost, 2)); a department return takes the cost of the requisition line it
-// returns (id2), its earlier returns following a requisition whose cost changes; none of this
-// with fixed cost prices, unless costOutbound. A row the books know no cost for (average 0)
-// keeps its price. A pair whose first row is a settlement's carried row starts from the state
-// and price range that row carries. Afterwards the stock row's kc_cbj takes the last average
-// (not with fixed cost prices). Only rows whose values change are written. Answers whether
-// the pair has any ledger row.
+// lines), and so do losses, overflows, requisitions and transfers out (gl_dj, gl_zje and their
+// lines, amounts round(quantity × cost, 2)). A department return comes back at the cost of the
+// requisition line it returns (id2), the value the department is credited, and re-averages the
+// stock like a receipt at that cost. A transfer's inbound rows receive exactly the value its
+// outbound rows took (their lines show that cost), and the inbound warehouse is walked again
+// from the transfer's date, and so on for the transfers that walk reaches: value moved between
+// warehouses is never created or lost, with fixed cost prices too. The rest not with fixed
+// cost prices, unless costOutbound. A row the books know no cost for (average 0) keeps its price. A
+// pair whose first row is a settlement's carried row starts from the state and price range that row
+// carries. Afterwards the stock row's kc_cbj takes the last average (not with fixed cost
+// prices). Only rows whose values change are written. Answers whether the pair has any ledger
+// row. A return dated before its requisition takes the cost the requisition line holds.
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
                      const WalkOptions& options);
+
+// The same walk for several warehouses of one goods item (warehouse, from date), the earliest
+// date first and in the order given where dates are equal (a transfer's audit gives its
+// outbound warehouse first, so that its inbound one is walked once, with the value it
+// receives). Answers whether the first pair has any ledger row.
+bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& starts,
+                    const WalkOptions& options = {});
 
 // g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
 // warehouses; unchanged while they hold no stock in total.

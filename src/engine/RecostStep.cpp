@@ -14,7 +14,9 @@ template <typename Flag> bool is(Flag flag, const char* type) {
 template <typename Flag> MoveKind kindOf(Flag flag, double qty) {
     if (is(flag, "xs") || is(flag, "xt"))
         return MoveKind::Sale;
-    if (is(flag, "ly") || is(flag, "lt") || is(flag, "dh") || is(flag, "jh"))
+    if (is(flag, "lt"))
+        return MoveKind::TakesBack;
+    if (is(flag, "ly") || is(flag, "dh") || is(flag, "jh"))
         return MoveKind::Subtracts;
     if (is(flag, "qc"))
         return MoveKind::Opening;
@@ -26,6 +28,11 @@ template <typename Flag> MoveKind kindOf(Flag flag, double qty) {
 
 bool reaverages(MoveKind kind) {
     return kind == MoveKind::Averages || kind == MoveKind::Opening;
+}
+
+// A row taken back into stock moves it as a receipt of the opposite quantity and amount.
+LedgerMove asReceipt(const LedgerMove& row) {
+    return {MoveKind::Averages, -row.qty, -row.amount, row.price};
 }
 
 } // namespace
@@ -74,6 +81,10 @@ void PriceRange::learnBefore(const PriceRange& before) {
 
 void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore, double qtyAfter,
                      double averageAfter) {
+    if (row.kind == MoveKind::TakesBack) {
+        carryPriceRange(range, asReceipt(row), qtyBefore, qtyAfter, averageAfter);
+        return;
+    }
     if (qtyAfter <= 0) {
         range = PriceRange{};
         return;
@@ -92,6 +103,8 @@ void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore,
 
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                    const RecostRules& rules) {
+    if (row.kind == MoveKind::TakesBack)
+        return recostRow(state, asReceipt(row), rules);
     const double qtyBefore = state.qty;
     const double valueBefore = state.value;
     double q = qtyBefore;

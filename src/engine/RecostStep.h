@@ -18,8 +18,10 @@ enum class MoveKind : std::uint8_t {
     Adds,      // bs, by and unknown types: Q + gl_sl, the average carried
     Averages,  // cj, ct, sc, st, pd, db with gl_sl > 0: Q + gl_sl, re-averaged
     Opening,   // qc: Q + gl_sl, re-averaged, but the average stays when Q comes to exactly 0
-    Subtracts, // ly, lt, dh, jh: Q - gl_sl, the average carried
+    Subtracts, // ly, dh, jh: Q - gl_sl, the average carried
     Sale,      // xs, xt: Q - gl_sl, the average carried; costed at it
+    TakesBack, // lt: Q - gl_sl (gl_sl is negative), re-averaged at -gl_zje like a receipt: a
+               // department return enters the stock at the value the department is credited
 };
 MoveKind moveKind(QStringView flag, double qty);
 MoveKind moveKind(QLatin1String flag, double qty);

@@ -9,8 +9,8 @@
 #include "engine/Recost.h"
 #include "platform/DateText.h"
 
+#include <QHash>
 #include <QPair>
-#include <QSet>
 #include <QSqlRecord>
 
 using namespace posting;
@@ -51,8 +51,10 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
     insertLedgerRows(docNo, headerId, -1);
 
     PreparedStatements st;
-    QList<QPair<QString, QString>> walks; // goods and warehouse, in ledger order
-    QSet<QPair<QString, QString>> walked;
+    // Per goods item its warehouses to walk from the transfer's date: the outbound one first,
+    // whose walk hands the value that leaves to the inbound rows.
+    QList<QString> goodsInOrder;
+    QHash<QString, QList<QPair<QString, QString>>> walks;
     const auto rows = selectRecords(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj from "
                                                    "jxc_goodslist where id>? and gl_djh=? "
                                                    "order by id"),
@@ -61,14 +63,19 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
         const QString goods = row.value(0).toString();
         const QString warehouse = row.value(1).toString();
         addWarehouseStock(st, goods, warehouse, row.value(2), row.value(3));
-        const QPair<QString, QString> walk{goods, warehouse};
-        if (!walked.contains(walk)) {
-            walked.insert(walk);
-            walks.append(walk);
-        }
+        if (!walks.contains(goods))
+            goodsInOrder << goods;
+        QList<QPair<QString, QString>>& starts = walks[goods];
+        const QPair<QString, QString> start{warehouse, date};
+        if (starts.contains(start))
+            continue;
+        if (row.value(2).toDouble() < 0)
+            starts.prepend(start);
+        else
+            starts.append(start);
     }
-    for (const auto& walk : walks)
-        recostGoodsLedger(walk.first, walk.second, date);
+    for (const QString& goods : goodsInOrder)
+        walkGoodsPairs(goods, walks.value(goods));
 
     writeLog(QStringLiteral("增加已审核库存调拨单") + docNo + QStringLiteral("，共") +
              QString::number(rows.size() / 2) + QStringLiteral("种商品"));

@@ -121,11 +121,12 @@ TEST(RecostStep, OneRowTable) {
         {"loss", &kPlain, stock(10, 5, kPlain), {"bs", -2, 9, kAmount}, "10 50 | 8 5 40"},
         {"overflow", &kPlain, stock(10, 5, kPlain), {"by", 2, 9, kAmount}, "10 50 | 12 5 60"},
         {"requisition", &kPlain, stock(10, 5, kPlain), {"ly", 3, 9, kAmount}, "10 50 | 7 5 35"},
+        // A department return comes back at its own value, as a receipt: (50 + 27) / 13.
         {"department return",
          &kPlain,
          stock(10, 5, kPlain),
          {"lt", -3, 9, kAmount},
-         "10 50 | 13 5 65"},
+         "10 50 | 13 5.92 76.96"},
         {"reserved outbound type",
          &kPlain,
          stock(10, 5, kPlain),

@@ -196,34 +196,40 @@ protected:
 };
 
 // Requisitions are costed at the running average as sales are, back-dated receipts included;
-// a department return takes the cost of the requisition line it returns, whenever that moves.
+// a department return comes back at the cost of the requisition line it returns, whenever that
+// moves, and re-averages the stock with it. A return dated before its requisition keeps the
+// value it came back with.
 TEST_F(DeptRecostTest, RequisitionsAndReturnsFollowTheCostOfTheirStock) {
     post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 100, 10);
     const qint64 line = dept(QStringLiteral("LY1"), QStringLiteral("2024-01-05"), 4, 12);
     // Entered at 12, issued at the average 10.
     EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("10 40 10 40 40"));
-    // A return entered at another price, one dated before its requisition.
+    // A return entered at another price takes the requisition's 10.
     dept(QStringLiteral("LT1"), QStringLiteral("2024-01-06"), 1, 9, line);
-    dept(QStringLiteral("LT0"), QStringLiteral("2024-01-04"), 1, 9, line);
     EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("10 -10 10 10 -10"));
-    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("10 -10 10 10 -10"));
+    // One dated before its requisition keeps its 9, and the stock it entered (109 for 11, an
+    // average of 9.91) is what the requisition and the later return then take.
+    dept(QStringLiteral("LT0"), QStringLiteral("2024-01-04"), 1, 9, line);
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("9 -9 9 9 -9"));
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("9.91 39.64 9.91 39.64 39.64"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("9.91 -9.91 9.91 9.91 -9.91"));
 
-    // A receipt of 10 at 20 dated before the requisition: the average there is 15.
+    // A receipt of 10 at 20 dated before them all: 300 for 20, then 309 for 21 (14.71).
     const QString back = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 200, 20);
-    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("15 60 15 60 60"));
-    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("15 -15 15 15 -15"));
-    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("15 -15 15 15 -15"));
-    // The stock value falls by what the requisition costs: 315 - 60.
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("14.71 58.84 14.71 58.84 58.84"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("14.71 -14.71 14.71 14.71 -14.71"));
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("9 -9 9 9 -9"));
+    // The stock value falls by what the requisition costs: 308.91 - 58.84.
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_sqje,gl_kczje from jxc_goodslist where "
                                       "gl_djh='LY1'")),
-              QStringList{"315 255"});
+              QStringList{"308.91 250.07"});
 
-    // Taken out again, the requisition goes back to 10, its returns with it.
+    // Taken out again, the requisition goes back to 9.91, its later return with it.
     recostLedger(back, QStringLiteral("1"));
     execSql(QStringLiteral("delete from jxc_goodslist where id=?"), {back.toLongLong()});
-    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("10 40 10 40 40"));
-    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("10 -10 10 10 -10"));
-    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("10 -10 10 10 -10"));
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("9.91 39.64 9.91 39.64 39.64"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("9.91 -9.91 9.91 9.91 -9.91"));
+    EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("9 -9 9 9 -9"));
 }
 
 TEST_F(RecostTest, UnknownIdChangesNothing) {

@@ -1,12 +1,14 @@
 // A random history over every kind of stock document (opening stock, purchase receipts and
 // returns, sales and customer returns, losses, overflows, transfers, stocktakes, requisitions
 // and department returns; back-dated ones, timed sales, un-audits and re-audits), posted
-// through the program's own posting and audit routines; then the stock tools must find the
-// books sound: the stock check lists nothing, the ledger recompute from the first day changes
-// no stored value, and the outbound cost sync changes nothing either. A settlement in the
-// middle of such a history changes nothing that the later business leaves. A fixed seed keeps
-// it small enough for every test run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another
-// one.
+// through the program's own posting and audit routines. After every operation value moved
+// inside the business is conserved (a transfer's inbound rows hold what left its outbound
+// ones, a department return brings back what the department is credited) and the ledger
+// recompute from the first day changes nothing; at the end the stock tools find the books
+// sound: the stock check lists nothing, and neither the recompute nor the outbound cost sync
+// changes a stored value. A settlement in the middle of such a history changes nothing that
+// the later business leaves. A fixed seed keeps it small enough for every test run;
+// JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
 
 #include "support/AccountSetFixture.h"
 
@@ -365,6 +367,62 @@ protected:
                columnTexts(QStringLiteral("select gl_djh||' '||ly_zje from jxc_bmlyd order by id"));
     }
 
+    // Value moved inside the business is conserved, row by row: each transfer's inbound row
+    // holds the negated amount of its outbound row, which is its quantity at the outbound
+    // warehouse's running average; a department return's row holds what its line credits the
+    // department, and the stock it enters gains that value (within the rounding of the new
+    // average, where the stock stands above zero before and after it). Answers the first
+    // fault, '' when none.
+    static QString conservationFault() {
+        const QStringList transfers = rowTexts(QStringLiteral(
+            "select o.gl_djh,o.g_sn,o.gl_zje,i.gl_zje,o.gl_sl,o.gl_pjjj from jxc_goodslist o "
+            "join jxc_goodslist i on i.gl_djh=o.gl_djh and i.g_sn=o.g_sn and i.gl_flag='db' and "
+            "i.gl_sl=-o.gl_sl where o.gl_flag='db' and o.gl_sl<0 and (abs(o.gl_zje+i.gl_zje)>"
+            "0.0000001 or (o.gl_pjjj<>0 and "
+            "abs(o.gl_zje+jround(-o.gl_sl*o.gl_pjjj,2))>0.0000001))"));
+        if (!transfers.isEmpty())
+            return QStringLiteral("transfer ") + transfers.first();
+        const QStringList unpaired = rowTexts(QStringLiteral(
+            "select o.gl_djh,o.g_sn from jxc_goodslist o where o.gl_flag='db' and o.gl_sl<0 and "
+            "not exists (select 1 from jxc_goodslist i where i.gl_djh=o.gl_djh and "
+            "i.g_sn=o.g_sn and i.gl_flag='db' and i.gl_sl=-o.gl_sl)"));
+        if (!unpaired.isEmpty())
+            return QStringLiteral("transfer without its inbound row ") + unpaired.first();
+        const QStringList credits = rowTexts(QStringLiteral(
+            "select g.gl_djh,g.g_sn,g.gl_zje,l.ly_zje from jxc_goodslist g join jxc_bmlysp l on "
+            "l.gl_djh=g.gl_djh and l.g_sn=g.g_sn and l.id2=g.id2 where g.gl_flag='lt' and "
+            "abs(g.gl_zje+l.ly_zje)>0.0000001"));
+        if (!credits.isEmpty())
+            return QStringLiteral("return credit ") + credits.first();
+        // The value a row moves against what the stock gained: at most half a cent a unit on
+        // hand from the new average, and a cent from rounding the value.
+        const QStringList gains = rowTexts(QStringLiteral(
+            "select gl_djh,g_sn,ck_sn,gl_sqje,gl_zje,gl_kczje from jxc_goodslist where "
+            "(gl_flag='lt' or (gl_flag='db' and gl_sl>0)) and gl_sqsl>0 and gl_kc>0 and "
+            "abs(gl_kczje-gl_sqje-abs(gl_zje))>0.01+0.005*gl_kc"));
+        if (!gains.isEmpty())
+            return QStringLiteral("stock gained ") + gains.first();
+        const QStringList losses = rowTexts(QStringLiteral(
+            "select gl_djh,g_sn,ck_sn,gl_sqje,gl_zje,gl_kczje from jxc_goodslist where "
+            "gl_flag='db' and gl_sl<0 and gl_pjjj<>0 and abs(gl_sqje-gl_kczje+gl_zje)>0.015"));
+        if (!losses.isEmpty())
+            return QStringLiteral("stock lost ") + losses.first();
+        return QString();
+    }
+
+    // The recompute from the first day (rolled back) changes no stored value: '' or the
+    // first change.
+    static QString recomputeChange() {
+        const QStringList now = books();
+        Transaction tx;
+        recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+        const QStringList after = books();
+        for (int i = 0; i < std::max(now.size(), after.size()); ++i)
+            if (now.value(i) != after.value(i))
+                return now.value(i) + QStringLiteral(" -> ") + after.value(i);
+        return QString();
+    }
+
     // One random step of the history.
     void randomStep() {
         const int op = pick(0, 99);
@@ -444,21 +502,13 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         randomStep();
         if (HasFatalFailure())
             return;
-        if (qEnvironmentVariableIsSet("JXC_HISTORY_TRACE")) {
-            const QStringList now = books();
-            Transaction tx;
-            recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
-            const QStringList after = books();
-            if (after != now) {
-                ADD_FAILURE() << "step " << step << " last "
-                              << (audited.isEmpty() ? "" : audited.last().toStdString());
-                for (int i = 0; i < now.size(); ++i)
-                    if (now[i] != after.value(i))
-                        ADD_FAILURE()
-                            << now[i].toStdString() << " -> " << after.value(i).toStdString();
-                return;
-            }
-        }
+        const QString last = audited.isEmpty() ? QString() : audited.last();
+        const QString fault = conservationFault();
+        ASSERT_TRUE(fault.isEmpty())
+            << "step " << step << " after " << last.toStdString() << ": " << fault.toStdString();
+        const QString change = recomputeChange();
+        ASSERT_TRUE(change.isEmpty()) << "step " << step << " after " << last.toStdString()
+                                      << ": the recompute changed " << change.toStdString();
     }
     for (const char* flag : {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt"})
         EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),

@@ -1,0 +1,200 @@
+#include "PostingTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/DeptPosting.h"
+#include "engine/Recost.h"
+#include "engine/TransferPosting.h"
+#include "engine/Unposting.h"
+
+#include <gtest/gtest.h>
+
+// Movements inside the business move value, never create or lose it: a transfer's inbound
+// warehouse receives exactly what left its outbound one, and a department return comes back
+// at what the department is credited, whatever back-dated documents change afterwards.
+class ValueConservationTest : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓'),"
+                               "('100003','三号仓')"));
+    }
+
+    void receipt(const QString& no, const QString& date, double qty, double price,
+                 const QString& warehouse = QStringLiteral("100001")) {
+        DocHeader h{date};
+        h.warehouse = warehouse;
+        post(QStringLiteral("CJ"), no, h, {{"G1", qty, price}});
+    }
+
+    void transfer(const QString& no, const QString& date, const QString& out, const QString& in,
+                  double qty) {
+        execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,"
+                               "db_note,a_name) values (?,?,?,?,1,'100001','','admin')"),
+                {no, out, in, date});
+        // Entered at a price the walk must replace by the cost that leaves.
+        execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,a_name) "
+                               "values (?,'G1',?,1,?,'admin')"),
+                {no, qty, qty});
+        const qint64 header =
+            getScalar(QStringLiteral("select id from jxc_kcdbd where gl_djh=?"), {no}).toLongLong();
+        postTransfer(no, header, date);
+    }
+
+    // A requisition of G1 from the main warehouse; answers its line.
+    QString requisition(const QString& no, const QString& date, double qty) {
+        execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_status,"
+                               "ly_flag,ly_note,a_name) values (?,'100001','100001','100001',?,1,"
+                               "1,'','admin')"),
+                {no, date});
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,a_name,"
+                               "ly_flag,t_ph,gl_djh2,ly_hhsl,ly_qxsl) values (?,'G1',?,1,?,"
+                               "'admin',1,'','',0,0)"),
+                {no, qty, qty});
+        postRequisition(no);
+        return getScalar(QStringLiteral("select id from jxc_bmlysp where gl_djh=?"), {no});
+    }
+
+    void deptReturn(const QString& no, const QString& date, const QString& source, double qty) {
+        execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_status,"
+                               "ly_flag,ly_note,a_name) values (?,'100001','100001','100001',?,1,"
+                               "-1,'','admin')"),
+                {no, date});
+        const QString cost =
+            getScalar(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {source});
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,a_name,"
+                               "ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) values (?,'G1',?,?,?,"
+                               "'admin',-1,'',0,0,'',?)"),
+                {no, qty, cost.toDouble(), qty * cost.toDouble(), source});
+        postDeptReturn(no);
+    }
+
+    // "price amount" of the document's ledger rows of G1 in one warehouse.
+    QString valueOf(const QString& no, const QString& warehouse) {
+        return columnTexts(QStringLiteral("select gl_dj||' '||gl_zje from jxc_goodslist where "
+                                          "gl_djh=? and ck_sn=? order by id"),
+                           {no, warehouse})
+            .join(QLatin1Char(','));
+    }
+
+    // The stock value after the last row of G1 in each warehouse, summed.
+    double stockValue() {
+        return getScalar(
+                   QStringLiteral("select sum(gl_kczje) from jxc_goodslist g where g_sn='G1' and "
+                                  "id=(select id from jxc_goodslist x where x.g_sn=g.g_sn and "
+                                  "x.ck_sn=g.ck_sn order by gl_kdrq desc,id desc limit 1)"))
+            .toDouble();
+    }
+};
+
+TEST_F(ValueConservationTest, ATransferFollowsAReceiptBackDatedBeforeIt) {
+    receipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), 10, 10);
+    transfer(QStringLiteral("DB24030310001"), QStringLiteral("2024-03-03"),
+             QStringLiteral("100001"), QStringLiteral("100002"), 4);
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100001")),
+              QStringLiteral("10.0 -40.0"));
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100002")),
+              QStringLiteral("10.0 40.0"));
+    // Warehouse 2 sells one and sends two on to warehouse 3 at its own cost.
+    DocHeader sale{QStringLiteral("2024-03-04")};
+    sale.warehouse = QStringLiteral("100002");
+    post(QStringLiteral("XS"), QStringLiteral("XS24030410001"), sale, {{"G1", 1, 30}});
+    transfer(QStringLiteral("DB24030510001"), QStringLiteral("2024-03-05"),
+             QStringLiteral("100002"), QStringLiteral("100003"), 2);
+
+    // 5 more at 20 back-dated before the first transfer: warehouse 1 stands at 200 for 15,
+    // an average of 13.33; four of them leave at 53.32.
+    receipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), 5, 20);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 10 100", "cj 5 | 10 100 | 15 13.33 199.95",
+                           "db -4 | 15 199.95 | 11 13.33 146.63"}));
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100001")),
+              QStringLiteral("13.33 -53.32"));
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100002")),
+              QStringLiteral("13.33 53.32"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")),
+              QStringList({"db 4 | 0 0 | 4 13.33 53.32", "xs 1 | 4 53.32 | 3 13.33 39.99",
+                           "db -2 | 3 39.99 | 1 13.33 13.33"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select ls_cbj||' '||ls_zcb from jxc_lsxssp")),
+              QStringList({"13.33 13.33"}));
+    // ...and what warehouse 2 sent on follows too.
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030510001"), QStringLiteral("100003")),
+              QStringLiteral("13.33 26.66"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")),
+              QStringList({"db 2 | 0 0 | 2 13.33 26.66"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select db_dj||' '||db_zje from jxc_dbsp order by id")),
+              QStringList({"13.33 53.32", "13.33 26.66"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1"), QStringLiteral("100002")), QStringLiteral("1 13.33 1"));
+    // 200 received less 0.05 rounded away by the average (15 at 13.33 for 200), 13.33 sold:
+    // the rest is in the three warehouses, to the cent.
+    EXPECT_NEAR(stockValue(), 200 - 0.05 - 13.33, 1e-9);
+
+    // Un-auditing the back-dated receipt gives every warehouse its old figures back.
+    ASSERT_EQ(unpostDocument(QStringLiteral("CJ24030210001"), prompt), UnpostOutcome::Unposted);
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100002")),
+              QStringLiteral("10.0 40.0"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")),
+              QStringList({"db 2 | 0 0 | 2 10 20"}));
+    EXPECT_NEAR(stockValue(), 100 - 10, 1e-9);
+}
+
+TEST_F(ValueConservationTest, AnUnauditedTransferTakesItsValueBack) {
+    receipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), 3, 10);
+    receipt(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-01"), 3, 10,
+            QStringLiteral("100002"));
+    transfer(QStringLiteral("DB24030210001"), QStringLiteral("2024-03-02"),
+             QStringLiteral("100001"), QStringLiteral("100002"), 2);
+    receipt(QStringLiteral("CJ24030110003"), QStringLiteral("2024-03-01"), 1, 14);
+    // Warehouse 1: 4 at 11, two of them (22) to warehouse 2, which stands at 52 for 5.
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")),
+              QStringList({"cj 3 | 0 0 | 3 10 30", "db 2 | 3 30 | 5 10.4 52"}));
+    ASSERT_EQ(unpostDocument(QStringLiteral("DB24030210001"), prompt), UnpostOutcome::Unposted);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")),
+              QStringList({"cj 3 | 0 0 | 3 10 30"}));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 3 | 0 0 | 3 10 30", "cj 1 | 3 30 | 4 11 44"}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1"), QStringLiteral("100002")), QStringLiteral("3 10 0"));
+}
+
+TEST_F(ValueConservationTest, ADepartmentReturnComesBackAtWhatTheDepartmentIsCredited) {
+    receipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), 10, 10);
+    const QString line = requisition(QStringLiteral("LY24030210001"), "2024-03-02", 4);
+    receipt(QStringLiteral("CJ24030310001"), QStringLiteral("2024-03-03"), 10, 20);
+    deptReturn(QStringLiteral("LT24030410001"), QStringLiteral("2024-03-04"), line, 4);
+    // Charged 40, credited 40: the stock takes the 4 back at 10 and averages 300 over 20.
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 10 100", "ly 4 | 10 100 | 6 10 60",
+                           "cj 10 | 6 60 | 16 16.25 260", "lt -4 | 16 260 | 20 15 300"}));
+    EXPECT_EQ(valueOf(QStringLiteral("LT24030410001"), QStringLiteral("100001")),
+              QStringLiteral("10.0 -40.0"));
+
+    // A receipt back-dated before the requisition: it is charged 20 a unit, the return
+    // credited the same, and the stock takes back exactly what it gave.
+    receipt(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-01"), 10, 30);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 10 100", "cj 10 | 10 100 | 20 20 400",
+                           "ly 4 | 20 400 | 16 20 320", "cj 10 | 16 320 | 26 20 520",
+                           "lt -4 | 26 520 | 30 20 600"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_djh||' '||ly_dj||' '||ly_zje from jxc_bmlysp "
+                                         "order by id")),
+              QStringList({"LY24030210001 20.0 80.0", "LT24030410001 20.0 80.0"}));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select count(*) from jxc_bmlyd where (gl_djh='LY24030210001' "
+                                 "and ly_zje=80) or (gl_djh='LT24030410001' and ly_zje=-80)")),
+        QStringLiteral("2"));
+
+    ASSERT_EQ(unpostDocument(QStringLiteral("LT24030410001"), prompt), UnpostOutcome::Unposted);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).last(), QStringLiteral("cj 10 | 16 320 | 26 20 520"));
+}
+
+TEST_F(ValueConservationTest, AReturnDatedBeforeItsRequisitionKeepsItsValue) {
+    receipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), 10, 10);
+    const QString line = requisition(QStringLiteral("LY24030310001"), "2024-03-03", 4);
+    deptReturn(QStringLiteral("LT24030210001"), QStringLiteral("2024-03-02"), line, 2);
+    const QStringList books = ledgerOf(QStringLiteral("G1"));
+    EXPECT_EQ(books, QStringList({"cj 10 | 0 0 | 10 10 100", "lt -2 | 10 100 | 12 10 120",
+                                  "ly 4 | 12 120 | 8 10 80"}));
+    // Walking the goods again changes nothing.
+    recostGoodsLedger(QStringLiteral("G1"), QStringLiteral("100001"), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")), books);
+}
