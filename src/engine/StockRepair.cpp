@@ -24,17 +24,22 @@ int valueDecimals() {
     return toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
 }
 
-// Walks every pair in order, telling the progress after each.
+// Walks every pair, the warehouses of one goods item together (pairs ordered by goods), so that
+// a warehouse a transfer reaches is walked once with the value it receives; tells the progress
+// after each goods item.
 int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const WalkOptions& options,
               const RepairProgress& progress) {
     const int total = int(pairs.size());
     if (progress)
         progress(0, total);
-    for (int i = 0; i < total; ++i) {
-        walkGoodsLedger(pairs[i].value(0).toString(), pairs[i].value(1).toString(), fromDate,
-                        options);
+    for (int i = 0; i < total;) {
+        const QString goods = pairs[i].value(0).toString();
+        QList<QPair<QString, QString>> starts;
+        for (; i < total && pairs[i].value(0).toString() == goods; ++i)
+            starts.append({pairs[i].value(1).toString(), fromDate});
+        walkGoodsPairs(goods, starts, options);
         if (progress)
-            progress(i + 1, total);
+            progress(i, total);
     }
     return total;
 }
@@ -78,7 +83,7 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     options.keepCostWithoutRows = true;
     const QList<QSqlRecord> pairs =
         selectRecords(QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'") +
-                          inScope + QStringLiteral(" order by ck_sn,g_sn"),
+                          inScope + QStringLiteral(" order by g_sn,ck_sn"),
                       scope);
     const int walked = walkPairs(pairs, fromDate, options, progress);
     QSet<QString> goods;
@@ -251,7 +256,7 @@ int syncOutboundCost(const QString& fromDate, const QString& warehouse,
     const int walked = walkPairs(
         selectRecords(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where "
                                      "g_sn<>'00000000' and gl_kdrq>=? and gl_flag in "
-                                     "('xs','xt','bs','by','ly','lt')") +
+                                     "('xs','xt','bs','by','ly','lt','db')") +
                           (one ? QStringLiteral(" and ck_sn=?") : QString()) +
                           QStringLiteral(" order by g_sn,ck_sn"),
                       one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}),

@@ -95,7 +95,8 @@ TEST_F(StockRepairTest, RecomputeOfACleanHistoryChangesNoStoredValue) {
                                    }),
               3);
     EXPECT_EQ(books(), before);
-    ASSERT_EQ(told.size(), 4);
+    // Told at the start and after each goods item's warehouses.
+    ASSERT_EQ(told.size(), 3);
     EXPECT_EQ(told.first(), std::make_pair(0, 3));
     EXPECT_EQ(told.last(), std::make_pair(3, 3));
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
