@@ -55,7 +55,8 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
 
 bool checkDj(const QString& number, Prompt& prompt) {
     return dept::auditDocument(
-        number, [&](qint64) { return returnWithinOpen(number, {}, prompt); }, postDeptReturn);
+        number, prompt, [&](qint64) { return returnWithinOpen(number, {}, prompt); },
+        postDeptReturn);
 }
 
 QString wholeReturn(const QString& requisition, const QString& number, const QString& date,
