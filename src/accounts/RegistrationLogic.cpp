@@ -10,6 +10,7 @@
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
@@ -48,6 +49,17 @@ Entry readEntry(const EntryKind& kind, const QString& number) {
 
 bool mayAudit(const EntryKind& kind) {
     return hasRight(QStringLiteral("wlzk"), kind.auditRight);
+}
+
+// False, after telling the operator, when the entry is dated inside the settled period.
+bool settledPeriodAllows(const Entry& e, SettledStep step, Prompt& prompt) {
+    if (!e.found)
+        return true;
+    const QString closed = settledPeriodRefusal(e.date, step);
+    if (closed.isEmpty())
+        return true;
+    prompt.inform(closed);
+    return false;
 }
 
 } // namespace
@@ -93,6 +105,11 @@ QString saveRegistration(const EntryKind& kind, const RegistrationInput& input, 
     }
     if (input.handler.isEmpty()) {
         prompt.inform(QStringLiteral("经办人不能为空！"));
+        return {};
+    }
+    const QString closed = settledPeriodRefusal(input.date, SettledStep::Save);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
         return {};
     }
     const QString note = input.note.trimmed();
@@ -152,8 +169,10 @@ bool deleteRegistration(const EntryKind& kind, qint64 id, Prompt& prompt) {
     return execSql(QStringLiteral("delete from jxc_ysyfk_dj where id=? and k_check=0"), {id}) > 0;
 }
 
-bool checkDJ(const EntryKind& kind, const QString& number) {
+bool checkDJ(const EntryKind& kind, const QString& number, Prompt& prompt) {
     if (!mayAudit(kind))
+        return false;
+    if (!settledPeriodAllows(readEntry(kind, number), SettledStep::Audit, prompt))
         return false;
     Transaction tx;
     const Entry e = readEntry(kind, number);
@@ -180,7 +199,10 @@ bool checkDJ(const EntryKind& kind, const QString& number) {
 bool unCheck(const EntryKind& kind, const QString& number, Prompt& prompt) {
     if (!mayAudit(kind))
         return false;
-    if (!kind.payment && !readEntry(kind, number).audited)
+    const Entry entry = readEntry(kind, number);
+    if (!kind.payment && !entry.audited)
+        return false;
+    if (!settledPeriodAllows(entry, SettledStep::Unaudit, prompt))
         return false;
     if (!prompt.ask(kind.unauditQuestion))
         return false;
@@ -207,7 +229,7 @@ int auditAll(const EntryKind& kind, int listedRows, const QStringList& pendingNu
         return -1;
     int audited = 0;
     for (const QString& number : pendingNumbers)
-        if (checkDJ(kind, number))
+        if (checkDJ(kind, number, prompt))
             ++audited;
     prompt.inform(QStringLiteral("审核完成，共 %1 个单据，\r\n\r\n审核成功 %2 个单据。")
                       .arg(listedRows)

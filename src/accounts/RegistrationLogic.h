@@ -1,12 +1,12 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
+#include "platform/Prompt.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-class Prompt;
 class ReportData;
 
 // What the registration windows (receivables, payables, receipts and payments) do to the
@@ -40,9 +40,10 @@ struct RegistrationInput {
 };
 
 // The dialog's save: refuses an amount of 0 and a missing handler with the kind's notices,
-// then adds a pending entry under a new number for its date (answering the number) or
-// updates the pending entry (answering its number). An entry that was audited meanwhile is
-// refused with "该单据已审核，不能修改！". Answers '' when nothing was saved.
+// and a date inside the settled period (SettledPeriod.h), then adds a pending entry under a new
+// number for its date (answering the number) or updates the pending entry (answering its number).
+// An entry that was audited meanwhile is refused with "该单据已审核，不能修改！". Answers '' when
+// nothing was saved.
 QString saveRegistration(const EntryKind& kind, const RegistrationInput& input, Prompt& prompt);
 
 // True when the entry of that id is audited; false when it is pending or gone.
@@ -56,10 +57,12 @@ bool deleteRegistration(const EntryKind& kind, qint64 id, Prompt& prompt);
 // of the party's last row on or before its date plus its amount (less it, for receipts and
 // payments), rebalances the party's later rows and its balance, marks the entry audited and
 // logs. Without the kind's audit right, for an entry already audited or a number that is
-// not the kind's, nothing happens. True when it was audited now.
-bool checkDJ(const EntryKind& kind, const QString& number);
+// not the kind's, nothing happens; an entry dated inside the settled period is refused with
+// the notice. True when it was audited now.
+bool checkDJ(const EntryKind& kind, const QString& number, Prompt& prompt = appPrompt());
 
-// unCheck: after the kind's question, removes the ledger row of an audited entry, rebalances
+// unCheck: unless the entry is dated inside the settled period (refused with the notice),
+// after the kind's question, removes the ledger row of an audited entry, rebalances
 // the party from its date, sets the entry pending again and logs. Registrations only
 // re-list a pending entry without asking; receipts and payments ask first. True when it was
 // un-audited.

@@ -10,6 +10,7 @@
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
@@ -48,6 +49,12 @@ QString requiredText(const SaveInput& input, RequiredField::Field field) {
     return QString();
 }
 
+// The date as the header keeps it: with the time where the kind's date carries one.
+QString storedDate(const DocKind& kind, const SaveInput& input) {
+    const bool timed = kind.dateTime && kind.dateTime() && !input.dateTime.isEmpty();
+    return timed ? input.dateTime : input.date;
+}
+
 } // namespace
 
 SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& prompt) {
@@ -63,6 +70,11 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
             prompt.inform(f.message);
             return result;
         }
+    }
+    const QString closed = settledPeriodRefusal(storedDate(kind, input), SettledStep::Save);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        return result;
     }
     if (kind.saveGuards && !kind.saveGuards(input, prompt))
         return result;

@@ -4,9 +4,10 @@
 
 class Prompt;
 
-// The save of the entry tab: the checks in the kind's order, the save question, then in one
-// transaction the number check, the header (status 0) and the kind's own steps after it;
-// afterwards the audit on save (canAudit, then the kind's audit of one document, its own
+// The save of the entry tab: the checks in the kind's order, the settled period (a date on
+// or before the last settlement date is refused), the kind's guards, the save question, then
+// in one transaction the number check, the header (status 0) and the kind's own steps after
+// it; afterwards the audit on save (canAudit, then the kind's audit of one document, its own
 // transaction) or the log of the new pending document. An operator without the kind's
 // audit right saves pending documents whatever paraAuditOnSave says.
 struct SaveResult {

@@ -5,6 +5,7 @@
 #include "engine/AuditGuards.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
@@ -30,8 +31,14 @@ QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
 QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt& prompt,
                        HeaderEditVerdict* verdict, const std::optional<QString>& note) {
     HeaderEditVerdict v = HeaderEditVerdict::Proceed;
-    if (kind.headerEditCheck)
+    // The header takes the plain date: a time the document carried is not kept.
+    const QString closed = settledPeriodRefusal(input.date, SettledStep::Edit);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        v = HeaderEditVerdict::StayOpen;
+    } else if (kind.headerEditCheck) {
         v = kind.headerEditCheck(input, prompt);
+    }
     if (verdict)
         *verdict = v;
     if (v != HeaderEditVerdict::Proceed)

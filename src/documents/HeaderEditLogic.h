@@ -16,7 +16,8 @@ class Prompt;
 QString proposeHeaderEditNumber(const DocKind& kind, const QString& number,
                                 const QString& originalDate, const QString& date);
 
-// Writes the change after the kind's check, in one transaction. A kind whose header edit
+// Writes the change after the kind's check, in one transaction. A date inside the settled
+// period is refused first, and the dialog stays open. A kind whose header edit
 // keeps the place (headerEditKeepsPlace) keeps its warehouse and party whatever the input
 // says; the note (the kind's note column) is written when one is given. Answers the document's
 // number afterwards, or '' when nothing was written; `verdict` tells whether the dialog

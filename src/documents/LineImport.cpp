@@ -7,6 +7,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "engine/SettledPeriod.h"
 
 namespace {
 
@@ -121,6 +122,14 @@ void LineImportTarget::writeStagingRow(const ImportRow& row, const StagedRow& st
                            "a_name,t_ph) values (?,?,?,?,?,?,?,?)"),
             {row.trimmed(kGoods), price, qty, lineAmount(price, qty), statusCode(staged.state),
              staged.message, operatorName, row.trimmed(kNote)});
+}
+
+QString LineImportTarget::importRefusal() const {
+    // A kind whose date carries the time stamps a document of the settlement day itself after
+    // the settlement.
+    if (m_kind.dateTime && m_kind.dateTime() && m_document.date == settledThrough())
+        return QString();
+    return settledPeriodRefusal(m_document.date, SettledStep::Import);
 }
 
 void LineImportTarget::beginImport() {

@@ -43,6 +43,8 @@ public:
     // Every row is staged; a later failing check replaces an earlier one.
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
 
+    // A document dated inside the settled period takes no lines (SettledPeriod.h).
+    QString importRefusal() const override;
     void beginImport() override;
     void importRow(const ImportRow& row, StagedRow& staged) override;
     // Copies the rows of status 0 and 1 in sheet order and empties the staging rows.

@@ -10,6 +10,7 @@
 #include "engine/ProductionPosting.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
@@ -132,6 +133,12 @@ const QString kPendingStocktake =
 } // namespace
 
 QString canAudit(const QString& docNo, const QString& docDate) {
+    // The header's own date: a caller may pass the day alone of a date that carries a time.
+    const QString stored = documentDate(docNo);
+    const QString closed =
+        settledPeriodRefusal(stored.isEmpty() ? docDate : stored, SettledStep::Audit);
+    if (!closed.isEmpty())
+        return closed;
     StockDocTables t;
     QString warehouse;
     if (stockDocTables(docNo.left(2), t))

@@ -10,9 +10,11 @@ class Prompt;
 // that several operators' pending documents share. The checks return texts and show
 // nothing; the windows show them.
 
-// "ok", or the refusal: a pending stocktake of the document's warehouse and goods dated on
-// or before `docDate`, or an audited one dated after it. The warehouse and goods come from
-// the tables of the number's prefix (CJ, CT, XS, XT, DB, BS, BY, SC, ST, LY, LT).
+// "ok", or the refusal: the document is dated inside the settled period (its header's date,
+// else `docDate`; see SettledPeriod.h), or a pending stocktake of the document's warehouse
+// and goods is dated on or before `docDate`, or an audited one after it. The warehouse and
+// goods come from the tables of the number's prefix (CJ, CT, XS, XT, DB, BS, BY, SC, ST, LY,
+// LT).
 QString canAudit(const QString& docNo, const QString& docDate);
 
 // "ok", or the refusal when a stocktake of the warehouse of the document's last ledger row

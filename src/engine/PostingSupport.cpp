@@ -5,6 +5,7 @@
 #include "engine/Balances.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
+#include "engine/SettledPeriod.h"
 
 #include <QDate>
 
@@ -18,6 +19,7 @@ QSqlRecord documentHeader(const QString& headerTable, const QString& statusColum
                                     {docNo});
     if (rows.isEmpty())
         throw DbError(QStringLiteral("单据%1不存在，不能审核！").arg(docNo));
+    requireOpenPeriod(rows.first().value(documentDateColumn(headerTable)).toString());
     return rows.first();
 }
 

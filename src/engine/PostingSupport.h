@@ -13,7 +13,8 @@ namespace posting {
 inline const QString kDiscountGoods = QStringLiteral("00000000");
 
 // The header row of a document to post: the audited one when the number also has pending
-// copies. Raises DbError when the number has no header.
+// copies. Raises DbError when the number has no header, or when its date lies inside the
+// settled period (nothing may be posted there).
 QSqlRecord documentHeader(const QString& headerTable, const QString& statusColumn,
                           const QString& docNo);
 

@@ -10,6 +10,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
 #include "engine/Rights.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 
 #include <QHash>
@@ -421,6 +422,15 @@ UnpostOutcome unpost(const UnpostKind& k, const QString& number, Prompt& prompt,
                    .toInt() > 0;
     };
     const QSqlRecord& header = headers.first();
+
+    // A document of a settled period was merged into the carried rows: taking it out again
+    // would leave them wrong.
+    const QString closed = settledPeriodRefusal(
+        header.value(documentDateColumn(k.header)).toString(), SettledStep::Unaudit);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        return UnpostOutcome::Refused;
+    }
 
     if (!k.auditorColumn.isEmpty()) {
         const QString checker = header.value(k.prefix + QStringLiteral("_checker")).toString();

@@ -10,7 +10,8 @@
 // receivable or payable row with the party's running balances).
 //
 // Each routine takes the document number and talks to the operator itself: the right test,
-// the auditor test, the later-stocktake guard, the stock check and the confirmation
+// the settled period (a document dated on or before the last settlement date stays), the
+// auditor test, the later-stocktake guard, the stock check and the confirmation
 // question, which a caller un-auditing a series of documents (a stocktake cancelling the
 // documents after it) skips. It answers what came of it.
 // The changes run in one transaction (joining the caller's when one is open): a database
@@ -20,8 +21,8 @@
 // What an un-audit came to.
 enum class UnpostOutcome {
     Unposted, // the document is pending again
-    Refused,  // a test refused it (no right, another auditor, not audited, later business,
-              // short stock); the operator was told
+    Refused,  // a test refused it (no right, settled period, another auditor, not audited,
+              // later business, short stock); the operator was told
     Declined, // the operator answered No to a question
 };
 

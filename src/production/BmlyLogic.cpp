@@ -12,7 +12,7 @@ namespace bmly {
 
 bool checkDj(const QString& number, Prompt& prompt) {
     return dept::auditDocument(
-        number,
+        number, prompt,
         [&](qint64 headerId) {
             const QString warehouse =
                 getScalar(QStringLiteral("select ck_sn from jxc_bmlyd where id=?"), {headerId});

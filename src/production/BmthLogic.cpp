@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -31,14 +32,27 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
         binds << owner;
     }
     const auto rows = selectRecords(
-        QStringLiteral("select x.g_sn,x.sl,b.gl_djh,%1 as avail,c.ly_status,c.ly_flag from "
-                       "(select id2,g_sn,sum(ly_sl) as sl from jxc_bmlysp where gl_djh=?%2 "
-                       "group by id2,g_sn) x left join jxc_bmlysp b on b.id=x.id2 left join "
-                       "jxc_bmlyd c on c.gl_djh=b.gl_djh and c.ly_status=1 order by x.g_sn")
+        QStringLiteral("select x.g_sn,x.sl,b.gl_djh,%1 as avail,c.ly_status,c.ly_flag,b.id,"
+                       "x.gl_djh2 from (select id2,g_sn,sum(ly_sl) as sl,max(gl_djh2) as gl_djh2 "
+                       "from jxc_bmlysp where gl_djh=?%2 group by id2,g_sn) x left join "
+                       "jxc_bmlysp b on b.id=x.id2 left join jxc_bmlyd c on c.gl_djh=b.gl_djh "
+                       "and c.ly_status=1 order by x.g_sn")
             .arg(availableExpression(), ownLines),
         binds);
     for (const QSqlRecord& r : rows) {
         const QString goods = r.value(0).toString();
+        if (r.value(6).isNull()) {
+            // The requisition line is gone. A settlement took it with what was open on it:
+            // the return comes back at its own line's cost. Gone otherwise, there is
+            // nothing to return to.
+            const QString requisition = r.value(7).toString();
+            if (inSettledPeriod(numberDate(requisition)))
+                continue;
+            prompt.inform(QStringLiteral("退回的领用单已不存在！\r\n\r\n“") + goods +
+                          QStringLiteral("”：领用单") + requisition +
+                          QStringLiteral("已被删除，不能退回。"));
+            return false;
+        }
         const double qty = r.value(1).toDouble();
         const bool audited = r.value(4).toInt() == 1 && r.value(5).toInt() == 1;
         const double available = audited ? r.value(3).toDouble() : 0;
@@ -55,7 +69,8 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
 
 bool checkDj(const QString& number, Prompt& prompt) {
     return dept::auditDocument(
-        number, [&](qint64) { return returnWithinOpen(number, {}, prompt); }, postDeptReturn);
+        number, prompt, [&](qint64) { return returnWithinOpen(number, {}, prompt); },
+        postDeptReturn);
 }
 
 QString wholeReturn(const QString& requisition, const QString& number, const QString& date,

@@ -23,7 +23,11 @@ QString availableExpression();
 // (only `owner`'s lines when given: the unsaved document) must still be a line of an audited
 // requisition, and the return's quantity of it, with what other pending returns hold, must
 // not exceed what is open on it. Otherwise the notice "退回数量不能大于剩余数量！" naming
-// the goods, the requisition and what remains, and false.
+// the goods, the requisition and what remains, and false. A requisition line that a
+// settlement removed (its requisition's number is dated inside the settled period) can no
+// longer be measured: its return passes, and posts at its own line's cost. A line gone for
+// another reason is refused with "退回的领用单已不存在！" naming the goods and the
+// requisition.
 bool returnWithinOpen(const QString& number, const QString& owner, Prompt& prompt);
 
 // checkDj: the audit of one pending return by its number. An audited number is left alone.

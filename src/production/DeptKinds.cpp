@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Prices.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -226,10 +227,18 @@ qint64 pendingHeaderId(const QString& number) {
 
 namespace dept {
 
-bool auditDocument(const QString& number, const std::function<bool(qint64 headerId)>& approve,
+bool auditDocument(const QString& number, Prompt& prompt,
+                   const std::function<bool(qint64 headerId)>& approve,
                    const std::function<void(const QString& number)>& post) {
     const qint64 checked = pendingHeaderId(number);
-    if (checked == 0 || !approve(checked))
+    if (checked == 0)
+        return false;
+    const QString closed = documentSettledRefusal(number, SettledStep::Audit);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        return false;
+    }
+    if (!approve(checked))
         return false;
     Transaction tx;
     const qint64 headerId = pendingHeaderId(number);

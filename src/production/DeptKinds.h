@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class Prompt;
+
 // Department requisitions (部门领用, LY) and department returns (部门退回, LT) as kinds of the
 // document frame. Both live in jxc_bmlyd/jxc_bmlysp (ly_flag 1 and -1) with the department
 // as the party (de_sn) and employees who take part in sales as handlers. A requisition takes
@@ -27,10 +29,12 @@ LineValues proposeRequisitionLine(const QString& goods, double qty, const DocTar
 namespace dept {
 
 // The audit of one pending department document by its number: nothing when the number is
-// audited already or has no pending header, or when `approve` (given the pending header's
-// id) says no; otherwise, in one transaction, the header becomes audited by the operator
-// today, stray pending copies of the number go and `post` posts it. True when posted.
-bool auditDocument(const QString& number, const std::function<bool(qint64 headerId)>& approve,
+// audited already or has no pending header, when its date lies inside the settled period
+// (the refusal told), or when `approve` (given the pending header's id) says no; otherwise,
+// in one transaction, the header becomes audited by the operator today, stray pending copies
+// of the number go and `post` posts it. True when posted.
+bool auditDocument(const QString& number, Prompt& prompt,
+                   const std::function<bool(qint64 headerId)>& approve,
                    const std::function<void(const QString& number)>& post);
 
 } // namespace dept

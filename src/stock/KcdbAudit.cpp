@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/TransferPosting.h"
 #include "engine/Unposting.h"
@@ -59,6 +60,11 @@ AuditOutcome checkDj(const QString& number, Prompt& prompt) {
         prompt.inform(QStringLiteral("调出仓库与调入仓库不能相同！"));
         return AuditOutcome::Refused;
     }
+    const QString closed = settledPeriodRefusal(header.date, SettledStep::Audit);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        return AuditOutcome::Refused;
+    }
     // Asked before the transaction, so that no write lock waits on the operator.
     const QString question = shortStock(number, header.out);
     if (!question.isEmpty()) {
@@ -84,6 +90,7 @@ AuditOutcome checkDj(const QString& number, Prompt& prompt) {
             return AuditOutcome::Refused;
         }
     }
+    requireOpenPeriod(header.date);
     requireMasterRows(number, QStringLiteral("jxc_dbsp"), header.out);
     requireMasterRows(number, QStringLiteral("jxc_dbsp"), header.in);
 

@@ -25,14 +25,16 @@ namespace kcdb {
 enum class AuditOutcome {
     Posted,
     NotPending, // no pending header under the number, or the number is audited already
-    Refused,    // the operator was told why (short stock, the same warehouse twice)
+    Refused,    // the operator was told why (short stock, the same warehouse twice, a date
+                // inside the settled period)
     Declined,   // the operator answered No to the negative-stock question
 };
 
 // checkDj: audits one transfer by its number, in one transaction. Before anything is written
-// the outbound warehouse must hold what the lines take out of it, goods summed (refused, or
-// with negative stock allowed asked). Logs "增加已审核库存调拨单<number>，共<n>种商品".
-// A transfer whose goods or warehouses are gone is refused with DbError.
+// its date must lie after the settled period, and the outbound warehouse must hold what the
+// lines take out of it, goods summed (refused, or with negative stock allowed asked). Logs
+// "增加已审核库存调拨单<number>，共<n>种商品". A transfer whose goods or warehouses are gone is
+// refused with DbError.
 AuditOutcome checkDj(const QString& number, Prompt& prompt);
 
 } // namespace kcdb

@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/PostingSupport.h"
+#include "engine/SettledPeriod.h"
 #include "engine/StocktakePosting.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -33,6 +34,17 @@ QString getPdMsg(const QString& number, const QString& countDate) {
            QStringLiteral(" 已作废！");
 }
 
+namespace {
+
+// Why a pending count may not be audited: its date lies in the settled period, or business
+// after it voided it; '' when it may.
+QString auditRefusal(const PendingCount& count) {
+    const QString closed = documentSettledRefusal(count.number, SettledStep::Audit);
+    return closed.isEmpty() ? getPdMsg(count.number, count.date) : closed;
+}
+
+} // namespace
+
 bool checkDj(const QString& number) {
     Transaction tx;
     const auto headers = selectRecords(QStringLiteral("select id,pd_status from "
@@ -56,7 +68,7 @@ bool checkDj(const QString& number) {
 bool auditStocktake(const PendingCount& count, Prompt& prompt) {
     if (!prompt.ask(kAuditQuestion))
         return false;
-    const QString message = getPdMsg(count.number, count.date);
+    const QString message = auditRefusal(count);
     if (!message.isEmpty()) {
         prompt.inform(message);
         return false;
@@ -70,7 +82,7 @@ int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt) {
     QString messages;
     int posted = 0;
     for (const PendingCount& count : counts) {
-        const QString message = getPdMsg(count.number, count.date);
+        const QString message = auditRefusal(count);
         if (!message.isEmpty())
             messages += message;
         else if (checkDj(count.number))

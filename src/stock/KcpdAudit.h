@@ -24,12 +24,13 @@ struct PendingCount {
     QString date; // pd_rq
 };
 
-// The popup's "审核单据(&Z)": after "您确定要审核当前选中的单据吗！", the later-business check
-// (its message shown) and the audit. True when it was posted.
+// The popup's "审核单据(&Z)": after "您确定要审核当前选中的单据吗！", the settled period and
+// the later-business check (the message shown) and the audit. True when it was posted.
 bool auditStocktake(const PendingCount& count, Prompt& prompt);
 
-// "审核全部": after its question, every listed stocktake in list order: the later-business
-// check, whose messages are gathered into one notice after the loop, or the audit. Answers
+// "审核全部": after its question, every listed stocktake in list order: the settled period
+// and the later-business check, whose messages are gathered into one notice after the loop,
+// or the audit. Answers
 // how many were posted.
 int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt);
 

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
+#include "engine/SettledPeriod.h"
 #include "platform/Numeric.h"
 #include "stock/KcpdLogic.h"
 
@@ -99,6 +100,10 @@ std::optional<StagedRow> KcpdImportTarget::stageRow(const ImportRow& row) {
         staged.values << formatAmount(stock.cost);
     staged.values << (qtyText.isEmpty() ? QString() : formatQty(qty));
     return staged;
+}
+
+QString KcpdImportTarget::importRefusal() const {
+    return settledPeriodRefusal(m_document.date, SettledStep::Import);
 }
 
 void KcpdImportTarget::beginImport() {

@@ -38,6 +38,8 @@ public:
     void beginStaging() override;
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
 
+    // A stocktake dated inside the settled period takes no lines (SettledPeriod.h).
+    QString importRefusal() const override;
     void beginImport() override;
     void importRow(const ImportRow& row, StagedRow& staged) override;
     // Copies the importable rows in sheet order and empties the staging rows.

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/HeaderEditLogic.h"
+#include "engine/SettledPeriod.h"
 #include "platform/Prompt.h"
 #include "stock/KcpdLogic.h"
 
@@ -54,6 +55,13 @@ QString redateDocument(const QString& number, const QString& date, Prompt& promp
     const DocKind* kind = redateKind(number);
     if (!kind)
         return QString();
+    const QString closed = settledPeriodRefusal(date, SettledStep::Edit);
+    if (!closed.isEmpty()) {
+        prompt.inform(closed);
+        if (refused)
+            *refused = true;
+        return QString();
+    }
     Transaction tx;
     const auto headers =
         selectRecords(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 "

@@ -18,10 +18,10 @@ bool isRedatable(const QString& number);
 QString proposeRedateNumber(const QString& number, const QString& originalDate,
                             const QString& date);
 
-// Writes the new date, in one transaction: a stocktake may not move before another
-// stocktake nor before business of its goods (the save's refusals, shown). The number is the
-// next free one for the date when the date changed, taken again as it is written. Answers the
-// document's number afterwards; '' when it was refused (refused is set) or is no longer
-// pending.
+// Writes the new date, in one transaction: never into the settled period, and a stocktake
+// may not move before another stocktake nor before business of its goods (the save's
+// refusals, shown). The number is the next free one for the date when the date changed,
+// taken again as it is written. Answers the document's number afterwards; '' when it was
+// refused (refused is set) or is no longer pending.
 QString redateDocument(const QString& number, const QString& date, Prompt& prompt,
                        bool* refused = nullptr);

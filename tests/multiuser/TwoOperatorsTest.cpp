@@ -8,13 +8,16 @@
 #include "accounts/NzjsLogic.h"
 #include "accounts/RegistrationLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
 #include "documents/DocKind.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
+#include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
+#include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -28,6 +31,7 @@
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbLogic.h"
 #include "stock/KcpdLogic.h"
+#include "stock/ModiDateLogic.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -84,10 +88,11 @@ protected:
 
     static QString today() { return todayText(); }
 
-    DocTarget target(const DocKind& kind, const QString& number) const {
+    DocTarget target(const DocKind& kind, const QString& number,
+                     const QString& date = today()) const {
         DocTarget t;
         t.number = number;
-        t.date = today();
+        t.date = date;
         t.warehouse = QStringLiteral("100001");
         t.party =
             kind.party == DocParty::Warehouse ? QStringLiteral("100002") : QStringLiteral("100001");
@@ -135,11 +140,11 @@ protected:
         return plainLine(goods);
     }
 
-    SaveInput input(const DocKind& kind, const QString& number) {
+    SaveInput input(const DocKind& kind, const QString& number, const QString& date = today()) {
         SaveInput in;
         in.number = number;
-        in.date = today();
-        in.dateTime = today();
+        in.date = date;
+        in.dateTime = date;
         in.warehouse = QStringLiteral("100001");
         in.warehouseText = QStringLiteral("主仓库");
         in.handler = QStringLiteral("100001");
@@ -162,6 +167,13 @@ protected:
         if (&kind == &xsthKind())
             return customerReturnSaveInput(in, customerReturnDue(number), 0);
         return in;
+    }
+
+    // The current operator's document of one line of G1 of the date, saved pending.
+    SaveResult saveOne(const DocKind& kind, const QString& date) {
+        const QString number = reserveDocNo(kind, date);
+        addOwnLine(kind, target(kind, number, date), line(kind, QStringLiteral("G1"), number));
+        return saveDocument(kind, input(kind, number, date), prompt);
     }
 
     QStringList goodsOf(const QString& table, const QString& number) {
@@ -243,6 +255,99 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     EXPECT_EQ(reserveDocNo(kind, today()), nextB);
 }
 
+// 乙 goes on working while 甲 settles through yesterday: nothing of 乙's is saved, moved,
+// audited or un-audited on or before that day, and the books stay as the settlement carried
+// them.
+TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    const QString yesterday = dateText(QDate::currentDate().addDays(-1));
+    const auto refusal = [&](const QString& ending) {
+        return QStringLiteral("单据日期【") + yesterday +
+               QStringLiteral("】在已结算期间内（已结算至") + yesterday + QStringLiteral("），") +
+               ending;
+    };
+
+    // 乙's lines of yesterday, entered before the settlement; 甲 settles.
+    operatorName = kSecond;
+    const QString early = reserveDocNo(kind, yesterday);
+    addOwnLine(kind, target(kind, early, yesterday), line(kind, QStringLiteral("G1"), early));
+    operatorName = kFirst;
+    settlePeriod(yesterday, today());
+
+    // A pending and an audited document of yesterday that an older program of 甲's saved
+    // after the settlement.
+    execSql(QStringLiteral("update jxc_nj set nj_year=''"));
+    const SaveResult pending = saveOne(kind, yesterday);
+    const SaveResult audited = saveOne(kind, yesterday);
+    ASSERT_TRUE(pending.saved && audited.saved);
+    ASSERT_EQ(kind.auditOne(audited.headerId), audited.number);
+    execSql(QStringLiteral("update jxc_nj set nj_year=?"), {yesterday});
+    operatorName = kSecond;
+    const QStringList books =
+        tableRows(QStringLiteral("jxc_goodslist")) + tableRows(QStringLiteral("jxc_kcsp")) +
+        tableRows(QStringLiteral("jxc_goods")) + tableRows(QStringLiteral("jxc_ysyfk"));
+    const QString audit = refusal(QStringLiteral("不能审核！"));
+
+    prompt.clear();
+    EXPECT_FALSE(saveDocument(kind, input(kind, early, yesterday), prompt).saved);
+    EXPECT_EQ(prompt.texts(), QStringList{refusal(QStringLiteral("不能保存！"))});
+    EXPECT_EQ(goodsOf(kind.lineTable, early), QStringList{QStringLiteral("G1")});
+
+    // The pending tab's 审核全部, and the kind's own audit (the posting refuses).
+    prompt.clear();
+    const QList<PendingDoc> docs{{pending.headerId, pending.number, yesterday}};
+    EXPECT_EQ(kind.auditAll ? kind.auditAll(docs, prompt) : auditAllPending(kind, docs, prompt), 0);
+    EXPECT_TRUE(prompt.saw(audit)) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    prompt.clear();
+    try {
+        EXPECT_EQ(kind.auditOne(pending.headerId), QString());
+        EXPECT_TRUE(prompt.saw(audit)) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), audit);
+    }
+
+    prompt.clear();
+    EXPECT_EQ(kind.unpost(audited.number, prompt), UnpostOutcome::Refused);
+    EXPECT_TRUE(prompt.saw(refusal(QStringLiteral("不能取消审核！"))))
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+
+    // 甲's pending document of today moved into the period.
+    operatorName = kFirst;
+    const SaveResult later = saveOne(kind, today());
+    ASSERT_TRUE(later.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    prompt.clear();
+    bool refused = false;
+    if (isRedatable(later.number)) {
+        EXPECT_EQ(redateDocument(later.number, yesterday, prompt, &refused), QString());
+    } else {
+        HeaderEditInput edit;
+        edit.headerId = later.headerId;
+        edit.number = later.number;
+        edit.originalDate = today();
+        edit.date = yesterday;
+        edit.party = input(kind, later.number).party;
+        edit.warehouse = QStringLiteral("100001");
+        edit.handler = QStringLiteral("100001");
+        HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
+        EXPECT_EQ(saveHeaderEdit(kind, edit, prompt, &verdict), QString());
+        refused = verdict == HeaderEditVerdict::StayOpen;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(prompt.texts(), QStringList{refusal(QStringLiteral("不能修改！"))});
+    EXPECT_EQ(
+        getScalar(
+            QStringLiteral("select %1 from %2 where id=?").arg(kind.dateColumn, kind.headerTable),
+            {later.headerId})
+            .left(10),
+        today());
+
+    EXPECT_EQ(tableRows(QStringLiteral("jxc_goodslist")) + tableRows(QStringLiteral("jxc_kcsp")) +
+                  tableRows(QStringLiteral("jxc_goods")) + tableRows(QStringLiteral("jxc_ysyfk")),
+              books);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, TwoOperatorsTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<KindCase>& param) {
                              std::string name = param.param.name;
@@ -278,5 +383,10 @@ TEST_F(NumbersAfterSettlementTest, TheNextNumberIsNew) {
         getScalar(QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh=?"), {sale}).isEmpty());
 
     EXPECT_GT(reserveDocNo(kind, today()), sale);
-    EXPECT_GT(saveRegistration(receiptKind(), reg, prompt), receipt);
+    // The day is settled: a registration of it is refused, and the next number of its kind
+    // is a new one.
+    EXPECT_EQ(saveRegistration(receiptKind(), reg, prompt), QString());
+    EXPECT_GT(
+        takeDocNo({QStringLiteral("jxc_ysyfk")}, receiptKind().prefix, today(), DocNoState::Saved),
+        receipt);
 }

@@ -189,3 +189,40 @@ TEST_F(SaleImportTest, ReadsTheFirstSheetOfAWorkbookFile) {
     EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
     EXPECT_EQ(lines(no), QStringList{QStringLiteral("G2 4 28.5 114 1 20")});
 }
+
+// An unsaved sale dated inside the settled period takes no lines; a sale whose date carries
+// the time is stamped after the settlement on the settlement day itself.
+TEST_F(SaleImportTest, TheSettledPeriodTakesNoLines) {
+    execSql(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
+                           "('2024-03-10','2024-03-03','商品销售单',0,0,0)"));
+    struct Case {
+        const char* timed; // paraSalesTimeToSecond
+        const char* date;
+        bool open;
+    };
+    const Case cases[] = {{"0", "2024-03-03", false},
+                          {"1", "2024-03-02", false},
+                          {"1", "2024-03-03", true},
+                          {"0", "2024-03-04", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.timed) + " " + c.date);
+        paraSalesTimeToSecond = QString::fromLatin1(c.timed);
+        DocTarget document = SaleTest::target(no);
+        document.date = QString::fromLatin1(c.date);
+        target.setDocument(document);
+        prompt.clear();
+        ImportSession session(target);
+        ASSERT_TRUE(session.takeWorkbook({sheet({{"G1", "商品G1", "10", "", "2", ""}})}, prompt));
+        session.stage();
+        EXPECT_EQ(session.run(prompt), c.open ? ImportOutcome::Done : ImportOutcome::Refused);
+        if (c.open) {
+            EXPECT_EQ(imported().size(), 1);
+        } else {
+            EXPECT_EQ(prompt.last(), QStringLiteral("单据日期【") + document.date +
+                                         QStringLiteral("】在已结算期间内（已结算至2024-03-03），"
+                                                        "不能导入！"));
+            EXPECT_TRUE(imported().isEmpty());
+        }
+        execSql(QStringLiteral("delete from jxc_lsxssp"));
+    }
+}

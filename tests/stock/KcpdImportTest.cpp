@@ -189,3 +189,16 @@ TEST_F(KcpdImportTest, EmptyRowsOfAFarCellWorkbookAreNotStaged) {
                   QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入0条\r\n\r\n失败2条"));
     }
 }
+
+// A stocktake dated inside the settled period takes no lines.
+TEST_F(KcpdImportTest, TheSettledPeriodTakesNoLines) {
+    execSql(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
+                           "('2024-03-10','2024-03-05','库存盘点单',0,0,0)"));
+    ImportSession session(target);
+    ASSERT_TRUE(session.takeWorkbook({sheet({{"12", "G1"}})}, prompt));
+    session.stage();
+    EXPECT_EQ(session.run(prompt), ImportOutcome::Refused);
+    EXPECT_EQ(prompt.last(), QStringLiteral("单据日期【2024-03-05】在已结算期间内（已结算至"
+                                            "2024-03-05），不能导入！"));
+    EXPECT_TRUE(lines(kCount).isEmpty());
+}
