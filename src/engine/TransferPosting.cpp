@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "engine/SettledPeriod.h"
 #include "platform/DateText.h"
 
 #include <QHash>
@@ -46,6 +47,7 @@ void insertLedgerRows(const QString& number, qint64 headerId, int sign) {
 
 void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
     Transaction tx;
+    requireOpenPeriod(date);
     const qint64 before = lastLedgerId();
     insertLedgerRows(docNo, headerId, 1);
     insertLedgerRows(docNo, headerId, -1);

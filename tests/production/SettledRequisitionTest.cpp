@@ -58,13 +58,13 @@ TEST_F(SettledRequisitionTest, TheReturnOfASettledRequisitionPostsAtItsOwnCost) 
               (QStringList{QStringLiteral("qc 6 30 | 6 5"), QStringLiteral("cj 4 32 | 10 6.2")}));
     const QStringList before = snapshot();
 
-    // 2 back valued at the requisition line's 5, not at today's average; a return moves the
-    // quantity alone, so 12 at 6.2.
+    // 2 back valued at the requisition line's 5, not at today's average: 62 + 10 for 12, an
+    // average of 6.
     ASSERT_TRUE(bmth::checkDj(kLt, prompt)) << prompt.last().toStdString();
     EXPECT_TRUE(prompt.texts().isEmpty());
-    const QStringList returned = beforeReturn + QStringList{QStringLiteral("lt -2 -10 | 12 6.2")};
+    const QStringList returned = beforeReturn + QStringList{QStringLiteral("lt -2 -10 | 12 6")};
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")), returned);
-    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("12 6.2"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("12 6"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")).section(QLatin1Char(' '), 0, 0), QStringLiteral("12"));
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_sl,ly_dj,ly_zje,gl_djh2 from jxc_bmlysp where "
                                       "gl_djh=?"),
@@ -77,7 +77,7 @@ TEST_F(SettledRequisitionTest, TheReturnOfASettledRequisitionPostsAtItsOwnCost) 
     prompt.clear();
     ASSERT_TRUE(bmth::checkDj(kLt, prompt)) << prompt.last().toStdString();
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")), returned);
-    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("12 6.2"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("12 6"));
 }
 
 namespace {
