@@ -80,7 +80,6 @@ void importGoods(benchmark::State& state) {
         target.settings.classCid = 2;
         target.settings.classSn = QStringLiteral("1000");
         target.settings.warehouseSn = QStringLiteral("100001");
-        target.settings.warehouseName = QStringLiteral("主仓库");
         ImportSession session(target);
         if (!session.openWorkbook(path, prompt)) {
             state.SkipWithError("workbook not read");

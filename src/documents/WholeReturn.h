@@ -5,7 +5,9 @@
 // The whole-document return (整单退货): an audited receipt or sale handed to its return
 // window, whose entry tab starts from a copy of it.
 
-// What the return's entry tab takes over from the source document.
+// What the return's entry tab takes over from the source document's header. The return's
+// amount due is not among it: it is the sum of the return's lines as copied (the discount
+// line that balanced the source's due and paid amounts included), as for any return.
 struct ReturnSource {
     bool found = false;
     QString partySn;
@@ -13,11 +15,10 @@ struct ReturnSource {
     QString warehouseName;
     QString handlerName;
     QString note;
-    double due = 0;
     double paid = 0;
 };
 
-// headerSql reads the source header's due, paid, note, party name, party number, warehouse
+// headerSql reads the source header's paid amount, note, party name, party number, warehouse
 // name and handler name in that order (binds: the source number); copySql copies its lines
 // under the return's number for the operator (binds: return number, operator, source
 // number). found is false, and nothing is copied, when the header cannot be read. The copy

@@ -7,32 +7,17 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
+
+#include <optional>
 
 using namespace posting;
 
 namespace {
 
 const QString kOpeningText = QStringLiteral("期初建账");
-
-// The opening row of the goods in the warehouse, dated today, its running columns as the
-// walk will find them.
-void insertOpeningRow(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                      double qty, double cost) {
-    const double amount = roundTo(qty * cost, amountDecimals);
-    const QString today = todayText();
-    st.run(QStringLiteral(
-               "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
-               "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
-               "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
-               "gl_sqsl,gl_sqje,gl_note) "
-               "select 'qc','',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
-               "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz "
-               "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
-           {today, cost, qty, amount, defaultEmployeeName(), operatorName, kOpeningText, qty, qty,
-            cost, amount, operatorName, today, goods, warehouse});
-}
 
 // After the stock rows changed: the ledger of the pair re-costed from `date`, then the
 // goods' average over every warehouse (`fallback` when they hold none in total).
@@ -45,37 +30,84 @@ void recostAndAverage(PreparedStatements& st, const QString& goods, const QStrin
 
 } // namespace
 
+OpeningStockWriter::OpeningStockWriter(PreparedStatements& st)
+    : m_st(st),
+      // The rules of the re-costing walk, so that a walk over the new row finds it as it is.
+      m_rules(qtyDecimals, amountDecimals,
+              toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals,
+              toBool(paraFixedCost)),
+      m_today(todayText()), m_handler(defaultEmployeeName()) {}
+
+OpeningStockWriter::Figures OpeningStockWriter::figures(double qty, double cost) const {
+    Figures f;
+    f.qty = m_rules.stored(m_rules.qty(qty));
+    f.cost = m_rules.stored(m_rules.amount(cost));
+    f.amount = m_rules.stored(m_rules.amount(m_rules.value(f.qty * f.cost)));
+    // A pair's first row starts from the average it was entered with.
+    RunningState state;
+    state.average = f.cost;
+    const std::optional<RowRecost> step =
+        recostRow(state, {MoveKind::Opening, f.qty, f.amount, f.cost}, m_rules);
+    f.average = step ? step->average : f.cost;
+    f.value = step ? step->value : f.amount;
+    f.stockCost = m_rules.fixedCost ? f.cost : f.average;
+    return f;
+}
+
+void OpeningStockWriter::write(const QString& goods, const QString& warehouse, double qty,
+                               double cost) {
+    const Figures f = figures(qty, cost);
+    m_st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                            "values (?,?,0,?,?)"),
+             {f.qty, f.stockCost, goods, warehouse});
+    writeLedgerRow(goods, warehouse, f);
+}
+
+void OpeningStockWriter::writeLedgerRow(const QString& goods, const QString& warehouse,
+                                        const Figures& f) {
+    m_st.run(QStringLiteral(
+                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
+                 "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
+                 "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
+                 "gl_sqsl,gl_sqje,gl_note,g_xlh) "
+                 "select 'qc','',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
+                 "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz,'' "
+                 "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
+             {m_today, f.cost, f.qty, f.amount, m_handler, operatorName, kOpeningText, f.qty, f.qty,
+              f.average, f.value, operatorName, m_today, goods, warehouse});
+}
+
 void postOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
                         double qty, double cost) {
-    st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                          "values (?,?,0,?,?)"),
-           {qty, cost, goods, warehouse});
+    OpeningStockWriter writer(st);
+    const OpeningStockWriter::Figures f = writer.figures(qty, cost);
+    writer.write(goods, warehouse, qty, cost);
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
                           "where g_sn=?"),
-           {qty, cost, cost, goods});
-    insertOpeningRow(st, goods, warehouse, qty, cost);
-    recostAndAverage(st, goods, warehouse, todayText(), cost);
+           {f.qty, f.cost, f.cost, goods});
+    recostAndAverage(st, goods, warehouse, todayText(), f.cost);
 }
 
 void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
                           double oldQty, double qty, double cost) {
-    const double amount = roundTo(qty * cost, amountDecimals);
+    OpeningStockWriter writer(st);
+    const OpeningStockWriter::Figures f = writer.figures(qty, cost);
     st.run(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where g_sn=? and ck_sn=?"),
-           {cost, qty, goods, warehouse});
+           {f.stockCost, f.qty, goods, warehouse});
     QString date = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? "
                                             "and ck_sn=? and gl_djh=''"),
                              {goods, warehouse});
     if (st.run(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_sl=?,gl_zje=?,gl_pjjj=?,"
                               "gl_kc=?,gl_kczje=? where gl_djh='' and g_sn=? and ck_sn=?"),
-               {cost, qty, amount, cost, qty, amount, goods, warehouse}) == 0) {
+               {f.cost, f.qty, f.amount, f.average, f.qty, f.value, goods, warehouse}) == 0) {
         // A stock row without its opening row gets one, so that the ledger holds the stock.
-        insertOpeningRow(st, goods, warehouse, qty, cost);
+        writer.writeLedgerRow(goods, warehouse, f);
         date = todayText();
     }
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
                           "where g_sn=?"),
-           {roundTo(qty - oldQty, qtyDecimals), cost, cost, goods});
-    recostAndAverage(st, goods, warehouse, date, cost);
+           {roundTo(f.qty - oldQty, qtyDecimals), f.cost, f.cost, goods});
+    recostAndAverage(st, goods, warehouse, date, f.cost);
 }
 
 void removeOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RecostStep.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,8 +17,46 @@ class PreparedStatements;
 // given fallback when it holds none in total). Quantities and costs come rounded; the caller
 // runs each in its transaction and has made its checks (no stock row yet, no business yet).
 
-// One goods set up in a warehouse without a stock row of it: the stock row, the goods total
-// raised, the goods' preset and last purchase prices set to the cost, the opening row.
+// The one writer of opening stock: the goods dialog, the goods import and the opening
+// balances all set a goods item up in a warehouse through it. write() adds the stock row and
+// the opening row of a goods item in a warehouse that holds no stock row of it. The quantity
+// is rounded to qtyDecimals and the cost to amountDecimals; the amount is their product and
+// the running columns (gl_kc, gl_pjjj, gl_kczje) and the stock row's cost are what the
+// re-costing walk gives a pair that starts with this row, rounded as the ledger rounds them.
+// The goods row must exist: its name, short code, unit, model, colour and note go into the
+// opening row, with the warehouse's name, the first employee as handler, the operator as
+// author and checker, today's date and an empty serial-number column.
+// It neither walks nor touches the goods totals or the month-end balances: the caller walks
+// the pair (recostGoodsLedger) or forgets the months (MonthBalances::forgetFrom).
+class OpeningStockWriter {
+public:
+    explicit OpeningStockWriter(posting::PreparedStatements& st);
+
+    // The figures of an opening row of `qty` at `cost`.
+    struct Figures {
+        double qty = 0;       // gl_sl, gl_sysl, gl_kc, kc_sl
+        double cost = 0;      // gl_dj
+        double amount = 0;    // gl_zje
+        double average = 0;   // gl_pjjj
+        double value = 0;     // gl_kczje
+        double stockCost = 0; // kc_cbj
+    };
+    Figures figures(double qty, double cost) const;
+
+    void write(const QString& goods, const QString& warehouse, double qty, double cost);
+    // The opening row alone, for a stock row that lost its own.
+    void writeLedgerRow(const QString& goods, const QString& warehouse, const Figures& f);
+
+private:
+    posting::PreparedStatements& m_st;
+    RecostRules m_rules;
+    QString m_today;
+    QString m_handler;
+};
+
+// One goods set up in a warehouse without a stock row of it: the stock row and the opening
+// row (OpeningStockWriter), the goods total raised, the goods' preset and last purchase prices
+// set to the cost, the pair re-costed and the goods' average over its warehouses.
 void postOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                         const QString& warehouse, double qty, double cost);
 

@@ -160,10 +160,6 @@ void TF_Cgth::lockParty(bool locked) {
     comCk->setEnabled(!locked);
 }
 
-double TF_Cgth::dueShown() const {
-    return yfje->text().toDouble();
-}
-
 void TF_Cgth::afterActivate() {
     if (!entryHasLines())
         yfje->setText(QStringLiteral("0"));
@@ -201,9 +197,9 @@ void TF_Cgth::copyReturnSource() {
         return;
     setParty(s.partySn, s.partyName);
     openGridViewData(number());
+    // The due is the copied lines' sum (a discount line included); the paid amount is the
+    // receipt's.
     updateBottomJe();
-    // Until a line changes, the receipt's own amounts stand.
-    yfje->setText(QString::number(s.due, 'f', amountDecimals));
     tsfje->setValue(s.paid);
 }
 
@@ -232,7 +228,8 @@ void TF_Cgth::keyPressEvent(QKeyEvent* event) {
 
 SaveInput TF_Cgth::saveInput() const {
     const double paid = paidForSave(*tsfje);
-    return returnSaveInput(DocumentWindow::saveInput(), dueShown(), paid);
+    // The due as the lines give it, as shown.
+    return returnSaveInput(DocumentWindow::saveInput(), returnDue(number()), paid);
 }
 
 QHash<QString, QString> TF_Cgth::unsavedPrintVariables() const {

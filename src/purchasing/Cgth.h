@@ -50,7 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    double dueShown() const;
     void lockParty(bool locked);
 };
 

@@ -225,7 +225,7 @@ void updateReturnHeader(const QString& number) {
 
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo) {
     return copyForWholeReturn(
-        QStringLiteral("select a.j_yfje,a.j_sfje,a.j_note,b.ghs_name,b.ghs_sn,c.ck_name,d.u_name "
+        QStringLiteral("select a.j_sfje,a.j_note,b.ghs_name,b.ghs_sn,c.ck_name,d.u_name "
                        "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
                        "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
                        "a.j_status desc,a.id limit 1"),

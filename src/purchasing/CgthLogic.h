@@ -22,8 +22,9 @@ const DocKind& cgthKind();
 // shown (yfje) and the amount paid (tsfje), both positive.
 SaveInput returnSaveInput(SaveInput common, double due, double paid);
 
-// The amount due of a return (updateBottomJe): the sum of th_zje of every line under the
-// number, whoever entered it.
+// The amount due of a return (updateBottomJe, the save, a pending return's header): the sum
+// of th_zje of every line under the number, whoever entered it, a discount line copied from
+// a receipt included.
 double returnDue(const QString& number);
 
 // The save's stock test: the first goods whose summed quantity on the return exceeds its
@@ -51,7 +52,8 @@ QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& p
 void updateReturnHeader(const QString& number);
 
 // The whole-document return: the audited receipt's lines copied under the return's number
-// for the operator, and the receipt's header (its supplier as the party) for the entry tab.
+// for the operator, and the receipt's header (its supplier as the party, its paid amount) for
+// the entry tab; the return's due is its lines' sum (returnDue).
 ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& returnNo);
 
 // The pending list (Q_Shdj): pending returns whose supplier name, short code or number

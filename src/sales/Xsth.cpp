@@ -180,10 +180,6 @@ void TF_Xsth::lockParty(bool locked) {
     comCk->setEnabled(!locked);
 }
 
-double TF_Xsth::dueShown() const {
-    return lysje->text().toDouble();
-}
-
 void TF_Xsth::setDue(double due) {
     lysje->setText(QString::number(due, 'f', amountDecimals));
 }
@@ -191,8 +187,7 @@ void TF_Xsth::setDue(double due) {
 void TF_Xsth::updateBottomJe() {
     DocumentWindow::updateBottomJe();
     lockParty(entryHasLines());
-    // The lines of every operator under the number, the discount line left out; "0" when the
-    // number holds no line at all.
+    // The lines of every operator under the number; "0" when the number holds no line at all.
     const bool any = !getScalar(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh=? "
                                                "limit 1"),
                                 {number()})
@@ -227,10 +222,10 @@ void TF_Xsth::copyReturnSource() {
         return;
     setParty(s.partySn, s.partyName);
     openGridViewData(number());
-    DocumentWindow::updateBottomJe();
+    // The due is the copied lines' sum (a discount line included); the refund is what the
+    // sale received.
+    updateBottomJe();
     lockParty(true);
-    // Until a line changes, the sale's own amounts stand.
-    setDue(s.due);
     tssje->setValue(s.paid);
 }
 
@@ -249,7 +244,9 @@ void TF_Xsth::keyPressEvent(QKeyEvent* event) {
 SaveInput TF_Xsth::saveInput() const {
     if (toBool(paraRoundTotals))
         tssje->setValue(storedRefund(tssje->value()));
-    return customerReturnSaveInput(DocumentWindow::saveInput(), dueShown(), tssje->value());
+    // The due as the lines give it, as shown.
+    return customerReturnSaveInput(DocumentWindow::saveInput(), customerReturnDue(number()),
+                                   tssje->value());
 }
 
 QHash<QString, QString> TF_Xsth::unsavedPrintVariables() const {

@@ -62,7 +62,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    double dueShown() const;
     void setDue(double due);
     void lockParty(bool locked);
 };

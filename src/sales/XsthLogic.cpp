@@ -156,9 +156,7 @@ SaveInput customerReturnSaveInput(SaveInput common, double due, double refund) {
 }
 
 double customerReturnDue(const QString& number) {
-    return getScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where g_sn<>? and "
-                                    "gl_djh=?"),
-                     {kDiscountGoods, number})
+    return getScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=?"), {number})
         .toDouble();
 }
 
@@ -204,9 +202,7 @@ QString auditCustomerReturn(qint64 headerId, double refund, const QString& note)
 }
 
 void updateCustomerReturnHeader(const QString& number) {
-    const double sum =
-        getScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=?"), {number})
-            .toDouble();
+    const double sum = customerReturnDue(number);
     Transaction tx;
     if (toBool(paraSalesPaidDefault))
         execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=case when th_jsfs=1 then "
@@ -221,7 +217,7 @@ void updateCustomerReturnHeader(const QString& number) {
 
 ReturnSource copySaleToReturn(const QString& saleNo, const QString& returnNo) {
     return copyForWholeReturn(
-        QStringLiteral("select a.ls_yfje,a.ls_sfje,a.ls_note,b.kh_name,b.kh_sn,c.ck_name,d.u_name "
+        QStringLiteral("select a.ls_sfje,a.ls_note,b.kh_name,b.kh_sn,c.ck_name,d.u_name "
                        "from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,jxc_user d where a.kh_sn=b.kh_sn "
                        "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
                        "a.ls_status desc,a.id limit 1"),

@@ -27,8 +27,9 @@ SaveInput customerReturnSaveInput(SaveInput common, double due, double refund);
 // stays open.
 HeaderEditVerdict checkCustomerReturnHeaderEdit(const HeaderEditInput& input, Prompt& prompt);
 
-// The amount due of a return (the entry tab's totals): the sum of th_zje of every line under
-// the number, whoever entered it, the discount line left out.
+// The amount due of a return (the entry tab's totals, the save, a pending return's header):
+// the sum of th_zje of every line under the number, whoever entered it, a discount line
+// copied from a sale included.
 double customerReturnDue(const QString& number);
 
 // The refund as the save and the audit dialog store it: rounded to paraTotalDecimals when
@@ -60,7 +61,7 @@ void updateCustomerReturnHeader(const QString& number);
 // The whole-document return: the sale's lines (gifts and the discount line included) copied
 // under the return's number for the operator with their price, quantity, amount, rate and
 // cost, and the sale's header (its customer as the party, the received amount as paid) for
-// the entry tab.
+// the entry tab; the return's due is its lines' sum (customerReturnDue).
 ReturnSource copySaleToReturn(const QString& saleNo, const QString& returnNo);
 
 // The pending list (Q_Shdj): pending returns whose customer name, short code or number

@@ -32,7 +32,6 @@ GoodsInput GoodsTest::newInput(const QString& sn, const QString& name) {
     in.name = name;
     in.unit = QStringLiteral("台");
     in.warehouseSn = QStringLiteral("100001");
-    in.warehouseName = QStringLiteral("主仓库");
     return in;
 }
 

@@ -29,7 +29,6 @@ protected:
         target.settings.classCid = 2;
         target.settings.classSn = u("1000");
         target.settings.warehouseSn = u("100001");
-        target.settings.warehouseName = u("主仓库");
     }
 
     ImportOutcome importRows(const QStringList& headers, const QList<QVariantList>& rows) {

@@ -210,7 +210,8 @@ TEST_F(ReturnTest, PendingHeaderFollowsItsLines) {
 }
 
 // The whole-document return copies every line of the receipt (the discount line too) under
-// the return's number and hands the receipt's header to the entry tab.
+// the return's number and hands the receipt's header to the entry tab; the return is due the
+// sum of its lines.
 TEST_F(ReturnTest, WholeReceiptReturnCopiesTheReceipt) {
     execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
                            "values (?,0,0,-2,'00000000','admin','')"),
@@ -220,13 +221,14 @@ TEST_F(ReturnTest, WholeReceiptReturnCopiesTheReceipt) {
     ASSERT_TRUE(s.found);
     EXPECT_EQ(s.partySn, QStringLiteral("100001"));
     EXPECT_EQ(s.warehouseName, QStringLiteral("主仓库"));
-    EXPECT_DOUBLE_EQ(s.due, 200);
+    EXPECT_DOUBLE_EQ(s.paid, 0);
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,th_sl,th_dj,th_zje,a_name from jxc_thsp where "
                                 "gl_djh=? order by id"),
                  {no}),
         (QStringList{QStringLiteral("G1 10 10 100 admin"), QStringLiteral("G2 5 20 100 admin"),
                      QStringLiteral("00000000 0 0 -2 admin")}));
+    EXPECT_DOUBLE_EQ(returnDue(no), 198);
     EXPECT_FALSE(copyReceiptToReturn(QStringLiteral("CJ000000"), no).found);
 }
 

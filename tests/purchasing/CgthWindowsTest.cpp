@@ -46,6 +46,29 @@ protected:
     std::unique_ptr<TF_Cgth> returns;
 };
 
+// A set whose supplier is owed nothing yet.
+class CgthDiscountReturnTest : public ReceiptTest {
+protected:
+    void TearDown() override {
+        returns.reset();
+        ReceiptTest::TearDown();
+    }
+
+    // "k_yfje k_sfje k_ljje" of the document's payables row.
+    static QStringList payableOf(const QString& number) {
+        return rowTexts(
+            QStringLiteral("select k_yfje,k_sfje,k_ljje from jxc_ysyfk where gl_djh=? order by id"),
+            {number});
+    }
+    // ghs_lwje of the seed supplier.
+    static QString supplierOwed() {
+        return num(
+            getScalar(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'")));
+    }
+
+    std::unique_ptr<TF_Cgth> returns;
+};
+
 } // namespace
 
 // A whole receipt handed over from the receipt query, cut down on the entry tab, saved,
@@ -74,8 +97,8 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     EXPECT_FALSE(w.comCk->isEnabled());
     EXPECT_TRUE(w.btnModi->isVisible());
 
-    // A discount line among the copied lines (as a receipt paid in full with a discount
-    // gives): the receipt's own due shows until a line changes.
+    // A discount line among the lines (as a receipt paid in full with a discount gives)
+    // counts in the due like every line.
     execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_sl,th_dj,th_zje,a_name) "
                            "values (?,'00000000',0,0,-5,?)"),
             {no, operatorName});
@@ -112,6 +135,55 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     w.btn_UnChkClick();
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 10"));
+}
+
+// Receipt 25 paid 20 in full: the discount line −5 balances it, and the supplier is owed
+// nothing (payables row 20 due, 20 paid). Its whole return copies the three lines, whose sum
+// 20 is the return's due; saved with 15 refunded and audited, the supplier owes 5 back: the
+// 20 of goods returned less the 15 refunded.
+TEST_F(CgthDiscountReturnTest, WholeReturnOfADiscountedReceiptIsDueItsLines) {
+    const QString receipt = reserve();
+    enterLine(receipt, QStringLiteral("G1"), 1, 10);
+    enterLine(receipt, QStringLiteral("G2"), 1, 15);
+    ASSERT_EQ(checkDj(save(receipt, 20, 0)), receipt);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,jh_zje from jxc_jhsp where gl_djh=? order "
+                                      "by id"),
+                       {receipt}),
+              (QStringList{QStringLiteral("G1 10"), QStringLiteral("G2 15"),
+                           QStringLiteral("00000000 -5")}));
+    EXPECT_EQ(payableOf(receipt), QStringList{QStringLiteral("20 20 0")});
+    EXPECT_EQ(supplierOwed(), QStringLiteral("0"));
+
+    returnSourceDocNo = receipt;
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    w.show();
+    activate(&w);
+    const QString no = w.jsn->text();
+    EXPECT_EQ(w.cxGridView->rowCount(), 3);
+    EXPECT_EQ(w.yfje->text().toDouble(), 20);
+    EXPECT_EQ(w.tsfje->value(), 20); // what the receipt paid
+
+    typeInto(w.tsfje, QStringLiteral("15"));
+    prompt.script({Prompt::Answer::Yes});
+    press(Qt::Key_F5);
+    EXPECT_EQ(rowTexts(QStringLiteral("select th_yfje,th_sfje,th_status from jxc_thd where "
+                                      "gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("-20 -15 0")});
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    prompt.script({Prompt::Answer::Yes});
+    w.btn_CheckClick();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    // The return's ledger rows give back what its due says: 10 + 15 − 5.
+    EXPECT_EQ(ledgerOf(no),
+              (QStringList{QStringLiteral("ct G1 -1 10 -10"), QStringLiteral("ct G2 -1 15 -15"),
+                           QStringLiteral("ct 00000000 0 0 5")}));
+    EXPECT_EQ(payableOf(no), QStringList{QStringLiteral("-20 -15 -5")});
+    EXPECT_EQ(supplierOwed(), QStringLiteral("-5"));
+    EXPECT_EQ(supplierBalance(), QStringLiteral("-5"));
 }
 
 // The line dialog refuses a quantity of 0 and, with negative stock forbidden, a quantity

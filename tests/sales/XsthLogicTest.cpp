@@ -50,8 +50,9 @@ TEST_F(CustomerReturnTest, PartOfAnAuditedSaleComesBack) {
 }
 
 // The whole-document return copies every line of the sale (a gift and the discount line too)
-// with price, quantity, amount, rate and cost; audited, the goods come back at the average
-// cost of the warehouse where the return stands in the ledger.
+// with price, quantity, amount, rate and cost, and is due the sum of those lines; audited,
+// the goods come back at the average cost of the warehouse where the return stands in the
+// ledger.
 TEST_F(CustomerReturnTest, WholeSaleReturnCopiesTheSale) {
     auditedReceipt({QStringLiteral("G1 4 16")}); // 8 at 13
     // A gift line and the discount line on the sale.
@@ -68,7 +69,7 @@ TEST_F(CustomerReturnTest, WholeSaleReturnCopiesTheSale) {
     EXPECT_EQ(s.warehouseName, QStringLiteral("主仓库"));
     EXPECT_EQ(s.handlerName, QStringLiteral("默认员工"));
     EXPECT_EQ(s.note, QStringLiteral("销售备注"));
-    EXPECT_DOUBLE_EQ(s.due, 190);
+    EXPECT_DOUBLE_EQ(s.paid, 0);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_cbj,"
                                       "th_zcb,a_name,t_ph from jxc_xsthsp where gl_djh=? order "
                                       "by id"),
@@ -77,8 +78,8 @@ TEST_F(CustomerReturnTest, WholeSaleReturnCopiesTheSale) {
                            QStringLiteral("G2 25 4 100 1 100 20 80 admin "),
                            QStringLiteral("G3 0 1 0 1 0 30 30 admin 赠"),
                            QStringLiteral("00000000 0 0 -5 1 -5 0 0 admin ")}));
-    // The due of the lines leaves the discount line out.
-    EXPECT_DOUBLE_EQ(customerReturnDue(no), 190);
+    // The due of the lines counts the discount line: 90 + 100 + 0 − 5.
+    EXPECT_DOUBLE_EQ(customerReturnDue(no), 185);
     EXPECT_FALSE(copySaleToReturn(QStringLiteral("XS000000"), no).found);
 
     const SaveResult saved = saveReturn(no, 0);
@@ -88,7 +89,9 @@ TEST_F(CustomerReturnTest, WholeSaleReturnCopiesTheSale) {
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("11 30"));
     // The discount line has its ledger row but moves no stock.
     EXPECT_EQ(ledgerOf(no).size(), 4);
-    EXPECT_EQ(customerBalance(), QStringLiteral("0"));
+    // 190 owed, 185 of goods returned, nothing paid back.
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-185 0 1 1"));
+    EXPECT_EQ(customerBalance(), QStringLiteral("5"));
 }
 
 // Un-audit puts every table back as it was before the audit; auditing again through the audit

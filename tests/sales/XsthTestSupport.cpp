@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "engine/SalesPosting.h"
 #include "sales/XsthLogic.h"
 
 #include <QDate>
@@ -94,7 +95,11 @@ QString CustomerReturnTest::auditedSale(const QStringList& lines, double receive
                            "a_name) values (?,'100001','100001',?,?,?,0,'100001','销售备注',0,'',"
                            "'',?,0,?)"),
             {no, today(), due, received, settleMode, operatorName});
-    EXPECT_EQ(auditDocument(QStringLiteral("XS"), lastInsertId()), no);
+    const qint64 header = lastInsertId();
+    // Paid in full: the difference goes onto the lines, as the save puts it there.
+    if (settleMode == 0 && due != received)
+        balanceSaleDiscount(no, received, due);
+    EXPECT_EQ(auditDocument(QStringLiteral("XS"), header), no);
     return no;
 }
 

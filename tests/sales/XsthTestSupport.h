@@ -19,7 +19,9 @@ protected:
 
     // An audited document written as its window saves it and audited by the engine: a
     // receipt from the seed supplier or a sale to the seed customer, into or out of the seed
-    // warehouse; lines "goods qty price". Answers its number.
+    // warehouse; lines "goods qty price". A sale paid in full (settleMode 0) for less than its
+    // due balances the difference as the parameters say (the discount line by default).
+    // Answers its number.
     QString auditedReceipt(const QStringList& lines);
     QString auditedSale(const QStringList& lines, double received = 0, int settleMode = 1);
 

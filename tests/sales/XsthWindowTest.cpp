@@ -50,6 +50,56 @@ protected:
 
 } // namespace
 
+// A sale of 25 paid 20 in full carries the discount line −5 and leaves the customer's
+// receivable where it stood (190: the receivables row 20 due, 20 received). Its whole return
+// copies the three lines, whose sum 20 is the return's due; saved with 15 refunded and
+// audited, the receivable falls by the 20 of goods returned and rises by the 15 paid back:
+// 190 − 20 + 15 = 185.
+TEST_F(XsthWindowTest, WholeReturnOfADiscountedSaleIsDueItsLines) {
+    const QString discounted =
+        auditedSale({QStringLiteral("G1 1 10"), QStringLiteral("G2 1 15")}, 20, 0);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ls_zje from jxc_lsxssp where gl_djh=? order "
+                                      "by id"),
+                       {discounted}),
+              (QStringList{QStringLiteral("G1 10"), QStringLiteral("G2 15"),
+                           QStringLiteral("00000000 -5")}));
+    const auto receivableOf = [](const QString& number) {
+        return rowTexts(QStringLiteral("select k_yfje,k_sfje,k_ljje from jxc_ysyfk where "
+                                       "gl_djh=? order by id"),
+                        {number});
+    };
+    const auto customerOwes = [] {
+        return num(getScalar(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'")));
+    };
+    EXPECT_EQ(receivableOf(discounted), QStringList{QStringLiteral("20 20 190")});
+    EXPECT_EQ(customerOwes(), QStringLiteral("190"));
+
+    TF_Xsth& w = open(discounted);
+    const QString no = w.gldjh->text();
+    EXPECT_EQ(w.cxGridView->rowCount(), 3);
+    EXPECT_EQ(w.lysje->text().toDouble(), 20);
+    EXPECT_EQ(w.tssje->value(), 20); // what the sale received
+
+    typeInto(w.tssje, QStringLiteral("15"));
+    prompt.script({Prompt::Answer::Yes});
+    press(Qt::Key_F5);
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -15 0 1"));
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    prompt.script({Prompt::Answer::Yes});
+    w.btn_Check->click();
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -15 1 1"));
+    // The return's ledger rows take back what its due says: 10 + 15 − 5.
+    EXPECT_EQ(num(getScalar(QStringLiteral("select sum(gl_zje) from jxc_goodslist where "
+                                           "gl_djh=?"),
+                            {no})),
+              QStringLiteral("-20"));
+    EXPECT_EQ(receivableOf(no), QStringList{QStringLiteral("-20 -15 185")});
+    EXPECT_EQ(customerOwes(), QStringLiteral("185"));
+    EXPECT_EQ(customerBalance(), QStringLiteral("185"));
+}
+
 // A whole sale handed over from the sale's query tab: cut down and changed on the entry tab,
 // saved, audited with a refund in the audit dialog, un-audited on the query tab.
 TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {

@@ -761,10 +761,8 @@ GoodsInput GoodsEditor::input() const {
     for (int i = 0; i < 5; ++i)
         if (g_sjN[i])
             in.levelPrices[size_t(i)] = g_sjN[i]->value();
-    if (comCk && comCk->currentIndex() >= 0) {
+    if (comCk && comCk->currentIndex() >= 0)
         in.warehouseSn = getComboKey(*comCk, comCk->currentIndex());
-        in.warehouseName = comCk->currentText();
-    }
     if (g_kc) {
         in.openingQty = g_kc->isVisible() || m_mode == GoodsEditMode::QuickAdd ? g_kc->value() : 0;
         in.averagePrice = g_pjjj->value();

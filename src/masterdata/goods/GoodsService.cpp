@@ -6,7 +6,9 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "engine/OpeningStockPosting.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/Recost.h"
 #include "engine/TextUtils.h"
 #include "masterdata/goods/GoodsPictures.h"
@@ -171,11 +173,6 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     const double averageCost = average != 0 ? average : purchase;
     const double opening = qty(input.openingQty);
     const QString warehouseSn = quick ? defaultWarehouseSn() : input.warehouseSn;
-    const QString warehouseName =
-        quick
-            ? getScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {warehouseSn})
-            : input.warehouseName;
-    const QString today = todayText();
 
     // Another operator may have taken the number since the check.
     auto tx = std::make_unique<Transaction>();
@@ -235,39 +232,10 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     }
 
     if (!warehouseSn.isEmpty()) {
-        execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values "
-                               "(?,?,0,?,?)"),
-                {opening, purchase, sn, warehouseSn});
-        const double value = amount(averageCost * opening);
-        execSql(QStringLiteral(
-                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,"
-                    "gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,"
-                    "gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,"
-                    "gl_chkrq,gl_sqsl,gl_sqje,gl_note,g_xlh) values "
-                    "('qc','',?,?,?,?,?,?,?,?,0,1,?,?,?,?,'',?,?,?,?,'',0,?,?,?,?,?,0,0,?,'')"),
-                {today,
-                 sn,
-                 name,
-                 shortCodeOf(name),
-                 input.unit,
-                 averageCost,
-                 opening,
-                 value,
-                 defaultEmployeeName(),
-                 operatorName,
-                 warehouseSn,
-                 warehouseName,
-                 QStringLiteral("期初建账"),
-                 input.model.trimmed(),
-                 input.colour,
-                 opening,
-                 opening,
-                 averageCost,
-                 value,
-                 operatorName,
-                 today,
-                 input.note.trimmed()});
-        recostLedger(QString::number(lastInsertId()), QStringLiteral("0"));
+        // The opening stock at the goods' average cost, also with quantity 0.
+        posting::PreparedStatements st;
+        OpeningStockWriter(st).write(sn, warehouseSn, opening, averageCost);
+        recostGoodsLedger(sn, warehouseSn, todayText());
     }
     tx->commit();
     tx.reset();

@@ -48,7 +48,6 @@ struct GoodsInput {
     std::array<double, 5> levelPrices{};
     // Opening stock (add dialogs only).
     QString warehouseSn;
-    QString warehouseName;
     double openingQty = 0;
     double averagePrice = 0;  // 商品均价
     double costTotal = 0;     // 成本总额

@@ -181,7 +181,6 @@ bool TF_Spxxgl_Import::prepareImport() {
     s.uniqueNames = chkRepeat->isChecked();
     s.warehouseSn =
         comCk->currentIndex() < 0 ? QString() : getCxComboKey(*comCk, comCk->currentIndex());
-    s.warehouseName = comCk->currentText();
     return true;
 }
 

@@ -177,10 +177,10 @@ void GoodsImportTarget::beginImport() {
     m_widths.insert(fieldIds()[FSn], textColumnWidth(kGoods, fieldIds()[FSn]));
     m_supplier =
         getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id"));
-    m_employee = defaultEmployeeName();
     m_today = todayText();
-    m_lastGoodsId =
-        getScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goods")).toLongLong();
+    m_opening.reset();
+    m_statements.emplace();
+    m_opening.emplace(*m_statements);
 }
 
 QString GoodsImportTarget::takeSerial() {
@@ -274,7 +274,9 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     if (average.text != zero && qty.text != zero && total.text == zero)
         total = computed(qty.value * average.value);
 
-    const double p = purchase.value;
+    // Stock and cost as the opening stock stores them, so that the goods total is its stock.
+    const double q = roundTo(qty.value, qtyDecimals);
+    const double p = roundTo(purchase.value, amountDecimals);
     const QString& unit = cells.text[FUnit];
     const QVariant model = cells.textOrNull(FSpec, false);
     const QVariant colour = cells.textOrNull(FColour, false);
@@ -296,11 +298,11 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
         cells.mapped[FZdkc] ? QVariant(cells.value[FZdkc]) : QVariant(QMetaType(QMetaType::Double)),
         cells.textOrNull(FSccs, true),
         cells.textOrNull(FBz, true),
-        qty.value,
+        q,
         p,
         p,
         cells.trimmed[FSptm],
-        average.value,
+        roundTo(average.value, amountDecimals),
         m_supplier,
         settings.classCid,
         settings.classSn,
@@ -319,6 +321,8 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     for (const QVariant& v : values)
         goods.bindValue(i++, v);
     execCached(goods);
+    // Its opening stock in the warehouse at its purchase price, also with quantity 0.
+    m_opening->write(number, settings.warehouseSn, q, p);
 
     // Code lists: each text not empty and not known yet.
     const auto addCode = [](QSet<QString>& known, const QString& text, const QString& table,
@@ -347,21 +351,10 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
 }
 
 void GoodsImportTarget::endImport() {
-    // Every goods item of this run gets its stock row in the warehouse, also with quantity 0,
-    // and its opening ledger row 'qc' at its purchase price.
-    execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select g_kc,"
-                           "g_jj,0,g_sn,? from jxc_goods where id>? order by id"),
-            {settings.warehouseSn, m_lastGoodsId});
+    // The opening rows were written without a walk.
     MonthBalances::forgetFrom(m_today);
-    execSql(QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,"
-                "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
-                "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
-                "gl_sqsl,gl_sqje,gl_note,g_xlh) select 'qc','',?,g_sn,g_name,g_jm,dw_name,g_jj,"
-                "g_kc,g_jj*g_kc,0,1,?,?,?,?,'','期初建账',gg_name,color_name,g_kc,'',0,g_kc,g_jj,"
-                "g_jj*g_kc,?,?,0,0,g_bz,'' from jxc_goods where id>? order by id"),
-            {m_today, m_employee, operatorName, settings.warehouseSn, settings.warehouseName,
-             operatorName, m_today, m_lastGoodsId});
+    m_opening.reset();
+    m_statements.reset();
 }
 
 bool goodsImportClassUsable(int classKey) {

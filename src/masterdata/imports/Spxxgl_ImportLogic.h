@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/OpeningStockPosting.h"
+#include "engine/PostingSupport.h"
 #include "masterdata/imports/ImportWizardLogic.h"
 
 #include <QSet>
+
+#include <optional>
 
 class QComboBox;
 
@@ -17,7 +21,6 @@ public:
         bool autoNumber = true; // 自动编号: numbers from the class serial, never from the sheet
         bool uniqueNames = false; // 商品名称不允许重复
         QString warehouseSn;      // 导入仓库
-        QString warehouseName;
     };
     Settings settings;
 
@@ -32,8 +35,8 @@ public:
 
     QString importRefusal() const override;
     void beginImport() override;
-    // Writes the goods row and any new code-list entries; the stock rows and the opening
-    // ledger rows of the goods written follow at the end, copied from their goods rows.
+    // Writes the goods row, its opening stock (OpeningStockWriter: the stock row and the
+    // opening ledger row at the purchase price) and any new code-list entries.
     void importRow(const ImportRow& row, StagedRow& staged) override;
     void endImport() override;
 
@@ -51,8 +54,9 @@ private:
     QSet<QString> m_numbers, m_names, m_units, m_specs, m_colours, m_shelves;
     QHash<QString, int> m_widths;
     QList<int> m_columns; // the sheet column of each field, read at the first row of a run
-    QString m_supplier, m_employee, m_today;
-    qint64 m_lastGoodsId = 0; // the goods written by this run come after it
+    QString m_supplier, m_today;
+    std::optional<posting::PreparedStatements> m_statements; // for the run's opening stock
+    std::optional<OpeningStockWriter> m_opening;
 };
 
 // A class may take imported goods when it exists, is not the root and has no classes below it.
