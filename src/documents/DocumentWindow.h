@@ -39,9 +39,9 @@ DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc);
 
 // What a kind's window shows beyond its DocKind: captions, component names, grids, list
 // templates and where its window behaves differently, by tab. The frame's members are named
-// by their role (pendingGrid, numberLabel ...); the names of the Parts (cxGrid2View, jsn ...)
-// are their object names, set here, and a kind's window declares members of those names
-// that refer to them.
+// by their role (pendingGrid, numberLabel ...); their component names, which differ from kind
+// to kind (cxGrid2View, jsn ...), are their object names, set here, and a kind's window
+// declares members of those names that refer to them.
 struct DocWindowSpec {
     // ==== Entry tab: the header row's captions and object names.
     QString numberName = QStringLiteral("gldjh"); // numberLabel's object name
@@ -167,8 +167,8 @@ public:
     // keeps several kinds, such as losses and overflows) the one of the number's prefix.
     virtual const DocKind& kindOf(const QString& number) const;
 
-    // The handlers keep the original platform's names; docs/architecture.md ("The frame's
-    // handlers") says what each does.
+    // The handlers are named after the component and event they serve (btnOKClick);
+    // docs/architecture.md ("The frame's handlers") says what each does.
 
     // Entry tab.
     void FormActivate();

@@ -35,7 +35,7 @@ struct LineDialogContext {
 class LineDialog : public FieldDialog {
     Q_OBJECT
 public:
-    // priceName: the object name of the price field (the Parts name it per kind).
+    // priceName: the object name of the price field, which differs per kind.
     LineDialog(const DocKind& kind, QWidget* parent,
                const QString& priceName = QStringLiteral("tgpjjj"));
 

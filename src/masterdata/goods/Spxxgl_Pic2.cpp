@@ -31,7 +31,7 @@ void TF_Spxxgl_Pic2::showEvent(QShowEvent* event) {
             showPicture(*Image_Pic, QImage(picturePath(m_goodsSn)));
         } else {
             Image_Pic->clear();
-            // After the window is up, as the original shows it over the empty preview.
+            // After the window is up, so that the notice shows over the empty preview.
             QTimer::singleShot(
                 0, this, commandSlot([] { appPrompt().inform(QStringLiteral("图片不存在！")); }));
         }
