@@ -157,6 +157,52 @@ TEST_F(GoodsWindowsTest, ModifyDialogChangesTheNumber) {
     EXPECT_EQ(scalar(u("select g_sn from jxc_jhsp where gl_djh='CJ1'")), u("M2"));
 }
 
+// A class deleted in the dialog's own class panel is no longer offered as the goods' class:
+// 所属类别 empties and the save asks for a class. A goods item another operator deleted
+// while the modify dialog was open is not saved, and the dialog stays open.
+TEST_F(GoodsWindowsTest, DeletedClassOrGoodsIsNotSavedTo) {
+    TF_Spxxgl_Add add;
+    add.setContext({});
+    add.show();
+    activate(&add);
+    GoodsEditor& e = *add.editor;
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
+    ASSERT_TRUE(e.DBTreeView->isVisible());
+    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    QTest::mouseClick(e.btnOK, Qt::LeftButton);
+    EXPECT_EQ(e.gc_name->text(), u("五金"));
+    EXPECT_EQ(e.g_sn->text(), u("30000001"));
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
+    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    prompt.script({Prompt::Answer::Yes});
+    e.btnDel->trigger();
+    EXPECT_EQ(prompt.last(), u("您确定要删除当前类别吗?"));
+    EXPECT_EQ(goodsClassByKey(3).key, 0);
+    EXPECT_TRUE(e.gc_name->text().isEmpty());
+    QTest::mouseClick(e.btnQuit, Qt::LeftButton);
+    typeInto(e.g_name, u("锤子"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), u("类别名称必须填写！"));
+    EXPECT_TRUE(add.isVisible());
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_name='锤子'")), u("0"));
+    QTest::mouseClick(add.btnExit, Qt::LeftButton);
+
+    insertGoods(u("M1"), u("旧"));
+    TF_Spxxgl_Modi modify;
+    GoodsDialogContext context;
+    context.goodsSn = u("M1");
+    modify.setContext(context);
+    modify.show();
+    activate(&modify);
+    execSql(u("delete from jxc_goods where g_sn='M1'"));
+    typeInto(modify.editor->g_name, u("新"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), kGoodsGone);
+    EXPECT_TRUE(modify.isVisible());
+    EXPECT_TRUE(modify.savedGoodsSn().isEmpty());
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_name in ('旧','新')")), u("0"));
+}
+
 TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
     insertGoods(u("P1"), u("配件"));
     TF_Cgjh_Goods_Add dialog;

@@ -337,8 +337,10 @@ void GoodsEditor::buildClassPanel() {
     }
     connect(btnAdd, &QAction::triggered, this,
             commandSlot([this] { DBTreeView->addClass(appPrompt()); }));
-    connect(btnDel, &QAction::triggered, this,
-            commandSlot([this] { DBTreeView->deleteClass(appPrompt()); }));
+    connect(btnDel, &QAction::triggered, this, commandSlot([this] {
+                if (DBTreeView->deleteClass(appPrompt()))
+                    forgetMissingClass();
+            }));
     connect(btnRename, &QAction::triggered, DBTreeView, &ClassTreeView::renameCurrent);
     connect(btnOperate, &QPushButton::clicked, this, commandSlot([this] {
                 setTreeButton();
@@ -485,6 +487,7 @@ void GoodsEditor::loadRow(const QString& sn) {
     m_goodsId = id;
     m_oldSn = sn;
     m_pendingPhoto = false;
+    m_photoSn.clear();
     const GoodsInput g = loaded.value_or(GoodsInput{});
     m_classSn = g.classSn;
     m_classCid = g.classCid;
@@ -602,6 +605,15 @@ void GoodsEditor::chooseClass(const GoodsClass& c) {
     if (m_mode != GoodsEditMode::Modify && paraOn(paraGoodsSnSerial))
         g_sn->setText(newGoodsSn(QString::number(c.cid)));
     m_pages->setCurrentWidget(m_form);
+}
+
+void GoodsEditor::forgetMissingClass() {
+    if (m_classSn.isEmpty() || goodsClassBySn(m_classSn).key != 0)
+        return;
+    // Deleted in the class panel or by another operator: the goods need another class.
+    gc_name->clear();
+    m_classSn.clear();
+    m_classCid = 0;
 }
 
 void GoodsEditor::setGoodsSN() {
@@ -780,19 +792,24 @@ GoodsInput GoodsEditor::input() const {
     if (tpic)
         in.pictureFile = tpic->text();
     in.pendingPhoto = m_pendingPhoto;
+    in.photoTakenAs = m_photoSn;
     return in;
 }
 
 QString GoodsEditor::save() {
     const GoodsInput in = input();
     if (m_mode == GoodsEditMode::Modify) {
-        if (!modifyGoods(m_goodsId, m_oldSn, in, appPrompt()))
+        if (!modifyGoods(m_goodsId, m_oldSn, in, appPrompt())) {
+            forgetMissingClass();
             return {};
+        }
         return in.sn.trimmed();
     }
     const auto sn = createGoods(in, m_mode, RzGroupBox_Pl->owner(), appPrompt());
-    if (!sn)
+    if (!sn) {
+        forgetMissingClass();
         return {};
+    }
     if (m_mode == GoodsEditMode::Add && !m_context.fromDocument()) {
         // Ready for the next item of the same class.
         setValue();
@@ -876,16 +893,24 @@ void GoodsEditor::btnUploadClick() {
     photo.setTarget(sn, false);
     photo.exec();
     showPreview(photo.picturePathResult());
+    notePhoto(photo, sn);
+}
+
+void GoodsEditor::notePhoto(const TF_Spxxgl_Pic& photo, const QString& sn) {
+    if (m_mode == GoodsEditMode::Modify && photo.photoSaved())
+        m_photoSn = sn;
 }
 
 void GoodsEditor::takePhoto() {
     const bool pending = m_mode == GoodsEditMode::Add;
+    const QString sn = g_sn->text().trimmed();
     TF_Spxxgl_Pic& photo = photoWindow();
-    photo.setTarget(g_sn->text().trimmed(), pending);
+    photo.setTarget(sn, pending);
     photo.exec();
     const QString path = photo.picturePathResult();
     showPreview(path);
     m_pendingPhoto = pending && !path.isEmpty();
+    notePhoto(photo, sn);
 }
 
 void GoodsEditor::browsePicture() {
