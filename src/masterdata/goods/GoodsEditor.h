@@ -165,5 +165,11 @@ private:
     QString m_oldSn;
     // Modify: the number a photo of this edit was stored under.
     QString m_photoSn;
+    // The fields' width, and how much wider and at least how high the window is made for
+    // the bill of materials beside them.
+    static constexpr int kFieldsWidth = 720;
+    static constexpr int kBillWidth = 540;
+    static constexpr int kBillHeight = 620;
+    int m_billWidth = 0;
     TF_Spxxgl_Pic* m_photo = nullptr;
 };
