@@ -47,7 +47,7 @@ const QList<XtcsFlag>& xtcsFlags() {
         flag("chkHcj", "选择商品时，按回车键开始查询", "cs_hcj"),
         flag("chkCt", "采购退货时只能退该供货商供应的商品", "cs_ct"),
         flag("chkXt", "销售退货时只能退向该客户销售过的商品", "cs_xt"),
-        flag("chkShdj", "单据保存后直接审核(选中后审核权限将被忽略)", "cs_shdj"),
+        flag("chkShdj", "单据保存后直接审核(需有审核权限)", "cs_shdj"),
         flag("chkTx", "程序启动时弹出提醒窗口", "cs_tx"),
         flag("chkMryt", "程序启动时显示每日一贴", "cs_mryt"),
         flag("chkEmploy", "采购时显示当前供货商历史信息", "cs_employ"),

@@ -58,8 +58,8 @@ TF_Xtsd::TF_Xtsd(QWidget* parent)
     layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch();
 
+    // Enter in the password field reaches the default button: one check per key.
     connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &TF_Xtsd::btnOKClick));
-    connect(tpwd, &QLineEdit::returnPressed, this, commandSlot(this, &TF_Xtsd::btnOKClick));
     bindKey(this, Qt::Key_F5, commandSlot([this] { btnOKClick(); }));
 }
 

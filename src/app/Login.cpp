@@ -12,6 +12,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/Backdrop.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -119,6 +120,8 @@ TF_Login::TF_Login(Prompt& prompt, QWidget* parent)
 }
 
 void TF_Login::showEvent(QShowEvent* event) {
+    // In the middle of the screen, not of the main window, which is still hidden at start-up.
+    centreOnScreen(this);
     QDialog::showEvent(event);
     runCommand([this] { FormActivate(); });
 }

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TF_MainForm> F_MainForm;
 
@@ -438,13 +439,38 @@ bool TF_MainForm::FormActivate() {
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + makerWebAddress);
     resetDocDate.clear();
     returnSourceDocNo.clear();
-    setWindowTitle(mainWindowTitle());
-    armBackupTimer();
-    updateScanPayButtons();
+    showParameters();
+    m_activated = true;
     if (const QScreen* screen = this->screen())
         setGeometry(screen->availableGeometry());
     showMaximized();
     return true;
+}
+
+void TF_MainForm::reactivate() {
+    if (!m_activated || m_ending)
+        return;
+    if (std::exchange(m_reloadFailed, false))
+        return;
+    m_reloadFailed = true;
+    if (!loadParameters(m_prompt)) {
+        endProgram();
+        return;
+    }
+    m_reloadFailed = false;
+    showParameters();
+}
+
+void TF_MainForm::showParameters() {
+    setWindowTitle(mainWindowTitle());
+    updateScanPayButtons();
+    armBackupTimer();
+}
+
+void TF_MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runCommand([this] { reactivate(); });
 }
 
 void TF_MainForm::showLoginContext() {
@@ -505,7 +531,7 @@ void TF_MainForm::switchOperator() {
         endProgram();
         return;
     }
-    updateScanPayButtons();
+    showParameters();
     if (result == QDialog::Accepted)
         Timer1->start(200);
 }

@@ -24,6 +24,10 @@ public:
     bool startUp();
     // Runs once, after the start-up login: parameters, title, automatic backup, visible.
     bool FormActivate();
+    // Each later time the window comes to the front (a window opened from it closed, the
+    // operator switched back to the program): the parameters are read again, so that what
+    // the settings window or another workstation changed shows in the title and applies.
+    void reactivate();
 
     void menuBtnClick(int panel); // 1..6
     int currentPanel() const { return m_panel; }
@@ -50,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildTopBar();
@@ -60,6 +65,8 @@ private:
                                    bool withCaption = true);
     void buildStatusBar();
     void showLoginContext();
+    // The title, the scan-to-pay buttons and the backup timer as the parameters say.
+    void showParameters();
     void updateScanPayButtons();
     void endProgram();
 
@@ -71,6 +78,11 @@ private:
     QHash<int, QToolButton*> m_panelButtons;
     int m_panel = 1;
     bool m_ending = false;
+    bool m_activated = false;
+    // The last reading of the parameters on activation failed: the activation that follows
+    // the closing of its error message reads nothing, so that the message cannot return
+    // without end.
+    bool m_reloadFailed = false;
 };
 
 extern QPointer<TF_MainForm> F_MainForm;

@@ -286,6 +286,8 @@ void DocumentWindow::showEvent(QShowEvent* event) {
 
 void DocumentWindow::FormActivate() {
     btnOK->setEnabled(true);
+    // A new document: the query tab starts again with 单据表 over the usual period.
+    setView(DocView::Documents);
     tdate1->setDate(queryPeriodStart());
     tdate2->setDate(QDate::currentDate());
     pickedGoodsSn.clear();

@@ -86,7 +86,7 @@ extern QString autoBackup;   // back_auto, "1" when on
 extern QString backupOnExit; // back_exit, "1" when on
 
 // Fills every global above from the account set. Runs at login, after a switch of
-// operator, after the settings are saved or reset, and when the main window first becomes
+// operator, after the settings are saved or reset, and each time the main window becomes
 // active. Columns that an older parameter row lacks leave the globals from there on as
 // they were. Errors reading the company or backup record are raised.
 // Returns false when the parameter row does not belong to this system: the operator has

@@ -169,7 +169,6 @@ void TF_Xsth::resetEntryFields() {
 void TF_Xsth::afterActivate() {
     if (!entryHasLines())
         lysje->setText(QStringLiteral("0"));
-    setView(DocView::Documents);
     btn_Prin->setEnabled(canSeeSalesPrice);
     copyReturnSource();
 }

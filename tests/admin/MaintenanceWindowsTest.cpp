@@ -27,8 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using MaintenanceWindowsTest = AccountSetTest;
 
@@ -65,6 +67,21 @@ TEST_F(MaintenanceWindowsTest, SettingsWindowLoadsSavesAndNeverShowsTheMerchantK
     EXPECT_EQ(window.cxPage->currentWidget(), window.cxTab2);
     EXPECT_EQ(window.tXsws->value(), 2);
     EXPECT_EQ(window.tname->text(), QStringLiteral("东方贸易"));
+}
+
+// The audit-on-save box says that the audit right is needed, and shows its caption whole.
+TEST_F(MaintenanceWindowsTest, SettingsAuditOnSaveBoxSaysItNeedsTheAuditRight) {
+    TF_Xtcs window;
+    window.show();
+    QTest::mouseClick(window.cxPage->tabBar(), Qt::LeftButton, {},
+                      window.cxPage->tabBar()->tabRect(1).center());
+    ASSERT_EQ(window.cxPage->currentWidget(), window.cxTab2);
+    QAbstractButton* box = window.flagControls.value(QStringLiteral("cs_shdj"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("单据保存后直接审核(需有审核权限)"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    window.close();
 }
 
 TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {

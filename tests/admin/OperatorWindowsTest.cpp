@@ -11,6 +11,7 @@
 #include "admin/Xtsd.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
+#include "engine/Passwords.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include "support/widgets/Keyboard.h"
@@ -148,4 +149,37 @@ TEST_F(OperatorWindowsTest, PasswordChangeAndScreenLock) {
     typeInto(lock.tpwd, "s3cret");
     lock.btnOK->click();
     EXPECT_FALSE(lock.isVisible());
+}
+
+// Enter in the lock's password field checks the password once: a wrong one is refused with
+// one notice and the screen stays locked, also for an operator whose password is empty.
+TEST_F(OperatorWindowsTest, ScreenLockChecksAPasswordTypedWithEnterOnce) {
+    execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_zreoje) values "
+                           "('100002','张三','100001',?,0)"),
+            {hashPassword(QStringLiteral("s3cret"))});
+    struct Case {
+        const char* operatorName;
+        const char* password;
+    };
+    const QString logged = operatorName;
+    for (const Case& c : {Case{"admin", ""}, Case{"张三", "s3cret"}}) {
+        operatorName = QString::fromUtf8(c.operatorName);
+        prompt.clear();
+        TF_Xtsd lock;
+        lock.show();
+        activate(&lock);
+        ASSERT_EQ(focused(), lock.tpwd) << c.operatorName;
+        type(QStringLiteral("wrong"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("用户密码错误，请重新输入！")})
+            << c.operatorName;
+        EXPECT_TRUE(lock.isVisible()) << c.operatorName;
+        EXPECT_TRUE(lock.tpwd->text().isEmpty());
+        EXPECT_EQ(focused(), lock.tpwd);
+        type(QString::fromUtf8(c.password));
+        press(Qt::Key_Return);
+        EXPECT_FALSE(lock.isVisible()) << c.operatorName;
+        EXPECT_EQ(prompt.texts().size(), 1) << c.operatorName;
+    }
+    operatorName = logged;
 }

@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 
+#include "admin/Xtcs.h"
 #include "app/CommandRunner.h"
 #include "app/Loading.h"
 #include "app/Login.h"
@@ -9,9 +10,16 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/TextUtils.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "support/widgets/Keyboard.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -104,6 +112,60 @@ TEST_F(MainFormTest, ActivationSetsTitleAndStartsTheBackupTimer) {
     EXPECT_TRUE(form->TimerBackUp->isActive());
     EXPECT_EQ(form->TimerBackUp->interval(), 3 * 3600 * 1000);
     EXPECT_TRUE(form->RzStatusPane_Help->text().startsWith(QStringLiteral("按F1键查看帮助文档")));
+    form->hide();
+}
+
+// The login at start-up opens in the middle of the screen, not of the main window that is
+// still hidden behind it; Enter logs the administrator in with his empty password.
+TEST_F(MainFormTest, StartUpLoginOpensInTheMiddleOfTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect placed;
+    whenModal([&placed](QWidget* d) {
+        auto* login = qobject_cast<TF_Login*>(d);
+        ASSERT_NE(login, nullptr);
+        placed = login->geometry().marginsAdded(windowFrameMargins(login));
+        EXPECT_EQ(focused(), login->tpwd);
+        press(Qt::Key_Return);
+    });
+    ASSERT_TRUE(form->startUp());
+    form->Timer1->stop();
+    EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 1) << placed.center().x();
+    EXPECT_LE(std::abs(placed.center().y() - area.center().y()), 1) << placed.center().y();
+    EXPECT_EQ(operatorName, QStringLiteral("admin"));
+    form->hide();
+}
+
+// Each time the main window comes to the front again it reads the parameters: the title
+// shows the short name saved in 系统设置 at once, and one another workstation saved on the
+// shared set when the operator comes back to the program.
+TEST_F(MainFormTest, TitleFollowsTheCompanyShortNameWhenTheWindowComesBack) {
+    execSql(QStringLiteral("update jxc_company set c_jc='总部'"));
+    ASSERT_TRUE(form->FormActivate());
+    activate(form.get());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("塔沃进销存管理系统 [总部] 2019V3"));
+
+    QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("menu6_btn")), Qt::LeftButton);
+    whenModal([](QWidget* d) {
+        auto* settings = qobject_cast<TF_Xtcs*>(d);
+        ASSERT_NE(settings, nullptr);
+        typeInto(settings->tjc, QStringLiteral("门店"));
+        press(Qt::Key_F5);
+        EXPECT_FALSE(settings->isVisible());
+    });
+    QTest::mouseClick(form->button(QStringLiteral("btn_Menu6_Btn5")), Qt::LeftButton);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("塔沃进销存管理系统 [门店] 2019V3"));
+
+    // Saved on another workstation while this one shows another program's window.
+    QDialog elsewhere;
+    elsewhere.show();
+    activate(&elsewhere);
+    execSql(QStringLiteral("update jxc_company set c_jc='分店'"));
+    execSql(QStringLiteral("update jxc_xtcs set cs_wxzf=1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("塔沃进销存管理系统 [门店] 2019V3"));
+    elsewhere.hide();
+    activate(form.get());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("塔沃进销存管理系统 [分店] 2019V3"));
+    EXPECT_TRUE(toBool(paraScanPay));
     form->hide();
 }
 
@@ -235,6 +297,8 @@ TEST_F(MainFormTest, SwitchOfOperator) {
         QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,"
                        "zt_dbname,zt_dbpwd) values ('100002','分店',1,0,'','jxc_100002.db','')"));
     disconnectCatalog();
+    connectDatabase(QStringLiteral("jxc_100002.db"));
+    execSql(QStringLiteral("update jxc_company set c_jc='分店简称'"));
     connectDatabase(kBuiltInDbFile);
 
     // Cancelled: the set still logged in stays connected.
@@ -253,6 +317,7 @@ TEST_F(MainFormTest, SwitchOfOperator) {
     EXPECT_EQ(currentDatabaseFile(), QStringLiteral("jxc_100002.db"));
     EXPECT_EQ(dbFileName, QStringLiteral("jxc_100002.db"));
     EXPECT_EQ(form->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:分店"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("塔沃进销存管理系统 [分店简称] 2019V3"));
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(columnTexts(QStringLiteral("select log_note from jxc_log")),
               QStringList{QStringLiteral("登录系统")});

@@ -90,6 +90,53 @@ TEST_F(GoodsNumberChangeTest, FailureHalfwayLeavesEveryTableAsBefore) {
     EXPECT_FALSE(QFile::exists(picturePath(u("NEW1"))));
 }
 
+// A photo taken in the modify dialog is stored at once under the number the dialog shows
+// then. On save it is the goods' picture under the number saved, whatever number it was
+// taken under; the picture of the number as loaded goes when the number changes.
+TEST_F(GoodsNumberChangeTest, APhotoTakenDuringTheEditIsThePictureKept) {
+    const auto write = [](const char* sn, const char* content) {
+        QFile file(picturePath(u(sn)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    const auto content = [](const char* sn) {
+        QFile file(picturePath(u(sn)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : u("none");
+    };
+    struct Case {
+        const char* photoUnder; // "": no photo taken
+        const char* newSn;
+        const char* atNew;
+        const char* atOld;
+    };
+    const Case cases[] = {
+        {"NEW1", "NEW1", "photo", "none"}, // taken after the new number was typed
+        {"OLD1", "NEW1", "photo", "none"}, // taken before
+        {"MID1", "NEW1", "photo", "none"}, // under a number typed in between
+        {"MID1", "OLD1", "photo", "photo"},
+        {"", "NEW1", "jpeg", "none"}, // no photo: the old picture follows the number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.photoUnder) + " -> " + c.newSn);
+        for (const char* sn : {"OLD1", "NEW1", "MID1"})
+            deletePicture(u(sn));
+        write("OLD1", "jpeg");
+        if (*c.photoUnder)
+            write(c.photoUnder, "photo");
+        auto in = loadGoods(u("OLD1"));
+        ASSERT_TRUE(in);
+        in->sn = u(c.newSn);
+        in->photoTakenAs = u(c.photoUnder);
+        ASSERT_TRUE(modifyGoods(id, u("OLD1"), *in, prompt));
+        EXPECT_EQ(content(c.newSn), u(c.atNew));
+        EXPECT_EQ(content("OLD1"), u(c.atOld));
+        if (u(c.photoUnder) == u("MID1"))
+            EXPECT_EQ(content("MID1"), u("none"));
+        if (u(c.newSn) != u("OLD1"))
+            changeGoodsNumber(u(c.newSn), u("OLD1"));
+    }
+}
+
 TEST_F(GoodsNumberChangeTest, KeepingTheNumberMovesNothing) {
     auto in = loadGoods(u("OLD1"));
     ASSERT_TRUE(in);

@@ -217,6 +217,50 @@ TEST_F(GoodsServiceTest, ModifyKeepsStockAndSetsMissingAverage) {
               u("新名/XM/9.0/70.0/6.0/6.0"));
 }
 
+// What another operator deleted while a goods dialog was open refuses its save, which then
+// writes nothing: the class chosen for new or changed goods, the goods item being changed.
+TEST_F(GoodsServiceTest, ClassOrGoodsDeletedMeanwhileRefusesTheSave) {
+    insertClass(3, 2, u("1000100"), u("五金"));
+    const qint64 id = insertGoods(u("M1"), u("旧名"));
+    const auto tables = [] {
+        return scalar(u("select (select count(*) from jxc_goods)||'/'||(select count(*) from "
+                        "jxc_kcsp)||'/'||(select count(*) from jxc_goodslist)"));
+    };
+    const QString before = tables();
+
+    GoodsInput added = newInput(u("30000001"), u("锤子"));
+    added.className = u("五金");
+    added.classSn = u("1000100");
+    added.classCid = 3;
+    auto changed = loadGoods(u("M1"));
+    ASSERT_TRUE(changed);
+    changed->name = u("新名");
+    changed->className = u("五金");
+    changed->classSn = u("1000100");
+    changed->classCid = 3;
+    execSql(u("delete from jxc_goodsclass where gc_sn='1000100'"));
+    for (const GoodsEditMode mode : {GoodsEditMode::Add, GoodsEditMode::QuickAdd}) {
+        prompt.clear();
+        EXPECT_FALSE(createGoods(added, mode, BomOwner::stagedFor(u("-1admin")), prompt));
+        EXPECT_EQ(prompt.texts(), QStringList{kClassGone});
+    }
+    prompt.clear();
+    EXPECT_FALSE(modifyGoods(id, u("M1"), *changed, prompt));
+    EXPECT_EQ(prompt.texts(), QStringList{kClassGone});
+    EXPECT_EQ(scalar(u("select g_name||'/'||gc_sn from jxc_goods where id=?"), {id}),
+              u("旧名/1000"));
+    EXPECT_EQ(tables(), before);
+
+    changed = loadGoods(u("M1"));
+    ASSERT_TRUE(changed);
+    changed->sn = u("M2");
+    execSql(u("delete from jxc_goods where id=?"), {id});
+    prompt.clear();
+    EXPECT_FALSE(modifyGoods(id, u("M1"), *changed, prompt));
+    EXPECT_EQ(prompt.texts(), QStringList{kGoodsGone});
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn in ('M1','M2')")), u("0"));
+}
+
 TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(Qt::transparent);

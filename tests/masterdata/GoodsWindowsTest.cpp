@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
 #include "engine/widgets/GridLayouts.h"
 #include "masterdata/bom/BomEditor.h"
 #include "masterdata/classes/ClassTreeView.h"
@@ -21,6 +22,7 @@
 #include "masterdata/goods/Spxxgl_Pfj.h"
 #include "masterdata/goods/Spxxgl_Pic.h"
 #include "masterdata/goods/Spxxgl_Pic2.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/Keyboard.h"
 
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -157,6 +160,52 @@ TEST_F(GoodsWindowsTest, ModifyDialogChangesTheNumber) {
     EXPECT_EQ(scalar(u("select g_sn from jxc_jhsp where gl_djh='CJ1'")), u("M2"));
 }
 
+// A class deleted in the dialog's own class panel is no longer offered as the goods' class:
+// 所属类别 empties and the save asks for a class. A goods item another operator deleted
+// while the modify dialog was open is not saved, and the dialog stays open.
+TEST_F(GoodsWindowsTest, DeletedClassOrGoodsIsNotSavedTo) {
+    TF_Spxxgl_Add add;
+    add.setContext({});
+    add.show();
+    activate(&add);
+    GoodsEditor& e = *add.editor;
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
+    ASSERT_TRUE(e.DBTreeView->isVisible());
+    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    QTest::mouseClick(e.btnOK, Qt::LeftButton);
+    EXPECT_EQ(e.gc_name->text(), u("五金"));
+    EXPECT_EQ(e.g_sn->text(), u("30000001"));
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
+    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    prompt.script({Prompt::Answer::Yes});
+    e.btnDel->trigger();
+    EXPECT_EQ(prompt.last(), u("您确定要删除当前类别吗?"));
+    EXPECT_EQ(goodsClassByKey(3).key, 0);
+    EXPECT_TRUE(e.gc_name->text().isEmpty());
+    QTest::mouseClick(e.btnQuit, Qt::LeftButton);
+    typeInto(e.g_name, u("锤子"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), u("类别名称必须填写！"));
+    EXPECT_TRUE(add.isVisible());
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_name='锤子'")), u("0"));
+    QTest::mouseClick(add.btnExit, Qt::LeftButton);
+
+    insertGoods(u("M1"), u("旧"));
+    TF_Spxxgl_Modi modify;
+    GoodsDialogContext context;
+    context.goodsSn = u("M1");
+    modify.setContext(context);
+    modify.show();
+    activate(&modify);
+    execSql(u("delete from jxc_goods where g_sn='M1'"));
+    typeInto(modify.editor->g_name, u("新"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), kGoodsGone);
+    EXPECT_TRUE(modify.isVisible());
+    EXPECT_TRUE(modify.savedGoodsSn().isEmpty());
+    EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_name in ('旧','新')")), u("0"));
+}
+
 TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
     insertGoods(u("P1"), u("配件"));
     TF_Cgjh_Goods_Add dialog;
@@ -216,6 +265,48 @@ TEST_F(GoodsWindowsTest, BillGoodsListTakesTheRoomOfTheFields) {
     QApplication::processEvents();
     EXPECT_FALSE(e.RzGroupBox_Pl->isPanelOpen());
     EXPECT_TRUE(e.g_name->isVisible());
+}
+
+// On a screen 768 pixels high the goods dialogs show their bill of materials with room for
+// ten lines and more, inside the screen, with the level prices shown or not.
+TEST_F(GoodsWindowsTest, BillLinesHaveRoomForSeveralRowsOnASmallScreen) {
+    manyGoods(12);
+    insertGoods(u("K1"), u("成品"));
+    execSql(u("update jxc_goods set g_tssp=1 where g_sn='K1'"));
+    for (const char* owner : {"-1admin", "K1"})
+        for (int i = 1; i <= 10; ++i)
+            execSql(u("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values (?,?,1,'admin')"),
+                    {u(owner), QStringLiteral("2000%1").arg(i, 4, 10, QLatin1Char('0'))});
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    for (const char* levels : {"False", "True"}) {
+        paraPriceLevels = u(levels);
+        TF_Spxxgl_Add add;
+        TF_Spxxgl_Modi modify;
+        GoodsDialogContext context;
+        context.goodsSn = u("K1");
+        modify.setContext(context);
+        add.setContext({});
+        for (GoodsEditDialog* dialog :
+             {static_cast<GoodsEditDialog*>(&add), static_cast<GoodsEditDialog*>(&modify)}) {
+            SCOPED_TRACE(dialog->objectName().toStdString() + " levels " + levels);
+            dialog->show();
+            activate(dialog);
+            GoodsEditor& e = *dialog->editor;
+            tick(e.chkTssp, true);
+            QTest::qWait(50);
+            ASSERT_TRUE(e.RzGroupBox_Pl->isVisible());
+            EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 10);
+            QTableView* lines = e.RzGroupBox_Pl->cxGrid1View->view();
+            const int rows =
+                lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize();
+            EXPECT_GE(rows, 10) << rows;
+            EXPECT_TRUE(area.contains(dialog->geometry().marginsAdded(windowFrameMargins(dialog))))
+                << dialog->height();
+            EXPECT_TRUE(e.Image_Pic->isVisible());
+            QTest::mouseClick(dialog->btnExit, Qt::LeftButton);
+        }
+    }
+    paraPriceLevels.clear();
 }
 
 TEST_F(GoodsWindowsTest, PhotoWindowWithoutCameraSaysSo) {

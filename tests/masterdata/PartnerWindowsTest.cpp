@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -158,6 +160,28 @@ TEST_F(PartnerWindowsTest, CustomerDialogsLevelsAndQuotesWindow) {
         EXPECT_EQ(w->customerSn(), QStringLiteral("100002"));
     });
     list.command(QStringLiteral("btnBj"));
+}
+
+// The customer's note holds 200 characters: what is typed beyond them is dropped, also in
+// the middle of the text, and the note is saved whole.
+TEST_F(PartnerWindowsTest, CustomerNoteTakesTwoHundredCharacters) {
+    TF_PartnerEdit dialog(PartyKind::Customer, false, nullptr);
+    dialog.show();
+    activate(&dialog);
+    typeInto(dialog.tname, QStringLiteral("长备注客户"));
+    QTest::mouseClick(dialog.tnote->viewport(), Qt::LeftButton);
+    ASSERT_EQ(focused(), dialog.tnote);
+    type(QString(190, u'a'));
+    type(QStringLiteral("备注到此为止还差十二个字"));
+    EXPECT_EQ(dialog.tnote->toPlainText(),
+              QString(190, u'a') + QStringLiteral("备注到此为止还差十二"));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    type(QStringLiteral("bc"));
+    EXPECT_EQ(dialog.tnote->toPlainText().size(), 200);
+    EXPECT_TRUE(dialog.tnote->toPlainText().startsWith(u'a'));
+    press(Qt::Key_F5);
+    EXPECT_EQ(getScalar(QStringLiteral("select kh_note from jxc_khxx where kh_name='长备注客户'")),
+              QString(190, u'a') + QStringLiteral("备注到此为止还差十二"));
 }
 
 TEST_F(PartnerWindowsTest, LevelWindowRenamesALevelForEveryCustomer) {

@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -339,6 +342,40 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
 
     w.btn_Exit3->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The query tab keeps the view chosen while the window is open; each new opening of the
+// window starts it again with 单据表.
+TEST_F(CgthWindowTest, QueryTabStartsWithTheDocumentTableEachTimeTheWindowOpens) {
+    returns = std::make_unique<TF_Cgth>();
+    TF_Cgth& w = *returns;
+    const auto openQueryTab = [&w] {
+        QTabBar* tabs = w.cxPage->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        ASSERT_EQ(w.cxPage->currentIndex(), 2);
+    };
+    w.show();
+    activate(&w);
+    openQueryTab();
+    EXPECT_TRUE(w.rDjb->isChecked());
+    QTest::mouseClick(w.rHzb, Qt::LeftButton);
+    EXPECT_TRUE(w.rHzb->isChecked());
+    EXPECT_EQ(w.queryPanels->currentIndex(), 1);
+    QTest::mouseClick(w.cxPage->tabBar(), Qt::LeftButton, {},
+                      w.cxPage->tabBar()->tabRect(0).center());
+    openQueryTab();
+    EXPECT_TRUE(w.rHzb->isChecked());
+
+    QTest::mouseClick(w.btn_Exit3, Qt::LeftButton);
+    ASSERT_FALSE(w.isVisible());
+    w.show();
+    activate(&w);
+    EXPECT_EQ(w.cxPage->currentIndex(), 0);
+    openQueryTab();
+    EXPECT_TRUE(w.rDjb->isChecked());
+    EXPECT_FALSE(w.rHzb->isChecked());
+    EXPECT_EQ(w.queryPanels->currentIndex(), 0);
+    EXPECT_TRUE(w.cxGrid2View->isVisible());
 }
 
 // The return picker lists what may go back and copies the collected goods into the return;

@@ -1,5 +1,6 @@
 #include "ReceiptTestSupport.h"
 
+#include "admin/XtcsLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
 #include "documents/DocSave.h"
@@ -7,8 +8,11 @@
 #include "documents/PickerScratch.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/Unposting.h"
 #include "purchasing/CgjhLogic.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -187,6 +191,32 @@ TEST_F(ReceiptTest, AuditOnSavePostsAtOnceOrStaysPendingWhenAStocktakeLocks) {
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("还有未审核的库存盘点单")));
     EXPECT_EQ(statusOf(r.headerId), QStringLiteral("0"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("none"));
+}
+
+// 单据保存后直接审核 says that it needs the audit right, and so it is: an operator whose role
+// lacks 采购入库审核 saves the receipt pending and is told why.
+TEST_F(ReceiptTest, AuditOnSaveNeedsTheAuditRightAsItsCaptionSays) {
+    const auto& flags = xtcsFlags();
+    const auto box = std::find_if(flags.cbegin(), flags.cend(),
+                                  [](const XtcsFlag& f) { return f.column == u"cs_shdj"; });
+    ASSERT_NE(box, flags.cend());
+    EXPECT_EQ(box->caption, QStringLiteral("单据保存后直接审核(需有审核权限)"));
+
+    setParameter(QStringLiteral("cs_shdj"), 1);
+    execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) "
+                           "values ('100002','录入员','10000000000000000','','','','','','')"));
+    const QString administrator = roleSn;
+    roleSn = QStringLiteral("100002");
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 10);
+    prompt.script({Prompt::Answer::Yes});
+    const SaveResult r = saveDocument(cgjhKind(), input(no, 10), prompt);
+    roleSn = administrator;
+    EXPECT_TRUE(r.saved);
+    EXPECT_FALSE(r.audited);
+    EXPECT_EQ(prompt.last(), kSavedNotAudited);
+    EXPECT_EQ(statusOf(r.headerId), QStringLiteral("0"));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("none"));
 }
 
 // The audit dialog: paid amount and settlement mode decide header, discount and lines.

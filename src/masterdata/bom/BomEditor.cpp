@@ -59,12 +59,15 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnImport = namedButton(this, QStringLiteral("btnImport"), QStringLiteral("导入"));
 
+    // The search on one row, the buttons below it: the group stands beside the goods fields.
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("商品编号："), this));
     row->addWidget(tspbh, 1);
     row->addWidget(btnGoodsSele);
+    auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnAddOld, btnModi, btnDele, btnInOut, btnImport})
-        row->addWidget(b);
+        buttons->addWidget(b);
+    buttons->addStretch();
 
     cxGrid1View = new DataGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -105,6 +108,7 @@ BomEditor::BomEditor(bool withColour, QWidget* parent)
     m_stack->addWidget(RzPanel_Goods);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addLayout(buttons);
     layout->addWidget(m_stack, 1);
 
     connect(btnGoodsSele, &QPushButton::clicked, this,

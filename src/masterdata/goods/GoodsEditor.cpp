@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QComboBox* pickList(QWidget* parent, const QString& name) {
@@ -170,9 +172,12 @@ void GoodsEditor::buildForm(QWidget* page) {
     }
     RzGroupBox_Pl = new BomEditor(quick, page);
     RzGroupBox_Pl->setMinimumHeight(180);
+    // Shown while 该商品由其他配料组成 is ticked; hidden from the start, so that the first
+    // showing of the dialog does not make room for it.
+    RzGroupBox_Pl->hide();
 
-    // Layout: two columns of fields, then the check boxes, the picture and the bill. Each
-    // column has its own grid, so fields hidden by the parameters leave no gaps.
+    // Layout: two columns of fields, then the check boxes and the picture; the bill beside
+    // them. Each column has its own grid, so fields hidden by the parameters leave no gaps.
     auto* leftGrid = new QGridLayout;
     auto* rightGrid = new QGridLayout;
     int left = 0, right = 0;
@@ -249,14 +254,19 @@ void GoodsEditor::buildForm(QWidget* page) {
         checks->addWidget(btnUpload);
     }
 
-    // While the bill's goods list is open, the list takes the room of the fields above.
+    // The bill of materials stands beside the fields, as high as the window, so that a
+    // screen 768 pixels high shows many of its lines. While its goods list is open, the list
+    // takes the room of the fields too.
     auto* fields = new QWidget(page);
     auto* fieldsLayout = new QVBoxLayout(fields);
     fieldsLayout->setContentsMargins(0, 0, 0, 0);
     fieldsLayout->addLayout(grid);
     fieldsLayout->addLayout(checks);
     fieldsLayout->addLayout(picture);
-    auto* layout = new QVBoxLayout(page);
+    fieldsLayout->addStretch(1);
+    // The fields keep the width of the dialog without the bill when the bill shows beside.
+    fields->setMinimumWidth(kFieldsWidth);
+    auto* layout = new QHBoxLayout(page);
     layout->addWidget(fields);
     layout->addWidget(RzGroupBox_Pl, 1);
     connect(RzGroupBox_Pl, &BomEditor::goodsListToggled, fields,
@@ -337,8 +347,10 @@ void GoodsEditor::buildClassPanel() {
     }
     connect(btnAdd, &QAction::triggered, this,
             commandSlot([this] { DBTreeView->addClass(appPrompt()); }));
-    connect(btnDel, &QAction::triggered, this,
-            commandSlot([this] { DBTreeView->deleteClass(appPrompt()); }));
+    connect(btnDel, &QAction::triggered, this, commandSlot([this] {
+                if (DBTreeView->deleteClass(appPrompt()))
+                    forgetMissingClass();
+            }));
     connect(btnRename, &QAction::triggered, DBTreeView, &ClassTreeView::renameCurrent);
     connect(btnOperate, &QPushButton::clicked, this, commandSlot([this] {
                 setTreeButton();
@@ -485,6 +497,7 @@ void GoodsEditor::loadRow(const QString& sn) {
     m_goodsId = id;
     m_oldSn = sn;
     m_pendingPhoto = false;
+    m_photoSn.clear();
     const GoodsInput g = loaded.value_or(GoodsInput{});
     m_classSn = g.classSn;
     m_classCid = g.classCid;
@@ -602,6 +615,15 @@ void GoodsEditor::chooseClass(const GoodsClass& c) {
     if (m_mode != GoodsEditMode::Modify && paraOn(paraGoodsSnSerial))
         g_sn->setText(newGoodsSn(QString::number(c.cid)));
     m_pages->setCurrentWidget(m_form);
+}
+
+void GoodsEditor::forgetMissingClass() {
+    if (m_classSn.isEmpty() || goodsClassBySn(m_classSn).key != 0)
+        return;
+    // Deleted in the class panel or by another operator: the goods need another class.
+    gc_name->clear();
+    m_classSn.clear();
+    m_classCid = 0;
 }
 
 void GoodsEditor::setGoodsSN() {
@@ -778,19 +800,24 @@ GoodsInput GoodsEditor::input() const {
     if (tpic)
         in.pictureFile = tpic->text();
     in.pendingPhoto = m_pendingPhoto;
+    in.photoTakenAs = m_photoSn;
     return in;
 }
 
 QString GoodsEditor::save() {
     const GoodsInput in = input();
     if (m_mode == GoodsEditMode::Modify) {
-        if (!modifyGoods(m_goodsId, m_oldSn, in, appPrompt()))
+        if (!modifyGoods(m_goodsId, m_oldSn, in, appPrompt())) {
+            forgetMissingClass();
             return {};
+        }
         return in.sn.trimmed();
     }
     const auto sn = createGoods(in, m_mode, RzGroupBox_Pl->owner(), appPrompt());
-    if (!sn)
+    if (!sn) {
+        forgetMissingClass();
         return {};
+    }
     if (m_mode == GoodsEditMode::Add && !m_context.fromDocument()) {
         // Ready for the next item of the same class.
         setValue();
@@ -805,22 +832,35 @@ void GoodsEditor::close() {
 }
 
 void GoodsEditor::fitWindow() {
-    // The bill group takes the room below the fields; without it the window shrinks. After
-    // the pending layout pass, so that the sizes are those of the fields shown.
+    // The bill group stands beside the fields: the window widens by the group's width when
+    // it shows and narrows again when it goes; its height is the fields'. After the pending
+    // layout pass, so that the sizes are those of the fields shown.
     QTimer::singleShot(
         0, this, commandSlot([this] {
             QWidget* w = window();
             if (w == this || !w->isVisible())
                 return;
-            const int room = w->screen() ? w->screen()->availableGeometry().height() - 60 : 720;
+            const QMargins frame = windowFrameMargins(w);
+            const QSize room = w->screen() ? w->screen()->availableGeometry().size().shrunkBy(frame)
+                                           : QSize(1358, 734);
+            const QSize least = w->minimumSizeHint();
             const QPoint centre = w->geometry().center();
-            if (RzGroupBox_Pl->isVisible())
-                w->resize(w->width(),
-                          qMin(room, qMax(w->height(), w->minimumSizeHint().height() + 120)));
-            else
-                w->resize(w->width(), w->minimumSizeHint().height());
+            QSize size = w->size();
+            if (RzGroupBox_Pl->isVisible()) {
+                if (m_billWidth == 0) {
+                    const int wide = qMin(room.width(), size.width() + kBillWidth);
+                    m_billWidth = qMax(0, wide - size.width());
+                    size.setWidth(wide);
+                }
+                size.setHeight(
+                    qMin(room.height(), std::max({size.height(), least.height(), kBillHeight})));
+            } else {
+                size.setWidth(qMax(least.width(), size.width() - m_billWidth));
+                m_billWidth = 0;
+                size.setHeight(least.height());
+            }
             // It grows or shrinks about its middle and stays inside the screen.
-            QRect placed = w->geometry();
+            QRect placed(QPoint(), size);
             placed.moveCenter(centre);
             w->setGeometry(placed);
             fitOnScreen(w);
@@ -874,16 +914,24 @@ void GoodsEditor::btnUploadClick() {
     photo.setTarget(sn, false);
     photo.exec();
     showPreview(photo.picturePathResult());
+    notePhoto(photo, sn);
+}
+
+void GoodsEditor::notePhoto(const TF_Spxxgl_Pic& photo, const QString& sn) {
+    if (m_mode == GoodsEditMode::Modify && photo.photoSaved())
+        m_photoSn = sn;
 }
 
 void GoodsEditor::takePhoto() {
     const bool pending = m_mode == GoodsEditMode::Add;
+    const QString sn = g_sn->text().trimmed();
     TF_Spxxgl_Pic& photo = photoWindow();
-    photo.setTarget(g_sn->text().trimmed(), pending);
+    photo.setTarget(sn, pending);
     photo.exec();
     const QString path = photo.picturePathResult();
     showPreview(path);
     m_pendingPhoto = pending && !path.isEmpty();
+    notePhoto(photo, sn);
 }
 
 void GoodsEditor::browsePicture() {

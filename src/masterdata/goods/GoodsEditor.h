@@ -146,6 +146,10 @@ private:
     QString callerTag() const;
     TF_Spxxgl_Pic& photoWindow();
     void loadRow(const QString& sn);
+    // Empties 所属类别 when the chosen class is no longer in the table.
+    void forgetMissingClass();
+    // Modify: remembers the number a photo just stored went under.
+    void notePhoto(const TF_Spxxgl_Pic& photo, const QString& sn);
 
     GoodsEditMode m_mode;
     GoodsDialogContext m_context;
@@ -159,5 +163,13 @@ private:
     // Modify: the row and its number as loaded.
     qint64 m_goodsId = 0;
     QString m_oldSn;
+    // Modify: the number a photo of this edit was stored under.
+    QString m_photoSn;
+    // The fields' width, and how much wider and at least how high the window is made for
+    // the bill of materials beside them.
+    static constexpr int kFieldsWidth = 720;
+    static constexpr int kBillWidth = 540;
+    static constexpr int kBillHeight = 620;
+    int m_billWidth = 0;
     TF_Spxxgl_Pic* m_photo = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
 #include "engine/TextUtils.h"
+#include "masterdata/classes/GoodsClassTree.h"
 #include "masterdata/goods/GoodsPictures.h"
 #include "masterdata/goods/GoodsReferences.h"
 #include "platform/DateText.h"
@@ -56,13 +57,14 @@ QString defaultWarehouseSn() {
                : sn;
 }
 
-// Renames the picture of a goods number while a transaction is open; undone on
-// destruction unless kept (after the commit). A picture the new number already had is set
-// aside and put back on undo.
+// Renames the picture of a goods number (or the photo taken under another number) to the
+// picture of the new number while a transaction is open; undone on destruction unless kept
+// (after the commit). A picture the new number already had is set aside and put back on
+// undo.
 class PictureRename {
 public:
-    PictureRename(const QString& oldSn, const QString& newSn)
-        : m_from(picturePath(oldSn)), m_to(picturePath(newSn)),
+    PictureRename(const QString& fromSn, const QString& newSn)
+        : m_from(picturePath(fromSn)), m_to(picturePath(newSn)),
           m_aside(m_to + QStringLiteral(".old")) {
         if (m_from == m_to || !QFileInfo::exists(m_from))
             return;
@@ -144,9 +146,16 @@ QString goodsInputRefusal(const GoodsInput& input, GoodsEditMode mode, qint64 id
     for (const QString& notice : order)
         if (!notice.isEmpty())
             return notice;
-    if (numberTaken(sn, mode == GoodsEditMode::Modify ? id : -1))
-        return mode == GoodsEditMode::Modify ? QStringLiteral("商品编号已存在！")
-                                             : QStringLiteral("商品编号已经存在，请重新输入！");
+    return sharedDataRefusal(input, mode, id);
+}
+
+QString sharedDataRefusal(const GoodsInput& input, GoodsEditMode mode, qint64 id) {
+    const bool modify = mode == GoodsEditMode::Modify;
+    if (goodsClassBySn(input.classSn).key == 0)
+        return kClassGone;
+    if (numberTaken(input.sn.trimmed(), modify ? id : -1))
+        return modify ? QStringLiteral("商品编号已存在！")
+                      : QStringLiteral("商品编号已经存在，请重新输入！");
     return {};
 }
 
@@ -174,11 +183,11 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     const double opening = qty(input.openingQty);
     const QString warehouseSn = quick ? defaultWarehouseSn() : input.warehouseSn;
 
-    // Another operator may have taken the number since the check.
+    // Another operator may have taken the number or deleted the class since the check.
     auto tx = std::make_unique<Transaction>();
-    if (numberTaken(sn, -1)) {
+    if (const QString late = sharedDataRefusal(input, mode); !late.isEmpty()) {
         tx.reset();
-        prompt.inform(QStringLiteral("商品编号已经存在，请重新输入！"));
+        prompt.inform(late);
         return std::nullopt;
     }
     const QVariant none;
@@ -261,9 +270,13 @@ bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Promp
 
     const double purchase = amount(input.purchasePrice);
     auto tx = std::make_unique<Transaction>();
-    if (numberTaken(sn, id)) {
+    const bool gone =
+        getScalar(QStringLiteral("select id from jxc_goods where id=? limit 1"), {id}).isEmpty();
+    if (const QString late =
+            gone ? kGoodsGone : sharedDataRefusal(input, GoodsEditMode::Modify, id);
+        !late.isEmpty()) {
         tx.reset();
-        prompt.inform(QStringLiteral("商品编号已存在！"));
+        prompt.inform(late);
         return false;
     }
     // Stock (g_kc) and the cost total (g_hyj) are not edited here: they stay as stored, so
@@ -303,16 +316,25 @@ bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Promp
              id});
     if (!input.madeOfParts)
         execSql(QStringLiteral("delete from jxc_plxx where g_sn=?"), {oldSn});
-    std::optional<PictureRename> picture;
     if (sn != oldSn) {
         moveGoodsReferences(oldSn, sn);
         MonthBalances::renumberGoods(oldSn, sn);
-        picture.emplace(oldSn, sn);
     }
+    // The goods' picture is the photo of this edit when one was taken, else the picture of
+    // the number as loaded; it ends under the number saved.
+    const QString photo = input.photoTakenAs.trimmed();
+    const QString pictureSn = photo.isEmpty() ? oldSn : photo;
+    std::optional<PictureRename> picture;
+    if (pictureSn != sn)
+        picture.emplace(pictureSn, sn);
     tx->commit();
     tx.reset();
     if (picture)
         picture->keep();
+    // The old number's picture, replaced by the photo, would show for goods given that
+    // number later.
+    if (pictureSn != oldSn && sn != oldSn)
+        deletePicture(oldSn);
 
     storePicture(input, sn);
     return true;

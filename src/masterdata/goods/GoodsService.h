@@ -59,6 +59,10 @@ struct GoodsInput {
     // Picture: a file chosen by browsing, or a photo taken before the number was known.
     QString pictureFile;
     bool pendingPhoto = false;
+    // Modify: the goods number a photo taken during this edit was stored under; empty when
+    // none was taken. That photo, not the picture of the number as loaded, is the picture
+    // the goods keep.
+    QString photoTakenAs;
 };
 
 // Opening stock coupling of the dialogs: 成本总额 = 商品均价 × 期初库存, and a typed 成本总额
@@ -66,9 +70,18 @@ struct GoodsInput {
 double costTotalOf(double averagePrice, double openingQty);
 std::optional<double> averageOf(double costTotal, double openingQty);
 
+// The goods item being modified was deleted meanwhile; the class chosen for the goods is
+// no longer there (deleted, or moved and so renumbered).
+inline const QString kGoodsGone = QStringLiteral("该商品已被删除，不能保存！");
+inline const QString kClassGone = QStringLiteral("所属类别已不存在，请重新选择商品类别！");
+
 // The first notice that refuses the input in the mode's order, or the empty text.
 // id: the goods row being modified (Modify only).
 QString goodsInputRefusal(const GoodsInput& input, GoodsEditMode mode, qint64 id = 0);
+// The last of those checks, on what another operator may change at any time: the class
+// still there, the number not taken by other goods. The saves run them again inside their
+// transaction, the modify save after checking that the goods row is still there.
+QString sharedDataRefusal(const GoodsInput& input, GoodsEditMode mode, qint64 id = 0);
 
 // Adds the goods item (Add or QuickAdd): checks and the name question, then in one
 // transaction the goods row, its staged bill of materials (taken over when 由其他配料组成 is
@@ -78,8 +91,10 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
                                    const BomOwner& staged, Prompt& prompt);
 
 // Saves the goods row `id` whose number was oldSn. A changed number moves every reference
-// and the picture file with the row, all or nothing. Unticking 由其他配料组成 deletes the
-// bill. Stock, cost total and a non-zero average cost stay as stored. True when saved.
+// and the picture file with the row, all or nothing; a photo taken during the edit replaces
+// the old picture. Unticking 由其他配料组成 deletes the bill. Stock, cost total and a
+// non-zero average cost stay as stored. True when saved; refused with a notice when the
+// row or its class was deleted meanwhile.
 bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Prompt& prompt);
 
 // Changes a goods number and every reference to it in one transaction (the picture file

@@ -66,6 +66,7 @@ void TF_Spxxgl_Pic::FormActivate() {
     m_captured = QImage();
     m_frame = QImage();
     m_result.clear();
+    m_saved = false;
     if (QFileInfo::exists(targetPath())) {
         m_result = targetPath();
         showPicture(*Image_Pic, QImage(m_result));
@@ -123,6 +124,7 @@ void TF_Spxxgl_Pic::btnSaveClick() {
             return;
         }
         m_result = targetPath();
+        m_saved = true;
     }
     accept();
 }

@@ -22,6 +22,8 @@ public:
     void setTarget(const QString& goodsSn, bool pending);
     // The picture shown or saved (empty when none).
     QString picturePathResult() const { return m_result; }
+    // A photo was taken and stored in this showing.
+    bool photoSaved() const { return m_saved; }
     bool cameraPresent() const;
 
     void btnGetClick();
@@ -46,6 +48,7 @@ private:
     QString m_goodsSn;
     bool m_pending = false;
     QString m_result;
+    bool m_saved = false;
     QImage m_frame;
     QImage m_captured;
     QCamera* m_camera = nullptr;

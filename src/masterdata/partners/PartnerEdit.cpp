@@ -88,6 +88,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartyKind kind, bool modify, QWidget* parent)
     tnote->setAcceptRichText(false);
     tnote->setTabChangesFocus(true);
     tnote->setFixedHeight(56);
+    limitLength(tnote, supplier ? 255 : 200);
     btnOK = namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     btnCancel = namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QValidator>
 
 namespace {
@@ -100,6 +102,22 @@ QString withoutSqlCharacters(const QString& text) {
     QString out = text;
     out.remove(refused);
     return out;
+}
+
+void limitLength(QTextEdit* edit, int maxLength) {
+    QObject::connect(edit, &QTextEdit::textChanged, edit, [edit, maxLength] {
+        const int excess = int(edit->toPlainText().size()) - maxLength;
+        if (excess <= 0)
+            return;
+        // The characters just typed or pasted stand before the cursor.
+        QTextCursor cursor = edit->textCursor();
+        const int end =
+            cursor.position() >= excess ? cursor.position() : int(edit->toPlainText().size());
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    });
 }
 
 void setPlaceholder(QLineEdit* edit, const QString& text) {

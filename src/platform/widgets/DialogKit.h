@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 class QWidget;
 
 // Small helpers the dialogs and windows share.
@@ -38,6 +39,10 @@ void bindKey(QWidget* window, const QKeySequence& key, std::function<void()> act
 void refuseSqlCharacters(QLineEdit* edit);
 // The text without those characters.
 QString withoutSqlCharacters(const QString& text);
+
+// A note field that holds at most maxLength characters: what is typed or pasted beyond it is
+// dropped where it went in, the rest of the text stays.
+void limitLength(QTextEdit* edit, int maxLength);
 
 // Gives the edit a placeholder text and the width that shows it whole.
 void setPlaceholder(QLineEdit* edit, const QString& text);

@@ -127,6 +127,16 @@ void fitOnScreen(QWidget* window) {
     window->setAttribute(Qt::WA_Moved, moved);
 }
 
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QMargins frame = windowFrameMargins(window);
+    QRect outer = window->geometry().marginsAdded(frame);
+    outer.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(outer.marginsRemoved(frame));
+}
+
 void installWindowPlacement(QApplication& app) {
     app.installEventFilter(new Placement(&app));
 }
