@@ -130,8 +130,9 @@ TEST_F(GoodsNumberChangeTest, APhotoTakenDuringTheEditIsThePictureKept) {
         ASSERT_TRUE(modifyGoods(id, u("OLD1"), *in, prompt));
         EXPECT_EQ(content(c.newSn), u(c.atNew));
         EXPECT_EQ(content("OLD1"), u(c.atOld));
-        if (u(c.photoUnder) == u("MID1"))
+        if (u(c.photoUnder) == u("MID1")) {
             EXPECT_EQ(content("MID1"), u("none"));
+        }
         if (u(c.newSn) != u("OLD1"))
             changeGoodsNumber(u(c.newSn), u("OLD1"));
     }
