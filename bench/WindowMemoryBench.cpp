@@ -7,9 +7,12 @@
 //   (MB_after_<n>), at the end (final_MB) and its peak over the case (peak_MB).
 // - windows_memory/five_open_at_once: five of them open and searched together, then closed;
 //   the peak with the five open and the memory once they are closed.
+// Each case first closes every window the cases before it left open, so that it measures the
+// same program whether it runs alone or after them.
 
 #include "WindowMemoryBench.h"
 
+#include "BenchWindows.h"
 #include "LedgerSet.h"
 
 #include "accounts/Yfkgl.h"
@@ -107,6 +110,7 @@ QDate firstDay() {
 
 void eachOpenedAndClosed(benchmark::State& state) {
     const QDate first = firstDay();
+    closeBenchWindows();
     state.counters["start_MB"] = benchResidentMb();
     benchResetPeak();
     for (auto _ : state)
@@ -124,6 +128,8 @@ void fiveOpenAtOnce(benchmark::State& state) {
     const QDate first = firstDay();
     // The summary, the detail, the stock, the margins and the salesperson statistics.
     const std::vector<size_t> five{0, 1, 2, 3, 4};
+    closeBenchWindows();
+    state.counters["start_MB"] = benchResidentMb();
     benchResetPeak();
     for (auto _ : state) {
         for (const size_t i : five)
