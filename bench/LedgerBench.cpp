@@ -8,8 +8,8 @@
 // while the set has enough (the same goods on every start of the benchmarks: the seed is
 // fixed); after the measured step the document is un-audited and removed. Every case reports
 // its first run beside its median, the ledger rows its documents' goods have from the
-// document's date on (later_rows, a document's mean) and what it read from the disk
-// (disk_read_MB).
+// document's date on (later_rows, a document's mean), what it read from the disk
+// (disk_read_MB) and the reads it asked of the system (page_reads).
 //
 // The cases by the set's shape: "default" (the 1,000,000-row set): sales of 20 lines dated
 // today and on the set's first day, receipts of 200 lines dated today and on the first day,
@@ -200,15 +200,25 @@ void dropFileCache() {
     connectDatabase(kBuiltInDbFile);
 }
 
-// What the process has read from the disk (Linux: /proc/self/io), in MB.
-double diskReadMb() {
+// What the process has read (Linux: /proc/self/io): from the disk, in MB, and the reads it
+// asked of the system, one for each database page SQLite did not hold.
+struct ReadCounts {
+    double diskMb = 0;
+    double calls = 0;
+};
+
+ReadCounts readCounts() {
+    ReadCounts counts;
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : io.readAll().split('\n'))
+        return counts;
+    for (const QByteArray& line : io.readAll().split('\n')) {
         if (line.startsWith("read_bytes:"))
-            return line.mid(11).trimmed().toDouble() / 1048576.0;
-    return 0;
+            counts.diskMb = line.mid(11).trimmed().toDouble() / 1048576.0;
+        else if (line.startsWith("syscr:"))
+            counts.calls = line.mid(6).trimmed().toDouble();
+    }
+    return counts;
 }
 
 // What a case measures; the document is put back afterwards.
@@ -262,7 +272,7 @@ qint64 laterRows(const PendingDoc& d) {
 // enough; it is un-audited and removed after the run.
 void documentCase(benchmark::State& state, DocPlan plan, Measure measure) {
     qint64 rows = 0;
-    double readMb = 0;
+    double readMb = 0, reads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const PendingDoc d = newDocument(state, plan, measure == Measure::ColdAudit);
@@ -275,7 +285,7 @@ void documentCase(benchmark::State& state, DocPlan plan, Measure measure) {
             checkpointDatabase();
         if (measure == Measure::ColdAudit)
             dropFileCache();
-        readMb -= diskReadMb();
+        const ReadCounts before = readCounts();
         state.ResumeTiming();
 
         if (measure == Measure::Unaudit)
@@ -286,7 +296,9 @@ void documentCase(benchmark::State& state, DocPlan plan, Measure measure) {
             audit(state, d);
 
         state.PauseTiming();
-        readMb += diskReadMb();
+        const ReadCounts after = readCounts();
+        readMb += after.diskMb - before.diskMb;
+        reads += after.calls - before.calls;
         if (measure != Measure::Unaudit)
             unaudit(state, d);
         rows += laterRows(d); // read after the run, not to warm its pages
@@ -295,8 +307,10 @@ void documentCase(benchmark::State& state, DocPlan plan, Measure measure) {
     }
     state.counters["later_rows"] =
         benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
-    // Read from the disk during the measured step (only a cold one reads much).
+    // Read during the measured step: from the disk (only a cold one reads much), and the
+    // pages asked of the system (after the file cache was dropped, each one the disk's).
     state.counters["disk_read_MB"] = benchmark::Counter(readMb, benchmark::Counter::kAvgIterations);
+    state.counters["page_reads"] = benchmark::Counter(reads, benchmark::Counter::kAvgIterations);
 }
 
 void registerCase(const char* name, const DocPlan& plan, Measure measure) {
