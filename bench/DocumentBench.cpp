@@ -237,7 +237,9 @@ enum class Between {
 // maximum shows the receipt that waited on a checkpoint; wal_MB the largest log file seen.
 // With a timed checkpoint, the case measures the idle moment's checkpoint after each receipt.
 void backDatedReceipts(benchmark::State& state, Between between) {
-    const QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+    QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+    if (first.isEmpty())
+        first = today(); // a fresh set: its first day is today
     double largestLog = 0;
     IdleCheckpoint::runPending(); // what the cases before left
     for (auto _ : state) {
