@@ -175,12 +175,12 @@ int main(int argc, char** argv) {
                         timer.elapsed() / 1000.0, peakMb());
             std::fflush(stdout);
         }
-        benchmark::RegisterBenchmark("settlement_1m_rows_middle_date", settle)
+        withFirstRun(benchmark::RegisterBenchmark("settlement_1m_rows_middle_date", settle))
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup)
+        withFirstRun(benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup))
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->Repetitions(repetitions)

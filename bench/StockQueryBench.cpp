@@ -106,12 +106,14 @@ void registerStockQueryBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_recompute/from_first_day/sound_books", recompute, false)
+    withFirstRun(benchmark::RegisterBenchmark("stock_recompute/from_first_day/sound_books",
+                                              recompute, false))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_recompute/from_first_day/wiped_balances", recompute, true)
+    withFirstRun(benchmark::RegisterBenchmark("stock_recompute/from_first_day/wiped_balances",
+                                              recompute, true))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3)
