@@ -4,19 +4,26 @@
 // operator's scratch rows and copied into the receipt (the picker's confirmation), then the
 // save and the audit of the receipt window (saveDocument, checkDj). Without --set the
 // account set is a fresh one with 200 goods; with --set, the large set that
-// jxc_generate_set wrote into <set>/data is copied into <work>/data first. After every
-// measured run the receipt is un-audited and deleted, so every repetition starts from the
-// same state.
+// jxc_generate_set wrote into <set>/data is copied into <work>/data first. Every run takes a
+// new receipt of goods dealt over the set (BenchGoods.h); after it the receipt is un-audited
+// and deleted. Every case reports its first run beside its median. Receipts dated on the
+// set's first day one after another are measured with and without idle moments between
+// them, and the idle moment's checkpoint after each.
 //
 // The stocktake, sales and transfer cases (StocktakeBench.cpp, SalesBench.cpp,
-// TransferBench.cpp), the report windows' (ReportBench.cpp, StockQueryBench.cpp) and their
-// memory (WindowMemoryBench.cpp) run on the large set only.
+// TransferBench.cpp), the month-end balances' (MonthBalancesBench.cpp), the report windows'
+// (ReportBench.cpp, StockQueryBench.cpp) and their memory (WindowMemoryBench.cpp) run on the
+// large set only.
 //
 // The receipt window's query tab is measured through the window itself: each view over each
 // period of its period menu, with the program's peak memory.
 
+#include "BenchGoods.h"
 #include "BenchStats.h"
+#include "BenchWindows.h"
 #include "LedgerSet.h"
+#include "MonthBalancesBench.h"
+#include "MovementSearch.h"
 #include "ReportBench.h"
 #include "SalesBench.h"
 #include "StockQueryBench.h"
@@ -27,8 +34,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/IdleCheckpoint.h"
-#include "dataaccess/MonthBalances.h"
-#include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
@@ -70,14 +75,18 @@ QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QStringList goodsForLines() {
-    QStringList goods;
-    for (const QSqlRecord& r :
-         selectRecords(QStringLiteral("select g_sn from jxc_goods where g_sn<>'00000000' and "
-                                      "g_jy=0 order by g_sn limit ?"),
-                       {kLines}))
-        goods << r.value(0).toString();
-    return goods;
+// The receipts' goods: goods in use that no stocktake of the warehouse counted (so the set's
+// first day may still be audited), dealt over the set.
+GoodsDealer& receiptGoods() {
+    static GoodsDealer dealer(
+        benchWarehouses(),
+        [](const QString& warehouse) {
+            return benchGoodsList(QStringLiteral("select g_sn from jxc_goods where g_jy=0 and ") +
+                                      benchNotCounted(QStringLiteral("g_sn")),
+                                  {warehouse});
+        },
+        3);
+    return dealer;
 }
 
 void addFreshGoods() {
@@ -102,13 +111,13 @@ void collect(const QStringList& goods) {
     }
 }
 
-SaveInput receiptInput(const QString& number, const QString& date) {
+SaveInput receiptInput(const QString& number, const QString& date, const QString& warehouse) {
     SaveInput in;
     in.number = number;
     in.date = date;
     in.party = getScalar(QStringLiteral("select ghs_sn from jxc_ghsxx order by id limit 1"));
     in.partyText = QStringLiteral("供货商");
-    in.warehouse = getScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
+    in.warehouse = warehouse;
     in.warehouseText = QStringLiteral("仓库");
     in.handler = getScalar(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
     in.handlerText = QStringLiteral("经办人");
@@ -124,21 +133,32 @@ void undo(benchmark::State& state, const QString& number, qint64 headerId) {
         state.SkipWithError("not deleted");
 }
 
+// A new receipt of 200 goods dealt over the set, its lines collected and copied as the picker
+// does: answers its number, or an empty one when the set has too few goods.
+QString enterReceipt(const QString& date, QString& warehouse) {
+    const GoodsDealer::Hand hand = receiptGoods().deal(kLines);
+    if (hand.goods.size() < kLines)
+        return {};
+    warehouse = hand.warehouse;
+    const DocTarget target{false, reserveDocNo(cgjhKind(), date), date, warehouse, {}, 0};
+    collect(hand.goods);
+    return copyScratchToDocument(cgjhKind(), target);
+}
+
 void receiptSaveAndAudit(benchmark::State& state) {
-    const QStringList goods = goodsForLines();
     for (auto _ : state) {
         state.PauseTiming();
-        const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
-        collect(goods);
-        const QString number = copyScratchToDocument(cgjhKind(), target);
-        const SaveInput input = receiptInput(number, today());
+        QString warehouse;
+        const QString number = enterReceipt(today(), warehouse);
+        const SaveInput input = receiptInput(number, today(), warehouse);
+        IdleCheckpoint::runPending(); // the operator entering the lines is an idle moment
         state.ResumeTiming();
 
         const SaveResult saved = saveDocument(cgjhKind(), input, benchYesPrompt());
         const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
 
         state.PauseTiming();
-        if (posted != number)
+        if (posted != number || number.isEmpty())
             state.SkipWithError("not saved and audited");
         else
             undo(state, number, saved.headerId);
@@ -147,11 +167,12 @@ void receiptSaveAndAudit(benchmark::State& state) {
 }
 
 void receiptPickerCopy(benchmark::State& state) {
-    const QStringList goods = goodsForLines();
     for (auto _ : state) {
         state.PauseTiming();
-        const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
-        collect(goods);
+        const GoodsDealer::Hand hand = receiptGoods().deal(kLines);
+        const DocTarget target{
+            false, reserveDocNo(cgjhKind(), today()), today(), hand.warehouse, {}, 0};
+        collect(hand.goods);
         state.ResumeTiming();
 
         const QString number = copyScratchToDocument(cgjhKind(), target);
@@ -164,19 +185,6 @@ void receiptPickerCopy(benchmark::State& state) {
     }
 }
 
-// A document window, opened once as the main window opens it, at the size of a 1366x768
-// screen.
-template <typename W> W& documentWindow() {
-    static W* window = [] {
-        auto* w = new W;
-        w->resize(1366, 740);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }();
-    return *window;
-}
-
 // A document window's query tab as the operator uses it: the view chosen, the period set
 // from the period menu and 查询 pressed; measured until the grid has drawn its rows and
 // its footer (count and sums of the whole result), or for the 汇总表 and 明细表, whose count
@@ -184,7 +192,7 @@ template <typename W> W& documentWindow() {
 // of the program over the case is reported with it.
 template <typename W>
 void queryTab(benchmark::State& state, DocView view, int periodItem, bool counted) {
-    W& w = documentWindow<W>();
+    W& w = benchWindow<W>();
     const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
     DataGrid* grid = view == DocView::Summary   ? w.summaryGrid
                      : view == DocView::Details ? w.detailsGrid
@@ -215,34 +223,52 @@ double walMb() {
     return QFileInfo(databasePath(kBuiltInDbFile) + QStringLiteral("-wal")).size() / 1048576.0;
 }
 
+// What happens between two receipts entered one after another.
+enum class Between {
+    IdleMoment,     // the log folded back, as the program does when the commits stop
+    NoIdleMoment,   // nothing: only the automatic checkpoint inside a commit folds it back
+    TimedCheckpoint // the idle moment's checkpoint, timed instead of the receipt
+};
+
 // A 200-line receipt dated on the set's first day, saved and audited, one per repetition, as
 // an operator enters them one after another. With idle moments, the log is folded back in
 // each pause between two receipts, as the program does when the commits stop; without them
 // only the automatic checkpoint inside a commit folds it back, once the log has grown. The
 // maximum shows the receipt that waited on a checkpoint; wal_MB the largest log file seen.
-void backDatedReceipts(benchmark::State& state, bool idleMoments) {
-    const QStringList goods = goodsForLines();
-    const QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+// With a timed checkpoint, the case measures the idle moment's checkpoint after each receipt.
+void backDatedReceipts(benchmark::State& state, Between between) {
+    QString first = getScalar(QStringLiteral("select min(j_jhrq) from jxc_jhd")).left(10);
+    if (first.isEmpty())
+        first = today(); // a fresh set: its first day is today
     double largestLog = 0;
     IdleCheckpoint::runPending(); // what the cases before left
     for (auto _ : state) {
         state.PauseTiming();
-        const DocTarget target{false, reserveDocNo(cgjhKind(), first), first, {}, {}, 0};
-        collect(goods);
-        const QString number = copyScratchToDocument(cgjhKind(), target);
-        const SaveInput input = receiptInput(number, first);
-        state.ResumeTiming();
+        QString warehouse;
+        const QString number = enterReceipt(first, warehouse);
+        const SaveInput input = receiptInput(number, first, warehouse);
+        if (between == Between::TimedCheckpoint) {
+            IdleCheckpoint::runPending(); // the entering of the lines
+        } else {
+            state.ResumeTiming();
+        }
 
         const SaveResult saved = saveDocument(cgjhKind(), input, benchYesPrompt());
         const QString posted = saved.saved ? checkDj(saved.headerId) : QString();
 
+        if (between == Between::TimedCheckpoint) {
+            largestLog = std::max(largestLog, walMb());
+            state.ResumeTiming();
+            IdleCheckpoint::runPending();
+        }
         state.PauseTiming();
-        largestLog = std::max(largestLog, walMb());
-        if (posted != number)
+        if (between != Between::TimedCheckpoint)
+            largestLog = std::max(largestLog, walMb());
+        if (posted != number || number.isEmpty())
             state.SkipWithError("not saved and audited");
         else
             undo(state, number, saved.headerId);
-        if (idleMoments)
+        if (between != Between::NoIdleMoment)
             IdleCheckpoint::runPending();
         state.ResumeTiming();
     }
@@ -304,28 +330,34 @@ int main(int argc, char** argv) {
         // first (a generated set has none yet).
         QElapsedTimer timer;
         timer.start();
-        Transaction tx;
-        MonthBalances::buildRecent(QDate::currentDate());
-        tx.commit();
-        std::printf("month-end balances built after the login: %lld ms\n",
-                    static_cast<long long>(timer.elapsed()));
+        balancesAfterLogin();
+        std::printf("month-end balances built after the login: %lld ms, peak memory so far "
+                    "%.1f MB\n",
+                    static_cast<long long>(timer.elapsed()), benchPeakMb());
     }
     paraAuditOnSave = QStringLiteral("0");
     if (set.isEmpty())
         addFreshGoods();
 
-    benchmark::RegisterBenchmark("receipt_200_lines/save_and_audit", receiptSaveAndAudit)
+    withFirstRun(
+        benchmark::RegisterBenchmark("receipt_200_lines/save_and_audit", receiptSaveAndAudit))
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(10)
+        ->Iterations(1)
+        ->Repetitions(15)
         ->ReportAggregatesOnly(true);
-    for (const bool idle : {true, false})
-        benchmark::RegisterBenchmark(idle ? "receipt_200_lines/back_dated/idle_checkpoints"
-                                          : "receipt_200_lines/back_dated/no_idle_moment",
-                                     backDatedReceipts, idle)
+    const struct {
+        const char* name;
+        Between between;
+    } sequences[] = {
+        {"receipt_200_lines/back_dated/idle_checkpoints", Between::IdleMoment},
+        {"receipt_200_lines/back_dated/no_idle_moment", Between::NoIdleMoment},
+        {"idle_checkpoint/after_receipt_200_lines_first_day", Between::TimedCheckpoint}};
+    for (const auto& sequence : sequences)
+        withFirstRun(
+            benchmark::RegisterBenchmark(sequence.name, backDatedReceipts, sequence.between))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(24)
+            ->Repetitions(sequence.between == Between::TimedCheckpoint ? 15 : 24)
             ->ComputeStatistics(
                 "max",
                 [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
@@ -334,14 +366,15 @@ int main(int argc, char** argv) {
         registerStocktakeBenchmarks();
         registerSalesBenchmarks();
         registerTransferBenchmarks();
+        registerMonthBalanceBenchmarks();
         registerReportBenchmarks();
         registerStockQueryBenchmarks();
         registerWindowMemoryBenchmarks();
     }
-    benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy)
+    withFirstRun(benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy))
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(10)
+        ->Iterations(1)
+        ->Repetitions(15)
         ->ReportAggregatesOnly(true);
     const struct {
         const char* name;

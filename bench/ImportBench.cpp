@@ -4,6 +4,7 @@
 // 1,000,000-row set; every repetition removes the goods it imported before the next one
 // starts.
 
+#include "BenchStats.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
@@ -99,7 +100,7 @@ void importGoods(benchmark::State& state) {
 } // namespace
 
 void registerImportBenchmark() {
-    benchmark::RegisterBenchmark("import_10000_goods_xlsx", importGoods)
+    withFirstRun(benchmark::RegisterBenchmark("import_10000_goods_xlsx", importGoods))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(5)

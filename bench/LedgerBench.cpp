@@ -3,27 +3,35 @@
 //
 // Audit and un-audit of documents on a large account set that jxc_generate_set wrote into
 // <set>/data. The set is copied into <work>/data first, so every run starts from the same
-// data; every case puts the document back as it found it after each measured run (an audit
-// is undone by an un-audit and the other way round), so every repetition starts from the
-// same state as well.
+// data. Each run enters a new pending document (not timed) whose goods are dealt over the
+// whole set, of a warehouse chosen at random, none taken by an earlier run of the process
+// while the set has enough (the same goods on every start of the benchmarks: the seed is
+// fixed); after the measured step the document is un-audited and removed. Every case reports
+// its first run beside its median, the ledger rows its documents' goods have from the
+// document's date on (later_rows, a document's mean), what it read from the disk
+// (disk_read_MB) and the reads it asked of the system (page_reads).
 //
 // The cases by the set's shape: "default" (the 1,000,000-row set): sales of 20 lines dated
 // today and on the set's first day, receipts of 200 lines dated today and on the first day,
-// and the back-dated sale's audit as the first audit after the database left the operating
-// system's file cache; "hot" (a set whose busy goods item has 100,000 rows of its own): the
-// back-dated sale with that item on its first line; "large" (3,000,000 rows): the back-dated
-// sale and receipt.
+// and audits after the database left the operating system's file cache, each of goods no
+// earlier run of the process read; "hot" (a set whose busy goods item has 100,000 rows of its
+// own): the back-dated sale with that item on its first line, its un-audit, and the idle
+// moment's checkpoint after its audit; "large" (3,000,000 rows): the back-dated sale and
+// receipt.
 //
 // With --server (a PostgreSQL server's maintenance database as a server key) the set is copied
 // into a database of that server once, and each run measures a fresh copy of it there: the
 // account set of several workstations.
 
+#include "BenchGoods.h"
+#include "BenchStats.h"
 #include "LedgerSet.h"
 #include "ServerSet.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
@@ -37,11 +45,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,34 +58,56 @@ void registerImportBenchmark();
 namespace {
 
 int repetitions = 15;
-const QString kWarehouse = QStringLiteral("100001");
 
 struct PendingDoc {
-    QString type, docNo, date;
+    QString type, docNo, date, warehouse;
     qint64 headerId = 0;
 };
 
-// Goods the main warehouse holds enough of and no stocktake there counted (so the first day
-// may still be audited), in a fixed random order.
-QList<QSqlRecord> stockedGoods(std::mt19937& rng) {
-    QList<QSqlRecord> rows = selectRecords(
-        QStringLiteral("select a.g_sn,a.kc_cbj,b.g_sj,b.g_jj from jxc_kcsp a join jxc_goods b "
-                       "on a.g_sn=b.g_sn where a.ck_sn=? and a.kc_sl>=10 and ") +
-            benchNotCounted(QStringLiteral("a.g_sn")) + QStringLiteral(" order by a.g_sn"),
-        {kWarehouse, kWarehouse});
-    std::shuffle(rows.begin(), rows.end(), rng);
-    return rows;
+// Goods a warehouse holds enough of and that no stocktake there counted (so the first day may
+// still be audited).
+QStringList stockedGoods(const QString& warehouse) {
+    return benchGoodsList(QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and kc_sl>=10 "
+                                         "and ") +
+                              benchNotCounted(QStringLiteral("g_sn")),
+                          {warehouse, warehouse});
 }
 
-PendingDoc addSale(const QString& date, const QList<QSqlRecord>& goods, int from, int lines) {
+// Every document of the process takes its goods from here.
+GoodsDealer* dealer = nullptr;
+// The set's busy goods item, put on the first line of every hot case's document.
+QString busyGoods;
+
+// The goods' stock cost, sales price and purchase price in the warehouse, in the order given.
+QList<QSqlRecord> goodsPrices(const QString& warehouse, const QStringList& goods) {
+    QVariantList binds{warehouse};
+    QStringList marks;
+    for (const QString& g : goods) {
+        binds << g;
+        marks << QStringLiteral("?");
+    }
+    const QList<QSqlRecord> rows = selectRecords(
+        QStringLiteral("select a.g_sn,a.kc_cbj,b.g_sj,b.g_jj from jxc_kcsp a join jxc_goods b "
+                       "on a.g_sn=b.g_sn where a.ck_sn=? and a.g_sn in (%1)")
+            .arg(marks.join(QLatin1Char(','))),
+        binds);
+    QList<QSqlRecord> ordered;
+    for (const QString& g : goods)
+        for (const QSqlRecord& r : rows)
+            if (r.value(0).toString() == g)
+                ordered << r;
+    return ordered;
+}
+
+PendingDoc addSale(const QString& date, const QString& warehouse, const QList<QSqlRecord>& goods) {
     Transaction tx;
     PendingDoc d{QStringLiteral("XS"),
                  newDocNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
                                  QStringLiteral("XS"), date),
-                 date};
+                 date, warehouse};
     double total = 0;
-    for (int i = 0; i < lines; ++i) {
-        const QSqlRecord& g = goods.at(from + i);
+    for (int i = 0; i < goods.size(); ++i) {
+        const QSqlRecord& g = goods.at(i);
         const double qty = 1 + i % 3;
         const double price = g.value(2).toDouble();
         const double cost = g.value(1).toDouble();
@@ -92,21 +121,22 @@ PendingDoc addSale(const QString& date, const QList<QSqlRecord>& goods, int from
     execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,"
                            "ls_note,a_name,ls_status,ls_jsfs,ls_yhje) values "
                            "(?,'100005',?,?,?,0,'100001','','admin',0,1,0)"),
-            {d.docNo, kWarehouse, date, total});
+            {d.docNo, warehouse, date, total});
     d.headerId = lastInsertId();
     tx.commit();
     return d;
 }
 
-PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int from, int lines) {
+PendingDoc addReceipt(const QString& date, const QString& warehouse,
+                      const QList<QSqlRecord>& goods) {
     Transaction tx;
     PendingDoc d{QStringLiteral("CJ"),
                  newDocNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"),
                                  QStringLiteral("CJ"), date),
-                 date};
+                 date, warehouse};
     double total = 0;
-    for (int i = 0; i < lines; ++i) {
-        const QSqlRecord& g = goods.at(from + i);
+    for (int i = 0; i < goods.size(); ++i) {
+        const QSqlRecord& g = goods.at(i);
         const double qty = 10 + i % 40;
         const double price = g.value(3).toDouble();
         total += qty * price;
@@ -117,10 +147,23 @@ PendingDoc addReceipt(const QString& date, const QList<QSqlRecord>& goods, int f
     execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
                            "j_note,a_name,j_status,j_jsfs,j_yhje) values "
                            "(?,'100010',?,?,?,0,'100001','','admin',0,1,0)"),
-            {d.docNo, kWarehouse, date, total});
+            {d.docNo, warehouse, date, total});
     d.headerId = lastInsertId();
     tx.commit();
     return d;
+}
+
+// The pending document's lines and header, once it was un-audited.
+void removePending(const PendingDoc& d) {
+    Transaction tx;
+    const bool sale = d.type == u"XS";
+    execSql(QStringLiteral("delete from %1 where gl_djh=?")
+                .arg(sale ? QStringLiteral("jxc_lsxssp") : QStringLiteral("jxc_jhsp")),
+            {d.docNo});
+    execSql(QStringLiteral("delete from %1 where gl_djh=?")
+                .arg(sale ? QStringLiteral("jxc_lsxsd") : QStringLiteral("jxc_jhd")),
+            {d.docNo});
+    tx.commit();
 }
 
 // What the audit of a window does: the stocktake lock, the stock check, then the audit.
@@ -129,7 +172,7 @@ void audit(benchmark::State& state, const PendingDoc& d) {
         state.SkipWithError("refused by a stocktake");
         return;
     }
-    benchmark::DoNotOptimize(negativeStockMessage(d.docNo, kWarehouse, d.type));
+    benchmark::DoNotOptimize(negativeStockMessage(d.docNo, d.warehouse, d.type));
     if (auditDocument(d.type, d.headerId) != d.docNo)
         state.SkipWithError("not audited");
 }
@@ -157,47 +200,125 @@ void dropFileCache() {
     connectDatabase(kBuiltInDbFile);
 }
 
-// What a case measures; the document is put back afterwards.
-enum class Measure {
-    Audit,     // the audit, after the log was folded back at an idle moment
-    Unaudit,   // the un-audit of the audited document, likewise
-    ColdAudit, // the audit, after the database left the file cache
+// What the process has read (Linux: /proc/self/io): from the disk, in MB, and the reads it
+// asked of the system, one for each database page SQLite did not hold.
+struct ReadCounts {
+    double diskMb = 0;
+    double calls = 0;
 };
 
-void registerCase(const char* name, const PendingDoc& d, Measure measure) {
-    benchmark::RegisterBenchmark(name,
-                                 [d, measure](benchmark::State& state) {
-                                     if (measure == Measure::Unaudit)
-                                         audit(state, d);
-                                     checkpointDatabase();
-                                     for (auto _ : state) {
-                                         if (measure == Measure::ColdAudit) {
-                                             state.PauseTiming();
-                                             dropFileCache();
-                                             state.ResumeTiming();
-                                         }
-                                         if (measure == Measure::Unaudit)
-                                             unaudit(state, d);
-                                         else
-                                             audit(state, d);
-                                     }
-                                     if (measure != Measure::Unaudit)
-                                         unaudit(state, d);
-                                 })
+ReadCounts readCounts() {
+    ReadCounts counts;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return counts;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("read_bytes:"))
+            counts.diskMb = line.mid(11).trimmed().toDouble() / 1048576.0;
+        else if (line.startsWith("syscr:"))
+            counts.calls = line.mid(6).trimmed().toDouble();
+    }
+    return counts;
+}
+
+// What a case measures; the document is put back afterwards.
+enum class Measure {
+    Audit,          // the audit, after the log was folded back at an idle moment
+    Unaudit,        // the un-audit of the audited document, likewise
+    ColdAudit,      // the audit, after the database left the file cache
+    IdleCheckpoint, // the idle moment's checkpoint after the audit
+};
+
+// A case's document: a sale of 20 lines or a receipt of 200, dated today or on the set's
+// first day.
+struct DocPlan {
+    bool sale = true;
+    bool firstDay = false;
+    int lines() const { return sale ? 20 : 200; }
+};
+
+QString firstDay, today;
+
+// A new pending document for one run: goods no earlier run took, where the set has enough
+// (always so for a cold case); the busy goods item first on a hot case's.
+PendingDoc newDocument(benchmark::State& state, const DocPlan& plan, bool fresh) {
+    const int dealt = plan.lines() - (busyGoods.isEmpty() ? 0 : 1);
+    std::optional<GoodsDealer::Hand> hand =
+        fresh ? dealer->dealFresh(dealt) : std::optional(dealer->deal(dealt));
+    if (!hand || hand->goods.size() < dealt) {
+        state.SkipWithError("the set holds too few stocked goods");
+        return {};
+    }
+    if (!busyGoods.isEmpty())
+        hand->goods.prepend(busyGoods);
+    const QList<QSqlRecord> goods = goodsPrices(hand->warehouse, hand->goods);
+    const QString date = plan.firstDay ? firstDay : today;
+    return plan.sale ? addSale(date, hand->warehouse, goods)
+                     : addReceipt(date, hand->warehouse, goods);
+}
+
+// The ledger rows of the document's goods in its warehouse, the later history its audit walks.
+qint64 laterRows(const PendingDoc& d) {
+    const QString lines =
+        d.type == u"XS" ? QStringLiteral("jxc_lsxssp") : QStringLiteral("jxc_jhsp");
+    return getScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn=? and "
+                                    "gl_kdrq>=? and g_sn in (select g_sn from %1 where gl_djh=?)")
+                         .arg(lines),
+                     {d.warehouse, d.date, d.docNo})
+        .toLongLong();
+}
+
+// Each run takes a new document of the plan, with goods no earlier run took where the set has
+// enough; it is un-audited and removed after the run.
+void documentCase(benchmark::State& state, DocPlan plan, Measure measure) {
+    qint64 rows = 0;
+    double readMb = 0, reads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PendingDoc d = newDocument(state, plan, measure == Measure::ColdAudit);
+        if (d.docNo.isEmpty())
+            break;
+        checkpointDatabase(); // entering the document is an idle moment
+        if (measure == Measure::Unaudit || measure == Measure::IdleCheckpoint)
+            audit(state, d);
+        if (measure == Measure::Unaudit)
+            checkpointDatabase();
+        if (measure == Measure::ColdAudit)
+            dropFileCache();
+        const ReadCounts before = readCounts();
+        state.ResumeTiming();
+
+        if (measure == Measure::Unaudit)
+            unaudit(state, d);
+        else if (measure == Measure::IdleCheckpoint)
+            IdleCheckpoint::runPending();
+        else
+            audit(state, d);
+
+        state.PauseTiming();
+        const ReadCounts after = readCounts();
+        readMb += after.diskMb - before.diskMb;
+        reads += after.calls - before.calls;
+        if (measure != Measure::Unaudit)
+            unaudit(state, d);
+        rows += laterRows(d); // read after the run, not to warm its pages
+        removePending(d);
+        state.ResumeTiming();
+    }
+    state.counters["later_rows"] =
+        benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    // Read during the measured step: from the disk (only a cold one reads much), and the
+    // pages asked of the system (after the file cache was dropped, each one the disk's).
+    state.counters["disk_read_MB"] = benchmark::Counter(readMb, benchmark::Counter::kAvgIterations);
+    state.counters["page_reads"] = benchmark::Counter(reads, benchmark::Counter::kAvgIterations);
+}
+
+void registerCase(const char* name, const DocPlan& plan, Measure measure) {
+    withFirstRun(benchmark::RegisterBenchmark(name, documentCase, plan, measure))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(repetitions)
         ->ReportAggregatesOnly(true);
-}
-
-// The ledger rows of the document's goods in the warehouse, the later history its audit walks.
-QString laterRows(const PendingDoc& d) {
-    const QString lines =
-        d.type == u"XS" ? QStringLiteral("jxc_lsxssp") : QStringLiteral("jxc_jhsp");
-    return getScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn=? and g_sn in "
-                                    "(select g_sn from %1 where gl_djh=?)")
-                         .arg(lines),
-                     {kWarehouse, d.docNo});
 }
 
 QString option(int& argc, char** argv, const char* name) {
@@ -260,9 +381,8 @@ int main(int argc, char** argv) {
         if (!loadParameters(benchYesPrompt()))
             return 1;
 
-        const QString firstDay =
-            getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        firstDay = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
+        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         std::printf("Account set: %s stock-ledger rows from %s to %s, %s goods, %s warehouses, "
                     "%s customers, %s suppliers\n",
                     qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist"))),
@@ -273,72 +393,67 @@ int main(int argc, char** argv) {
                     qPrintable(getScalar(QStringLiteral("select count(*) from jxc_khxx"))),
                     qPrintable(getScalar(QStringLiteral("select count(*) from jxc_ghsxx"))));
 
-        std::mt19937 rng(7);
-        QList<QSqlRecord> goods = stockedGoods(rng);
-        if (goods.size() < 240) {
-            std::fprintf(stderr, "the set holds too few stocked goods\n");
-            return 1;
+        QStringList warehouses = benchWarehouses();
+        if (cases == u"hot") {
+            // The busy goods item: the one with the most rows in the main warehouse, where
+            // every hot document is entered.
+            warehouses = warehouses.mid(0, 1);
+            busyGoods = getScalar(
+                QStringLiteral("select g_sn from jxc_goodslist where ck_sn=? group by g_sn "
+                               "order by count(*) desc limit 1"),
+                {warehouses.first()});
+            std::printf("Busy goods item %s: %s ledger rows in the warehouse\n",
+                        qPrintable(busyGoods),
+                        qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist "
+                                                            "where ck_sn=? and g_sn=?"),
+                                             {warehouses.first(), busyGoods})));
         }
+        static GoodsDealer goods(
+            warehouses,
+            [](const QString& warehouse) {
+                QStringList list = stockedGoods(warehouse);
+                list.removeAll(busyGoods);
+                return list;
+            },
+            7);
+        dealer = &goods;
         // The names outlive the registration.
         static QList<QByteArray> names;
         const auto name = [&cases](const char* caseName) {
             names.append((cases == u"default" ? QByteArray() : cases.toUtf8() + '/') + caseName);
             return names.last().constData();
         };
+        const DocPlan saleToday{true, false}, saleFirstDay{true, true};
+        const DocPlan receiptToday{false, false}, receiptFirstDay{false, true};
         if (cases == u"hot") {
-            // The busy goods item first: the one with the most rows in the warehouse.
-            const QString busy = getScalar(
-                QStringLiteral("select g_sn from jxc_goodslist where ck_sn=? group by g_sn "
-                               "order by count(*) desc limit 1"),
-                {kWarehouse});
-            std::stable_partition(goods.begin(), goods.end(), [&busy](const QSqlRecord& r) {
-                return r.value(0).toString() == busy;
-            });
-        }
-        const PendingDoc saleFirstDay = addSale(firstDay, goods, 20, 20);
-        if (cases == u"hot") {
-            const PendingDoc hotSale = addSale(firstDay, goods, 0, 20);
-            std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the "
-                        "warehouse, %s of them the busy item's\n",
-                        qPrintable(laterRows(hotSale)),
-                        qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist "
-                                                            "where ck_sn=? and g_sn=?"),
-                                             {kWarehouse, goods.first().value(0)})));
-            registerCase(name("audit_sale_20_lines_first_day"), hotSale, Measure::Audit);
-            registerCase(name("unaudit_sale_20_lines_first_day"), hotSale, Measure::Unaudit);
-        } else {
-            std::printf("Back-dated sale: its 20 goods have %s later ledger rows in the "
-                        "warehouse\n",
-                        qPrintable(laterRows(saleFirstDay)));
-            const PendingDoc receiptFirstDay = addReceipt(firstDay, goods, 40, 200);
-            if (cases == u"default") {
-                const PendingDoc saleToday = addSale(today, goods, 0, 20);
-                const PendingDoc receiptToday = addReceipt(today, goods, 40, 200);
-                registerCase("audit_sale_20_lines_today", saleToday, Measure::Audit);
-                registerCase("audit_sale_20_lines_first_day", saleFirstDay, Measure::Audit);
-                registerCase("unaudit_sale_20_lines_today", saleToday, Measure::Unaudit);
-                registerCase("unaudit_sale_20_lines_first_day", saleFirstDay, Measure::Unaudit);
-                registerCase("audit_purchase_receipt_200_lines_today", receiptToday,
-                             Measure::Audit);
-                registerCase("audit_purchase_receipt_200_lines_first_day", receiptFirstDay,
-                             Measure::Audit);
-                // On a server the file cache is the server's: no import and no cold cases.
-                if (server.isEmpty()) {
-                    registerImportBenchmark();
-                    registerCase("cold_cache/audit_sale_20_lines_today", saleToday,
-                                 Measure::ColdAudit);
-                    registerCase("cold_cache/audit_purchase_receipt_200_lines_today", receiptToday,
-                                 Measure::ColdAudit);
-                    registerCase("cold_cache/audit_sale_20_lines_first_day", saleFirstDay,
-                                 Measure::ColdAudit);
-                }
-            } else {
-                registerCase(name("audit_sale_20_lines_first_day"), saleFirstDay, Measure::Audit);
-                registerCase(name("unaudit_sale_20_lines_first_day"), saleFirstDay,
-                             Measure::Unaudit);
-                registerCase(name("audit_purchase_receipt_200_lines_first_day"), receiptFirstDay,
-                             Measure::Audit);
+            registerCase(name("audit_sale_20_lines_first_day"), saleFirstDay, Measure::Audit);
+            registerCase(name("unaudit_sale_20_lines_first_day"), saleFirstDay, Measure::Unaudit);
+            registerCase(name("idle_checkpoint/after_sale_20_lines_first_day"), saleFirstDay,
+                         Measure::IdleCheckpoint);
+        } else if (cases == u"default") {
+            registerCase("audit_sale_20_lines_today", saleToday, Measure::Audit);
+            registerCase("audit_sale_20_lines_first_day", saleFirstDay, Measure::Audit);
+            registerCase("unaudit_sale_20_lines_today", saleToday, Measure::Unaudit);
+            registerCase("unaudit_sale_20_lines_first_day", saleFirstDay, Measure::Unaudit);
+            registerCase("audit_purchase_receipt_200_lines_today", receiptToday, Measure::Audit);
+            registerCase("audit_purchase_receipt_200_lines_first_day", receiptFirstDay,
+                         Measure::Audit);
+            // On a server the file cache is the server's: no import and no cold cases.
+            if (server.isEmpty()) {
+                registerImportBenchmark();
+                registerCase("cold_cache/audit_sale_20_lines_today", saleToday, Measure::ColdAudit);
+                registerCase("cold_cache/audit_purchase_receipt_200_lines_today", receiptToday,
+                             Measure::ColdAudit);
+                registerCase("cold_cache/audit_sale_20_lines_first_day", saleFirstDay,
+                             Measure::ColdAudit);
+                registerCase("cold_cache/audit_purchase_receipt_200_lines_first_day",
+                             receiptFirstDay, Measure::ColdAudit);
             }
+        } else {
+            registerCase(name("audit_sale_20_lines_first_day"), saleFirstDay, Measure::Audit);
+            registerCase(name("unaudit_sale_20_lines_first_day"), saleFirstDay, Measure::Unaudit);
+            registerCase(name("audit_purchase_receipt_200_lines_first_day"), receiptFirstDay,
+                         Measure::Audit);
         }
         std::fflush(stdout);
 

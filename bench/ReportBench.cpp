@@ -11,8 +11,11 @@
 
 #include "ReportBench.h"
 
+#include "BenchGoods.h"
 #include "BenchStats.h"
+#include "BenchWindows.h"
 #include "LedgerSet.h"
+#include "MovementSearch.h"
 
 #include "accounts/Yskgl.h"
 
@@ -48,17 +51,6 @@ constexpr int kThisMonth = 5;     // the period menu's 本月 (the window's own 
 constexpr int kPreviousMonth = 6; // the period menu's 上月
 constexpr int kAllTime = 7;       // 所有时间
 
-template <typename W> W& shown() {
-    static W* window = [] {
-        auto* w = new W;
-        w->resize(1366, 740);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }();
-    return *window;
-}
-
 template <typename W> void setPeriod(W& w, int item) {
     const PeriodItem period = periodMenu(QDate::currentDate()).at(item);
     w.tdate1->setDate(period.from);
@@ -77,7 +69,7 @@ void report(benchmark::State& state, DataGrid* grid, const QString& counted) {
 
 // 进销存汇总表 over a period, 统计本期 ticked (as the window opens) or not.
 void movementSummary(benchmark::State& state, int periodItem, bool periodOnly) {
-    TF_Jxchz& w = shown<TF_Jxchz>();
+    TF_Jxchz& w = benchWindow<TF_Jxchz>();
     setPeriod(w, periodItem);
     w.chkPeriod->blockSignals(true);
     w.chkPeriod->setChecked(periodOnly);
@@ -103,7 +95,7 @@ enum class Since {
 // 进销存汇总表 over last month, 统计本期 ticked, after the month-end balances it reads were
 // touched as `since` says (outside the measured time).
 void movementSummaryAfter(benchmark::State& state, Since since) {
-    TF_Jxchz& w = shown<TF_Jxchz>();
+    TF_Jxchz& w = benchWindow<TF_Jxchz>();
     setPeriod(w, kPreviousMonth);
     QApplication::processEvents();
     const QString lastMonth = periodMenu(QDate::currentDate())
@@ -111,9 +103,15 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
                                   .from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString firstDay = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
     const QString from = since == Since::SaleInTheMonth ? lastMonth : firstDay;
-    const QList<QSqlRecord> pairs = selectRecords(
-        QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where gl_kdrq>=? limit ?"),
-        {from, since == Since::SaleInTheMonth ? 20 : 200});
+    // The document's goods: of one warehouse, with rows since its date, others on every run.
+    GoodsDealer dealer(
+        benchWarehouses(),
+        [&from](const QString& warehouse) {
+            return benchGoodsList(QStringLiteral("select distinct g_sn from jxc_goodslist where "
+                                                 "ck_sn=? and gl_kdrq>=?"),
+                                  {warehouse, from});
+        },
+        since == Since::SaleInTheMonth ? 13 : 17);
     benchResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,37 +119,22 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
             Transaction tx;
             if (since == Since::EveryMonthForgotten) {
                 MonthBalances::forgetFrom({});
-                MonthBalances::buildRecent(QDate::currentDate());
-            } else
-                for (const QSqlRecord& p : pairs)
-                    MonthBalances::noteWalk(p.value(0).toString(), p.value(1).toString(), from);
+            } else {
+                const GoodsDealer::Hand hand =
+                    dealer.deal(since == Since::SaleInTheMonth ? 20 : 200);
+                for (const QString& goods : hand.goods)
+                    MonthBalances::noteWalk(goods, hand.warehouse, from);
+            }
             tx.commit();
         }
+        if (since == Since::EveryMonthForgotten)
+            balancesAfterLogin();
         state.ResumeTiming();
         w.btnSearchClick();
         QApplication::processEvents();
         benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("glkczje")));
     }
     report(state, w.cxGrid1, QStringLiteral("g_name"));
-}
-
-// What a settlement, a stock recompute or the first idle moment after the login adds to
-// its own time: the months the reports read first built again after every month was forgotten.
-void balancesBuiltAgain(benchmark::State& state) {
-    benchResetPeak();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction tx;
-            MonthBalances::forgetFrom({});
-            tx.commit();
-        }
-        state.ResumeTiming();
-        Transaction tx;
-        MonthBalances::buildRecent(QDate::currentDate());
-        tx.commit();
-    }
-    state.counters["peak_MB"] = benchPeakMb();
 }
 
 // What a case of a list counted aside waits for.
@@ -168,7 +151,7 @@ void waitForFooter(DataGrid* grid, Until until, const QString& total) {
 
 // 销售毛利统计表 or 发货成本统计 over a period: 单据表 (table 0) or 汇总表 (table 1).
 template <typename W> void stats(benchmark::State& state, int periodItem, int table, Until until) {
-    W& w = shown<W>();
+    W& w = benchWindow<W>();
     w.tableButtons.at(table)->click();
     setPeriod(w, periodItem);
     QApplication::processEvents();
@@ -195,7 +178,7 @@ void deliveryCost(benchmark::State& state, int periodItem, int table, Until unti
 
 // 进销存明细表 over a period, every goods item.
 void movementDetail(benchmark::State& state, int periodItem, Until until) {
-    TF_Jxcmx& w = shown<TF_Jxcmx>();
+    TF_Jxcmx& w = benchWindow<TF_Jxcmx>();
     setPeriod(w, periodItem);
     QApplication::processEvents();
     benchResetPeak();
@@ -211,7 +194,7 @@ void movementDetail(benchmark::State& state, int periodItem, Until until) {
 // 业务员销售统计 over a period, every salesperson: a sub-tab of 业务员销售明细 (0 documents,
 // 1 goods, 2 lines), or 业务员业绩统计 (3).
 void salesperson(benchmark::State& state, int periodItem, int view, Until until) {
-    TF_Ywyxstj& w = shown<TF_Ywyxstj>();
+    TF_Ywyxstj& w = benchWindow<TF_Ywyxstj>();
     const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
     DataGrid* grid = view == 3   ? w.cxGrid6
                      : view == 2 ? w.cxGrid5
@@ -244,7 +227,7 @@ void salesperson(benchmark::State& state, int periodItem, int view, Until until)
 // 应收帐表 over a period, every customer: 明细表 (the customers' receivable rows with their
 // openings) or 汇总表 (one line per customer).
 void receivables(benchmark::State& state, int periodItem, bool summary) {
-    TF_Yskgl& w = shown<TF_Yskgl>();
+    TF_Yskgl& w = benchWindow<TF_Yskgl>();
     (summary ? w.rHzb : w.rMxb)->click();
     setPeriod(w, periodItem);
     QApplication::processEvents();
@@ -278,7 +261,6 @@ void registerReportBenchmarks() {
         Since::ReceiptOnTheFirstDay);
     add("movement_summary/one_month/after_every_month_was_forgotten", movementSummaryAfter,
         Since::EveryMonthForgotten);
-    add("month_balances/built_again_after_every_month_was_forgotten", balancesBuiltAgain);
     add("movement_summary/one_day", movementSummary, kTwoDaysAgo, true);
     add("movement_summary/last_seven_days", movementSummary, kLastWeek, true);
     add("movement_summary/recent_month", movementSummary, kRecentMonth, true);

@@ -2,10 +2,13 @@
 // functions on the account set the bench works on: the lines collected in the operator's
 // scratch rows and copied into the sale (the picker's confirmation, not measured), then the
 // save and the audit (saveDocument with the sale's checks, checkSale), dated today and dated on
-// the set's first day. After every measured run the sale is un-audited and deleted, so every
-// repetition starts from the same state.
+// the set's first day. Every run takes a new sale of goods dealt over the set (BenchGoods.h);
+// after it the sale is un-audited and deleted. Each case reports its first run beside its
+// median.
 
 #include "SalesBench.h"
+#include "BenchGoods.h"
+#include "BenchStats.h"
 #include "DocumentCase.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
@@ -32,24 +35,26 @@ QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Goods the first warehouse holds plenty of, so no stock question stops the save, and that no
-// stocktake there counted, so the first day may still be audited.
-QStringList goodsForLines() {
-    QStringList goods;
-    for (const QSqlRecord& r : selectRecords(
-             QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
-                            "kc_sl>=100 and ") +
-                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" order by g_sn limit ?"),
-             {benchFirstWarehouse(), benchFirstWarehouse(), kLines}))
-        goods << r.value(0).toString();
-    return goods;
+// Goods a warehouse holds plenty of, so no stock question stops the save, and that no
+// stocktake there counted, so the first day may still be audited; dealt over the set.
+GoodsDealer& saleGoods() {
+    static GoodsDealer dealer(
+        benchWarehouses(),
+        [](const QString& warehouse) {
+            return benchGoodsList(
+                QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and kc_sl>=100 and ") +
+                    benchNotCounted(QStringLiteral("g_sn")),
+                {warehouse, warehouse});
+        },
+        5);
+    return dealer;
 }
 
-DocTarget saleTarget(const QString& date) {
+DocTarget saleTarget(const QString& date, const QString& warehouse) {
     DocTarget t;
     t.number = reserveDocNo(spxsKind(), date);
     t.date = date;
-    t.warehouse = benchFirstWarehouse();
+    t.warehouse = warehouse;
     t.party = getScalar(QStringLiteral("select kh_sn from jxc_khxx order by id limit 1"));
     return t;
 }
@@ -72,18 +77,18 @@ SaveInput saleInput(const DocTarget& target, const QString& number) {
 
 // One sale of the date per repetition, saved and audited as the sales window does.
 void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
-    const QStringList goods = goodsForLines();
-    if (goods.size() < kLines) {
-        state.SkipWithError("not enough goods in stock");
-        return;
-    }
     const QString date =
         onFirstDay ? getScalar(QStringLiteral("select min(ls_xsrq) from jxc_lsxsd")).left(10)
                    : today();
     for (auto _ : state) {
         state.PauseTiming();
-        const DocTarget target = saleTarget(date.isEmpty() ? today() : date);
-        const QString number = collectAndCopy(goods, target);
+        const GoodsDealer::Hand hand = saleGoods().deal(kLines);
+        if (hand.goods.size() < kLines) {
+            state.SkipWithError("not enough goods in stock");
+            break;
+        }
+        const DocTarget target = saleTarget(date.isEmpty() ? today() : date, hand.warehouse);
+        const QString number = collectAndCopy(hand.goods, target);
         const SaveInput input = saleInput(target, number);
         IdleCheckpoint::runPending(); // the operator entering the lines is an idle moment
         state.ResumeTiming();
@@ -100,11 +105,12 @@ void saleSaveAndAudit(benchmark::State& state, bool onFirstDay) {
 void registerSalesBenchmarks() {
     benchYesPrompt().setDefaultAnswer(Prompt::Answer::Yes);
     for (const bool firstDay : {false, true})
-        benchmark::RegisterBenchmark(firstDay ? "sale_20_lines/save_and_audit/first_day"
-                                              : "sale_20_lines/save_and_audit/today",
-                                     saleSaveAndAudit, firstDay)
+        withFirstRun(benchmark::RegisterBenchmark(firstDay
+                                                      ? "sale_20_lines/save_and_audit/first_day"
+                                                      : "sale_20_lines/save_and_audit/today",
+                                                  saleSaveAndAudit, firstDay))
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(10)
+            ->Iterations(1)
+            ->Repetitions(15)
             ->ReportAggregatesOnly(true);
 }

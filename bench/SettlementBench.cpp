@@ -5,17 +5,24 @@
 // the backup included. Every run starts from a fresh copy of the set in <work>/data (the
 // copy is not timed) and leaves its backup file behind, which is removed before the next.
 // The program's peak memory (resident high-water mark) is printed at the end.
+//
+// After it, the first 进销存汇总表 and 进销存明细表 the operator opens on the set a settlement
+// left (first_search_after/settlement/...): every run settles a fresh copy (not timed), then
+// opens the window and waits for its first search's rows and footer.
 
+#include "BenchStats.h"
 #include "LedgerSet.h"
+#include "MovementSearch.h"
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Prompt.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -88,6 +95,20 @@ void settleWithoutBackup(benchmark::State& state) {
     state.counters["peak_MB"] = peakMb();
 }
 
+// The first 进销存汇总表 or 进销存明细表 the operator opens after the settlement: its first
+// search, on the set the settlement left (the copy and the settlement are not timed).
+void firstSearchAfterSettlement(benchmark::State& state, MovementReport report) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy();
+        if (runSettlement(middleDate(), benchYesPrompt()) != SettlementOutcome::Done)
+            state.SkipWithError(qPrintable(benchYesPrompt().last()));
+        IdleCheckpoint::runPending();
+        state.ResumeTiming();
+        firstMovementSearch(state, report);
+    }
+}
+
 QString option(int& argc, char** argv, const char* name) {
     const QByteArray prefix = QByteArray("--") + name + '=';
     for (int i = 1; i < argc; ++i) {
@@ -105,7 +126,7 @@ QString option(int& argc, char** argv, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     setFolder = QDir(option(argc, argv, "set")).absolutePath();
     workFolder = QDir(option(argc, argv, "work")).absolutePath();
     if (const QString n = option(argc, argv, "repetitions"); !n.isEmpty())
@@ -154,16 +175,26 @@ int main(int argc, char** argv) {
                         timer.elapsed() / 1000.0, peakMb());
             std::fflush(stdout);
         }
-        benchmark::RegisterBenchmark("settlement_1m_rows_middle_date", settle)
+        withFirstRun(benchmark::RegisterBenchmark("settlement_1m_rows_middle_date", settle))
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup)
+        withFirstRun(benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup))
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
+        for (const MovementReport report : {MovementReport::Summary, MovementReport::Detail})
+            withFirstRun(
+                benchmark::RegisterBenchmark(report == MovementReport::Summary
+                                                 ? "first_search_after/settlement/movement_summary"
+                                                 : "first_search_after/settlement/movement_detail",
+                                             firstSearchAfterSettlement, report))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(repetitions)
+                ->ReportAggregatesOnly(true);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

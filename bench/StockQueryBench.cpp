@@ -12,6 +12,7 @@
 #include "StockQueryBench.h"
 
 #include "BenchStats.h"
+#include "BenchWindows.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
@@ -29,21 +30,8 @@
 
 namespace {
 
-// The stock window, opened once as the main window opens it, at the size of a 1366x768
-// screen.
-TF_Kccx& stockWindow() {
-    static TF_Kccx* window = [] {
-        auto* w = new TF_Kccx;
-        w->resize(1366, 740);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }();
-    return *window;
-}
-
 void currentStock(benchmark::State& state, int warehouseItem) {
-    TF_Kccx& w = stockWindow();
+    TF_Kccx& w = benchWindow<TF_Kccx>();
     w.cxPageControl1->setCurrentIndex(0);
     w.comCk->setCurrentIndex(warehouseItem);
     QApplication::processEvents();
@@ -62,7 +50,7 @@ void currentStock(benchmark::State& state, int warehouseItem) {
 }
 
 void stockAsOfDay(benchmark::State& state) {
-    TF_Kccx& w = stockWindow();
+    TF_Kccx& w = benchWindow<TF_Kccx>();
     const QDate first = QDate::fromString(
         getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10),
         QStringLiteral("yyyy-MM-dd"));
@@ -118,12 +106,14 @@ void registerStockQueryBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_recompute/from_first_day/sound_books", recompute, false)
+    withFirstRun(benchmark::RegisterBenchmark("stock_recompute/from_first_day/sound_books",
+                                              recompute, false))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stock_recompute/from_first_day/wiped_balances", recompute, true)
+    withFirstRun(benchmark::RegisterBenchmark("stock_recompute/from_first_day/wiped_balances",
+                                              recompute, true))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3)

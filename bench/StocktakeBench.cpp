@@ -1,12 +1,14 @@
 // The stocktake cases of jxc_document_bench: a stocktake of 500 lines on the account set the
-// bench works on: 500 goods of the first warehouse counted today, a third
-// above their book quantity, a third below and a third equal to it. Measured: the audit
-// (checkDj: the book quantities taken again, 500 ledger rows, stock, goods totals and the
-// re-costing of each goods item from the count day), and the save with the audit. Every run
-// starts after the log was folded back into the database; after it the stocktake is
-// un-audited and deleted, so every repetition starts from the same state.
+// bench works on: 500 goods of a warehouse counted today, a third above their book quantity,
+// a third below and a third equal to it, dealt over the set on every run (BenchGoods.h).
+// Measured: the audit (checkDj: the book quantities taken again, 500 ledger rows, stock, goods
+// totals and the re-costing of each goods item from the count day), and the save with the audit.
+// Every run starts after the log was folded back into the database; after it the stocktake is
+// un-audited and deleted. Each case reports its first run beside its median.
 
 #include "StocktakeBench.h"
+#include "BenchGoods.h"
+#include "BenchStats.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
@@ -28,24 +30,39 @@ namespace {
 
 constexpr int kLines = 500;
 
-// The count lines of a new stocktake as the picker writes them, spread over the goods.
-QString enterCount(const QString& warehouse) {
+// The goods in use a warehouse keeps stock rows of, dealt over the set.
+GoodsDealer& countedGoods() {
+    static GoodsDealer dealer(
+        benchWarehouses(),
+        [](const QString& warehouse) {
+            return benchGoodsList(QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and "
+                                                 "g_sn in (select g_sn from jxc_goods where "
+                                                 "g_jy=0)"),
+                                  {warehouse});
+        },
+        19);
+    return dealer;
+}
+
+// The count lines of a new stocktake as the picker writes them, of goods dealt over the set:
+// answers its number and warehouse.
+std::pair<QString, QString> enterCount() {
+    const GoodsDealer::Hand hand = countedGoods().deal(kLines);
     const QString number = reserveDocNo(kcpdKind(), todayText());
-    const auto stock = selectRecords(
-        QStringLiteral("select g_sn,kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn in "
-                       "(select g_sn from jxc_goods where g_jy=0) order by g_sn limit ?"),
-        {warehouse, kLines});
-    for (int i = 0; i < stock.size(); ++i) {
-        const QSqlRecord& r = stock.at(i);
-        const double book = r.value(1).toDouble();
-        const double cost = r.value(2).toDouble();
+    for (int i = 0; i < hand.goods.size(); ++i) {
+        const QSqlRecord r = selectRecords(QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp "
+                                                          "where ck_sn=? and g_sn=?"),
+                                           {hand.warehouse, hand.goods.at(i)})
+                                 .value(0);
+        const double book = r.value(0).toDouble();
+        const double cost = r.value(1).toDouble();
         const double counted = std::max(0.0, book + (i % 3 == 0 ? 2 : i % 3 == 1 ? -1 : 0));
         execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,pd_dj,pd_zje,"
                                "a_name) values (?,?,?,?,?,?,?)"),
-                {number, r.value(0), counted, book, cost, countAmount(cost, counted, book),
+                {number, hand.goods.at(i), counted, book, cost, countAmount(cost, counted, book),
                  operatorName});
     }
-    return number;
+    return {number, hand.warehouse};
 }
 
 SaveResult save(const QString& number, const QString& warehouse) {
@@ -68,10 +85,9 @@ void undo(benchmark::State& state, const QString& number, qint64 headerId) {
 
 // The audit alone, or the save and the audit together.
 void stocktakeAudit(benchmark::State& state, bool withSave) {
-    const QString warehouse = benchFirstWarehouse();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString number = enterCount(warehouse);
+        const auto [number, warehouse] = enterCount();
         SaveResult saved;
         if (!withSave)
             saved = save(number, warehouse);
@@ -93,10 +109,10 @@ void stocktakeAudit(benchmark::State& state, bool withSave) {
 }
 
 void stocktakeUnaudit(benchmark::State& state) {
-    const QString warehouse = benchFirstWarehouse();
     for (auto _ : state) {
         state.PauseTiming();
-        const SaveResult saved = save(enterCount(warehouse), warehouse);
+        const auto [number, warehouse] = enterCount();
+        const SaveResult saved = save(number, warehouse);
         if (!saved.saved || !checkDj(saved.number))
             state.SkipWithError("not audited");
         IdleCheckpoint::runPending();
@@ -117,14 +133,14 @@ void stocktakeUnaudit(benchmark::State& state) {
 
 void registerStocktakeBenchmarks() {
     for (const bool withSave : {false, true})
-        benchmark::RegisterBenchmark(withSave ? "stocktake_500_lines/save_and_audit"
-                                              : "stocktake_500_lines/audit",
-                                     stocktakeAudit, withSave)
+        withFirstRun(benchmark::RegisterBenchmark(withSave ? "stocktake_500_lines/save_and_audit"
+                                                           : "stocktake_500_lines/audit",
+                                                  stocktakeAudit, withSave))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(15)
             ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("stocktake_500_lines/unaudit", stocktakeUnaudit)
+    withFirstRun(benchmark::RegisterBenchmark("stocktake_500_lines/unaudit", stocktakeUnaudit))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(15)

@@ -1,14 +1,17 @@
-// The transfer case of jxc_document_bench: a transfer of 200 lines from the first warehouse to
-// the second, dated on the set's first day, through the transfer window's functions: the lines
+// The transfer case of jxc_document_bench: a transfer of 200 lines between two warehouses,
+// dated on the set's first day, through the transfer window's functions: the lines
 // proposed at the cost of the day and collected in the operator's scratch rows, copied into the
 // transfer (the picker's confirmation, not measured), then the save and the audit (saveDocument
 // with the transfer's checks, auditTransfer), which re-costs each goods item's whole history in
 // both warehouses, after the log was folded back (the entering of the lines is an idle moment
-// in the program). After every measured run the transfer is un-audited and deleted, so every
-// repetition starts from the same state.
+// in the program). Every run takes a new transfer of goods dealt over the set, out of a
+// warehouse chosen at random into the next one (BenchGoods.h); after it the transfer is
+// un-audited and deleted. The case reports its first run beside its median.
 
 #include "TransferBench.h"
 
+#include "BenchGoods.h"
+#include "BenchStats.h"
 #include "DocumentCase.h"
 #include "LedgerSet.h"
 #include "dataaccess/DataAccess.h"
@@ -27,24 +30,27 @@ namespace {
 
 constexpr int kLines = 200;
 
-QString secondWarehouse() {
-    return getScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn<>? order by id "
-                                    "limit 1"),
-                     {benchFirstWarehouse()});
+// The warehouse a transfer out of `warehouse` goes to: the next one by number.
+QString inboundOf(const QString& warehouse) {
+    const QStringList all = benchWarehouses();
+    return all.value((all.indexOf(warehouse) + 1) % all.size());
 }
 
-// Goods the first warehouse holds plenty of, so no stock question stops the save, and that no
-// stocktake of either warehouse counted, so the first day may still be audited.
-QStringList goodsForLines() {
-    QStringList goods;
-    for (const QSqlRecord& r : selectRecords(
-             QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and g_sn<>'00000000' and "
-                            "kc_sl>=20 and ") +
-                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" and ") +
-                 benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" order by g_sn limit ?"),
-             {benchFirstWarehouse(), benchFirstWarehouse(), secondWarehouse(), kLines}))
-        goods << r.value(0).toString();
-    return goods;
+// Goods the outbound warehouse holds plenty of, so no stock question stops the save, and that
+// no stocktake of either warehouse counted, so the first day may still be audited; dealt over
+// the set.
+GoodsDealer& transferGoods() {
+    static GoodsDealer dealer(
+        benchWarehouses(),
+        [](const QString& warehouse) {
+            return benchGoodsList(
+                QStringLiteral("select g_sn from jxc_kcsp where ck_sn=? and kc_sl>=20 and ") +
+                    benchNotCounted(QStringLiteral("g_sn")) + QStringLiteral(" and ") +
+                    benchNotCounted(QStringLiteral("g_sn")),
+                {warehouse, warehouse, inboundOf(warehouse)});
+        },
+        9);
+    return dealer;
 }
 
 SaveInput transferInput(const DocTarget& target, const QString& number) {
@@ -55,10 +61,8 @@ SaveInput transferInput(const DocTarget& target, const QString& number) {
 }
 
 void transferSaveAndAudit(benchmark::State& state) {
-    const QStringList goods = goodsForLines();
-    const QString inbound = secondWarehouse();
-    if (goods.size() < kLines || inbound.isEmpty()) {
-        state.SkipWithError("not enough goods in stock");
+    if (benchWarehouses().size() < 2) {
+        state.SkipWithError("one warehouse only");
         return;
     }
     const QString firstDay =
@@ -66,13 +70,18 @@ void transferSaveAndAudit(benchmark::State& state) {
     benchResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
+        const GoodsDealer::Hand hand = transferGoods().deal(kLines);
+        if (hand.goods.size() < kLines) {
+            state.SkipWithError("not enough goods in stock");
+            break;
+        }
         DocTarget target;
         target.number = reserveDocNo(kcdbKind(), firstDay);
         target.date = firstDay;
-        target.warehouse = benchFirstWarehouse();
-        target.party = inbound;
-        for (int i = 0; i < goods.size(); ++i)
-            addScratch(kcdbKind(), proposeTransferLine(goods.at(i), 1 + i % 9, target));
+        target.warehouse = hand.warehouse;
+        target.party = inboundOf(hand.warehouse);
+        for (int i = 0; i < hand.goods.size(); ++i)
+            addScratch(kcdbKind(), proposeTransferLine(hand.goods.at(i), 1 + i % 9, target));
         const QString number = copyScratchToDocument(kcdbKind(), target);
         const SaveInput input = transferInput(target, number);
         IdleCheckpoint::runPending(); // the operator entering the lines is an idle moment
@@ -89,10 +98,10 @@ void transferSaveAndAudit(benchmark::State& state) {
 } // namespace
 
 void registerTransferBenchmarks() {
-    benchmark::RegisterBenchmark("transfer_200_lines/save_and_audit/first_day",
-                                 transferSaveAndAudit)
+    withFirstRun(benchmark::RegisterBenchmark("transfer_200_lines/save_and_audit/first_day",
+                                              transferSaveAndAudit))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(10)
+        ->Repetitions(15)
         ->ReportAggregatesOnly(true);
 }

@@ -6,10 +6,14 @@
 //   program's resident memory before the first (start_MB), after each window closed
 //   (MB_after_<n>), at the end (final_MB) and its peak over the case (peak_MB).
 // - windows_memory/five_open_at_once: five of them open and searched together, then closed;
-//   the peak with the five open and the memory once they are closed.
+//   the peak with the five open and the memory once they are closed; open_added_MB what
+//   the five hold above the program's memory before them (start_MB).
+// Each case first closes every window the cases before it left open, so that it measures the
+// same program whether it runs alone or after them.
 
 #include "WindowMemoryBench.h"
 
+#include "BenchWindows.h"
 #include "LedgerSet.h"
 
 #include "accounts/Yfkgl.h"
@@ -107,6 +111,7 @@ QDate firstDay() {
 
 void eachOpenedAndClosed(benchmark::State& state) {
     const QDate first = firstDay();
+    closeBenchWindows();
     state.counters["start_MB"] = benchResidentMb();
     benchResetPeak();
     for (auto _ : state)
@@ -124,6 +129,8 @@ void fiveOpenAtOnce(benchmark::State& state) {
     const QDate first = firstDay();
     // The summary, the detail, the stock, the margins and the salesperson statistics.
     const std::vector<size_t> five{0, 1, 2, 3, 4};
+    closeBenchWindows();
+    state.counters["start_MB"] = benchResidentMb();
     benchResetPeak();
     for (auto _ : state) {
         for (const size_t i : five)
@@ -134,6 +141,8 @@ void fiveOpenAtOnce(benchmark::State& state) {
     }
     state.counters["final_MB"] = benchResidentMb();
     state.counters["peak_MB"] = benchPeakMb();
+    // What the five windows hold, whatever the program held before them.
+    state.counters["open_added_MB"] = state.counters["open_MB"] - state.counters["start_MB"];
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+// The month-end balances the movement reports read, and the first movement report the
+// operator opens after an operation that forgets them, in jxc_document_bench on the
+// 1,000,000-row set:
+// - month_balances/built_again_after_every_month_was_forgotten: what the program runs after
+//   the login (and a settlement or a stock recompute inside its own transaction) to build the
+//   balances the reports read first, every month forgotten before each run (not timed), with
+//   the program's peak memory over the build;
+// - first_search_after/<operation>/movement_summary and .../movement_detail: the operation
+//   (not timed), then a new 进销存汇总表 or 进销存明细表 opened as the operator opens it, until
+//   its first search (the window's own period) has drawn its rows and its footer. The
+//   operations: the stock recompute from the set's first day over every warehouse (重新计算);
+//   a goods number change (a goods item dealt over the set, numbered back after the run); the
+//   upgrade of a set kept by an earlier version (its month-end balances' tables dropped, then
+//   the upgrade and what the program runs after the login). The settlement's are in
+//   jxc_settlement_bench.
+
+#include "MonthBalancesBench.h"
+
+#include "BenchGoods.h"
+#include "BenchStats.h"
+#include "LedgerSet.h"
+#include "MovementSearch.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
+#include "engine/SchemaUpgrade.h"
+#include "engine/StockRepair.h"
+#include "masterdata/goods/GoodsService.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void balancesBuiltAgain(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction tx;
+            MonthBalances::forgetFrom({});
+            tx.commit();
+        }
+        IdleCheckpoint::runPending();
+        benchResetPeak();
+        state.ResumeTiming();
+        balancesAfterLogin();
+        state.PauseTiming();
+        peak = std::max(peak, benchPeakMb());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+enum class Operation { Recompute, Renumbering, Upgrade };
+
+QString firstDay() {
+    return getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10);
+}
+
+// A goods number no goods item has: the item's with a leading 9.
+QString otherNumber(const QString& sn) {
+    return QLatin1Char('9') + sn.mid(1);
+}
+
+void firstSearchAfter(benchmark::State& state, Operation operation, MovementReport report) {
+    static GoodsDealer renumbered(
+        {QStringLiteral("*")},
+        [](const QString&) {
+            return benchGoodsList(QStringLiteral("select g_sn from jxc_goods order by g_sn"));
+        },
+        11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString goods;
+        switch (operation) {
+        case Operation::Recompute:
+            recomputeStockLedger(firstDay(), kAllWarehousesKey);
+            break;
+        case Operation::Renumbering:
+            goods = renumbered.deal(1).goods.value(0);
+            changeGoodsNumber(goods, otherNumber(goods));
+            break;
+        case Operation::Upgrade: {
+            Transaction tx;
+            for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
+                dropTableIfExists(QLatin1String(table));
+            tx.commit();
+            upgradeDatabase();
+            balancesAfterLogin();
+            break;
+        }
+        }
+        IdleCheckpoint::runPending();
+        state.ResumeTiming();
+
+        firstMovementSearch(state, report);
+
+        state.PauseTiming();
+        if (!goods.isEmpty())
+            changeGoodsNumber(otherNumber(goods), goods);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+void registerMonthBalanceBenchmarks() {
+    withFirstRun(
+        benchmark::RegisterBenchmark("month_balances/built_again_after_every_month_was_forgotten",
+                                     balancesBuiltAgain))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    static std::vector<std::string> names;
+    const struct {
+        const char* name;
+        Operation operation;
+    } operations[] = {{"recompute", Operation::Recompute},
+                      {"goods_renumbering", Operation::Renumbering},
+                      {"upgrade", Operation::Upgrade}};
+    for (const auto& o : operations)
+        for (const MovementReport report : {MovementReport::Summary, MovementReport::Detail}) {
+            names.push_back(
+                std::string("first_search_after/") + o.name +
+                (report == MovementReport::Summary ? "/movement_summary" : "/movement_detail"));
+            withFirstRun(benchmark::RegisterBenchmark(names.back().c_str(), firstSearchAfter,
+                                                      o.operation, report))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+        }
+}
