@@ -40,8 +40,7 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
     Transaction tx;
     // Another operator's pending document of the same number keeps it; the chosen one is
     // the one that moves.
-    if (kind.repairsNumberClash)
-        resolveDocNoClashFor(kind.prefix, input.headerId);
+    resolveDocNoClashFor(kind.prefix, input.headerId);
     // The document may have been audited or deleted meanwhile.
     const QString current = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
                                           .arg(kind.headerTable, kind.statusColumn),

@@ -20,15 +20,14 @@ bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt)
         tx.commit();
         return false;
     }
-    if (kind.repairsNumberClash) {
-        resolveDocNoClashFor(kind.prefix, headerId);
-        number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
-                               .arg(kind.headerTable, kind.statusColumn),
-                           {headerId});
-        if (number.isEmpty()) { // its number had been audited meanwhile
-            tx.commit();
-            return false;
-        }
+    // Other operators' documents under the same number keep it; the chosen one moves.
+    resolveDocNoClashFor(kind.prefix, headerId);
+    number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
+                           .arg(kind.headerTable, kind.statusColumn),
+                       {headerId});
+    if (number.isEmpty()) { // its number had been audited meanwhile
+        tx.commit();
+        return false;
     }
     execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0")
                 .arg(kind.headerTable, kind.statusColumn),

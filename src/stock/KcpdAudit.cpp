@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/PostingSupport.h"
 #include "engine/StocktakePosting.h"
@@ -53,27 +54,33 @@ bool checkDj(const QString& number) {
     return true;
 }
 
-bool auditStocktake(const PendingCount& count, Prompt& prompt) {
+QString stocktakeNumberOf(qint64 headerId) {
+    return resolveDocNoClashFor(QStringLiteral("PD"), headerId);
+}
+
+bool auditStocktake(const PendingDoc& count, Prompt& prompt) {
     if (!prompt.ask(kAuditQuestion))
         return false;
-    const QString message = getPdMsg(count.number, count.date);
+    const QString number = stocktakeNumberOf(count.headerId);
+    const QString message = getPdMsg(number, count.date);
     if (!message.isEmpty()) {
         prompt.inform(message);
         return false;
     }
-    return checkDj(count.number);
+    return !number.isEmpty() && checkDj(number);
 }
 
-int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt) {
+int auditAllStocktakes(const QList<PendingDoc>& counts, Prompt& prompt) {
     if (counts.isEmpty() || !prompt.ask(kAuditAllQuestion))
         return 0;
     QString messages;
     int posted = 0;
-    for (const PendingCount& count : counts) {
-        const QString message = getPdMsg(count.number, count.date);
+    for (const PendingDoc& count : counts) {
+        const QString number = stocktakeNumberOf(count.headerId);
+        const QString message = getPdMsg(number, count.date);
         if (!message.isEmpty())
             messages += message;
-        else if (checkDj(count.number))
+        else if (!number.isEmpty() && checkDj(number))
             ++posted;
     }
     if (!messages.isEmpty())

@@ -16,6 +16,8 @@
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
+#include "engine/StockRepair.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "production/BmthLogic.h"
@@ -31,6 +33,7 @@
 
 #include <QDate>
 #include <QSqlRecord>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
@@ -164,6 +167,38 @@ protected:
         return in;
     }
 
+    // A pending document the operator enters and saves: a line of each goods, under the
+    // operator's own number.
+    struct Pending {
+        QString number;
+        qint64 headerId = 0;
+    };
+    Pending savePending(const DocKind& kind, const QString& who, const QStringList& goods) {
+        operatorName = who;
+        const QString number = reserveDocNo(kind, today());
+        for (const QString& g : goods)
+            addOwnLine(kind, target(kind, number), line(kind, g, number));
+        const SaveResult saved = saveDocument(kind, input(kind, number), prompt);
+        EXPECT_TRUE(saved.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+        return {saved.number, saved.headerId};
+    }
+
+    QString numberOf(const DocKind& kind, qint64 headerId) {
+        return getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(kind.headerTable),
+                         {headerId});
+    }
+
+    // The stock of every warehouse is what the ledger says, and the goods' totals are the sum
+    // over their warehouses.
+    static void expectBooksBalance() {
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
+        EXPECT_TRUE(columnTexts(QStringLiteral("select g.g_sn from jxc_goods g where g.g_sn<>"
+                                               "'00000000' and abs(coalesce(g.g_kc,0)-coalesce("
+                                               "(select sum(k.kc_sl) from jxc_kcsp k where "
+                                               "k.g_sn=g.g_sn),0))>0.000001"))
+                        .isEmpty());
+    }
+
     QStringList goodsOf(const QString& table, const QString& number) {
         return columnTexts(QStringLiteral("select distinct g_sn from %1 where gl_djh=? and "
                                           "g_sn<>'00000000' order by g_sn")
@@ -241,6 +276,78 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     const QString nextB = reserveDocNo(kind, today());
     EXPECT_GT(nextB, nextA);
     EXPECT_EQ(reserveDocNo(kind, today()), nextB);
+}
+
+// A set kept by a version that did not reserve numbers: A's and B's pending documents stand
+// under one number. The upgrade at login gives each its own number, handed out to its owner,
+// with its own lines; and where no upgrade ran, the audit and the delete repair the number
+// first. Either way each operator audits or deletes his own document without touching the
+// other's.
+TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    for (const bool upgrades : {true, false}) {
+        for (const bool firstAudits : {true, false}) {
+            SCOPED_TRACE(std::string(upgrades ? "upgraded, " : "not upgraded, ") +
+                         (firstAudits ? "A audits, B deletes" : "B audits, A deletes"));
+            const Pending a = savePending(kind, kFirst, {QStringLiteral("G1")});
+            const Pending b = savePending(kind, kSecond, {QStringLiteral("G2")});
+            execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(kind.headerTable),
+                    {a.number, b.headerId});
+            execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(kind.lineTable),
+                    {a.number, b.number});
+
+            if (upgrades) {
+                dropTableIfExists(QStringLiteral("jxc_djyl"));
+                operatorName = QStringLiteral("admin");
+                upgradeDatabase();
+                const QString numberA = numberOf(kind, a.headerId);
+                const QString numberB = numberOf(kind, b.headerId);
+                EXPECT_NE(numberA, numberB);
+                EXPECT_TRUE(numberA == a.number || numberB == a.number);
+                for (const auto& [number, owner, goods] :
+                     {std::tuple{numberA, kFirst, QStringLiteral("G1")},
+                      std::tuple{numberB, kSecond, QStringLiteral("G2")}}) {
+                    EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from %1 where "
+                                                      "gl_djh=? and g_sn<>'00000000'")
+                                           .arg(kind.lineTable),
+                                       {number}),
+                              QStringList{owner + QLatin1Char(' ') + goods});
+                    EXPECT_EQ(
+                        columnTexts(QStringLiteral("select a_name from jxc_djyl where gl_djh=?"),
+                                    {number}),
+                        QStringList{owner});
+                }
+            }
+
+            const Pending& auditor = firstAudits ? a : b;
+            const Pending& deleter = firstAudits ? b : a;
+            operatorName = firstAudits ? kFirst : kSecond;
+            const QString audited = kind.auditOne(auditor.headerId);
+            ASSERT_FALSE(audited.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(numberOf(kind, auditor.headerId), audited);
+            operatorName = firstAudits ? kSecond : kFirst;
+            const QString deleted = numberOf(kind, deleter.headerId);
+            EXPECT_TRUE(deletePendingDocument(kind, deleter.headerId, prompt));
+
+            const QStringList goods{firstAudits ? QStringLiteral("G1") : QStringLiteral("G2")};
+            EXPECT_EQ(goodsOf(kind.lineTable, audited), goods);
+            EXPECT_EQ(goodsOf(QStringLiteral("jxc_goodslist"), audited), goods);
+            EXPECT_EQ(getScalar(QStringLiteral("select %1 from %2 where id=?")
+                                    .arg(kind.statusColumn, kind.headerTable),
+                                {auditor.headerId}),
+                      QStringLiteral("1"));
+            EXPECT_NE(deleted, audited);
+            EXPECT_TRUE(goodsOf(kind.lineTable, deleted).isEmpty());
+            EXPECT_EQ(numberOf(kind, deleter.headerId), QString());
+            EXPECT_TRUE(columnTexts(QStringLiteral("select gl_djh from %1 group by gl_djh having "
+                                                   "count(*)>1")
+                                        .arg(kind.headerTable))
+                            .isEmpty());
+            expectBooksBalance();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, TwoOperatorsTest, ::testing::ValuesIn(kKinds),
