@@ -130,7 +130,7 @@ void receiptSaveAndAudit(benchmark::State& state) {
         state.PauseTiming();
         const DocTarget target{false, reserveDocNo(cgjhKind(), today()), today(), {}, {}, 0};
         collect(goods);
-        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const QString number = copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
         const SaveInput input = receiptInput(number, today());
         state.ResumeTiming();
 
@@ -154,7 +154,7 @@ void receiptPickerCopy(benchmark::State& state) {
         collect(goods);
         state.ResumeTiming();
 
-        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const QString number = copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
 
         state.PauseTiming();
         if (ownLineCount(cgjhKind(), number) != kLines)
@@ -229,7 +229,7 @@ void backDatedReceipts(benchmark::State& state, bool idleMoments) {
         state.PauseTiming();
         const DocTarget target{false, reserveDocNo(cgjhKind(), first), first, {}, {}, 0};
         collect(goods);
-        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const QString number = copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
         const SaveInput input = receiptInput(number, first);
         state.ResumeTiming();
 

@@ -73,7 +73,7 @@ void transferSaveAndAudit(benchmark::State& state) {
         target.party = inbound;
         for (int i = 0; i < goods.size(); ++i)
             addScratch(kcdbKind(), proposeTransferLine(goods.at(i), 1 + i % 9, target));
-        const QString number = copyScratchToDocument(kcdbKind(), target);
+        const QString number = copyScratchToDocument(kcdbKind(), target, benchYesPrompt());
         const SaveInput input = transferInput(target, number);
         IdleCheckpoint::runPending(); // the operator entering the lines is an idle moment
         state.ResumeTiming();

@@ -3,6 +3,8 @@
 // own document.
 
 #include "support/AccountSetFixture.h"
+#include "support/LedgerPictures.h"
+#include "support/PendingTarget.h"
 
 #include "accounts/AccountKinds.h"
 #include "accounts/NzjsLogic.h"
@@ -12,9 +14,12 @@
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
+#include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
+#include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/StockRepair.h"
@@ -30,6 +35,7 @@
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbLogic.h"
 #include "stock/KcpdLogic.h"
+#include "stock/ModiDateLogic.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -183,9 +189,48 @@ protected:
         return {saved.number, saved.headerId};
     }
 
+    qint64 lineOf(const DocKind& kind, const QString& number, const QString& goods) {
+        return getScalar(QStringLiteral("select min(id) from %1 where gl_djh=? and g_sn=?")
+                             .arg(kind.lineTable),
+                         {number, goods})
+            .toLongLong();
+    }
+
     QString numberOf(const DocKind& kind, qint64 headerId) {
         return getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(kind.headerTable),
                          {headerId});
+    }
+
+    // Every change the pending tab offers on the document it still shows (two of its lines
+    // named by id): a line from 3 to 30, another line deleted, a line added through the picker,
+    // the header moved to yesterday. Answers how many were refused with the notice.
+    int changeOnPendingTab(const DocKind& kind, const DocTarget& tab, qint64 first, qint64 second) {
+        prompt.clear();
+        LineValues changed = readLine(kind, first);
+        changed.goods = QStringLiteral("G1");
+        changed.qty = 30;
+        changed.amount = lineAmount(changed.price, changed.qty);
+        EXPECT_FALSE(updatePendingLine(kind, tab, first, changed, prompt));
+        EXPECT_EQ(deletePendingLine(kind, tab, second, prompt), PendingLineDelete::Refused);
+        addScratch(kind, line(kind, QStringLiteral("G1"), tab.number));
+        EXPECT_EQ(copyScratchToDocument(kind, tab, prompt), QString());
+        clearTempLines();
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        if (isRedatable(tab.number)) {
+            EXPECT_EQ(redateDocument({tab.headerId, tab.number, today()}, yesterday, prompt),
+                      QString());
+        } else {
+            const DocTarget place = target(kind, tab.number);
+            const HeaderEditInput edit{tab.headerId,
+                                       tab.number,
+                                       today(),
+                                       yesterday,
+                                       place.party,
+                                       place.warehouse,
+                                       QStringLiteral("100001")};
+            EXPECT_EQ(saveHeaderEdit(kind, edit, prompt), QString());
+        }
+        return int(prompt.texts().count(kPendingDocumentGone));
     }
 
     // The stock of every warehouse is what the ledger says, and the goods' totals are the sum
@@ -276,6 +321,46 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     const QString nextB = reserveDocNo(kind, today());
     EXPECT_GT(nextB, nextA);
     EXPECT_EQ(reserveDocNo(kind, today()), nextB);
+}
+
+// A saves a document pending; B audits it, or deletes it, while A's pending tab still shows
+// it. Whatever A then does there is refused with the notice and writes nothing: the audited
+// document keeps the lines its ledger, stock and accounts were posted with, and a deleted one
+// leaves nothing under its number.
+TEST_P(TwoOperatorsTest, PendingTabChangesNothingOfADocumentAuditedOrDeletedMeanwhile) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    for (const bool audits : {true, false}) {
+        SCOPED_TRACE(audits ? "B audits" : "B deletes");
+        const Pending doc = savePending(kind, kFirst, {QStringLiteral("G1"), QStringLiteral("G2")});
+        const DocTarget tab = pendingTargetOf(kind, doc.number);
+        const qint64 first = lineOf(kind, doc.number, QStringLiteral("G1"));
+        const qint64 second = lineOf(kind, doc.number, QStringLiteral("G2"));
+
+        operatorName = kSecond;
+        if (audits)
+            ASSERT_EQ(kind.auditOne(doc.headerId), doc.number)
+                << prompt.texts().join(QLatin1Char('|')).toStdString();
+        else
+            ASSERT_TRUE(deletePendingDocument(kind, doc.headerId, prompt));
+        const QStringList before = databasePicture();
+
+        operatorName = kFirst;
+        EXPECT_EQ(changeOnPendingTab(kind, tab, first, second), 4)
+            << prompt.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pictureChanges(before, databasePicture()), QStringList());
+
+        const QStringList lines = goodsOf(kind.lineTable, doc.number);
+        if (audits) {
+            EXPECT_EQ(lines, (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
+            EXPECT_EQ(goodsOf(QStringLiteral("jxc_goodslist"), doc.number), lines);
+        } else {
+            EXPECT_TRUE(lines.isEmpty());
+            EXPECT_EQ(numberOf(kind, doc.headerId), QString());
+        }
+        expectBooksBalance();
+    }
 }
 
 // A set kept by a version that did not reserve numbers: A's and B's pending documents stand
