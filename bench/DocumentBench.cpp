@@ -142,7 +142,7 @@ QString enterReceipt(const QString& date, QString& warehouse) {
     warehouse = hand.warehouse;
     const DocTarget target{false, reserveDocNo(cgjhKind(), date), date, warehouse, {}, 0};
     collect(hand.goods);
-    return copyScratchToDocument(cgjhKind(), target);
+    return copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
 }
 
 void receiptSaveAndAudit(benchmark::State& state) {
@@ -175,7 +175,7 @@ void receiptPickerCopy(benchmark::State& state) {
         collect(hand.goods);
         state.ResumeTiming();
 
-        const QString number = copyScratchToDocument(cgjhKind(), target);
+        const QString number = copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
 
         state.PauseTiming();
         if (ownLineCount(cgjhKind(), number) != kLines)

@@ -65,7 +65,7 @@ QString collectAndCopy(const QStringList& goods, const DocTarget& target) {
     PickState state;
     for (int i = 0; i < goods.size(); ++i)
         pickGoods(spxsKind(), goods.at(i), 1 + i % 5, target, state, benchYesPrompt());
-    return copyScratchToDocument(spxsKind(), target);
+    return copyScratchToDocument(spxsKind(), target, benchYesPrompt());
 }
 
 SaveInput saleInput(const DocTarget& target, const QString& number) {

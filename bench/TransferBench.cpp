@@ -82,7 +82,7 @@ void transferSaveAndAudit(benchmark::State& state) {
         target.party = inboundOf(hand.warehouse);
         for (int i = 0; i < hand.goods.size(); ++i)
             addScratch(kcdbKind(), proposeTransferLine(hand.goods.at(i), 1 + i % 9, target));
-        const QString number = copyScratchToDocument(kcdbKind(), target);
+        const QString number = copyScratchToDocument(kcdbKind(), target, benchYesPrompt());
         const SaveInput input = transferInput(target, number);
         IdleCheckpoint::runPending(); // the operator entering the lines is an idle moment
         state.ResumeTiming();

@@ -351,12 +351,11 @@ struct DocKind {
     bool headerEditKeepsPlace = false;
 
     // ==== Posting: the audit and the un-audit.
-    // Several operators' pending documents under one number are repaired at audit
-    // (resolveDocNoClash knows the kind).
-    bool repairsNumberClash = false;
     // Hook: the audit of one pending document with its stored amounts (checkDj), chosen by
     // its header row; answers the number posted, '' when nothing was posted. Every kind sets
-    // it.
+    // it, and repairs first a number the document shares with other operators' pending
+    // documents (resolveDocNoClashFor, which knows every prefix), so that only the chosen
+    // document's header and lines are audited.
     std::function<QString(qint64 headerId)> auditOne;
     // Hook: "审核全部" of the pending list, when the kind audits its documents otherwise than
     // one after the other through canAudit and auditOne; answers how many were posted.

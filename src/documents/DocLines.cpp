@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocNumbers.h"
+#include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
@@ -242,30 +243,34 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
     return result;
 }
 
-PendingLineDelete deletePendingLine(const DocKind& kind, const QString& number, qint64 lineId) {
-    Transaction tx;
-    execSql(QStringLiteral("delete from %1 where id=?").arg(kind.lineTable), {lineId});
-    PendingLineDelete outcome = PendingLineDelete::Kept;
-    if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(kind.lineTable),
-                  {number})
-            .toInt() > 0) {
-        if (kind.recomputePendingHeader)
-            kind.recomputePendingHeader(number);
-    } else {
-        execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0")
-                    .arg(kind.headerTable, kind.statusColumn),
-                {number});
-        outcome = PendingLineDelete::DocumentDeleted;
-    }
-    tx.commit();
+PendingLineDelete deletePendingLine(const DocKind& kind, const DocTarget& target, qint64 lineId,
+                                    Prompt& prompt) {
+    PendingLineDelete outcome = PendingLineDelete::Refused;
+    changePendingDocument(kind, target, prompt, [&] {
+        const QString& number = target.number;
+        execSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(kind.lineTable),
+                {lineId, number});
+        outcome = PendingLineDelete::Kept;
+        if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(kind.lineTable),
+                      {number})
+                .toInt() > 0) {
+            if (kind.recomputePendingHeader)
+                kind.recomputePendingHeader(number);
+        } else {
+            execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0")
+                        .arg(kind.headerTable, kind.statusColumn),
+                    {number});
+            outcome = PendingLineDelete::DocumentDeleted;
+        }
+    });
     return outcome;
 }
 
-void updatePendingLine(const DocKind& kind, const QString& number, qint64 lineId,
-                       const LineValues& line) {
-    Transaction tx;
-    updateLine(kind, lineId, line, true);
-    if (kind.recomputePendingHeader)
-        kind.recomputePendingHeader(number);
-    tx.commit();
+bool updatePendingLine(const DocKind& kind, const DocTarget& target, qint64 lineId,
+                       const LineValues& line, Prompt& prompt) {
+    return changePendingDocument(kind, target, prompt, [&] {
+        updateLine(kind, lineId, line, true);
+        if (kind.recomputePendingHeader)
+            kind.recomputePendingHeader(target.number);
+    });
 }

@@ -65,9 +65,13 @@ struct BarcodeResult {
 BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const QString& code,
                            Prompt& prompt);
 
-// Changes of a pending document's lines; each recomputes the header (the kind's hook), and
-// deleting the last line deletes the document.
-enum class PendingLineDelete { Kept, DocumentDeleted };
-PendingLineDelete deletePendingLine(const DocKind& kind, const QString& number, qint64 lineId);
-void updatePendingLine(const DocKind& kind, const QString& number, qint64 lineId,
-                       const LineValues& line);
+// Changes of a line of the pending document the tab chose (target: its header row and
+// number), through changePendingDocument: nothing is written, and the operator is told, when
+// the document was audited, deleted or renumbered meanwhile. Each recomputes the header (the
+// kind's hook), and deleting the last line deletes the document.
+enum class PendingLineDelete { Kept, DocumentDeleted, Refused };
+PendingLineDelete deletePendingLine(const DocKind& kind, const DocTarget& target, qint64 lineId,
+                                    Prompt& prompt);
+// False when refused.
+bool updatePendingLine(const DocKind& kind, const DocTarget& target, qint64 lineId,
+                       const LineValues& line, Prompt& prompt);

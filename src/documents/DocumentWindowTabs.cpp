@@ -559,9 +559,9 @@ void DocumentWindow::btnDeleClick() {
         !appPrompt().ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
     const DocTarget target = pendingTarget();
-    const PendingLineDelete outcome =
-        deletePendingLine(kindOf(target.number), target.number,
-                          pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong());
+    const PendingLineDelete outcome = deletePendingLine(
+        kindOf(target.number), target,
+        pendingLinesGrid->value(row, QStringLiteral("id")).toLongLong(), appPrompt());
     reopenPending(outcome == PendingLineDelete::Kept ? target.headerId : 0, target.number);
 }
 

@@ -438,9 +438,17 @@ void GoodsPicker::btnAddClick() {
     cxPageChange();
 }
 
+void GoodsPicker::copyToDocument() {
+    m_copiedTo = copyScratchToDocument(m_kind, m_target, appPrompt());
+    // The pending document is gone: its picks go with it.
+    if (m_copiedTo.isEmpty())
+        clearTempLines();
+    else
+        m_target.number = m_copiedTo;
+}
+
 void GoodsPicker::btnOKClick() {
-    m_copiedTo = copyScratchToDocument(m_kind, m_target);
-    m_target.number = m_copiedTo;
+    copyToDocument();
     reopenSelection();
     QDialog::accept();
 }
@@ -458,8 +466,7 @@ bool GoodsPicker::confirmClose() {
         return true;
     switch (appPrompt().askYesNoCancel(m_kind.texts.pickerCloseQuestion)) {
     case Prompt::Answer::Yes:
-        m_copiedTo = copyScratchToDocument(m_kind, m_target);
-        m_target.number = m_copiedTo;
+        copyToDocument();
         return true;
     case Prompt::Answer::No:
         clearTempLines();

@@ -113,6 +113,8 @@ protected:
 private:
     void runLineDialog(int mode, const QString& goods, qint64 rowId);
     bool confirmClose();
+    // The collected rows into the document (copiedTo '' when a pending one is gone).
+    void copyToDocument();
 
     DocTarget m_target;
     QString m_priceField;

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
@@ -45,16 +46,11 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
         return QString();
 
     Transaction tx;
-    // Another operator's pending document of the same number keeps it; the chosen one is
-    // the one that moves.
-    if (kind.repairsNumberClash)
-        resolveDocNoClashFor(kind.prefix, input.headerId);
-    // The document may have been audited or deleted meanwhile.
-    const QString current = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
-                                          .arg(kind.headerTable, kind.statusColumn),
-                                      {input.headerId});
-    if (current.isEmpty()) {
+    // The document may have been audited, deleted or renumbered meanwhile.
+    const QString current = input.number;
+    if (!pendingDocumentStands(kind, input.headerId, current)) {
         tx.commit();
+        prompt.inform(kPendingDocumentGone);
         return QString();
     }
     QString number = current;

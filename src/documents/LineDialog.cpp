@@ -330,7 +330,11 @@ void LineDialog::storeLine(const LineValues& line) {
         updateScratch(m_kind, m_context.rowId, line);
         break;
     case LineDialogMode::Pending:
-        updatePendingLine(m_kind, m_context.target.number, m_context.rowId, line);
+        // Refused when the document is gone: the dialog closes, and the pending tab reloads.
+        if (!updatePendingLine(m_kind, m_context.target, m_context.rowId, line, appPrompt())) {
+            accept();
+            return;
+        }
         break;
     }
     m_written = true;

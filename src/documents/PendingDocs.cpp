@@ -9,26 +9,45 @@
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
+bool pendingDocumentStands(const DocKind& kind, qint64 headerId, const QString& number) {
+    // Each operator's document under a number of its own, before anything is written under
+    // the number.
+    resolveDocNoClashFor(kind.prefix, headerId);
+    return !number.isEmpty() &&
+           !getScalar(QStringLiteral("select id from %1 where id=? and gl_djh=? and %2=0")
+                          .arg(kind.headerTable, kind.statusColumn),
+                      {headerId, number})
+                .isEmpty();
+}
+
+bool changePendingDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt,
+                           const std::function<void()>& change) {
+    bool stands = false;
+    {
+        Transaction tx;
+        stands = pendingDocumentStands(kind, target.headerId, target.number);
+        if (stands)
+            change();
+        tx.commit();
+    }
+    if (!stands)
+        prompt.inform(kPendingDocumentGone);
+    return stands;
+}
+
 bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt) {
     if (!prompt.ask(QStringLiteral("您确定要删除“待审核”单据吗！")))
         return false;
     Transaction tx;
-    QString number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
-                                   .arg(kind.headerTable, kind.statusColumn),
-                               {headerId});
-    if (number.isEmpty()) {
+    // Other operators' documents under the same number keep it; the chosen one moves.
+    resolveDocNoClashFor(kind.prefix, headerId);
+    const QString number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
+                                         .arg(kind.headerTable, kind.statusColumn),
+                                     {headerId});
+    if (number.isEmpty()) { // audited or deleted meanwhile
         tx.commit();
+        prompt.inform(kPendingDocumentGone);
         return false;
-    }
-    if (kind.repairsNumberClash) {
-        resolveDocNoClashFor(kind.prefix, headerId);
-        number = getScalar(QStringLiteral("select gl_djh from %1 where id=? and %2=0")
-                               .arg(kind.headerTable, kind.statusColumn),
-                           {headerId});
-        if (number.isEmpty()) { // its number had been audited meanwhile
-            tx.commit();
-            return false;
-        }
     }
     execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0")
                 .arg(kind.headerTable, kind.statusColumn),

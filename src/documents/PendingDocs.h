@@ -17,10 +17,28 @@ struct PendingDoc {
     QString date;
 };
 
+// The notice of a change through the pending tab or a picker to a document that another
+// operator audited, deleted or moved to another number meanwhile.
+inline const QString kPendingDocumentGone =
+    QStringLiteral("该单据已被其他操作员审核或删除，请刷新后重试");
+
+// Inside the transaction of a change of a pending document chosen on the pending tab (a line
+// changed, deleted or added, its header edited): a number the document shares with other
+// operators' documents is repaired first (resolveDocNoClashFor), then true while the document
+// (its header row) is still pending and still under the number the tab shows. Otherwise the
+// change writes nothing and tells the operator kPendingDocumentGone once its transaction is
+// over.
+bool pendingDocumentStands(const DocKind& kind, qint64 headerId, const QString& number);
+// Such a change: `change` runs in one transaction while the document of the target (its
+// headerId and number) stands; else the operator is told. True when the change ran.
+bool changePendingDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt,
+                           const std::function<void()>& change);
+
 // Deletes a pending document chosen by its header row after "您确定要删除“待审核”单据吗！":
 // when other pending documents share its number, they keep it (the chosen one's number is
 // repaired first), so only the chosen document's header and lines go. Logs the kind's
-// deletion text. One transaction. False when declined or already gone.
+// deletion text. One transaction. False when declined, or when it is no longer pending (the
+// operator is told kPendingDocumentGone).
 bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt);
 
 // "审核全部": after its question, every listed document in list order: canAudit (a refusal

@@ -5,6 +5,7 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
+#include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "platform/Prompt.h"
@@ -169,16 +170,11 @@ QString scratchSource(const QString& lineTable, const QString& column, const QSt
     return source;
 }
 
-} // namespace
-
-QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
-    Transaction tx;
+// The collected rows become lines under the number (the copy of copyScratchToDocument).
+void copyScratchRows(const DocKind& kind, const QString& number) {
     execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and "
                            "a_name=?"),
             {operatorName});
-    QString number = target.number;
-    if (!target.pending)
-        number = ensureOwnNumber(kind, number, target.date);
     QStringList columns{QStringLiteral("gl_djh"), kind.priceColumn,       kind.qtyColumn,
                         kind.amountColumn,        QStringLiteral("g_sn"), QStringLiteral("a_name")};
     QStringList sources{QStringLiteral("?"),     QStringLiteral("ts_dj"),
@@ -217,8 +213,22 @@ QString copyScratchToDocument(const DocKind& kind, const DocTarget& target) {
                      skip),
             binds);
     clearTempLines();
-    if (target.pending && kind.recomputePendingHeader)
-        kind.recomputePendingHeader(number);
+}
+
+} // namespace
+
+QString copyScratchToDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt) {
+    if (target.pending) {
+        const bool copied = changePendingDocument(kind, target, prompt, [&] {
+            copyScratchRows(kind, target.number);
+            if (kind.recomputePendingHeader)
+                kind.recomputePendingHeader(target.number);
+        });
+        return copied ? target.number : QString();
+    }
+    Transaction tx;
+    const QString number = ensureOwnNumber(kind, target.number, target.date);
+    copyScratchRows(kind, number);
     tx.commit();
     return number;
 }

@@ -43,4 +43,6 @@ bool pickGoods(const DocKind& kind, const QString& goods, double qty, const DocT
 // emptied (goods the document has already stay out when the kind says so); a pending
 // document's header is recomputed. One transaction. Answers the
 // document's number (a fresh one when only other operators' lines held the unsaved one).
-QString copyScratchToDocument(const DocKind& kind, const DocTarget& target);
+// A pending document goes through changePendingDocument: when it was audited, deleted or
+// renumbered meanwhile, nothing is written, the operator is told, and the answer is ''.
+QString copyScratchToDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt);

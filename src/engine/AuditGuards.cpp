@@ -91,9 +91,42 @@ bool stockCheck(const QString& type, StockCheck& out) {
     return true;
 }
 
-// The purchase and sales documents whose numbers the clash repair and the audit handle.
-struct AuditTables {
-    QString header, lines, status, date, checker, checkDate;
+// Where the documents of a number's prefix keep their headers and lines, and the header's
+// status and date columns: what the clash repair needs of every kind.
+struct NumberTables {
+    QString header, lines, status, date;
+};
+
+// The kinds in the order the upgrade's repair visits them.
+const QStringList kNumberTypes{"CJ", "CT", "XS", "XT", "SC", "ST",
+                               "PD", "DB", "BS", "BY", "LY", "LT"};
+
+const NumberTables& numberTables(const QString& type) {
+    static const QHash<QString, NumberTables> map{
+        {QStringLiteral("CJ"), {"jxc_jhd", "jxc_jhsp", "j_status", "j_jhrq"}},
+        {QStringLiteral("CT"), {"jxc_thd", "jxc_thsp", "th_status", "th_thrq"}},
+        {QStringLiteral("XS"), {"jxc_lsxsd", "jxc_lsxssp", "ls_status", "ls_xsrq"}},
+        {QStringLiteral("XT"), {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq"}},
+        // Production receipts and rework share their tables, and so do requisitions and
+        // department returns; the prefix tells them apart.
+        {QStringLiteral("SC"), {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq"}},
+        {QStringLiteral("ST"), {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq"}},
+        {QStringLiteral("PD"), {"jxc_kcpd", "jxc_kcpdsp", "pd_status", "pd_rq"}},
+        {QStringLiteral("DB"), {"jxc_kcdbd", "jxc_dbsp", "db_status", "db_dbrq"}},
+        {QStringLiteral("BS"), {"jxc_bsd", "jxc_bssp", "bs_status", "bs_bsrq"}},
+        {QStringLiteral("BY"), {"jxc_byd", "jxc_bysp", "by_status", "by_byrq"}},
+        {QStringLiteral("LY"), {"jxc_bmlyd", "jxc_bmlysp", "ly_status", "ly_rq"}},
+        {QStringLiteral("LT"), {"jxc_bmlyd", "jxc_bmlysp", "ly_status", "ly_rq"}},
+    };
+    const auto it = map.constFind(type);
+    if (it == map.constEnd())
+        throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(type));
+    return *it;
+}
+
+// The purchase, sales and production documents whose audit auditDocument runs.
+struct AuditTables : NumberTables {
+    QString checker, checkDate;
     QString due, paid, discount, settleMode; // discount empty: the header has none
     void (*post)(const QString&);
 };
@@ -101,24 +134,22 @@ struct AuditTables {
 const AuditTables& auditTables(const QString& type) {
     static const QHash<QString, AuditTables> map{
         {QStringLiteral("CJ"),
-         {"jxc_jhd", "jxc_jhsp", "j_status", "j_jhrq", "j_checker", "j_chkrq", "j_yfje", "j_sfje",
-          "j_yhje", "j_jsfs", &postPurchase}},
+         {numberTables("CJ"), "j_checker", "j_chkrq", "j_yfje", "j_sfje", "j_yhje", "j_jsfs",
+          &postPurchase}},
         {QStringLiteral("CT"),
-         {"jxc_thd", "jxc_thsp", "th_status", "th_thrq", "th_checker", "th_chkrq", "th_yfje",
-          "th_sfje", "", "th_jsfs", &postPurchaseReturn}},
+         {numberTables("CT"), "th_checker", "th_chkrq", "th_yfje", "th_sfje", "", "th_jsfs",
+          &postPurchaseReturn}},
         {QStringLiteral("XS"),
-         {"jxc_lsxsd", "jxc_lsxssp", "ls_status", "ls_xsrq", "ls_checker", "ls_chkrq", "ls_yfje",
-          "ls_sfje", "ls_yhje", "ls_jsfs", &postSale}},
+         {numberTables("XS"), "ls_checker", "ls_chkrq", "ls_yfje", "ls_sfje", "ls_yhje", "ls_jsfs",
+          &postSale}},
         {QStringLiteral("XT"),
-         {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq", "th_checker", "th_chkrq", "th_yfje",
-          "th_sfje", "", "th_jsfs", &postCustomerReturn}},
-        // Production receipts and rework share their tables; the prefix tells them apart.
+         {numberTables("XT"), "th_checker", "th_chkrq", "th_yfje", "th_sfje", "", "th_jsfs",
+          &postCustomerReturn}},
         {QStringLiteral("SC"),
-         {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq", "sc_checker", "sc_chkrq", "sc_yfje",
-          "sc_sfje", "", "", &postProduction}},
+         {numberTables("SC"), "sc_checker", "sc_chkrq", "sc_yfje", "sc_sfje", "", "",
+          &postProduction}},
         {QStringLiteral("ST"),
-         {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq", "sc_checker", "sc_chkrq", "sc_yfje",
-          "sc_sfje", "", "", &postRework}},
+         {numberTables("ST"), "sc_checker", "sc_chkrq", "sc_yfje", "sc_sfje", "", "", &postRework}},
     };
     const auto it = map.constFind(type);
     if (it == map.constEnd())
@@ -236,23 +267,25 @@ bool approveNegativeStock(const QString& docNo, const QString& warehouse, const 
 }
 
 void resolveDocNoClash(const QString& docNo, const QString& type) {
-    const AuditTables& t = auditTables(type);
+    const NumberTables& t = numberTables(type);
     Transaction tx;
     if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), {docNo})
             .toInt() == 1) {
         tx.commit();
         return;
     }
-    bool numberTaken = false;
+    // The operator whose document keeps the number.
+    QVariant keeper;
     const auto audited =
         selectRecords(QStringLiteral("select a_name from %1 where %2=1 and gl_djh=? "
                                      "order by id desc limit 1")
                           .arg(t.header, t.status),
                       {docNo});
     if (!audited.isEmpty()) {
+        keeper = audited.first().value(0);
         execSql(QStringLiteral("delete from %1 where %2=0 and a_name=? and gl_djh=?")
                     .arg(t.header, t.status),
-                {audited.first().value(0), docNo});
+                {keeper, docNo});
         if (getScalar(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?")
                           .arg(t.header, t.status),
                       {docNo})
@@ -260,7 +293,6 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
             tx.commit();
             return;
         }
-        numberTaken = true;
     }
     const auto groups =
         selectRecords(QStringLiteral("select a_name,min(id) from %1 where %2=0 and gl_djh=? "
@@ -268,17 +300,19 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
                           .arg(t.header, t.status),
                       {docNo});
     for (const QSqlRecord& group : groups) {
-        if (!numberTaken) {
-            numberTaken = true;
+        const QVariant owner = group.value(0);
+        if (!keeper.isValid()) {
+            keeper = owner;
             continue;
         }
-        const QVariant owner = group.value(0);
         const QVariant rowId = group.value(1);
         const QString date =
             getScalar(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rowId})
                 .left(10);
-        // Free in both tables: an operator may hold a header without lines of his own.
-        const QString newNo = takeDocNo({t.lines, t.header}, type, date, DocNoState::Saved);
+        // Free in both tables: an operator may hold a header without lines of his own. The
+        // number is handed out to the document's own operator.
+        const QString newNo = takeDocNo({t.lines, t.header}, type, date, DocNoState::Saved,
+                                        kWorkConnection, owner.toString());
         execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {newNo, rowId});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines),
                 {newNo, docNo, owner});
@@ -286,11 +320,40 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
                     .arg(t.header, t.status),
                 {docNo, owner, rowId});
     }
+    // A set kept before numbers were registered: the number stays with the document that
+    // keeps it.
+    if (keeper.isValid() &&
+        getScalar(QStringLiteral("select 1 from jxc_djyl where gl_djh=? limit 1"), {docNo})
+            .isEmpty())
+        recordDocNo(docNo, DocNoState::Saved, kWorkConnection, keeper.toString());
+    tx.commit();
+}
+
+void repairSharedPendingNumbers() {
+    Transaction tx;
+    QStringList scanned;
+    for (const QString& type : kNumberTypes) {
+        const NumberTables& t = numberTables(type);
+        // A file being checked before a restore may lack tables: they are named afterwards.
+        if (scanned.contains(t.header) || !tableExists(t.header) || !tableExists(t.lines))
+            continue;
+        scanned << t.header;
+        const auto numbers = selectRecords(
+            QStringLiteral("select gl_djh from %1 where %2=0 group by gl_djh having count(*)>1 "
+                           "order by gl_djh")
+                .arg(t.header, t.status));
+        for (const QSqlRecord& row : numbers) {
+            const QString number = row.value(0).toString();
+            const QString prefix = number.left(2).toUpper();
+            if (kNumberTypes.contains(prefix) && numberTables(prefix).header == t.header)
+                resolveDocNoClash(number, prefix);
+        }
+    }
     tx.commit();
 }
 
 QString resolveDocNoClashFor(const QString& type, qint64 headerId) {
-    const AuditTables& t = auditTables(type);
+    const NumberTables& t = numberTables(type);
     Transaction tx;
     const auto chosen = selectRecords(
         QStringLiteral("select gl_djh,a_name from %1 where id=?").arg(t.header), {headerId});

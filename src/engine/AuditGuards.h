@@ -35,12 +35,17 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
 bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
                           Prompt& prompt);
 
-// When pending documents of several operators (types CJ, CT, XS, XT, SC, ST) share `docNo`: an
-// operator whose copy is audited loses his pending copies; of the other operators the one
-// whose name sorts first keeps the number (none when an audited copy holds it), every other
-// gets a new number for the date of his header, and his lines follow. Runs in one
-// transaction.
+// When pending documents of several operators share `docNo` (of any document kind, by its
+// prefix: CJ, CT, XS, XT, SC, ST, PD, DB, BS, BY, LY, LT): an operator whose copy is audited
+// loses his pending copies; of the other operators the one whose name sorts first keeps the
+// number (none when an audited copy holds it), every other gets a new number for the date of
+// his header, handed out to him in jxc_djyl, and his lines follow. Runs in one transaction.
 void resolveDocNoClash(const QString& docNo, const QString& type);
+
+// The same repair of every number that stands on more than one pending header of its kind
+// (a set kept by a version that did not reserve numbers), so that each operator's document
+// has a number and lines of its own before anyone audits. One transaction.
+void repairSharedPendingNumbers();
 
 // The same repair for the document the operator chose by its header row: answers the number
 // that document carries afterwards (its own number again when the operator's copy of the

@@ -299,7 +299,7 @@ QString takeSn(const QString& table, const QString& column,
 }
 
 QString takeDocNo(const QStringList& tables, const QString& prefix, const QString& date,
-                  DocNoState state, const QString& connection) {
+                  DocNoState state, const QString& connection, const QString& owner) {
     Transaction tx(connection);
     QString number;
     for (const QString& table : tables)
@@ -308,15 +308,16 @@ QString takeDocNo(const QStringList& tables, const QString& prefix, const QStrin
     if (number.isEmpty())
         number = newDocNoForDate(QStringLiteral("jxc_djyl"), QStringLiteral("gl_djh"), prefix, date,
                                  connection);
-    recordDocNo(number, state, connection);
+    recordDocNo(number, state, connection, owner);
     tx.commit();
     return number;
 }
 
-void recordDocNo(const QString& number, DocNoState state, const QString& connection) {
+void recordDocNo(const QString& number, DocNoState state, const QString& connection,
+                 const QString& owner) {
     execSqlOn(connection,
               QStringLiteral("insert into jxc_djyl (gl_djh,a_name,yl_time,yl_zt) values (?,?,?,?)"),
-              {number, operatorName,
+              {number, owner.isEmpty() ? operatorName : owner,
                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                state == DocNoState::Saved ? 1 : 0});
 }

@@ -65,13 +65,16 @@ enum class DocNoState {
 };
 
 // The next document number of the date (prefix + yymmdd + serial) above the numbers of the
-// tables (their gl_djh) and every number handed out, written to jxc_djyl for operatorName in
-// the given state. One transaction; joins an open one.
+// tables (their gl_djh) and every number handed out, written to jxc_djyl in the given state
+// for `owner`, the operator whose document takes it (operatorName when empty). One
+// transaction; joins an open one.
 QString takeDocNo(const QStringList& tables, const QString& prefix, const QString& date,
-                  DocNoState state, const QString& connection = kWorkConnection);
-// Writes a number to jxc_djyl as handed out to operatorName (one no row holds yet).
+                  DocNoState state, const QString& connection = kWorkConnection,
+                  const QString& owner = QString());
+// Writes a number to jxc_djyl as handed out to `owner` (operatorName when empty), a number
+// no row holds yet.
 void recordDocNo(const QString& number, DocNoState state,
-                 const QString& connection = kWorkConnection);
+                 const QString& connection = kWorkConnection, const QString& owner = QString());
 // The operator's open reservation of the prefix and date that no header of headerTable
 // carries yet (the lowest), or an empty text.
 QString ownOpenDocNo(const QString& headerTable, const QString& prefix, const QString& date);

@@ -4,6 +4,7 @@
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
 
 namespace {
 
@@ -230,5 +231,7 @@ void upgradeDatabase() {
     createMissingIndexes();
     ensureServerFillFactor();
     MonthBalances::ensureTables();
+    // Pending documents of several operators under one number get numbers of their own.
+    repairSharedPendingNumbers();
     tx.commit();
 }

@@ -11,6 +11,8 @@ inline const QString kSchemaStamp = QStringLiteral("2019-04-04");
 // their defaults, re-creates a table that holds no rows yet, or fixes data. A step finds its
 // work already done on a current layout, so running it again changes nothing. Then a table
 // stored otherwise than its definition says (the stock ledger of an older version, kept in
-// id order) is rewritten into its defined layout, its rows and ids kept.
+// id order) is rewritten into its defined layout, its rows and ids kept. Last, pending
+// documents of several operators that share a number get numbers of their own
+// (repairSharedPendingNumbers, engine/AuditGuards.h).
 // All steps run in one transaction; an error is raised and leaves the database as it was.
 void upgradeDatabase();

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
@@ -108,6 +109,15 @@ DocKind deptKind(bool deptReturn) {
                                "jxc_bmlysp where gl_djh=?),0) where gl_djh=? and ly_status=0"),
                 {sign, number, number});
     };
+    k.auditOne = [prefix = k.prefix, deptReturn](qint64 headerId) {
+        // A number shared with another operator's document is repaired first.
+        const QString number = resolveDocNoClashFor(prefix, headerId);
+        if (number.isEmpty())
+            return QString();
+        const bool posted =
+            deptReturn ? bmth::checkDj(number, appPrompt()) : bmly::checkDj(number, appPrompt());
+        return posted ? number : QString();
+    };
     k.documentTemplate = [deptReturn] { return deptReturn ? tplDeptReturn : tplRequisition; };
     k.printKind = QStringLiteral("LY");
     k.priceLineColumns = {QStringLiteral("ly_dj"), QStringLiteral("ly_zje")};
@@ -142,11 +152,6 @@ DocKind makeRequisitionKind() {
         return prompt.ask(
             QStringLiteral("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?"));
     };
-    k.auditOne = [](qint64 headerId) {
-        const QString number = getScalar(
-            QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});
-        return !number.isEmpty() && bmly::checkDj(number, appPrompt()) ? number : QString();
-    };
     k.unpost = [](const QString& number, Prompt& prompt) {
         return unpostRequisition(number, prompt);
     };
@@ -174,11 +179,6 @@ DocKind makeReturnKind() {
         return bmth::proposeReturnLine(line, target.number);
     };
     k.pickerKeepsProposedQty = true;
-    k.auditOne = [](qint64 headerId) {
-        const QString number = getScalar(
-            QStringLiteral("select gl_djh from jxc_bmlyd where id=? and ly_status=0"), {headerId});
-        return !number.isEmpty() && bmth::checkDj(number, appPrompt()) ? number : QString();
-    };
     k.unpost = [](const QString& number, Prompt& prompt) {
         return unpostDeptReturn(number, prompt);
     };

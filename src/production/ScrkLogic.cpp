@@ -69,7 +69,6 @@ DocKind makeKind(bool rework) {
     k.barcode.roundIncrement = false;
     k.pickerAsksDuplicates = false;
     k.copySkipsGoodsOnDocument = true;
-    k.repairsNumberClash = true;
     k.requiredFields = {{RequiredField::Handler, QStringLiteral("请选择经办人！")},
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")},
                         {RequiredField::Department, QStringLiteral("请选择生产部门！")}};

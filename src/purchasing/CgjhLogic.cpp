@@ -150,7 +150,6 @@ void configurePurchaseKind(DocKind& k) {
     k.priceRight = PriceRight::Purchase;
     k.rightColumn = QStringLiteral("cggl");
     k.numberForDate = true;
-    k.repairsNumberClash = true;
     k.texts.pendingExplanation =
         QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
                        "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");

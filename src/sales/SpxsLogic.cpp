@@ -181,7 +181,6 @@ DocKind makeKind() {
     k.auditRight = 2;
     k.deleteRight = 18;
     k.pendingAddRight = 17;
-    k.repairsNumberClash = true;
     k.auditOne = [](qint64 headerId) { return checkSale(headerId, appPrompt()); };
     k.recomputePendingHeader = updateSaleHeader;
     k.headerEditCheck = checkSaleHeaderEdit;

@@ -106,7 +106,6 @@ DocKind makeKind() {
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
 
     k.headerValues = returnHeader;
-    k.repairsNumberClash = true;
     k.auditRight = 4;
     k.unauditRight = 13;
     k.auditOne = checkCustomerReturn;

@@ -113,10 +113,9 @@ DocKind makeKind(bool overflow) {
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
         return approveLossStock(input.number, input.warehouse, prompt);
     };
-    const QString header = k.headerTable;
-    k.auditOne = [header](qint64 headerId) {
-        const QString number =
-            getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(header), {headerId});
+    k.auditOne = [prefix = k.prefix](qint64 headerId) {
+        // A number shared with another operator's document is repaired first.
+        const QString number = resolveDocNoClashFor(prefix, headerId);
         return !number.isEmpty() && checkLossOrOverflow(number, appPrompt()) ? number : QString();
     };
     k.auditAll = auditAllLosses;
@@ -251,12 +250,15 @@ bool checkDJBy(const QString& number, Prompt& prompt) {
 namespace {
 
 bool auditListed(const PendingDoc& doc, Prompt& prompt) {
-    const QString verdict = canAudit(doc.number, doc.date.left(10));
+    const QString number = resolveDocNoClashFor(bsbyKind(doc.number).prefix, doc.headerId);
+    if (number.isEmpty())
+        return false;
+    const QString verdict = canAudit(number, doc.date.left(10));
     if (verdict != u"ok") {
         prompt.inform(verdict);
         return false;
     }
-    return checkLossOrOverflow(doc.number, prompt);
+    return checkLossOrOverflow(number, prompt);
 }
 
 } // namespace

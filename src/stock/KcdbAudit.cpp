@@ -107,8 +107,9 @@ AuditOutcome checkDj(const QString& number, Prompt& prompt) {
 } // namespace kcdb
 
 QString auditTransfer(qint64 headerId, Prompt& prompt) {
-    const QString number = getScalar(
-        QStringLiteral("select gl_djh from jxc_kcdbd where id=? and db_status=0"), {headerId});
+    // A number shared with another operator's transfer is repaired first: the audit posts the
+    // chosen document alone.
+    const QString number = resolveDocNoClashFor(kTransfer, headerId);
     if (number.isEmpty())
         return QString();
     return kcdb::checkDj(number, prompt) == kcdb::AuditOutcome::Posted ? number : QString();

@@ -222,7 +222,7 @@ void TF_Kcpd::showImport() {
 }
 
 void TF_Kcpd::showAuditDialog(const PendingDoc& doc) {
-    auditStocktake({doc.number, doc.date}, appPrompt());
+    auditStocktake(doc, appPrompt());
 }
 
 void TF_Kcpd::showHeaderEdit(const PendingDoc& doc) {

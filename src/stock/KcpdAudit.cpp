@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/PostingSupport.h"
 #include "engine/SettledPeriod.h"
@@ -38,9 +39,9 @@ namespace {
 
 // Why a pending count may not be audited: its date lies in the settled period, or business
 // after it voided it; '' when it may.
-QString auditRefusal(const PendingCount& count) {
-    const QString closed = documentSettledRefusal(count.number, SettledStep::Audit);
-    return closed.isEmpty() ? getPdMsg(count.number, count.date) : closed;
+QString auditRefusal(const QString& number, const QString& date) {
+    const QString closed = documentSettledRefusal(number, SettledStep::Audit);
+    return closed.isEmpty() ? getPdMsg(number, date) : closed;
 }
 
 } // namespace
@@ -65,27 +66,33 @@ bool checkDj(const QString& number) {
     return true;
 }
 
-bool auditStocktake(const PendingCount& count, Prompt& prompt) {
+QString stocktakeNumberOf(qint64 headerId) {
+    return resolveDocNoClashFor(QStringLiteral("PD"), headerId);
+}
+
+bool auditStocktake(const PendingDoc& count, Prompt& prompt) {
     if (!prompt.ask(kAuditQuestion))
         return false;
-    const QString message = auditRefusal(count);
+    const QString number = stocktakeNumberOf(count.headerId);
+    const QString message = auditRefusal(number, count.date);
     if (!message.isEmpty()) {
         prompt.inform(message);
         return false;
     }
-    return checkDj(count.number);
+    return !number.isEmpty() && checkDj(number);
 }
 
-int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt) {
+int auditAllStocktakes(const QList<PendingDoc>& counts, Prompt& prompt) {
     if (counts.isEmpty() || !prompt.ask(kAuditAllQuestion))
         return 0;
     QString messages;
     int posted = 0;
-    for (const PendingCount& count : counts) {
-        const QString message = auditRefusal(count);
+    for (const PendingDoc& count : counts) {
+        const QString number = stocktakeNumberOf(count.headerId);
+        const QString message = auditRefusal(number, count.date);
         if (!message.isEmpty())
             messages += message;
-        else if (checkDj(count.number))
+        else if (!number.isEmpty() && checkDj(number))
             ++posted;
     }
     if (!messages.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/PendingDocs.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,21 +20,20 @@ QString getPdMsg(const QString& number, const QString& countDate);
 // longer exist is refused with DbError before anything is written.
 bool checkDj(const QString& number);
 
-// A pending stocktake as the pending list shows it.
-struct PendingCount {
-    QString number;
-    QString date; // pd_rq
-};
+// The number of the pending stocktake of the header row, once a number it shares with other
+// operators' stocktakes is repaired (resolveDocNoClashFor); '' when the row is gone.
+QString stocktakeNumberOf(qint64 headerId);
 
-// The popup's "审核单据(&Z)": after "您确定要审核当前选中的单据吗！", the settled period and
-// the later-business check (the message shown) and the audit. True when it was posted.
-bool auditStocktake(const PendingCount& count, Prompt& prompt);
+// The popup's "审核单据(&Z)" on a listed stocktake (its date pd_rq): after the question
+// "您确定要审核当前选中的单据吗！", the settled period and the later-business check (the message
+// shown) and the audit. True when it was posted.
+bool auditStocktake(const PendingDoc& count, Prompt& prompt);
 
 // "审核全部": after its question, every listed stocktake in list order: the settled period
 // and the later-business check, whose messages are gathered into one notice after the loop,
 // or the audit. Answers
 // how many were posted.
-int auditAllStocktakes(const QList<PendingCount>& counts, Prompt& prompt);
+int auditAllStocktakes(const QList<PendingDoc>& counts, Prompt& prompt);
 
 // "取消盘点之后的全部单据": the latest audited stocktake of any warehouse; every document with a
 // ledger row dated after its count day (stocktakes and opening balances left out) is

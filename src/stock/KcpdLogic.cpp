@@ -113,20 +113,14 @@ DocKind makeKind() {
     k.headerValues = stocktakeHeader;
     k.saveGuards = stocktakeSaveGuards;
     k.auditOne = [](qint64 headerId) {
-        const QString number =
-            getScalar(QStringLiteral("select gl_djh from jxc_kcpd where id=?"), {headerId});
+        const QString number = stocktakeNumberOf(headerId);
         return !number.isEmpty() && checkDj(number) ? number : QString();
     };
     k.unpost = [](const QString& number, Prompt& prompt) {
         return unpostStocktake(number, prompt);
     };
     k.recomputePendingHeader = updatePdsl;
-    k.auditAll = [](const QList<PendingDoc>& docs, Prompt& prompt) {
-        QList<PendingCount> counts;
-        for (const PendingDoc& d : docs)
-            counts.append({d.number, d.date});
-        return auditAllStocktakes(counts, prompt);
-    };
+    k.auditAll = auditAllStocktakes;
     return k;
 }
 

@@ -71,8 +71,7 @@ void TF_ModiDate::dateCgExit() {
 QString TF_ModiDate::btnSaveClick() {
     dateCgExit();
     bool refused = false;
-    m_saved =
-        redateDocument(m_doc.number, dateCg->date().toString(kDateFormat), appPrompt(), &refused);
+    m_saved = redateDocument(m_doc, dateCg->date().toString(kDateFormat), appPrompt(), &refused);
     if (refused)
         return QString();
     if (!m_saved.isEmpty())

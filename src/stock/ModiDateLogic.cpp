@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/HeaderEditLogic.h"
+#include "documents/PendingDocs.h"
+#include "engine/Numbering.h"
 #include "engine/SettledPeriod.h"
 #include "platform/Prompt.h"
 #include "stock/KcpdLogic.h"
@@ -49,10 +51,10 @@ QString proposeRedateNumber(const QString& number, const QString& originalDate,
     return proposeHeaderEditNumber(*kind, number, originalDate, date);
 }
 
-QString redateDocument(const QString& number, const QString& date, Prompt& prompt, bool* refused) {
+QString redateDocument(const PendingDoc& doc, const QString& date, Prompt& prompt, bool* refused) {
     if (refused)
         *refused = false;
-    const DocKind* kind = redateKind(number);
+    const DocKind* kind = redateKind(doc.number);
     if (!kind)
         return QString();
     const QString closed = settledPeriodRefusal(date, SettledStep::Edit);
@@ -63,22 +65,21 @@ QString redateDocument(const QString& number, const QString& date, Prompt& promp
         return QString();
     }
     Transaction tx;
-    const auto headers =
-        selectRecords(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 "
-                                     "order by id limit 1")
-                          .arg(kind->dateColumn, kind->headerTable, kind->statusColumn),
-                      {number});
-    if (headers.isEmpty()) {
+    // The document may have been audited, deleted or renumbered meanwhile.
+    if (!pendingDocumentStands(*kind, doc.headerId, doc.number)) {
         tx.commit();
+        prompt.inform(kPendingDocumentGone);
         return QString();
     }
-    const QString original = headers.first().value(0).toString();
+    const QString original = getScalar(
+        QStringLiteral("select %1 from %2 where id=?").arg(kind->dateColumn, kind->headerTable),
+        {doc.headerId});
     if (date == original.left(10)) {
         tx.commit();
-        return number;
+        return doc.number;
     }
     if (kind->prefix == u"PD") {
-        const QString refusal = stocktakeDateRefusal(number, date);
+        const QString refusal = stocktakeDateRefusal(doc.number, date);
         if (!refusal.isEmpty()) {
             tx.commit();
             prompt.inform(refusal);
@@ -87,12 +88,13 @@ QString redateDocument(const QString& number, const QString& date, Prompt& promp
             return QString();
         }
     }
-    const QString renumbered = proposeHeaderEditNumber(*kind, number, original, date);
-    execSql(QStringLiteral("update %1 set gl_djh=?,%2=? where gl_djh=? and %3=0")
-                .arg(kind->headerTable, kind->dateColumn, kind->statusColumn),
-            {renumbered, date, number});
+    const QString renumbered =
+        takeDocNo({kind->lineTable, kind->headerTable}, kind->prefix, date, DocNoState::Saved);
+    execSql(QStringLiteral("update %1 set gl_djh=?,%2=? where id=?")
+                .arg(kind->headerTable, kind->dateColumn),
+            {renumbered, date, doc.headerId});
     execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(kind->lineTable),
-            {renumbered, number});
+            {renumbered, doc.number});
     tx.commit();
     return renumbered;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "documents/PendingDocs.h"
+
 #include <QString>
 
 class Prompt;
 
 // The re-dating (修改开单日期) of one pending stocktake (PD), transfer (DB), loss (BS) or
-// overflow (BY) document, chosen by its number. Its number carries its date, so a new date
-// gives it the next free number of that date, and every line of the document (whoever
-// wrote it) moves with it.
+// overflow (BY) document, chosen on the pending tab by its header row. Its number carries its
+// date, so a new date gives it the next free number of that date, and every line of the
+// document (whoever wrote it) moves with it.
 
 // True for the prefixes the re-dating serves.
 bool isRedatable(const QString& number);
@@ -22,6 +24,7 @@ QString proposeRedateNumber(const QString& number, const QString& originalDate,
 // may not move before another stocktake nor before business of its goods (the save's
 // refusals, shown). The number is the next free one for the date when the date changed,
 // taken again as it is written. Answers the document's number afterwards; '' when it was
-// refused (refused is set) or is no longer pending.
-QString redateDocument(const QString& number, const QString& date, Prompt& prompt,
+// refused (refused is set) or is no longer pending under its number (the operator is told, as
+// on every change of the pending tab).
+QString redateDocument(const PendingDoc& doc, const QString& date, Prompt& prompt,
                        bool* refused = nullptr);

@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocKind.h"
@@ -8,11 +9,11 @@
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
+#include "engine/QueryPeriod.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -182,7 +183,7 @@ TEST_F(FrameTest, PickerCarriesTheKindsExtraColumns) {
     const LineValues picked =
         readScratch(k, getScalar(QStringLiteral("select id from jxc_tempspxf")).toLongLong());
     EXPECT_EQ(picked.extra.value(QStringLiteral("db_sj")).toDouble(), 15);
-    EXPECT_EQ(copyScratchToDocument(k, target(no)), no);
+    EXPECT_EQ(copyScratchToDocument(k, target(no), prompt), no);
     EXPECT_EQ(dbLines(no), QStringList{QStringLiteral("admin G1 2 10 15")});
     EXPECT_EQ(scratchCount(), 0);
 }
@@ -264,8 +265,9 @@ TEST_F(FrameTest, DeletingTheLastPendingLineDeletesTheDocument) {
             {no, today()});
     const qint64 a = insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
     const qint64 b = insertLine(k, no, LineValues{QStringLiteral("G2"), 10, 1, 10, {}, {}});
-    EXPECT_EQ(deletePendingLine(k, no, a), PendingLineDelete::Kept);
-    EXPECT_EQ(deletePendingLine(k, no, b), PendingLineDelete::DocumentDeleted);
+    EXPECT_EQ(deletePendingLine(k, pendingTargetOf(k, no), a, prompt), PendingLineDelete::Kept);
+    EXPECT_EQ(deletePendingLine(k, pendingTargetOf(k, no), b, prompt),
+              PendingLineDelete::DocumentDeleted);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcdbd")), QStringLiteral("0"));
 }
 

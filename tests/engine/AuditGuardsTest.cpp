@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/AuditGuards.h"
+#include "engine/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -133,13 +134,19 @@ TEST_F(AuditGuardsTest, ClashRepairKeepsTheNumberForTheFirstOperator) {
         h.operatorName = QString::fromLatin1(name);
         ids[h.operatorName] = addDocument(QStringLiteral("XS"), docNo, h, {{"G1", 1, 5, 1}});
     }
+    operatorName = QStringLiteral("zhao"); // the operator whose audit runs the repair
     resolveDocNoClash(docNo, QStringLiteral("XS"));
+    operatorName = QStringLiteral("admin");
 
     // admin keeps it; li and wang get numbers of their own dates, and their lines follow.
     EXPECT_EQ(columnTexts(QStringLiteral("select a_name||' '||gl_djh from jxc_lsxsd order by id")),
               QStringList({"wang XS24030110002", "admin XS24030110001", "li XS24030310001"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select a_name||' '||gl_djh from jxc_lsxssp order by id")),
               QStringList({"wang XS24030110002", "admin XS24030110001", "li XS24030310001"}));
+    // Each number is handed out to the operator whose sale carries it, whoever repaired it.
+    EXPECT_EQ(columnTexts(QStringLiteral("select a_name||' '||gl_djh||' '||yl_zt from jxc_djyl "
+                                         "order by gl_djh")),
+              QStringList({"admin XS24030110001 1", "wang XS24030110002 1", "li XS24030310001 1"}));
     EXPECT_EQ(resolveDocNoClashFor(QStringLiteral("XS"), ids.value("li")),
               QStringLiteral("XS24030310001"));
 }

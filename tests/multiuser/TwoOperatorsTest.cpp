@@ -3,6 +3,8 @@
 // own document.
 
 #include "support/AccountSetFixture.h"
+#include "support/LedgerPictures.h"
+#include "support/PendingTarget.h"
 
 #include "accounts/AccountKinds.h"
 #include "accounts/NzjsLogic.h"
@@ -15,10 +17,14 @@
 #include "documents/DocSave.h"
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
+#include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
+#include "engine/StockRepair.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "production/BmthLogic.h"
@@ -35,6 +41,7 @@
 
 #include <QDate>
 #include <QSqlRecord>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
@@ -169,6 +176,77 @@ protected:
         return in;
     }
 
+    // A pending document the operator enters and saves: a line of each goods, under the
+    // operator's own number.
+    struct Pending {
+        QString number;
+        qint64 headerId = 0;
+    };
+    Pending savePending(const DocKind& kind, const QString& who, const QStringList& goods) {
+        operatorName = who;
+        const QString number = reserveDocNo(kind, today());
+        for (const QString& g : goods)
+            addOwnLine(kind, target(kind, number), line(kind, g, number));
+        const SaveResult saved = saveDocument(kind, input(kind, number), prompt);
+        EXPECT_TRUE(saved.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+        return {saved.number, saved.headerId};
+    }
+
+    qint64 lineOf(const DocKind& kind, const QString& number, const QString& goods) {
+        return getScalar(QStringLiteral("select min(id) from %1 where gl_djh=? and g_sn=?")
+                             .arg(kind.lineTable),
+                         {number, goods})
+            .toLongLong();
+    }
+
+    QString numberOf(const DocKind& kind, qint64 headerId) {
+        return getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(kind.headerTable),
+                         {headerId});
+    }
+
+    // Every change the pending tab offers on the document it still shows (two of its lines
+    // named by id): a line from 3 to 30, another line deleted, a line added through the picker,
+    // the header moved to yesterday. Answers how many were refused with the notice.
+    int changeOnPendingTab(const DocKind& kind, const DocTarget& tab, qint64 first, qint64 second) {
+        prompt.clear();
+        LineValues changed = readLine(kind, first);
+        changed.goods = QStringLiteral("G1");
+        changed.qty = 30;
+        changed.amount = lineAmount(changed.price, changed.qty);
+        EXPECT_FALSE(updatePendingLine(kind, tab, first, changed, prompt));
+        EXPECT_EQ(deletePendingLine(kind, tab, second, prompt), PendingLineDelete::Refused);
+        addScratch(kind, line(kind, QStringLiteral("G1"), tab.number));
+        EXPECT_EQ(copyScratchToDocument(kind, tab, prompt), QString());
+        clearTempLines();
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        if (isRedatable(tab.number)) {
+            EXPECT_EQ(redateDocument({tab.headerId, tab.number, today()}, yesterday, prompt),
+                      QString());
+        } else {
+            const DocTarget place = target(kind, tab.number);
+            const HeaderEditInput edit{tab.headerId,
+                                       tab.number,
+                                       today(),
+                                       yesterday,
+                                       place.party,
+                                       place.warehouse,
+                                       QStringLiteral("100001")};
+            EXPECT_EQ(saveHeaderEdit(kind, edit, prompt), QString());
+        }
+        return int(prompt.texts().count(kPendingDocumentGone));
+    }
+
+    // The stock of every warehouse is what the ledger says, and the goods' totals are the sum
+    // over their warehouses.
+    static void expectBooksBalance() {
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
+        EXPECT_TRUE(columnTexts(QStringLiteral("select g.g_sn from jxc_goods g where g.g_sn<>"
+                                               "'00000000' and abs(coalesce(g.g_kc,0)-coalesce("
+                                               "(select sum(k.kc_sl) from jxc_kcsp k where "
+                                               "k.g_sn=g.g_sn),0))>0.000001"))
+                        .isEmpty());
+    }
+
     // The current operator's document of one line of G1 of the date, saved pending.
     SaveResult saveOne(const DocKind& kind, const QString& date) {
         const QString number = reserveDocNo(kind, date);
@@ -255,6 +333,118 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     EXPECT_EQ(reserveDocNo(kind, today()), nextB);
 }
 
+// A saves a document pending; B audits it, or deletes it, while A's pending tab still shows
+// it. Whatever A then does there is refused with the notice and writes nothing: the audited
+// document keeps the lines its ledger, stock and accounts were posted with, and a deleted one
+// leaves nothing under its number.
+TEST_P(TwoOperatorsTest, PendingTabChangesNothingOfADocumentAuditedOrDeletedMeanwhile) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    for (const bool audits : {true, false}) {
+        SCOPED_TRACE(audits ? "B audits" : "B deletes");
+        const Pending doc = savePending(kind, kFirst, {QStringLiteral("G1"), QStringLiteral("G2")});
+        const DocTarget tab = pendingTargetOf(kind, doc.number);
+        const qint64 first = lineOf(kind, doc.number, QStringLiteral("G1"));
+        const qint64 second = lineOf(kind, doc.number, QStringLiteral("G2"));
+
+        operatorName = kSecond;
+        if (audits)
+            ASSERT_EQ(kind.auditOne(doc.headerId), doc.number)
+                << prompt.texts().join(QLatin1Char('|')).toStdString();
+        else
+            ASSERT_TRUE(deletePendingDocument(kind, doc.headerId, prompt));
+        const QStringList before = databasePicture();
+
+        operatorName = kFirst;
+        EXPECT_EQ(changeOnPendingTab(kind, tab, first, second), 4)
+            << prompt.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pictureChanges(before, databasePicture()), QStringList());
+
+        const QStringList lines = goodsOf(kind.lineTable, doc.number);
+        if (audits) {
+            EXPECT_EQ(lines, (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
+            EXPECT_EQ(goodsOf(QStringLiteral("jxc_goodslist"), doc.number), lines);
+        } else {
+            EXPECT_TRUE(lines.isEmpty());
+            EXPECT_EQ(numberOf(kind, doc.headerId), QString());
+        }
+        expectBooksBalance();
+    }
+}
+
+// A set kept by a version that did not reserve numbers: A's and B's pending documents stand
+// under one number. The upgrade at login gives each its own number, handed out to its owner,
+// with its own lines; and where no upgrade ran, the audit and the delete repair the number
+// first. Either way each operator audits or deletes his own document without touching the
+// other's.
+TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    for (const bool upgrades : {true, false}) {
+        for (const bool firstAudits : {true, false}) {
+            SCOPED_TRACE(std::string(upgrades ? "upgraded, " : "not upgraded, ") +
+                         (firstAudits ? "A audits, B deletes" : "B audits, A deletes"));
+            const Pending a = savePending(kind, kFirst, {QStringLiteral("G1")});
+            const Pending b = savePending(kind, kSecond, {QStringLiteral("G2")});
+            execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(kind.headerTable),
+                    {a.number, b.headerId});
+            execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(kind.lineTable),
+                    {a.number, b.number});
+
+            if (upgrades) {
+                dropTableIfExists(QStringLiteral("jxc_djyl"));
+                operatorName = QStringLiteral("admin");
+                upgradeDatabase();
+                const QString numberA = numberOf(kind, a.headerId);
+                const QString numberB = numberOf(kind, b.headerId);
+                EXPECT_NE(numberA, numberB);
+                EXPECT_TRUE(numberA == a.number || numberB == a.number);
+                for (const auto& [number, owner, goods] :
+                     {std::tuple{numberA, kFirst, QStringLiteral("G1")},
+                      std::tuple{numberB, kSecond, QStringLiteral("G2")}}) {
+                    EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from %1 where "
+                                                      "gl_djh=? and g_sn<>'00000000'")
+                                           .arg(kind.lineTable),
+                                       {number}),
+                              QStringList{owner + QLatin1Char(' ') + goods});
+                    EXPECT_EQ(
+                        columnTexts(QStringLiteral("select a_name from jxc_djyl where gl_djh=?"),
+                                    {number}),
+                        QStringList{owner});
+                }
+            }
+
+            const Pending& auditor = firstAudits ? a : b;
+            const Pending& deleter = firstAudits ? b : a;
+            operatorName = firstAudits ? kFirst : kSecond;
+            const QString audited = kind.auditOne(auditor.headerId);
+            ASSERT_FALSE(audited.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(numberOf(kind, auditor.headerId), audited);
+            operatorName = firstAudits ? kSecond : kFirst;
+            const QString deleted = numberOf(kind, deleter.headerId);
+            EXPECT_TRUE(deletePendingDocument(kind, deleter.headerId, prompt));
+
+            const QStringList goods{firstAudits ? QStringLiteral("G1") : QStringLiteral("G2")};
+            EXPECT_EQ(goodsOf(kind.lineTable, audited), goods);
+            EXPECT_EQ(goodsOf(QStringLiteral("jxc_goodslist"), audited), goods);
+            EXPECT_EQ(getScalar(QStringLiteral("select %1 from %2 where id=?")
+                                    .arg(kind.statusColumn, kind.headerTable),
+                                {auditor.headerId}),
+                      QStringLiteral("1"));
+            EXPECT_NE(deleted, audited);
+            EXPECT_TRUE(goodsOf(kind.lineTable, deleted).isEmpty());
+            EXPECT_EQ(numberOf(kind, deleter.headerId), QString());
+            EXPECT_TRUE(columnTexts(QStringLiteral("select gl_djh from %1 group by gl_djh having "
+                                                   "count(*)>1")
+                                        .arg(kind.headerTable))
+                            .isEmpty());
+            expectBooksBalance();
+        }
+    }
+}
+
 // 乙 goes on working while 甲 settles through yesterday: nothing of 乙's is saved, moved,
 // audited or un-audited on or before that day, and the books stay as the settlement carried
 // them.
@@ -320,7 +510,9 @@ TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
     prompt.clear();
     bool refused = false;
     if (isRedatable(later.number)) {
-        EXPECT_EQ(redateDocument(later.number, yesterday, prompt, &refused), QString());
+        EXPECT_EQ(
+            redateDocument({later.headerId, later.number, today()}, yesterday, prompt, &refused),
+            QString());
     } else {
         HeaderEditInput edit;
         edit.headerId = later.headerId;

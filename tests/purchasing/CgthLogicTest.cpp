@@ -1,4 +1,5 @@
 #include "ReceiptTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -200,7 +201,7 @@ TEST_F(ReturnTest, PendingHeaderFollowsItsLines) {
         LineValues changed = readLine(cgthKind(), line);
         changed.qty = 3;
         changed.amount = 30;
-        updatePendingLine(cgthKind(), no, line, changed);
+        updatePendingLine(cgthKind(), pendingTargetOf(cgthKind(), no), line, changed, prompt);
         EXPECT_EQ(returnHeader(no), QString::fromLatin1(paidDefault) == u"1"
                                         ? QStringLiteral("-50 -5 0 1")
                                         : QStringLiteral("-50 -50 0 1"));
@@ -306,7 +307,7 @@ TEST_F(ReturnTest, PickerAnswersOncePerAddAndSkipsGoodsOnTheReturn) {
     for (const QString& goods : {QStringLiteral("G1"), QStringLiteral("G1"), QStringLiteral("G2")})
         EXPECT_TRUE(pickGoods(cgthKind(), goods, 1, target, state, prompt));
     EXPECT_TRUE(prompt.texts().isEmpty());
-    EXPECT_EQ(copyScratchToDocument(cgthKind(), target), no);
+    EXPECT_EQ(copyScratchToDocument(cgthKind(), target, prompt), no);
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,th_sl from jxc_thsp where gl_djh=? order by "
                                 "id"),

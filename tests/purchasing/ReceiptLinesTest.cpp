@@ -91,7 +91,7 @@ TEST_F(ReceiptTest, PickerCopiesOnlyTheOperatorsRows) {
     PickState state;
     pickGoods(cgjhKind(), QStringLiteral("G1"), 4, target, state, prompt);
     addScratch(cgjhKind(), LineValues{QStringLiteral("G2"), 21, 2, 42, QStringLiteral("急"), {}});
-    const QString number = copyScratchToDocument(cgjhKind(), target);
+    const QString number = copyScratchToDocument(cgjhKind(), target, prompt);
     EXPECT_NE(number, no);
     EXPECT_EQ(lines(number), (QStringList{QStringLiteral("admin G1 4 10 40 "),
                                           QStringLiteral("admin G2 2 21 42 急")}));

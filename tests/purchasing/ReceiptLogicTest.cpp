@@ -1,4 +1,5 @@
 #include "ReceiptTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "admin/XtcsLogic.h"
 #include "dataaccess/DataAccess.h"
@@ -64,7 +65,7 @@ TEST_F(ReceiptTest, LifeCycle) {
     changed.qty = 4;
     changed.amount = 100;
     operatorName = QStringLiteral("clerk");
-    updatePendingLine(cgjhKind(), no, g2, changed);
+    updatePendingLine(cgjhKind(), pendingTargetOf(cgjhKind(), no), g2, changed, prompt);
     operatorName = QStringLiteral("admin");
     EXPECT_EQ(header(no), QStringLiteral("120 120 0 0"));
     EXPECT_EQ(getScalar(QStringLiteral("select a_name from jxc_jhsp where id=?"), {g2}),
@@ -317,14 +318,12 @@ TEST_F(ReceiptTest, PendingHeaderFollowsItsLines) {
     enterLine(no, QStringLiteral("G1"), 10, 10);
     save(no, 95, 0);
     EXPECT_EQ(header(no), QStringLiteral("100 95 0 0"));
-    DocTarget pending;
-    pending.pending = true;
-    pending.number = no;
+    const DocTarget pending = pendingTargetOf(cgjhKind(), no);
     PickState state;
     EXPECT_TRUE(pickGoods(cgjhKind(), QStringLiteral("G2"), 1, pending, state, prompt));
     updateScratch(cgjhKind(), getScalar(QStringLiteral("select id from jxc_tempspxf")).toLongLong(),
                   LineValues{QStringLiteral("G2"), 10, 1, 10, {}, {}});
-    copyScratchToDocument(cgjhKind(), pending);
+    copyScratchToDocument(cgjhKind(), pending, prompt);
     EXPECT_EQ(header(no), QStringLiteral("110 105 0 0"));
 
     // Booking the rest to payables with the paid default on: only the due amount follows.
@@ -332,13 +331,13 @@ TEST_F(ReceiptTest, PendingHeaderFollowsItsLines) {
     setParameter(QStringLiteral("cs_cgje"), 1);
     const qint64 last =
         getScalar(QStringLiteral("select max(id) from jxc_jhsp where gl_djh=?"), {no}).toLongLong();
-    EXPECT_EQ(deletePendingLine(cgjhKind(), no, last), PendingLineDelete::Kept);
+    EXPECT_EQ(deletePendingLine(cgjhKind(), pending, last, prompt), PendingLineDelete::Kept);
     EXPECT_EQ(header(no), QStringLiteral("100 105 0 0"));
 
     // Deleting every line deletes the receipt.
     for (const QString& id :
          columnTexts(QStringLiteral("select id from jxc_jhsp where gl_djh=?"), {no}))
-        deletePendingLine(cgjhKind(), no, id.toLongLong());
+        deletePendingLine(cgjhKind(), pending, id.toLongLong(), prompt);
     EXPECT_EQ(header(no), QStringLiteral("none"));
 }
 

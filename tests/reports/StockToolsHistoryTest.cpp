@@ -37,6 +37,7 @@
 #include "stock/QcjzLogic.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <random>
 
 namespace {
@@ -272,7 +273,7 @@ protected:
             execSql(QStringLiteral("delete from jxc_kcpdsp where gl_djh=?"), {no});
             return;
         }
-        if (auditStocktake({saved.number, date}, prompt))
+        if (auditStocktake({saved.headerId, saved.number, date}, prompt))
             posted(saved.number, date);
     }
 
@@ -332,11 +333,13 @@ protected:
             done = bmly::checkDj(no, prompt);
         else if (no.startsWith(u"LT"))
             done = bmth::checkDj(no, prompt);
-        else if (no.startsWith(u"PD"))
-            done = auditStocktake({no, getScalar(QStringLiteral("select pd_rq from jxc_kcpd where "
-                                                                "gl_djh=?"),
-                                                 {no})},
-                                  prompt);
+        else if (no.startsWith(u"PD")) {
+            const auto count =
+                selectRecords(QStringLiteral("select id,pd_rq from jxc_kcpd where gl_djh=?"), {no});
+            done = auditStocktake(
+                {count.first().value(0).toLongLong(), no, count.first().value(1).toString()},
+                prompt);
+        }
         if (done) {
             pending.removeAll(no);
             audited << no;

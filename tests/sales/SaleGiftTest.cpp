@@ -123,7 +123,7 @@ TEST_F(SaleGiftTest, GiftPickerListsGiftGoodsAndRefusesASecondPick) {
     PickState state;
     EXPECT_TRUE(pickGoods(spxsGiftKind(), QStringLiteral("G1"), 1, target(no), state, prompt));
     EXPECT_TRUE(alreadyPicked(spxsGiftKind(), QStringLiteral("G1"), target(no)));
-    EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no)), no);
+    EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no), prompt), no);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ls_dj,ls_zje,t_zp from jxc_lsxssp where "
                                       "gl_djh=? order by id"),
                        {no}),

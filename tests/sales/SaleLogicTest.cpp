@@ -1,4 +1,5 @@
 #include "SaleTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -54,7 +55,7 @@ TEST_F(SaleTest, LifeCycle) {
     EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 2 15 30 1 10")});
     PickState state;
     EXPECT_TRUE(pickGoods(spxsKind(), QStringLiteral("G2"), 3, target(no), state, prompt));
-    EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no)), no);
+    EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no), prompt), no);
     EXPECT_EQ(lines(no),
               (QStringList{QStringLiteral("G1 2 15 30 1 10"), QStringLiteral("G2 3 30 90 1 20")}));
     EXPECT_EQ(rowTexts(QStringLiteral("select ls_zcb,ls_zhje from jxc_lsxssp where g_sn='G1'")),
@@ -75,7 +76,8 @@ TEST_F(SaleTest, LifeCycle) {
     g2.amount = 120;
     g2.extra = saleLineExtras(20, 4);
     operatorName = QStringLiteral("clerk");
-    updatePendingLine(spxsKind(), no, lineOf(no, QStringLiteral("G2")), g2);
+    updatePendingLine(spxsKind(), pendingTargetOf(spxsKind(), no), lineOf(no, QStringLiteral("G2")),
+                      g2, prompt);
     operatorName = QStringLiteral("admin");
     EXPECT_EQ(header(no), QStringLiteral("150 150 0 0"));
 
@@ -419,10 +421,12 @@ TEST_F(SaleTest, PendingLinesDeletedRecomputeOrRemoveTheHeader) {
     enterLine(no, QStringLiteral("G1"), 2, 15, 10);
     enterLine(no, QStringLiteral("G2"), 1, 30, 20);
     save(no, 40, 1);
-    EXPECT_EQ(deletePendingLine(spxsKind(), no, lineOf(no, QStringLiteral("G2"))),
+    EXPECT_EQ(deletePendingLine(spxsKind(), pendingTargetOf(spxsKind(), no),
+                                lineOf(no, QStringLiteral("G2")), prompt),
               PendingLineDelete::Kept);
     EXPECT_EQ(header(no), QStringLiteral("30 40 0 0"));
-    EXPECT_EQ(deletePendingLine(spxsKind(), no, lineOf(no, QStringLiteral("G1"))),
+    EXPECT_EQ(deletePendingLine(spxsKind(), pendingTargetOf(spxsKind(), no),
+                                lineOf(no, QStringLiteral("G1")), prompt),
               PendingLineDelete::DocumentDeleted);
     EXPECT_EQ(header(no), QStringLiteral("none"));
 }

@@ -1,4 +1,5 @@
 #include "XsthTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -209,17 +210,19 @@ TEST_F(CustomerReturnTest, PendingHeaderFollowsItsLinesByTheReceivedDefault) {
         LineValues changed = readLine(xsthKind(), line);
         changed.qty = 3;
         changed.amount = 45;
-        updatePendingLine(xsthKind(), no, line, changed);
+        updatePendingLine(xsthKind(), pendingTargetOf(xsthKind(), no), line, changed, prompt);
         EXPECT_EQ(returnHeader(no), QString::fromLatin1(paidDefault) == u"1"
                                         ? QStringLiteral("-67 -5 0 1")
                                         : QStringLiteral("-67 -67 0 1"));
-        deletePendingLine(xsthKind(), no, other);
-        deletePendingLine(xsthKind(), no,
+        deletePendingLine(xsthKind(), pendingTargetOf(xsthKind(), no), other, prompt);
+        deletePendingLine(xsthKind(), pendingTargetOf(xsthKind(), no),
                           getScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and "
                                                    "g_sn='00000000'"),
                                     {no})
-                              .toLongLong());
-        EXPECT_EQ(deletePendingLine(xsthKind(), no, line), PendingLineDelete::DocumentDeleted);
+                              .toLongLong(),
+                          prompt);
+        EXPECT_EQ(deletePendingLine(xsthKind(), pendingTargetOf(xsthKind(), no), line, prompt),
+                  PendingLineDelete::DocumentDeleted);
         EXPECT_EQ(returnHeader(no), QString());
     }
 }
@@ -255,7 +258,7 @@ TEST_F(CustomerReturnTest, PickerListsAndCopiesPicks) {
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(pickGoods(xsthKind(), QStringLiteral("G2"), 1, target, state, prompt));
     EXPECT_TRUE(prompt.texts().isEmpty());
-    EXPECT_EQ(copyScratchToDocument(xsthKind(), target), no);
+    EXPECT_EQ(copyScratchToDocument(xsthKind(), target, prompt), no);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_cbj,th_zcb "
                                       "from jxc_xsthsp where gl_djh=? order by id"),
                        {no}),

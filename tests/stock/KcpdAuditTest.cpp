@@ -219,9 +219,15 @@ TEST_F(KcpdAuditTest, LaterBusinessVoidsTheAudit) {
                            kCount + QStringLiteral(" 已作废！");
     EXPECT_EQ(getPdMsg(kCount, kCountDay), voided);
 
+    const auto listed = [](const QString& number, const QString& date) {
+        return PendingDoc{
+            getScalar(QStringLiteral("select id from jxc_kcpd where gl_djh=?"), {number})
+                .toLongLong(),
+            number, date};
+    };
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
-    EXPECT_FALSE(auditStocktake({kCount, kCountDay}, prompt));
+    EXPECT_FALSE(auditStocktake(listed(kCount, kCountDay), prompt));
     EXPECT_EQ(prompt.texts(),
               (QStringList{QStringLiteral("您确定要审核当前选中的单据吗！"), voided}));
     EXPECT_EQ(header(kCount).left(1), QStringLiteral("0"));
@@ -229,7 +235,8 @@ TEST_F(KcpdAuditTest, LaterBusinessVoidsTheAudit) {
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
     EXPECT_EQ(
-        auditAllStocktakes({{kCount, kCountDay}, {second, QStringLiteral("2024-03-06")}}, prompt),
+        auditAllStocktakes(
+            {listed(kCount, kCountDay), listed(second, QStringLiteral("2024-03-06"))}, prompt),
         1);
     EXPECT_EQ(prompt.last(), voided);
     EXPECT_EQ(header(kCount).left(1), QStringLiteral("0"));

@@ -1,11 +1,13 @@
 #include "StocktakeTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "stock/Kcpd.h"
 #include "stock/KcpdAudit.h"
+#include "stock/KcpdLogic.h"
 #include "stock/Kcpd_Add.h"
 #include "stock/Kcpd_Import.h"
 #include "stock/Kcpd_Sele.h"
@@ -243,6 +245,61 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
     }
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcpd")), QStringLiteral("0"));
+}
+
+// Two pending stocktakes on the tab; another operator audits the first and deletes the
+// second meanwhile. 修改商品 on the first and 删除商品 on the second change nothing, say why,
+// and the list shows what is left.
+TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDeleted) {
+    TF_Kcpd& w = open();
+    QStringList saved;
+    for (const char* count : {"9", "11"}) {
+        saved << w.gldjh->text();
+        pickG1AndG2(w, QString::fromLatin1(count));
+        prompt.script({Prompt::Answer::Yes});
+        w.tnote->setFocus();
+        press(Qt::Key_F5);
+    }
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 2);
+    w.cxGrid2View->locate(QStringLiteral("gl_djh"), saved.at(0));
+    ASSERT_EQ(w.cxGrid3View->rowCount(), 2);
+
+    operatorName = QStringLiteral("zhang");
+    ASSERT_TRUE(checkDj(saved.at(0)));
+    operatorName = QStringLiteral("admin");
+    const QStringList lines = rowTexts(QStringLiteral("select gl_djh,g_sn,pd_sl from jxc_kcpdsp "
+                                                      "order by id"));
+
+    w.cxGrid3View->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+    whenModal([](QWidget*) {
+        selectAll();
+        type(QStringLiteral("30"));
+        press(Qt::Key_F5);
+    });
+    QTest::mouseClick(w.btnTab2Modi, Qt::LeftButton);
+    EXPECT_EQ(prompt.last(), kPendingDocumentGone);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("gl_djh")).toString(), saved.at(1));
+
+    operatorName = QStringLiteral("zhang");
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(deletePendingDocument(kcpdKind(),
+                                      getScalar(QStringLiteral("select id from jxc_kcpd where "
+                                                               "gl_djh=?"),
+                                                {saved.at(1)})
+                                          .toLongLong(),
+                                      prompt));
+    operatorName = QStringLiteral("admin");
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    QTest::mouseClick(w.btnDele, Qt::LeftButton);
+    EXPECT_EQ(prompt.last(), kPendingDocumentGone);
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,g_sn,pd_sl from jxc_kcpdsp order by id")),
+              lines.mid(0, 2));
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,pd_status from jxc_kcpd")),
+              QStringList{saved.at(0) + QStringLiteral(" 1")});
 }
 
 // "取消盘点之后的全部单据" un-audits the receipt after the latest stocktake; outside the 单据表

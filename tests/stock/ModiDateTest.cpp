@@ -10,6 +10,13 @@ QStringList numbers(const QString& table) {
     return rowTexts(QStringLiteral("select gl_djh from %1 order by id").arg(table));
 }
 
+// The document of a number as the pending list hands it to the dialog: its header row.
+PendingDoc listed(const QString& number, const QString& header = QStringLiteral("jxc_kcpd")) {
+    return {getScalar(QStringLiteral("select id from %1 where gl_djh=?").arg(header), {number})
+                .toLongLong(),
+            number, QString()};
+}
+
 } // namespace
 
 // An audited count of G1 on 2024-03-05 and a pending count of G2 on 2024-03-10.
@@ -41,8 +48,8 @@ TEST_F(ModiDateTest, PendingCountMovesWithItsLinesToANumberOfTheNewDate) {
         proposeRedateNumber(kPending, QStringLiteral("2024-03-10"), QStringLiteral("2024-03-12")),
         QStringLiteral("PD24031210002"));
 
-    EXPECT_EQ(redateDocument(kPending, QStringLiteral("2024-03-10"), prompt), kPending);
-    EXPECT_EQ(redateDocument(kPending, QStringLiteral("2024-03-12"), prompt),
+    EXPECT_EQ(redateDocument(listed(kPending), QStringLiteral("2024-03-10"), prompt), kPending);
+    EXPECT_EQ(redateDocument(listed(kPending), QStringLiteral("2024-03-12"), prompt),
               QStringLiteral("PD24031210002"));
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,pd_rq from jxc_kcpd where pd_status=0")),
               QStringList{QStringLiteral("PD24031210002 2024-03-12")});
@@ -52,21 +59,21 @@ TEST_F(ModiDateTest, PendingCountMovesWithItsLinesToANumberOfTheNewDate) {
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     // An audited document is not re-dated.
-    EXPECT_EQ(redateDocument(kAudited, QStringLiteral("2024-03-06"), prompt), QString());
+    EXPECT_EQ(redateDocument(listed(kAudited), QStringLiteral("2024-03-06"), prompt), QString());
 }
 
 TEST_F(ModiDateTest, PendingCountCannotMoveBeforeAnotherCountOrBusiness) {
     const QStringList before = snapshot();
-    EXPECT_EQ(redateDocument(kPending, QStringLiteral("2024-03-01"), prompt), QString());
+    EXPECT_EQ(redateDocument(listed(kPending), QStringLiteral("2024-03-01"), prompt), QString());
     EXPECT_EQ(prompt.last(), QStringLiteral("在【2024-03-01】日期之后已有盘点单，不能再次盘点！"));
     EXPECT_EQ(snapshot(), before);
 
     // After the audited count, but before a sale of the counted goods.
     sell(QStringLiteral("XS24030810001"), QStringLiteral("2024-03-08"), QStringLiteral("G2"), 1);
-    EXPECT_EQ(redateDocument(kPending, QStringLiteral("2024-03-07"), prompt), QString());
+    EXPECT_EQ(redateDocument(listed(kPending), QStringLiteral("2024-03-07"), prompt), QString());
     EXPECT_EQ(prompt.last(),
               QStringLiteral("在【2024-03-07】日期之后盘点的商品已发生业务，不能盘点！"));
-    EXPECT_EQ(redateDocument(kPending, QStringLiteral("2024-03-08"), prompt),
+    EXPECT_EQ(redateDocument(listed(kPending), QStringLiteral("2024-03-08"), prompt),
               QStringLiteral("PD24030810001"));
 }
 
@@ -97,7 +104,8 @@ TEST_F(ModiDateTest, EveryStockDocumentKindIsRedatedByItsTables) {
                 {number});
         EXPECT_TRUE(isRedatable(number));
         const QString moved = number.left(2) + QStringLiteral("24030110001");
-        EXPECT_EQ(redateDocument(number, QStringLiteral("2024-03-01"), prompt), moved);
+        EXPECT_EQ(redateDocument(listed(number, header), QStringLiteral("2024-03-01"), prompt),
+                  moved);
         EXPECT_EQ(numbers(header), QStringList{moved});
         EXPECT_EQ(numbers(lines), QStringList{moved});
     }
