@@ -15,6 +15,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
@@ -261,9 +262,7 @@ DmQuery& LedgerReportWindow::lines() const {
 }
 
 LedgerRecomputeDialog* LedgerReportWindow::recomputeDialog() {
-    if (!m_recompute)
-        m_recompute = m_makeRecompute(this);
-    return m_recompute;
+    return &windowOnce(m_recompute, this, m_makeRecompute);
 }
 
 bool LedgerReportWindow::showsDetail() const {

@@ -173,7 +173,6 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
       cxGrid11View(docLinesGrid), cxGrid21View(summaryGrid), cxGrid22View(summaryLinesGrid),
       cxGrid35View(detailsGrid) {
     setObjectName(QStringLiteral("F_Cgjh"));
-    F_Cgjh = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);

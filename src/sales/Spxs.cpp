@@ -164,7 +164,6 @@ TF_Spxs::TF_Spxs(QWidget* parent)
       cxGrid1View(docsGrid), cxGrid11View(docLinesGrid), cxGrid21View(summaryGrid),
       cxGrid22View(summaryLinesGrid), cxGrid35View(detailsGrid) {
     setObjectName(QStringLiteral("F_Spxs"));
-    F_Spxs = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);

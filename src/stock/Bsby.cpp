@@ -157,7 +157,6 @@ TF_Bsby::TF_Bsby(QWidget* parent)
       btnCx(namedButton(cxTab3, QStringLiteral("btnCx"), QStringLiteral("高级查询"))),
       gldjh(numberLabel), cxGrid51View(pendingGrid), cxGrid52View(pendingLinesGrid) {
     setObjectName(QStringLiteral("F_Bsby"));
-    F_Bsby = this;
     m_dateLabel = labelOf(cxTab1, QStringLiteral("报损日期："));
     m_periodLabel = findChild<QLabel*>(QStringLiteral("lperiod"));
     btnAddOld->setText(QStringLiteral("添加商品(F2)"));

@@ -128,7 +128,6 @@ TF_Kcpd::TF_Kcpd(QWidget* parent)
       gldjh(numberLabel), cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid),
       cxGrid31View(docsGrid), cxGrid32View(docLinesGrid), cxGrid35View(detailsGrid) {
     setObjectName(QStringLiteral("F_Kcpd"));
-    F_Kcpd = this;
     btnAddOld->setText(QStringLiteral("产品添加(F2)"));
     btnInOut->setText(QStringLiteral("盘点数据导入"));
     btnInOut->setToolTip(QString());

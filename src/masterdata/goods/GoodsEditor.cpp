@@ -17,6 +17,7 @@
 #include "masterdata/shared/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -723,17 +724,11 @@ namespace {
 TF_CodeList* codeListWindow(CodeListKind kind, QWidget* parent) {
     switch (kind) {
     case CodeListKind::Colour:
-        if (!F_Color)
-            F_Color = new TF_Color(parent);
-        return F_Color;
+        return &windowOnce(F_Color, parent);
     case CodeListKind::Unit:
-        if (!F_Dwgl)
-            F_Dwgl = new TF_Dwgl(parent);
-        return F_Dwgl;
+        return &windowOnce(F_Dwgl, parent);
     case CodeListKind::Shelf:
-        if (!F_HJxx)
-            F_HJxx = new TF_HJxx(parent);
-        return F_HJxx;
+        return &windowOnce(F_HJxx, parent);
     case CodeListKind::Department:
         break;
     }
@@ -893,9 +888,7 @@ bool GoodsEditor::escape() {
 // ---- Picture ----------------------------------------------------------------------------
 
 TF_Spxxgl_Pic& GoodsEditor::photoWindow() {
-    if (!m_photo)
-        m_photo = new TF_Spxxgl_Pic(window());
-    return *m_photo;
+    return windowOnce(m_photo, window());
 }
 
 void GoodsEditor::showPreview(const QString& path) {
