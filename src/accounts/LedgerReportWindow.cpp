@@ -237,12 +237,12 @@ LedgerReportWindow::LedgerReportWindow(
     QAction* layoutItem = layoutMenu->addAction(QStringLiteral("定义列表布局(&B)"));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this,
             commandSlot([this, layoutMenu, layoutItem](const QPoint& pos) {
-                layoutItem->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
+                layoutItem->setText(toBool(layoutEditing) ? QStringLiteral("保存当前列表布局(&B)")
                                                           : QStringLiteral("定义列表布局(&B)"));
                 layoutMenu->popup(pos);
             }));
     connect(layoutItem, &QAction::triggered, this, commandSlot([this] {
-                if (layoutEditing == u"1")
+                if (toBool(layoutEditing))
                     saveGridLayout(m_kind.layoutName, *cxGrid1, appPrompt());
                 else
                     showGridLayoutHint(*cxGrid1);

@@ -175,7 +175,7 @@ void TF_Cgth::updateBottomJe() {
              .isEmpty();
     const double due = returnDue(number());
     yfje->setText(any ? QString::number(due, 'f', amountDecimals) : QString());
-    if (paraPurchasePaidDefault == u"0")
+    if (!toBool(paraPurchasePaidDefault, WhenEmpty::On))
         tsfje->setValue(due);
 }
 

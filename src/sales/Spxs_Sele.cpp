@@ -178,7 +178,7 @@ bool TF_Spxs_Sele::btnOKClick() {
         return false;
     }
     if (roundTo(qty - gkc->text().toDouble(), 6) > 0) {
-        if (!paraOn(paraAllowNegativeStock)) {
+        if (!toBool(paraAllowNegativeStock, WhenEmpty::On)) {
             prompt.inform(QStringLiteral("库存数量小于销售数量，不能出库！"));
             return false;
         }

@@ -196,7 +196,7 @@ void TF_Xsth::updateBottomJe() {
         setDue(due);
     else
         lysje->setText(QStringLiteral("0"));
-    if (paraSalesPaidDefault == u"0")
+    if (!toBool(paraSalesPaidDefault, WhenEmpty::On))
         tssje->setValue(due);
 }
 

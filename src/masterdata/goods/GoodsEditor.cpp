@@ -566,17 +566,17 @@ void GoodsEditor::setValue() {
 }
 
 void GoodsEditor::setVisibleByParameters() {
-    const bool colour = paraOn(paraColour);
+    const bool colour = toBool(paraColour, WhenEmpty::On);
     for (QWidget* w : {static_cast<QWidget*>(lColor), static_cast<QWidget*>(comColor),
                        static_cast<QWidget*>(btnColor)})
         if (w)
             w->setVisible(colour);
-    const bool shelf = paraOn(paraShelf);
+    const bool shelf = toBool(paraShelf, WhenEmpty::On);
     for (QWidget* w : {static_cast<QWidget*>(lHuojia), static_cast<QWidget*>(comHjxx),
                        static_cast<QWidget*>(btnGgxh)})
         if (w)
             w->setVisible(shelf);
-    const bool origin = paraOn(paraOrigin);
+    const bool origin = toBool(paraOrigin, WhenEmpty::On);
     lChandi->setVisible(origin);
     g_sccs->setVisible(origin);
     const bool levels = toBool(paraPriceLevels);
@@ -613,7 +613,7 @@ void GoodsEditor::chooseClass(const GoodsClass& c) {
     gc_name->setText(c.name);
     m_classSn = c.sn;
     m_classCid = c.cid;
-    if (m_mode != GoodsEditMode::Modify && paraOn(paraGoodsSnSerial))
+    if (m_mode != GoodsEditMode::Modify && toBool(paraGoodsSnSerial, WhenEmpty::On))
         g_sn->setText(newGoodsSn(QString::number(c.cid)));
     m_pages->setCurrentWidget(m_form);
 }
@@ -674,7 +674,7 @@ void GoodsEditor::moveClassDown() {
 }
 
 void GoodsEditor::g_nameChange() {
-    if (m_mode == GoodsEditMode::Modify || !paraOn(paraGoodsSnPinyin))
+    if (m_mode == GoodsEditMode::Modify || !toBool(paraGoodsSnPinyin, WhenEmpty::On))
         return;
     g_sn->setText(pinyinInitials(g_name->text().trimmed()));
 }

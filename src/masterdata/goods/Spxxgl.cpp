@@ -6,6 +6,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
@@ -290,15 +291,14 @@ void TF_Spxxgl::reopenGoods() {
 }
 
 void TF_Spxxgl::applyStockColumnRule() {
-    cxGridView->setColumnVisible(QStringLiteral("g_kc"),
-                                 !(paraWarehouseBinding == u"1" && roleSn != u"100001"));
+    cxGridView->setColumnVisible(QStringLiteral("g_kc"), !warehousesBound());
 }
 
 void TF_Spxxgl::applyColumnRules() {
     applyStockColumnRule();
-    cxGridView->setColumnVisible(QStringLiteral("hj_name"), paraOn(paraShelf));
-    cxGridView->setColumnVisible(QStringLiteral("color_name"), paraOn(paraColour));
-    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), paraOn(paraOrigin));
+    cxGridView->setColumnVisible(QStringLiteral("hj_name"), toBool(paraShelf, WhenEmpty::On));
+    cxGridView->setColumnVisible(QStringLiteral("color_name"), toBool(paraColour, WhenEmpty::On));
+    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), toBool(paraOrigin, WhenEmpty::On));
     for (const QString& f :
          {QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
           QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"),
@@ -568,7 +568,7 @@ void TF_Spxxgl::viewPictureClick() {
 void TF_Spxxgl::layoutClick() {
     // The hint first; once confirmed, columns can be dragged to any width and the item saves
     // the layout.
-    if (layoutEditing != u"1")
+    if (!toBool(layoutEditing))
         showGridLayoutHint(*cxGridView);
     else
         saveGridLayout(kLayoutName, *cxGridView);
@@ -579,7 +579,7 @@ void TF_Spxxgl::showGoodsMenu(const QPoint& globalPos) {
     if (hasRows() && cxGridView->currentRow() >= 0)
         actDisable->setChecked(
             toBool(variantText(cxGridView->currentValue(QStringLiteral("g_jy")))));
-    actLayout->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
+    actLayout->setText(toBool(layoutEditing) ? QStringLiteral("保存当前列表布局(&B)")
                                              : QStringLiteral("定义列表布局(&B)"));
     barPopupMenu2->popup(globalPos);
 }
