@@ -12,7 +12,7 @@
 
 QPointer<TF_Cgth_Sele> F_Cgth_Sele;
 
-TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent), tgpjjj(priceEdit) {
+TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent) {
     setObjectName(QStringLiteral("F_Cgth_Sele"));
     for (QLabel* l : findChildren<QLabel*>())
         if (l->text() == u"总金额：")
