@@ -3,14 +3,11 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 
-bool partiesBound() {
-    return toBool(paraWarehouseBinding) && roleSn != u"100001";
-}
-
 QString partyTable(const PartySide& side, const QString& alias, QVariantList& binds) {
-    if (!partiesBound())
+    if (!warehousesBound())
         return side.table + QLatin1Char(' ') + alias + QLatin1Char(' ');
     // Parties carry no warehouse of their own: each belongs to every warehouse, so an operator
     // bound to any warehouse sees the enabled parties, one bound to none sees none.

@@ -8,10 +8,6 @@
 // Pieces the statements of the registration lists and the ledger reports share. Each appends
 // the values of its ?s to binds in the order they stand.
 
-// True when the operator sees only the parties of his warehouses: paraWarehouseBinding on
-// and a role other than the built-in administrators'.
-bool partiesBound();
-
 // The side's party table under the alias: the table itself, or under the binding the enabled
 // parties, when the operator is bound to a warehouse at all (parties keep no warehouse).
 QString partyTable(const PartySide& side, const QString& alias, QVariantList& binds);

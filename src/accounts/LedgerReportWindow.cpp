@@ -15,6 +15,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
@@ -236,12 +237,12 @@ LedgerReportWindow::LedgerReportWindow(
     QAction* layoutItem = layoutMenu->addAction(QStringLiteral("定义列表布局(&B)"));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this,
             commandSlot([this, layoutMenu, layoutItem](const QPoint& pos) {
-                layoutItem->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
+                layoutItem->setText(toBool(layoutEditing) ? QStringLiteral("保存当前列表布局(&B)")
                                                           : QStringLiteral("定义列表布局(&B)"));
                 layoutMenu->popup(pos);
             }));
     connect(layoutItem, &QAction::triggered, this, commandSlot([this] {
-                if (layoutEditing == u"1")
+                if (toBool(layoutEditing))
                     saveGridLayout(m_kind.layoutName, *cxGrid1, appPrompt());
                 else
                     showGridLayoutHint(*cxGrid1);
@@ -261,9 +262,7 @@ DmQuery& LedgerReportWindow::lines() const {
 }
 
 LedgerRecomputeDialog* LedgerReportWindow::recomputeDialog() {
-    if (!m_recompute)
-        m_recompute = m_makeRecompute(this);
-    return m_recompute;
+    return &windowOnce(m_recompute, this, m_makeRecompute);
 }
 
 bool LedgerReportWindow::showsDetail() const {

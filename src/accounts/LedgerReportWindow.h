@@ -4,6 +4,7 @@
 #include "accounts/LedgerReportLogic.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class DataGrid;
@@ -84,5 +85,5 @@ private:
 
     const LedgerReportKind& m_kind;
     std::function<LedgerRecomputeDialog*(QWidget*)> m_makeRecompute;
-    LedgerRecomputeDialog* m_recompute = nullptr;
+    QPointer<LedgerRecomputeDialog> m_recompute;
 };

@@ -15,6 +15,7 @@
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
@@ -124,9 +125,7 @@ DmQuery& RegistrationWindow::list() const {
 }
 
 RegistrationDialog* RegistrationWindow::dialog() {
-    if (!m_dialog)
-        m_dialog = m_makeDialog(this);
-    return m_dialog;
+    return &windowOnce(m_dialog, this, m_makeDialog);
 }
 
 void RegistrationWindow::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "accounts/AccountWidgets.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class DataGrid;
@@ -84,5 +85,5 @@ private:
 
     const EntryKind& m_kind;
     std::function<RegistrationDialog*(QWidget*)> m_makeDialog;
-    RegistrationDialog* m_dialog = nullptr;
+    QPointer<RegistrationDialog> m_dialog;
 };

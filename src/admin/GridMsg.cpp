@@ -1,6 +1,7 @@
 #include "admin/GridMsg.h"
 
 #include "engine/Globals.h"
+#include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
 #include "platform/widgets/DialogKit.h"
@@ -66,7 +67,7 @@ void TF_GridMsg::btnOKClick() {
 
 bool showGridLayoutHintDialog(QWidget* parent) {
     windowOnce(F_GridMsg, parent ? parent->window() : QApplication::activeWindow()).exec();
-    return layoutEditing == QLatin1String("1");
+    return toBool(layoutEditing);
 }
 
 void installGridLayoutHint() {

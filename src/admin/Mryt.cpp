@@ -54,7 +54,7 @@ void TF_Mryt::showEvent(QShowEvent* event) {
 }
 
 void TF_Mryt::FormActivate() {
-    chkDisp->setChecked(paraOn(paraShowTips));
+    chkDisp->setChecked(toBool(paraShowTips, WhenEmpty::On));
     showTip(tipOfTheDay());
 }
 

@@ -111,7 +111,7 @@ XtcsValues loadXtcsValues() {
     v.amountDecimals = text(row, "cs_xsws").toInt();
     v.qtyDecimals = text(row, "cs_cbjs").toInt();
     v.totalDecimals = text(row, "cs_jews").toInt();
-    v.warehouseBinding = text(row, "cs_cgyh") == QLatin1String("1");
+    v.warehouseBinding = toBool(text(row, "cs_cgyh"));
     v.merchantId = text(row, "cs_mchid");
     v.merchantKeyStored = !text(row, "cs_key").isEmpty();
     v.minDiscount = row.value(QStringLiteral("cs_zdzk")).toDouble();

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/Rights.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QDialog>
 
@@ -60,12 +61,7 @@ CommandRunner::Outcome CommandRunner::run(const QString& name) {
 }
 
 void CommandRunner::showWindow(const QString& name, const WindowFactory& factory) {
-    QDialog* window = m_windows.value(name);
-    if (!window) {
-        window = factory(m_windowParent);
-        m_windows.insert(name, window);
-    }
-    m_show(window);
+    m_show(&windowOnce(m_windows[name], m_windowParent, factory));
     emit windowShown(name);
 }
 

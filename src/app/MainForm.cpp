@@ -479,7 +479,7 @@ void TF_MainForm::showLoginContext() {
 }
 
 void TF_MainForm::armBackupTimer() {
-    if (autoBackup != QLatin1String("1"))
+    if (!toBool(autoBackup))
         return;
     const int ms = backupIntervalMs(backupHours);
     if (ms <= 0) {

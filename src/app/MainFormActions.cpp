@@ -19,7 +19,7 @@ bool confirmExit(Prompt& prompt) {
     } catch (...) {
         // The program ends all the same.
     }
-    if (backupOnExit == QLatin1String("1"))
+    if (toBool(backupOnExit))
         runBackup(prompt);
     return true;
 }
@@ -44,7 +44,7 @@ int backupIntervalMs(int hours) {
 }
 
 bool startupWindowWanted(const QString& parameter) {
-    return paraOn(parameter);
+    return toBool(parameter, WhenEmpty::On);
 }
 
 QString mainWindowTitle() {

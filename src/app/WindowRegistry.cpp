@@ -58,28 +58,31 @@ SkinHooks& skinHooks() {
 
 namespace {
 
+// A window kept after it closes: by the command runner, or in its global where other code
+// reaches it.
 template <typename Window> CommandRunner::WindowFactory make() {
-    return [](QWidget* parent) { return static_cast<QDialog*>(new Window(parent)); };
+    return [](QWidget* parent) -> QDialog* { return new Window(parent); };
+}
+template <typename Window> CommandRunner::WindowFactory kept(QPointer<Window>& global) {
+    return [&global](QWidget* parent) -> QDialog* { return &windowOnce(global, parent); };
 }
 
 // A report or query window is freed when it closes and made again when next opened: a closed
 // window would otherwise keep its widgets and its picture on screen (4 MB at 1366x740) all
 // day. A kept window set its period and filters afresh on every activation anyway, and the
 // column layouts live in the settings files.
-template <typename Window> QDialog* madeReleasedOnClose(QWidget* parent) {
+template <typename Window> Window* madeReleasedOnClose(QWidget* parent) {
     auto* window = new Window(parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
 }
 template <typename Window> CommandRunner::WindowFactory releasedOnClose() {
-    return [](QWidget* parent) { return madeReleasedOnClose<Window>(parent); };
+    return [](QWidget* parent) -> QDialog* { return madeReleasedOnClose<Window>(parent); };
 }
-// The same, for a window other windows reach through its global.
+// The same, for a window other windows reach through its global while it is open.
 template <typename Window> CommandRunner::WindowFactory releasedOnClose(QPointer<Window>& global) {
-    return [&global](QWidget* parent) {
-        QDialog* const window = madeReleasedOnClose<Window>(parent);
-        global = static_cast<Window*>(window);
-        return window;
+    return [&global](QWidget* parent) -> QDialog* {
+        return &windowOnce(global, parent, madeReleasedOnClose<Window>);
     };
 }
 
@@ -105,10 +108,7 @@ void registerAccountWindows(CommandRunner& runner) {
 void registerReportWindows(CommandRunner& runner) {
     runner.registerWindow(QStringLiteral("F_Ywyxstj"), releasedOnClose(F_Ywyxstj));
     runner.registerWindow(QStringLiteral("F_Kcbj"), releasedOnClose(F_Kcbj));
-    runner.registerWindow(QStringLiteral("F_Bqjl"), [](QWidget* parent) {
-        F_Bqjl = new TF_Bqjl(parent);
-        return static_cast<QDialog*>(F_Bqjl.data());
-    });
+    runner.registerWindow(QStringLiteral("F_Bqjl"), kept(F_Bqjl));
     runner.registerWindow(QStringLiteral("F_Cktj"), releasedOnClose(F_Cktj));
     runner.registerWindow(QStringLiteral("F_Cktktj"), releasedOnClose(F_Cktktj));
     runner.registerWindow(QStringLiteral("F_Fhcb"), releasedOnClose(F_Fhcb));
@@ -128,72 +128,26 @@ void registerReportWindows(CommandRunner& runner) {
 void registerWindows(CommandRunner& runner) {
     for (const AdminWindow& w : adminWindows())
         runner.registerWindow(w.name, w.create);
-    runner.registerWindow(QStringLiteral("F_Bbsj"),
-                          [](QWidget* parent) -> QDialog* { return &windowOnce(F_Bbsj, parent); });
-    runner.registerWindow(QStringLiteral("F_Spxxgl"),
-                          [](QWidget* parent) { return new TF_Spxxgl(parent); });
-    runner.registerWindow(QStringLiteral("F_Ghsgl"), [](QWidget* parent) {
-        F_Ghsgl = new TF_Ghsgl(parent);
-        return static_cast<QDialog*>(F_Ghsgl.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Khgl"), [](QWidget* parent) {
-        F_Khgl = new TF_Khgl(parent);
-        return static_cast<QDialog*>(F_Khgl.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Dept"), [](QWidget* parent) {
-        F_Dept = new TF_Dept(parent);
-        return static_cast<QDialog*>(F_Dept.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Ckgl"), [](QWidget* parent) {
-        F_Ckgl = new TF_Ckgl(parent);
-        return static_cast<QDialog*>(F_Ckgl.data());
-    });
-    runner.registerWindow(QStringLiteral("F_User"), [](QWidget* parent) {
-        F_User = new TF_User(parent);
-        return static_cast<QDialog*>(F_User.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Cgjh"),
-                          [](QWidget* parent) { return new TF_Cgjh(parent); });
-    runner.registerWindow(QStringLiteral("F_Cgth"),
-                          [](QWidget* parent) { return new TF_Cgth(parent); });
-    runner.registerWindow(QStringLiteral("F_Spxs"),
-                          [](QWidget* parent) { return new TF_Spxs(parent); });
-    runner.registerWindow(QStringLiteral("F_Xsth"), [](QWidget* parent) {
-        F_Xsth = new TF_Xsth(parent);
-        return static_cast<QDialog*>(F_Xsth.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Kcpd"),
-                          [](QWidget* parent) { return new TF_Kcpd(parent); });
-    runner.registerWindow(QStringLiteral("F_Bmly"), [](QWidget* parent) {
-        F_Bmly = new TF_Bmly(parent);
-        return static_cast<QDialog*>(F_Bmly.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Bmth"), [](QWidget* parent) {
-        F_Bmth = new TF_Bmth(parent);
-        return static_cast<QDialog*>(F_Bmth.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Bsby"),
-                          [](QWidget* parent) { return new TF_Bsby(parent); });
-    runner.registerWindow(QStringLiteral("F_Kcdb"), [](QWidget* parent) {
-        F_Kcdb = new TF_Kcdb(parent);
-        return static_cast<QDialog*>(F_Kcdb.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Qcjz"), [](QWidget* parent) {
-        F_Qcjz = new TF_Qcjz(parent);
-        return static_cast<QDialog*>(F_Qcjz.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Wxcx"), [](QWidget* parent) {
-        F_Wxcx = new TF_Wxcx(parent);
-        return static_cast<QDialog*>(F_Wxcx.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Scrk"), [](QWidget* parent) {
-        F_Scrk = new TF_Scrk(parent);
-        return static_cast<QDialog*>(F_Scrk.data());
-    });
-    runner.registerWindow(QStringLiteral("F_Sctk"), [](QWidget* parent) {
-        F_Sctk = new TF_Sctk(parent);
-        return static_cast<QDialog*>(F_Sctk.data());
-    });
+    runner.registerWindow(QStringLiteral("F_Bbsj"), kept(F_Bbsj));
+    runner.registerWindow(QStringLiteral("F_Spxxgl"), make<TF_Spxxgl>());
+    runner.registerWindow(QStringLiteral("F_Ghsgl"), kept(F_Ghsgl));
+    runner.registerWindow(QStringLiteral("F_Khgl"), kept(F_Khgl));
+    runner.registerWindow(QStringLiteral("F_Dept"), kept(F_Dept));
+    runner.registerWindow(QStringLiteral("F_Ckgl"), kept(F_Ckgl));
+    runner.registerWindow(QStringLiteral("F_User"), kept(F_User));
+    runner.registerWindow(QStringLiteral("F_Cgjh"), kept(F_Cgjh));
+    runner.registerWindow(QStringLiteral("F_Cgth"), kept(F_Cgth));
+    runner.registerWindow(QStringLiteral("F_Spxs"), kept(F_Spxs));
+    runner.registerWindow(QStringLiteral("F_Xsth"), kept(F_Xsth));
+    runner.registerWindow(QStringLiteral("F_Kcpd"), kept(F_Kcpd));
+    runner.registerWindow(QStringLiteral("F_Bmly"), kept(F_Bmly));
+    runner.registerWindow(QStringLiteral("F_Bmth"), kept(F_Bmth));
+    runner.registerWindow(QStringLiteral("F_Bsby"), kept(F_Bsby));
+    runner.registerWindow(QStringLiteral("F_Kcdb"), kept(F_Kcdb));
+    runner.registerWindow(QStringLiteral("F_Qcjz"), kept(F_Qcjz));
+    runner.registerWindow(QStringLiteral("F_Wxcx"), kept(F_Wxcx));
+    runner.registerWindow(QStringLiteral("F_Scrk"), kept(F_Scrk));
+    runner.registerWindow(QStringLiteral("F_Sctk"), kept(F_Sctk));
     registerAccountWindows(runner);
     registerReportWindows(runner);
     installAdminHooks();

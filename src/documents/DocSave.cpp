@@ -15,7 +15,7 @@
 #include "platform/Prompt.h"
 
 bool auditOnSave() {
-    return paraOn(paraAuditOnSave);
+    return toBool(paraAuditOnSave, WhenEmpty::On);
 }
 
 qint64 insertRow(const QString& table, const QVariantMap& values) {

@@ -7,6 +7,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/DialogKit.h"
@@ -95,9 +96,9 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
             grid.setColumnFormat(c.field, qtyFormat());
             grid.setFooterFormat(c.field, qtyFormat());
         } else if (roles.colours.contains(c.field, Qt::CaseInsensitive)) {
-            grid.setColumnVisible(c.field, paraOn(paraColour));
+            grid.setColumnVisible(c.field, toBool(paraColour, WhenEmpty::On));
         } else if (roles.notes.contains(c.field, Qt::CaseInsensitive)) {
-            grid.setColumnVisible(c.field, paraOn(paraShowGoodsNote));
+            grid.setColumnVisible(c.field, toBool(paraShowGoodsNote, WhenEmpty::On));
         }
     }
 }
@@ -253,7 +254,7 @@ void keepDetailPanelHeight(QSplitter* split, const QWidget* window) {
 }
 
 void fillOperatorWarehouses(QComboBox& combo, const QString& allItemText) {
-    if (warehouseBound())
+    if (warehousesBound())
         fillKeyedComboWhere(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                             QStringLiteral("ck_sn"), QStringLiteral("id"),
                             QStringLiteral("where ck_asn like ?"), QString(),

@@ -337,7 +337,7 @@ void DocumentWindow::FormActivate() {
                 QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)).toString(dateFormat)) +
             40);
     }
-    if (m_kind->dateRule == DateRule::DocDateDefault && paraDocDateDefault == u"1") {
+    if (m_kind->dateRule == DateRule::DocDateDefault && toBool(paraDocDateDefault)) {
         if (resetDocDate == u"0" || !m_activated)
             m_dateField->setNowQuietly();
         resetDocDate.clear();

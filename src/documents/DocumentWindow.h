@@ -39,9 +39,9 @@ DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc);
 
 // What a kind's window shows beyond its DocKind: captions, component names, grids, list
 // templates and where its window behaves differently, by tab. The frame's members are named
-// by their role (pendingGrid, numberLabel ...); their component names, which differ from kind
-// to kind (cxGrid2View, jsn ...), are their object names, set here, and a kind's window
-// declares members of those names that refer to them.
+// by their role (pendingGrid, numberLabel ...), the one name code uses for them; their
+// component names, which differ from kind to kind (cxGrid2View, jsn ...), are their object
+// names, set here, which findChild and the saved grid layouts go by.
 struct DocWindowSpec {
     // ==== Entry tab: the header row's captions and object names.
     QString numberName = QStringLiteral("gldjh"); // numberLabel's object name

@@ -152,7 +152,8 @@ void LineDialog::setKind(const DocKind& kind) {
 
 QString LineDialog::historySql(const LineDialogContext& context, QVariantList& binds) const {
     // The ten latest lines of the goods on saved documents, of this party or of all.
-    const bool ofParty = paraOn(paraSupplierHistory) && !m_kind.partyColumn.isEmpty();
+    const bool ofParty =
+        toBool(paraSupplierHistory, WhenEmpty::On) && !m_kind.partyColumn.isEmpty();
     binds << context.goods;
     QString sql = QStringLiteral("select b.%1 as j_jhrq,a.* from %2 a,%3 b where "
                                  "a.gl_djh=b.gl_djh and a.g_sn=? ")
@@ -239,8 +240,8 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     // Hidden prices take their captions with them.
     for (QWidget* w : std::initializer_list<QWidget*>{lgpjjj, priceEdit, lzje, tzje})
         w->setVisible(prices);
-    tnote->setVisible(paraOn(paraShowGoodsNote));
-    lnote->setVisible(paraOn(paraShowGoodsNote));
+    tnote->setVisible(toBool(paraShowGoodsNote, WhenEmpty::On));
+    lnote->setVisible(toBool(paraShowGoodsNote, WhenEmpty::On));
     colorname->setVisible(toBool(paraColour));
     lcolor->setVisible(toBool(paraColour));
     tsl->setFocus();

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
@@ -123,12 +124,8 @@ void recomputePendingAmounts(const DocKind& kind, const QString& number, bool ke
     updatePendingAmounts(kind, number, due, all, keepPaidOnAccount);
 }
 
-bool warehouseBound() {
-    return paraWarehouseBinding == u"1" && roleSn != u"100001";
-}
-
 QString warehouseBinding(const QString& alias, QVariantList& binds) {
-    if (!warehouseBound())
+    if (!warehousesBound())
         return QString();
     binds << QStringLiteral("%") + operatorSn + QStringLiteral("%");
     return QStringLiteral(" and %1.ck_asn like ? ").arg(alias);

@@ -61,11 +61,9 @@ void updatePendingAmounts(const DocKind& kind, const QString& number, double due
 // The same from its lines: due the lines without the discount line, paid every line.
 void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount);
 
-// The condition that limits a list to the warehouses bound to the operator (paraWarehouseBinding
-// "1" and a role other than "100001"): " and <alias>.ck_asn like ? " with its bind appended to
-// binds; '' otherwise.
+// The condition that limits a list to the warehouses bound to the operator (warehousesBound):
+// " and <alias>.ck_asn like ? " with its bind appended to binds; '' otherwise.
 QString warehouseBinding(const QString& alias, QVariantList& binds);
-bool warehouseBound();
 
 // likeContains(sanitizeText(trimmed text)): a search field's like pattern, its wildcards
 // taken literally.

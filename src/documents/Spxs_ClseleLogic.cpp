@@ -34,7 +34,7 @@ QString kitComponentsSql() {
 }
 
 QString kitChoiceRefusal(double kitStock, double sets) {
-    if (kitStock <= 0 && !paraOn(paraAllowNegativeStock))
+    if (kitStock <= 0 && !toBool(paraAllowNegativeStock, WhenEmpty::On))
         return QStringLiteral("库存为零不能销售！");
     if (!(sets > 0))
         return QStringLiteral("数量不能为0或负数，重新输入！");

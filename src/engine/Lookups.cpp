@@ -43,7 +43,7 @@ LookupItems comboItems(const QString& table, const QString& textColumn, const QS
                        const QString& blankFlag, const QString& firstItem) {
     const auto rows = tableRows(table, {}, order);
     LookupItems items;
-    if (blankFlag == QLatin1String("1"))
+    if (toBool(blankFlag))
         items.append(LookupItem{});
     if (!firstItem.isEmpty())
         items.append({firstItem, {}});
@@ -57,7 +57,7 @@ LookupItems cxComboItems(const QString& table, const QString& textColumn, const 
     LookupItems items;
     if (!firstItem.isEmpty())
         items.append({firstItem, {}});
-    if (blankFlag == QLatin1String("1"))
+    if (toBool(blankFlag))
         items.append(LookupItem{});
     addTrimmedRows(items, rows, textColumn);
     return items;

@@ -6,8 +6,8 @@ class Prompt;
 
 // The behaviour switches of the account set, copied from the parameter row jxc_xtcs by
 // loadParameters. Values are texts as the row reads: a flag reads "True" or "False", a
-// number as its digits, a null as the empty text. Test a flag with toBool (TextUtils.h)
-// or, where a window treats an empty value as on, with paraOn.
+// number as its digits, a null as the empty text. Test a flag with toBool (TextUtils.h),
+// with WhenEmpty::On where a window treats an empty value as on.
 extern QString paraPurchasePriceShown;       // cs_cgdj: 0 average, 1 latest, 2 preset price
 extern QString paraSalesPriceDefault;        // cs_xsdj: 0 preset price, 1 customer's last price
 extern QString paraEditSalesPrice;           // cs_xgdj

@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/TextUtils.h"
 
 namespace {
 
@@ -38,4 +40,8 @@ bool hasRightOf(const QString& column, int position, const QString& name) {
                                  .arg(rightColumn(column)),
                              {name}),
                    position);
+}
+
+bool warehousesBound() {
+    return toBool(paraWarehouseBinding) && roleSn != u"100001";
 }

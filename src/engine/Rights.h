@@ -16,6 +16,11 @@ bool hasRightOf(const QString& column, int position, const QString& name);
 // True when the right text holds "1" at the 1-based position.
 bool rightAt(const QString& rights, int position);
 
+// True when the operator sees only the warehouses bound to him (those whose ck_asn lists
+// operatorSn): paraWarehouseBinding on and a role other than the built-in administrators'
+// "100001".
+bool warehousesBound();
+
 // What an operator without the audit right is told after a save that the audit-on-save
 // setting would have audited: the document stays pending.
 inline const QString kSavedNotAudited = QStringLiteral(

@@ -309,11 +309,9 @@ QString sanitizeTextLight(const QString& text) {
     return applyMappings(text, true);
 }
 
-bool toBool(const QString& text) {
-    return !text.isEmpty() && paraOn(text);
-}
-
-bool paraOn(const QString& text) {
+bool toBool(const QString& text, WhenEmpty whenEmpty) {
+    if (text.isEmpty())
+        return whenEmpty == WhenEmpty::On;
     return text != u"0" && text != u"False";
 }
 

@@ -33,11 +33,11 @@ QString sanitizeText(const QString& text);
 // The same, but . * ( ) + - / stay as they are.
 QString sanitizeTextLight(const QString& text);
 
-// The truth of a parameter or flag: false for "", "0" and "False" (exactly), true otherwise.
-bool toBool(const QString& text);
-// The truth of a switch that is on unless it is set off: false for "0" and "False" (exactly)
-// only, so that an empty value counts as on.
-bool paraOn(const QString& text);
+// What an empty flag reads as: off, or on for a switch that is on unless it is set off.
+enum class WhenEmpty { Off, On };
+// The truth of a parameter or flag: false for "0" and "False" (exactly), true for any other
+// value; an empty value reads as whenEmpty says (off unless the flag's check says on).
+bool toBool(const QString& text, WhenEmpty whenEmpty = WhenEmpty::Off);
 
 // The 1-based position in text of the n-th occurrence of sub (occurrences may overlap), of
 // the last one found when there are fewer, or 0 when there is none.

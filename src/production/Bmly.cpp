@@ -62,7 +62,6 @@ DocGridSpec linesQueryGrid() {
 TF_Bmly::TF_Bmly(QWidget* parent)
     : DeptWindow(bmlyKind(), deptWindowSpec(false), linesQueryGrid(), QStringLiteral("综合查询"),
                  parent),
-      gldjh(numberLabel), cxGridView2(tab4Grid),
       btn_ChaKan4(namedButton(cxTab4, QStringLiteral("btn_ChaKan4"), QStringLiteral("查看单据"))),
       btn_Prin4(namedButton(cxTab4, QStringLiteral("btn_Prin4"), QStringLiteral("打印"))) {
     setObjectName(QStringLiteral("F_Bmly"));

@@ -21,8 +21,6 @@ public:
     // "打印" of the fourth tab: the list bmlyzhb with its period.
     void btn_Prin4Click();
 
-    QLabel*& gldjh;         // the frame's number label
-    DataGrid*& cxGridView2; // the 综合查询 list
     QPushButton* btn_ChaKan4;
     QPushButton* btn_Prin4;
 

@@ -38,7 +38,7 @@ QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QStr
                                  "a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
                                  "b.ck_sn=?");
     binds << warehouse;
-    if (!paraOn(paraAllowNegativeStock))
+    if (!toBool(paraAllowNegativeStock, WhenEmpty::On))
         sql += QStringLiteral(" and b.kc_sl>0");
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");

@@ -41,7 +41,7 @@ bool TF_Bmly_Sele::btnOKClick() {
     }
     const double stock = gkc->text().trimmed().toDouble();
     if (roundTo(qty, qtyDecimals) > roundTo(stock, qtyDecimals)) {
-        if (!paraOn(paraAllowNegativeStock)) {
+        if (!toBool(paraAllowNegativeStock, WhenEmpty::On)) {
             appPrompt().inform(QStringLiteral("领用数量不能大于库存数量，重新输入！"));
             return false;
         }

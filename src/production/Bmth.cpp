@@ -73,7 +73,6 @@ void selectByText(QComboBox& combo, const QString& text) {
 TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptWindow(bmthKind(), deptWindowSpec(true), openRequisitionsGrid(),
                  QStringLiteral("待退回单据查询"), parent),
-      gldjh(numberLabel), cxGridCx1View(tab4Grid),
       cxGridCx2View(makeDocGrid(cxTab4, openLinesGrid())),
       btn_Zdrk4(namedButton(cxTab4, QStringLiteral("btn_Zdrk4"), QStringLiteral("整单退回"))),
       btn_Qxck(namedButton(cxTab4, QStringLiteral("btn_Qxck"), QStringLiteral("取消退回"))) {
@@ -130,7 +129,7 @@ void TF_Bmth::btn_Zdrk4Click() {
     selectByText(*comDept, deptName);
     selectByText(*comUser, handler);
     const QString number =
-        bmth::wholeReturn(requisition, gldjh->text(), dateCg->date().toString(kDateFormat));
+        bmth::wholeReturn(requisition, numberLabel->text(), dateCg->date().toString(kDateFormat));
     showAddedLines(number);
     cxPage->setCurrentIndex(0);
 }

@@ -25,9 +25,7 @@ public:
     // "取消退回": what is open on the current requisition written off as consumed.
     void btn_QxckClick();
 
-    QLabel*& gldjh;           // the frame's number label
-    DataGrid*& cxGridCx1View; // requisitions with goods still out
-    DataGrid* cxGridCx2View;  // their open lines
+    DataGrid* cxGridCx2View; // their open lines
     QPushButton* btn_Zdrk4;
     QPushButton* btn_Qxck;
 

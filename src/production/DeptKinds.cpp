@@ -19,7 +19,7 @@
 namespace {
 
 bool negativeStockRefused() {
-    return !paraOn(paraAllowNegativeStock);
+    return !toBool(paraAllowNegativeStock, WhenEmpty::On);
 }
 
 // The texts of the window of one of the two kinds, by its word ("领用", "退回").

@@ -18,8 +18,7 @@ HeaderEditCaptions deptCaptions() {
 
 } // namespace
 
-TF_ModiDateLy::TF_ModiDateLy(QWidget* parent)
-    : HeaderEditDialog(parent, deptCaptions()), comDept(comParty) {
+TF_ModiDateLy::TF_ModiDateLy(QWidget* parent) : HeaderEditDialog(parent, deptCaptions()) {
     setObjectName(QStringLiteral("F_ModiDateLy"));
 }
 

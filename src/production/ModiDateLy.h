@@ -19,8 +19,6 @@ public:
     bool FormActivate(const QString& caller, const PendingDoc& doc);
     QString caller() const { return m_caller; }
 
-    QComboBox*& comDept; // the department
-
 private:
     QString m_caller;
 };

@@ -8,7 +8,6 @@ QPointer<TF_Scrk> F_Scrk;
 
 TF_Scrk::TF_Scrk(QWidget* parent) : ScrkWindow(scrkKind(), productionWindowSpec(false), parent) {
     setObjectName(QStringLiteral("F_Scrk"));
-    F_Scrk = this;
     // The entry grid's menu only hides or shows the barcode panel.
     for (QAction* a : {btnRAdd, btnRModi, btnRDel})
         a->setVisible(false);

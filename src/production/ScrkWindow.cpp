@@ -179,10 +179,7 @@ DocWindowSpec productionWindowSpec(bool rework) {
 
 ScrkWindow::ScrkWindow(const DocKind& kind, const DocWindowSpec& windowSpec, QWidget* parent)
     : DocumentWindow(kind, windowSpec, parent), comDept(new QComboBox(cxTab1)),
-      comDeptcx(new QComboBox(cxTab3)), tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))),
-      gldjh(numberLabel), cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid),
-      cxGrid31View(docsGrid), cxGrid32View(docLinesGrid), cxGrid33View(summaryGrid),
-      cxGrid34View(summaryLinesGrid), cxGrid35View(detailsGrid) {
+      comDeptcx(new QComboBox(cxTab3)), tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))) {
     comDept->setObjectName(QStringLiteral("comDept"));
     comDept->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     headerExtra->addWidget(docLabel(cxTab1, QStringLiteral("生产部门：")));

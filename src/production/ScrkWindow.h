@@ -15,8 +15,7 @@ DocWindowSpec productionWindowSpec(bool rework);
 // "添加新部门..." opening TF_Dept; comDeptcx filtering the query tab), the document's cost
 // total tsfje, the lists of jxc_scrkd/jxc_scrksp by their statements, the goods picker
 // TF_Scrk_Add and the line dialog TF_Scrk_Sele, the audit from the pending list's menu and
-// the header of the unsaved document's print. The frame's number label and grids go by
-// their names here.
+// the header of the unsaved document's print.
 class ScrkWindow : public DocumentWindow {
     Q_OBJECT
 public:
@@ -33,15 +32,6 @@ public:
     QComboBox* comDept;
     QComboBox* comDeptcx;
     NumberEdit* tsfje;
-
-    QLabel*& gldjh;
-    DataGrid*& cxGrid2View;  // pending documents
-    DataGrid*& cxGrid3View;  // their lines
-    DataGrid*& cxGrid31View; // 单据表
-    DataGrid*& cxGrid32View; // its lines
-    DataGrid*& cxGrid33View; // 汇总表
-    DataGrid*& cxGrid34View; // its lines
-    DataGrid*& cxGrid35View; // 明细表
 
 protected:
     void resetEntryFields() override;

@@ -168,12 +168,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
                       receiptCountingSql},
                      parent),
       tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
-      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)),
-      cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid), cxGrid1View(docsGrid),
-      cxGrid11View(docLinesGrid), cxGrid21View(summaryGrid), cxGrid22View(summaryLinesGrid),
-      cxGrid35View(detailsGrid) {
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comJsfs(new QComboBox(cxTab1)) {
     setObjectName(QStringLiteral("F_Cgjh"));
-    F_Cgjh = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -213,7 +209,7 @@ SaveInput TF_Cgjh::saveInput() const {
 QHash<QString, QString> TF_Cgjh::unsavedPrintVariables() const {
     UnsavedReceipt r;
     fillUnsavedHeader(r);
-    r.supplierName = tghs->text();
+    r.supplierName = tParty->text();
     r.due = tyfje->value();
     r.paid = tsfje->value();
     return unsavedReceiptVariables(r);
@@ -233,7 +229,7 @@ void TF_Cgjh::showImport() {
     dialog.exec();
     const QString number = dialog.importedNumber();
     if (!number.isEmpty())
-        jsn->setText(number);
+        numberLabel->setText(number);
 }
 
 void TF_Cgjh::showAuditDialog(const PendingDoc& doc) {

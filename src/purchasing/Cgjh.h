@@ -24,15 +24,6 @@ public:
     NumberEdit* tsfje;
     QComboBox* comJsfs;
 
-    // The grids of the pending and query tabs under their names here.
-    DataGrid*& cxGrid2View;  // pending receipts
-    DataGrid*& cxGrid3View;  // their lines
-    DataGrid*& cxGrid1View;  // 单据表
-    DataGrid*& cxGrid11View; // its lines
-    DataGrid*& cxGrid21View; // 汇总表
-    DataGrid*& cxGrid22View; // its ledger rows
-    DataGrid*& cxGrid35View; // 明细表
-
 protected:
     void resetEntryFields() override;
     SaveInput saveInput() const override;

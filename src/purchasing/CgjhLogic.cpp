@@ -182,7 +182,7 @@ double storedPaid(double paid) {
 ReceiptTotals receiptTotals(const QString& number, double typedPaid) {
     ReceiptTotals t;
     t.due = ownLinesDue(cgjhKind(), number);
-    t.paid = paraPurchasePaidDefault == u"0" ? t.due : typedPaid;
+    t.paid = !toBool(paraPurchasePaidDefault, WhenEmpty::On) ? t.due : typedPaid;
     return t;
 }
 

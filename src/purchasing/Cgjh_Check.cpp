@@ -8,8 +8,7 @@
 #include <QSqlRecord>
 
 TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
-    : SettleAuditDialog(QStringLiteral("供  货  商："), QStringLiteral("cg"), parent),
-      ghs_name(partyName), tsfje(paidEdit) {
+    : SettleAuditDialog(QStringLiteral("供  货  商："), QStringLiteral("cg"), parent) {
     setObjectName(QStringLiteral("F_Cgjh_Check"));
 }
 

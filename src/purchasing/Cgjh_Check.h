@@ -14,7 +14,4 @@ public:
     explicit TF_Cgjh_Check(QWidget* parent = nullptr);
 
     void FormActivate(const PendingDoc& doc);
-
-    QLabel*& ghs_name;  // the supplier
-    NumberEdit*& tsfje; // the amount paid
 };

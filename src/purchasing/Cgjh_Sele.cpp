@@ -5,7 +5,7 @@
 
 QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;
 
-TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent) : LineDialog(cgjhKind(), parent), tgpjjj(priceEdit) {
+TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent) : LineDialog(cgjhKind(), parent) {
     setObjectName(QStringLiteral("F_Cgjh_Sele"));
 }
 

@@ -9,8 +9,6 @@ class TF_Cgjh_Sele : public LineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
-
-    NumberEdit*& tgpjjj; // the price
 };
 
 extern QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;

@@ -133,16 +133,14 @@ TF_Cgth::TF_Cgth(QWidget* parent)
                      parent),
       yfje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("yfje"))),
       lFlag(docLabel(cxTab1, QStringLiteral("元"), QStringLiteral("lFlag"))),
-      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), cxGrid21View(pendingGrid),
-      cxGrid22View(pendingLinesGrid), cxGrid2View(docsGrid), cxGrid3View(docLinesGrid),
-      cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))) {
     setObjectName(QStringLiteral("F_Cgth"));
     styleDueLabel(*yfje);
     addReturnAmounts(*bottomExtra, cxTab1, {yfje, lFlag}, *tsfje);
 
     // What the return names differently from the frame.
     nameReturnCommands(*this);
-    cxGrid4View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    summaryGrid->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
 }
 
 void TF_Cgth::resetEntryFields() {
@@ -155,7 +153,7 @@ void TF_Cgth::resetEntryFields() {
 }
 
 void TF_Cgth::lockParty(bool locked) {
-    tghs->setEnabled(!locked);
+    tParty->setEnabled(!locked);
     btnSeleGhs->setVisible(!locked);
     comCk->setEnabled(!locked);
 }
@@ -175,12 +173,12 @@ void TF_Cgth::updateBottomJe() {
              .isEmpty();
     const double due = returnDue(number());
     yfje->setText(any ? QString::number(due, 'f', amountDecimals) : QString());
-    if (paraPurchasePaidDefault == u"0")
+    if (!toBool(paraPurchasePaidDefault, WhenEmpty::On))
         tsfje->setValue(due);
 }
 
 void TF_Cgth::btnAddOldClick() {
-    if (tghs->text().trimmed().isEmpty()) {
+    if (tParty->text().trimmed().isEmpty()) {
         appPrompt().inform(QStringLiteral("请选择供货商！"));
         return;
     }
@@ -213,7 +211,7 @@ void TF_Cgth::showEvent(QShowEvent* event) {
 
 void TF_Cgth::keyPressEvent(QKeyEvent* event) {
     runCommand([&] {
-        const bool panel = RzPanelGhs && RzPanelGhs->isVisible();
+        const bool panel = partyPanel && partyPanel->isVisible();
         if (event->key() == Qt::Key_F2 && cxPage->currentIndex() == 0 && !panel) {
             btnAddOldClick();
             return;

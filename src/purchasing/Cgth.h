@@ -27,15 +27,6 @@ public:
     QLabel* lFlag;
     NumberEdit* tsfje;
 
-    // The grids of the pending and query tabs under their names here.
-    DataGrid*& cxGrid21View; // pending returns
-    DataGrid*& cxGrid22View; // their lines
-    DataGrid*& cxGrid2View;  // 单据表
-    DataGrid*& cxGrid3View;  // its lines
-    DataGrid*& cxGrid4View;  // 汇总表
-    DataGrid*& cxGrid1View;  // its ledger rows
-    DataGrid*& cxGrid5View;  // 明细表
-
 protected:
     void resetEntryFields() override;
     void afterActivate() override;

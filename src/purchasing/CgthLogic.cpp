@@ -28,7 +28,7 @@ const QString kPaid = QStringLiteral("paid");
 
 // "0" and "False" forbid negative stock at the save, in the picker and the line dialog.
 bool negativeStockForbidden() {
-    return !paraOn(paraAllowNegativeStock);
+    return !toBool(paraAllowNegativeStock, WhenEmpty::On);
 }
 
 QVariantMap returnHeader(const SaveInput& input, const QString& /*number*/) {
@@ -318,7 +318,7 @@ QString returnGoodsLedgerSql(const QString& goods, const QString& key, const QSt
 
 QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& supplier,
                              const QString& classSn, QVariantList& binds) {
-    const bool onlySupplied = paraOn(paraReturnOnlySupplied);
+    const bool onlySupplied = toBool(paraReturnOnlySupplied, WhenEmpty::On);
     const bool negative = toBool(paraAllowNegativeStock);
     QString sql = negative ? QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from "
                                             "jxc_goods a left outer join jxc_kcsp b on "

@@ -13,10 +13,10 @@
 
 TF_Cgth_Check::TF_Cgth_Check(QWidget* parent)
     : AuditConfirmDialog(parent), u_name(docLabel(this, {}, QStringLiteral("u_name"))),
-      ck_name(docLabel(this, {}, QStringLiteral("ck_name"))), ghs_name(partyName), tsfje(paidEdit) {
+      ck_name(docLabel(this, {}, QStringLiteral("ck_name"))) {
     setObjectName(QStringLiteral("F_Cgth_Check"));
     addInfo(1, 0, QStringLiteral("经  办  人："), u_name);
-    addInfo(1, 1, QStringLiteral("供  货  商："), ghs_name);
+    addInfo(1, 1, QStringLiteral("供  货  商："), partyName);
     addInfo(2, 0, QStringLiteral("仓库名称："), ck_name);
     addInfo(2, 1, QStringLiteral("操  作  员："), a_name);
     addDue(3, 0);
@@ -35,7 +35,7 @@ void TF_Cgth_Check::FormActivate(const PendingDoc& doc) {
     const auto text = [&r](const char* field) {
         return variantText(r.value(QString::fromLatin1(field)));
     };
-    ghs_name->setText(text("ghs_name"));
+    partyName->setText(text("ghs_name"));
     ck_name->setText(text("ck_name"));
     u_name->setText(text("u_name"));
     a_name->setText(text("a_name"));
@@ -43,9 +43,9 @@ void TF_Cgth_Check::FormActivate(const PendingDoc& doc) {
     showDocument(
         text("gl_djh"), text("th_thrq"), QString::number(due == 0 ? 0 : due, 'f', amountDecimals),
         -r.value(QStringLiteral("th_sfje")).toDouble(), text("th_note"), canSeePurchasePrice);
-    tsfje->setFocus();
+    paidEdit->setFocus();
 }
 
 QString TF_Cgth_Check::audit() {
-    return auditReturn(m_headerId, tsfje->value(), tnote->toPlainText(), appPrompt());
+    return auditReturn(m_headerId, paidEdit->value(), tnote->toPlainText(), appPrompt());
 }

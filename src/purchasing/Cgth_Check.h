@@ -17,8 +17,6 @@ public:
 
     QLabel* u_name;
     QLabel* ck_name;
-    QLabel*& ghs_name;  // the supplier
-    NumberEdit*& tsfje; // the amount received
 
 protected:
     // saveCheckedValueTab2.

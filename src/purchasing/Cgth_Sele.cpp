@@ -12,7 +12,7 @@
 
 QPointer<TF_Cgth_Sele> F_Cgth_Sele;
 
-TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent), tgpjjj(priceEdit) {
+TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineDialog(cgthKind(), parent) {
     setObjectName(QStringLiteral("F_Cgth_Sele"));
     for (QLabel* l : findChildren<QLabel*>())
         if (l->text() == u"总金额：")
@@ -26,7 +26,7 @@ QString TF_Cgth_Sele::historySql(const LineDialogContext& context, QVariantList&
     QString sql = QStringLiteral("select b.j_jhrq,a.*,a.jh_dj as th_dj,a.jh_sl as th_sl,"
                                  "a.jh_zje as th_zje from jxc_jhsp a,jxc_jhd b where "
                                  "a.gl_djh=b.gl_djh and a.g_sn=? ");
-    if (paraOn(paraSupplierHistory)) {
+    if (toBool(paraSupplierHistory, WhenEmpty::On)) {
         sql += QStringLiteral("and b.ghs_sn=? ");
         binds << context.target.party;
     }

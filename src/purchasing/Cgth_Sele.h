@@ -13,8 +13,6 @@ class TF_Cgth_Sele : public LineDialog {
 public:
     explicit TF_Cgth_Sele(QWidget* parent = nullptr);
 
-    NumberEdit*& tgpjjj; // the price
-
     // "确定(F5)": false while the dialog stays open.
     bool btnOKClick() override;
 

@@ -5,7 +5,7 @@
 
 QPointer<TF_ModiDateJh> F_ModiDateJh;
 
-TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : HeaderEditDialog(parent), comGhs(comParty) {
+TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : HeaderEditDialog(parent) {
     setObjectName(QStringLiteral("F_ModiDateJh"));
 }
 

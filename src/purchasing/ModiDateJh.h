@@ -12,8 +12,6 @@ public:
     explicit TF_ModiDateJh(QWidget* parent = nullptr);
 
     void FormActivate(const QString& caller, const PendingDoc& doc);
-
-    QComboBox*& comGhs; // the supplier
 };
 
 extern QPointer<TF_ModiDateJh> F_ModiDateJh;

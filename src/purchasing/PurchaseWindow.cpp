@@ -14,8 +14,7 @@
 
 PurchaseWindow::PurchaseWindow(const DocKind& kind, const DocWindowSpec& desc,
                                const PurchaseStatements& statements, QWidget* parent)
-    : DocumentWindow(kind, desc, parent), jsn(numberLabel), tghs(tParty), RzPanelGhs(partyPanel),
-      RzPanel_Ghs2(tabPartyPanel), tGhsname3(queryPartyField), m_statements(statements) {}
+    : DocumentWindow(kind, desc, parent), m_statements(statements) {}
 
 QString PurchaseWindow::pendingSql(QVariantList& binds) const {
     return m_statements.pending(tGhsName->text(), tchkKey->text(), binds);

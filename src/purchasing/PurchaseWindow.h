@@ -24,23 +24,14 @@ struct PurchaseStatements {
                         const QString& to, QVariantList& binds) = nullptr;
 };
 
-// What the purchase receipt and return windows share on the document frame: the number
-// label and the supplier field under their names, the lists by their statements, the goods
-// picker, the header edit TF_ModiDateJh, the amounts only with the right to see purchase
-// prices, and the header of the unsaved document's print.
+// What the purchase receipt and return windows share on the document frame: the lists by
+// their statements, the goods picker, the header edit TF_ModiDateJh, the amounts only with the
+// right to see purchase prices, and the header of the unsaved document's print.
 class PurchaseWindow : public DocumentWindow {
     Q_OBJECT
 public:
     PurchaseWindow(const DocKind& kind, const DocWindowSpec& desc,
                    const PurchaseStatements& statements, QWidget* parent);
-
-    // The frame's number label, supplier field, supplier panels and the query tab's supplier
-    // field under their names in these windows.
-    QLabel*& jsn;
-    QLineEdit*& tghs;
-    PartyPanel*& RzPanelGhs;
-    PartyPanel*& RzPanel_Ghs2;
-    QLineEdit*& tGhsname3;
 
 protected:
     QString pendingSql(QVariantList& binds) const override;

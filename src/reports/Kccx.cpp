@@ -285,7 +285,7 @@ TF_Kccx::TF_Kccx(QWidget* parent)
     connect(toExcel, &QAction::triggered, this, commandSlot(this, &TF_Kccx::btnExcelClick));
     connect(itemLayout, &QAction::triggered, this, commandSlot(this, &TF_Kccx::layoutItemClick));
     connect(cxGrid1, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& pos) {
-                itemLayout->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
+                itemLayout->setText(toBool(layoutEditing) ? QStringLiteral("保存当前列表布局(&B)")
                                                           : QStringLiteral("定义列表布局(&B)"));
                 PopupMenu1->popup(pos);
             }));
@@ -519,7 +519,7 @@ void TF_Kccx::btnPrintClick() {
 }
 
 void TF_Kccx::layoutItemClick() {
-    if (layoutEditing == u"1")
+    if (toBool(layoutEditing))
         saveGridLayout(kKccxLayout, *cxGrid1);
     else
         showGridLayoutHint(*cxGrid1);

@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"

@@ -5,22 +5,19 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 
 #include <QDate>
 #include <QSqlRecord>
 #include <algorithm>
 
-bool warehousesBound() {
-    return paraWarehouseBinding == u"1" && roleSn != u"100001";
-}
-
 bool showsColour() {
-    return paraOn(paraColour);
+    return toBool(paraColour, WhenEmpty::On);
 }
 
 bool showsGoodsNote() {
-    return paraOn(paraShowGoodsNote);
+    return toBool(paraShowGoodsNote, WhenEmpty::On);
 }
 
 QString reportPeriodEnd(const QString& to) {

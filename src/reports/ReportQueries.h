@@ -15,10 +15,6 @@
 inline const QString kAllWarehouses = QStringLiteral("所有仓库");
 inline const QString kAllEmployees = QStringLiteral("所有员工");
 
-// True when the operator sees only the warehouses bound to him: paraWarehouseBinding "1"
-// and a role other than the built-in administrators'.
-bool warehousesBound();
-
 // The colour columns show unless paraColour is "0" or "False".
 bool showsColour();
 // The goods-note columns show unless paraShowGoodsNote is "0" or "False".

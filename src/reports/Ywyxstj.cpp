@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/Ywyxstj_Cx.h"
@@ -230,9 +231,7 @@ DmQuery& TF_Ywyxstj::query(int n) const {
 }
 
 TF_Ywyxstj_Cx* TF_Ywyxstj::queryDialog() {
-    if (!m_queryDialog)
-        m_queryDialog = new TF_Ywyxstj_Cx(m_customerSn, this);
-    return m_queryDialog;
+    return &windowOnce(m_queryDialog, this, m_customerSn);
 }
 
 bool TF_Ywyxstj::showsPerformance() const {

@@ -115,7 +115,7 @@ private:
     QString m_customerSn; // curCustomerSn of the query dialog
     QString m_warehouse;  // the dialog's 仓库名称; empty for all
     SalesDocType m_docType = SalesDocType::All;
-    TF_Ywyxstj_Cx* m_queryDialog = nullptr;
+    QPointer<TF_Ywyxstj_Cx> m_queryDialog;
 };
 
 extern QPointer<TF_Ywyxstj> F_Ywyxstj;

@@ -4,6 +4,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "engine/Globals.h"
 #include "engine/QueryPeriod.h"
+#include "engine/Rights.h"
 #include "reports/ReportQueries.h"
 
 namespace {

@@ -14,8 +14,7 @@ HeaderEditCaptions saleCaptions() {
 
 } // namespace
 
-TF_ModiDateXs::TF_ModiDateXs(QWidget* parent)
-    : HeaderEditDialog(parent, saleCaptions()), comKh(comParty) {
+TF_ModiDateXs::TF_ModiDateXs(QWidget* parent) : HeaderEditDialog(parent, saleCaptions()) {
     setObjectName(QStringLiteral("F_ModiDateXs"));
 }
 

@@ -13,8 +13,6 @@ public:
 
     // The kind of the pending document (a sale, or a customer return) and the document.
     void FormActivate(const DocKind& kind, const PendingDoc& doc);
-
-    QComboBox*& comKh; // the customer
 };
 
 extern QPointer<TF_ModiDateXs> F_ModiDateXs;

@@ -158,13 +158,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     : DocumentWindow(spxsKind(), spxsSpec(), parent),
       tyfje(amountEdit(cxTab1, QStringLiteral("tyfje"))),
       tssje(amountEdit(cxTab1, QStringLiteral("tssje"))), comJsfs(new QComboBox(cxTab1)),
-      btnWxsk(namedButton(cxTab1, QStringLiteral("btnWxsk"), QStringLiteral("微信收款(F6)"))),
-      gldjh(numberLabel), tkh(tParty), RzPanelKh(partyPanel), RzPanel_Kh2(tabPartyPanel),
-      tKhName1(queryPartyField), cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid),
-      cxGrid1View(docsGrid), cxGrid11View(docLinesGrid), cxGrid21View(summaryGrid),
-      cxGrid22View(summaryLinesGrid), cxGrid35View(detailsGrid) {
+      btnWxsk(namedButton(cxTab1, QStringLiteral("btnWxsk"), QStringLiteral("微信收款(F6)"))) {
     setObjectName(QStringLiteral("F_Spxs"));
-    F_Spxs = this;
     tyfje->setReadOnly(true);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -222,7 +217,7 @@ SaveInput TF_Spxs::saveInput() const {
 QHash<QString, QString> TF_Spxs::unsavedPrintVariables() const {
     UnsavedSale s;
     s.customerSn = partySn();
-    s.customerName = tkh->text();
+    s.customerName = tParty->text();
     s.warehouseName = comCk->currentText();
     s.date = dateCg->dateTime().toString(dateCg->displayFormat());
     s.note = tnote->text();
@@ -276,7 +271,7 @@ void TF_Spxs::showImport() {
     dialog.exec();
     const QString number = dialog.importedNumber();
     if (!number.isEmpty())
-        gldjh->setText(number);
+        numberLabel->setText(number);
 }
 
 LineDialog* TF_Spxs::lineDialogFor(qint64 lineId) {

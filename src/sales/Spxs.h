@@ -10,7 +10,7 @@ class QComboBox;
 // TF_Spxs "商品销售": sales on the document frame. The entry tab adds the amount due (tyfje,
 // from the lines of every operator under the number), the amount received (tssje), the
 // settlement mode (comJsfs) and the scan-to-pay button "微信收款(F6)"; the customer is chosen
-// in its panel (RzPanelKh). The pending tab audits through TF_Spxs_Check and edits headers
+// in its panel (partyPanel). The pending tab audits through TF_Spxs_Check and edits headers
 // through TF_ModiDateXs; the query tab's "整单退货" hands an audited sale to the
 // customer-return window (returnSourceDocNo) and closes.
 class TF_Spxs : public DocumentWindow {
@@ -26,20 +26,6 @@ public:
     NumberEdit* tssje;
     QComboBox* comJsfs;
     QPushButton* btnWxsk;
-
-    // The frame's widgets under their names here.
-    QLabel*& gldjh;           // the number
-    QLineEdit*& tkh;          // the customer
-    PartyPanel*& RzPanelKh;   // the customer panel of the entry tab
-    PartyPanel*& RzPanel_Kh2; // the customer chooser of the pending and query tabs
-    QLineEdit*& tKhName1;     // the query tab's customer
-    DataGrid*& cxGrid2View;   // pending sales
-    DataGrid*& cxGrid3View;   // their lines
-    DataGrid*& cxGrid1View;   // 单据表
-    DataGrid*& cxGrid11View;  // its lines
-    DataGrid*& cxGrid21View;  // 汇总表
-    DataGrid*& cxGrid22View;  // its ledger rows
-    DataGrid*& cxGrid35View;  // 明细表
 
 protected:
     void resetEntryFields() override;

@@ -34,7 +34,7 @@ const QString kSettle = QStringLiteral("settle");
 // Negative stock counts as allowed unless paraAllowNegativeStock is "0" or "False" (an empty
 // value allows it): the save's and the picker's test.
 bool negativeStockForbidden() {
-    return !paraOn(paraAllowNegativeStock);
+    return !toBool(paraAllowNegativeStock, WhenEmpty::On);
 }
 
 QVariantMap saleHeader(const SaveInput& input, const QString& /*number*/) {
@@ -287,7 +287,7 @@ QString saleHistorySql(const QString& goods, const QString& customer, QVariantLi
     binds << goods;
     QString sql = QStringLiteral("select b.ls_xsrq as j_jhrq,a.* from jxc_lsxssp a,jxc_lsxsd b "
                                  "where a.gl_djh=b.gl_djh and a.g_sn=? ");
-    if (paraOn(paraCustomerHistory)) {
+    if (toBool(paraCustomerHistory, WhenEmpty::On)) {
         sql += QStringLiteral("and b.kh_sn=? ");
         binds << customer;
     }
@@ -351,7 +351,7 @@ SaleTotals saleTotals(const QString& number, double typedReceived) {
                                      "gl_djh=?"),
                       {kDiscountGoods, number})
                 .toDouble();
-    t.received = paraSalesPaidDefault == u"0" ? t.due : typedReceived;
+    t.received = !toBool(paraSalesPaidDefault, WhenEmpty::On) ? t.due : typedReceived;
     return t;
 }
 

@@ -19,11 +19,11 @@
 QPointer<TF_Spxs_Add> F_Spxs_Add;
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
-    : GoodsPicker(spxsKind(), parent), chkKh(chkGhs),
+    : GoodsPicker(spxsKind(), parent),
       chkCk(new QCheckBox(QStringLiteral("显示当前仓库的商品"), this)) {
     setObjectName(QStringLiteral("F_Spxs_Add"));
-    chkKh->setObjectName(QStringLiteral("chkKh"));
-    chkKh->setText(QStringLiteral("显示当前客户的商品"));
+    chkGhs->setObjectName(QStringLiteral("chkKh"));
+    chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     chkCk->setObjectName(QStringLiteral("chkCk"));
     m_searchGrid->addWidget(chkCk, 2, 4);
     setGoodsListColumns(QStringLiteral("g_sj"), QStringLiteral("预设售价"),

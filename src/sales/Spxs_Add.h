@@ -18,9 +18,7 @@ public:
 
     void FormActivate(const DocTarget& target);
 
-    QCheckBox*& chkKh; // "显示当前客户的商品"
-    QCheckBox* chkCk;  // "显示当前仓库的商品", shown only where negative stock is allowed
-
+    QCheckBox* chkCk; // "显示当前仓库的商品", shown only where negative stock is allowed
 protected:
     QString goodsListSql(int page, bool onlyParty, const QString& classSn,
                          QVariantList& binds) const override;

@@ -10,8 +10,7 @@
 
 TF_Spxs_Check::TF_Spxs_Check(QWidget* parent)
     : SettleAuditDialog(QStringLiteral("客户名称："), QStringLiteral("xs"), parent,
-                        customerAuditNames()),
-      kh_name(partyName), tssje(paidEdit) {
+                        customerAuditNames()) {
     setObjectName(QStringLiteral("F_Spxs_Check"));
 }
 

@@ -14,7 +14,4 @@ public:
     explicit TF_Spxs_Check(QWidget* parent = nullptr);
 
     void FormActivate(const PendingDoc& doc);
-
-    QLabel*& kh_name;   // the customer
-    NumberEdit*& tssje; // the amount received
 };

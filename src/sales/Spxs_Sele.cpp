@@ -33,8 +33,8 @@ QPointer<TF_Price> F_PriceOfSale;
 } // namespace
 
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
-    : LineDialog(spxsKind(), parent, QStringLiteral("tgsj")), tgsj(priceEdit),
-      tdzl(new NumberEdit(this)), lzhdj(docLabel(this, {}, QStringLiteral("lzhdj"))),
+    : LineDialog(spxsKind(), parent, QStringLiteral("tgsj")), tdzl(new NumberEdit(this)),
+      lzhdj(docLabel(this, {}, QStringLiteral("lzhdj"))),
       ldzts(docLabel(this, QStringLiteral("1为不打折,0.8为打8折"), QStringLiteral("ldzts"))),
       tcbj(amountEdit(this, QStringLiteral("tcbj"))),
       btnSpsj(docToolButton(this, QStringLiteral("btnSpsj"), QStringLiteral("..."))) {
@@ -63,8 +63,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     m_rateWidgets = {rateCaption, tdzl, afterCaption, lzhdj};
     m_costWidgets = {costCaption, tcbj};
     m_entry.setTypedAmountSetsRate(true);
-    setTabOrder(tsl, tgsj);
-    setTabOrder(tgsj, tdzl);
+    setTabOrder(tsl, priceEdit);
+    setTabOrder(priceEdit, tdzl);
     setTabOrder(tdzl, tnote);
     setTabOrder(tnote, tzje);
     setTabOrder(tzje, tcbj);
@@ -108,7 +108,7 @@ void TF_Spxs_Sele::afterActivate(const LineDialogContext& context) {
         w->setVisible(costShown);
     btnSpsj->setVisible(prices);
     const bool priceEditable = toBool(paraEditSalesPrice);
-    tgsj->setEnabled(priceEditable);
+    priceEdit->setEnabled(priceEditable);
     btnSpsj->setEnabled(priceEditable);
     ldzts->hide();
     tsl->setFocus();
@@ -178,7 +178,7 @@ bool TF_Spxs_Sele::btnOKClick() {
         return false;
     }
     if (roundTo(qty - gkc->text().toDouble(), 6) > 0) {
-        if (!paraOn(paraAllowNegativeStock)) {
+        if (!toBool(paraAllowNegativeStock, WhenEmpty::On)) {
             prompt.inform(QStringLiteral("库存数量小于销售数量，不能出库！"));
             return false;
         }
@@ -197,7 +197,7 @@ bool TF_Spxs_Sele::btnOKClick() {
 void TF_Spxs_Sele::btnSpsjClick() {
     if (!btnSpsj->isVisible() || !btnSpsj->isEnabled())
         return;
-    tgsj->setFocus();
+    priceEdit->setFocus();
     TF_Price& picker = windowOnce(F_PriceOfSale, this);
     picker.setGoods(gsn->text(), gname->text());
     if (picker.exec() != QDialog::Accepted || !picker.chosenPrice())

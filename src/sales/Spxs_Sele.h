@@ -7,7 +7,7 @@
 class QToolButton;
 
 // TF_Spxs_Sele "商品信息(商品销售)": the line dialog of an ordinary sales line. Beside the
-// frame's goods, stock, quantity, price (tgsj), note, amount and history it has the discount
+// frame's goods, stock, quantity, price (priceEdit), note, amount and history it has the discount
 // rate (tdzl) with the price after it, the cost (tcbj, shown where the sales cost may be
 // edited), the price-level picker and the picture. Its confirmation checks the rate, the
 // quantity, the lowest discount, the stock in the warehouse and the margin over the average
@@ -27,14 +27,12 @@ public:
     // The price-level button.
     void btnSpsjClick();
 
-    NumberEdit*& tgsj; // the price
     NumberEdit* tdzl;
     QLabel* lzhdj; // the price after the discount
     QLabel* ldzts; // "1为不打折,0.8为打8折", while the rate has the focus
     NumberEdit* tcbj;
     QToolButton* btnSpsj;
     QPushButton* btnPic = nullptr; // "查看图片(F4)"
-
 protected:
     QString historySql(const LineDialogContext& context, QVariantList& binds) const override;
     void afterActivate(const LineDialogContext& context) override;

@@ -134,15 +134,12 @@ DocWindowSpec xsthSpec() {
 } // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent)
-    : DocumentWindow(xsthKind(), xsthSpec(), parent), gldjh(numberLabel), tkh(tParty),
-      RzPanelKh(partyPanel), tSptxt(DocumentWindow::tchkKey), tchkKey(queryPartyField),
+    : DocumentWindow(xsthKind(), xsthSpec(), parent),
       lysje(docLabel(cxTab1, QStringLiteral("0"), QStringLiteral("lysje"))),
       lRmb(docLabel(cxTab1, QStringLiteral("￥"), QStringLiteral("lRmb"))),
-      tssje(amountEdit(cxTab1, QStringLiteral("tssje"))), cxGrid21View(pendingGrid),
-      cxGrid22View(pendingLinesGrid), cxGrid2View(docsGrid), cxGrid3View(docLinesGrid),
-      cxGrid4View(summaryGrid), cxGrid1View(summaryLinesGrid), cxGrid5View(detailsGrid) {
+      tssje(amountEdit(cxTab1, QStringLiteral("tssje"))) {
     setObjectName(QStringLiteral("F_Xsth"));
-    tSptxt->setObjectName(QStringLiteral("tSptxt"));
+    tchkKey->setObjectName(QStringLiteral("tSptxt"));
     styleDueLabel(*lysje);
     addReturnAmounts(*bottomExtra, cxTab1, {lRmb, lysje}, *tssje);
 
@@ -174,7 +171,7 @@ void TF_Xsth::afterActivate() {
 }
 
 void TF_Xsth::lockParty(bool locked) {
-    tkh->setEnabled(!locked);
+    tParty->setEnabled(!locked);
     btnSeleGhs->setEnabled(!locked);
     comCk->setEnabled(!locked);
 }
@@ -196,12 +193,12 @@ void TF_Xsth::updateBottomJe() {
         setDue(due);
     else
         lysje->setText(QStringLiteral("0"));
-    if (paraSalesPaidDefault == u"0")
+    if (!toBool(paraSalesPaidDefault, WhenEmpty::On))
         tssje->setValue(due);
 }
 
 void TF_Xsth::btnAddOldClick() {
-    if (tkh->text().trimmed().isEmpty()) {
+    if (tParty->text().trimmed().isEmpty()) {
         appPrompt().inform(QStringLiteral("请选择客户！"));
         return;
     }
@@ -251,7 +248,7 @@ SaveInput TF_Xsth::saveInput() const {
 QHash<QString, QString> TF_Xsth::unsavedPrintVariables() const {
     UnsavedCustomerReturn r;
     r.customerSn = partySn();
-    r.customerName = tkh->text();
+    r.customerName = tParty->text();
     r.warehouseName = comCk->currentText();
     r.date = dateCg->date().toString(kDateFormat);
     r.note = tnote->text();
@@ -262,11 +259,12 @@ QHash<QString, QString> TF_Xsth::unsavedPrintVariables() const {
 }
 
 QString TF_Xsth::pendingSql(QVariantList& binds) const {
-    return pendingCustomerReturnsSql(tGhsName->text(), tSptxt->text(), binds);
+    return pendingCustomerReturnsSql(tGhsName->text(), tchkKey->text(), binds);
 }
 
 QString TF_Xsth::querySql(DocView view, QVariantList& binds) const {
-    return customerReturnQuerySql(view, tchkKey->text(), periodFromText(), periodToText(), binds);
+    return customerReturnQuerySql(view, queryPartyField->text(), periodFromText(), periodToText(),
+                                  binds);
 }
 
 QString TF_Xsth::queryDocLinesSql() const {
@@ -274,8 +272,8 @@ QString TF_Xsth::queryDocLinesSql() const {
 }
 
 QString TF_Xsth::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
-    return customerReturnGoodsLedgerSql(goods, tchkKey->text(), periodFromText(), periodToText(),
-                                        binds);
+    return customerReturnGoodsLedgerSql(goods, queryPartyField->text(), periodFromText(),
+                                        periodToText(), binds);
 }
 
 QString TF_Xsth::showPicker(const DocTarget& target) {

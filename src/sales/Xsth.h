@@ -25,26 +25,9 @@ public:
     // The copy of the sale named by returnSourceDocNo (activation); the hand-off is cleared.
     void copyReturnSource();
 
-    // The frame's number label, customer field, customer panel and the two search fields
-    // under their names here.
-    QLabel*& gldjh;
-    QLineEdit*& tkh;
-    PartyPanel*& RzPanelKh;
-    QLineEdit*& tSptxt; // the pending tab's number-or-note field
-    QLineEdit* tchkKey; // the query tab's "客户/单据号："
-
     QLabel* lysje; // the amount due
     QLabel* lRmb;  // "￥", shown once the picker added goods
     NumberEdit* tssje;
-
-    // The grids of the pending and query tabs under their names here.
-    DataGrid*& cxGrid21View; // pending returns
-    DataGrid*& cxGrid22View; // their lines
-    DataGrid*& cxGrid2View;  // 单据表
-    DataGrid*& cxGrid3View;  // its lines
-    DataGrid*& cxGrid4View;  // 汇总表
-    DataGrid*& cxGrid1View;  // its ledger rows
-    DataGrid*& cxGrid5View;  // 明细表
 
 protected:
     void resetEntryFields() override;

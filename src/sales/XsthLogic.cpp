@@ -331,7 +331,7 @@ QString customerReturnGoodsLedgerSql(const QString& goods, const QString& key, c
 QString customerReturnPickerSql(int page, const QString& warehouse, const QString& customer,
                                 const QString& classSn, QVariantList& binds) {
     QString sql;
-    if (paraOn(paraReturnOnlySold)) {
+    if (toBool(paraReturnOnlySold, WhenEmpty::On)) {
         sql = QStringLiteral("select a.*,d.kc_sl from jxc_goods a,(select distinct x.g_sn from "
                              "jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and "
                              "y.ls_status=1 and y.ck_sn=? and y.kh_sn=?) b,jxc_kcsp d where "
@@ -354,7 +354,7 @@ QString customerReturnPickerSql(int page, const QString& warehouse, const QStrin
 }
 
 QString customerReturnSortColumn(const QString& field) {
-    if (paraOn(paraReturnOnlySold))
+    if (toBool(paraReturnOnlySold, WhenEmpty::On))
         return field == u"kc_sl" ? QStringLiteral("d.kc_sl") : QStringLiteral("a.") + field;
     return field == u"kc_sl" ? QStringLiteral("g_kc") : field;
 }
@@ -365,7 +365,7 @@ QString customerReturnHistorySql(const QString& goods, const QString& customer,
                                  "th_sl,a.ls_zje as th_zje from jxc_lsxssp a,jxc_lsxsd b where "
                                  "a.gl_djh=b.gl_djh and a.g_sn=? ");
     binds << goods;
-    if (paraOn(paraCustomerHistory)) {
+    if (toBool(paraCustomerHistory, WhenEmpty::On)) {
         sql += QStringLiteral("and b.kh_sn=? ");
         binds << customer;
     }

@@ -12,11 +12,11 @@
 #include <QTextEdit>
 
 TF_Xsth_Check::TF_Xsth_Check(QWidget* parent)
-    : AuditConfirmDialog(parent, customerAuditNames()), kh_name(partyName), tssje(paidEdit),
+    : AuditConfirmDialog(parent, customerAuditNames()),
       ck_name(docLabel(this, {}, QStringLiteral("ck_name"))),
       u_name(docLabel(this, {}, QStringLiteral("u_name"))) {
     setObjectName(QStringLiteral("F_Xsth_Check"));
-    addInfo(1, 0, QStringLiteral("客户名称："), kh_name);
+    addInfo(1, 0, QStringLiteral("客户名称："), partyName);
     addInfo(1, 1, QStringLiteral("仓库名称："), ck_name);
     addInfo(2, 0, QStringLiteral("经  办  人："), u_name);
     addInfo(2, 1, QStringLiteral("操  作  员："), a_name);
@@ -36,7 +36,7 @@ void TF_Xsth_Check::FormActivate(const PendingDoc& doc) {
     const auto text = [&r](const char* field) {
         return variantText(r.value(QString::fromLatin1(field)));
     };
-    kh_name->setText(text("kh_name"));
+    partyName->setText(text("kh_name"));
     ck_name->setText(text("ck_name"));
     u_name->setText(text("u_name"));
     a_name->setText(text("a_name"));
@@ -44,9 +44,9 @@ void TF_Xsth_Check::FormActivate(const PendingDoc& doc) {
     showDocument(text("gl_djh"), text("th_xsrq"),
                  QString::number(due == 0 ? 0 : due, 'f', amountDecimals),
                  -r.value(QStringLiteral("th_sfje")).toDouble(), text("th_note"), canSeeSalesPrice);
-    tssje->setFocus();
+    paidEdit->setFocus();
 }
 
 QString TF_Xsth_Check::audit() {
-    return auditCustomerReturn(m_headerId, tssje->value(), tnote->toPlainText());
+    return auditCustomerReturn(m_headerId, paidEdit->value(), tnote->toPlainText());
 }

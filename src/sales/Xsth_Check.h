@@ -13,8 +13,6 @@ public:
 
     void FormActivate(const PendingDoc& doc);
 
-    QLabel*& kh_name;
-    NumberEdit*& tssje;
     QLabel* ck_name;
     QLabel* u_name;
 

@@ -34,7 +34,7 @@ QGridLayout* gridHolding(QLayout* layout, QWidget* w) {
 } // namespace
 
 TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
-    : LineDialog(xsthKind(), parent, QStringLiteral("tgsj")), tgsj(priceEdit),
+    : LineDialog(xsthKind(), parent, QStringLiteral("tgsj")),
       btnSpsj(docToolButton(this, QStringLiteral("btnSpsj"), QStringLiteral("..."))) {
     setObjectName(QStringLiteral("F_Xsth_Sele"));
     btnSpsj->setToolTip(QStringLiteral("选择商品售价"));
@@ -44,9 +44,9 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
         else if (l->text() == u"总金额：")
             l->hide();
     }
-    if (QGridLayout* g = gridHolding(layout(), tgsj)) {
+    if (QGridLayout* g = gridHolding(layout(), priceEdit)) {
         int row = 0, column = 0, rows = 0, columns = 0;
-        g->getItemPosition(g->indexOf(tgsj), &row, &column, &rows, &columns);
+        g->getItemPosition(g->indexOf(priceEdit), &row, &column, &rows, &columns);
         g->addWidget(btnSpsj, row, column + 1);
     }
     cxGridView->setColumns({textColumn(QStringLiteral("j_jhrq"), QStringLiteral("销售日期"), 90),
@@ -74,9 +74,9 @@ void TF_Xsth_Sele::showEvent(QShowEvent* event) {
         w->hide();
     // The price follows the right to see sales prices; without paraEditSalesPrice the
     // proposed price stands.
-    for (QWidget* w : std::initializer_list<QWidget*>{lgpjjj, tgsj, btnSpsj})
+    for (QWidget* w : std::initializer_list<QWidget*>{lgpjjj, priceEdit, btnSpsj})
         w->setVisible(canSeeSalesPrice);
-    tgsj->setEnabled(toBool(paraEditSalesPrice));
+    priceEdit->setEnabled(toBool(paraEditSalesPrice));
     btnSpsj->setEnabled(toBool(paraEditSalesPrice));
 }
 
@@ -87,13 +87,13 @@ LineValues TF_Xsth_Sele::currentLine() const {
 }
 
 void TF_Xsth_Sele::btnSpsjClick() {
-    tgsj->setFocus();
+    priceEdit->setFocus();
     const ScopedHandoff result(dialogResult, QStringLiteral("xsth"));
     TF_Price picker(this);
     picker.setGoods(gsn->text(), gname->text());
     if (picker.exec() != QDialog::Accepted || !picker.chosenPrice())
         return;
-    tgsj->setExactValue(*picker.chosenPrice()); // the level price as stored, unrounded
+    priceEdit->setExactValue(*picker.chosenPrice()); // the level price as stored, unrounded
     priceEdited();
 }
 

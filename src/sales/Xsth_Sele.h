@@ -20,7 +20,6 @@ public:
     // The price-level button: the price picker's choice becomes the price.
     void btnSpsjClick();
 
-    NumberEdit*& tgsj; // the price
     QToolButton* btnSpsj;
 
 protected:

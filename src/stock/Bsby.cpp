@@ -154,10 +154,8 @@ TF_Bsby::TF_Bsby(QWidget* parent)
     : DocumentWindow(bsKind(), bsbySpec(), parent),
       title(docLabel(cxTab1, QStringLiteral("商品报损"), QStringLiteral("title"))),
       comDjlx(new QComboBox(cxTab1)), comType(new QComboBox(cxTab3)),
-      btnCx(namedButton(cxTab3, QStringLiteral("btnCx"), QStringLiteral("高级查询"))),
-      gldjh(numberLabel), cxGrid51View(pendingGrid), cxGrid52View(pendingLinesGrid) {
+      btnCx(namedButton(cxTab3, QStringLiteral("btnCx"), QStringLiteral("高级查询"))) {
     setObjectName(QStringLiteral("F_Bsby"));
-    F_Bsby = this;
     m_dateLabel = labelOf(cxTab1, QStringLiteral("报损日期："));
     m_periodLabel = findChild<QLabel*>(QStringLiteral("lperiod"));
     btnAddOld->setText(QStringLiteral("添加商品(F2)"));

@@ -36,11 +36,6 @@ public:
     QComboBox* comType;
     QPushButton* btnCx;
 
-    // The frame's number label and grids under their names here.
-    QLabel*& gldjh;
-    DataGrid*& cxGrid51View; // pending documents
-    DataGrid*& cxGrid52View; // their lines
-
 protected:
     void resetEntryFields() override;
     QHash<QString, QString> unsavedPrintVariables() const override;

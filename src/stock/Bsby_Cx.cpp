@@ -2,6 +2,7 @@
 
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
+#include "engine/Rights.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/DialogKit.h"
@@ -53,7 +54,7 @@ void TF_Bsby_Cx::FormActivate(bool overflow) {
     lck->setText(overflow ? QStringLiteral("报溢仓库：") : QStringLiteral("报损仓库："));
     chkPd->setText(overflow ? QStringLiteral("只查询盘点报溢商品")
                             : QStringLiteral("只查询盘点报损商品"));
-    if (warehouseBound())
+    if (warehousesBound())
         fillKeyedComboWhere(*comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                             QStringLiteral("ck_sn"), QStringLiteral("id"),
                             QStringLiteral("where ck_asn like ?"), QString(),

@@ -128,12 +128,8 @@ QString comboKey(const QComboBox& combo) {
 } // namespace
 
 TF_Kcdb::TF_Kcdb(QWidget* parent)
-    : DocumentWindow(kcdbKind(), kcdbSpec(), parent), gldjh(numberLabel),
-      comCk2(new QComboBox(cxTab1)),
-      btn_Cx(namedButton(cxTab3, QStringLiteral("btn_Cx"), QStringLiteral("高级查询"))),
-      cxGridKcdbshView(pendingGrid), cxGridKcdbsh2View(pendingLinesGrid), cxGridDbdjbView(docsGrid),
-      cxGridDbdjb1View(docLinesGrid), cxGridDbhzbView(summaryGrid),
-      cxGridDbhzb1View(summaryLinesGrid), cxGridDbmxbView(detailsGrid) {
+    : DocumentWindow(kcdbKind(), kcdbSpec(), parent), comCk2(new QComboBox(cxTab1)),
+      btn_Cx(namedButton(cxTab3, QStringLiteral("btn_Cx"), QStringLiteral("高级查询"))) {
     setObjectName(QStringLiteral("F_Kcdb"));
     comCk2->setObjectName(QStringLiteral("comCk2"));
     comCk2->setSizeAdjustPolicy(QComboBox::AdjustToContents);

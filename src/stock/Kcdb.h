@@ -28,22 +28,12 @@ public:
     void btn_CxClick();
     const TransferFilters& filters() const { return m_filters; }
 
-    QLabel*& gldjh; // the frame's number label
     QComboBox* comCk2;
     QPushButton* btn_Cx;
     QAction* btnEImport;
     QAction* btnEExport;
     QAction* btnRPrin_Y;
     QAction* btnRPrin_Z;
-
-    // The grids under their names here.
-    DataGrid*& cxGridKcdbshView;  // pending transfers
-    DataGrid*& cxGridKcdbsh2View; // their lines
-    DataGrid*& cxGridDbdjbView;   // 单据表
-    DataGrid*& cxGridDbdjb1View;  // its lines
-    DataGrid*& cxGridDbhzbView;   // 汇总表
-    DataGrid*& cxGridDbhzb1View;  // its documents
-    DataGrid*& cxGridDbmxbView;   // 明细表
 
 protected:
     void afterActivate() override;

@@ -124,11 +124,8 @@ TF_Kcpd::TF_Kcpd(QWidget* parent)
       tkcsl(amountEdit(cxTab1, QStringLiteral("tkcsl"))),
       tpdsl(amountEdit(cxTab1, QStringLiteral("tpdsl"))),
       btnUnChkAll(namedButton(cxTab3, QStringLiteral("btnUnChkAll"),
-                              QStringLiteral("取消盘点之后的全部单据"))),
-      gldjh(numberLabel), cxGrid2View(pendingGrid), cxGrid3View(pendingLinesGrid),
-      cxGrid31View(docsGrid), cxGrid32View(docLinesGrid), cxGrid35View(detailsGrid) {
+                              QStringLiteral("取消盘点之后的全部单据"))) {
     setObjectName(QStringLiteral("F_Kcpd"));
-    F_Kcpd = this;
     btnAddOld->setText(QStringLiteral("产品添加(F2)"));
     btnInOut->setText(QStringLiteral("盘点数据导入"));
     btnInOut->setToolTip(QString());
@@ -218,7 +215,7 @@ void TF_Kcpd::showImport() {
     dialog.exec();
     const QString imported = dialog.importedNumber();
     if (!imported.isEmpty())
-        gldjh->setText(imported);
+        numberLabel->setText(imported);
 }
 
 void TF_Kcpd::showAuditDialog(const PendingDoc& doc) {

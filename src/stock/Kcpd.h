@@ -26,14 +26,6 @@ public:
     NumberEdit* tpdsl;
     QPushButton* btnUnChkAll;
 
-    // The frame's number label and grids under their names here.
-    QLabel*& gldjh;
-    DataGrid*& cxGrid2View;  // pending stocktakes
-    DataGrid*& cxGrid3View;  // their lines
-    DataGrid*& cxGrid31View; // 单据表
-    DataGrid*& cxGrid32View; // its lines
-    DataGrid*& cxGrid35View; // 明细表
-
 protected:
     void resetEntryFields() override;
     void afterActivate() override;

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
 #include "engine/Rights.h"
 
 using RightsTest = AccountSetTest;
@@ -77,4 +78,24 @@ TEST_F(RightsTest, RightOfANamedOperatorUsesThatOperatorsRole) {
 TEST_F(RightsTest, OnlyRightColumnsAreAccepted) {
     EXPECT_THROW(hasRight("r_name", 1), DbError);
     EXPECT_THROW(hasRightOf("qtcz from jxc_role;--", 1, "admin"), DbError);
+}
+
+// An operator sees only his warehouses when the binding parameter is on, unless his role is
+// the built-in administrators'.
+TEST_F(RightsTest, WarehouseBindingByParameterAndRole) {
+    struct Case {
+        const char* binding;
+        const char* role;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"1", "100002", true}, {"1", "100001", false},     {"0", "100002", false},
+        {"", "100002", false}, {"False", "100002", false}, {"True", "100002", true},
+        {"1", "", true},       {"0", "100001", false},
+    };
+    for (const Case& c : cases) {
+        paraWarehouseBinding = QString::fromUtf8(c.binding);
+        roleSn = QString::fromUtf8(c.role);
+        EXPECT_EQ(warehousesBound(), c.bound) << c.binding << " / " << c.role;
+    }
 }

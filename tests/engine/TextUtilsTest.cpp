@@ -106,20 +106,24 @@ TEST(Sanitize, Mappings) {
     EXPECT_EQ(sanitizeText(u("1.5-2")), u("1．5－2"));
 }
 
+// Only "0" and "False" (exactly) turn a flag off; an empty value is off unless the check
+// says it is on (a switch that is on unless set off).
 TEST(ToBool, Table) {
-    for (const char* off : {"", "0", "False"})
-        EXPECT_FALSE(toBool(u(off))) << off;
-    for (const char* on : {"True", "1", "2", "false", " "})
-        EXPECT_TRUE(toBool(u(on))) << on;
-}
-
-// A switch that is on unless set off: only "0" and "False" turn it off, an empty value
-// leaves it on.
-TEST(ParaOn, Table) {
-    for (const char* off : {"0", "False"})
-        EXPECT_FALSE(paraOn(u(off))) << off;
-    for (const char* on : {"", "True", "1", "2", "false", " ", "00"})
-        EXPECT_TRUE(paraOn(u(on))) << on;
+    struct Case {
+        const char* text;
+        bool byDefault;
+        bool onWhenEmpty;
+    };
+    const Case cases[] = {
+        {"", false, true}, {"0", false, false},  {"False", false, false}, {"1", true, true},
+        {"2", true, true}, {"True", true, true}, {"false", true, true},   {"FALSE", true, true},
+        {" ", true, true}, {"00", true, true},   {"0 ", true, true},      {"-1", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toBool(u(c.text)), c.byDefault) << '"' << c.text << '"';
+        EXPECT_EQ(toBool(u(c.text), WhenEmpty::Off), c.byDefault) << '"' << c.text << '"';
+        EXPECT_EQ(toBool(u(c.text), WhenEmpty::On), c.onWhenEmpty) << '"' << c.text << '"';
+    }
 }
 
 TEST(PosN, Occurrences) {

@@ -57,7 +57,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(pendingItems,
               (QStringList{QStringLiteral("查看单据(&Y)"), QStringLiteral("单据审核(&Z)")}));
     EXPECT_EQ(w.comDept->currentText(), QStringLiteral("默认部门"));
-    const QString number = w.gldjh->text();
+    const QString number = w.numberLabel->text();
     ASSERT_TRUE(number.startsWith(QStringLiteral("LY")));
 
     // Two scans of G1: one line of 2 at its cost 5.
@@ -124,7 +124,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,de_sn,ly_zje,ly_status,ly_flag,ly_note from "
                                       "jxc_bmlyd")),
               QStringList{number + QStringLiteral(" 100002 34.03 0 1 车间领料")});
-    EXPECT_NE(w.gldjh->text(), QString()); // the next document starts
+    EXPECT_NE(w.numberLabel->text(), QString()); // the next document starts
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("0.00"));
 
     // The pending tab lists it; its audit posts it.
@@ -138,7 +138,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
 
     // The fourth tab lists its lines with nothing returned or consumed yet.
     w.cxPage->setCurrentIndex(3);
-    EXPECT_EQ(w.cxGridView2->rowCount(), 2);
+    EXPECT_EQ(w.tab4Grid->rowCount(), 2);
     w.cxPage->setCurrentIndex(2);
     EXPECT_EQ(w.docsGrid->rowCount(), 1);
 }

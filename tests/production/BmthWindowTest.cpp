@@ -59,7 +59,7 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
 
     // The fourth tab lists the requisition with its open lines; 整单退回 takes them over.
     w.cxPage->setCurrentIndex(3);
-    ASSERT_EQ(w.cxGridCx1View->rowCount(), 1);
+    ASSERT_EQ(w.tab4Grid->rowCount(), 1);
     EXPECT_EQ(w.cxGridCx2View->rowCount(), 2);
     w.btn_Zdrk4->click();
     EXPECT_EQ(w.cxPage->currentIndex(), 0);
@@ -122,7 +122,7 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
     press(Qt::Key_F2);
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
-                 {w.gldjh->text()}),
+                 {w.numberLabel->text()}),
         QStringList{QStringLiteral("G1 4 ") + QString::number(lineOf(kLy, QStringLiteral("G1")))});
 }
 
@@ -141,7 +141,7 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
     });
     w.tnote->setFocus();
     press(Qt::Key_F2);
-    const QString number = w.gldjh->text();
+    const QString number = w.numberLabel->text();
     ASSERT_EQ(
         rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {number}),
         QStringList{QStringLiteral("G2 4")});
@@ -159,9 +159,9 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,gl_djh2 from jxc_bmlysp where gl_djh=? "
                                       "order by id"),
-                       {w.gldjh->text()}),
+                       {w.numberLabel->text()}),
               (QStringList{QStringLiteral("G2 4 ") + kLy, QStringLiteral("G1 10 ") + kLy,
                            QStringLiteral("G2 4 ") + kLy}));
-    EXPECT_EQ(w.gldjh->text(), number);
+    EXPECT_EQ(w.numberLabel->text(), number);
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }

@@ -152,7 +152,7 @@ TEST_F(ModiDateLyTest, DialogShowsTheDocumentAndSavesItsNoteByKeys) {
     dialog.show();
     activate(&dialog);
     EXPECT_EQ(dialog.gldjh->text(), kLy);
-    EXPECT_EQ(dialog.comDept->currentText(), QStringLiteral("生产部"));
+    EXPECT_EQ(dialog.comParty->currentText(), QStringLiteral("生产部"));
     EXPECT_EQ(dialog.dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), kDay);
     EXPECT_TRUE(dialog.comCk2->isEnabled());
     typeInto(dialog.tnote, QStringLiteral("补领"));

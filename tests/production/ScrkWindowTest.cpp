@@ -72,7 +72,7 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     EXPECT_EQ(w.cxPage->tabText(0), QStringLiteral("生产入库单"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核入库单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("生产入库查询"));
-    EXPECT_TRUE(w.gldjh->text().startsWith(QStringLiteral("SC")));
+    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("SC")));
     EXPECT_EQ(w.comDept->itemText(w.comDept->count() - 1), QStringLiteral("添加新部门..."));
     EXPECT_FALSE(w.btnModi->isVisible());
 
@@ -109,36 +109,36 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
 
     // Save with the quoted department.
     choose(w.comDept, w.comDept->findText(QStringLiteral("一'车间")));
-    const QString number = w.gldjh->text();
+    const QString number = w.numberLabel->text();
     prompt.script({Prompt::Answer::Yes});
     press(Qt::Key_F5);
     EXPECT_EQ(headerOf(number), QStringLiteral("0  100 100"));
     EXPECT_EQ(rowTexts(QStringLiteral("select de_sn from jxc_scrkd")), QStringList{kQuoted});
-    EXPECT_NE(w.gldjh->text(), number);
+    EXPECT_NE(w.numberLabel->text(), number);
 
     // The pending tab lists it with its department; its menu audits it.
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("de_name")).toString(),
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->currentValue(QStringLiteral("de_name")).toString(),
               QStringLiteral("一'车间"));
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
-    rightClickThen(*w.cxGrid2View, 0, w.btnRChk);
+    rightClickThen(*w.pendingGrid, 0, w.btnRChk);
     EXPECT_EQ(headerOf(number), QStringLiteral("1 admin 100 100"));
     EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("3 33.33"));
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
 
     // 单据表 shows it; 汇总表 refuses the un-audit; 单据表 un-audits it.
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("单据编号信息："));
-    EXPECT_EQ(w.cxGrid31View->currentValue(QStringLiteral("zsl")).toDouble(), 3);
-    EXPECT_EQ(w.cxGrid32View->rowCount(), 1);
+    EXPECT_EQ(w.docsGrid->currentValue(QStringLiteral("zsl")).toDouble(), 3);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 1);
     QTest::mouseClick(w.rHzb, Qt::LeftButton, {}, QPoint(8, w.rHzb->height() / 2));
-    ASSERT_EQ(w.cxGrid33View->rowCount(), 1);
+    ASSERT_EQ(w.summaryGrid->rowCount(), 1);
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("商品名称编号："));
     EXPECT_EQ(w.gname->text(), QStringLiteral("一'车间--产品P1"));
-    EXPECT_EQ(w.cxGrid34View->rowCount(), 1);
+    EXPECT_EQ(w.summaryLinesGrid->rowCount(), 1);
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
                                             "（如需取消审核某个单据，请按右键！）"));
@@ -146,7 +146,7 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(headerOf(number), QStringLiteral("0  100 100"));
-    EXPECT_EQ(w.cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("0 33.33"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(ScrkWindowTest, ReworkPicksProducedGoodsAndIsRefusedBeyondStock) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("次品返工"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核单据"));
     EXPECT_FALSE(w.RzPanel_Tm->isVisible());
-    EXPECT_TRUE(w.gldjh->text().startsWith(QStringLiteral("ST")));
+    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("ST")));
 
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<TF_Scrk_Add*>(d);
@@ -185,7 +185,7 @@ TEST_F(ScrkWindowTest, ReworkPicksProducedGoodsAndIsRefusedBeyondStock) {
     w.cxPage->setCurrentIndex(1); // F2 opens the picker on every tab
     press(Qt::Key_F2);
     w.cxPage->setCurrentIndex(0);
-    const QString number = w.gldjh->text();
+    const QString number = w.numberLabel->text();
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,sc_sl,sc_zje from jxc_scrksp where gl_djh=?"),
                        {number}),
               QStringList{QStringLiteral("P2 3 15")});
@@ -194,12 +194,12 @@ TEST_F(ScrkWindowTest, ReworkPicksProducedGoodsAndIsRefusedBeyondStock) {
     EXPECT_EQ(headerOf(number), QStringLiteral("0  -15 -15"));
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(w.btn_Check, Qt::LeftButton);
     EXPECT_EQ(prompt.last(),
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“P2”：不能退货！"));
     EXPECT_EQ(headerOf(number), QStringLiteral("0  -15 -15"));
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 1);
 }

@@ -72,9 +72,9 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("采购入库"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核入库单"));
     const QString no = reserve();
-    EXPECT_EQ(w.jsn->text(), no);
-    EXPECT_EQ(w.jsn->objectName(), QStringLiteral("jsn"));
-    EXPECT_EQ(w.tghs->text(), QStringLiteral("普通供货商"));
+    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(w.numberLabel->objectName(), QStringLiteral("jsn"));
+    EXPECT_EQ(w.tParty->text(), QStringLiteral("普通供货商"));
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
     EXPECT_FALSE(w.btnModi->isVisible());
 
@@ -90,10 +90,10 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
 
     // The supplier panel filters as the field is typed and takes the focused supplier.
     w.ghsFilter(QStringLiteral("PTG"));
-    EXPECT_TRUE(w.RzPanelGhs->isVisible());
-    EXPECT_EQ(w.RzPanelGhs->grid->rowCount(), 1);
-    w.RzPanelGhs->take();
-    EXPECT_FALSE(w.RzPanelGhs->isVisible());
+    EXPECT_TRUE(w.partyPanel->isVisible());
+    EXPECT_EQ(w.partyPanel->grid->rowCount(), 1);
+    w.partyPanel->take();
+    EXPECT_FALSE(w.partyPanel->isVisible());
     EXPECT_EQ(curSupplierSn, QStringLiteral("100001"));
 
     // A date after today asked about and refused returns to today.
@@ -102,52 +102,52 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(w.dateCg->date(), QDate::currentDate());
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("您选择的日期：")));
     w.dateCgExit();
-    EXPECT_EQ(w.jsn->text(), no);
+    EXPECT_EQ(w.numberLabel->text(), no);
 
     typeInto(w.tsfje, QStringLiteral("45"));
     choose(w.comJsfs, 0); // pay in full: the 5 not paid is a discount
     prompt.script({Prompt::Answer::Yes});
     w.btnOKClick();
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共2种商品"));
-    EXPECT_NE(w.jsn->text(), no); // the next receipt
+    EXPECT_NE(w.numberLabel->text(), no); // the next receipt
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     EXPECT_EQ(w.ghsname->text(), QStringLiteral("普通供货商"));
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 3); // with the discount line of -5
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 3); // with the discount line of -5
     typeInto(w.tchkKey, QStringLiteral("none such"));
     w.btnSearch2Click();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     typeInto(w.tchkKey, QString());
     w.btnSearch2Click();
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("2 10"));
 
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
     EXPECT_EQ(w.Label6->text(), no + QStringLiteral(" 普通供货商"));
-    EXPECT_EQ(w.cxGrid11View->rowCount(), 3);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 3);
     w.rHzb->click();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 3);
+    EXPECT_EQ(w.summaryGrid->rowCount(), 3);
     w.btn_UnChkClick();
     EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！"));
     w.rMxb->click();
-    EXPECT_EQ(w.cxGrid35View->rowCount(), 3);
+    EXPECT_EQ(w.detailsGrid->rowCount(), 3);
     w.rDjb->click();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
     EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {no}),
               QStringLiteral("0"))
         << prompt.texts().join('|').toStdString();
-    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     w.btn_DeleClick();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(lastLog(), QStringLiteral("删除采购进货单：") + no);
 }
 
@@ -179,7 +179,7 @@ TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
 
 TEST_F(CgjhWindowTest, ClosingAsksAboutUnsavedLines) {
     TF_Cgjh& w = open();
-    const QString no = w.jsn->text();
+    const QString no = w.numberLabel->text();
     EXPECT_TRUE(w.FormClose()); // no lines: no question
     EXPECT_TRUE(prompt.messages().isEmpty());
     enterLine(no, QStringLiteral("G1"), 1, 10);
@@ -199,8 +199,8 @@ TEST_F(CgjhWindowTest, PricesAreHiddenWithoutTheRight) {
     TF_Cgjh& w = open();
     for (const char* f : {"jh_dj", "jh_zje"})
         EXPECT_FALSE(w.cxGridView->column(QString::fromLatin1(f))->visible) << f;
-    EXPECT_FALSE(w.cxGrid2View->column(QStringLiteral("j_yfje"))->visible);
-    EXPECT_FALSE(w.cxGrid1View->column(QStringLiteral("yfje"))->visible);
+    EXPECT_FALSE(w.pendingGrid->column(QStringLiteral("j_yfje"))->visible);
+    EXPECT_FALSE(w.docsGrid->column(QStringLiteral("yfje"))->visible);
     EXPECT_TRUE(w.tyfje->isHidden());
     EXPECT_FALSE(w.btn_Prin3->isEnabled());
 }
@@ -229,7 +229,7 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     picker.chkGhs->click(); // the supplier has no audited receipt yet
     EXPECT_EQ(picker.cxGridView->rowCount(), 0);
     picker.btnOKClick();
-    EXPECT_EQ(picker.copiedTo(), w.jsn->text());
+    EXPECT_EQ(picker.copiedTo(), w.numberLabel->text());
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,jh_sl,jh_dj from jxc_jhsp")),
               QStringList{QStringLiteral("G2 3 20")});
 }
@@ -246,7 +246,7 @@ TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
     dialog.show();
     activate(&dialog);
     EXPECT_EQ(dialog.gname->text(), QStringLiteral("商品G4"));
-    EXPECT_DOUBLE_EQ(dialog.tgpjjj->value(), 40);
+    EXPECT_DOUBLE_EQ(dialog.priceEdit->value(), 40);
     type(QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 120);
     selectAll();
@@ -270,7 +270,7 @@ TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
     dialog.FormActivate(c);
     dialog.show();
     activate(&dialog);
-    EXPECT_EQ(dialog.tgpjjj->text(), QStringLiteral("10.456"));
+    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("10.456"));
     type(QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 104.56);
     press(Qt::Key_F5);
@@ -288,7 +288,7 @@ TEST_F(CgjhWindowTest, AuditDialogAuditsWithTheValuesLeftThere) {
     EXPECT_EQ(dialog.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
     dialog.show();
     activate(&dialog);
-    typeInto(dialog.tsfje, QStringLiteral("90"));
+    typeInto(dialog.paidEdit, QStringLiteral("90"));
     choose(dialog.comJsfs, 0);
     dialog.tnote->setPlainText(QStringLiteral("少付10"));
     dialog.btnOKClick();
@@ -307,7 +307,7 @@ TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {
     TF_ModiDateJh dialog;
     dialog.FormActivate(QStringLiteral("cgjh"), {id, no, day});
     EXPECT_EQ(dialog.gldjh->text(), no);
-    EXPECT_EQ(dialog.comGhs->currentText(), QStringLiteral("普通供货商"));
+    EXPECT_EQ(dialog.comParty->currentText(), QStringLiteral("普通供货商"));
     dialog.dateCg->setDate(QDate::currentDate());
     dialog.dateCgExit();
     const QString proposed = dialog.gldjh->text();
@@ -351,9 +351,9 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
     ASSERT_TRUE(dialog.openWorkbook(path));
     dialog.btnNext3Click();
     dialog.btnImportClick();
-    EXPECT_EQ(dialog.importedNumber(), w.jsn->text());
+    EXPECT_EQ(dialog.importedNumber(), w.numberLabel->text());
     EXPECT_TRUE(prompt.last().contains(QStringLiteral("成功导入1条")));
-    w.openGridViewData(w.jsn->text());
+    w.openGridViewData(w.numberLabel->text());
     w.updateBottomJe();
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 20);
@@ -363,8 +363,8 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
 TEST_F(CgjhWindowTest, CancelledPrintLogsNothing) {
     setParameter(QStringLiteral("cs_cs011"), 1); // the print-style choice would be offered
     TF_Cgjh& w = open();
-    enterLine(w.jsn->text(), QStringLiteral("G1"), 1, 10);
-    w.openGridViewData(w.jsn->text());
+    enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
+    w.openGridViewData(w.numberLabel->text());
     const QString logged = getScalar(QStringLiteral("select count(*) from jxc_log"));
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
@@ -399,7 +399,7 @@ TEST_F(CgjhWindowTest, BarcodePanelIsDraggedByItsImages) {
 // other operator's lines stay where they were.
 TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     TF_Cgjh& w = open();
-    const QString no = w.jsn->text();
+    const QString no = w.numberLabel->text();
     operatorName = QStringLiteral("zhang");
     enterLine(no, QStringLiteral("G2"), 3, 20);
     operatorName = QStringLiteral("admin");
@@ -423,7 +423,7 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     expectNoDialogAwaited();
 
     EXPECT_EQ(askedBy, QStringLiteral("cgjh"));
-    const QString moved = w.jsn->text();
+    const QString moved = w.numberLabel->text();
     EXPECT_NE(moved, no);
     EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {moved}),
               QStringList{QStringLiteral("admin G1")});
@@ -447,8 +447,8 @@ TEST_F(CgjhWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
         SCOPED_TRACE(c.offered);
         setParameter(QStringLiteral("cs_cs011"), c.offered);
         TF_Cgjh& w = open();
-        enterLine(w.jsn->text(), QStringLiteral("G1"), 1, 10);
-        w.openGridViewData(w.jsn->text());
+        enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(w.numberLabel->text());
         EXPECT_EQ(probe.askedOnPreview(w), c.expected);
         EXPECT_TRUE(printKind.isEmpty());
     }

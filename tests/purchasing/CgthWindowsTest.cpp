@@ -80,7 +80,7 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     receipts = std::make_unique<TF_Cgjh>();
     receipts->show();
     receipts->cxPage->setCurrentIndex(2);
-    ASSERT_EQ(receipts->cxGrid1View->rowCount(), 1);
+    ASSERT_EQ(receipts->docsGrid->rowCount(), 1);
     receipts->btn_ZdthClick();
     EXPECT_EQ(returnSourceDocNo, receipt);
 
@@ -91,12 +91,12 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("退货审核"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
     EXPECT_TRUE(returnSourceDocNo.isEmpty());
-    const QString no = w.jsn->text();
+    const QString no = w.numberLabel->text();
     EXPECT_TRUE(no.startsWith(QStringLiteral("CT")));
     EXPECT_EQ(w.cxGridView->rowCount(), 2);
     EXPECT_EQ(w.yfje->text().toDouble(), 200);
-    EXPECT_EQ(w.tghs->text(), QStringLiteral("普通供货商"));
-    EXPECT_FALSE(w.tghs->isEnabled());
+    EXPECT_EQ(w.tParty->text(), QStringLiteral("普通供货商"));
+    EXPECT_FALSE(w.tParty->isEnabled());
     EXPECT_FALSE(w.comCk->isEnabled());
     EXPECT_TRUE(w.btnModi->isVisible());
 
@@ -120,23 +120,23 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
         getScalar(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}).toDouble(),
         -95);
     EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
-    EXPECT_TRUE(w.tghs->isEnabled());
+    EXPECT_TRUE(w.tParty->isEnabled());
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid22View->rowCount(), 2);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 2);
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("0 10"));
 
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 95);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 2);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
+    EXPECT_EQ(w.docsGrid->currentValue(QStringLiteral("yfje")).toDouble(), 95);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 2);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChkClick();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 10"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(CgthDiscountReturnTest, WholeReturnOfADiscountedReceiptIsDueItsLines) {
     TF_Cgth& w = *returns;
     w.show();
     activate(&w);
-    const QString no = w.jsn->text();
+    const QString no = w.numberLabel->text();
     EXPECT_EQ(w.cxGridView->rowCount(), 3);
     EXPECT_EQ(w.yfje->text().toDouble(), 20);
     EXPECT_EQ(w.tsfje->value(), 20); // what the receipt paid
@@ -176,10 +176,10 @@ TEST_F(CgthDiscountReturnTest, WholeReturnOfADiscountedReceiptIsDueItsLines) {
               QStringList{QStringLiteral("-20 -15 0")});
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
     w.btn_CheckClick();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     // The return's ledger rows give back what its due says: 10 + 15 − 5.
     EXPECT_EQ(ledgerOf(no),
               (QStringList{QStringLiteral("ct G1 -1 10 -10"), QStringLiteral("ct G2 -1 15 -15"),
@@ -196,7 +196,7 @@ TEST_F(CgthWindowTest, LineDialogAndPickerGuards) {
     returns = std::make_unique<TF_Cgth>();
     TF_Cgth& w = *returns;
     w.show();
-    w.tghs->clear();
+    w.tParty->clear();
     w.btnAddOldClick();
     EXPECT_EQ(prompt.last(), QStringLiteral("请选择供货商！"));
 
@@ -262,9 +262,9 @@ TEST_F(CgthWindowTest, QueryFootersTotalTheWholeQuery) {
         const char* qtyField;
         const char* amountField;
     };
-    for (const Case& c : {Case{w.rDjb, w.cxGrid1View, "ghs_name", nullptr, "yfje"},
-                          Case{w.rHzb, w.cxGrid21View, "g_name", "sl", "zje"},
-                          Case{w.rMxb, w.cxGrid35View, "gl_djh", "gl_sl", "gl_zje"}}) {
+    for (const Case& c : {Case{w.rDjb, w.docsGrid, "ghs_name", nullptr, "yfje"},
+                          Case{w.rHzb, w.summaryGrid, "g_name", "sl", "zje"},
+                          Case{w.rMxb, w.detailsGrid, "gl_djh", "gl_sl", "gl_zje"}}) {
         SCOPED_TRACE(c.count);
         c.view->setChecked(true);
         w.btnSearch3Click();
@@ -276,9 +276,9 @@ TEST_F(CgthWindowTest, QueryFootersTotalTheWholeQuery) {
         EXPECT_EQ(c.grid->footerValue(QString::fromLatin1(c.amountField)).toDouble(), 200);
     }
     // A filter on G2 leaves its one ledger row.
-    w.cxGrid35View->setQuickSearch({QStringLiteral("g_sn")}, QStringLiteral("G2"));
-    EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_sl")).toDouble(), 5);
-    EXPECT_EQ(w.cxGrid35View->footerValue(QStringLiteral("gl_zje")).toDouble(), 100);
+    w.detailsGrid->setQuickSearch({QStringLiteral("g_sn")}, QStringLiteral("G2"));
+    EXPECT_EQ(w.detailsGrid->footerValue(QStringLiteral("gl_sl")).toDouble(), 5);
+    EXPECT_EQ(w.detailsGrid->footerValue(QStringLiteral("gl_zje")).toDouble(), 100);
 }
 
 // Where the return window differs from the receipt window: a new return shows 0 due, the
@@ -296,7 +296,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     ASSERT_NE(w.btn_Exit, nullptr);
     ASSERT_NE(w.btn_Exit3, nullptr);
     EXPECT_EQ(w.btn_Exit3->text(), QStringLiteral("退出"));
-    EXPECT_EQ(w.RzPanel_Ghs2, nullptr);
+    EXPECT_EQ(w.tabPartyPanel, nullptr);
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("btnGhsAdd")), nullptr);
     QStringList menu;
     for (QAction* a : w.pendingPopup->actions())
@@ -309,20 +309,20 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
         QCoreApplication::sendEvent(&w, &event);
     };
     // Any key released in the supplier field brings the supplier list, Esc does not.
-    w.RzPanelGhs->hide();
+    w.partyPanel->hide();
     QKeyEvent escUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.tghs, &escUp);
-    EXPECT_FALSE(w.RzPanelGhs->isVisible());
+    QCoreApplication::sendEvent(w.tParty, &escUp);
+    EXPECT_FALSE(w.partyPanel->isVisible());
     QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.tghs, &rightUp);
-    EXPECT_TRUE(w.RzPanelGhs->isVisible());
+    QCoreApplication::sendEvent(w.tParty, &rightUp);
+    EXPECT_TRUE(w.partyPanel->isVisible());
     press(Qt::Key_F5);
     EXPECT_EQ(prompt.last(), QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // A return audited behind the window's back appears on F2.
     w.cxPage->setCurrentIndex(2);
     w.rHzb->click();
-    EXPECT_EQ(w.cxGrid4View->rowCount(), 0);
+    EXPECT_EQ(w.summaryGrid->rowCount(), 0);
     const QString no = reserveDocNo(cgthKind(), today());
     LineValues line;
     line.goods = QStringLiteral("G1");
@@ -335,7 +335,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     ASSERT_TRUE(saved.saved);
     ASSERT_EQ(checkReturn(saved.headerId, prompt), no);
     press(Qt::Key_F2);
-    EXPECT_EQ(w.cxGrid4View->rowCount(), 1);
+    EXPECT_EQ(w.summaryGrid->rowCount(), 1);
     w.cxPage->setCurrentIndex(0);
     w.cxPage->setCurrentIndex(2);
     EXPECT_TRUE(w.rHzb->isChecked());
@@ -375,7 +375,7 @@ TEST_F(CgthWindowTest, QueryTabStartsWithTheDocumentTableEachTimeTheWindowOpens)
     EXPECT_TRUE(w.rDjb->isChecked());
     EXPECT_FALSE(w.rHzb->isChecked());
     EXPECT_EQ(w.queryPanels->currentIndex(), 0);
-    EXPECT_TRUE(w.cxGrid2View->isVisible());
+    EXPECT_TRUE(w.docsGrid->isVisible());
 }
 
 // The return picker lists what may go back and copies the collected goods into the return;
@@ -393,7 +393,7 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
     picker.btnOKClick();
     const QString no = picker.copiedTo();
-    EXPECT_EQ(no, w.jsn->text());
+    EXPECT_EQ(no, w.numberLabel->text());
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,th_sl,th_dj from jxc_thsp where gl_djh=?"), {no}),
         QStringList{QStringLiteral("G2 1 20")});
@@ -407,7 +407,7 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
     EXPECT_EQ(dialog.sh_yfje->text().toDouble(), 20);
     dialog.show();
     activate(&dialog);
-    typeInto(dialog.tsfje, QStringLiteral("5"));
+    typeInto(dialog.paidEdit, QStringLiteral("5"));
     dialog.tnote->setPlainText(QStringLiteral("退回部分"));
     dialog.btnOKClick();
     EXPECT_EQ(dialog.posted(), no);

@@ -103,9 +103,9 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("12.5"));
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("125.00"));
         press(Qt::Key_Return);
-        EXPECT_EQ(focused(), dialog->tgpjjj);
+        EXPECT_EQ(focused(), dialog->priceEdit);
         type(QStringLiteral("2.45"));
-        EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("2.45"));
+        EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("2.45"));
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("12.50"));
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("30.63")); // 30.625 shown
         press(Qt::Key_Return);
@@ -115,11 +115,11 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
         EXPECT_FALSE(dialog->isVisible());
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.jsn->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
               QStringList{QStringLiteral("G1 12.5 2.45 30.625")});
-    EXPECT_EQ(
-        getScalar(QStringLiteral("select t_ph from jxc_jhsp where gl_djh=?"), {w.jsn->text()}),
-        QStringLiteral("到货"));
+    EXPECT_EQ(getScalar(QStringLiteral("select t_ph from jxc_jhsp where gl_djh=?"),
+                        {w.numberLabel->text()}),
+              QStringLiteral("到货"));
 }
 
 // The keys an operator corrects with: the minus refused in the quantity, a third decimal
@@ -138,19 +138,19 @@ TEST_F(PurchaseTypingTest, LineDialogFieldsTakeCorrections) {
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("4.25"));
         press(Qt::Key_Tab);
         type(QStringLiteral("8.456"));
-        EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("8.45"));
+        EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("8.45"));
         press(Qt::Key_Backspace);
         type(QStringLiteral("8"));
-        EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("8.48"));
+        EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("8.48"));
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("36.04"));
         selectAll();
         type(QStringLiteral("7.5"));
-        EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("7.5"));
+        EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("7.5"));
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("31.88")); // 31.875
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.jsn->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
               QStringList{QStringLiteral("G2 4.25 7.5 31.875")});
 }
 
@@ -171,12 +171,12 @@ TEST_F(PurchaseTypingTest, PickerSearchEnterAndTypedAmount) {
             ASSERT_EQ(focused(), dialog->tzje);
             type(QStringLiteral("100"));
             EXPECT_EQ(dialog->tzje->text(), QStringLiteral("100"));
-            EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("33.33333333"));
+            EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("33.33333333"));
             press(Qt::Key_F5);
         });
     });
     press(Qt::Key_F2);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.jsn->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
               QStringList{QStringLiteral("G4 3 33.33 100")});
 }
 
@@ -222,12 +222,12 @@ TEST_F(PurchaseTypingTest, ReturnLineDialogKeepsTypedDecimals) {
             press(Qt::Key_Return);
             type(QStringLiteral("18.75"));
             EXPECT_EQ(dialog->tsl->text(), QStringLiteral("1.50"));
-            EXPECT_EQ(dialog->tgpjjj->text(), QStringLiteral("18.75"));
+            EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("18.75"));
             press(Qt::Key_F5);
         });
     });
     press(Qt::Key_F2);
-    ASSERT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.jsn->text()),
+    ASSERT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.numberLabel->text()),
               QStringList{QStringLiteral("G2 1.5 18.75 28.125")});
 
     whenModal([](QWidget* d) {
@@ -240,7 +240,7 @@ TEST_F(PurchaseTypingTest, ReturnLineDialogKeepsTypedDecimals) {
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.jsn->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.numberLabel->text()),
               QStringList{QStringLiteral("G2 2.5 19.1 47.75")});
 }
 
@@ -258,12 +258,12 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     press(Qt::Key_Return);
     ASSERT_EQ(w.tyfje->text(), QStringLiteral("20.00"));
 
-    w.tghs->setFocus();
+    w.tParty->setFocus();
     selectAll();
     type(QStringLiteral("ptg"));
-    EXPECT_TRUE(w.RzPanelGhs->isVisible());
+    EXPECT_TRUE(w.partyPanel->isVisible());
     press(Qt::Key_F5);
-    EXPECT_FALSE(w.RzPanelGhs->isVisible());
+    EXPECT_FALSE(w.partyPanel->isVisible());
     EXPECT_EQ(curSupplierSn, QStringLiteral("100001"));
 
     w.dateCg->setFocus();
@@ -289,7 +289,7 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("15.50"));
 
-    const QString number = w.jsn->text();
+    const QString number = w.numberLabel->text();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select j_yfje,j_sfje,j_jsfs,ck_sn,j_note from jxc_jhd "

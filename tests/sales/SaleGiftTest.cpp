@@ -137,7 +137,7 @@ TEST_F(SaleGiftTest, GiftPickerAndGiftDialogByKeys) {
     TF_Spxs w;
     w.show();
     activate(&w);
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     whenModal([this](QWidget* p) {
         auto* picker = qobject_cast<GoodsPicker*>(p);
         ASSERT_NE(picker, nullptr);

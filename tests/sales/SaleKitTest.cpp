@@ -130,7 +130,7 @@ TEST_F(SaleKitTest, F3IssuesAKitIntoTheSaleWindow) {
     whenModal([](QWidget*) { press(Qt::Key_Escape); });
     w.tnote->clear();
     press(Qt::Key_F3);
-    EXPECT_EQ(lines(w.gldjh->text()).size(), 2);
+    EXPECT_EQ(lines(w.numberLabel->text()).size(), 2);
     EXPECT_TRUE(w.tnote->text().isEmpty());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join('|').toStdString();
 }

@@ -80,9 +80,9 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("商品销售"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核销售单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("商品销售查询"));
-    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    EXPECT_EQ(w.tParty->text(), QStringLiteral("普通客户"));
     EXPECT_EQ(curCustomerSn, QStringLiteral("100001"));
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     EXPECT_EQ(no, reserve());
     ASSERT_EQ(focused(), w.tSptm);
     type(QStringLiteral("690001"));
@@ -106,7 +106,7 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
         whenModal([](QWidget* d) {
             auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->tgsj->value(), 30); // the customer's price
+            EXPECT_EQ(dialog->priceEdit->value(), 30); // the customer's price
             EXPECT_EQ(focused(), dialog->tsl);
             type(QStringLiteral("3"));
             press(Qt::Key_F5);
@@ -154,42 +154,42 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
         EXPECT_TRUE(seen.endsWith(QStringLiteral(" @enabled"))) << seen.toStdString();
     EXPECT_EQ(header(no), QStringLiteral("150 140 0 0"));
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共2种商品"));
-    EXPECT_NE(w.gldjh->text(), no); // the next sale
+    EXPECT_NE(w.numberLabel->text(), no); // the next sale
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
     EXPECT_TRUE(w.comCk->isEnabled());
 
     // The pending tab: the sale with its three lines; audited in the audit dialog.
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     EXPECT_EQ(w.ghsname->text(), QStringLiteral("普通客户"));
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 3); // with the discount line of -10
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 3); // with the discount line of -10
     whenModal([](QWidget* d) {
         auto* dialog = qobject_cast<TF_Spxs_Check*>(d);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->kh_name->text(), QStringLiteral("普通客户"));
-        EXPECT_DOUBLE_EQ(dialog->tssje->value(), 140);
+        EXPECT_EQ(dialog->partyName->text(), QStringLiteral("普通客户"));
+        EXPECT_DOUBLE_EQ(dialog->paidEdit->value(), 140);
         press(Qt::Key_F5);
     });
     w.btnRChk->trigger();
     expectNoDialogAwaited();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(header(no), QStringLiteral("150 140 10 1"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 10 2"));
 
     // The query tab's three views.
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
     EXPECT_EQ(w.Label6->text(), no + QStringLiteral(" 普通客户"));
-    EXPECT_EQ(w.cxGrid11View->rowCount(), 3);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 3);
     w.rHzb->click();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 3);
+    EXPECT_EQ(w.summaryGrid->rowCount(), 3);
     w.btn_UnChkClick();
     EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
                                             "（如需取消审核某个单据，请按右键！）"));
     w.btn_ZdthClick();
     EXPECT_EQ(prompt.last(), QStringLiteral("整单退货只能在单据表进行！"));
     w.rMxb->click();
-    EXPECT_EQ(w.cxGrid35View->rowCount(), 3);
+    EXPECT_EQ(w.detailsGrid->rowCount(), 3);
     w.rDjb->click();
     returnSourceDocNo.clear();
     w.btn_ZdthClick();
@@ -206,7 +206,7 @@ TEST_F(SpxsWindowTest, LineDialogRateAndItsChecks) {
     TF_Spxs& w = open();
     type(QStringLiteral("690001"));
     press(Qt::Key_Return);
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     whenModal([this](QWidget* d) {
         auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
         ASSERT_NE(dialog, nullptr);
@@ -266,7 +266,7 @@ TEST_F(SpxsWindowTest, RightsGovernCommandsAndPrices) {
     // The amounts hidden are still saved.
     type(QStringLiteral("690002"));
     press(Qt::Key_Return);
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btnOKClick();
     prompt.setDefaultAnswer(Prompt::Answer::No);
@@ -300,7 +300,7 @@ TEST_F(SpxsWindowTest, ScanToPayHandsTheAmountBack) {
     whenModal([&w](QWidget* d) {
         auto* dialog = qobject_cast<TF_Wxfk*>(d);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->tddh->text(), w.gldjh->text());
+        EXPECT_EQ(dialog->tddh->text(), w.numberLabel->text());
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("15"));
         press(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(focused(), dialog->tzje);
@@ -413,7 +413,7 @@ TEST_F(SpxsWindowTest, DetailsOfManyRowsCountEveryRow) {
     TF_Spxs& w = open();
     w.cxPage->setCurrentIndex(2);
     w.rMxb->click();
-    DataGrid* g = w.cxGrid35View;
+    DataGrid* g = w.detailsGrid;
     EXPECT_EQ(variantText(g->value(0, QStringLiteral("gl_djh"))), QStringLiteral("XS90000001"));
     EXPECT_EQ(g->rowCount(), 600);
     EXPECT_DOUBLE_EQ(g->footerValue(QStringLiteral("lr")).toDouble(), profit);
@@ -435,8 +435,8 @@ TEST_F(SpxsWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
         SCOPED_TRACE(c.offered);
         setParameter(QStringLiteral("cs_cs010"), c.offered);
         TF_Spxs& w = open();
-        enterLine(w.gldjh->text(), QStringLiteral("G1"), 1, 10);
-        w.openGridViewData(w.gldjh->text());
+        enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(w.numberLabel->text());
         EXPECT_EQ(probe.askedOnPreview(w), c.expected);
         EXPECT_TRUE(printKind.isEmpty());
     }
@@ -453,7 +453,7 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
     execSql(QStringLiteral("update jxc_xtcs set cs_shdj='1'"));
     ASSERT_TRUE(loadParameters(prompt));
     TF_Spxs& w = open();
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     ASSERT_EQ(focused(), w.tSptm);
     type(QStringLiteral("00000000"));
     press(Qt::Key_Return);
@@ -468,7 +468,7 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
         auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->lzje->text(), QStringLiteral("总计："));
-        EXPECT_FALSE(dialog->tgsj->isVisible());
+        EXPECT_FALSE(dialog->priceEdit->isVisible());
         EXPECT_FALSE(dialog->lgpjjj->isVisible());
         EXPECT_FALSE(dialog->tzje->isVisible());
         EXPECT_FALSE(dialog->lzje->isVisible());

@@ -75,7 +75,7 @@ TEST_F(XsthWindowTest, WholeReturnOfADiscountedSaleIsDueItsLines) {
     EXPECT_EQ(customerOwes(), QStringLiteral("190"));
 
     TF_Xsth& w = open(discounted);
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     EXPECT_EQ(w.cxGridView->rowCount(), 3);
     EXPECT_EQ(w.lysje->text().toDouble(), 20);
     EXPECT_EQ(w.tssje->value(), 20); // what the sale received
@@ -86,7 +86,7 @@ TEST_F(XsthWindowTest, WholeReturnOfADiscountedSaleIsDueItsLines) {
     EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -15 0 1"));
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
     w.btn_Check->click();
     EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -15 1 1"));
@@ -109,14 +109,14 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核退货单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
     EXPECT_TRUE(returnSourceDocNo.isEmpty());
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     EXPECT_TRUE(no.startsWith(QStringLiteral("XT")));
     ASSERT_EQ(w.cxGridView->rowCount(), 2);
     EXPECT_EQ(w.lysje->text().toDouble(), 190);
-    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    EXPECT_EQ(w.tParty->text(), QStringLiteral("普通客户"));
     EXPECT_EQ(w.tnote->text(), QStringLiteral("销售备注"));
     // The return keeps the sale's customer and warehouse; the handler may change.
-    EXPECT_FALSE(w.tkh->isEnabled());
+    EXPECT_FALSE(w.tParty->isEnabled());
     EXPECT_FALSE(w.comCk->isEnabled());
     EXPECT_TRUE(w.comUser->isEnabled());
     EXPECT_TRUE(w.btnModi->isVisible());
@@ -133,7 +133,7 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     whenModal([](QWidget* d) {
         auto* dialog = static_cast<TF_Xsth_Sele*>(d);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("商品信息(销售退货)"));
-        EXPECT_EQ(dialog->tgsj->value(), 15);
+        EXPECT_EQ(dialog->priceEdit->value(), 15);
         EXPECT_EQ(dialog->gkc->text().toDouble(), 4);
         selectAll();
         type(QStringLiteral("4"));
@@ -155,46 +155,46 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
     EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -20 0 1"));
     EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
-    EXPECT_TRUE(w.tkh->isEnabled());
-    EXPECT_NE(w.gldjh->text(), no);
+    EXPECT_TRUE(w.tParty->isEnabled());
+    EXPECT_NE(w.numberLabel->text(), no);
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid21View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid22View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 1);
     whenModal([](QWidget* d) {
         auto* dialog = static_cast<TF_Xsth_Check*>(d);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("单据审核确认"));
         EXPECT_EQ(dialog->sh_yfje->text().toDouble(), 60);
-        EXPECT_EQ(dialog->kh_name->text(), QStringLiteral("普通客户"));
-        EXPECT_EQ(dialog->tssje->value(), 20);
+        EXPECT_EQ(dialog->partyName->text(), QStringLiteral("普通客户"));
+        EXPECT_EQ(dialog->paidEdit->value(), 20);
         selectAll();
         type(QStringLiteral("25"));
         press(Qt::Key_F5);
     });
     w.btnRChk->trigger();
-    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -25 1 1"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 10"));
     EXPECT_EQ(customerBalance(), QStringLiteral("155")); // 190 − 60 + 25
 
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(), 60);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(), 25);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
+    EXPECT_EQ(w.docsGrid->currentValue(QStringLiteral("yfje")).toDouble(), 60);
+    EXPECT_EQ(w.docsGrid->currentValue(QStringLiteral("sfje")).toDouble(), 25);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 1);
     w.rHzb->click();
-    EXPECT_EQ(w.cxGrid4View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.summaryGrid->rowCount(), 1);
+    EXPECT_EQ(w.summaryLinesGrid->rowCount(), 1);
     w.rMxb->click();
-    ASSERT_EQ(w.cxGrid5View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid5View->currentValue(QStringLiteral("sl")).toDouble(), 4);
+    ASSERT_EQ(w.detailsGrid->rowCount(), 1);
+    EXPECT_EQ(w.detailsGrid->currentValue(QStringLiteral("sl")).toDouble(), 4);
     w.btn_UnChk->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("批量取消只能在单据表进行！\r\n\r\n"
                                             "（如需取消审核某个单据，请按右键！）"));
     w.rDjb->click();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btn_UnChk->click();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("4 10"));
     EXPECT_EQ(customerBalance(), QStringLiteral("190"));
     EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -25 0 1"));
@@ -213,7 +213,7 @@ TEST_F(XsthWindowTest, RefundFollowsTheReceivedAmountDefault) {
         selectAll();
         type(QStringLiteral("7"));
         // Two lines as the picker would write them.
-        const QString no = w.gldjh->text();
+        const QString no = w.numberLabel->text();
         returnLine(no, QStringLiteral("G1"), 2, 15);
         returnLine(no, QStringLiteral("G2"), 1, 25);
         w.openGridViewData(no);
@@ -234,20 +234,20 @@ TEST_F(XsthWindowTest, RefundFollowsTheReceivedAmountDefault) {
 // cost of the warehouse.
 TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
     TF_Xsth& w = open();
-    w.tkh->setFocus();
+    w.tParty->setFocus();
     selectAll();
     press(Qt::Key_Delete);
     press(Qt::Key_Escape); // the customer list the typing opened
     w.btnAddOld->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("请选择客户！"));
 
-    w.tkh->setFocus();
+    w.tParty->setFocus();
     type(QStringLiteral("普通"));
-    ASSERT_TRUE(w.RzPanelKh->isVisible());
-    EXPECT_EQ(w.RzPanelKh->grid->rowCount(), 1);
+    ASSERT_TRUE(w.partyPanel->isVisible());
+    EXPECT_EQ(w.partyPanel->grid->rowCount(), 1);
     press(Qt::Key_F5);
-    EXPECT_FALSE(w.RzPanelKh->isVisible());
-    EXPECT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    EXPECT_FALSE(w.partyPanel->isVisible());
+    EXPECT_EQ(w.tParty->text(), QStringLiteral("普通客户"));
 
     whenModal([this](QWidget* d) {
         auto* picker = static_cast<TF_Xsth_Add*>(d);
@@ -257,7 +257,7 @@ TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
         ASSERT_TRUE(picker->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G2")));
         whenModal([](QWidget* line) {
             auto* dialog = static_cast<TF_Xsth_Sele*>(line);
-            EXPECT_EQ(dialog->tgsj->value(), 25); // the customer's last price
+            EXPECT_EQ(dialog->priceEdit->value(), 25); // the customer's last price
             EXPECT_FALSE(dialog->tzje->isVisible());
             selectAll();
             type(QStringLiteral("3"));
@@ -270,7 +270,7 @@ TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
         press(Qt::Key_F5);
     });
     press(Qt::Key_F2);
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_cbj,th_zcb "
                                       "from jxc_xsthsp where gl_djh=?"),
                        {no}),
@@ -308,18 +308,18 @@ TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
         press(Qt::Key_F8);
         press(Qt::Key_F5);
     });
-    typeInto(w.tkh, QStringLiteral("普通"));
-    ASSERT_TRUE(w.RzPanelKh->isVisible());
+    typeInto(w.tParty, QStringLiteral("普通"));
+    ASSERT_TRUE(w.partyPanel->isVisible());
     press(Qt::Key_F2);
-    EXPECT_EQ(focused(), w.RzPanelKh->tkey);
-    EXPECT_TRUE(w.RzPanelKh->isVisible());
+    EXPECT_EQ(focused(), w.partyPanel->tkey);
+    EXPECT_TRUE(w.partyPanel->isVisible());
     press(Qt::Key_F5);
-    ASSERT_EQ(w.tkh->text(), QStringLiteral("普通客户"));
+    ASSERT_EQ(w.tParty->text(), QStringLiteral("普通客户"));
     customerTaken = true;
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_sl from jxc_xsthsp where gl_djh=? "
                                       "order by g_sn"),
-                       {w.gldjh->text()}),
+                       {w.numberLabel->text()}),
               (QStringList{QStringLiteral("G1 1"), QStringLiteral("G2 2.5")}));
 
     // Deleting both lines leaves a due of 0, not a blank.

@@ -130,14 +130,14 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("报损/报溢审核"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("报损/报溢查询"));
     EXPECT_EQ(w.title->text(), QStringLiteral("商品报损"));
-    const QString loss = w.gldjh->text();
+    const QString loss = w.numberLabel->text();
     EXPECT_TRUE(loss.startsWith(QStringLiteral("BS")));
     EXPECT_FALSE(w.btnModi->isVisible());
 
     // The type switch takes a number of the other kind, and back.
     chooseType(w, 1);
     EXPECT_EQ(w.title->text(), QStringLiteral("商品报溢"));
-    EXPECT_TRUE(w.gldjh->text().startsWith(QStringLiteral("BY")));
+    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("BY")));
     const auto shown = [&w](const char* text) {
         for (QLabel* l : w.cxTab1->findChildren<QLabel*>())
             if (l->text() == QString::fromUtf8(text) && l->isVisible())
@@ -146,7 +146,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     };
     EXPECT_TRUE(shown("报溢日期："));
     chooseType(w, 0);
-    EXPECT_EQ(w.gldjh->text(), loss);
+    EXPECT_EQ(w.numberLabel->text(), loss);
     EXPECT_TRUE(shown("报损日期："));
 
     pick(w, QStringLiteral("G1"), QStringLiteral("2.5"), QStringLiteral("破损"),
@@ -168,7 +168,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     EXPECT_TRUE(w.comDjlx->isEnabled());
 
     chooseType(w, 1);
-    const QString overflow = w.gldjh->text();
+    const QString overflow = w.numberLabel->text();
     pick(w, QStringLiteral("G2"), QStringLiteral("-1"), QStringLiteral("盘亏"),
          QStringLiteral("增加商品(商品报溢)"));
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,by_sl,by_zje from jxc_bysp")),
@@ -181,22 +181,22 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
 
     // Pending: both kinds in one list; the menu audits the row it was opened on.
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid51View->rowCount(), 2);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 2);
     EXPECT_EQ(visibleItems(w.pendingPopup),
               (QStringList{QStringLiteral("审核单据(&Y)"), QStringLiteral("删除单据(&Z)")}));
-    EXPECT_EQ(w.cxGrid51View->value(w.cxGrid51View->sourceRow(1), QStringLiteral("djlx")),
+    EXPECT_EQ(w.pendingGrid->value(w.pendingGrid->sourceRow(1), QStringLiteral("djlx")),
               QStringLiteral("商品报溢"));
     prompt.script({Prompt::Answer::Yes});
-    rightClickThen(*w.cxGrid51View, 1, w.btnRChk);
+    rightClickThen(*w.pendingGrid, 1, w.btnRChk);
     EXPECT_EQ(rowTexts(QStringLiteral("select by_status from jxc_byd")), QStringList{"1"});
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("9 8"));
-    ASSERT_EQ(w.cxGrid51View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(w.btn_Check, Qt::LeftButton);
     EXPECT_TRUE(prompt.texts().contains(
         QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n"
                        "（如需审核某个单据，请按右键！）")));
-    EXPECT_EQ(w.cxGrid51View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7.5 5"));
 
     // Query: one kind at a time, its columns named after it.
@@ -231,7 +231,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
 TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     TF_Bsby& w = open();
     chooseType(w, 1);
-    const QString overflow = w.gldjh->text();
+    const QString overflow = w.numberLabel->text();
     pick(w, QStringLiteral("G1"), QStringLiteral("3"), QString(),
          QStringLiteral("增加商品(商品报溢)"));
     prompt.script({Prompt::Answer::Yes});
@@ -247,8 +247,8 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     ASSERT_EQ(getScalar(QStringLiteral("select id from jxc_bsd")),
               getScalar(QStringLiteral("select id from jxc_byd")));
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid51View->rowCount(), 2);
-    w.cxGrid51View->setFocus();
+    ASSERT_EQ(w.pendingGrid->rowCount(), 2);
+    w.pendingGrid->setFocus();
     press(Qt::Key_Down);
     EXPECT_EQ(w.ghsname->text(), overflow);
     // 新增商品 goes to the overflow's lines, at the warehouse's cost.
@@ -273,8 +273,8 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     EXPECT_EQ(w.ghsname->text(), overflow);
 
     // 修改商品: the overflow's line, though the entry tab holds a loss.
-    ASSERT_EQ(w.cxGrid52View->rowCount(), 2);
-    w.cxGrid52View->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+    ASSERT_EQ(w.pendingLinesGrid->rowCount(), 2);
+    w.pendingLinesGrid->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
     whenModal([](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("商品信息(商品报溢)"));
         selectAll();
@@ -303,14 +303,14 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     QTest::mouseClick(w.btn_Date, Qt::LeftButton);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,by_byrq from jxc_byd")),
               QStringList{moved + QLatin1Char(' ') + yesterday.toString(Qt::ISODate)});
-    EXPECT_EQ(w.cxGrid52View->rowCount(), 2);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 2);
     EXPECT_EQ(w.ghsname->text(), moved);
 
     // 删除单据 through the menu of the overflow's row.
     prompt.script({Prompt::Answer::Yes});
-    rightClickThen(*w.cxGrid51View, 1, w.btnRDel2);
+    rightClickThen(*w.pendingGrid, 1, w.btnRDel2);
     EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除“待审核”单据吗！"));
-    EXPECT_EQ(w.cxGrid51View->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 1);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bsd")), QStringLiteral("1"));
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_bysp")), QStringLiteral("0"));
 }

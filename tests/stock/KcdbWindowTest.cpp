@@ -85,7 +85,7 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核调拨单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("库存调拨查询"));
     EXPECT_EQ(w.comCk2->currentText(), QStringLiteral("二号仓"));
-    EXPECT_TRUE(w.gldjh->text().startsWith(QStringLiteral("DB")));
+    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("DB")));
     EXPECT_TRUE(w.btnInOut->isHidden());
     // The panel item has a letter of its own beside 打印单据(&Z).
     emit w.cxGridView->contextMenuRequested(w.cxGridView->mapToGlobal(QPoint(10, 10)));
@@ -114,7 +114,7 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
     selectAll();
     press(Qt::Key_Delete);
 
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     press(Qt::Key_F5);
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
@@ -122,38 +122,37 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
               QStringList{QStringLiteral("100001 100002 0 ")});
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGridKcdbshView->rowCount(), 1);
-    EXPECT_EQ(w.cxGridKcdbsh2View->rowCount(), 4);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 4);
     prompt.clear();
     w.btn_Check->click();
     EXPECT_EQ(prompt.texts().value(0),
               QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n"
                              "（如需审核某个单据，请按右键！）"));
-    EXPECT_EQ(w.cxGridKcdbshView->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1"), kSecond), QStringLiteral("3 5"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 5"));
 
     w.cxPage->setCurrentIndex(2);
-    ASSERT_EQ(w.cxGridDbdjbView->rowCount(), 1);
-    EXPECT_EQ(variantText(w.cxGridDbdjbView->currentValue(QStringLiteral("dcck"))),
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
+    EXPECT_EQ(variantText(w.docsGrid->currentValue(QStringLiteral("dcck"))),
               getScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn='100001'")));
-    EXPECT_EQ(w.cxGridDbdjb1View->rowCount(), 4);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 4);
     w.rHzb->click();
-    ASSERT_EQ(w.cxGridDbhzbView->rowCount(), 2);
-    EXPECT_EQ(
-        w.cxGridDbhzbView->value(w.cxGridDbhzbView->sourceRow(0), QStringLiteral("sl")).toDouble(),
-        3);
-    EXPECT_EQ(w.cxGridDbhzb1View->rowCount(), 3);
+    ASSERT_EQ(w.summaryGrid->rowCount(), 2);
+    EXPECT_EQ(w.summaryGrid->value(w.summaryGrid->sourceRow(0), QStringLiteral("sl")).toDouble(),
+              3);
+    EXPECT_EQ(w.summaryLinesGrid->rowCount(), 3);
     // The un-audit is offered on the 单据表 only.
     w.btn_UnChk->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("取消审核操作只能在“单据表”进行。"));
     w.rMxb->click();
-    EXPECT_EQ(w.cxGridDbmxbView->rowCount(), 4);
+    EXPECT_EQ(w.detailsGrid->rowCount(), 4);
     w.rDjb->click();
     w.btn_UnChk->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("您的操作将取消当前选中的已审核单据：") + no +
                                  QStringLiteral("，确认吗？"));
-    EXPECT_EQ(w.cxGridDbdjbView->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 5"));
 }
 
@@ -195,7 +194,7 @@ TEST_F(KcdbWindowTest, PickerTakesOnlyGoodsTheWarehouseHolds) {
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("调拨数量不能大于库存数量，重新输入！")});
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 2);
     picker.btnOKClick();
-    EXPECT_EQ(picker.copiedTo(), w.gldjh->text());
+    EXPECT_EQ(picker.copiedTo(), w.numberLabel->text());
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 1 5 9 5"), QStringLiteral("G2 1 8 9 8")}));
 }
@@ -278,7 +277,7 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values "
                            "('G2',7,0,'other')"));
     EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
-    EXPECT_EQ(target.importedNumber(), w.gldjh->text());
+    EXPECT_EQ(target.importedNumber(), w.numberLabel->text());
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 2 5 9 10"), QStringLiteral("G2 3 8 9 24")}));
     // The blank row is passed over; a row without a goods number wrote no line: a failure.
@@ -293,7 +292,7 @@ TEST_F(KcdbWindowTest, PendingTransferIsRedated) {
     press(Qt::Key_Return);
     press(Qt::Key_F5);
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGridKcdbshView->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     EXPECT_TRUE(w.btn_Date->isVisible());
     EXPECT_EQ(w.btn_Date->text(), QStringLiteral("更改日期"));
     const QDate day = QDate::currentDate().addDays(-3);

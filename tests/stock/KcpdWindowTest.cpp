@@ -107,7 +107,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核盘点单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("库存盘点查询"));
     EXPECT_EQ(w.btnAddOld->text(), QStringLiteral("产品添加(F2)"));
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     EXPECT_TRUE(no.startsWith(QStringLiteral("PD")));
     EXPECT_FALSE(w.btnModi->isVisible());
     EXPECT_FALSE(w.RzPanel_Tm->isVisible());
@@ -144,9 +144,9 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
     EXPECT_TRUE(w.comCk->isEnabled());
 
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("cysl")).toDouble(), -0.5);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 2);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->currentValue(QStringLiteral("cysl")).toDouble(), -0.5);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 2);
     EXPECT_EQ(w.btn_Date->text(), QStringLiteral("更改日期"));
     QStringList popup;
     for (QAction* a : w.pendingPopup->actions())
@@ -156,35 +156,35 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
                                   QStringLiteral("审核单据(&Z)")}));
     prompt.script({Prompt::Answer::Yes});
     w.btnRChk->trigger();
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("12.5 5"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("7 8"));
 
     w.cxPage->setCurrentIndex(2);
     EXPECT_FALSE(w.rHzb->isVisible());
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("单据编号信息："));
-    ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid32View->rowCount(), 2);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
+    EXPECT_EQ(w.docLinesGrid->rowCount(), 2);
     QTest::mouseClick(w.rMxb, Qt::LeftButton);
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("商品名称编号："));
-    EXPECT_EQ(w.cxGrid35View->rowCount(), 2);
+    EXPECT_EQ(w.detailsGrid->rowCount(), 2);
     w.queryKeyField->setFocus();
     type(QStringLiteral("G2"));
     press(Qt::Key_F2);
-    EXPECT_EQ(w.cxGrid35View->rowCount(), 1);
+    EXPECT_EQ(w.detailsGrid->rowCount(), 1);
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("取消审核操作只能在“单据表”进行。"));
     // The goods search finds no number in the 单据表.
     QTest::mouseClick(w.rDjb, Qt::LeftButton);
-    EXPECT_EQ(w.cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     w.queryKeyField->setFocus();
     selectAll();
     press(Qt::Key_Backspace);
     press(Qt::Key_F2);
-    ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
-    EXPECT_EQ(w.cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 5"));
     EXPECT_EQ(lastLog(), QStringLiteral("取消审核库存盘点单：") + no);
 }
@@ -193,7 +193,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
 // its last line.
 TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
     TF_Kcpd& w = open();
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     pickG1AndG2(w, QStringLiteral("9"));
     prompt.script({Prompt::Answer::Yes});
     w.tnote->setFocus();
@@ -202,10 +202,10 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lperiod"))->text(),
               QStringLiteral("查询日期："));
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
 
     // 修改商品: the header's totals follow the line.
-    w.cxGrid3View->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+    w.pendingLinesGrid->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
     whenModal([](QWidget*) {
         selectAll();
         type(QStringLiteral("11"));
@@ -235,15 +235,15 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
                           QStringLiteral("10001");
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,pd_rq from jxc_kcpd")),
               QStringList{moved + QLatin1Char(' ') + yesterday.toString(Qt::ISODate)});
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("gl_djh")).toString(), moved);
-    EXPECT_EQ(w.cxGrid3View->rowCount(), 2);
+    EXPECT_EQ(w.pendingGrid->currentValue(QStringLiteral("gl_djh")).toString(), moved);
+    EXPECT_EQ(w.pendingLinesGrid->rowCount(), 2);
 
     // 删除商品 twice: the header goes with the last line.
     for (int i = 0; i < 2; ++i) {
         prompt.script({Prompt::Answer::Yes});
         QTest::mouseClick(w.btnDele, Qt::LeftButton);
     }
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcpd")), QStringLiteral("0"));
 }
 
@@ -315,7 +315,7 @@ TEST_F(KcpdWindowTest, CancellingDocumentsAfterTheStocktake) {
     w.cxPage->setCurrentIndex(2);
     w.setPeriod(QDate(2024, 1, 1), QDate::currentDate());
     QTest::mouseClick(w.btnSearch3, Qt::LeftButton);
-    ASSERT_EQ(w.cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
     QTest::mouseClick(w.rMxb, Qt::LeftButton);
     QTest::mouseClick(w.btnUnChkAll, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("取消审核操作只能在“单据表”进行。"));
@@ -327,7 +327,7 @@ TEST_F(KcpdWindowTest, CancellingDocumentsAfterTheStocktake) {
     EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"),
                         {QStringLiteral("CJ24030610001")}),
               QStringLiteral("0"));
-    EXPECT_EQ(w.cxGrid31View->rowCount(), 1); // the stocktake stays audited
+    EXPECT_EQ(w.docsGrid->rowCount(), 1); // the stocktake stays audited
 }
 
 // The import reads a workbook's counts into the unsaved stocktake of the chosen warehouse.
@@ -344,7 +344,7 @@ TEST_F(KcpdWindowTest, ImportDialogReadsCountsOfTheWarehouse) {
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 
     TF_Kcpd& w = open();
-    const QString no = w.gldjh->text();
+    const QString no = w.numberLabel->text();
     whenModal([&](QWidget* d) {
         auto* dialog = qobject_cast<TF_Kcpd_Import*>(d);
         ASSERT_NE(dialog, nullptr);
@@ -359,7 +359,7 @@ TEST_F(KcpdWindowTest, ImportDialogReadsCountsOfTheWarehouse) {
     QTest::mouseClick(w.btnInOut, Qt::LeftButton);
     EXPECT_EQ(prompt.last(),
               QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条"));
-    EXPECT_EQ(w.gldjh->text(), no);
+    EXPECT_EQ(w.numberLabel->text(), no);
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_EQ(w.tpdsl->value(), 8);
     EXPECT_EQ(w.tkcsl->value(), 10);

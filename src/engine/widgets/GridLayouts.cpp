@@ -1,6 +1,7 @@
 #include "engine/widgets/GridLayouts.h"
 
 #include "engine/Globals.h"
+#include "engine/TextUtils.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/grid/GridLayoutStore.h"
 
@@ -24,7 +25,7 @@ void showGridLayoutHint(DataGrid& grid) {
         layoutHint()();
     else
         layoutEditing = QStringLiteral("1");
-    if (layoutEditing == u"1")
+    if (toBool(layoutEditing))
         grid.setAutoColumnWidth(false);
 }
 

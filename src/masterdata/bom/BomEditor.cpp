@@ -8,6 +8,7 @@
 #include "masterdata/goods/GoodsWindowHooks.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
@@ -191,9 +192,7 @@ void BomEditor::tspbhKeyUp() {
 }
 
 TF_Spxxgl_Sele& BomEditor::lineDialog() {
-    if (!m_lineDialog)
-        m_lineDialog = new TF_Spxxgl_Sele(window());
-    return *m_lineDialog;
+    return windowOnce(m_lineDialog, window());
 }
 
 void BomEditor::btnOK2Click() {

@@ -3,6 +3,7 @@
 #include "masterdata/bom/BillOfMaterials.h"
 
 #include <QGroupBox>
+#include <QPointer>
 
 class DataGrid;
 class DmQuery;
@@ -69,5 +70,5 @@ private:
     DmQuery* m_lines;
     DmQuery* m_goods;
     QStackedWidget* m_stack;
-    TF_Spxxgl_Sele* m_lineDialog = nullptr;
+    QPointer<TF_Spxxgl_Sele> m_lineDialog;
 };

@@ -4,6 +4,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
@@ -96,9 +97,7 @@ void TF_CodeList::pickCurrent() {
 }
 
 TF_CodeListAdd& TF_CodeList::addDialog() {
-    if (!m_add)
-        m_add = new TF_CodeListAdd(m_kind, this);
-    return *m_add;
+    return windowOnce(m_add, this, m_kind);
 }
 
 void TF_CodeList::btnAddClick() {

@@ -44,7 +44,7 @@ private:
     QString m_caller;
     QString m_picked;
     bool m_pickMade = false;
-    TF_CodeListAdd* m_add = nullptr;
+    QPointer<TF_CodeListAdd> m_add;
 };
 
 // The add dialog of a code list (departments: add or rename).

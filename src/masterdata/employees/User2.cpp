@@ -9,6 +9,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/MasterListSearch.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QHBoxLayout>
@@ -118,26 +119,18 @@ void TF_User2::searchKeys() {
 void TF_User2::btnAddClick() {
     if (btnAdd->isHidden())
         return;
-    TF_User_Add* dialog = F_User_Add;
-    if (!dialog) {
-        dialog = new TF_User_Add(this);
-        F_User_Add = dialog;
-    }
-    if (dialog->exec() == QDialog::Accepted)
-        reopen(dialog->savedSn());
+    TF_User_Add& dialog = windowOnce(F_User_Add, this);
+    if (dialog.exec() == QDialog::Accepted)
+        reopen(dialog.savedSn());
 }
 
 void TF_User2::btnModiClick() {
     if (btnModi->isHidden() || cxGrid->currentRow() < 0)
         return;
-    TF_User_Modi* dialog = F_User_Modi;
-    if (!dialog) {
-        dialog = new TF_User_Modi(this);
-        F_User_Modi = dialog;
-    }
-    dialog->setEmployee(cxGrid->currentValue(QStringLiteral("id")).toLongLong());
-    if (dialog->exec() == QDialog::Accepted)
-        reopen(dialog->savedSn());
+    TF_User_Modi& dialog = windowOnce(F_User_Modi, this);
+    dialog.setEmployee(cxGrid->currentValue(QStringLiteral("id")).toLongLong());
+    if (dialog.exec() == QDialog::Accepted)
+        reopen(dialog.savedSn());
 }
 
 void TF_User2::btnOKClick() {

@@ -17,6 +17,7 @@
 #include "masterdata/shared/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -565,17 +566,17 @@ void GoodsEditor::setValue() {
 }
 
 void GoodsEditor::setVisibleByParameters() {
-    const bool colour = paraOn(paraColour);
+    const bool colour = toBool(paraColour, WhenEmpty::On);
     for (QWidget* w : {static_cast<QWidget*>(lColor), static_cast<QWidget*>(comColor),
                        static_cast<QWidget*>(btnColor)})
         if (w)
             w->setVisible(colour);
-    const bool shelf = paraOn(paraShelf);
+    const bool shelf = toBool(paraShelf, WhenEmpty::On);
     for (QWidget* w : {static_cast<QWidget*>(lHuojia), static_cast<QWidget*>(comHjxx),
                        static_cast<QWidget*>(btnGgxh)})
         if (w)
             w->setVisible(shelf);
-    const bool origin = paraOn(paraOrigin);
+    const bool origin = toBool(paraOrigin, WhenEmpty::On);
     lChandi->setVisible(origin);
     g_sccs->setVisible(origin);
     const bool levels = toBool(paraPriceLevels);
@@ -612,7 +613,7 @@ void GoodsEditor::chooseClass(const GoodsClass& c) {
     gc_name->setText(c.name);
     m_classSn = c.sn;
     m_classCid = c.cid;
-    if (m_mode != GoodsEditMode::Modify && paraOn(paraGoodsSnSerial))
+    if (m_mode != GoodsEditMode::Modify && toBool(paraGoodsSnSerial, WhenEmpty::On))
         g_sn->setText(newGoodsSn(QString::number(c.cid)));
     m_pages->setCurrentWidget(m_form);
 }
@@ -673,7 +674,7 @@ void GoodsEditor::moveClassDown() {
 }
 
 void GoodsEditor::g_nameChange() {
-    if (m_mode == GoodsEditMode::Modify || !paraOn(paraGoodsSnPinyin))
+    if (m_mode == GoodsEditMode::Modify || !toBool(paraGoodsSnPinyin, WhenEmpty::On))
         return;
     g_sn->setText(pinyinInitials(g_name->text().trimmed()));
 }
@@ -723,17 +724,11 @@ namespace {
 TF_CodeList* codeListWindow(CodeListKind kind, QWidget* parent) {
     switch (kind) {
     case CodeListKind::Colour:
-        if (!F_Color)
-            F_Color = new TF_Color(parent);
-        return F_Color;
+        return &windowOnce(F_Color, parent);
     case CodeListKind::Unit:
-        if (!F_Dwgl)
-            F_Dwgl = new TF_Dwgl(parent);
-        return F_Dwgl;
+        return &windowOnce(F_Dwgl, parent);
     case CodeListKind::Shelf:
-        if (!F_HJxx)
-            F_HJxx = new TF_HJxx(parent);
-        return F_HJxx;
+        return &windowOnce(F_HJxx, parent);
     case CodeListKind::Department:
         break;
     }
@@ -893,9 +888,7 @@ bool GoodsEditor::escape() {
 // ---- Picture ----------------------------------------------------------------------------
 
 TF_Spxxgl_Pic& GoodsEditor::photoWindow() {
-    if (!m_photo)
-        m_photo = new TF_Spxxgl_Pic(window());
-    return *m_photo;
+    return windowOnce(m_photo, window());
 }
 
 void GoodsEditor::showPreview(const QString& path) {

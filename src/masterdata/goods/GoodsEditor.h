@@ -4,6 +4,7 @@
 #include "masterdata/codelists/CodeListLogic.h"
 #include "masterdata/goods/GoodsService.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class BomEditor;
@@ -171,5 +172,5 @@ private:
     static constexpr int kBillWidth = 540;
     static constexpr int kBillHeight = 620;
     int m_billWidth = 0;
-    TF_Spxxgl_Pic* m_photo = nullptr;
+    QPointer<TF_Spxxgl_Pic> m_photo;
 };

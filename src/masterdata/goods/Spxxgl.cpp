@@ -6,6 +6,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/GridLayouts.h"
@@ -25,6 +26,7 @@
 #include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/grid/GridLayoutStore.h"
 
@@ -289,15 +291,14 @@ void TF_Spxxgl::reopenGoods() {
 }
 
 void TF_Spxxgl::applyStockColumnRule() {
-    cxGridView->setColumnVisible(QStringLiteral("g_kc"),
-                                 !(paraWarehouseBinding == u"1" && roleSn != u"100001"));
+    cxGridView->setColumnVisible(QStringLiteral("g_kc"), !warehousesBound());
 }
 
 void TF_Spxxgl::applyColumnRules() {
     applyStockColumnRule();
-    cxGridView->setColumnVisible(QStringLiteral("hj_name"), paraOn(paraShelf));
-    cxGridView->setColumnVisible(QStringLiteral("color_name"), paraOn(paraColour));
-    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), paraOn(paraOrigin));
+    cxGridView->setColumnVisible(QStringLiteral("hj_name"), toBool(paraShelf, WhenEmpty::On));
+    cxGridView->setColumnVisible(QStringLiteral("color_name"), toBool(paraColour, WhenEmpty::On));
+    cxGridView->setColumnVisible(QStringLiteral("g_sccs"), toBool(paraOrigin, WhenEmpty::On));
     for (const QString& f :
          {QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
           QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"),
@@ -387,13 +388,12 @@ void TF_Spxxgl::btnSearchClick() {
 // ---- Goods commands ----------------------------------------------------------------------
 
 void TF_Spxxgl::openAdd(qint64 pasteId) {
-    if (!F_Spxxgl_Add)
-        F_Spxxgl_Add = new TF_Spxxgl_Add(this);
+    TF_Spxxgl_Add& dialog = windowOnce(F_Spxxgl_Add, this);
     GoodsDialogContext context;
     context.docContext = QStringLiteral("spxxgl");
     context.pasteId = pasteId;
-    F_Spxxgl_Add->setContext(context);
-    F_Spxxgl_Add->exec();
+    dialog.setContext(context);
+    dialog.exec();
     reopenGoods();
 }
 
@@ -404,14 +404,12 @@ void TF_Spxxgl::btnAdd2Click() {
 void TF_Spxxgl::btnModi2Click() {
     if (!hasRows() || cxGridView->currentRow() < 0)
         return;
-    if (!F_Spxxgl_Modi)
-        F_Spxxgl_Modi = new TF_Spxxgl_Modi(this);
+    TF_Spxxgl_Modi& dialog = windowOnce(F_Spxxgl_Modi, this);
     GoodsDialogContext context;
     context.goodsSn = variantText(cxGridView->currentValue(QStringLiteral("g_sn")));
-    F_Spxxgl_Modi->setContext(context);
-    F_Spxxgl_Modi->exec();
-    const QString sn =
-        F_Spxxgl_Modi->savedGoodsSn().isEmpty() ? context.goodsSn : F_Spxxgl_Modi->savedGoodsSn();
+    dialog.setContext(context);
+    dialog.exec();
+    const QString sn = dialog.savedGoodsSn().isEmpty() ? context.goodsSn : dialog.savedGoodsSn();
     reopenGoods();
     cxGridView->locate(QStringLiteral("g_sn"), sn);
     DBTreeView->selectNth(1);
@@ -456,15 +454,14 @@ void TF_Spxxgl::classChangeClick() {
     if (!hasRows())
         return;
     const QList<int> rows = cxGridView->selectedRows();
-    if (!F_Spxxgl_Class)
-        F_Spxxgl_Class = new TF_Spxxgl_Class(this);
-    F_Spxxgl_Class->setSelectionCount(int(rows.size()));
-    if (F_Spxxgl_Class->exec() != QDialog::Accepted)
+    TF_Spxxgl_Class& dialog = windowOnce(F_Spxxgl_Class, this);
+    dialog.setSelectionCount(int(rows.size()));
+    if (dialog.exec() != QDialog::Accepted)
         return;
     QList<qint64> ids;
     for (int r : rows)
         ids.append(goods().value(r, QStringLiteral("id")).toLongLong());
-    changeGoodsClass(ids, F_Spxxgl_Class->chosenClassSn());
+    changeGoodsClass(ids, dialog.chosenClassSn());
     reopenGoods();
 }
 
@@ -475,35 +472,34 @@ void TF_Spxxgl::batchDeleteClick() {
     for (int r : cxGridView->selectedRows())
         chosen.append(
             {goods().text(r, QStringLiteral("g_sn")), goods().text(r, QStringLiteral("g_name"))});
-    if (!F_Spxxgl_Dele) {
-        F_Spxxgl_Dele = new TF_Spxxgl_Dele(this);
-        connect(F_Spxxgl_Dele, &TF_Spxxgl_Dele::goodsDeleted, this,
+    TF_Spxxgl_Dele& dialog = windowOnce(F_Spxxgl_Dele, this, [this](QWidget* parent) {
+        auto* made = new TF_Spxxgl_Dele(parent);
+        connect(made, &TF_Spxxgl_Dele::goodsDeleted, this,
                 commandSlot(this, &TF_Spxxgl::reopenGoods));
-    }
-    F_Spxxgl_Dele->setGoods(chosen);
-    F_Spxxgl_Dele->exec();
+        return made;
+    });
+    dialog.setGoods(chosen);
+    dialog.exec();
 }
 
 void TF_Spxxgl::shortCodeClick() {
     if (!hasRows() || cxGridView->currentRow() < 0)
         return;
-    if (!F_Spxxgl_JmModi)
-        F_Spxxgl_JmModi = new TF_Spxxgl_JmModi(this);
-    F_Spxxgl_JmModi->setGoods(cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
-                              variantText(cxGridView->currentValue(QStringLiteral("g_name"))),
-                              variantText(cxGridView->currentValue(QStringLiteral("g_jm"))));
-    if (F_Spxxgl_JmModi->exec() == QDialog::Accepted)
+    TF_Spxxgl_JmModi& dialog = windowOnce(F_Spxxgl_JmModi, this);
+    dialog.setGoods(cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
+                    variantText(cxGridView->currentValue(QStringLiteral("g_name"))),
+                    variantText(cxGridView->currentValue(QStringLiteral("g_jm"))));
+    if (dialog.exec() == QDialog::Accepted)
         reopenGoods();
 }
 
 void TF_Spxxgl::levelPriceClick() {
     if (!hasRows() || cxGridView->currentRow() < 0)
         return;
-    if (!F_Spxxgl_Pfj)
-        F_Spxxgl_Pfj = new TF_Spxxgl_Pfj(this);
-    F_Spxxgl_Pfj->setCurrentClass(variantText(cxGridView->currentValue(QStringLiteral("gc_name"))),
-                                  variantText(cxGridView->currentValue(QStringLiteral("gc_sn"))));
-    if (F_Spxxgl_Pfj->exec() == QDialog::Accepted)
+    TF_Spxxgl_Pfj& dialog = windowOnce(F_Spxxgl_Pfj, this);
+    dialog.setCurrentClass(variantText(cxGridView->currentValue(QStringLiteral("gc_name"))),
+                           variantText(cxGridView->currentValue(QStringLiteral("gc_sn"))));
+    if (dialog.exec() == QDialog::Accepted)
         reopenGoods();
 }
 
@@ -564,16 +560,15 @@ void TF_Spxxgl::printAllLabelsClick() {
 void TF_Spxxgl::viewPictureClick() {
     if (!hasRows() || cxGridView->currentRow() < 0)
         return;
-    if (!F_Spxxgl_Pic2)
-        F_Spxxgl_Pic2 = new TF_Spxxgl_Pic2(this);
-    F_Spxxgl_Pic2->setGoods(variantText(cxGridView->currentValue(QStringLiteral("g_sn"))));
-    F_Spxxgl_Pic2->exec();
+    TF_Spxxgl_Pic2& dialog = windowOnce(F_Spxxgl_Pic2, this);
+    dialog.setGoods(variantText(cxGridView->currentValue(QStringLiteral("g_sn"))));
+    dialog.exec();
 }
 
 void TF_Spxxgl::layoutClick() {
     // The hint first; once confirmed, columns can be dragged to any width and the item saves
     // the layout.
-    if (layoutEditing != u"1")
+    if (!toBool(layoutEditing))
         showGridLayoutHint(*cxGridView);
     else
         saveGridLayout(kLayoutName, *cxGridView);
@@ -584,7 +579,7 @@ void TF_Spxxgl::showGoodsMenu(const QPoint& globalPos) {
     if (hasRows() && cxGridView->currentRow() >= 0)
         actDisable->setChecked(
             toBool(variantText(cxGridView->currentValue(QStringLiteral("g_jy")))));
-    actLayout->setText(layoutEditing == u"1" ? QStringLiteral("保存当前列表布局(&B)")
+    actLayout->setText(toBool(layoutEditing) ? QStringLiteral("保存当前列表布局(&B)")
                                              : QStringLiteral("定义列表布局(&B)"));
     barPopupMenu2->popup(globalPos);
 }
@@ -614,10 +609,9 @@ void TF_Spxxgl::classMoveClick() {
         appPrompt().inform(QStringLiteral("请选择类别！"));
         return;
     }
-    if (!F_Spxxgl_Move)
-        F_Spxxgl_Move = new TF_Spxxgl_Move(this);
-    F_Spxxgl_Move->setSource(c.key);
-    if (F_Spxxgl_Move->exec() == QDialog::Accepted) {
+    TF_Spxxgl_Move& dialog = windowOnce(F_Spxxgl_Move, this);
+    dialog.setSource(c.key);
+    if (dialog.exec() == QDialog::Accepted) {
         DBTreeView->reload();
         m_classSn.clear();
         cxGridView->clearFilters();

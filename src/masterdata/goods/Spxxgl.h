@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class ClassTreeView;
 class DataGrid;
@@ -91,14 +92,14 @@ public:
     QAction* actClassMove;
 
     // The dialogs, created on first use and kept.
-    TF_Spxxgl_Add* F_Spxxgl_Add = nullptr;
-    TF_Spxxgl_Modi* F_Spxxgl_Modi = nullptr;
-    TF_Spxxgl_Class* F_Spxxgl_Class = nullptr;
-    TF_Spxxgl_Dele* F_Spxxgl_Dele = nullptr;
-    TF_Spxxgl_Pfj* F_Spxxgl_Pfj = nullptr;
-    TF_Spxxgl_JmModi* F_Spxxgl_JmModi = nullptr;
-    TF_Spxxgl_Move* F_Spxxgl_Move = nullptr;
-    TF_Spxxgl_Pic2* F_Spxxgl_Pic2 = nullptr;
+    QPointer<TF_Spxxgl_Add> F_Spxxgl_Add;
+    QPointer<TF_Spxxgl_Modi> F_Spxxgl_Modi;
+    QPointer<TF_Spxxgl_Class> F_Spxxgl_Class;
+    QPointer<TF_Spxxgl_Dele> F_Spxxgl_Dele;
+    QPointer<TF_Spxxgl_Pfj> F_Spxxgl_Pfj;
+    QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
+    QPointer<TF_Spxxgl_Move> F_Spxxgl_Move;
+    QPointer<TF_Spxxgl_Pic2> F_Spxxgl_Pic2;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
@@ -369,7 +370,7 @@ bool goodsImportClassUsable(int classKey) {
 }
 
 void fillImportWarehouses(QComboBox& list) {
-    if (paraWarehouseBinding == u"1" && roleSn != u"100001")
+    if (warehousesBound())
         fillKeyedComboWhere(list, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                             QStringLiteral("ck_sn"), QStringLiteral("id"),
                             QStringLiteral("where ck_asn like ?"), {},

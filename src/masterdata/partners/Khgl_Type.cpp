@@ -7,6 +7,7 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QLineEdit>
@@ -60,10 +61,9 @@ void TF_Khgl_Type::btnModiClick() {
     if (cxGrid->currentRow() < 0)
         return;
     const QString sn = variantText(cxGrid->currentValue(QStringLiteral("kt_sn")));
-    if (!F_Khgl_Type_Sele)
-        F_Khgl_Type_Sele = new TF_Khgl_Type_Sele(this);
-    F_Khgl_Type_Sele->setLevel(sn, variantText(cxGrid->currentValue(QStringLiteral("kt_name"))));
-    if (F_Khgl_Type_Sele->exec() == QDialog::Accepted) {
+    TF_Khgl_Type_Sele& dialog = windowOnce(F_Khgl_Type_Sele, this);
+    dialog.setLevel(sn, variantText(cxGrid->currentValue(QStringLiteral("kt_name"))));
+    if (dialog.exec() == QDialog::Accepted) {
         levels().requery();
         showModel(*cxGrid, &levels());
         cxGrid->locate(QStringLiteral("kt_sn"), sn);

@@ -334,9 +334,8 @@ void TF_PartnerEdit::btnZExitClick() {
 }
 
 void TF_PartnerEdit::btnZAddClick() {
-    if (!F_Zone)
-        F_Zone = new TF_Zone(this);
-    F_Zone->exec();
+    TF_Zone& dialog = windowOnce(F_Zone, this);
+    dialog.exec();
     openQuery(zoneQuery(), QStringLiteral("select * from jxc_zone order by id"));
     showModel(*cxGridZone, &zoneQuery());
 }

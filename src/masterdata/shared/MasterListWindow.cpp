@@ -5,6 +5,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/MasterSearchDialog.h"
+#include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QAction>
@@ -41,11 +42,10 @@ void MasterListWindow::toggleShowsFlag(const QString& flagField) {
 }
 
 std::optional<QStringList> MasterListWindow::askCriteria(const SearchDialogSpec& desc) {
-    if (!m_search)
-        m_search = new MasterSearchDialog(desc, this);
-    if (m_search->exec() != QDialog::Accepted)
+    MasterSearchDialog& search = windowOnce(m_search, this, desc);
+    if (search.exec() != QDialog::Accepted)
         return std::nullopt;
-    return m_search->criteria();
+    return search.criteria();
 }
 
 bool MasterListWindow::anyCriterion(const QStringList& criteria) {

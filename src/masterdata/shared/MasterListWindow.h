@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
@@ -43,5 +44,5 @@ protected:
 private:
     QString m_queryName;
     QString m_toggleItem;
-    MasterSearchDialog* m_search = nullptr;
+    QPointer<MasterSearchDialog> m_search;
 };
