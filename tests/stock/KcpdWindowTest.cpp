@@ -254,16 +254,16 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     TF_Kcpd& w = open();
     QStringList saved;
     for (const char* count : {"9", "11"}) {
-        saved << w.gldjh->text();
+        saved << w.numberLabel->text();
         pickG1AndG2(w, QString::fromLatin1(count));
         prompt.script({Prompt::Answer::Yes});
         w.tnote->setFocus();
         press(Qt::Key_F5);
     }
     w.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 2);
-    w.cxGrid2View->locate(QStringLiteral("gl_djh"), saved.at(0));
-    ASSERT_EQ(w.cxGrid3View->rowCount(), 2);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 2);
+    w.pendingGrid->locate(QStringLiteral("gl_djh"), saved.at(0));
+    ASSERT_EQ(w.pendingLinesGrid->rowCount(), 2);
 
     operatorName = QStringLiteral("zhang");
     ASSERT_TRUE(checkDj(saved.at(0)));
@@ -271,7 +271,7 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     const QStringList lines = rowTexts(QStringLiteral("select gl_djh,g_sn,pd_sl from jxc_kcpdsp "
                                                       "order by id"));
 
-    w.cxGrid3View->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+    w.pendingLinesGrid->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
     whenModal([](QWidget*) {
         selectAll();
         type(QStringLiteral("30"));
@@ -279,8 +279,8 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     });
     QTest::mouseClick(w.btnTab2Modi, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), kPendingDocumentGone);
-    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(w.cxGrid2View->currentValue(QStringLiteral("gl_djh")).toString(), saved.at(1));
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->currentValue(QStringLiteral("gl_djh")).toString(), saved.at(1));
 
     operatorName = QStringLiteral("zhang");
     prompt.script({Prompt::Answer::Yes});
@@ -295,7 +295,7 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(w.btnDele, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), kPendingDocumentGone);
-    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,g_sn,pd_sl from jxc_kcpdsp order by id")),
               lines.mid(0, 2));
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,pd_status from jxc_kcpd")),
