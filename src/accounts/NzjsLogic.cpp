@@ -6,6 +6,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Recost.h"
@@ -18,69 +19,73 @@
 
 namespace {
 
-// How one kind of document is counted in the archive: its headers (of one number prefix
-// where two kinds share a table), the quantity summed over its lines or its headers, and
-// the amount summed over its headers or its lines.
-struct ArchiveSpec {
-    const char* item;
-    const char* header;
-    const char* status;
-    const char* date;
-    const char* prefix; // nullptr: every header of the table
-    const char* lines;  // nullptr: the quantity is the headers'
-    const char* qty;
-    const char* amount; // an expression over the headers or the lines; "0" for none
-    bool amountOnLines;
-};
-
-const ArchiveSpec kArchive[] = {
-    {"采购进货单", "jxc_jhd", "j_status", "j_jhrq", nullptr, "jxc_jhsp", "jh_sl", "j_yfje", false},
-    {"采购退货单", "jxc_thd", "th_status", "th_thrq", nullptr, "jxc_thsp", "th_sl", "-1*th_yfje",
-     false},
-    {"商品销售单", "jxc_lsxsd", "ls_status", "ls_xsrq", nullptr, "jxc_lsxssp", "ls_sl", "ls_yfje",
-     false},
-    {"顾客退货单", "jxc_xsthd", "th_status", "th_xsrq", nullptr, "jxc_xsthsp", "th_sl",
-     "-1*th_yfje", false},
-    {"库存调拨单", "jxc_kcdbd", "db_status", "db_dbrq", nullptr, "jxc_dbsp", "db_sl", "0", false},
-    {"商品报损单", "jxc_bsd", "bs_status", "bs_bsrq", nullptr, "jxc_bssp", "bs_sl", "bs_zje", true},
-    {"商品报溢单", "jxc_byd", "by_status", "by_byrq", nullptr, "jxc_bysp", "by_sl", "by_zje", true},
-    {"库存盘点单", "jxc_kcpd", "pd_status", "pd_rq", nullptr, nullptr, "pd_sl", "kc_sl", false},
-    {"部门领用单", "jxc_bmlyd", "ly_status", "ly_rq", "LY", "jxc_bmlysp", "ly_sl", "ly_zje", false},
-    {"部门退回单", "jxc_bmlyd", "ly_status", "ly_rq", "LT", "jxc_bmlysp", "ly_sl", "-1*ly_zje",
-     false},
-    {"生产入库单", "jxc_scrkd", "sc_status", "sc_rq", "SC", "jxc_scrksp", "sc_sl", "sc_yfje",
-     false},
-    {"生产退库单", "jxc_scrkd", "sc_status", "sc_rq", "ST", "jxc_scrksp", "sc_sl", "-1*sc_yfje",
-     false},
-    {"生产加工单", "jxc_scjgd", "jg_status", "jg_scrq", nullptr, "jxc_scjgdlb", "jg_sl", "jg_zcb",
-     true},
-    {"生产计划单", "jxc_plan", "jg_status", "jg_rq", nullptr, "jxc_planlb", "jg_sl", "jg_zcb",
-     true},
-};
-
-// The documents deleted, lines first, in this order.
-struct DeleteSpec {
+// The documents a settlement archives and deletes: every document kind, then the production
+// plans and processing documents, which no window enters. How each is counted in the
+// archive: its headers (of one number prefix where two kinds share a table), the quantity
+// summed over its lines or its headers, and the amount summed over its headers or its
+// lines; its line tables are deleted before its headers.
+struct Settled {
+    QString item;
+    QString header;
+    QString status;
+    QString date;
+    QString prefix; // '' : every header of the table
     QStringList lines;
-    const char* header;
-    const char* date;
+    QString qty;
+    bool qtyOnLines = true;
+    QString amount; // an expression over the headers or the lines; '' for none
+    bool amountOnLines = false;
 };
 
-const QList<DeleteSpec>& deletions() {
-    static const QList<DeleteSpec> list = {
-        {{QStringLiteral("jxc_jhsp")}, "jxc_jhd", "j_jhrq"},
-        {{QStringLiteral("jxc_thsp")}, "jxc_thd", "th_thrq"},
-        {{QStringLiteral("jxc_lsxssp")}, "jxc_lsxsd", "ls_xsrq"},
-        {{QStringLiteral("jxc_xsthsp")}, "jxc_xsthd", "th_xsrq"},
-        {{QStringLiteral("jxc_dbsp")}, "jxc_kcdbd", "db_dbrq"},
-        {{QStringLiteral("jxc_bssp")}, "jxc_bsd", "bs_bsrq"},
-        {{QStringLiteral("jxc_bysp")}, "jxc_byd", "by_byrq"},
-        {{QStringLiteral("jxc_kcpdsp")}, "jxc_kcpd", "pd_rq"},
-        {{QStringLiteral("jxc_bmlysp")}, "jxc_bmlyd", "ly_rq"},
-        {{QStringLiteral("jxc_scjgdlb"), QStringLiteral("jxc_scjgdpl")}, "jxc_scjgd", "jg_scrq"},
-        {{QStringLiteral("jxc_scrksp")}, "jxc_scrkd", "sc_rq"},
-        {{QStringLiteral("jxc_planlb"), QStringLiteral("jxc_planpl")}, "jxc_plan", "jg_rq"},
-    };
+const QList<Settled>& settledDocuments() {
+    static const QList<Settled> list = [] {
+        QList<Settled> out;
+        for (const DocumentKind& k : documentKinds())
+            out.append({k.name,
+                        k.headerTable,
+                        k.statusColumn,
+                        k.dateColumn,
+                        k.sharesTables() ? k.prefix : QString(),
+                        {k.lineTable},
+                        k.archive.qty,
+                        k.archive.qtyOnLines,
+                        k.archive.amount,
+                        k.archive.amountOnLines});
+        out.append({QStringLiteral("生产加工单"),
+                    QStringLiteral("jxc_scjgd"),
+                    QStringLiteral("jg_status"),
+                    QStringLiteral("jg_scrq"),
+                    QString(),
+                    {QStringLiteral("jxc_scjgdlb"), QStringLiteral("jxc_scjgdpl")},
+                    QStringLiteral("jg_sl"),
+                    true,
+                    QStringLiteral("jg_zcb"),
+                    true});
+        out.append({QStringLiteral("生产计划单"),
+                    QStringLiteral("jxc_plan"),
+                    QStringLiteral("jg_status"),
+                    QStringLiteral("jg_rq"),
+                    QString(),
+                    {QStringLiteral("jxc_planlb"), QStringLiteral("jxc_planpl")},
+                    QStringLiteral("jg_sl"),
+                    true,
+                    QStringLiteral("jg_zcb"),
+                    true});
+        return out;
+    }();
     return list;
+}
+
+// The tables deleted, each header once with its line tables, in the order of the documents.
+QList<const Settled*> deletions() {
+    QList<const Settled*> out;
+    QStringList headers;
+    for (const Settled& d : settledDocuments())
+        if (!headers.contains(d.header)) {
+            headers << d.header;
+            out << &d;
+        }
+    return out;
 }
 
 const QString kCarried = QString::fromUtf8(kCarriedForwardName);
@@ -111,33 +116,27 @@ double sumOf(const QString& sql, const QVariantList& binds) {
 
 QList<ArchiveItem> archiveItems(const QString& date) {
     QList<ArchiveItem> items;
-    for (const ArchiveSpec& a : kArchive) {
-        const QString header = QString::fromLatin1(a.header);
+    for (const Settled& a : settledDocuments()) {
         // The headers counted: audited, dated up to the date, of the kind's prefix.
-        QString where = QStringLiteral("h.%1=1 and h.%2<=?")
-                            .arg(QString::fromLatin1(a.status), QString::fromLatin1(a.date));
+        QString where = QStringLiteral("h.%1=1 and h.%2<=?").arg(a.status, a.date);
         QVariantList binds{date};
-        if (a.prefix) {
+        if (!a.prefix.isEmpty()) {
             where += QStringLiteral(" and h.gl_djh like ?");
-            binds << QString::fromLatin1(a.prefix) + QStringLiteral("%");
+            binds << a.prefix + QStringLiteral("%");
         }
-        const QString headers = QStringLiteral(" from %1 h where %2").arg(header, where);
-        const QString lines = a.lines
-                                  ? QStringLiteral(" from %1 l,%2 h where l.gl_djh=h.gl_djh and %3")
-                                        .arg(QString::fromLatin1(a.lines), header, where)
-                                  : QString();
+        const QString headers = QStringLiteral(" from %1 h where %2").arg(a.header, where);
+        const QString lines = QStringLiteral(" from %1 l,%2 h where l.gl_djh=h.gl_djh and %3")
+                                  .arg(a.lines.first(), a.header, where);
         ArchiveItem item;
-        item.item = QString::fromUtf8(a.item);
+        item.item = a.item;
         item.count = getScalar(QStringLiteral("select count(*)") + headers, binds).toLongLong();
-        item.qty =
-            storedNumber(sumOf(QStringLiteral("select sum(%1.%2)")
-                                       .arg(a.lines ? QStringLiteral("l") : QStringLiteral("h"),
-                                            QString::fromLatin1(a.qty)) +
-                                   (a.lines ? lines : headers),
-                               binds));
-        const QString amount = QString::fromLatin1(a.amount);
-        if (amount != u"0")
-            item.amount = storedNumber(sumOf(QStringLiteral("select sum(%1)").arg(amount) +
+        item.qty = storedNumber(
+            sumOf(QStringLiteral("select sum(%1.%2)")
+                          .arg(a.qtyOnLines ? QStringLiteral("l") : QStringLiteral("h"), a.qty) +
+                      (a.qtyOnLines ? lines : headers),
+                  binds));
+        if (!a.amount.isEmpty())
+            item.amount = storedNumber(sumOf(QStringLiteral("select sum(%1)").arg(a.amount) +
                                                  (a.amountOnLines ? lines : headers),
                                              binds));
         items << item;
@@ -175,16 +174,14 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
                            "(?,?,?,?,?,?)"),
             {runDate, date, item.item, item.count, item.qty, item.amount});
 
-    for (const DeleteSpec& d : deletions()) {
-        const QString header = QString::fromLatin1(d.header);
-        const QString dateColumn = QString::fromLatin1(d.date);
-        tell(QStringLiteral("正在删除单据：%1...").arg(header));
-        for (const QString& lines : d.lines)
+    for (const Settled* d : deletions()) {
+        tell(QStringLiteral("正在删除单据：%1...").arg(d->header));
+        for (const QString& lines : d->lines)
             execSql(QStringLiteral("delete from %1 where gl_djh in (select gl_djh from %2 where "
                                    "%3<=?)")
-                        .arg(lines, header, dateColumn),
+                        .arg(lines, d->header, d->date),
                     {date});
-        execSql(QStringLiteral("delete from %1 where %2<=?").arg(header, dateColumn), {date});
+        execSql(QStringLiteral("delete from %1 where %2<=?").arg(d->header, d->date), {date});
     }
 
     // Stock ledger: the last row of each goods item and warehouse up to the date (its latest
@@ -219,7 +216,13 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
             {kCarried, kCarried, date, date});
 
     tell(QStringLiteral("正在删除应收应付登记..."));
-    execSql(QStringLiteral("delete from jxc_ysyfk_dj where k_rq<=?"), {date});
+    QStringList registrations;
+    for (const RegistrationKind& r : registrationKinds())
+        if (!registrations.contains(r.table)) {
+            registrations << r.table;
+            execSql(QStringLiteral("delete from %1 where %2<=?").arg(r.table, r.dateColumn),
+                    {date});
+        }
     tell(QStringLiteral("正在删除操作日志..."));
     execSql(QStringLiteral("delete from jxc_log where log_time<=?"), {date});
     tx.commit();

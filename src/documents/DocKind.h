@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DocumentKinds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,15 +18,6 @@ struct PendingDoc;
 // number and the operator's name before any header exists, a pending header appended by the
 // save, an audit that posts it, an un-audit that reverses it. A DocKind describes one kind
 // of document to the frame; every part of the frame reads it and none is written per kind.
-
-// Who the document is with.
-enum class DocParty {
-    None,       // stocktakes, losses and overflows
-    Supplier,   // jxc_ghsxx: purchase receipts and returns
-    Customer,   // jxc_khxx: sales and customer returns
-    Department, // jxc_dept: requisitions, department returns, production, rework
-    Warehouse,  // a second warehouse: transfers
-};
 
 // The master table of a supplier, customer or department party: its table, number, name and
 // the column that marks a party no longer offered (none for departments); empty for the
@@ -377,3 +370,8 @@ struct DocKind {
     bool hasAmounts() const { return !dueColumn.isEmpty(); }
     bool hasParty() const { return party != DocParty::None; }
 };
+
+// A kind of the prefix with what the engine's registry (DocumentKinds.h) holds of it: the
+// prefix, tables, header and line columns, party, handler column, rights column and un-audit
+// position, and print kind. The kind's builder sets the rest.
+DocKind registeredDocKind(const QString& prefix);

@@ -3,158 +3,23 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
-#include "engine/ProductionPosting.h"
-#include "engine/PurchasePosting.h"
-#include "engine/SalesPosting.h"
 #include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace {
 
-// Where canAudit finds a document's warehouse and goods, by the number's prefix.
-struct StockDocTables {
-    QString header, warehouseColumn, lines;
-};
-
-bool stockDocTables(const QString& prefix, StockDocTables& out) {
-    static const QHash<QString, StockDocTables> map{
-        {QStringLiteral("CJ"), {"jxc_jhd", "ck_sn", "jxc_jhsp"}},
-        {QStringLiteral("CT"), {"jxc_thd", "ck_sn", "jxc_thsp"}},
-        {QStringLiteral("XS"), {"jxc_lsxsd", "ck_sn", "jxc_lsxssp"}},
-        {QStringLiteral("XT"), {"jxc_xsthd", "ck_sn", "jxc_xsthsp"}},
-        {QStringLiteral("DB"), {"jxc_kcdbd", "ck_out", "jxc_dbsp"}},
-        {QStringLiteral("BS"), {"jxc_bsd", "ck_sn", "jxc_bssp"}},
-        {QStringLiteral("BY"), {"jxc_byd", "ck_sn", "jxc_bysp"}},
-        {QStringLiteral("SC"), {"jxc_scrkd", "ck_sn", "jxc_scrksp"}},
-        {QStringLiteral("ST"), {"jxc_scrkd", "ck_sn", "jxc_scrksp"}},
-        {QStringLiteral("LY"), {"jxc_bmlyd", "ck_sn", "jxc_bmlysp"}},
-        {QStringLiteral("LT"), {"jxc_bmlyd", "ck_sn", "jxc_bmlysp"}},
-    };
-    const auto it = map.constFind(prefix);
-    if (it == map.constEnd())
-        return false;
-    out = *it;
-    return true;
-}
-
 bool found(const QString& sql, const QVariantList& binds) {
     return !selectRecords(sql, binds).isEmpty();
-}
-
-// The lines and quantity column whose total a document takes out of a warehouse, and the
-// endings of the question and of the refusal.
-struct StockCheck {
-    QString lines, qty, askEnding, refuseEnding;
-    // Goods the warehouse has no stock row of count as none in stock (a transfer may name
-    // goods its source warehouse never held); otherwise they are not checked.
-    bool missingRowIsEmpty = false;
-};
-
-bool stockCheck(const QString& type, StockCheck& out) {
-    static const QString outAsk = QStringLiteral("”：出库将会出现负库存，是否继续？");
-    static const QString outRefuse = QStringLiteral("”：不能出库！");
-    static const QString backAsk = QStringLiteral("”：退货将会出现负库存，是否继续？");
-    static const QString backRefuse = QStringLiteral("”：不能退货！");
-    static const QHash<QString, StockCheck> map{
-        {QStringLiteral("CJ"), {"jxc_jhsp", "jh_sl", outAsk, outRefuse}},
-        {QStringLiteral("CT"), {"jxc_thsp", "th_sl", backAsk, backRefuse}},
-        {QStringLiteral("XS"),
-         {"jxc_lsxssp", "ls_sl", QStringLiteral("”：销售将会出现负库存，是否继续？"),
-          QStringLiteral("”：不能销售！")}},
-        {QStringLiteral("XT"), {"jxc_xsthsp", "th_sl", outAsk, outRefuse}},
-        {QStringLiteral("LY"),
-         {"jxc_bmlysp", "ly_sl", QStringLiteral("”：领用将会出现负库存，是否继续？"),
-          QStringLiteral("”：不能领用！")}},
-        {QStringLiteral("LT"), {"jxc_bmlysp", "ly_sl", outAsk, outRefuse}},
-        {QStringLiteral("SC"), {"jxc_scrksp", "sc_sl", outAsk, outRefuse}},
-        {QStringLiteral("ST"), {"jxc_scrksp", "sc_sl", backAsk, backRefuse}},
-        // A transfer takes its quantities out of its source warehouse on audit and out of
-        // its target warehouse on un-audit.
-        {QStringLiteral("DB"),
-         {"jxc_dbsp", "db_sl", QStringLiteral("”：调拨将会出现负库存，是否继续？"),
-          QStringLiteral("”：不能调拨！"), true}},
-    };
-    const auto it = map.constFind(type);
-    if (it == map.constEnd())
-        return false;
-    out = *it;
-    return true;
-}
-
-// Where the documents of a number's prefix keep their headers and lines, and the header's
-// status and date columns: what the clash repair needs of every kind.
-struct NumberTables {
-    QString header, lines, status, date;
-};
-
-// The kinds in the order the upgrade's repair visits them.
-const QStringList kNumberTypes{"CJ", "CT", "XS", "XT", "SC", "ST",
-                               "PD", "DB", "BS", "BY", "LY", "LT"};
-
-const NumberTables& numberTables(const QString& type) {
-    static const QHash<QString, NumberTables> map{
-        {QStringLiteral("CJ"), {"jxc_jhd", "jxc_jhsp", "j_status", "j_jhrq"}},
-        {QStringLiteral("CT"), {"jxc_thd", "jxc_thsp", "th_status", "th_thrq"}},
-        {QStringLiteral("XS"), {"jxc_lsxsd", "jxc_lsxssp", "ls_status", "ls_xsrq"}},
-        {QStringLiteral("XT"), {"jxc_xsthd", "jxc_xsthsp", "th_status", "th_xsrq"}},
-        // Production receipts and rework share their tables, and so do requisitions and
-        // department returns; the prefix tells them apart.
-        {QStringLiteral("SC"), {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq"}},
-        {QStringLiteral("ST"), {"jxc_scrkd", "jxc_scrksp", "sc_status", "sc_rq"}},
-        {QStringLiteral("PD"), {"jxc_kcpd", "jxc_kcpdsp", "pd_status", "pd_rq"}},
-        {QStringLiteral("DB"), {"jxc_kcdbd", "jxc_dbsp", "db_status", "db_dbrq"}},
-        {QStringLiteral("BS"), {"jxc_bsd", "jxc_bssp", "bs_status", "bs_bsrq"}},
-        {QStringLiteral("BY"), {"jxc_byd", "jxc_bysp", "by_status", "by_byrq"}},
-        {QStringLiteral("LY"), {"jxc_bmlyd", "jxc_bmlysp", "ly_status", "ly_rq"}},
-        {QStringLiteral("LT"), {"jxc_bmlyd", "jxc_bmlysp", "ly_status", "ly_rq"}},
-    };
-    const auto it = map.constFind(type);
-    if (it == map.constEnd())
-        throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(type));
-    return *it;
-}
-
-// The purchase, sales and production documents whose audit auditDocument runs.
-struct AuditTables : NumberTables {
-    QString checker, checkDate;
-    QString due, paid, discount, settleMode; // discount empty: the header has none
-    void (*post)(const QString&);
-};
-
-const AuditTables& auditTables(const QString& type) {
-    static const QHash<QString, AuditTables> map{
-        {QStringLiteral("CJ"),
-         {numberTables("CJ"), "j_checker", "j_chkrq", "j_yfje", "j_sfje", "j_yhje", "j_jsfs",
-          &postPurchase}},
-        {QStringLiteral("CT"),
-         {numberTables("CT"), "th_checker", "th_chkrq", "th_yfje", "th_sfje", "", "th_jsfs",
-          &postPurchaseReturn}},
-        {QStringLiteral("XS"),
-         {numberTables("XS"), "ls_checker", "ls_chkrq", "ls_yfje", "ls_sfje", "ls_yhje", "ls_jsfs",
-          &postSale}},
-        {QStringLiteral("XT"),
-         {numberTables("XT"), "th_checker", "th_chkrq", "th_yfje", "th_sfje", "", "th_jsfs",
-          &postCustomerReturn}},
-        {QStringLiteral("SC"),
-         {numberTables("SC"), "sc_checker", "sc_chkrq", "sc_yfje", "sc_sfje", "", "",
-          &postProduction}},
-        {QStringLiteral("ST"),
-         {numberTables("ST"), "sc_checker", "sc_chkrq", "sc_yfje", "sc_sfje", "", "", &postRework}},
-    };
-    const auto it = map.constFind(type);
-    if (it == map.constEnd())
-        throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(type));
-    return *it;
 }
 
 const QString kPendingStocktake =
@@ -170,11 +35,13 @@ QString canAudit(const QString& docNo, const QString& docDate) {
         settledPeriodRefusal(stored.isEmpty() ? docDate : stored, SettledStep::Audit);
     if (!closed.isEmpty())
         return closed;
-    StockDocTables t;
+    const DocumentKind* kind = findDocumentKind(docNo);
+    if (kind && !kind->fencedByStocktakes)
+        kind = nullptr;
     QString warehouse;
-    if (stockDocTables(docNo.left(2), t))
+    if (kind)
         warehouse = getScalar(QStringLiteral("select %1 from %2 where gl_djh=? limit 1")
-                                  .arg(t.warehouseColumn, t.header),
+                                  .arg(kind->warehouseColumn, kind->headerTable),
                               {docNo});
     const QString laterStocktake = QStringLiteral("在单据‘") + docNo +
                                    QStringLiteral("’之后已做过盘点，\r\n\r\n"
@@ -185,10 +52,10 @@ QString canAudit(const QString& docNo, const QString& docDate) {
                            "a.gl_djh=b.gl_djh where a.pd_status=%1 and a.ck_sn=? and "
                            "a.pd_rq%2? and b.g_sn in (select distinct g_sn from %3 "
                            "where gl_djh=?) limit 1");
-        if (found(counted.arg(QStringLiteral("0"), QStringLiteral("<="), t.lines),
+        if (found(counted.arg(QStringLiteral("0"), QStringLiteral("<="), kind->lineTable),
                   {warehouse, docDate, docNo}))
             return kPendingStocktake;
-        if (found(counted.arg(QStringLiteral("1"), QStringLiteral(">"), t.lines),
+        if (found(counted.arg(QStringLiteral("1"), QStringLiteral(">"), kind->lineTable),
                   {warehouse, docDate, docNo}))
             return laterStocktake;
     } else {
@@ -229,8 +96,8 @@ QString canUnaudit(const QString& docNo) {
 
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,
                              const QString& lineOwner) {
-    StockCheck c;
-    if (!stockCheck(type, c))
+    const DocumentKind* c = findDocumentKind(type);
+    if (!c || c->shortStockAsk.isEmpty())
         return QString();
     QVariantList binds{docNo, posting::kDiscountGoods};
     QString owner;
@@ -246,13 +113,13 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
                        "and g_sn<>?%3 group by g_sn) a %4 jxc_kcsp b on a.g_sn=b.g_sn and "
                        "b.ck_sn=? where jround(a.sl,?)>jround(coalesce(b.kc_sl,0),?) "
                        "order by a.g_sn limit 1")
-            .arg(c.qty, c.lines, owner,
-                 c.missingRowIsEmpty ? QStringLiteral("left join") : QStringLiteral("join")),
+            .arg(c->qtyColumn, c->lineTable, owner,
+                 c->missingStockRowIsEmpty ? QStringLiteral("left join") : QStringLiteral("join")),
         binds);
     if (goods.isEmpty())
         return QString();
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
-           (toBool(paraAllowNegativeStock) ? c.askEnding : c.refuseEnding);
+           (toBool(paraAllowNegativeStock) ? c->shortStockAsk : c->shortStockRefusal);
 }
 
 bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
@@ -267,9 +134,10 @@ bool approveNegativeStock(const QString& docNo, const QString& warehouse, const 
 }
 
 void resolveDocNoClash(const QString& docNo, const QString& type) {
-    const NumberTables& t = numberTables(type);
+    const DocumentKind& t = documentKind(type);
     Transaction tx;
-    if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), {docNo})
+    if (getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.headerTable),
+                  {docNo})
             .toInt() == 1) {
         tx.commit();
         return;
@@ -279,15 +147,15 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
     const auto audited =
         selectRecords(QStringLiteral("select a_name from %1 where %2=1 and gl_djh=? "
                                      "order by id desc limit 1")
-                          .arg(t.header, t.status),
+                          .arg(t.headerTable, t.statusColumn),
                       {docNo});
     if (!audited.isEmpty()) {
         keeper = audited.first().value(0);
         execSql(QStringLiteral("delete from %1 where %2=0 and a_name=? and gl_djh=?")
-                    .arg(t.header, t.status),
+                    .arg(t.headerTable, t.statusColumn),
                 {keeper, docNo});
         if (getScalar(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?")
-                          .arg(t.header, t.status),
+                          .arg(t.headerTable, t.statusColumn),
                       {docNo})
                 .toInt() == 0) {
             tx.commit();
@@ -297,7 +165,7 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
     const auto groups =
         selectRecords(QStringLiteral("select a_name,min(id) from %1 where %2=0 and gl_djh=? "
                                      "group by a_name order by a_name")
-                          .arg(t.header, t.status),
+                          .arg(t.headerTable, t.statusColumn),
                       {docNo});
     for (const QSqlRecord& group : groups) {
         const QVariant owner = group.value(0);
@@ -307,17 +175,21 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
         }
         const QVariant rowId = group.value(1);
         const QString date =
-            getScalar(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rowId})
+            getScalar(
+                QStringLiteral("select %1 from %2 where id=?").arg(t.dateColumn, t.headerTable),
+                {rowId})
                 .left(10);
         // Free in both tables: an operator may hold a header without lines of his own. The
         // number is handed out to the document's own operator.
-        const QString newNo = takeDocNo({t.lines, t.header}, type, date, DocNoState::Saved,
+        const QString newNo = takeDocNo({t.lineTable, t.headerTable}, type, date, DocNoState::Saved,
                                         kWorkConnection, owner.toString());
-        execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {newNo, rowId});
-        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines),
-                {newNo, docNo, owner});
+        execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.headerTable),
+                {newNo, rowId});
+        execSql(
+            QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lineTable),
+            {newNo, docNo, owner});
         execSql(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and a_name=? and id<>?")
-                    .arg(t.header, t.status),
+                    .arg(t.headerTable, t.statusColumn),
                 {docNo, owner, rowId});
     }
     // A set kept before numbers were registered: the number stays with the document that
@@ -332,31 +204,31 @@ void resolveDocNoClash(const QString& docNo, const QString& type) {
 void repairSharedPendingNumbers() {
     Transaction tx;
     QStringList scanned;
-    for (const QString& type : kNumberTypes) {
-        const NumberTables& t = numberTables(type);
+    for (const DocumentKind& t : documentKinds()) {
         // A file being checked before a restore may lack tables: they are named afterwards.
-        if (scanned.contains(t.header) || !tableExists(t.header) || !tableExists(t.lines))
+        if (scanned.contains(t.headerTable) || !tableExists(t.headerTable) ||
+            !tableExists(t.lineTable))
             continue;
-        scanned << t.header;
+        scanned << t.headerTable;
         const auto numbers = selectRecords(
             QStringLiteral("select gl_djh from %1 where %2=0 group by gl_djh having count(*)>1 "
                            "order by gl_djh")
-                .arg(t.header, t.status));
+                .arg(t.headerTable, t.statusColumn));
         for (const QSqlRecord& row : numbers) {
             const QString number = row.value(0).toString();
-            const QString prefix = number.left(2).toUpper();
-            if (kNumberTypes.contains(prefix) && numberTables(prefix).header == t.header)
-                resolveDocNoClash(number, prefix);
+            const DocumentKind* kind = findDocumentKind(number);
+            if (kind && kind->headerTable == t.headerTable)
+                resolveDocNoClash(number, kind->prefix);
         }
     }
     tx.commit();
 }
 
 QString resolveDocNoClashFor(const QString& type, qint64 headerId) {
-    const NumberTables& t = numberTables(type);
+    const DocumentKind& t = documentKind(type);
     Transaction tx;
     const auto chosen = selectRecords(
-        QStringLiteral("select gl_djh,a_name from %1 where id=?").arg(t.header), {headerId});
+        QStringLiteral("select gl_djh,a_name from %1 where id=?").arg(t.headerTable), {headerId});
     if (chosen.isEmpty()) {
         tx.commit();
         return QString();
@@ -367,14 +239,14 @@ QString resolveDocNoClashFor(const QString& type, qint64 headerId) {
     // one of his duplicate copies.
     const QString keptRow =
         getScalar(QStringLiteral("select min(id) from %1 where %2=0 and gl_djh=? and a_name=?")
-                      .arg(t.header, t.status),
+                      .arg(t.headerTable, t.statusColumn),
                   {docNo, owner});
     resolveDocNoClash(docNo, type);
-    QString now =
-        getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.header), {headerId});
+    QString now = getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.headerTable),
+                            {headerId});
     if (now.isEmpty() && !keptRow.isEmpty())
-        now =
-            getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.header), {keptRow});
+        now = getScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(t.headerTable),
+                        {keptRow});
     tx.commit();
     // Gone altogether: the operator's copy of the number was audited, which is where the
     // caller finds it.
@@ -382,21 +254,24 @@ QString resolveDocNoClashFor(const QString& type, qint64 headerId) {
 }
 
 QString auditDocument(const QString& type, qint64 headerId, const AuditApproval& approve) {
-    const AuditTables& t = auditTables(type);
+    const DocumentKind& t = documentKind(type);
+    if (!t.post)
+        throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(type));
     const QString docNo = resolveDocNoClashFor(type, headerId);
     if (docNo.isEmpty())
         return QString();
     const auto rows = selectRecords(QStringLiteral("select * from %1 where gl_djh=? "
                                                    "order by %2 desc,id limit 1")
-                                        .arg(t.header, t.status),
+                                        .arg(t.headerTable, t.statusColumn),
                                     {docNo});
     if (rows.isEmpty())
         return QString();
     const QSqlRecord& header = rows.first();
     const auto deleteCopies = [&] {
-        posting::deletePendingCopies(t.header, t.status, docNo, header.value(QStringLiteral("id")));
+        posting::deletePendingCopies(t.headerTable, t.statusColumn, docNo,
+                                     header.value(QStringLiteral("id")));
     };
-    if (header.value(t.status).toInt() == 1) {
+    if (header.value(t.statusColumn).toInt() == 1) {
         Transaction tx;
         deleteCopies();
         tx.commit();
@@ -408,16 +283,17 @@ QString auditDocument(const QString& type, qint64 headerId, const AuditApproval&
     Transaction tx;
     // With pay in full the discount is what was not paid, to the decimals a money column keeps.
     const QString discount =
-        t.discount.isEmpty()
+        t.discountColumn.isEmpty()
             ? QString()
             : QStringLiteral("%1=case when %2=0 then jround(coalesce(%3,0)-coalesce(%4,0),%5) "
                              "else %1 end,")
-                  .arg(t.discount, t.settleMode, t.due, t.paid)
+                  .arg(t.discountColumn, t.settleColumn, t.dueColumn, t.paidColumn)
                   .arg(kStoredDecimals);
     // The document may have been audited or renumbered while the operator answered.
-    if (execSql(QStringLiteral("update %1 set %2%3=1,%4=?,%5=? where id=? and %3=0 and gl_djh=?")
-                    .arg(t.header, discount, t.status, t.checker, t.checkDate),
-                {operatorName, todayText(), header.value(QStringLiteral("id")), docNo}) == 0) {
+    if (execSql(
+            QStringLiteral("update %1 set %2%3=1,%4=?,%5=? where id=? and %3=0 and gl_djh=?")
+                .arg(t.headerTable, discount, t.statusColumn, t.checkerColumn, t.checkDateColumn),
+            {operatorName, todayText(), header.value(QStringLiteral("id")), docNo}) == 0) {
         tx.commit(); // nothing was written
         return QString();
     }

@@ -13,8 +13,8 @@ class Prompt;
 // "ok", or the refusal: the document is dated inside the settled period (its header's date,
 // else `docDate`; see SettledPeriod.h), or a pending stocktake of the document's warehouse
 // and goods is dated on or before `docDate`, or an audited one after it. The warehouse and
-// goods come from the tables of the number's prefix (CJ, CT, XS, XT, DB, BS, BY, SC, ST, LY,
-// LT).
+// goods come from the tables of the number's kind (DocumentKinds.h); a kind not fenced by
+// stocktakes, or a number of none, is tested against every stocktake.
 QString canAudit(const QString& docNo, const QString& docDate);
 
 // "ok", or the refusal when a stocktake of the warehouse of the document's last ledger row
@@ -24,9 +24,9 @@ QString canUnaudit(const QString& docNo);
 // '' when the warehouse holds enough of every goods item of the document (lines of one
 // goods item summed; goods without a stock row there are not checked, except on a transfer,
 // where they count as none in stock), else the question (paraAllowNegativeStock on) or the
-// refusal naming the first goods number short. Types CJ, CT, XS, XT, LY, LT, SC, ST and DB
-// (transfer lines jxc_dbsp); any other gives ''. With `lineOwner` only that operator's lines
-// count (the unsaved document of the entry tab).
+// refusal naming the first goods number short, with the endings of the type's kind
+// (DocumentKind::shortStockAsk); a type without them gives ''. With `lineOwner` only that
+// operator's lines count (the unsaved document of the entry tab).
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,
                              const QString& lineOwner = {});
 
@@ -35,11 +35,11 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
 bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,
                           Prompt& prompt);
 
-// When pending documents of several operators share `docNo` (of any document kind, by its
-// prefix: CJ, CT, XS, XT, SC, ST, PD, DB, BS, BY, LY, LT): an operator whose copy is audited
-// loses his pending copies; of the other operators the one whose name sorts first keeps the
-// number (none when an audited copy holds it), every other gets a new number for the date of
-// his header, handed out to him in jxc_djyl, and his lines follow. Runs in one transaction.
+// When pending documents of several operators share `docNo` (of the document kind of the
+// prefix `type`, DocumentKinds.h): an operator whose copy is audited loses his pending copies;
+// of the other operators the one whose name sorts first keeps the number (none when an audited
+// copy holds it), every other gets a new number for the date of his header, handed out to him
+// in jxc_djyl, and his lines follow. Runs in one transaction.
 void resolveDocNoClash(const QString& docNo, const QString& type);
 
 // The same repair of every number that stands on more than one pending header of its kind
@@ -56,11 +56,11 @@ QString resolveDocNoClashFor(const QString& type, qint64 headerId);
 // audit with nothing changed. The windows ask their stock and prepayment questions here.
 using AuditApproval = std::function<bool(const QString& docNo, const QSqlRecord& header)>;
 
-// The audit of one pending purchase receipt, purchase return, sale, customer return,
-// production receipt or rework document with its stored amounts, chosen by its header row: repairs
-// a clash of its number, and unless that number is audited already (then only its pending copies
-// are removed) and unless `approve` says no, marks the header audited by the operator today (with
-// pay in full the discount of a receipt or sale becomes due - paid), removes the stray pending
-// copies and posts it. Marking and posting are one transaction. Answers the number audited, '' when
-// nothing was posted.
+// The audit of one pending document of a kind audited with its stored amounts (a purchase
+// receipt, purchase return, sale, customer return, production receipt or rework document,
+// DocumentKind::post), chosen by its header row: repairs a clash of its number, and unless that
+// number is audited already (then only its pending copies are removed) and unless `approve`
+// says no, marks the header audited by the operator today (with pay in full the discount of a
+// receipt or sale becomes due - paid), removes the stray pending copies and posts it. Marking
+// and posting are one transaction. Answers the number audited, '' when nothing was posted.
 QString auditDocument(const QString& type, qint64 headerId, const AuditApproval& approve = {});

@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
@@ -117,13 +118,13 @@ QString newDocNoForDate(const QString& table, const QString& column, const QStri
                          QStringLiteral("select max(%1) as sn from %2 where %1>=? and %1<?")
                              .arg(identifier(column), identifier(table)),
                          {base, after});
-    static const QStringList kAccountPrefixes = {QStringLiteral("YF"), QStringLiteral("FK"),
-                                                 QStringLiteral("YS"), QStringLiteral("SK")};
     // Receivable and payable numbers are unique over the registrations and the ledger; every
     // number is above those handed out before, whether or not a document still carries them.
     QStringList others{QStringLiteral("jxc_djyl")};
-    if (kAccountPrefixes.contains(prefix))
-        others << QStringLiteral("jxc_ysyfk_dj");
+    const QList<RegistrationKind>& registrations = registrationKinds();
+    if (std::any_of(registrations.begin(), registrations.end(),
+                    [&](const RegistrationKind& r) { return r.prefix == prefix; }))
+        others << registrationTables();
     for (const QString& other : others) {
         const QString taken =
             scalar(connection,

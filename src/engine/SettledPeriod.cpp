@@ -2,10 +2,10 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "engine/DocumentKinds.h"
 #include "platform/DateText.h"
 
 #include <QDate>
-#include <QHash>
 
 namespace {
 
@@ -14,27 +14,17 @@ struct DatedHeader {
     QString table, date, status;
 };
 
-const QHash<QString, DatedHeader>& headersByPrefix() {
-    static const DatedHeader registrations{"jxc_ysyfk_dj", "k_rq", "k_check"};
-    static const QHash<QString, DatedHeader> map{
-        {QStringLiteral("CJ"), {"jxc_jhd", "j_jhrq", "j_status"}},
-        {QStringLiteral("CT"), {"jxc_thd", "th_thrq", "th_status"}},
-        {QStringLiteral("XS"), {"jxc_lsxsd", "ls_xsrq", "ls_status"}},
-        {QStringLiteral("XT"), {"jxc_xsthd", "th_xsrq", "th_status"}},
-        {QStringLiteral("PD"), {"jxc_kcpd", "pd_rq", "pd_status"}},
-        {QStringLiteral("DB"), {"jxc_kcdbd", "db_dbrq", "db_status"}},
-        {QStringLiteral("BS"), {"jxc_bsd", "bs_bsrq", "bs_status"}},
-        {QStringLiteral("BY"), {"jxc_byd", "by_byrq", "by_status"}},
-        {QStringLiteral("LY"), {"jxc_bmlyd", "ly_rq", "ly_status"}},
-        {QStringLiteral("LT"), {"jxc_bmlyd", "ly_rq", "ly_status"}},
-        {QStringLiteral("SC"), {"jxc_scrkd", "sc_rq", "sc_status"}},
-        {QStringLiteral("ST"), {"jxc_scrkd", "sc_rq", "sc_status"}},
-        {QStringLiteral("YS"), registrations},
-        {QStringLiteral("YF"), registrations},
-        {QStringLiteral("SK"), registrations},
-        {QStringLiteral("FK"), registrations},
-    };
-    return map;
+// The header of a number's document kind, by the number's prefix; false for none.
+bool datedHeader(const QString& docNo, DatedHeader& out) {
+    if (const DocumentKind* k = findDocumentKind(docNo)) {
+        out = {k->headerTable, k->dateColumn, k->statusColumn};
+        return true;
+    }
+    if (const RegistrationKind* r = findRegistrationKind(docNo)) {
+        out = {r->table, r->dateColumn, r->statusColumn};
+        return true;
+    }
+    return false;
 }
 
 QString stepEnding(SettledStep step) {
@@ -83,18 +73,21 @@ QString settledPeriodRefusal(const QString& date, SettledStep step) {
 }
 
 QString documentDate(const QString& docNo) {
-    const auto it = headersByPrefix().constFind(docNo.left(2).toUpper());
-    if (it == headersByPrefix().constEnd())
+    DatedHeader h;
+    if (!datedHeader(docNo, h))
         return QString();
     return getScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by %3 desc,id limit 1")
-                         .arg(it->date, it->table, it->status),
+                         .arg(h.date, h.table, h.status),
                      {docNo});
 }
 
 QString documentDateColumn(const QString& headerTable) {
-    for (const DatedHeader& h : headersByPrefix())
-        if (h.table == headerTable)
-            return h.date;
+    for (const DocumentKind& k : documentKinds())
+        if (k.headerTable == headerTable)
+            return k.dateColumn;
+    for (const RegistrationKind& r : registrationKinds())
+        if (r.table == headerTable)
+            return r.dateColumn;
     return QString();
 }
 

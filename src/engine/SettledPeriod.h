@@ -33,8 +33,8 @@ QString numberDate(const QString& docNo);
 QString settledPeriodRefusal(const QString& date, SettledStep step);
 
 // The date a document's header holds (its audited header first), found by the number's
-// prefix among the twelve stock document kinds and the receivable and payable registrations,
-// receipts and payments (YS, YF, SK, FK); '' for a number of no such document.
+// prefix among the stock document kinds and the receivable and payable registrations,
+// receipts and payments (DocumentKinds.h); '' for a number of no such document.
 QString documentDate(const QString& docNo);
 
 // The date column of a document header table (jxc_jhd: j_jhrq ...); '' for any other table.

@@ -49,35 +49,19 @@ DocTexts deptTexts(const QString& word) {
 
 // What the kinds share: tables, columns, party, handlers, line rules and header values.
 DocKind deptKind(bool deptReturn) {
-    DocKind k;
-    k.prefix = deptReturn ? QStringLiteral("LT") : QStringLiteral("LY");
+    DocKind k = registeredDocKind(deptReturn ? QStringLiteral("LT") : QStringLiteral("LY"));
     k.tag = deptReturn ? QStringLiteral("bmth") : QStringLiteral("bmly");
     k.pendingTag = k.tag + QStringLiteral("sh");
     // xsgl 5, 6, 14 open the requisitions (6 audits, 14 un-audits); 7, 8, 15 the returns.
     k.openRights = deptReturn ? QList<int>{7, 8, 15} : QList<int>{5, 6, 14};
     k.auditRight = deptReturn ? 8 : 6;
-    k.unauditRight = deptReturn ? 15 : 14;
-    k.headerTable = QStringLiteral("jxc_bmlyd");
-    k.lineTable = QStringLiteral("jxc_bmlysp");
-    k.dateColumn = QStringLiteral("ly_rq");
-    k.statusColumn = QStringLiteral("ly_status");
-    k.checkerColumn = QStringLiteral("ly_checker");
-    k.checkDateColumn = QStringLiteral("ly_chkrq");
-    k.noteColumn = QStringLiteral("ly_note");
-    k.partyColumn = QStringLiteral("de_sn");
-    k.priceColumn = QStringLiteral("ly_dj");
-    k.qtyColumn = QStringLiteral("ly_sl");
-    k.amountColumn = QStringLiteral("ly_zje");
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.lineConstants = {{QStringLiteral("ly_flag"), deptReturn ? -1 : 1},
                        {QStringLiteral("ly_hhsl"), 0},
                        {QStringLiteral("ly_qxsl"), 0}};
     k.sign = deptReturn ? 1 : -1;
     k.negatedHeaderAmounts = deptReturn;
-    k.party = DocParty::Department;
-    k.handlerFlag = QStringLiteral("u_xs");
     k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("xsgl");
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
     k.lockWarehouseWithLines = true;
@@ -119,7 +103,6 @@ DocKind deptKind(bool deptReturn) {
         return posted ? number : QString();
     };
     k.documentTemplate = [deptReturn] { return deptReturn ? tplDeptReturn : tplRequisition; };
-    k.printKind = QStringLiteral("LY");
     k.priceLineColumns = {QStringLiteral("ly_dj"), QStringLiteral("ly_zje")};
     return k;
 }

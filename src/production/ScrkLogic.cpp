@@ -35,31 +35,15 @@ QVariantMap productionHeader(const SaveInput& input, bool rework) {
 }
 
 DocKind makeKind(bool rework) {
-    DocKind k;
+    DocKind k = registeredDocKind(rework ? QStringLiteral("ST") : QStringLiteral("SC"));
     k.tag = rework ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.pendingTag = k.tag + QStringLiteral("_wsh");
-    k.prefix = rework ? QStringLiteral("ST") : QStringLiteral("SC");
-    k.headerTable = QStringLiteral("jxc_scrkd");
-    k.lineTable = QStringLiteral("jxc_scrksp");
-    k.dateColumn = QStringLiteral("sc_rq");
-    k.statusColumn = QStringLiteral("sc_status");
-    k.checkerColumn = QStringLiteral("sc_checker");
-    k.checkDateColumn = QStringLiteral("sc_chkrq");
-    k.noteColumn = QStringLiteral("sc_note");
-    k.partyColumn = QStringLiteral("de_sn");
-    k.priceColumn = QStringLiteral("sc_dj");
-    k.qtyColumn = QStringLiteral("sc_sl");
-    k.amountColumn = QStringLiteral("sc_zje");
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.sign = rework ? -1 : 1;
     k.negatedHeaderAmounts = rework;
-    k.party = DocParty::Department;
-    k.handlerFlag = QStringLiteral("u_cg");
     k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("cggl");
     k.openRights = rework ? QList<int>{7, 8, 15} : QList<int>{5, 6, 14};
     k.auditRight = rework ? 8 : 6;
-    k.unauditRight = rework ? 15 : 14;
     k.dateRule = DateRule::Today;
     k.numberForDate = true;
     k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
@@ -97,7 +81,6 @@ DocKind makeKind(bool rework) {
     t.lineLastPriceCaption.clear();
 
     k.documentTemplate = [rework] { return rework ? tplRework : tplProduction; };
-    k.printKind = QStringLiteral("SC");
     k.priceLineColumns = {QStringLiteral("sc_dj"), QStringLiteral("sc_zje")};
 
     k.proposeLine = proposeProductionLine;

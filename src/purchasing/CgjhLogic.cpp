@@ -55,29 +55,17 @@ void balanceReceipt(const QString& number, const SaveInput& input) {
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(QStringLiteral("CJ"));
     configurePurchaseKind(k);
     k.tag = QStringLiteral("cgjh");
     k.pendingTag = QStringLiteral("cgjh_wsh");
-    k.prefix = QStringLiteral("CJ");
-    k.headerTable = QStringLiteral("jxc_jhd");
-    k.lineTable = QStringLiteral("jxc_jhsp");
-    k.dateColumn = QStringLiteral("j_jhrq");
-    k.statusColumn = QStringLiteral("j_status");
-    k.checkerColumn = QStringLiteral("j_checker");
-    k.checkDateColumn = QStringLiteral("j_chkrq");
-    k.noteColumn = QStringLiteral("j_note");
     k.dueColumn = QStringLiteral("j_yfje");
     k.paidColumn = QStringLiteral("j_sfje");
     k.discountColumn = QStringLiteral("j_yhje");
     k.settleColumn = QStringLiteral("j_jsfs");
-    k.priceColumn = QStringLiteral("jh_dj");
-    k.qtyColumn = QStringLiteral("jh_sl");
-    k.amountColumn = QStringLiteral("jh_zje");
     k.sign = 1;
     k.openRights = {1, 2, 12};
     k.auditRight = 2;
-    k.unauditRight = 12;
     k.deleteRight = 17;
     k.pendingAddRight = 16;
     k.wholeReturnRights = {3, 4, 13};
@@ -108,7 +96,6 @@ DocKind makeKind() {
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
 
     k.documentTemplate = [] { return tplPurchase; };
-    k.printKind = QStringLiteral("cgjh");
     k.priceLineColumns = {QStringLiteral("jh_dj"), QStringLiteral("jh_zje")};
     k.priceVariables = {QStringLiteral("xxyf"), QStringLiteral("xxsf"), QStringLiteral("yf"),
                         QStringLiteral("sf"), QStringLiteral("xxyh")};
@@ -143,12 +130,8 @@ double proposedPurchasePrice(const QString& goods) {
 }
 
 void configurePurchaseKind(DocKind& k) {
-    k.partyColumn = QStringLiteral("ghs_sn");
     k.lineNoteColumn = QStringLiteral("t_ph");
-    k.party = DocParty::Supplier;
-    k.handlerFlag = QStringLiteral("u_cg");
     k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("cggl");
     k.numberForDate = true;
     k.texts.pendingExplanation =
         QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"

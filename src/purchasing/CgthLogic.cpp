@@ -53,29 +53,17 @@ bool approveStock(const QString& number, const QString& warehouse, Prompt& promp
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(QStringLiteral("CT"));
     configurePurchaseKind(k);
     k.tag = QStringLiteral("cgth");
     k.pendingTag = QStringLiteral("cgth_wsh");
-    k.prefix = QStringLiteral("CT");
-    k.headerTable = QStringLiteral("jxc_thd");
-    k.lineTable = QStringLiteral("jxc_thsp");
-    k.dateColumn = QStringLiteral("th_thrq");
-    k.statusColumn = QStringLiteral("th_status");
-    k.checkerColumn = QStringLiteral("th_checker");
-    k.checkDateColumn = QStringLiteral("th_chkrq");
-    k.noteColumn = QStringLiteral("th_note");
     k.dueColumn = QStringLiteral("th_yfje");
     k.paidColumn = QStringLiteral("th_sfje");
     k.settleColumn = QStringLiteral("th_jsfs");
-    k.priceColumn = QStringLiteral("th_dj");
-    k.qtyColumn = QStringLiteral("th_sl");
-    k.amountColumn = QStringLiteral("th_zje");
     k.sign = -1;
     k.negatedHeaderAmounts = true;
     k.openRights = {3, 4, 13};
     k.auditRight = 4;
-    k.unauditRight = 13;
     k.dateRule = DateRule::Today;
     k.lockWarehouseWithLines = true;
     k.barcode.enabled = false;
@@ -111,7 +99,6 @@ DocKind makeKind() {
                         {RequiredField::Handler, QStringLiteral("请选择经办人！")}};
 
     k.documentTemplate = [] { return tplPurchaseReturn; };
-    k.printKind = QStringLiteral("cgth");
     k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje")};
     k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf")};
 

@@ -95,26 +95,14 @@ bool giftShortStockAnswer(Prompt& prompt) {
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(QStringLiteral("XS"));
     k.tag = QStringLiteral("spxs");
     k.pendingTag = QStringLiteral("spxssh");
     k.quickNewGoods = true;
-    k.prefix = QStringLiteral("XS");
-    k.headerTable = QStringLiteral("jxc_lsxsd");
-    k.lineTable = QStringLiteral("jxc_lsxssp");
-    k.dateColumn = QStringLiteral("ls_xsrq");
-    k.statusColumn = QStringLiteral("ls_status");
-    k.checkerColumn = QStringLiteral("ls_checker");
-    k.checkDateColumn = QStringLiteral("ls_chkrq");
-    k.noteColumn = QStringLiteral("ls_note");
-    k.partyColumn = QStringLiteral("kh_sn");
     k.dueColumn = QStringLiteral("ls_yfje");
     k.paidColumn = QStringLiteral("ls_sfje");
     k.discountColumn = QStringLiteral("ls_yhje");
     k.settleColumn = QStringLiteral("ls_jsfs");
-    k.priceColumn = QStringLiteral("ls_dj");
-    k.qtyColumn = QStringLiteral("ls_sl");
-    k.amountColumn = QStringLiteral("ls_zje");
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.rateColumn = QStringLiteral("ls_dzl");
     k.costColumn = QStringLiteral("ls_cbj");
@@ -129,10 +117,7 @@ DocKind makeKind() {
                         {QStringLiteral("t_zp"), QStringLiteral("t_zp")},
                         {QStringLiteral("ls_zhje"), QStringLiteral("ts_zje")}};
     k.sign = -1;
-    k.party = DocParty::Customer;
-    k.handlerFlag = QStringLiteral("u_xs");
     k.priceRight = PriceRight::Sales;
-    k.rightColumn = QStringLiteral("xsgl");
     k.openRights = {1, 2, 12};
 
     DocTexts& t = k.texts;
@@ -185,12 +170,10 @@ DocKind makeKind() {
     k.recomputePendingHeader = updateSaleHeader;
     k.headerEditCheck = checkSaleHeaderEdit;
 
-    k.unauditRight = 12;
     k.wholeReturnRights = {3, 4, 13};
     k.unpost = [](const QString& number, Prompt& prompt) { return unpostSale(number, prompt); };
 
     k.documentTemplate = [] { return tplSales; };
-    k.printKind = QStringLiteral("spxs");
     k.priceLineColumns = {QStringLiteral("ls_dj"), QStringLiteral("ls_zje"), QStringLiteral("sj"),
                           QStringLiteral("ls_cbj"), QStringLiteral("ls_zcb")};
     k.priceVariables = {QStringLiteral("xxyf"),  QStringLiteral("xxsf"), QStringLiteral("xxyh"),

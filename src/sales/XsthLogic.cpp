@@ -42,24 +42,12 @@ QVariantMap returnHeader(const SaveInput& input, const QString& /*number*/) {
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(kType);
     k.tag = QStringLiteral("xsth");
     k.pendingTag = QStringLiteral("xsthsh");
-    k.prefix = kType;
-    k.headerTable = QStringLiteral("jxc_xsthd");
-    k.lineTable = QStringLiteral("jxc_xsthsp");
-    k.dateColumn = QStringLiteral("th_xsrq");
-    k.statusColumn = QStringLiteral("th_status");
-    k.checkerColumn = QStringLiteral("th_checker");
-    k.checkDateColumn = QStringLiteral("th_chkrq");
-    k.noteColumn = QStringLiteral("th_note");
-    k.partyColumn = QStringLiteral("kh_sn");
     k.dueColumn = QStringLiteral("th_yfje");
     k.paidColumn = QStringLiteral("th_sfje");
     k.settleColumn = QStringLiteral("th_jsfs");
-    k.priceColumn = QStringLiteral("th_dj");
-    k.qtyColumn = QStringLiteral("th_sl");
-    k.amountColumn = QStringLiteral("th_zje");
     k.lineNoteColumn = QStringLiteral("t_ph");
     // The picker's rows carry rate, second amount, cost and serial numbers into the lines.
     k.scratchColumns = {{QStringLiteral("th_dzl"), QStringLiteral("ts_dzl")},
@@ -69,10 +57,7 @@ DocKind makeKind() {
                         {QStringLiteral("g_xlh"), QStringLiteral("g_xlh")}};
     k.sign = 1;
     k.negatedHeaderAmounts = true;
-    k.party = DocParty::Customer;
-    k.handlerFlag = QStringLiteral("u_xs");
     k.priceRight = PriceRight::Sales;
-    k.rightColumn = QStringLiteral("xsgl");
     k.openRights = {3, 4, 13};
     k.dateRule = DateRule::Today;
     k.numberForDate = true;
@@ -107,7 +92,6 @@ DocKind makeKind() {
 
     k.headerValues = returnHeader;
     k.auditRight = 4;
-    k.unauditRight = 13;
     k.auditOne = checkCustomerReturn;
     k.recomputePendingHeader = updateCustomerReturnHeader;
     k.headerEditCheck = checkCustomerReturnHeaderEdit;
@@ -116,7 +100,6 @@ DocKind makeKind() {
     };
 
     k.documentTemplate = [] { return tplCustomerReturn; };
-    k.printKind = QStringLiteral("xsth");
     k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje"),
                           QStringLiteral("th_zhje")};
     k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf"), QStringLiteral("khqk"),

@@ -42,27 +42,13 @@ LineValues proposeLossLine(const QString& goods, double qty, const DocTarget& ta
 DocKind makeKind(bool overflow) {
     const QString p = overflow ? QStringLiteral("by") : QStringLiteral("bs");
     const QString word = overflow ? QStringLiteral("报溢") : QStringLiteral("报损");
-    DocKind k;
+    DocKind k = registeredDocKind(p.toUpper());
     k.tag = QStringLiteral("bsby");
     k.pendingTag = QStringLiteral("bsby_sh");
-    k.prefix = p.toUpper();
-    k.headerTable = QStringLiteral("jxc_%1d").arg(p);
-    k.lineTable = QStringLiteral("jxc_%1sp").arg(p);
-    k.dateColumn = overflow ? QStringLiteral("by_byrq") : QStringLiteral("bs_bsrq");
-    k.statusColumn = p + QStringLiteral("_status");
-    k.checkerColumn = p + QStringLiteral("_checker");
-    k.checkDateColumn = p + QStringLiteral("_chkrq");
-    k.noteColumn = p + QStringLiteral("_note");
-    k.priceColumn = p + QStringLiteral("_dj");
-    k.qtyColumn = p + QStringLiteral("_sl");
-    k.amountColumn = p + QStringLiteral("_zje");
     k.lineNoteColumn = p + QStringLiteral("_note");
     k.sign = overflow ? 1 : -1;
-    k.handlerFlag = QStringLiteral("u_kc");
-    k.rightColumn = QStringLiteral("kcgl");
     k.openRights = {7, 8, 11};
     k.auditRight = 8;
-    k.unauditRight = 11;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
     k.lockWarehouseWithLines = true;
@@ -76,7 +62,6 @@ DocKind makeKind(bool overflow) {
     k.documentTemplate = [] {
         return canSeePurchasePrice ? QStringLiteral("bsby.fr3") : QStringLiteral("bsby2.fr3");
     };
-    k.printKind = overflow ? QStringLiteral("spby") : QStringLiteral("spbs");
     k.priceLineColumns = {QStringLiteral("dj"), QStringLiteral("zje")};
     k.requiredFields = {{RequiredField::Handler, QStringLiteral("请选择经办人！")},
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};

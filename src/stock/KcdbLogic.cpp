@@ -56,31 +56,14 @@ bool barcodeStockCheck(const QString& goods, double wanted, const DocTarget& tar
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(QStringLiteral("DB"));
     k.tag = QStringLiteral("kcdb");
     k.pendingTag = QStringLiteral("kcdbsh");
-    k.prefix = QStringLiteral("DB");
-    k.headerTable = QStringLiteral("jxc_kcdbd");
-    k.lineTable = QStringLiteral("jxc_dbsp");
-    k.dateColumn = QStringLiteral("db_dbrq");
-    k.statusColumn = QStringLiteral("db_status");
-    k.checkerColumn = QStringLiteral("db_checker");
-    k.checkDateColumn = QStringLiteral("db_chkrq");
-    k.noteColumn = QStringLiteral("db_note");
-    k.warehouseColumn = QStringLiteral("ck_out");
-    k.partyColumn = QStringLiteral("ck_in");
-    k.priceColumn = QStringLiteral("db_dj");
-    k.qtyColumn = QStringLiteral("db_sl");
-    k.amountColumn = QStringLiteral("db_zje");
     k.scratchColumns = {{kSalesPrice, QStringLiteral("ts_cbj")}};
     k.sign = -1;
-    k.party = DocParty::Warehouse;
-    k.handlerFlag = QStringLiteral("u_kc");
     k.priceRight = PriceRight::Purchase;
-    k.rightColumn = QStringLiteral("kcgl");
     k.openRights = {5, 6, 9};
     k.auditRight = 6;
-    k.unauditRight = 9;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
     k.lockWarehouseWithLines = true;
@@ -135,7 +118,6 @@ DocKind makeKind() {
     k.unpost = unauditTransfer;
 
     k.documentTemplate = [] { return tplTransfer; };
-    k.printKind = QStringLiteral("kcdb");
     k.priceLineColumns = {QStringLiteral("db_dj"), QStringLiteral("db_zje")};
     return k;
 }

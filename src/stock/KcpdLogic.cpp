@@ -50,25 +50,11 @@ bool stocktakeSaveGuards(const SaveInput& input, Prompt& prompt) {
 }
 
 DocKind makeKind() {
-    DocKind k;
+    DocKind k = registeredDocKind(QStringLiteral("PD"));
     k.tag = QStringLiteral("kcpd");
     k.pendingTag = QStringLiteral("kcpd_wsh");
-    k.prefix = QStringLiteral("PD");
-    k.headerTable = QStringLiteral("jxc_kcpd");
-    k.lineTable = QStringLiteral("jxc_kcpdsp");
-    k.dateColumn = QStringLiteral("pd_rq");
-    k.statusColumn = QStringLiteral("pd_status");
-    k.checkerColumn = QStringLiteral("pd_checker");
-    k.checkDateColumn = QStringLiteral("pd_chkrq");
-    k.noteColumn = QStringLiteral("pd_note");
-    k.priceColumn = QStringLiteral("pd_dj");
-    k.qtyColumn = QStringLiteral("pd_sl");
-    k.amountColumn = QStringLiteral("pd_zje");
-    k.handlerFlag = QStringLiteral("u_kc");
-    k.rightColumn = QStringLiteral("kcgl");
     k.openRights = {1, 2, 10};
     k.auditRight = 2;
-    k.unauditRight = 10;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
     k.clearLeftoverLines = true;
@@ -86,7 +72,6 @@ DocKind makeKind() {
     k.lineImport = true;
     k.priceRight = PriceRight::Purchase;
     k.documentTemplate = [] { return QStringLiteral("kcpdd.fr3"); };
-    k.printKind = QStringLiteral("kcpd");
     k.priceLineColumns = {QStringLiteral("pd_dj"), QStringLiteral("pd_zje")};
 
     DocTexts& t = k.texts;

@@ -14,25 +14,16 @@
 
 namespace {
 
-// The tables of a document kind the re-dating serves, by its number's prefix.
-DocKind tablesOf(const char* prefix, const char* header, const char* lines, const char* date,
-                 const char* status) {
-    DocKind k;
-    k.prefix = QString::fromLatin1(prefix);
-    k.headerTable = QString::fromLatin1(header);
-    k.lineTable = QString::fromLatin1(lines);
-    k.dateColumn = QString::fromLatin1(date);
-    k.statusColumn = QString::fromLatin1(status);
-    return k;
-}
-
+// The kinds the re-dating serves (stocktakes, transfers, losses and overflows) with their
+// tables, by their numbers' prefix.
 const DocKind* redateKind(const QString& number) {
-    static const QHash<QString, DocKind> kinds{
-        {QStringLiteral("PD"), tablesOf("PD", "jxc_kcpd", "jxc_kcpdsp", "pd_rq", "pd_status")},
-        {QStringLiteral("DB"), tablesOf("DB", "jxc_kcdbd", "jxc_dbsp", "db_dbrq", "db_status")},
-        {QStringLiteral("BS"), tablesOf("BS", "jxc_bsd", "jxc_bssp", "bs_bsrq", "bs_status")},
-        {QStringLiteral("BY"), tablesOf("BY", "jxc_byd", "jxc_bysp", "by_byrq", "by_status")},
-    };
+    static const QHash<QString, DocKind> kinds = [] {
+        QHash<QString, DocKind> out;
+        for (const QString& prefix : {QStringLiteral("PD"), QStringLiteral("DB"),
+                                      QStringLiteral("BS"), QStringLiteral("BY")})
+            out.insert(prefix, registeredDocKind(prefix));
+        return out;
+    }();
     const auto it = kinds.constFind(number.left(2).toUpper());
     return it == kinds.constEnd() ? nullptr : &*it;
 }

@@ -18,6 +18,7 @@
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/Lookups.h"
@@ -548,6 +549,20 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TwoOperatorsTest, ::testing::ValuesIn(kKinds
                                      c = '_';
                              return name;
                          });
+
+// The kinds above are the registered kinds, each once: a kind's window and its registration
+// come together.
+TEST(EveryKindTest, TheTwoOperatorKindsAreTheRegisteredKinds) {
+    QStringList tested;
+    for (const KindCase& c : kKinds)
+        tested << c.kind().prefix;
+    QStringList registered;
+    for (const DocumentKind& k : documentKinds())
+        registered << k.prefix;
+    tested.sort();
+    registered.sort();
+    EXPECT_EQ(tested, registered);
+}
 
 using NumbersAfterSettlementTest = TwoOperatorsFixture;
 

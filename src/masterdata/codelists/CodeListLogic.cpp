@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
@@ -119,11 +120,7 @@ bool deleteCodeListEntry(CodeListKind kind, const QString& sn, Prompt& prompt) {
         prompt.inform(QStringLiteral("默认货架不能删除！"));
         return false;
     }
-    if (kind == CodeListKind::Department &&
-        !getScalar(QStringLiteral("select de_sn from jxc_scrkd where de_sn=? union "
-                                  "select de_sn from jxc_bmlyd where de_sn=?"),
-                   {sn, sn})
-             .isEmpty()) {
+    if (kind == CodeListKind::Department && documentsNameParty(DocParty::Department, sn)) {
         prompt.inform(QStringLiteral("该部门已经在使用，不能删除！"));
         return false;
     }

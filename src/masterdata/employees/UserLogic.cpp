@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/LookupCombos.h"
@@ -9,7 +10,6 @@
 #include "platform/Prompt.h"
 
 #include <QComboBox>
-#include <QHash>
 
 namespace {
 
@@ -106,18 +106,10 @@ void setEmployeeDisabled(qint64 id, bool disabled) {
 }
 
 QString handlerFilter(const QString& callerTag) {
-    static const QString purchasing = QStringLiteral("where u_jy=0 and u_cg<>0");
-    static const QString sales = QStringLiteral("where u_jy=0 and u_xs<>0");
-    static const QString stock = QStringLiteral("where u_jy=0 and u_kc<>0");
-    static const QHash<QString, QString> filters{
-        {QStringLiteral("jh"), purchasing},   {QStringLiteral("th"), purchasing},
-        {QStringLiteral("scrk"), purchasing}, {QStringLiteral("sctk"), purchasing},
-        {QStringLiteral("xs"), sales},        {QStringLiteral("xsth"), sales},
-        {QStringLiteral("bmly"), sales},      {QStringLiteral("bmth"), sales},
-        {QStringLiteral("kcdb"), stock},      {QStringLiteral("kcpd"), stock},
-        {QStringLiteral("bsby"), stock},
-    };
-    return filters.value(callerTag);
+    for (const DocumentKind& k : documentKinds())
+        if (k.handlerTag == callerTag)
+            return QStringLiteral("where u_jy=0 and %1<>0").arg(k.handlerFlag);
+    return QString();
 }
 
 bool refillHandlerCombo(QComboBox& combo, const QString& callerTag, const QString& chosenName) {

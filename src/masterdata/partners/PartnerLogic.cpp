@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Lookups.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
@@ -22,10 +23,8 @@ struct PartnerKindInfo {
     QString builtIn;
     QString deleteQuestion;
     QString openingRefused;
-    QStringList documentTables; // document headers that name the partner
-    QString documentColumn;
-    QString ledgerFlags; // stock-ledger row types that carry this kind of partner
-    int noteLength;      // 0: the note is not cut
+    DocParty party; // the party of the document kinds with this kind of partner
+    int noteLength; // 0: the note is not cut
 };
 
 const PartnerKindInfo& info(PartyKind kind) {
@@ -39,10 +38,9 @@ const PartnerKindInfo& info(PartyKind kind) {
         QStringLiteral("该供货商为系统内置供货商，不能删除！"),
         QStringLiteral("您确定要删除当前供货商吗！"),
         QStringLiteral("该供货商已发生过业务，期初应付不能修改！"),
-        {QStringLiteral("jxc_jhd"), QStringLiteral("jxc_thd")},
-        QStringLiteral("ghs_sn"),
-        QStringLiteral("not in ('xs','xt')"),
-        64};
+        DocParty::Supplier,
+        64,
+    };
     static const PartnerKindInfo customer{
         QStringLiteral("jxc_khxx"),
         QStringLiteral("kh_"),
@@ -53,10 +51,9 @@ const PartnerKindInfo& info(PartyKind kind) {
         QStringLiteral("该客户为系统内置客户，不能删除！"),
         QStringLiteral("您确定要删除当前客户吗！"),
         QStringLiteral("该客户已发生过业务，期初应收不能修改！"),
-        {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_xsthd")},
-        QStringLiteral("kh_sn"),
-        QStringLiteral("in ('xs','xt')"),
-        0};
+        DocParty::Customer,
+        0,
+    };
     return kind == PartyKind::Supplier ? supplier : customer;
 }
 
@@ -121,11 +118,19 @@ void writePartnerRow(PartyKind kind, const QString& sn, const PartnerFields& fie
                 {s.name, s.jm, s.contact, s.tele, s.address, s.note, int(fields.isDefault),
                  int(fields.forbid), s.levelSn, s.typeName, s.zone, sn});
     ensureZone(s.zone);
-    if (s.name != oldName)
-        execSql(QStringLiteral("update jxc_goodslist set ghs_name=? where ghs_name=? and "
-                               "ghs_sn=? and gl_flag ") +
-                    k.ledgerFlags,
-                {s.name, oldName, sn});
+    if (s.name != oldName) {
+        // The stock-ledger rows of the customer kinds carry customers, all others suppliers.
+        const QStringList customerFlags = ledgerFlagsOf(DocParty::Customer);
+        QVariantList binds{s.name, oldName, sn};
+        for (const QString& flag : customerFlags)
+            binds << flag;
+        execSql(
+            QStringLiteral("update jxc_goodslist set ghs_name=? where ghs_name=? and "
+                           "ghs_sn=? and gl_flag %1in (%2)")
+                .arg(kind == PartyKind::Customer ? QString() : QStringLiteral("not "),
+                     QStringList(customerFlags.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            binds);
+    }
 }
 
 } // namespace
@@ -209,13 +214,8 @@ bool modifyPartner(PartyKind kind, qint64 id, const QString& sn, const PartnerFi
 }
 
 bool partnerHasBusiness(PartyKind kind, const QString& sn) {
-    const PartnerKindInfo& k = info(kind);
-    for (const QString& table : k.documentTables)
-        if (!getScalar(QStringLiteral("select %1 from %2 where %1=? limit 1")
-                           .arg(k.documentColumn, table),
-                       {sn})
-                 .isEmpty())
-            return true;
+    if (documentsNameParty(info(kind).party, sn))
+        return true;
     for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"})
         if (!getScalar(QStringLiteral("select id from %1 where k_type=? and k_ghskh=? and "
                                       "coalesce(k_djtxt,'')<>? limit 1")

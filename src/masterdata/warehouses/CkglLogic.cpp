@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 #include "masterdata/shared/MasterListSearch.h"
@@ -15,24 +16,16 @@ QString likeTest(const QString& column) {
     return column + kLikeEscape;
 }
 
-// Document headers and the stock table, with the columns by which they name a warehouse.
-const QList<std::pair<QString, QString>>& warehouseDocuments() {
-    static const QList<std::pair<QString, QString>> list{
-        {QStringLiteral("jxc_jhd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_thd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_lsxsd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_xsthd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_kcpd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_bsd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_byd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_bmlyd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_scrkd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_scjgd"), QStringLiteral("ck_sn")},
-        {QStringLiteral("jxc_kcdbd"), QStringLiteral("ck_out")},
-        {QStringLiteral("jxc_kcdbd"), QStringLiteral("ck_in")},
-        {QStringLiteral("jxc_kcsp"), QStringLiteral("ck_sn")},
-    };
-    return list;
+// Besides the document kinds: the processing documents, which no window enters, and the
+// stock rows name a warehouse.
+bool otherRowsName(const QString& sn) {
+    for (const char* table : {"jxc_scjgd", "jxc_kcsp"})
+        if (!getScalar(QStringLiteral("select ck_sn from %1 where ck_sn=? limit 1")
+                           .arg(QLatin1String(table)),
+                       {sn})
+                 .isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -156,16 +149,10 @@ QString saveWarehouse(const QString& sn, const WarehouseFields& fields, Prompt& 
 }
 
 bool deleteWarehouse(const QString& sn, Prompt& prompt) {
-    bool used =
+    const bool used =
         !getScalar(QStringLiteral("select ck_sn from jxc_goodslist where ck_sn=? limit 1"), {sn})
-             .isEmpty();
-    for (const auto& [table, column] : warehouseDocuments()) {
-        if (used)
-            break;
-        used = !getScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(column, table),
-                          {sn})
-                    .isEmpty();
-    }
+             .isEmpty() ||
+        documentsNameWarehouse(sn) || otherRowsName(sn);
     if (used) {
         prompt.inform(QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
         return false;
