@@ -2,7 +2,7 @@
 
 #include "admin/MrytLogic.h"
 #include "admin/PrinSeleLogic.h"
-#include "admin/SkinLogic.h"
+#include "admin/ProgramSkin.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
 

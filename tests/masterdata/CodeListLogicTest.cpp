@@ -1,7 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
-#include "masterdata/codelists/CodeListLogic.h"
+#include "masterdata/codelists/CodeListCombo.h"
 #include "masterdata/partners/TypeZoneLogic.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
+#include "masterdata/employees/HandlerCombo.h"
 #include "masterdata/employees/UserLogic.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/goods/GoodsPictureImages.h"
 #include "support/AccountSetFixture.h"
 
 #include <QDir>

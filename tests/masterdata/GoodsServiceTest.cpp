@@ -4,7 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "masterdata/bom/BillOfMaterials.h"
-#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/goods/GoodsPictureImages.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -268,6 +268,8 @@ TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
     ASSERT_TRUE(image.save(png));
     GoodsInput in = newInput(u("20000009"), u("有图"));
     in.pictureFile = png;
-    ASSERT_TRUE(createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt));
+    const auto sn = createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt);
+    ASSERT_TRUE(sn);
+    storeGoodsPicture(in, *sn);
     EXPECT_TRUE(hasPicture(u("20000009")));
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "masterdata/imports/ImportWarehouses.h"
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
 #include "platform/workbook/WorkbookError.h"
 #include "support/ZipWriter.h"

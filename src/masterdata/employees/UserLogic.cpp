@@ -4,11 +4,9 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
-#include "engine/widgets/LookupCombos.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
-#include <QComboBox>
 #include <QHash>
 
 namespace {
@@ -118,14 +116,4 @@ QString handlerFilter(const QString& callerTag) {
         {QStringLiteral("bsby"), stock},
     };
     return filters.value(callerTag);
-}
-
-bool refillHandlerCombo(QComboBox& combo, const QString& callerTag, const QString& chosenName) {
-    const QString where = handlerFilter(callerTag);
-    if (where.isEmpty())
-        return false;
-    fillKeyedComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                        QStringLiteral("u_sn"), QStringLiteral("id"), where, QString());
-    combo.setCurrentIndex(combo.findText(chosenName));
-    return true;
 }
