@@ -4,11 +4,9 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "masterdata/bom/BillOfMaterials.h"
-#include "masterdata/goods/GoodsPictureImages.h"
+#include "masterdata/goods/GoodsPictures.h"
 
 #include <QDate>
-#include <QFileInfo>
-#include <QImage>
 
 namespace {
 
@@ -259,17 +257,4 @@ TEST_F(GoodsServiceTest, ClassOrGoodsDeletedMeanwhileRefusesTheSave) {
     EXPECT_FALSE(modifyGoods(id, u("M1"), *changed, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{kGoodsGone});
     EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn in ('M1','M2')")), u("0"));
-}
-
-TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const QString png = dataFile(u("pic.png"));
-    ASSERT_TRUE(image.save(png));
-    GoodsInput in = newInput(u("20000009"), u("有图"));
-    in.pictureFile = png;
-    const auto sn = createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt);
-    ASSERT_TRUE(sn);
-    storeGoodsPicture(in, *sn);
-    EXPECT_TRUE(hasPicture(u("20000009")));
 }
