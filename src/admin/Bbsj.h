@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/report/ReportDesignContext.h"
+#include "platform/report/ReportDesignContext.h"
 
 #include <QDialog>
 #include <QList>

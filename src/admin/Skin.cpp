@@ -1,6 +1,6 @@
 #include "admin/Skin.h"
 
-#include "admin/SkinLogic.h"
+#include "admin/ProgramSkin.h"
 #include "engine/Globals.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"

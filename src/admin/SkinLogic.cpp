@@ -1,15 +1,9 @@
 #include "admin/SkinLogic.h"
 
 #include "dataaccess/DataAccess.h"
-#include "engine/Globals.h"
 #include "platform/Paths.h"
-#include "platform/Prompt.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QStyle>
-#include <QStyleFactory>
 
 const QStringList& skinCatalogue() {
     static const QStringList names = {
@@ -99,32 +93,4 @@ QString operatorSkin(const QString& who) {
 
 void storeOperatorSkin(const QString& who, const QString& skin) {
     execSql(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {skin, who});
-}
-
-bool applySkin(const QString& name, QString* error, const QString& folder) {
-    QFile file(QDir(folder).filePath(name + QStringLiteral(".qss")));
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error =
-                QStringLiteral("找不到皮肤文件 %1").arg(QDir::toNativeSeparators(file.fileName()));
-        return false;
-    }
-    const QString sheet = QString::fromUtf8(file.readAll());
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=
-            0)
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        app->setStyleSheet(sheet);
-    }
-    return true;
-}
-
-void ChangeSkin(const QString& name) {
-    QString error;
-    if (!applySkin(name, &error))
-        appPrompt().warn(error);
-}
-
-void setAdminSkin() {
-    ChangeSkin(operatorSkin(operatorName));
 }

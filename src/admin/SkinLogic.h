@@ -20,12 +20,3 @@ QStringList availableSkins(const QString& folder = skinFolder());
 // The operator's skin; an operator without a row gets one with the default skin.
 QString operatorSkin(const QString& who);
 void storeOperatorSkin(const QString& who, const QString& skin);
-
-// Loads folder/<name>.qss and applies it to the whole program. A missing or unreadable
-// file changes nothing and gives false with the reason.
-bool applySkin(const QString& name, QString* error = nullptr, const QString& folder = skinFolder());
-
-// The skin calls of the main window and the login: apply a skin by name, apply the
-// operator's skin. A failure is told through appPrompt(); the previous skin stays.
-void ChangeSkin(const QString& name);
-void setAdminSkin();

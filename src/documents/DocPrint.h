@@ -1,33 +1,11 @@
 #pragma once
 
-#include "documents/DocKind.h"
+#include "documents/DocPrintData.h"
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
-
+class Prompt;
 class Report;
-class ReportData;
-struct ReportTable;
 
-// Printing of documents and lists. Prices and amounts the operator may not see are blanked
-// in what a report receives, whatever its template shows.
-
-// True when the operator may see the kind's prices (canSeePurchasePrice or
-// canSeeSalesPrice).
-bool canSeeKindPrices(const DocKind& kind);
-
-// Binds a document to a report: its lines as "frxDBDataset1" (which logs the print) and its
-// variables, those of the saved header (setPrintVariables) or, for the unsaved document on
-// the entry tab, the ones the window passes; prices blanked without the price right.
-void bindDocument(ReportData& data, const DocKind& kind, const QString& number,
-                  const QHash<QString, QString>* unsavedVariables);
-
-// Binds a list under the dataset name with the variables; the named price columns are
-// blanked without the price right.
-void bindList(ReportData& data, const QString& dataset, const ReportTable& rows,
-              const QHash<QString, QString>& variables, const QStringList& priceColumns,
-              bool canSeePrices);
+// Printing of documents and lists through their templates, over the data of DocPrintData.
 
 // Loads the kind's document template and binds a document: its lines (which logs the
 // print) and its variables, those of the saved header (setPrintVariables) or, for the
@@ -35,9 +13,6 @@ void bindList(ReportData& data, const QString& dataset, const ReportTable& rows,
 // shown when the template cannot be loaded.
 bool prepareDocumentReport(Report& report, const DocKind& kind, const QString& number,
                            const QHash<QString, QString>* unsavedVariables, Prompt& prompt);
-
-// Blanks the named columns of every row.
-void blankColumns(ReportTable& table, const QStringList& columns);
 
 // Loads a list template and binds a list under the dataset name, with the variables; the
 // named price columns are blanked without the price right. False with the reason shown.

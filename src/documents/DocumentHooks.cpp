@@ -4,8 +4,8 @@
 #include "documents/DocWidgets.h"
 
 #include "admin/PrinSele.h"
+#include "masterdata/employees/HandlerCombo.h"
 #include "masterdata/employees/User2.h"
-#include "masterdata/employees/UserLogic.h"
 #include "masterdata/goods/Cgjh_Goods_Add.h"
 #include "masterdata/goods/GoodsEditor.h"
 #include "masterdata/goods/Spxxgl_Add.h"

@@ -3,7 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
-#include "documents/DocPrint.h"
+#include "documents/DocPrintData.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"

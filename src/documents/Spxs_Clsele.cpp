@@ -7,7 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/shared/MasterListFrame.h"
-#include "masterdata/shared/MasterListSearch.h"
+#include "masterdata/shared/SearchBox.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"

@@ -4,7 +4,6 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
-#include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"

@@ -8,7 +8,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
-#include "masterdata/codelists/CodeListLogic.h"
+#include "masterdata/codelists/CodeListCombo.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"

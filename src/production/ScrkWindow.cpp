@@ -9,6 +9,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
+#include "masterdata/codelists/CodeListCombo.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"

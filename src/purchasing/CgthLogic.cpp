@@ -3,7 +3,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
-#include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "documents/WholeReturn.h"
 #include "engine/AuditGuards.h"

@@ -1,6 +1,7 @@
 #include "sales/CustomerParty.h"
 
 #include "documents/DocWidgets.h"
+#include "sales/SpxsLogic.h"
 
 QList<GridColumn> customerColumns(bool withType) {
     QList<GridColumn> c{countColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70),
@@ -20,10 +21,6 @@ AuditDialogNames customerAuditNames() {
     n.dueCaption = QStringLiteral("应收金额：");
     n.paidCaption = QStringLiteral("实收金额：");
     return n;
-}
-
-QStringList customerMarkers() {
-    return {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
 }
 
 void configureCustomerParty(DocWindowSpec& s) {

@@ -8,8 +8,6 @@
 // the pending and query tabs) that sales and customer returns share.
 QList<GridColumn> customerColumns(bool withType);
 void configureCustomerParty(DocWindowSpec& s);
-// The markers the customer fields of the pending and query tabs read as "no filter".
-QStringList customerMarkers();
 // The names and captions of the audit dialogs of sales and customer returns (the customer,
 // the amount received).
 AuditDialogNames customerAuditNames();

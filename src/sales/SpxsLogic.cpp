@@ -4,7 +4,6 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
 #include "documents/DocQueries.h"
-#include "documents/DocWidgets.h"
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
@@ -21,7 +20,6 @@
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
-#include "sales/CustomerParty.h"
 
 #include <QSqlRecord>
 
@@ -209,6 +207,10 @@ PartyNumbers matchingCustomers(const QString& customerText) {
 const DocKind& spxsKind() {
     static const DocKind kind = makeKind();
     return kind;
+}
+
+QStringList customerMarkers() {
+    return {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
 }
 
 namespace {

@@ -19,6 +19,9 @@ class Prompt;
 
 const DocKind& spxsKind();
 
+// The markers the customer fields of the pending and query tabs read as "no filter".
+QStringList customerMarkers();
+
 // Gifts (商品赠送): ordinary sales lines with price 0, amount 0, rate 1 and the mark "(赠品)"
 // in t_zp; they leave stock and carry their cost. The gift kind is the sale's kind with the
 // gift picker's and gift dialog's texts, gift lines proposed, and a goods collected once per

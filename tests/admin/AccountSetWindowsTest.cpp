@@ -1,6 +1,6 @@
 #include "support/AccountSetFixture.h"
 
-#include "AdminTestSupport.h"
+#include "AdminWindowSupport.h"
 #include "admin/Ztgl.h"
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_Modi.h"

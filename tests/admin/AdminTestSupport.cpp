@@ -2,11 +2,9 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Schema.h"
+#include "engine/Rights.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QSqlRecord>
-#include <QTimer>
 
 QMap<QString, QStringList> dumpDatabase(const QString& connection) {
     QMap<QString, QStringList> dump;
@@ -62,19 +60,10 @@ void addOneRowEverywhere() {
         execSql(QStringLiteral("insert into \"%1\" default values").arg(d.name));
 }
 
-void whenModal(const QString& objectName, std::function<void(QDialog*)> action) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto triesLeft = std::make_shared<int>(500);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, action, triesLeft] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        const bool found = dialog && dialog->objectName() == objectName && dialog->isVisible();
-        if (found || --*triesLeft <= 0) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (found)
-            action(dialog);
-    });
-    timer->start();
+RightTicks onlyTick(int group, int node) {
+    RightTicks ticks;
+    for (const RightGroup& g : rightGroups())
+        ticks.append(QList<bool>(g.rights.size(), false));
+    ticks[group][node] = true;
+    return ticks;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "admin/RoleLogic.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class QDialog;
 
 // Every row of every table of the working database (or of the connection named), as text,
 // by table: what a restore or a clearing must give back or keep.
@@ -18,6 +17,5 @@ QStringList dumpDifferences(const QMap<QString, QStringList>& a,
 // Adds one row of default values to every table of the account set.
 void addOneRowEverywhere();
 
-// Runs action on the dialog named objectName as soon as it is shown modally (for windows
-// whose handlers open a dialog with exec()). The action should close the dialog.
-void whenModal(const QString& objectName, std::function<void(QDialog*)> action);
+// A right tree with only that node of that group ticked.
+RightTicks onlyTick(int group, int node);

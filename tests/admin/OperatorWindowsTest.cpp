@@ -1,6 +1,6 @@
 #include "support/AccountSetFixture.h"
 
-#include "AdminTestSupport.h"
+#include "AdminWindowSupport.h"
 #include "admin/Admin.h"
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"

@@ -1,8 +1,7 @@
 #include "support/AccountSetFixture.h"
 
+#include "AdminTestSupport.h"
 #include "admin/RoleLogic.h"
-#include "app/CommandRunner.h"
-#include "app/CommandTable.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Rights.h"
@@ -10,14 +9,6 @@
 namespace {
 
 using RoleLogicTest = AccountSetTest;
-
-RightTicks onlyTick(int group, int node) {
-    RightTicks ticks;
-    for (const RightGroup& g : rightGroups())
-        ticks.append(QList<bool>(g.rights.size(), false));
-    ticks[group][node] = true;
-    return ticks;
-}
 
 qint64 roleId(const QString& name) {
     return getScalar("select id from jxc_role where r_name=?", {name}).toLongLong();
@@ -130,36 +121,4 @@ TEST_F(RoleLogicTest, BuiltInRoleAndRolesInUseAreProtected) {
     EXPECT_TRUE(deleteRole(roleId("临时"), prompt));
     EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除选中的角色吗？"));
     EXPECT_EQ(roleId("临时"), 0);
-}
-
-// The administration commands test the position that the tree gives their own caption, so
-// a role ticked only there may open them and a role without it may not.
-TEST_F(RoleLogicTest, AdministrationCommandsTestTheirOwnTreePosition) {
-    const QStringList commands = {"btn_Menu6_Btn5",   "btn_Menu6_Btn6",   "btn_Menu6_Btn7",
-                                  "btn_Menu1_Right7", "btn_Menu1_Right8", "btn_Menu6_BtnB"};
-    const QStringList windows = {"F_Xtcs", "F_Admin", "F_Role", "F_Ztgl", "F_Backup", "F_Sjql"};
-    const int qtcz = 5; // the group of the tree
-    for (int i = 0; i < commands.size(); ++i) {
-        const Command* command = findCommand(commands.at(i));
-        ASSERT_NE(command, nullptr);
-        SCOPED_TRACE(command->caption.toStdString());
-        EXPECT_EQ(command->window, windows.at(i));
-        EXPECT_EQ(command->rightColumn, QStringLiteral("qtcz"));
-        const int position = rightPosition("qtcz", command->caption);
-        ASSERT_GT(position, 0);
-        EXPECT_EQ(command->positions, QList<int>{position});
-
-        const QString withName = QStringLiteral("有%1").arg(i);
-        const QString withoutName = QStringLiteral("无%1").arg(i);
-        RightTicks all;
-        for (const RightGroup& g : rightGroups())
-            all.append(QList<bool>(g.rights.size(), true));
-        all[qtcz][position - 1] = false;
-        ASSERT_TRUE(saveRole("add", 0, withName, onlyTick(qtcz, position - 1), prompt));
-        ASSERT_TRUE(saveRole("add", 0, withoutName, all, prompt));
-        roleSn = getScalar("select r_sn from jxc_role where r_name=?", {withName});
-        EXPECT_TRUE(CommandRunner::passesRights(*command));
-        roleSn = getScalar("select r_sn from jxc_role where r_name=?", {withoutName});
-        EXPECT_FALSE(CommandRunner::passesRights(*command));
-    }
 }

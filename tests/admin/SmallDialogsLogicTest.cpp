@@ -6,10 +6,6 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 const QDate kToday(2019, 3, 5);
@@ -73,23 +69,6 @@ TEST_F(SkinTest, OperatorsWithoutAChoiceGetTheDefaultAndChoicesStaySeparate) {
     EXPECT_EQ(operatorSkin("张三"), QStringLiteral("Blue"));
     EXPECT_EQ(operatorSkin("admin"), QStringLiteral("iMaginary"));
     EXPECT_EQ(getScalar("select count(*) from jxc_skin"), QStringLiteral("2"));
-}
-
-TEST_F(SkinTest, SkinsAreTheStyleSheetsOfTheFolder) {
-    QTemporaryDir dir;
-    for (const char* name : {"Zeta", "iMaginary", "Blue"}) {
-        QFile f(dir.filePath(QString::fromLatin1(name) + ".qss"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("QWidget { color: #123456; } /* ") + name + " */");
-    }
-    EXPECT_EQ(availableSkins(dir.path()), (QStringList{"Blue", "iMaginary", "Zeta"}));
-    ASSERT_TRUE(applySkin("Blue", nullptr, dir.path()));
-    EXPECT_TRUE(qApp->styleSheet().contains("Blue"));
-    QString error;
-    EXPECT_FALSE(applySkin("Lilian", &error, dir.path()));
-    EXPECT_TRUE(error.contains("Lilian.qss"));
-    EXPECT_TRUE(qApp->styleSheet().contains("Blue"));
-    qApp->setStyleSheet({});
 }
 
 TEST(PrintStyle, ChooserStartsOnTheTemplateInForce) {

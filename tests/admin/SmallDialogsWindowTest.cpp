@@ -1,10 +1,11 @@
 #include "support/AccountSetFixture.h"
 
-#include "AdminTestSupport.h"
+#include "AdminWindowSupport.h"
 #include "admin/About.h"
 #include "admin/GridMsg.h"
 #include "admin/Mryt.h"
 #include "admin/PrinSele.h"
+#include "admin/ProgramSkin.h"
 #include "admin/Rjbz.h"
 #include "admin/Skin.h"
 #include "dataaccess/DataAccess.h"
@@ -14,15 +15,19 @@
 #include "engine/widgets/GridLayouts.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 using SmallDialogsWindowTest = AccountSetTest;
+using SkinTest = AccountSetTest;
 
 TEST_F(SmallDialogsWindowTest, GridHintTurnsLayoutEditingOnOnlyWhenConfirmed) {
     layoutEditing = QStringLiteral("stale");
@@ -110,4 +115,21 @@ TEST_F(SmallDialogsWindowTest, HelpWindowShowsTheHelpPageAndOpensTipAndAbout) {
     whenModal("F_Mryt", [](QDialog* d) { static_cast<TF_Mryt*>(d)->btnExit->click(); });
     window.btn_MrytClick();
     EXPECT_NE(F_Mryt, nullptr);
+}
+
+TEST_F(SkinTest, SkinsAreTheStyleSheetsOfTheFolder) {
+    QTemporaryDir dir;
+    for (const char* name : {"Zeta", "iMaginary", "Blue"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name) + ".qss"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("QWidget { color: #123456; } /* ") + name + " */");
+    }
+    EXPECT_EQ(availableSkins(dir.path()), (QStringList{"Blue", "iMaginary", "Zeta"}));
+    ASSERT_TRUE(applySkin("Blue", nullptr, dir.path()));
+    EXPECT_TRUE(qApp->styleSheet().contains("Blue"));
+    QString error;
+    EXPECT_FALSE(applySkin("Lilian", &error, dir.path()));
+    EXPECT_TRUE(error.contains("Lilian.qss"));
+    EXPECT_TRUE(qApp->styleSheet().contains("Blue"));
+    qApp->setStyleSheet({});
 }

@@ -2,9 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "masterdata/goods/BatchGoods.h"
-#include "masterdata/goods/GoodsPrints.h"
 #include "masterdata/goods/SpxxglLogic.h"
-#include "platform/widgets/report/ReportEngine.h"
 
 #include <QSqlRecord>
 
@@ -15,19 +13,6 @@ QString u(const char* s) {
 }
 
 } // namespace
-
-class BatchGoodsTest : public GoodsTest {
-protected:
-    void SetUp() override {
-        GoodsTest::SetUp();
-        insertClass(3, 2, u("1000100"), u("子类"));
-        insertClass(4, 1, u("1001"), u("别类"));
-        a = insertGoods(u("A"), u("甲"));
-        b = insertGoods(u("B"), u("乙"), u("1000100"));
-        c = insertGoods(u("C"), u("丙"), u("1001"));
-    }
-    qint64 a = 0, b = 0, c = 0;
-};
 
 TEST_F(BatchGoodsTest, LevelPriceForOneClassOnly) {
     // 二级批发价 = 预设售价 × 0.9 over 当前类别: the class of the current row, not below it.
@@ -70,30 +55,6 @@ TEST_F(BatchGoodsTest, CatalogueStatements) {
     const SalesPrices p = goodsSalesPrices(u("A"));
     EXPECT_EQ(p.price[0], 10);
     EXPECT_EQ(p.price[3], 0);
-}
-
-TEST_F(BatchGoodsTest, PriceLabelsAndListBindEveryField) {
-    QVariantList binds;
-    ReportTable rows;
-    for (const QSqlRecord& r : selectRecords(labelAllSql({}, {}, false, binds), binds)) {
-        QVariantList values;
-        for (int i = 0; i < r.count(); ++i) {
-            if (rows.rows.isEmpty())
-                rows.columns << r.fieldName(i);
-            values << r.value(i);
-        }
-        rows.rows << values;
-    }
-    ASSERT_EQ(rows.rows.size(), 3);
-    ReportData data;
-    data.setDataset(u("frxDBDataset1"), rows);
-    data.setVariable(u("goodsclass"), u("默认类别"));
-    data.setVariable(u("printTime"), u("2024-01-01 08:00:00"));
-    for (const ReportTemplate& t : {priceLabelTemplate(), goodsListTemplate()}) {
-        const PreparedReport p = prepareReport(t, data);
-        EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join(u"; ").toStdString();
-        EXPECT_EQ(p.pages.size(), 1);
-    }
 }
 
 // A search text means what was typed: % and _ are no wildcards, and a pasted page of text is

@@ -1,4 +1,6 @@
-#include "masterdata/goods/GoodsPictures.h"
+#include "GoodsTestSupport.h"
+
+#include "masterdata/goods/GoodsPictureImages.h"
 #include "support/AccountSetFixture.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@ QString u(const char* s) {
 } // namespace
 
 using GoodsPicturesTest = AccountSetTest;
+using GoodsServiceTest = GoodsTest;
 
 TEST_F(GoodsPicturesTest, FileNamesStayInsideThePictureFolder) {
     struct Case {
@@ -79,4 +82,17 @@ TEST_F(GoodsPicturesTest, MoveAndDelete) {
     deletePicture(u("NEW"));
     EXPECT_FALSE(hasPicture(u("NEW")));
     EXPECT_TRUE(movePicture(u("NONE"), u("NEW")));
+}
+
+TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QString png = dataFile(u("pic.png"));
+    ASSERT_TRUE(image.save(png));
+    GoodsInput in = newInput(u("20000009"), u("有图"));
+    in.pictureFile = png;
+    const auto sn = createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt);
+    ASSERT_TRUE(sn);
+    storeGoodsPicture(in, *sn);
+    EXPECT_TRUE(hasPicture(u("20000009")));
 }

@@ -7,8 +7,6 @@
 #include "masterdata/goods/GoodsPictures.h"
 
 #include <QDate>
-#include <QFileInfo>
-#include <QImage>
 
 namespace {
 
@@ -259,15 +257,4 @@ TEST_F(GoodsServiceTest, ClassOrGoodsDeletedMeanwhileRefusesTheSave) {
     EXPECT_FALSE(modifyGoods(id, u("M1"), *changed, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{kGoodsGone});
     EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn in ('M1','M2')")), u("0"));
-}
-
-TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const QString png = dataFile(u("pic.png"));
-    ASSERT_TRUE(image.save(png));
-    GoodsInput in = newInput(u("20000009"), u("有图"));
-    in.pictureFile = png;
-    ASSERT_TRUE(createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt));
-    EXPECT_TRUE(hasPicture(u("20000009")));
 }

@@ -38,3 +38,12 @@ GoodsInput GoodsTest::newInput(const QString& sn, const QString& name) {
 QString GoodsTest::scalar(const QString& sql, const QVariantList& binds) {
     return getScalar(sql, binds);
 }
+
+void BatchGoodsTest::SetUp() {
+    GoodsTest::SetUp();
+    insertClass(3, 2, QStringLiteral("1000100"), QStringLiteral("子类"));
+    insertClass(4, 1, QStringLiteral("1001"), QStringLiteral("别类"));
+    a = insertGoods(QStringLiteral("A"), QStringLiteral("甲"));
+    b = insertGoods(QStringLiteral("B"), QStringLiteral("乙"), QStringLiteral("1000100"));
+    c = insertGoods(QStringLiteral("C"), QStringLiteral("丙"), QStringLiteral("1001"));
+}

@@ -17,3 +17,12 @@ protected:
     static GoodsInput newInput(const QString& sn, const QString& name);
     static QString scalar(const QString& sql, const QVariantList& binds = {});
 };
+
+// The rows of the catalogue's batch actions: a class 子类 under the default class and a class
+// 别类 under the root, goods A of the default class, B of 子类 and C of 别类.
+class BatchGoodsTest : public GoodsTest {
+protected:
+    void SetUp() override;
+
+    qint64 a = 0, b = 0, c = 0;
+};

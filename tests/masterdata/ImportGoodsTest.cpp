@@ -7,7 +7,6 @@
 #include "platform/workbook/WorkbookError.h"
 #include "support/ZipWriter.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QFile>
 
@@ -285,22 +284,6 @@ TEST_F(ImportGoodsTest, OnlyLeafClassesTakeGoods) {
               "(3,2,'1000100','子类',3,'')"));
     EXPECT_FALSE(goodsImportClassUsable(2));
     EXPECT_TRUE(goodsImportClassUsable(3));
-}
-
-TEST_F(ImportGoodsTest, WarehouseListFollowsTheBinding) {
-    execSql(u("insert into jxc_ckxx (ck_sn,ck_name,ck_asn,ck_default) values "
-              "('100002','二号仓','100002,',0)"));
-    QComboBox list;
-    fillImportWarehouses(list);
-    EXPECT_EQ(list.count(), 2);
-    const QString binding = paraWarehouseBinding;
-    paraWarehouseBinding = u("1");
-    roleSn = u("100002");
-    operatorSn = u("100002");
-    fillImportWarehouses(list);
-    EXPECT_EQ(list.count(), 1);
-    EXPECT_EQ(list.itemText(0), u("二号仓"));
-    paraWarehouseBinding = binding;
 }
 
 } // namespace

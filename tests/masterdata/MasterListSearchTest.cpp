@@ -4,7 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "masterdata/employees/UserLogic.h"
 #include "masterdata/partners/PartnerLogic.h"
-#include "masterdata/shared/MasterListSearch.h"
+#include "masterdata/shared/SearchBox.h"
 #include "masterdata/warehouses/CkglLogic.h"
 #include "platform/widgets/grid/GridProxy.h"
 

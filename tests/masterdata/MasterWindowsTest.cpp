@@ -3,6 +3,7 @@
 #include "PartnerWindowSupport.h"
 #include "dataaccess/DataAccess.h"
 #include "masterdata/codelists/CodeList.h"
+#include "masterdata/employees/HandlerCombo.h"
 #include "masterdata/employees/User.h"
 #include "masterdata/employees/User2.h"
 #include "masterdata/employees/UserEdit.h"

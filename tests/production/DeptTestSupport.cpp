@@ -2,7 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "production/DeptKinds.h"
-#include "support/widgets/StockDocumentSave.h"
+#include "support/documents/StockDocumentSave.h"
 
 void DeptTest::SetUp() {
     StocktakeTest::SetUp();

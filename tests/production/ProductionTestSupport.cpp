@@ -6,7 +6,7 @@
 #include "engine/ProductionPosting.h"
 #include "production/ScrkLogic.h"
 #include "support/LedgerPictures.h"
-#include "support/widgets/StockDocumentSave.h"
+#include "support/documents/StockDocumentSave.h"
 
 #include <QSqlRecord>
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/report/ReportEngine.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
+#include "support/widgets/ReportTestSupport.h"
 
 #include <functional>
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/report/ReportEngine.h"
 #include "platform/widgets/report/ReportExport.h"
 #include "purchasing/CgjhLogic.h"
+#include "support/widgets/ReportTestSupport.h"
 
 TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {
     const QString no = reserve();

@@ -2,7 +2,6 @@
 
 #include "documents/DocKind.h"
 #include "support/AccountSetFixture.h"
-#include "support/widgets/ReportTestSupport.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "stock/BsbyLogic.h"
-#include "support/widgets/StockDocumentSave.h"
+#include "support/documents/StockDocumentSave.h"
 
 namespace {
 

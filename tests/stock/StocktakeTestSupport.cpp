@@ -6,7 +6,7 @@
 #include "engine/SalesPosting.h"
 #include "stock/KcpdLogic.h"
 #include "support/LedgerPictures.h"
-#include "support/widgets/StockDocumentSave.h"
+#include "support/documents/StockDocumentSave.h"
 
 #include <QSqlRecord>
 

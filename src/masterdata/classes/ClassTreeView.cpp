@@ -3,11 +3,25 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
 namespace {
+
+// The classes with the images of leaves and branches.
+class ClassImagesModel : public GoodsClassModel {
+public:
+    using GoodsClassModel::GoodsClassModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DecorationRole && index.isValid())
+            return QApplication::style()->standardIcon(rowCount(index) == 0 ? QStyle::SP_FileIcon
+                                                                            : QStyle::SP_DirIcon);
+        return GoodsClassModel::data(index, role);
+    }
+};
 
 // The selected class in bold red.
 class SelectedClassDelegate : public QStyledItemDelegate {
@@ -28,7 +42,7 @@ protected:
 } // namespace
 
 ClassTreeView::ClassTreeView(QWidget* parent)
-    : QTreeView(parent), m_model(new GoodsClassModel(this)) {
+    : QTreeView(parent), m_model(new ClassImagesModel(this)) {
     setObjectName(QStringLiteral("DBTreeView"));
     setModel(m_model);
     setHeaderHidden(true);

@@ -6,10 +6,8 @@
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QSqlRecord>
-#include <QStyle>
 #include <algorithm>
 #include <functional>
 
@@ -199,11 +197,6 @@ QVariant GoodsClassModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return c.name;
-    case Qt::DecorationRole:
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return app->style()->standardIcon(node->children.empty() ? QStyle::SP_FileIcon
-                                                                     : QStyle::SP_DirIcon);
-        return {};
     case KeyRole:
         return c.key;
     case SnRole:

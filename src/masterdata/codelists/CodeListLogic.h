@@ -3,7 +3,6 @@
 #include <QString>
 
 class Prompt;
-class QComboBox;
 
 // The four small code lists that goods and documents refer to: colours, units, shelves and
 // departments. Each is a table of a six-digit serial and a name.
@@ -35,11 +34,3 @@ bool renameDepartment(const QString& sn, const QString& typed, Prompt& prompt);
 // Deletes an entry after the question. Refused for the default shelf "100001" and for a
 // department that a production receipt or a requisition names. False when refused.
 bool deleteCodeListEntry(CodeListKind kind, const QString& sn, Prompt& prompt);
-
-// What the window that opened a code list does with the name it chose (or, after a delete, the
-// row then current): refills its drop-down list as that caller fills it and selects the name.
-// The callers: the goods dialogs ("spxxgl_add", "spxxgl_modi"), the quick new-goods dialog
-// ("cgjh_goods_add") for colours, units and shelves; the production receipt ("scrk") and the
-// requisition ("bmly") for departments. False, the list untouched, for any other tag.
-bool refillCodeListCombo(QComboBox& combo, CodeListKind kind, const QString& callerTag,
-                         const QString& name);

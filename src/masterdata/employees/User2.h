@@ -10,7 +10,7 @@ class QToolButton;
 
 // The handler picker ("选择经办人"): the enabled employees, searchable as the key is typed. A
 // document window sets its caller tag ("jh", "xs", "kcdb", ...), shows the picker and, after an
-// accepted run, refills its handler list with refillHandlerCombo (UserLogic.h) and the chosen
+// accepted run, refills its handler list with refillHandlerCombo (HandlerCombo.h) and the chosen
 // name. Roles with the right to keep departments and employees may add and modify employees here.
 class TF_User2 : public QDialog {
     Q_OBJECT

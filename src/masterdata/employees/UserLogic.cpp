@@ -5,11 +5,8 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
-#include "engine/widgets/LookupCombos.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -110,14 +107,4 @@ QString handlerFilter(const QString& callerTag) {
         if (k.handlerTag == callerTag)
             return QStringLiteral("where u_jy=0 and %1<>0").arg(k.handlerFlag);
     return QString();
-}
-
-bool refillHandlerCombo(QComboBox& combo, const QString& callerTag, const QString& chosenName) {
-    const QString where = handlerFilter(callerTag);
-    if (where.isEmpty())
-        return false;
-    fillKeyedComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                        QStringLiteral("u_sn"), QStringLiteral("id"), where, QString());
-    combo.setCurrentIndex(combo.findText(chosenName));
-    return true;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 
 class Prompt;
-class QComboBox;
 
 // Employees (jxc_user): the people named as handler on documents.
 
@@ -39,7 +38,3 @@ void setEmployeeDisabled(qint64 id, bool disabled);
 // The where-clause by which the document window of a caller tag ("jh", "xs", "kcdb", ...)
 // lists its handlers; empty for an unknown tag.
 QString handlerFilter(const QString& callerTag);
-// What a document window does with the handler picker's choice: refills its handler combo
-// with its own employees (keyed by u_sn) and selects the chosen name, or nothing when the
-// chosen employee is not among them. False (the combo untouched) for an unknown tag.
-bool refillHandlerCombo(QComboBox& combo, const QString& callerTag, const QString& chosenName);

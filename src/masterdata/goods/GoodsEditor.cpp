@@ -11,7 +11,8 @@
 #include "masterdata/classes/ClassMove.h"
 #include "masterdata/classes/ClassTreeView.h"
 #include "masterdata/codelists/CodeList.h"
-#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/codelists/CodeListCombo.h"
+#include "masterdata/goods/GoodsPictureImages.h"
 #include "masterdata/goods/GoodsWindowHooks.h"
 #include "masterdata/goods/Spxxgl_Pic.h"
 #include "masterdata/shared/GoodsDialogSupport.h"
@@ -806,6 +807,7 @@ QString GoodsEditor::save() {
             forgetMissingClass();
             return {};
         }
+        storeGoodsPicture(in, in.sn.trimmed());
         return in.sn.trimmed();
     }
     const auto sn = createGoods(in, m_mode, RzGroupBox_Pl->owner(), appPrompt());
@@ -813,6 +815,7 @@ QString GoodsEditor::save() {
         forgetMissingClass();
         return {};
     }
+    storeGoodsPicture(in, *sn);
     if (m_mode == GoodsEditMode::Add && !m_context.fromDocument()) {
         // Ready for the next item of the same class.
         setValue();

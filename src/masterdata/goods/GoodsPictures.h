@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QImage;
-
 // One JPEG picture per goods item in the folder picture/ of the data folder. The file name
 // is derived from the goods number so that it always names a file inside that folder: ASCII
 // letters, digits, "-", "_" and other letters and digits (Chinese) stay, every other
@@ -18,13 +16,6 @@ bool hasPicture(const QString& goodsSn);
 // The photo taken for goods that have no number yet. Its name cannot be the name of any
 // goods number's picture.
 QString pendingPhotoPath();
-
-// Stores a picture file as the goods item's JPEG. .jpg/.jpeg files that read as pictures are
-// copied as they are; .bmp, .gif and .png files are converted to JPEG. Any other extension,
-// or a file that does not read as a picture, stores nothing; false then.
-bool savePic(const QString& sourceFile, const QString& goodsSn);
-// Writes an image (a camera frame) as the JPEG at that path.
-bool writeJpeg(const QImage& image, const QString& path);
 
 // Renames the picture of a goods number after a change of the number; true when there was
 // nothing to move. An existing picture of the new number is replaced.

@@ -104,15 +104,6 @@ private:
     bool m_kept = false;
 };
 
-void storePicture(const GoodsInput& input, const QString& sn) {
-    if (!input.pictureFile.trimmed().isEmpty()) {
-        savePic(input.pictureFile.trimmed(), sn);
-    } else if (input.pendingPhoto && QFileInfo::exists(pendingPhotoPath())) {
-        savePic(pendingPhotoPath(), sn);
-        QFile::remove(pendingPhotoPath());
-    }
-}
-
 } // namespace
 
 double costTotalOf(double averagePrice, double openingQty) {
@@ -248,8 +239,6 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     }
     tx->commit();
     tx.reset();
-
-    storePicture(input, sn);
     return sn;
 }
 
@@ -335,8 +324,6 @@ bool modifyGoods(qint64 id, const QString& oldSn, const GoodsInput& input, Promp
     // number later.
     if (pictureSn != oldSn && sn != oldSn)
         deletePicture(oldSn);
-
-    storePicture(input, sn);
     return true;
 }
 

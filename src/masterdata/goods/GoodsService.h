@@ -56,7 +56,8 @@ struct GoodsInput {
     bool gift = false;        // g_iszp
     bool madeOfParts = false; // g_tssp
     bool nameCheck = false;   // 重名提醒
-    // Picture: a file chosen by browsing, or a photo taken before the number was known.
+    // Picture: a file chosen by browsing, or a photo taken before the number was known
+    // (stored by storeGoodsPicture once the goods are saved).
     QString pictureFile;
     bool pendingPhoto = false;
     // Modify: the goods number a photo taken during this edit was stored under; empty when
@@ -86,7 +87,8 @@ QString sharedDataRefusal(const GoodsInput& input, GoodsEditMode mode, qint64 id
 // Adds the goods item (Add or QuickAdd): checks and the name question, then in one
 // transaction the goods row, its staged bill of materials (taken over when 由其他配料组成 is
 // ticked, else discarded), the stock row of the opening warehouse and the opening-stock
-// ledger row ('qc', re-costed). Then the picture. The new number, or nothing when refused.
+// ledger row ('qc', re-costed). The new number, or nothing when refused; the dialog then
+// stores the picture (storeGoodsPicture).
 std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
                                    const BomOwner& staged, Prompt& prompt);
 

@@ -1,7 +1,7 @@
 #include "masterdata/goods/Spxxgl_Pic.h"
 
 #include "engine/widgets/CommandGuard.h"
-#include "masterdata/goods/GoodsPictures.h"
+#include "masterdata/goods/GoodsPictureImages.h"
 #include "masterdata/shared/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"

@@ -4,6 +4,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/classes/ClassTreeView.h"
+#include "masterdata/imports/ImportWarehouses.h"
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"

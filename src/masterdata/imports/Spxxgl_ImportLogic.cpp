@@ -5,13 +5,10 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
-#include "engine/Rights.h"
 #include "engine/TextUtils.h"
-#include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QSqlRecord>
 
@@ -367,15 +364,4 @@ bool goodsImportClassUsable(int classKey) {
     return getScalar(QStringLiteral("select gc_key from jxc_goodsclass where gc_pid=? limit 1"),
                      {classKey})
         .isEmpty();
-}
-
-void fillImportWarehouses(QComboBox& list) {
-    if (warehousesBound())
-        fillKeyedComboWhere(list, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"),
-                            QStringLiteral("where ck_asn like ?"), {},
-                            {QLatin1Char('%') + operatorSn + QLatin1Char('%')});
-    else
-        fillKeyedComboBox(list, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                          QStringLiteral("ck_sn"), QStringLiteral("id"));
 }

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QComboBox;
-
 // The goods import (导入商品信息): each sheet row with a name becomes a goods item of one leaf
 // class, with its opening stock in one warehouse (a stock row and an opening ledger row 'qc').
 // Units, sizes, colours and shelves not known yet join their code lists.
@@ -61,7 +59,3 @@ private:
 
 // A class may take imported goods when it exists, is not the root and has no classes below it.
 bool goodsImportClassUsable(int classKey);
-
-// The warehouses of 导入仓库: every warehouse in id order, or with warehouse binding on (for
-// an operator whose role is not the administrators') those bound to the operator.
-void fillImportWarehouses(QComboBox& list);

@@ -4,7 +4,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/labels/TmdyLogic.h"
 #include "masterdata/labels/Tmdy_Modi.h"
-#include "masterdata/shared/MasterListSearch.h"
+#include "masterdata/shared/SearchBox.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"

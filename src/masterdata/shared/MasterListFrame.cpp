@@ -2,7 +2,7 @@
 
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/shared/MasterListPrint.h"
-#include "masterdata/shared/MasterListSearch.h"
+#include "masterdata/shared/SearchBox.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"

@@ -2,8 +2,6 @@
 
 #include "engine/TextUtils.h"
 
-#include <QLineEdit>
-
 QString storedForm(const QString& typed, StoredForm form) {
     const QString text = typed.trimmed();
     switch (form) {
@@ -54,13 +52,4 @@ QString dropKeyFilterCharacters(const QString& text) {
         if (!dropped.contains(c))
             out.append(c);
     return out;
-}
-
-void dropKeyFilterCharacters(QLineEdit* edit, const QString& text) {
-    const QString kept = dropKeyFilterCharacters(text);
-    if (kept == text)
-        return;
-    const int at = edit->cursorPosition() - int(text.size() - kept.size());
-    edit->setText(kept);
-    edit->setCursorPosition(qMax(0, at));
 }

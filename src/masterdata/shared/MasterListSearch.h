@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QLineEdit;
-
 // The in-memory searches of the master lists. Search text never goes into SQL: it becomes
 // contains-tests of the grid's filter, compared as plain text.
 
@@ -37,6 +35,3 @@ GridFilter advancedSearchFilter(const QList<SearchCriterion>& criteria,
 
 // The characters the search boxes of the lists drop, whether typed or pasted.
 QString dropKeyFilterCharacters(const QString& text);
-// The same on a search box whose text just changed to text: the box keeps the rest, the
-// cursor staying after the same characters.
-void dropKeyFilterCharacters(QLineEdit* edit, const QString& text);

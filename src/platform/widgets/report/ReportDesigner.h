@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/report/ReportDesignContext.h"
 #include "platform/widgets/report/DesignerCanvas.h"
-#include "platform/widgets/report/ReportDesignContext.h"
 #include "platform/widgets/report/ReportTemplate.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "platform/widgets/report/ReportDesignContext.h"
+#include "platform/report/ReportDesignContext.h"
 
 ReportData ReportDesignContext::sampleData(int rows) const {
     ReportData data;
