@@ -153,11 +153,20 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
             binds);
 }
 
+// Whether the month-end balances the database keeps give the figures at the period's two
+// ends now (a database file whose months are built that far).
+bool keptAtBothEnds(const QDate& from, const QDate& to) {
+    const QDate today = QDate::currentDate();
+    return from.isValid() && to.isValid() && MonthBalances::kept() &&
+           MonthBalances::readyBefore(from, today) &&
+           MonthBalances::readyBefore(to.addDays(1), today);
+}
+
 // The balance of each goods item over the warehouses of the scope before the period and at
-// its end; from the kept month-end balances where the database keeps them.
+// its end; from the kept month-end balances where they are built, else sought in the ledger.
 void collectBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
                      const QDate& to) {
-    if (from.isValid() && to.isValid() && MonthBalances::kept())
+    if (keptAtBothEnds(from, to))
         keptBalances(f, op, from, to);
     else
         seekBalances(f, op);
@@ -213,14 +222,14 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
             binds);
 }
 
-// Whether the summary takes its movements from the kept running totals: on a database file,
+// Whether the summary takes its movements from the kept running totals: on a database file
+// whose months are built that far,
 // at the amounts stored, for every goods item, over a period that does not end before it
 // starts (which moves nothing), and where that reads fewer ledger rows than the period holds.
 // Totals carried over part of a month cost about as much as three weeks of rows read one by one,
 // whatever the part's length.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
-    if (!from.isValid() || !to.isValid() || from > to || !MonthBalances::kept() || f.atCost ||
-        !reportGoodsKey(f.key).isEmpty())
+    if (from > to || f.atCost || !reportGoodsKey(f.key).isEmpty() || !keptAtBothEnds(from, to))
         return false;
     constexpr qint64 kCarryingDays = 21;
     const QDate today = QDate::currentDate();
