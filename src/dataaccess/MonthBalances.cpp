@@ -153,7 +153,6 @@ std::optional<Found> sourceBefore(const QDate& bound, const QDate& today) {
 // the other.
 QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& binds,
                        const GoodsSelect& goods) {
-    using namespace LedgerMovements;
     binds << ny;
     QString sql =
         QStringLiteral("select * from (with s as materialized (select g_sn,ck_sn,strftime('%Y-%m',"
@@ -161,23 +160,23 @@ QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& bind
                        "min(ny)<=?");
     if (goods)
         sql += QStringLiteral(" and g_sn in (") + goods(binds) + QLatin1Char(')');
-    sql += QStringLiteral(
-        "),b as materialized (select s.g_sn,s.ck_sn,k.n,k.rq,k.rz,k.iq,k.iz,case when k.g_sn is "
-        "null then '' else date(s.p||'-01','+1 month') end as d from s left join jxc_kcye k on "
-        "k.ny=s.p and k.g_sn=s.g_sn and k.ck_sn=s.ck_sn and exists (select 1 from jxc_kcyeny y "
-        "where y.ny=s.p)) select b.g_sn,b.ck_sn,");
+    sql += QStringLiteral("),b as materialized (select s.g_sn,s.ck_sn,") +
+           eachTotal(QStringLiteral("k.%1")) +
+           QStringLiteral(",case when k.g_sn is null then '' else date(s.p||'-01','+1 month') "
+                          "end as d from s left join jxc_kcye k on k.ny=s.p and k.g_sn=s.g_sn and "
+                          "k.ck_sn=s.ck_sn and exists (select 1 from jxc_kcyeny y where "
+                          "y.ny=s.p)) select b.g_sn,b.ck_sn,");
     const QString last = QStringLiteral(
         "(select y.%1 from jxc_goodslist y where y.g_sn=b.g_sn and y.ck_sn=b.ck_sn and "
         "y.gl_kdrq<? order by y.gl_kdrq desc,y.id desc limit 1) as %2,");
     sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc"));
     sql += last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
     binds << dayText(bound) << dayText(bound);
-    const QStringList totals{QStringLiteral("n"), QStringLiteral("rq"), QStringLiteral("rz"),
-                             QStringLiteral("iq"), QStringLiteral("iz")};
-    const QStringList terms{kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount};
-    for (int i = 0; i < totals.size(); ++i)
-        sql += QStringLiteral("coalesce(b.%1,0)+total(%2) as %1").arg(totals.at(i), terms.at(i)) +
-               (i + 1 < totals.size() ? QStringLiteral(",") : QString());
+    QStringList sums;
+    for (int i = 0; i < kTotals.size(); ++i)
+        sums << QStringLiteral("coalesce(b.%1,0)+total(%2) as %1")
+                    .arg(kTotals.at(i), totalTerms().at(i));
+    sql += sums.join(QLatin1Char(','));
     sql += QStringLiteral(" from b left join jxc_goodslist x on x.g_sn=b.g_sn and x.ck_sn=b.ck_sn "
                           "and x.gl_kdrq>=b.d and x.gl_kdrq<? group by b.g_sn,b.ck_sn) where kc "
                           "is not null");
@@ -202,15 +201,16 @@ void ensureTables() {
     keptOnConnection().reset();
     if (onServer(kWorkConnection))
         return;
-    // Kept by an earlier version without the running totals: made anew, as they are derived.
+    // Kept by an earlier version without every running total: made anew, as they are derived.
     if (tableExists(QStringLiteral("jxc_kcye")) &&
-        !hasColumn(QStringLiteral("jxc_kcye"), QStringLiteral("iz")))
+        !hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()))
         for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
             dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "
                            "collate nocase not null,ck_sn text collate nocase not null,kc real,"
-                           "kczje real,n real,rq real,rz real,iq real,iz real,primary key (ny,"
-                           "g_sn,ck_sn)) without rowid"));
+                           "kczje real,") +
+            eachTotal(QStringLiteral("%1 real")) +
+            QStringLiteral(",primary key (ny,g_sn,ck_sn)) without rowid"));
     execSql(QStringLiteral(
         "create table if not exists jxc_kcyeny (ny text not null primary key) without rowid"));
     execSql(QStringLiteral("create table if not exists jxc_kcyegx (g_sn text collate nocase not "
@@ -288,8 +288,8 @@ QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariant
         sourceBefore(bound, today).value_or(Found{Source{false, {}, QDate(1900, 1, 1)}, 0});
     const Source& source = found.source;
     if (source.nothing)
-        return QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,0 as n,0 as rq,"
-                              "0 as rz,0 as iq,0 as iz where 0");
+        return QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
+               eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0");
     const Totals totals = withTotals ? Totals::Added : Totals::Carried;
     QString sql = source.after.isValid() && source.after < bound
                       ? carriedSql(source.ny, source.after, bound, binds, totals, goods)
@@ -308,6 +308,15 @@ qint64 daysCarried(const QDate& bound, const QDate& today) {
     if (!found || found->source.nothing || !found->source.after.isValid())
         return 0;
     return std::max<qint64>(0, found->source.after.daysTo(bound));
+}
+
+bool totalsCheaper(const QDate& from, const QDate& to, const QDate& today) {
+    if (!from.isValid() || !to.isValid() || from > to || !readyBefore(from, today) ||
+        !readyBefore(to.addDays(1), today))
+        return false;
+    constexpr qint64 kCarryingDays = 21;
+    const qint64 carried = daysCarried(from, today) + daysCarried(to.addDays(1), today);
+    return carried == 0 || carried + kCarryingDays < from.daysTo(to) + 1;
 }
 
 } // namespace MonthBalances

@@ -8,11 +8,13 @@
 // Month-end balances of the stock ledger: for a month that has ended, the running balance
 // (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
 // month's end holds it, and the totals of its rows up to then as the movement figures count
-// them (rows counted, quantity and amount received and issued: n, rq, rz, iq, iz; see
+// them (rows counted, quantity and amount received and issued, the amounts at cost, and the
+// rows the movement detail counts otherwise: n, rq, rz, iq, iz, rzc, izc, an; see
 // LedgerMovements). The movement reports take a period's opening and closing balances from
-// here instead of seeking each pair's last row in the ledger, and the movement summary its
-// movements as the difference of the totals at the period's two ends instead of reading every
-// row between them. The discount item, whose rows no walk passes, has no true totals here.
+// here instead of seeking each pair's last row in the ledger, and the movement summary and
+// the movement detail's footer its movements as the difference of the totals at the period's
+// two ends instead of reading every row between them. The discount item, whose rows no walk
+// passes, has no true totals here.
 //
 // They are a copy derived from the ledger, kept in tables beside it on a database file (on a
 // server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
@@ -67,7 +69,7 @@ using GoodsSelect = std::function<QString(QVariantList& binds)>;
 // those after every row are complete, and few of their pairs were walked since. Only where
 // kept() holds.
 bool readyBefore(const QDate& bound, const QDate& today);
-// A select of g_sn, ck_sn, kc, kczje, n, rq, rz, iq, iz: the balance of every goods item and
+// A select of g_sn, ck_sn, kc, kczje and the totals: the balance of every goods item and
 // warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds
 // it, and the totals of its rows dated before `bound` (without `withTotals`, only the balances
 // are true). Past the ledger's last date, taken from the figures kept after every row; else
@@ -79,5 +81,11 @@ QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& 
                           bool withTotals = true, const GoodsSelect& goods = {});
 // How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
 qint64 daysCarried(const QDate& bound, const QDate& today);
+// Whether the movements of the period from `from` to `to` (both included) are cheaper taken as
+// the difference of the running totals before `from` and after `to` than read row by row: both
+// ends are ready, and the days of rows carried at the two ends are fewer than the period's days
+// by the cost of the carrying itself (about three weeks of rows read one by one, whatever the
+// part's length), or none.
+bool totalsCheaper(const QDate& from, const QDate& to, const QDate& today);
 
 } // namespace MonthBalances

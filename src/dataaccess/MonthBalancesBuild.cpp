@@ -72,16 +72,29 @@ QDate monthStart(const QString& ny) {
     return QDate::fromString(ny + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
 }
 
-namespace {
-
-// n, rq, rz, iq, iz: the rows' totals, over rows with gl_flag, gl_sl and gl_zje.
-QString totalsColumns() {
+const QStringList& totalTerms() {
     using namespace LedgerMovements;
-    return QStringLiteral(
-               "total(%1) as n,total(%2) as rq,total(%3) as rz,total(%4) as iq,total(%5) "
-               "as iz")
-        .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
+    static const QStringList terms{kCountedRow,         kReceivedQty,  kReceivedAmount,
+                                   kIssuedQty,          kIssuedAmount, kReceivedAmountAtCost,
+                                   kIssuedAmountAtCost, kDetailDiffers};
+    return terms;
 }
+
+QString totalsOfRows() {
+    QStringList sums;
+    for (int i = 0; i < kTotals.size(); ++i)
+        sums << QStringLiteral("total(%1) as %2").arg(totalTerms().at(i), kTotals.at(i));
+    return sums.join(QLatin1Char(','));
+}
+
+QString eachTotal(const QString& pattern) {
+    QStringList parts;
+    for (const QString& total : kTotals)
+        parts << QString(pattern).replace(QStringLiteral("%1"), total);
+    return parts.join(QLatin1Char(','));
+}
+
+namespace {
 
 // " and <column> in (<goods>)" where the goods are given, else nothing. On the ledger the
 // column is written "+g_sn": the goods only filter the rows found by date, else the query would
@@ -116,12 +129,10 @@ QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVaria
     QString sql = QStringLiteral("select * from (with p as materialized (select g_sn,ck_sn,");
     if (totals == Totals::Added)
         // Every row read for its movements.
-        sql += QStringLiteral("total(%1) as n,total(%2) as rq,total(%3) as rz,total(%4) as iq,"
-                              "total(%5) as iz,")
-                   .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
+        sql += totalsOfRows() + QLatin1Char(',');
     else
         // Only the key of each pair's last row, from the date index alone.
-        sql += QStringLiteral("0 as n,0 as rq,0 as rz,0 as iq,0 as iz,");
+        sql += eachTotal(QStringLiteral("0 as %1")) + QLatin1Char(',');
     binds << dayText(from) << dayText(to);
     sql += key +
            QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_3 where gl_kdrq>=? "
@@ -133,22 +144,18 @@ QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVaria
                        "x.gl_kdrq=substr(p.m,1,instr(p.m,char(1))-1) and "
                        "x.id=cast(substr(p.m,instr(p.m,char(1))+1) as integer)");
     if (ny.isEmpty())
-        return sql +
-               QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje,p.n,"
-                              "p.rq,p.rz,p.iq,p.iz from p ") +
-               lastRow + QLatin1Char(')');
+        return sql + QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje,") +
+               eachTotal(QStringLiteral("p.%1")) + QStringLiteral(" from p ") + lastRow +
+               QLatin1Char(')');
     binds << ny;
-    sql +=
-        QStringLiteral("select k.g_sn,k.ck_sn,k.kc,k.kczje,k.n,k.rq,k.rz,k.iq,k.iz from jxc_kcye "
-                       "k where k.ny=?") +
-        goodsIn(goods, QStringLiteral("k.g_sn"), binds) +
-        QStringLiteral(" and not exists (select 1 from p where p.g_sn=k.g_sn and "
-                       "p.ck_sn=k.ck_sn) union all ");
+    sql += QStringLiteral("select k.g_sn,k.ck_sn,k.kc,k.kczje,") +
+           eachTotal(QStringLiteral("k.%1")) + QStringLiteral(" from jxc_kcye k where k.ny=?") +
+           goodsIn(goods, QStringLiteral("k.g_sn"), binds) +
+           QStringLiteral(" and not exists (select 1 from p where p.g_sn=k.g_sn and "
+                          "p.ck_sn=k.ck_sn) union all ");
     binds << ny;
-    return sql +
-           QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc,x.gl_kczje,coalesce(k.n,0)+p.n,"
-                          "coalesce(k.rq,0)+p.rq,coalesce(k.rz,0)+p.rz,coalesce(k.iq,0)+p.iq,"
-                          "coalesce(k.iz,0)+p.iz from p ") +
+    return sql + QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc,x.gl_kczje,") +
+           eachTotal(QStringLiteral("coalesce(k.%1,0)+p.%1")) + QStringLiteral(" from p ") +
            lastRow +
            QStringLiteral(" left join jxc_kcye k on k.ny=? and k.g_sn=p.g_sn and k.ck_sn=p.ck_sn)");
 }
@@ -183,8 +190,9 @@ void buildMonth(Runner& db, const QString& into, const QDate& start, From from,
         "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1)");
     db.exec(insertInto(into) + QStringLiteral("select ?,g_sn,ck_sn,") +
                 last.arg(QStringLiteral("gl_kc")) + QLatin1Char(',') +
-                last.arg(QStringLiteral("gl_kczje")) +
-                QStringLiteral(",n,rq,rz,iq,iz from (select g_sn,ck_sn,") + totalsColumns() +
+                last.arg(QStringLiteral("gl_kczje")) + QLatin1Char(',') +
+                kTotals.join(QLatin1Char(',')) + QStringLiteral(" from (select g_sn,ck_sn,") +
+                totalsOfRows() +
                 QStringLiteral(" from jxc_goodslist where gl_kdrq<? group by g_sn,ck_sn) s"),
             {ny, end, end, end});
 }
@@ -216,8 +224,9 @@ QString scratchTable(Runner& db) {
     const QString table = QStringLiteral("temp.jxc_kcye_build");
     db.exec(QStringLiteral("create temp table if not exists jxc_kcye_build (ny text not null,g_sn "
                            "text collate nocase not null,ck_sn text collate nocase not null,kc "
-                           "real,kczje real,n real,rq real,rz real,iq real,iz real,primary key "
-                           "(ny,g_sn,ck_sn)) without rowid"));
+                           "real,kczje real,") +
+            eachTotal(QStringLiteral("%1 real")) +
+            QStringLiteral(",primary key (ny,g_sn,ck_sn)) without rowid"));
     db.exec(QStringLiteral("delete from ") + table);
     return table;
 }
@@ -243,14 +252,12 @@ bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
     // kept month before (none: since the first row) added to those kept there (in `kept`: the
     // table, or the scratch table where that month was sought again too).
     const auto repair = [&](const QString& kept) {
-        return insertInto(scratch) +
-               QStringLiteral(
-                   "select ?,l.g_sn,l.ck_sn,l.gl_kc,l.gl_kczje,s.n+coalesce(b.n,0),"
-                   "s.rq+coalesce(b.rq,0),s.rz+coalesce(b.rz,0),s.iq+coalesce(b.iq,0),"
-                   "s.iz+coalesce(b.iz,0) from (select g_sn,ck_sn,gl_kc,gl_kczje from "
-                   "jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq "
-                   "desc,id desc limit 1) l join (select ") +
-               totalsColumns() +
+        return insertInto(scratch) + QStringLiteral("select ?,l.g_sn,l.ck_sn,l.gl_kc,l.gl_kczje,") +
+               eachTotal(QStringLiteral("s.%1+coalesce(b.%1,0)")) +
+               QStringLiteral(" from (select g_sn,ck_sn,gl_kc,gl_kczje from jxc_goodslist where "
+                              "g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc "
+                              "limit 1) l join (select ") +
+               totalsOfRows() +
                QStringLiteral(" from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and "
                               "gl_kdrq<?) s left join %1 b on b.ny=? and b.g_sn=? and b.ck_sn=?")
                    .arg(kept);

@@ -43,9 +43,21 @@ QDate monthStart(const QString& ny);
 inline const QDate kLatest(9999, 11, 1);
 inline const QString kLatestKey = QStringLiteral("9999-11");
 
-// A pair's running figures: kc and kczje (the balance after its last row), then n, rq, rz, iq
-// and iz, the totals of its rows since the ledger's first (see LedgerMovements).
-inline const QString kFigures = QStringLiteral("kc,kczje,n,rq,rz,iq,iz");
+// A pair's running figures: kc and kczje (the balance after its last row), then the totals of
+// its rows since the ledger's first (see LedgerMovements): n rows counted, rq and rz received,
+// iq and iz issued (quantity and amount), rzc and izc the amounts at cost, an the rows the
+// movement detail counts otherwise.
+inline const QStringList kTotals = {
+    QStringLiteral("n"),  QStringLiteral("rq"),  QStringLiteral("rz"),  QStringLiteral("iq"),
+    QStringLiteral("iz"), QStringLiteral("rzc"), QStringLiteral("izc"), QStringLiteral("an")};
+inline const QString kFigures = QStringLiteral("kc,kczje,") + kTotals.join(QLatin1Char(','));
+// Each total's term over one ledger row (its columns without alias), in kTotals' order.
+const QStringList& totalTerms();
+// "total(<its row's term>) as <total>" for each total.
+QString totalsOfRows();
+// "<expression of each total>" for each total, `pattern` with %1 for its name (such as
+// "coalesce(k.%1,0)+p.%1"), joined by commas.
+QString eachTotal(const QString& pattern);
 
 // Appends its values to `binds` and answers a select of goods numbers.
 using GoodsSelect = std::function<QString(QVariantList& binds)>;

@@ -3,6 +3,7 @@
 
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -18,6 +19,7 @@
 
 #include <QSqlRecord>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -170,9 +172,10 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     const auto agree = [&](const char* when) {
         for (const auto& [from, to] : periods) {
             MovementSummaryFilter f{from, to};
-            for (int scope = 0; scope < 3; ++scope) {
-                f.periodOnly = scope == 0;
+            for (int scope = 0; scope < 4; ++scope) {
+                f.periodOnly = scope == 0 || scope == 3;
                 f.warehouse = scope == 2 ? kBranch : QString();
+                f.atCost = scope == 3;
                 const QStringList expected = sought(f);
                 EXPECT_EQ(summary(f), expected)
                     << when << " " << from.toStdString() << " " << scope;
@@ -499,6 +502,164 @@ TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
 // statistics, the statements, the delivery cost) are counted and totalled by statements of
 // their own: for every filter these agree with the rows shown. The detail leaves
 // out a row without a goods name.
+// Over long periods the detail's count and footer come from the month-end balances, and equal
+// those of its counted rows: every goods item, a key, a class, a warehouse, at cost, the
+// discount item's rows read from the ledger. A row the detail counts otherwise than the
+// balances' totals (one of a kind it does not list, one without a goods name) makes the
+// detail count the rows of the scopes that hold it; the other scopes still take the balances.
+TEST_F(MovementReportsTest, DetailTotalsFromTheBalancesAgreeWithItsRows) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    // The detail's count and footer totals as its counting statement gives them, and from the
+    // month-end balances (empty when the detail counts its rows instead).
+    const auto countedDetail = [](const MovementDetailFilter& f) {
+        QVariantList binds;
+        const QString counting = movementDetailCountingSql(f, binds);
+        const QStringList columns{
+            QStringLiteral("count(*)"), QStringLiteral("round(total(rksl),6)"),
+            QStringLiteral("round(total(rkje),6)"), QStringLiteral("round(total(cksl),6)"),
+            QStringLiteral("round(total(ckje),6)")};
+        return rows(QStringLiteral("select %1 from (%2) as q").arg(columns.join(','), counting),
+                    binds, columns);
+    };
+    const auto keptDetail = [](const MovementDetailFilter& f) {
+        const std::optional<MovementDetailTotals> t = movementDetailTotals(f);
+        if (!t)
+            return QStringList();
+        const auto n = [](double v) { return num(QVariant(std::round(v * 1e6) / 1e6)); };
+        return QStringList{QStringLiteral("%1/%2/%3/%4/%5")
+                               .arg(t->rows)
+                               .arg(n(t->inQty), n(t->inAmount), n(t->outQty), n(t->outAmount))};
+    };
+    MovementDetailFilter all{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+    EXPECT_TRUE(keptDetail(all).isEmpty()); // nothing built yet
+    buildInBackground();
+    MovementDetailFilter key = all;
+    key.key = QStringLiteral("G1");
+    MovementDetailFilter exact = key;
+    exact.exact = true;
+    exact.warehouse = kMain;
+    MovementDetailFilter drinks{QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")};
+    drinks.classSn = QStringLiteral("1001");
+    MovementDetailFilter branch{QStringLiteral("2024-01-01"), QStringLiteral("2025-12-31")};
+    branch.warehouse = kBranch;
+    MovementDetailFilter atCost = all;
+    atCost.atCost = true;
+    MovementDetailFilter discount = all;
+    discount.key = QStringLiteral("00000000");
+    const QList<MovementDetailFilter> filters{all, key, exact, drinks, branch, atCost, discount};
+    const auto agree = [&](const char* when, const QList<bool>& kept) {
+        for (int i = 0; i < filters.size(); ++i) {
+            const MovementDetailFilter& f = filters.at(i);
+            const QStringList counted = countedDetail(f);
+            ASSERT_EQ(counted.size(), 1);
+            EXPECT_FALSE(counted.first().startsWith(QStringLiteral("0/"))) << when << i;
+            const QStringList fromBalances = keptDetail(f);
+            EXPECT_EQ(!fromBalances.isEmpty(), kept.at(i)) << when << " " << i;
+            if (!fromBalances.isEmpty()) {
+                EXPECT_EQ(fromBalances, counted) << when << " " << i;
+            }
+        }
+    };
+    agree("built", {true, true, true, true, true, true, true});
+    // A short period counts its rows.
+    EXPECT_TRUE(keptDetail({kFrom, QStringLiteral("2025-03-12")}).isEmpty());
+
+    // A transfer-loss row (a kind the detail does not list) of D in 主, and a row of G11 in 分
+    // without a goods name, written without a walk: their months forgotten and built again.
+    post(QStringLiteral("wt"), QStringLiteral("WT25051000001"), QStringLiteral("2025-05-10"),
+         QStringLiteral("D"), kMain, -1, 5);
+    execSql(QStringLiteral("update jxc_goodslist set g_name=null where gl_djh='BY25031000001'"));
+    {
+        Transaction tx;
+        MonthBalances::forgetFrom(QStringLiteral("2025-03-10"));
+        tx.commit();
+    }
+    buildInBackground();
+    // The key G1 takes G11 too.
+    agree("with rows counted otherwise", {false, false, true, false, false, false, true});
+}
+
+// The rows the movement detail counts otherwise than the balances' totals are those the
+// totals flag: one row of every kind, with a quantity, an amount and a cost above, below and at
+// zero or none, with and without a goods name, each its own goods item; the detail's count and
+// totals of each (at the amounts stored and at cost) against the row's figures.
+TEST_F(MovementReportsTest, RowsTheDetailCountsOtherwiseAreFlagged) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    using namespace LedgerMovements;
+    const QStringList kinds{"xs", "xt", "cj", "ct", "pd", "db", "bs", "by", "sc", "st", "ly", "lt",
+                            "jg", "pl", "qc", "ws", "wp", "wt", "dh", "bf", "cf", "kb", "hh"};
+    const QVariant none(QMetaType::fromType<double>());
+    const QVariantList quantities{3.0, -3.0, 0.0, none};
+    const QVariantList amounts{6.0, -6.0, 0.0, none};
+    const QVariantList costs{4.0, -4.0, none};
+    std::map<QString, QString> cases;
+    int n = 0;
+    for (const QString& kind : kinds)
+        for (const QVariant& qty : quantities)
+            for (const QVariant& amount : amounts)
+                for (const QVariant& cost : costs)
+                    for (const bool named : {true, false}) {
+                        const QString goods =
+                            QStringLiteral("Z%1").arg(++n, 4, 10, QLatin1Char('0'));
+                        cases[goods] =
+                            QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(kind, qty.toString(), amount.toString(), cost.toString())
+                                .arg(named);
+                        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,"
+                                               "dw_name,g_kc,g_pjjj,g_zdkc,g_jy) values "
+                                               "(?,?,?,'1001','个',0,0,0,0)"),
+                                {goods, goods, goods});
+                        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,"
+                                               "g_sn,g_name,gl_sl,gl_zje,gl_zcb,gl_kc,ck_sn,"
+                                               "ck_name) values (?,?,'2025-05-10',?,?,?,?,?,0,?,"
+                                               "'主仓库')"),
+                                {kind, goods, goods, named ? QVariant(goods) : QVariant(), qty,
+                                 amount, cost, kMain});
+                    }
+    // goods -> count, rksl, rkje, cksl, ckje as the detail counts them, at cost or not.
+    const auto detailOf = [](bool atCost) {
+        MovementDetailFilter f{QStringLiteral("2025-05-10"), QStringLiteral("2025-05-10")};
+        f.atCost = atCost;
+        QVariantList binds;
+        const QString counting = movementDetailCountingSql(f, binds);
+        std::map<QString, std::array<double, 5>> out;
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select g_sn,count(*),total(rksl),total(rkje),total(cksl),"
+                                "total(ckje) from (%1) as q group by g_sn")
+                     .arg(counting),
+                 binds))
+            out[r.value(0).toString()] = {r.value(1).toDouble(), r.value(2).toDouble(),
+                                          r.value(3).toDouble(), r.value(4).toDouble(),
+                                          r.value(5).toDouble()};
+        return out;
+    };
+    const auto stored = detailOf(false);
+    const auto atCost = detailOf(true);
+    const auto figures = selectRecords(
+        QStringLiteral("select g_sn,total(%1),total(%2),total(%3),total(%4),total(%5),total(%6),"
+                       "total(%7),total(%8) from jxc_goodslist where g_sn like 'Z%' group by g_sn")
+            .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount,
+                 kReceivedAmountAtCost, kIssuedAmountAtCost, kDetailDiffers));
+    ASSERT_EQ(figures.size(), qsizetype(cases.size()));
+    int flagged = 0;
+    for (const QSqlRecord& r : figures) {
+        const QString goods = r.value(0).toString();
+        const std::array<double, 5> none5{};
+        const auto d = stored.count(goods) ? stored.at(goods) : none5;
+        const auto c = atCost.count(goods) ? atCost.at(goods) : none5;
+        const bool differs = d[0] != r.value(1).toDouble() || d[1] != r.value(2).toDouble() ||
+                             d[2] != r.value(3).toDouble() || d[3] != r.value(4).toDouble() ||
+                             d[4] != r.value(5).toDouble() || c[2] != r.value(6).toDouble() ||
+                             c[4] != r.value(7).toDouble();
+        EXPECT_EQ(r.value(8).toDouble(), differs ? 1.0 : 0.0) << cases.at(goods).toStdString();
+        flagged += differs;
+    }
+    EXPECT_GT(flagged, 100);
+    EXPECT_LT(flagged, int(cases.size()));
+}
+
 TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
     post(QStringLiteral("cj"), QStringLiteral("CJ25031700001"), QStringLiteral("2025-03-17"),
          QStringLiteral("G1"), kMain, 4, 6);
