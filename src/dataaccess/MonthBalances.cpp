@@ -246,15 +246,22 @@ void forgetFrom(const QString& date) {
 void renumberGoods(const QString& oldSn, const QString& newSn) {
     if (!tablesExist())
         return;
-    for (const char* table : {"jxc_kcye", "jxc_kcyegx"}) {
+    // Month by month, through the key (month, goods item, warehouse), rather than every kept
+    // row: the months that are complete. Those of a month not complete are never read; they go
+    // when it is built.
+    for (const QSqlRecord& month : selectRecords(QStringLiteral("select ny from jxc_kcyeny"))) {
+        const QString ny = month.value(0).toString();
         if (newSn.isEmpty())
-            execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(table)),
-                    {oldSn});
+            execSql(QStringLiteral("delete from jxc_kcye where ny=? and g_sn=?"), {ny, oldSn});
         else
-            execSql(QStringLiteral("update or replace %1 set g_sn=? where g_sn=?")
-                        .arg(QLatin1String(table)),
-                    {newSn, oldSn});
+            execSql(QStringLiteral("update or replace jxc_kcye set g_sn=? where ny=? and g_sn=?"),
+                    {newSn, ny, oldSn});
     }
+    if (newSn.isEmpty())
+        execSql(QStringLiteral("delete from jxc_kcyegx where g_sn=?"), {oldSn});
+    else
+        execSql(QStringLiteral("update or replace jxc_kcyegx set g_sn=? where g_sn=?"),
+                {newSn, oldSn});
     changed() = true;
 }
 
