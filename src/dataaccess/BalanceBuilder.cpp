@@ -24,10 +24,10 @@ namespace {
 // Milliseconds after the last commit that changed the ledger before a build starts.
 constexpr int kAfterCommitMs = 500;
 // Steps that failed because another connection wrote meanwhile are made again after a while,
-// longer each time; past a few, the step holds the write lock from its start instead.
+// longer each time. A step never takes the write lock before it writes: an operator's save would
+// wait for it.
 constexpr int kFirstRetryMs = 100;
-constexpr int kLongestRetryMs = 2000;
-constexpr int kOptimisticAttempts = 4;
+constexpr int kLongestRetryMs = 3000;
 
 struct BuildState {
     std::mutex mutex;
@@ -149,10 +149,8 @@ void step(const QString& connection, const QString& path, const QDate& today, in
     bool more = false;
     try {
         // Read in one snapshot, written at the end: a write fails when another connection
-        // committed since the snapshot was taken. Past a few such failures, the step takes the
-        // write lock first and makes its figures while others wait.
-        db.exec(attempt < kOptimisticAttempts ? QStringLiteral("begin")
-                                              : QStringLiteral("begin immediate"));
+        // committed since the snapshot was taken.
+        db.exec(QStringLiteral("begin"));
         more = work(db, today);
         db.exec(QStringLiteral("commit"));
     } catch (const DbError& e) {

@@ -2,7 +2,6 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
-#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/MonthBalancesBuild.h"
 #include "dataaccess/SqlDialect.h"
 
