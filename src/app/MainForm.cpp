@@ -6,9 +6,9 @@
 #include "app/Login.h"
 #include "app/MainFormActions.h"
 #include "app/WindowRegistry.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/MonthBalances.h"
 #include "dataaccess/ProductInfo.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -493,13 +493,9 @@ void TF_MainForm::armBackupTimer() {
 
 void TF_MainForm::Timer1Timer() {
     Timer1->stop();
-    // The month-end balances the movement reports read first, built (when a new month began,
-    // or the set was made or upgraded) before the operator starts rather than at the report.
-    runCommand([] {
-        Transaction tx;
-        MonthBalances::buildRecent(QDate::currentDate());
-        tx.commit();
-    });
+    // The month-end balances the movement reports read (when a new month began, or the set
+    // was made or upgraded), built in the background while the operator starts.
+    runCommand([] { MonthBalances::startBuilding(); });
     if (startupWindowWanted(paraShowTips))
         m_commands->run(kCmdTipOfDay);
     // Today's reminders unless switched off, as the tip (an empty value counts as on).

@@ -1,5 +1,7 @@
 #include "dataaccess/DataAccess.h"
 
+#include "dataaccess/BackgroundWork.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
@@ -123,6 +125,19 @@ DbError statementError(const QSqlError& error, const QString& sql) {
                            QStringLiteral("]\n") + sql;
     writeErrorLog(detail);
     return DbError(kind, messageOf(kind), detail);
+}
+
+DbError quietStatementError(const QSqlError& error, const QString& sql) {
+    // Busy, or interrupted as the file closes.
+    const int code = primaryCode(error);
+    const bool quiet = error.nativeErrorCode().size() != 5 &&
+                       (kindOf(code) == DbError::Kind::Busy || code == SQLITE_INTERRUPT);
+    if (!quiet)
+        return statementError(error, sql);
+    const DbError::Kind kind = code == SQLITE_INTERRUPT ? DbError::Kind::Failed : kindOf(code);
+    return DbError(kind, messageOf(kind),
+                   errorText(error) + QStringLiteral(" [") + error.nativeErrorCode() +
+                       QStringLiteral("]\n") + sql);
 }
 
 namespace {
@@ -389,7 +404,7 @@ void dropTableIfExists(const QString& table) {
 
 namespace {
 
-void applySettings(QSqlDatabase& db) {
+void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
@@ -404,7 +419,7 @@ void applySettings(QSqlDatabase& db) {
     q.exec(QStringLiteral("pragma journal_size_limit=4194304"));
     // 32 MB of pages rather than SQLite's 2 MB: a back-dated document re-costs thousands of
     // ledger rows scattered over the file, and each page fetched again costs a system call.
-    q.exec(QStringLiteral("pragma cache_size=-32768"));
+    q.exec(QStringLiteral("pragma cache_size=-%1").arg(cacheKb));
     if (sqlite3* const h = sqliteHandle(db))
         registerSqlFunctions(h);
 }
@@ -536,12 +551,32 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
     }
 }
 
+sqlite3* openThreadConnection(const QString& connectionName, const QString& path, int cacheKb) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
+    if (!QFileInfo(path).isFile() || !db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw fileError(kindOf(primaryCode(e)), path, errorText(e));
+    }
+    applySettings(db, cacheKb);
+    return sqliteHandle(db);
+}
+
 void closeConnection(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return;
     if (F_DataModule)
         F_DataModule->closeQueriesOn(connectionName);
     PagedQueryModel::stopAsideCounts(); // the counting thread's connection to the file closes too
+    // And the program's own work on the file (the log folded back, the month-end balances).
+    if (connectionName == kWorkConnection)
+        MonthBalances::stopBuilding();
+    if (const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.isOpen() && db.driverName() == QLatin1String("QSQLITE"))
+        BackgroundWork::stop(db.databaseName());
     statementCache().remove(connectionName);
     keptStatements().remove(connectionName);
     finalizeDirectStatements(connectionName);

@@ -30,6 +30,10 @@ QString databasePath(const QString& fileName);
 // (another operator busy, a read-only file, a full disk, a damaged file, or a plain failure),
 // with what the database said and the statement written to the error log.
 DbError statementError(const QSqlError& error, const QString& sql);
+// The same, without writing the error log when the database was only busy (locked by another
+// connection, or changed since the transaction began reading): for work the program tries again
+// by itself later.
+DbError quietStatementError(const QSqlError& error, const QString& sql);
 
 // How long a statement waits for another connection's write to end before it gives up with
 // the busy message (15 s); applies to open connections and to those opened later.
@@ -115,6 +119,11 @@ void disconnectCatalog();
 void openDatabaseFile(const QString& connection, const QString& path, bool mustExist,
                       const QStringList& requiredTables = {});
 void closeConnection(const QString& connection);
+// Opens a connection of the calling thread (a thread of the program's own, not the window's) to
+// a database file of this system, with the program's settings and SQL functions and a page
+// cache of `cacheKb` kilobytes; answers its SQLite handle. Closed by the same thread
+// (QSqlDatabase::removeDatabase). Raises DbError.
+sqlite3* openThreadConnection(const QString& connection, const QString& path, int cacheKb);
 
 // Writes the write-ahead log back into the database file; for idle moments and exit, so
 // that operators' commits do not wait on it.

@@ -1,5 +1,6 @@
 #include "dataaccess/IdleCheckpoint.h"
 
+#include "dataaccess/BackgroundWork.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Transaction.h"
@@ -7,7 +8,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -22,9 +29,68 @@ QTimer* timer() {
         t = new QTimer(QCoreApplication::instance());
         t->setSingleShot(true);
         t->setInterval(IdleCheckpoint::kIdleMs);
-        QObject::connect(t, &QTimer::timeout, [] { IdleCheckpoint::runPending(); });
+        QObject::connect(t, &QTimer::timeout, [] { IdleCheckpoint::startPending(); });
     }
     return t;
+}
+
+// Counts the checkpoints handed to the background thread until each is done.
+struct Latch {
+    std::mutex mutex;
+    std::condition_variable done;
+    int left = 0;
+
+    void countDown() {
+        {
+            const std::lock_guard lock(mutex);
+            --left;
+        }
+        done.notify_all();
+    }
+    // Until each is done, or dropped by the background thread as its file closed.
+    void wait() {
+        std::unique_lock lock(mutex);
+        while (!done.wait_for(lock, std::chrono::milliseconds(20), [this] { return left <= 0; })) {
+            lock.unlock();
+            const bool idle = !BackgroundWork::busy();
+            lock.lock();
+            if (idle)
+                return;
+        }
+    }
+};
+
+// Hands the checkpoint of every connection that committed since the last one to the
+// background thread, except a connection with a transaction still open (a command waiting on
+// a dialog between its statements), which waits for the next idle moment. `latch`, when given,
+// counts them down as they are done.
+void hand(const std::shared_ptr<Latch>& latch) {
+    const QSet<QString> connections = pending();
+    for (const QString& connection : connections) {
+        if (Transaction::active(connection))
+            continue;
+        pending().remove(connection);
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+            continue; // a server folds its own log back
+        if (latch) {
+            const std::lock_guard lock(latch->mutex);
+            ++latch->left;
+        }
+        BackgroundWork::post(db.databaseName(), [latch](const QString& own) {
+            try {
+                checkpointDatabase(own);
+            } catch (const DbError&) {
+                // Another session is checkpointing, or the file went away: the next commit
+                // schedules another try.
+            }
+            if (latch)
+                latch->countDown();
+        });
+    }
+    if (!pending().isEmpty())
+        if (QTimer* t = timer())
+            t->start();
 }
 
 } // namespace
@@ -37,24 +103,14 @@ void noteCommit(const QString& connection) {
         t->start(); // restarted by every commit: runs once the commits stop
 }
 
+void startPending() {
+    hand(nullptr);
+}
+
 void runPending() {
-    const QSet<QString> connections = pending();
-    for (const QString& connection : connections) {
-        // A transaction still open (a command waiting on a dialog between its statements)
-        // waits for the next idle moment.
-        if (Transaction::active(connection))
-            continue;
-        pending().remove(connection);
-        try {
-            checkpointDatabase(connection);
-        } catch (const DbError&) {
-            // Another session is checkpointing, or the file went away: the next commit
-            // schedules another try.
-        }
-    }
-    if (!pending().isEmpty())
-        if (QTimer* t = timer())
-            t->start();
+    const auto latch = std::make_shared<Latch>();
+    hand(latch);
+    latch->wait();
 }
 
 bool isPending() {

@@ -4,10 +4,11 @@
 
 // Folds the write-ahead log back into the database file at idle moments, outside any
 // operator's wait: a short while after the last commit on a connection (the timer runs only
-// while the event loop waits for the operator), and never while a transaction is open. The
-// automatic checkpoint inside commits is left as a backstop for long runs without an idle
-// moment; with these checkpoints it is seldom reached, and the log file is cut back to a
-// small size whenever it starts over.
+// while the event loop waits for the operator), never while a transaction is open on it, and
+// in the program's background thread (BackgroundWork) on a connection of its own, so that the
+// window's thread does not wait for the disk. The automatic checkpoint inside commits is left
+// as a backstop for long runs without an idle moment; with these checkpoints it is seldom
+// reached, and the log file is cut back to a small size whenever it starts over.
 namespace IdleCheckpoint {
 
 // Milliseconds without a commit after which the checkpoint runs.
@@ -15,8 +16,12 @@ constexpr int kIdleMs = 1500;
 
 // Called after every outermost commit on a connection.
 void noteCommit(const QString& connection);
-// Runs the checkpoint of every connection that committed since the last one, now (the timer,
-// and callers that know they are idle, such as the benchmarks between their measured runs).
+// Hands the checkpoint of every connection that committed since the last one to the
+// background thread and returns at once (the timer).
+void startPending();
+// The same, and waits until the log is folded back (callers that know they are idle, such as
+// the benchmarks between their measured runs, and that want the log in the file when it
+// returns).
 void runPending();
 // Whether a checkpoint is waiting for an idle moment.
 bool isPending();

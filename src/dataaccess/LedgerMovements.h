@@ -71,4 +71,51 @@ inline const QString kReceivedAmount = movedOf(QStringLiteral("gl_zje"), true);
 inline const QString kIssuedQty = movedOf(QStringLiteral("gl_sl"), false);
 inline const QString kIssuedAmount = movedOf(QStringLiteral("gl_zje"), false);
 
+// The same amounts at cost (按成本价统计): a customer's return (xt, or a sale below zero) comes in,
+// and a sale above zero goes out, at the absolute value of its cost gl_zcb.
+inline const QString kReceivedAmountAtCost =
+    QStringLiteral(
+        "case when gl_flag='xt' or gl_flag='xs' and gl_sl<0 then abs(gl_zcb) else %1 end")
+        .arg(kReceivedAmount);
+inline const QString kIssuedAmountAtCost =
+    QStringLiteral("case when gl_flag='xs' and gl_sl>0 then abs(gl_zcb) else %1 end")
+        .arg(kIssuedAmount);
+
+// 1 for a row the movement detail (进销存明细表) counts otherwise than these figures do, else 0:
+// where its count, received or issued quantity or amount, or either amount at cost, as the
+// detail takes them from the row, differ from the row's figures above (a null figure counting
+// as nothing on both sides). The detail leaves out a row without a goods name, a kind it does
+// not name (ws wp wt dh bf cf kb), an opening row of no quantity and a transfer of none; it
+// shows the others with their quantity and amount as stored or negated by kind, where these
+// figures take their absolute values. So the detail's count and totals over rows whose
+// figures sum this to 0 are the figures' own.
+inline QString detailDiffers() {
+    const auto flag = [](const char* condition) {
+        return QStringLiteral("case when %1 then 1 else 0 end").arg(QLatin1String(condition));
+    };
+    // Shown at the amounts stored (not their absolute values): differs below zero.
+    const QString asStored = flag("coalesce(gl_sl,0)<0 or coalesce(gl_zje,0)<0");
+    // Shown negated: differs above zero.
+    const QString negated = flag("coalesce(gl_sl,0)>0 or coalesce(gl_zje,0)>0");
+    QString sql =
+        QStringLiteral("case when g_name is null then %1 else case gl_flag ").arg(kCountedRow);
+    sql += QStringLiteral("when 'xs' then case when gl_sl>0 then ") +
+           flag("coalesce(gl_zje,0)<0 or coalesce(gl_zcb,0)<0") +
+           QStringLiteral(" when gl_sl=0 then ") +
+           flag("coalesce(gl_zje,0)<>0 or coalesce(gl_zcb,0)<>0") +
+           QStringLiteral(" when gl_sl<0 then ") + flag("coalesce(gl_zje,0)>0") +
+           QStringLiteral(" else 1 end");
+    for (const char* kind : {"cj", "by", "sc", "jg", "ly"})
+        sql += QStringLiteral(" when '%1' then ").arg(QLatin1String(kind)) + asStored;
+    for (const char* kind : {"xt", "lt", "ct", "bs", "st", "pl"})
+        sql += QStringLiteral(" when '%1' then ").arg(QLatin1String(kind)) + negated;
+    sql += QStringLiteral(" when 'db' then case when gl_sl>0 then ") +
+           flag("coalesce(gl_zje,0)<0") + QStringLiteral(" when gl_sl<0 then ") +
+           flag("coalesce(gl_zje,0)>0") + QStringLiteral(" else 1 end");
+    sql += QStringLiteral(" when 'pd' then 0 when 'qc' then case when gl_sl<>0 then 0 else 1 end");
+    // The kinds the detail does not list, counted by these figures or not.
+    return sql + QStringLiteral(" else %1 end end").arg(kCountedRow);
+}
+inline const QString kDetailDiffers = detailDiffers();
+
 } // namespace LedgerMovements

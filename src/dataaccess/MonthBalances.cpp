@@ -2,206 +2,16 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
-#include "dataaccess/LedgerMovements.h"
+#include "dataaccess/MonthBalancesBuild.h"
 #include "dataaccess/SqlDialect.h"
 
 #include <QSqlRecord>
 #include <optional>
+#include <utility>
+
+using namespace MonthBalancesBuild;
 
 namespace {
-
-QString monthKey(const QDate& monthStart) {
-    return monthStart.toString(QStringLiteral("yyyy-MM"));
-}
-
-QString dayText(const QDate& d) {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QDate firstOfMonth(const QDate& d) {
-    return QDate(d.year(), d.month(), 1);
-}
-
-bool monthKept(const QString& ny) {
-    return !getScalar(QStringLiteral("select ny from jxc_kcyeny where ny=?"), {ny}).isEmpty();
-}
-
-// A pair's running figures: kc and kczje (the balance after its last row), then n, rq, rz, iq
-// and iz, the totals of its rows since the ledger's first (see LedgerMovements).
-const QString kFigures = QStringLiteral("kc,kczje,n,rq,rz,iq,iz");
-
-// n, rq, rz, iq, iz: the rows' totals, over rows with gl_flag, gl_sl and gl_zje.
-QString totalsColumns() {
-    using namespace LedgerMovements;
-    return QStringLiteral(
-               "total(%1) as n,total(%2) as rq,total(%3) as rz,total(%4) as iq,total(%5) "
-               "as iz")
-        .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount);
-}
-
-using MonthBalances::GoodsSelect;
-
-// " and <column> in (<goods>)" where the goods are given, else nothing. On the ledger the
-// column is written "+g_sn": the goods only filter the rows found by date, else the query would
-// read each goods item's whole history.
-QString goodsIn(const GoodsSelect& goods, const QString& column, QVariantList& binds) {
-    if (!goods)
-        return {};
-    return QStringLiteral(" and %1 in (").arg(column) + goods(binds) + QLatin1Char(')');
-}
-
-// Each pair's totals of its ledger rows dated in [from, to): g_sn, ck_sn, n, rq, rz, iq, iz.
-// The rows are found with their kind and date in the index that holds every column the totals
-// need.
-QString rowTotalsSql(const QDate& from, const QDate& to, QVariantList& binds,
-                     const GoodsSelect& goods) {
-    binds << dayText(from) << dayText(to);
-    return QStringLiteral("select g_sn,ck_sn,") + totalsColumns() +
-           QStringLiteral(" from jxc_goodslist indexed by ix_jxc_goodslist_4 where gl_flag in %1 "
-                          "and gl_kdrq>=? and gl_kdrq<?")
-               .arg(LedgerMovements::kCountedKinds) +
-           goodsIn(goods, QStringLiteral("+g_sn"), binds) + QStringLiteral(" group by g_sn,ck_sn");
-}
-
-// g_sn, ck_sn, kc, kczje of each pair's last ledger row dated in [from, to) (latest date, then
-// highest id). The pairs and dates come from the date index alone; only the last rows are read
-// from the ledger.
-QString lastRowsSql(const QDate& from, const QDate& to, QVariantList& binds,
-                    const GoodsSelect& goods) {
-    binds << dayText(from) << dayText(to);
-    return QStringLiteral("select x.g_sn,x.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje from (select "
-                          "g_sn,ck_sn,max(gl_kdrq) as d from jxc_goodslist where gl_kdrq>=? and "
-                          "gl_kdrq<?") +
-           goodsIn(goods, QStringLiteral("+g_sn"), binds) +
-           QStringLiteral(
-               " group by g_sn,ck_sn) p join jxc_goodslist x on x.g_sn=p.g_sn and "
-               "x.ck_sn=p.ck_sn and x.gl_kdrq=p.d and x.id=(select max(y.id) from jxc_goodslist "
-               "y where y.g_sn=p.g_sn and y.ck_sn=p.ck_sn and y.gl_kdrq=p.d)");
-}
-
-// Whether a carried month adds up the totals of its rows, or keeps those it carries (a
-// report that needs only the balances).
-enum class Totals { Added, Carried };
-
-// g_sn, ck_sn and the figures of every pair: those kept for the month `ny` (none where `ny` is
-// empty) carried over the ledger rows dated in [from, to): the balance of its last such row
-// where it has one, the totals of those rows added. The kept pairs are read in their order and
-// the month's rows looked up for each, rather than all of them sorted together. With `goods`,
-// only the pairs of those goods.
-QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds,
-                   Totals totals = Totals::Added, const GoodsSelect& goods = {}) {
-    QString sql = QStringLiteral("select * from (with t as materialized (");
-    sql += totals == Totals::Added ? rowTotalsSql(from, to, binds, goods)
-                                   : QStringLiteral("select '' as g_sn,'' as ck_sn,0 as n,0 as "
-                                                    "rq,0 as rz,0 as iq,0 as iz where 0");
-    sql += QStringLiteral("),l as materialized (") + lastRowsSql(from, to, binds, goods);
-    sql += QStringLiteral(") ");
-    // The pairs with rows in [from, to) and none kept.
-    QString fresh = QStringLiteral(
-        "select l.g_sn,l.ck_sn,l.kc,l.kczje,coalesce(t.n,0) as n,coalesce(t.rq,0) as rq,"
-        "coalesce(t.rz,0) as rz,coalesce(t.iq,0) as iq,coalesce(t.iz,0) as iz from l left join t "
-        "on t.g_sn=l.g_sn and "
-        "t.ck_sn=l.ck_sn");
-    if (!ny.isEmpty()) {
-        binds << ny;
-        sql += QStringLiteral(
-                   "select k.g_sn,k.ck_sn,case when l.g_sn is null then k.kc else l.kc end as "
-                   "kc,case when l.g_sn is null then k.kczje else l.kczje end as kczje,"
-                   "k.n+coalesce(t.n,0) as n,k.rq+coalesce(t.rq,0) as rq,k.rz+coalesce(t.rz,0) as "
-                   "rz,k.iq+coalesce(t.iq,0) as iq,k.iz+coalesce(t.iz,0) as iz from jxc_kcye k "
-                   "left join l on l.g_sn=k.g_sn and l.ck_sn=k.ck_sn left join t on "
-                   "t.g_sn=k.g_sn and t.ck_sn=k.ck_sn where k.ny=?") +
-               goodsIn(goods, QStringLiteral("k.g_sn"), binds) + QStringLiteral(" union all ");
-        binds << ny;
-        fresh += QStringLiteral(" where not exists (select 1 from jxc_kcye k where k.ny=? and "
-                                "k.g_sn=l.g_sn and k.ck_sn=l.ck_sn)");
-    }
-    return sql + fresh + QLatin1Char(')');
-}
-
-const QString kInsert = QStringLiteral("insert into jxc_kcye (ny,g_sn,ck_sn,%1) ").arg(kFigures);
-
-// The balances after every ledger row, kept as those of a month that ends after any date the
-// ledger holds: the period reports that end today (本月, 所有时间) take their closing from here.
-// Walks repair them as they repair any later month.
-const QDate kLatest(9999, 11, 1);
-
-// The balances of `ny` from those kept for `previous` (or none) and the rows dated in
-// [from, to).
-void buildFromPrevious(const QString& ny, const QString& previous, const QDate& from,
-                       const QDate& to) {
-    QVariantList binds{ny};
-    QString sql = kInsert + QStringLiteral("select ?,g_sn,ck_sn,%1 from (").arg(kFigures);
-    sql += carriedSql(previous, from, to, binds);
-    execSql(sql + QLatin1Char(')'), binds);
-}
-
-// The month's figures straight from the ledger: every pair's rows up to its end totalled in the
-// ledger's own order, and the last of them sought for its balance.
-void buildFromLedger(const QDate& start) {
-    const QString end = dayText(start.addMonths(1));
-    const QString last = QStringLiteral(
-        "(select x.%1 from jxc_goodslist x where x.g_sn=s.g_sn and x.ck_sn=s.ck_sn and "
-        "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1)");
-    execSql(kInsert + QStringLiteral("select ?,g_sn,ck_sn,") + last.arg(QStringLiteral("gl_kc")) +
-                QLatin1Char(',') + last.arg(QStringLiteral("gl_kczje")) +
-                QStringLiteral(",n,rq,rz,iq,iz from (select g_sn,ck_sn,") + totalsColumns() +
-                QStringLiteral(" from jxc_goodslist where gl_kdrq<? group by g_sn,ck_sn) s"),
-            {monthKey(start), end, end, end});
-}
-
-// Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
-// can be built so from the months before it, going back at most `depth` months.
-bool chainable(const QDate& start, const QString& firstRow, int depth) {
-    return dayText(start) <= firstRow || monthKept(monthKey(start)) ||
-           (depth > 0 && chainable(start.addMonths(-1), firstRow, depth - 1));
-}
-
-// Builds the balances of `ny` anew with `build` and marks them complete, unless they are.
-template <typename Build> void keepMonth(const QString& ny, Build build) {
-    if (monthKept(ny))
-        return;
-    execSql(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
-    build();
-    execSql(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
-}
-
-// Makes the balances of the month starting on `start` complete. A month that ends before the
-// ledger's first row has none. Otherwise it is built from the month before when that is kept
-// (or, at most `depth` months further back, can be built from a kept one), else from the
-// ledger.
-void ensureMonth(const QDate& start, const QString& firstRow, int depth) {
-    const QString ny = monthKey(start);
-    keepMonth(ny, [&] {
-        const QDate previous = start.addMonths(-1);
-        if (firstRow.isEmpty() || dayText(start.addMonths(1)) <= firstRow) {
-            // Nothing up to its end.
-        } else if (dayText(start) <= firstRow) {
-            buildFromPrevious(ny, {}, start, start.addMonths(1));
-        } else if (chainable(previous, firstRow, depth)) {
-            ensureMonth(previous, firstRow, depth - 1);
-            buildFromPrevious(ny, monthKey(previous), start, start.addMonths(1));
-        } else {
-            buildFromLedger(start);
-        }
-    });
-}
-
-// Makes the balances after every ledger row complete, from those of the month starting on
-// `start` (complete) and the rows after it.
-void ensureLatest(const QDate& start) {
-    const QString ny = monthKey(kLatest);
-    keepMonth(ny, [&] {
-        buildFromPrevious(ny, monthKey(start), start.addMonths(1), kLatest.addMonths(1));
-    });
-}
-
-// The kept balances of `ny`; with `goods`, only those of the pairs of those goods.
-QString keptSql(const QString& ny, QVariantList& binds, const GoodsSelect& goods = {}) {
-    binds << ny;
-    return QStringLiteral("select g_sn,ck_sn,%1 from jxc_kcye where ny=?").arg(kFigures) +
-           goodsIn(goods, QStringLiteral("g_sn"), binds);
-}
 
 // Whether the working connection keeps the balances, asked once per connection: every walk
 // asks it.
@@ -217,72 +27,160 @@ bool tablesExist() {
     return *kept;
 }
 
-// The most balances repairWalkedPairs seeks again, a ledger seek each; past it, the months
-// are built anew instead.
-constexpr qsizetype kMostSought = 20000;
+bool& changed() {
+    static bool noted = false;
+    return noted;
+}
 
-// Seeks again the balances of the pairs walked since the last report, in every kept month
-// from the month the walk started in on, and forgets that they were walked. After walks of
-// very many pairs (the outbound cost sync), the kept months from the earliest walk on are
-// forgotten instead.
-void repairWalkedPairs() {
-    const QList<QSqlRecord> walked = selectRecords(
-        QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
-    if (walked.isEmpty())
+// ---- building on the working connection (buildRecent)
+
+// Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
+// can be built so from the months before it, going back at most `depth` months.
+bool chainable(Runner& db, const QDate& start, const QString& firstRow, int depth) {
+    return dayText(start) <= firstRow ||
+           !db.scalar(QStringLiteral("select ny from jxc_kcyeny where ny=?"), {monthKey(start)})
+                .isEmpty() ||
+           (depth > 0 && chainable(db, start.addMonths(-1), firstRow, depth - 1));
+}
+
+// Builds the figures of `ny` anew with `build` and marks them complete, unless they are.
+template <typename Build> void keepBuilt(Runner& db, const QString& ny, Build build) {
+    if (!db.scalar(QStringLiteral("select ny from jxc_kcyeny where ny=?"), {ny}).isEmpty())
         return;
-    const QList<QSqlRecord> months =
-        selectRecords(QStringLiteral("select ny from jxc_kcyeny order by ny"));
-    if (walked.size() * months.size() > kMostSought) {
-        execSql(
-            QStringLiteral("delete from jxc_kcyeny where ny>=(select min(ny) from jxc_kcyegx)"));
-        execSql(QStringLiteral("delete from jxc_kcyegx"));
-        return;
-    }
-    // A month's figures of the pair: its last row's balance, the totals of its rows since the
-    // kept month before (none: since the first row) added to those kept there.
-    const QString repair =
-        kInsert +
-        QStringLiteral("select ?1,l.g_sn,l.ck_sn,l.gl_kc,l.gl_kczje,s.n+coalesce(b.n,0),"
-                       "s.rq+coalesce(b.rq,0),s.rz+coalesce(b.rz,0),s.iq+coalesce(b.iq,0),"
-                       "s.iz+coalesce(b.iz,0) from (select g_sn,ck_sn,gl_kc,gl_kczje from "
-                       "jxc_goodslist where g_sn=?2 and ck_sn=?3 and gl_kdrq<?4 order by gl_kdrq "
-                       "desc,id desc limit 1) l join (select ") +
-        totalsColumns() +
-        QStringLiteral(" from jxc_goodslist where g_sn=?2 and ck_sn=?3 and gl_kdrq>=?5 and "
-                       "gl_kdrq<?4) s left join jxc_kcye b on b.ny=?6 and b.g_sn=?2 and "
-                       "b.ck_sn=?3");
-    for (const QSqlRecord& pair : walked) {
-        const QString goods = pair.value(0).toString();
-        const QString warehouse = pair.value(1).toString();
-        const QString from = pair.value(2).toString();
-        QString previous;
-        QString previousEnd;
-        for (const QSqlRecord& month : months) {
-            const QString ny = month.value(0).toString();
-            const QDate start =
-                QDate::fromString(ny + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-            const QString end = dayText(start.addMonths(1));
-            if (ny >= from) {
-                DirectStatement::cached(
-                    QStringLiteral("delete from jxc_kcye where ny=? and g_sn=? and ck_sn=?"))
-                    .bind(0, ny)
-                    .bind(1, goods)
-                    .bind(2, warehouse)
-                    .run();
-                DirectStatement::cached(repair)
-                    .bind(0, ny)
-                    .bind(1, goods)
-                    .bind(2, warehouse)
-                    .bind(3, end)
-                    .bind(4, previousEnd)
-                    .bind(5, previous)
-                    .run();
-            }
-            previous = ny;
-            previousEnd = end;
+    db.exec(QStringLiteral("delete from jxc_kcye where ny=?"), {ny});
+    build();
+    db.exec(QStringLiteral("insert into jxc_kcyeny (ny) values (?)"), {ny});
+}
+
+// Makes the figures of the month starting on `start` complete. A month that ends before the
+// ledger's first row has none. Otherwise it is built from the month before when that is kept
+// (or, at most `depth` months further back, can be built from a kept one), else from the
+// ledger.
+void ensureMonth(Runner& db, const QDate& start, const QString& firstRow, int depth) {
+    keepBuilt(db, monthKey(start), [&] {
+        const QString table = QStringLiteral("jxc_kcye");
+        const QDate previous = start.addMonths(-1);
+        if (firstRow.isEmpty() || dayText(start.addMonths(1)) <= firstRow) {
+            // Nothing up to its end.
+        } else if (dayText(start) <= firstRow) {
+            buildMonth(db, table, start, From::Previous);
+        } else if (chainable(db, previous, firstRow, depth)) {
+            ensureMonth(db, previous, firstRow, depth - 1);
+            buildMonth(db, table, start, From::Previous, monthKey(previous));
+        } else {
+            buildMonth(db, table, start, From::Ledger);
+        }
+    });
+}
+
+// ---- reading
+
+// Where the figures before a bound come from: nothing (no ledger row before it), or the
+// figures kept for the month `ny` (or those after every row) carried over the ledger rows
+// dated from `after` up to the bound.
+struct Source {
+    bool nothing = false;
+    QString ny;
+    QDate after; // invalid: nothing to carry
+};
+
+// The last month that ended before both the bound's month and today's: the one the figures
+// before `bound` are carried from.
+QDate carriedFrom(const QDate& bound, const QDate& today) {
+    return std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
+}
+
+// Months a report carries the figures of a month that ended over, at most, when the one it
+// would carry from is not built yet.
+constexpr int kMonthsCarried = 2;
+// The most walked pairs a report seeks in the ledger; past it, the ledger is read as on a
+// server until the background has sought them again.
+constexpr int kMostWalkedRead = 1000;
+
+// Where the figures before `bound` come from, and how many pairs walked since it was kept
+// (walked from its month or an earlier one): none when they cannot be read from what is kept.
+struct Found {
+    Source source;
+    int walked = 0;
+};
+
+std::optional<Found> sourceBefore(const QDate& bound, const QDate& today) {
+    // The ledger's first and last dates, the complete months and whether any pair was walked,
+    // in one statement. The dates are compared as dates: the day after 9999-12-31 (所有时间) has
+    // a five-digit year, which as text sorts before every date of the ledger.
+    const QList<QSqlRecord> state = selectRecords(QStringLiteral(
+        "select (select min(gl_kdrq) from jxc_goodslist),(select max(gl_kdrq) from "
+        "jxc_goodslist),(select group_concat(ny) from jxc_kcyeny),exists (select 1 from "
+        "jxc_kcyegx)"));
+    const auto date = [](const QVariant& v) {
+        return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    };
+    const QDate firstRow = date(state.first().value(0));
+    if (!firstRow.isValid() || bound <= firstRow)
+        return Found{Source{true, {}, {}}, 0};
+    const QStringList complete = state.first().value(2).toString().split(QLatin1Char(','));
+    std::optional<Source> source;
+    if (bound > date(state.first().value(1)) && complete.contains(kLatestKey)) {
+        source = Source{false, kLatestKey, {}};
+    } else {
+        const QDate start = carriedFrom(bound, today);
+        for (int back = 0; back <= kMonthsCarried && !source; ++back) {
+            const QDate month = start.addMonths(-back);
+            if (month.addMonths(1) <= firstRow)
+                source = Source{false, {}, month.addMonths(1)}; // nothing before: the rows alone
+            else if (complete.contains(monthKey(month)))
+                source = Source{false, monthKey(month), month.addMonths(1)};
         }
     }
-    execSql(QStringLiteral("delete from jxc_kcyegx"));
+    if (!source)
+        return std::nullopt;
+    int walked = 0;
+    if (!source->ny.isEmpty() && state.first().value(3).toBool())
+        walked = getScalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group "
+                                          "by g_sn,ck_sn having min(ny)<=?)"),
+                           {source->ny})
+                     .toInt();
+    if (walked > kMostWalkedRead)
+        return std::nullopt;
+    return Found{*source, walked};
+}
+
+// The figures before `bound` of the pairs walked since the month `ny` was kept (walked from it
+// or an earlier month), from the ledger: each pair's last row before `bound` for its balance,
+// and for its totals those kept for the month before its walk (when that is complete) and its
+// rows from then on. Through the ledger's key by goods item, warehouse and date, a pair after
+// the other.
+QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& binds,
+                       const GoodsSelect& goods) {
+    binds << ny;
+    QString sql =
+        QStringLiteral("select * from (with s as materialized (select g_sn,ck_sn,strftime('%Y-%m',"
+                       "min(ny)||'-01','-1 month') as p from jxc_kcyegx group by g_sn,ck_sn having "
+                       "min(ny)<=?");
+    if (goods)
+        sql += QStringLiteral(" and g_sn in (") + goods(binds) + QLatin1Char(')');
+    sql += QStringLiteral("),b as materialized (select s.g_sn,s.ck_sn,") +
+           eachTotal(QStringLiteral("k.%1")) +
+           QStringLiteral(",case when k.g_sn is null then '' else date(s.p||'-01','+1 month') "
+                          "end as d from s left join jxc_kcye k on k.ny=s.p and k.g_sn=s.g_sn and "
+                          "k.ck_sn=s.ck_sn and exists (select 1 from jxc_kcyeny y where "
+                          "y.ny=s.p)) select b.g_sn,b.ck_sn,");
+    const QString last = QStringLiteral(
+        "(select y.%1 from jxc_goodslist y where y.g_sn=b.g_sn and y.ck_sn=b.ck_sn and "
+        "y.gl_kdrq<? order by y.gl_kdrq desc,y.id desc limit 1) as %2,");
+    sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc"));
+    sql += last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
+    binds << dayText(bound) << dayText(bound);
+    QStringList sums;
+    for (int i = 0; i < kTotals.size(); ++i)
+        sums << QStringLiteral("coalesce(b.%1,0)+total(%2) as %1")
+                    .arg(kTotals.at(i), totalTerms().at(i));
+    sql += sums.join(QLatin1Char(','));
+    sql += QStringLiteral(" from b left join jxc_goodslist x on x.g_sn=b.g_sn and x.ck_sn=b.ck_sn "
+                          "and x.gl_kdrq>=b.d and x.gl_kdrq<? group by b.g_sn,b.ck_sn) where kc "
+                          "is not null");
+    binds << dayText(bound);
+    return sql;
 }
 
 } // namespace
@@ -302,15 +200,16 @@ void ensureTables() {
     keptOnConnection().reset();
     if (onServer(kWorkConnection))
         return;
-    // Kept by an earlier version without the running totals: made anew, as they are derived.
+    // Kept by an earlier version without every running total: made anew, as they are derived.
     if (tableExists(QStringLiteral("jxc_kcye")) &&
-        !hasColumn(QStringLiteral("jxc_kcye"), QStringLiteral("iz")))
+        !hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()))
         for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
             dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "
                            "collate nocase not null,ck_sn text collate nocase not null,kc real,"
-                           "kczje real,n real,rq real,rz real,iq real,iz real,primary key (ny,"
-                           "g_sn,ck_sn)) without rowid"));
+                           "kczje real,") +
+            eachTotal(QStringLiteral("%1 real")) +
+            QStringLiteral(",primary key (ny,g_sn,ck_sn)) without rowid"));
     execSql(QStringLiteral(
         "create table if not exists jxc_kcyeny (ny text not null primary key) without rowid"));
     execSql(QStringLiteral("create table if not exists jxc_kcyegx (g_sn text collate nocase not "
@@ -327,6 +226,7 @@ void noteWalk(const QString& goods, const QString& warehouse, const QString& fro
         .bind(1, warehouse)
         .bind(2, fromDate.left(7))
         .run();
+    changed() = true;
 }
 
 void forgetFrom(const QString& date) {
@@ -339,69 +239,90 @@ void forgetFrom(const QString& date) {
         DirectStatement::cached(QStringLiteral("delete from jxc_kcye")).run();
         DirectStatement::cached(QStringLiteral("delete from jxc_kcyegx")).run();
     }
+    changed() = true;
 }
 
 void renumberGoods(const QString& oldSn, const QString& newSn) {
     if (!tablesExist())
         return;
-    for (const char* table : {"jxc_kcye", "jxc_kcyegx"}) {
+    // Month by month, through the key (month, goods item, warehouse), rather than every kept
+    // row: the months that are complete. Those of a month not complete are never read; they go
+    // when it is built.
+    for (const QSqlRecord& month : selectRecords(QStringLiteral("select ny from jxc_kcyeny"))) {
+        const QString ny = month.value(0).toString();
         if (newSn.isEmpty())
-            execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(table)),
-                    {oldSn});
+            execSql(QStringLiteral("delete from jxc_kcye where ny=? and g_sn=?"), {ny, oldSn});
         else
-            execSql(QStringLiteral("update or replace %1 set g_sn=? where g_sn=?")
-                        .arg(QLatin1String(table)),
-                    {newSn, oldSn});
+            execSql(QStringLiteral("update or replace jxc_kcye set g_sn=? where ny=? and g_sn=?"),
+                    {newSn, ny, oldSn});
     }
+    if (newSn.isEmpty())
+        execSql(QStringLiteral("delete from jxc_kcyegx where g_sn=?"), {oldSn});
+    else
+        execSql(QStringLiteral("update or replace jxc_kcyegx set g_sn=? where g_sn=?"),
+                {newSn, oldSn});
+    changed() = true;
+}
+
+bool takeChanged() {
+    return std::exchange(changed(), false);
 }
 
 void buildRecent(const QDate& today) {
     if (!tablesExist())
         return;
-    repairWalkedPairs();
-    const QString firstRow = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
+    Runner db(kWorkConnection);
+    repairWalkedPairs(db);
+    const QString firstRow = firstRowDate(db);
     const QDate lastMonth = firstOfMonth(today).addMonths(-1);
-    ensureMonth(lastMonth.addMonths(-1), firstRow, 2);
-    ensureMonth(lastMonth, firstRow, 2);
-    ensureLatest(lastMonth);
+    ensureMonth(db, lastMonth.addMonths(-1), firstRow, 2);
+    ensureMonth(db, lastMonth, firstRow, 2);
+    keepBuilt(db, kLatestKey, [&] { buildLatest(db, QStringLiteral("jxc_kcye"), lastMonth); });
 }
 
-namespace {
-
-// The last month that ended before both the bound's month and today's: the one the figures
-// before `bound` are carried from.
-QDate carriedFrom(const QDate& bound, const QDate& today) {
-    return std::min(firstOfMonth(bound), firstOfMonth(today)).addMonths(-1);
+bool readyBefore(const QDate& bound, const QDate& today) {
+    return tablesExist() && sourceBefore(bound, today).has_value();
 }
 
-// The date of the ledger's last row. Compared as dates: the day after 9999-12-31 (所有时间) has
-// a five-digit year, which as text sorts before every date of the ledger.
-QDate lastRowDate() {
-    const QString lastRow = getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"));
-    return QDate::fromString(lastRow.left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
-
-QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
+QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariantList& binds,
                           bool withTotals, const GoodsSelect& goods) {
-    const QDate start = carriedFrom(bound, today);
-    repairWalkedPairs();
-    ensureMonth(start, getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")), 2);
-    if (bound > lastRowDate()) {
-        ensureLatest(start);
-        return keptSql(monthKey(kLatest), binds, goods);
-    }
-    const QDate after = start.addMonths(1);
-    return after < bound ? carriedSql(monthKey(start), after, bound, binds,
-                                      withTotals ? Totals::Added : Totals::Carried, goods)
-                         : keptSql(monthKey(start), binds, goods);
+    // Past 9999-12-01 every row is before it; the day after 9999-12-31 (所有时间) has a
+    // five-digit year, which as text sorts before every date of the ledger.
+    const QDate bound = std::min(periodBound, kLatest.addMonths(1));
+    // Not ready: every row before the bound (what a report checks readyBefore to avoid).
+    const Found found =
+        sourceBefore(bound, today).value_or(Found{Source{false, {}, QDate(1900, 1, 1)}, 0});
+    const Source& source = found.source;
+    if (source.nothing)
+        return QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
+               eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0");
+    const Totals totals = withTotals ? Totals::Added : Totals::Carried;
+    QString sql = source.after.isValid() && source.after < bound
+                      ? carriedSql(source.ny, source.after, bound, binds, totals, goods)
+                      : keptSql(source.ny, binds, goods);
+    if (found.walked == 0)
+        return sql; // read from the rows alone, or no pair walked since
+    binds << source.ny;
+    sql = QStringLiteral("select * from (") + sql +
+          QStringLiteral(") b where not exists (select 1 from jxc_kcyegx w where w.g_sn=b.g_sn "
+                         "and w.ck_sn=b.ck_sn and w.ny<=?) union all ");
+    return sql + walkedPairsSql(bound, source.ny, binds, goods);
 }
 
 qint64 daysCarried(const QDate& bound, const QDate& today) {
-    if (bound > lastRowDate())
+    const std::optional<Found> found = sourceBefore(bound, today);
+    if (!found || found->source.nothing || !found->source.after.isValid())
         return 0;
-    return std::max<qint64>(0, carriedFrom(bound, today).addMonths(1).daysTo(bound));
+    return std::max<qint64>(0, found->source.after.daysTo(bound));
+}
+
+bool totalsCheaper(const QDate& from, const QDate& to, const QDate& today) {
+    if (!from.isValid() || !to.isValid() || from > to || !readyBefore(from, today) ||
+        !readyBefore(to.addDays(1), today))
+        return false;
+    constexpr qint64 kCarryingDays = 21;
+    const qint64 carried = daysCarried(from, today) + daysCarried(to.addDays(1), today);
+    return carried == 0 || carried + kCarryingDays < from.daysTo(to) + 1;
 }
 
 } // namespace MonthBalances

@@ -8,23 +8,28 @@
 // Month-end balances of the stock ledger: for a month that has ended, the running balance
 // (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
 // month's end holds it, and the totals of its rows up to then as the movement figures count
-// them (rows counted, quantity and amount received and issued: n, rq, rz, iq, iz; see
+// them (rows counted, quantity and amount received and issued, the amounts at cost, and the
+// rows the movement detail counts otherwise: n, rq, rz, iq, iz, rzc, izc, an; see
 // LedgerMovements). The movement reports take a period's opening and closing balances from
-// here instead of seeking each pair's last row in the ledger, and the movement summary its
-// movements as the difference of the totals at the period's two ends instead of reading every
-// row between them. The discount item, whose rows no walk passes, has no true totals here.
+// here instead of seeking each pair's last row in the ledger, and the movement summary and
+// the movement detail's footer its movements as the difference of the totals at the period's
+// two ends instead of reading every row between them. The discount item, whose rows no walk
+// passes, has no true totals here.
 //
 // They are a copy derived from the ledger, kept in tables beside it on a database file (on a
 // server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
 // (ny = "yyyy-MM"; the balances after every row as the month "9999-11"), jxc_kcyeny the
 // months whose balances are complete, and jxc_kcyegx the goods items and warehouses walked
-// since, each with the month the walk started in. A month is built the first time a report
-// asks for it, in the report's transaction, from the month before (its balances and the
-// month's last rows) or, when that is not at hand, from the ledger. Every change to the ledger is
-// noted in the transaction of the change: the re-costing walk (every posting, un-posting and stock
-// tool) notes its goods item and warehouse, whose kept balances the next report seeks again from
-// that month on; a change made without a walk forgets whole months. So a balance is never read
-// after its rows changed.
+// since, each with the month the walk started in. Every change to the ledger is noted in the
+// transaction of the change: the re-costing walk (every posting, un-posting and stock tool)
+// notes its goods item and warehouse, whose kept figures are stale from that month on; a change
+// made without a walk forgets whole months. So a balance is never read after its rows changed.
+//
+// The program's background thread builds every month from the ledger's first to the last one
+// that ended, and the figures after every row, and seeks the walked pairs' figures again
+// (BalanceBuilder.h): after the login and after every change. A report reads only what is
+// complete: a walked pair's figures it seeks in the ledger itself, and where the months it
+// needs are not built yet (readyBefore), it reads the ledger as on a server.
 namespace MonthBalances {
 
 // Whether the working connection keeps month-end balances: a file with their tables. Asked
@@ -44,28 +49,43 @@ void forgetFrom(const QString& date);
 // (an empty `newSn`): its kept figures follow it, the others stay as they are. Part of the
 // caller's transaction.
 void renumberGoods(const QString& oldSn, const QString& newSn);
+// Whether the working connection noted a walk, forgot months or renumbered goods since the
+// last call (the background build then has work after the commit).
+bool takeChanged();
 
 // Builds what the movement reports read first, unless it is kept: the balances of the two
 // months before today's and those after every row (the window's own period and last month),
-// after seeking again the pairs walked since. A writer that forgot whole months calls it
-// before it commits, so that the operator does not wait for it at the next report. Part of the
-// caller's transaction; nothing where kept() does not hold.
+// after seeking again the pairs walked since. A long writer that forgot every month (the
+// settlement, the stock recompute) calls it before it commits, so that the next report finds
+// them at once; the background builds the others. Part of the caller's transaction; nothing
+// where kept() does not hold.
 void buildRecent(const QDate& today);
 
 // Appends its values to `binds` and answers a select of goods numbers.
 using GoodsSelect = std::function<QString(QVariantList& binds)>;
 
-// A select of g_sn, ck_sn, kc, kczje, n, rq, rz, iq, iz: the balance of every goods item and
+// Whether the figures before `bound` can be read from what is kept now: the month they carry
+// from (the last that ended before both `bound` and `today`, or one of the two before it) or
+// those after every row are complete, and few of their pairs were walked since. Only where
+// kept() holds.
+bool readyBefore(const QDate& bound, const QDate& today);
+// A select of g_sn, ck_sn, kc, kczje and the totals: the balance of every goods item and
 // warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds
 // it, and the totals of its rows dated before `bound` (without `withTotals`, only the balances
 // are true). Past the ledger's last date, taken from the figures kept after every row; else
-// from the last month that ended before both `bound` and `today` and the ledger rows after it.
-// Built if needed. The select's values are appended to `binds`. Runs inside the caller's write
-// transaction; only where kept() holds. With `goods`, only the balances of those goods' pairs are
-// sought (the others may be left out), which is cheaper when they are few.
+// from a month that ended before both `bound` and `today` and the ledger rows after it; a pair
+// walked since, from the ledger. The select's values are appended to `binds`. Reads, never
+// writes; only where readyBefore holds. With `goods`, only the balances of those goods' pairs
+// are sought (the others may be left out), which is cheaper when they are few.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
                           bool withTotals = true, const GoodsSelect& goods = {});
 // How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
 qint64 daysCarried(const QDate& bound, const QDate& today);
+// Whether the movements of the period from `from` to `to` (both included) are cheaper taken as
+// the difference of the running totals before `from` and after `to` than read row by row: both
+// ends are ready, and the days of rows carried at the two ends are fewer than the period's days
+// by the cost of the carrying itself (about three weeks of rows read one by one, whatever the
+// part's length), or none.
+bool totalsCheaper(const QDate& from, const QDate& to, const QDate& today);
 
 } // namespace MonthBalances

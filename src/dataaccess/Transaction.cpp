@@ -1,8 +1,10 @@
 #include "dataaccess/Transaction.h"
 
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 
 #include <QHash>
@@ -25,6 +27,8 @@ void rollback(const QString& connection) {
     } catch (const DbError&) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
+    if (connection == kWorkConnection)
+        MonthBalances::takeChanged(); // undone with the rest
 }
 
 } // namespace
@@ -79,6 +83,8 @@ void Transaction::commit() {
         throw;
     }
     IdleCheckpoint::noteCommit(m_connection);
+    if (m_connection == kWorkConnection)
+        MonthBalances::buildAfterCommit();
 }
 
 bool Transaction::active(const QString& connection) {

@@ -115,7 +115,12 @@ void removeOpeningBalance(PreparedStatements& st, const QString& goods, const QS
     st.run(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"),
            {qty, goods});
-    MonthBalances::forgetFrom({});
+    // The pair's kept balances from its first opening row's month on are sought again.
+    MonthBalances::noteWalk(
+        goods, warehouse,
+        getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? and "
+                                 "ck_sn=? and ghs_name=?"),
+                  {goods, warehouse, kOpeningText}));
     st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ghs_name=?"),
            {goods, warehouse, kOpeningText});
     st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),

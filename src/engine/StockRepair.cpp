@@ -44,22 +44,19 @@ int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const Wal
     return total;
 }
 
-// The id of the latest ledger row of a pair in walk order ("" when it has none).
-QString latestRowId(const QString& goods, const QString& warehouse) {
-    return getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? "
-                                    "order by gl_kdrq desc,id desc limit 1"),
-                     {goods, warehouse});
-}
-
-// The latest ledger row of a pair takes a new average, its value following.
+// The latest ledger row of a pair takes a new average, its value following; the pair's kept
+// balances from that row's month on are sought again.
 void setLatestAverage(const QString& goods, const QString& warehouse, double average) {
-    const QString id = latestRowId(goods, warehouse);
-    if (id.isEmpty())
+    const QList<QSqlRecord> latest = selectRecords(
+        QStringLiteral("select id,gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? order by "
+                       "gl_kdrq desc,id desc limit 1"),
+        {goods, warehouse});
+    if (latest.isEmpty())
         return;
-    MonthBalances::forgetFrom({});
+    MonthBalances::noteWalk(goods, warehouse, latest.first().value(1).toString());
     execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=case when gl_kc=0 then "
                            "0 else jround(jround(gl_kc*?,?),?) end where id=?"),
-            {average, average, valueDecimals(), amountDecimals, id.toLongLong()});
+            {average, average, valueDecimals(), amountDecimals, latest.first().value(0)});
 }
 
 } // namespace

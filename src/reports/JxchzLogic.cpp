@@ -153,11 +153,20 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
             binds);
 }
 
+// Whether the month-end balances the database keeps give the figures at the period's two
+// ends now (a database file whose months are built that far).
+bool keptAtBothEnds(const QDate& from, const QDate& to) {
+    const QDate today = QDate::currentDate();
+    return from.isValid() && to.isValid() && MonthBalances::kept() &&
+           MonthBalances::readyBefore(from, today) &&
+           MonthBalances::readyBefore(to.addDays(1), today);
+}
+
 // The balance of each goods item over the warehouses of the scope before the period and at
-// its end; from the kept month-end balances where the database keeps them.
+// its end; from the kept month-end balances where they are built, else sought in the ledger.
 void collectBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
                      const QDate& to) {
-    if (from.isValid() && to.isValid() && MonthBalances::kept())
+    if (keptAtBothEnds(from, to))
         keptBalances(f, op, from, to);
     else
         seekBalances(f, op);
@@ -179,8 +188,15 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
         QString sql = opening ? QStringLiteral("select g_sn,sum(case when w then kc end) as ok,"
                                                "sum(case when w then kczje end) as oz,")
                               : QStringLiteral("select g_sn,null,null,");
-        for (const char* total : {"n", "rq", "rz", "iq", "iz"})
-            sql += QStringLiteral("%1sum(%2) as %2,").arg(sign, QLatin1String(total));
+        // At cost the amounts are those of the returns and sales at cost.
+        const QStringList totals{QStringLiteral("n"), QStringLiteral("rq"),
+                                 f.atCost ? QStringLiteral("rzc") : QStringLiteral("rz"),
+                                 QStringLiteral("iq"),
+                                 f.atCost ? QStringLiteral("izc") : QStringLiteral("iz")};
+        const QStringList names{QStringLiteral("n"), QStringLiteral("rq"), QStringLiteral("rz"),
+                                QStringLiteral("iq"), QStringLiteral("iz")};
+        for (int i = 0; i < totals.size(); ++i)
+            sql += QStringLiteral("%1sum(%2) as %3,").arg(sign, totals.at(i), names.at(i));
         sql += opening ? QStringLiteral("null as ck,null as cz")
                        : QStringLiteral("sum(case when w then kc end),sum(case when w then "
                                         "kczje end)");
@@ -213,20 +229,13 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
             binds);
 }
 
-// Whether the summary takes its movements from the kept running totals: on a database file,
-// at the amounts stored, for every goods item, over a period that does not end before it
-// starts (which moves nothing), and where that reads fewer ledger rows than the period holds.
-// Totals carried over part of a month cost about as much as three weeks of rows read one by one,
-// whatever the part's length.
+// Whether the summary takes its movements from the kept running totals: on a database file
+// whose months are built that far, for every goods item, over a period that does not end before
+// it starts (which moves nothing), and where that reads fewer ledger rows than the period
+// holds.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
-    if (!from.isValid() || !to.isValid() || from > to || !MonthBalances::kept() || f.atCost ||
-        !reportGoodsKey(f.key).isEmpty())
-        return false;
-    constexpr qint64 kCarryingDays = 21;
-    const QDate today = QDate::currentDate();
-    const qint64 carried =
-        MonthBalances::daysCarried(from, today) + MonthBalances::daysCarried(to.addDays(1), today);
-    return carried == 0 || carried + kCarryingDays < from.daysTo(to) + 1;
+    return MonthBalances::kept() && reportGoodsKey(f.key).isEmpty() &&
+           MonthBalances::totalsCheaper(from, to, QDate::currentDate());
 }
 
 } // namespace

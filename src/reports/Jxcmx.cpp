@@ -159,11 +159,20 @@ MovementDetailFilter TF_Jxcmx::filter() const {
 }
 
 void TF_Jxcmx::btnSearchClick() {
+    const MovementDetailFilter f = filter();
     QVariantList binds;
-    const QString sql = movementDetailSql(filter(), binds);
+    const QString sql = movementDetailSql(f, binds);
     QVariantList countingBinds;
-    const QString counting = movementDetailCountingSql(filter(), countingBinds);
+    const QString counting = movementDetailCountingSql(f, countingBinds);
     showRows(sql, binds, counting, countingBinds);
+    // Over a long period the count and the footer's totals come from the month-end balances
+    // at once, rather than when the rows are counted.
+    if (const std::optional<MovementDetailTotals> totals = movementDetailTotals(f))
+        cxGrid1->setQueryTotals({{QStringLiteral("gl_djh"), totals->rows},
+                                 {QStringLiteral("rksl"), totals->inQty},
+                                 {QStringLiteral("rkje"), totals->inAmount},
+                                 {QStringLiteral("cksl"), totals->outQty},
+                                 {QStringLiteral("ckje"), totals->outAmount}});
 }
 
 void TF_Jxcmx::btnUnauditClick() {

@@ -1,6 +1,7 @@
 #include "reports/JxcmxLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 #include "reports/ReportQueries.h"
 
@@ -224,4 +225,62 @@ QString movementDetailCountingSql(const MovementDetailFilter& f, QVariantList& b
         QStringLiteral("jxc_goodslist indexed by ix_jxc_goodslist_4"));
     binds << f.from << reportPeriodEnd(f.to);
     return sql + QStringLiteral("where c.dnote is not null");
+}
+
+std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFilter& f) {
+    const QDate from = QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd"));
+    const QDate today = QDate::currentDate();
+    if (!MonthBalances::kept() || !MonthBalances::totalsCheaper(from, to, today))
+        return std::nullopt;
+    // The goods of the filter, as the rows' join with the goods and their classes keeps them.
+    const auto goods = [&f](QVariantList& binds) {
+        return QStringLiteral("select n.g_sn from jxc_goodsclass m,jxc_goods n where "
+                              "m.gc_sn=n.gc_sn ") +
+               goodsConditions(f, binds);
+    };
+    const QString discount = QStringLiteral("'00000000'");
+    // Every pair's totals at the period's end less those at its start; the discount item's
+    // (no walk passes its rows) left out.
+    QVariantList binds;
+    QString sql = QStringLiteral("select round(total(n),6),round(total(rq),6),round(total(%1),6),"
+                                 "round(total(iq),6),round(total(%2),6),total(an) from (select "
+                                 "g_sn,ck_sn,n,rq,rz,iq,iz,rzc,izc,an from (")
+                      .arg(f.atCost ? QStringLiteral("rzc") : QStringLiteral("rz"),
+                           f.atCost ? QStringLiteral("izc") : QStringLiteral("iz"));
+    sql += MonthBalances::balancesBeforeSql(to.addDays(1), today, binds);
+    sql += QStringLiteral(") union all select g_sn,ck_sn,-n,-rq,-rz,-iq,-iz,-rzc,-izc,-an from (");
+    sql += MonthBalances::balancesBeforeSql(from, today, binds);
+    sql += QStringLiteral(")) t where g_sn<>%1 and g_sn in (").arg(discount) + goods(binds) +
+           QLatin1Char(')');
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and ck_sn=?");
+        binds << f.warehouse;
+    }
+    const QList<QSqlRecord> kept = selectRecords(sql, binds);
+    if (kept.isEmpty() || kept.first().value(5).toDouble() != 0)
+        return std::nullopt; // a row of the scope is counted otherwise: the rows are counted
+    // The discount item's rows, read as the detail reads them.
+    QVariantList rowBinds{f.from, reportPeriodEnd(f.to)};
+    QString rows = QStringLiteral("select ") + rowColumns({}, f.atCost) +
+                   QStringLiteral(" from jxc_goodslist where g_sn=%1 and +gl_kdrq>=? and "
+                                  "+gl_kdrq<=? and g_name is not null")
+                       .arg(discount);
+    if (!f.warehouse.isEmpty()) {
+        rows += QStringLiteral(" and ck_sn=?");
+        rowBinds << f.warehouse;
+    }
+    rows =
+        QStringLiteral("select count(*),total(rksl),total(rkje),total(cksl),total(ckje) from (") +
+        rows + QStringLiteral(") c where c.dnote is not null and %1 in (").arg(discount) +
+        goods(rowBinds) + QLatin1Char(')');
+    const QList<QSqlRecord> own = selectRecords(rows, rowBinds);
+    const QSqlRecord& k = kept.first();
+    MovementDetailTotals totals;
+    totals.rows = qRound64(k.value(0).toDouble()) + own.first().value(0).toLongLong();
+    totals.inQty = k.value(1).toDouble() + own.first().value(1).toDouble();
+    totals.inAmount = k.value(2).toDouble() + own.first().value(2).toDouble();
+    totals.outQty = k.value(3).toDouble() + own.first().value(3).toDouble();
+    totals.outAmount = k.value(4).toDouble() + own.first().value(4).toDouble();
+    return totals;
 }

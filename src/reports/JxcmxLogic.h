@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // The movement detail (进销存明细表): the stock-ledger rows of a period, one per posted
 // document line and warehouse, with the balance before the row (上期), its inbound or
@@ -29,3 +30,16 @@ QString movementDetailSql(const MovementDetailFilter& filter, QVariantList& bind
 // The same rows and columns in no order, counted and totalled faster than by reading them;
 // empty where the shown statement is counted as it is read (on a server).
 QString movementDetailCountingSql(const MovementDetailFilter& filter, QVariantList& binds);
+
+// The rows' count and the totals of the footer (rksl, rkje, cksl, ckje).
+struct MovementDetailTotals {
+    qint64 rows = 0;
+    double inQty = 0, inAmount = 0, outQty = 0, outAmount = 0;
+};
+// The same rows' count and totals, from the month-end balances the database keeps (the
+// difference of the running totals at the period's two ends, MonthBalances.h) and the discount
+// item's own rows, where that is much faster than counting the rows: on a database file whose
+// months are built that far, over a period with many more days than the totals are carried
+// over, and with no row in the scope that the detail counts otherwise than the totals do.
+// None otherwise.
+std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFilter& filter);

@@ -4,9 +4,12 @@
 
 #include "support/AccountSetFixture.h"
 
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LedgerMovements.h"
+#include "dataaccess/MonthBalances.h"
 #include "documents/DocKind.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
@@ -128,11 +131,15 @@ TEST(DriverProcess, Run) {
                 if (k->unpost(n, prompt) == UnpostOutcome::Unposted)
                     stream << "unaudited " << n << '\n';
             }
+            // As after the program's commits: the month-end balances sought again in the
+            // background while this program and the other one go on posting.
+            MonthBalances::startBuilding();
         } catch (const DbError& e) {
             stream << "error " << e.message() << '\n';
         }
         stream.flush();
     }
+    MonthBalances::waitUntilBuilt();
     stream << "done\n";
     setAppPrompt(nullptr);
 }
@@ -185,6 +192,41 @@ protected:
         return logs;
     }
 };
+
+// The kept figures of every complete month (and of those after every row) that differ from the
+// ledger's: each pair's balance after its last row up to the month's end and the quantities of
+// its rows (counted, received and issued), or a pair kept without rows or with rows not kept.
+// The discount item's are left out (no walk passes its rows).
+QStringList keptFiguresOffTheLedger() {
+    using namespace LedgerMovements;
+    QStringList off;
+    for (const QSqlRecord& month : selectRecords(QStringLiteral("select ny from jxc_kcyeny"))) {
+        const QString ny = month.value(0).toString();
+        const QString end = ny == u"9999-11"
+                                ? QStringLiteral("9999-12-01")
+                                : QDate::fromString(ny + QStringLiteral("-01"), Qt::ISODate)
+                                      .addMonths(1)
+                                      .toString(Qt::ISODate);
+        const QString ledger =
+            QStringLiteral("select g_sn,ck_sn,(select y.gl_kc from jxc_goodslist y where "
+                           "y.g_sn=x.g_sn and y.ck_sn=x.ck_sn and y.gl_kdrq<? order by "
+                           "y.gl_kdrq desc,y.id desc limit 1) as kc,total(%1) as n,total(%2) as "
+                           "rq,total(%3) as iq from jxc_goodslist x where gl_kdrq<? and "
+                           "g_sn<>'00000000' group by g_sn,ck_sn")
+                .arg(kCountedRow, kReceivedQty, kIssuedQty);
+        const QString kept = QStringLiteral(
+            "select g_sn,ck_sn,kc,n,rq,iq from jxc_kcye where ny=? and g_sn<>'00000000'");
+        for (const QString& pair : columnTexts(
+                 QStringLiteral("select ?||' '||g_sn||' '||ck_sn||' '||coalesce(kc,'-')||"
+                                "' '||n||' '||rq||' '||iq from (select * from (") +
+                     ledger + QStringLiteral(") except select * from (") + kept +
+                     QStringLiteral(") union all select * from (select * from (") + kept +
+                     QStringLiteral(") except select * from (") + ledger + QStringLiteral(")))"),
+                 {ny, end, end, ny, ny, end, end}))
+            off << pair;
+    }
+    return off;
+}
 
 QStringList numbersOf(const QStringList& log, const QString& what) {
     QStringList out;
@@ -261,4 +303,16 @@ TEST_F(TwoProgramsTest, SalesAndTransfersAtOnce) {
         << QStringList(allSaved.begin(), allSaved.end()).join(u' ').toStdString();
     // The stock is what the ledger says.
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
+    // The month-end balances both programs built in the background while the other posted
+    // agree with the ledger, once the walks of the last postings are sought again.
+    if (MonthBalances::kept()) {
+        MonthBalances::startBuilding();
+        MonthBalances::waitUntilBuilt();
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyegx")),
+                  QStringLiteral("0"));
+        EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")),
+                  QStringLiteral("0"));
+        const QStringList off = keptFiguresOffTheLedger();
+        EXPECT_TRUE(off.isEmpty()) << off.join(u'\n').toStdString();
+    }
 }

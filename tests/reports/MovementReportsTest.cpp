@@ -1,6 +1,9 @@
 #include "MovementHistory.h"
+#include "support/BuildHold.h"
 
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -16,6 +19,7 @@
 
 #include <QSqlRecord>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -60,6 +64,11 @@ protected:
         execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
         MonthBalances::connectionClosed(kWorkConnection);
         return rows;
+    }
+    // The background builds what is not complete, and the test waits for it.
+    static void buildInBackground() {
+        MonthBalances::startBuilding();
+        MonthBalances::waitUntilBuilt();
     }
     static std::string keptMonths() {
         return getScalar(QStringLiteral("select group_concat(ny,',') from (select ny from "
@@ -141,14 +150,15 @@ TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
 
 // The summary from the kept month-end figures (balances, and movements from the running totals)
 // equals the one sought and counted in the ledger, for periods on and off month edges, before
-// the history and past today, whether a month is built from the month before or from the
-// ledger, and after walks.
+// the history and past today: before anything is built (the ledger is read), once the background
+// built every month, after walks (the walked pairs sought in the ledger until the background
+// seeks them again), after months were forgotten, and after walks of very many pairs.
 TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     if (!MonthBalances::kept())
         GTEST_SKIP() << "a server keeps no month-end balances";
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QList<QPair<QString, QString>> periods{
-        {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")}, // from the ledger
+        {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")},
         {kFrom, kTo},
         {QStringLiteral("2025-02-15"), QStringLiteral("2025-03-12")},
         // Long enough for the running totals, each end carried over part of a month.
@@ -157,69 +167,79 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
         {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
         {QStringLiteral("2000-01-01"), today},
         {QStringLiteral("2025-01-01"), QStringLiteral("2099-12-31")},
+        {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")},
     };
-    for (const auto& [from, to] : periods) {
-        MovementSummaryFilter f{from, to};
-        for (int scope = 0; scope < 3; ++scope) {
-            f.periodOnly = scope == 0;
-            f.warehouse = scope == 2 ? kBranch : QString();
-            const QStringList expected = sought(f);
-            EXPECT_EQ(summary(f), expected) << from.toStdString() << " " << scope;
+    const auto agree = [&](const char* when) {
+        for (const auto& [from, to] : periods) {
+            MovementSummaryFilter f{from, to};
+            for (int scope = 0; scope < 4; ++scope) {
+                f.periodOnly = scope == 0 || scope == 3;
+                f.warehouse = scope == 2 ? kBranch : QString();
+                f.atCost = scope == 3;
+                const QStringList expected = sought(f);
+                EXPECT_EQ(summary(f), expected)
+                    << when << " " << from.toStdString() << " " << scope;
+            }
         }
-    }
+    };
+    // Every month from the ledger's first to the last that ended, and the figures after every
+    // row.
+    const auto everyMonth = [] {
+        QStringList months;
+        const QDate lastMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+        for (QDate m(2025, 1, 1); m < lastMonth; m = m.addMonths(1))
+            months << m.toString(QStringLiteral("yyyy-MM"));
+        return (months << QStringLiteral("9999-11")).join(QLatin1Char(',')).toStdString();
+    };
+    const auto walks = [] { return getScalar(QStringLiteral("select count(*) from jxc_kcyegx")); };
+
+    agree("nothing built");
+    EXPECT_EQ(keptMonths(), "");
+    buildInBackground();
+    EXPECT_EQ(keptMonths(), everyMonth());
     EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcye where ny='2025-03'")),
               QStringLiteral("0"));
+    agree("built");
 
-    // A walk from a date has its pair's balances sought again from that month on by the next
-    // report; the other pairs' stay.
-    const auto kept = [] {
-        return getScalar(QStringLiteral("select group_concat(ny,',') from (select ny from "
-                                        "jxc_kcyeny where ny>='2025' and ny<'2025-06' order by "
-                                        "ny)"))
-            .toStdString();
-    };
-    // May was built from the ledger (for June, first); the rest each from the month before.
-    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-05");
+    // A walk from a date: the reports seek its pair's figures in the ledger from that month on,
+    // until the background has sought them again; the other pairs' stay.
     execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
                            "gl_djh='CJ25030100001'"));
     recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
     EXPECT_EQ(getScalar(QStringLiteral("select g_sn||ck_sn||ny from jxc_kcyegx")),
               QStringLiteral("G1") + kMain + QStringLiteral("2025-03"));
-    const MovementSummaryFilter april{QStringLiteral("2025-04-01"), QStringLiteral("2025-04-30")};
-    EXPECT_EQ(summary(april), sought(april));
-    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-04,2025-05");
-    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyegx")), QStringLiteral("0"));
-    const MovementSummaryFilter march{kFrom, kTo};
-    EXPECT_EQ(summary(march), sought(march));
-    const MovementSummaryFilter june{QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")};
-    EXPECT_EQ(summary(june), sought(june));
-    // The balances after every row, kept by the reports up to today above, are sought again
-    // for the walked pair; a row dated after the bound makes the report carry a month instead.
-    const MovementSummaryFilter upToToday{QStringLiteral("2025-01-01"), today};
-    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
-                           "gl_djh='CJ25030100001'"));
-    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
-    EXPECT_EQ(summary(upToToday), sought(upToToday));
-    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny where ny='9999-11'")),
-              QStringLiteral("1"));
+    agree("walked");
+    buildInBackground();
+    EXPECT_EQ(walks(), QStringLiteral("0"));
+    EXPECT_EQ(keptMonths(), everyMonth());
+    agree("walked, sought again");
+    // A row dated after the bound makes the report carry a month instead of the figures after
+    // every row.
     execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2099-01-01' where "
                            "gl_djh='CJ25030100001'"));
     recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
-    EXPECT_EQ(summary(upToToday), sought(upToToday));
+    agree("a row in 2099");
+    buildInBackground();
+    agree("a row in 2099, sought again");
     execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2025-03-01' where "
                            "gl_djh='CJ25030100001'"));
     recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
+    buildInBackground();
 
-    // A change without a walk forgets the months from its date on.
-    Transaction tx;
-    MonthBalances::forgetFrom(QStringLiteral("2025-03-31"));
-    tx.commit();
-    EXPECT_EQ(kept(), "2025-01,2025-02");
+    // A change without a walk forgets the months from its date on: the reports carry the
+    // figures of a month before over more rows, or read the ledger, until they are built again.
+    {
+        Transaction tx;
+        MonthBalances::forgetFrom(QStringLiteral("2025-03-31"));
+        tx.commit();
+    }
+    EXPECT_EQ(keptMonths(), "2025-01,2025-02");
+    agree("forgotten from March");
+    buildInBackground();
+    EXPECT_EQ(keptMonths(), everyMonth());
 
     // After walks of very many pairs (here 3,000 more), the months from the earliest walk on
-    // are built anew rather than sought pair by pair: April and May are not kept any more.
-    EXPECT_EQ(summary(june), sought(june));
-    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03,2025-04,2025-05");
+    // are built anew rather than sought pair by pair; the reports read the ledger meanwhile.
     execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
                            "gl_djh='CJ25021000001'"));
     recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-02-10"));
@@ -227,14 +247,83 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
                            "i<3000) insert into jxc_kcyegx (g_sn,ck_sn,ny) select 'X'||i,?,"
                            "'2025-04' from n"),
             {kMain});
-    EXPECT_EQ(summary(march), sought(march));
-    EXPECT_EQ(kept(), "2025-01,2025-02,2025-03");
+    EXPECT_FALSE(MonthBalances::readyBefore(QDate(2025, 6, 1), QDate::currentDate()));
+    agree("many walks");
+    buildInBackground();
+    EXPECT_EQ(walks(), QStringLiteral("0"));
+    EXPECT_EQ(keptMonths(), everyMonth());
+    agree("many walks, built again");
 
     // A period that ends before it starts moves nothing.
     for (const bool periodOnly : {true, false}) {
         MovementSummaryFilter reversed{QStringLiteral("2025-05-01"), QStringLiteral("2025-02-28")};
         reversed.periodOnly = periodOnly;
         EXPECT_EQ(summary(reversed), sought(reversed)) << periodOnly;
+    }
+}
+
+// The background seeks a walked pair's figures again from one snapshot of the file and writes
+// them at the end. Here the working connection walks the same pair once more and commits while
+// the step holds what it made: the step's write fails, it is made again from the file as it is
+// then, and the second walk is not forgotten unsought.
+TEST_F(MovementReportsTest, BackgroundKeepsNoFiguresMadeBeforeAWalkCommitted) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    buildInBackground();
+    const auto walkG1 = [] {
+        execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                               "gl_djh='CJ25030100001'"));
+        recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-03-01"));
+    };
+    walkG1();
+    {
+        BuildHold hold;
+        MonthBalances::startBuilding();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        walkG1();
+        hold.release();
+        MonthBalances::waitUntilBuilt();
+        EXPECT_GE(hold.reached(), 2); // made again
+    }
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyegx")), QStringLiteral("0"));
+    for (const MovementSummaryFilter& f :
+         {MovementSummaryFilter{QStringLiteral("2025-04-01"), QStringLiteral("2025-04-30")},
+          MovementSummaryFilter{QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")},
+          MovementSummaryFilter{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")}})
+        EXPECT_EQ(summary(f), sought(f)) << f.from.toStdString();
+}
+
+// A month built from a snapshot of the file is not kept when the ledger changed without a walk
+// and its months were forgotten (as a settlement does) before the build wrote it: the month is
+// built again from the ledger as it is then.
+TEST_F(MovementReportsTest, BackgroundKeepsNoMonthBuiltBeforeMonthsWereForgotten) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    {
+        Transaction tx;
+        MonthBalances::forgetFrom({});
+        tx.commit();
+    }
+    {
+        BuildHold hold;
+        MonthBalances::startBuilding();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        Transaction tx;
+        execSql(QStringLiteral("update jxc_goodslist set gl_kc=gl_kc+100,gl_kczje=gl_kczje+500 "
+                               "where g_sn='D'"));
+        MonthBalances::forgetFrom(QStringLiteral("2025-01-01"));
+        tx.commit();
+        hold.release();
+        MonthBalances::waitUntilBuilt();
+        EXPECT_GE(hold.reached(), 2);
+    }
+    EXPECT_NE(keptMonths(), "");
+    for (MovementSummaryFilter f :
+         {MovementSummaryFilter{kFrom, kTo},
+          MovementSummaryFilter{QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")},
+          MovementSummaryFilter{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")}}) {
+        f.periodOnly = false;
+        EXPECT_EQ(summary(f), sought(f)) << f.from.toStdString();
     }
 }
 
@@ -245,7 +334,7 @@ TEST_F(MovementReportsTest, StockRecomputeBuildsTheMonthsTheReportsReadFirst) {
     if (!MonthBalances::kept())
         GTEST_SKIP() << "a server keeps no month-end balances";
     const MovementSummaryFilter march{kFrom, kTo};
-    summary(march);
+    buildInBackground();
     ASSERT_NE(keptMonths().find("2025-02"), std::string::npos);
     recomputeStockLedger(QStringLiteral("2025-01-01"), kAllWarehousesKey);
 
@@ -273,6 +362,7 @@ TEST_F(MovementReportsTest, BalancesKeptWithoutTotalsAreMadeAnew) {
         GTEST_SKIP() << "a server keeps no month-end balances";
     const MovementSummaryFilter march{kFrom, kTo};
     const QStringList expected = summary(march);
+    buildInBackground();
     execSql(QStringLiteral("drop table jxc_kcye"));
     execSql(QStringLiteral("create table jxc_kcye (ny text not null,g_sn text collate nocase not "
                            "null,ck_sn text collate nocase not null,kc real,kczje real,primary "
@@ -284,6 +374,9 @@ TEST_F(MovementReportsTest, BalancesKeptWithoutTotalsAreMadeAnew) {
         tx.commit();
     }
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));
+    EXPECT_EQ(summary(march), expected);
+    buildInBackground();
+    EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));
     EXPECT_EQ(summary(march), expected);
 }
 
@@ -409,6 +502,164 @@ TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
 // statistics, the statements, the delivery cost) are counted and totalled by statements of
 // their own: for every filter these agree with the rows shown. The detail leaves
 // out a row without a goods name.
+// Over long periods the detail's count and footer come from the month-end balances, and equal
+// those of its counted rows: every goods item, a key, a class, a warehouse, at cost, the
+// discount item's rows read from the ledger. A row the detail counts otherwise than the
+// balances' totals (one of a kind it does not list, one without a goods name) makes the
+// detail count the rows of the scopes that hold it; the other scopes still take the balances.
+TEST_F(MovementReportsTest, DetailTotalsFromTheBalancesAgreeWithItsRows) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    // The detail's count and footer totals as its counting statement gives them, and from the
+    // month-end balances (empty when the detail counts its rows instead).
+    const auto countedDetail = [](const MovementDetailFilter& f) {
+        QVariantList binds;
+        const QString counting = movementDetailCountingSql(f, binds);
+        const QStringList columns{
+            QStringLiteral("count(*)"), QStringLiteral("round(total(rksl),6)"),
+            QStringLiteral("round(total(rkje),6)"), QStringLiteral("round(total(cksl),6)"),
+            QStringLiteral("round(total(ckje),6)")};
+        return rows(QStringLiteral("select %1 from (%2) as q").arg(columns.join(','), counting),
+                    binds, columns);
+    };
+    const auto keptDetail = [](const MovementDetailFilter& f) {
+        const std::optional<MovementDetailTotals> t = movementDetailTotals(f);
+        if (!t)
+            return QStringList();
+        const auto n = [](double v) { return num(QVariant(std::round(v * 1e6) / 1e6)); };
+        return QStringList{QStringLiteral("%1/%2/%3/%4/%5")
+                               .arg(t->rows)
+                               .arg(n(t->inQty), n(t->inAmount), n(t->outQty), n(t->outAmount))};
+    };
+    MovementDetailFilter all{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+    EXPECT_TRUE(keptDetail(all).isEmpty()); // nothing built yet
+    buildInBackground();
+    MovementDetailFilter key = all;
+    key.key = QStringLiteral("G1");
+    MovementDetailFilter exact = key;
+    exact.exact = true;
+    exact.warehouse = kMain;
+    MovementDetailFilter drinks{QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")};
+    drinks.classSn = QStringLiteral("1001");
+    MovementDetailFilter branch{QStringLiteral("2024-01-01"), QStringLiteral("2025-12-31")};
+    branch.warehouse = kBranch;
+    MovementDetailFilter atCost = all;
+    atCost.atCost = true;
+    MovementDetailFilter discount = all;
+    discount.key = QStringLiteral("00000000");
+    const QList<MovementDetailFilter> filters{all, key, exact, drinks, branch, atCost, discount};
+    const auto agree = [&](const char* when, const QList<bool>& kept) {
+        for (int i = 0; i < filters.size(); ++i) {
+            const MovementDetailFilter& f = filters.at(i);
+            const QStringList counted = countedDetail(f);
+            ASSERT_EQ(counted.size(), 1);
+            EXPECT_FALSE(counted.first().startsWith(QStringLiteral("0/"))) << when << i;
+            const QStringList fromBalances = keptDetail(f);
+            EXPECT_EQ(!fromBalances.isEmpty(), kept.at(i)) << when << " " << i;
+            if (!fromBalances.isEmpty()) {
+                EXPECT_EQ(fromBalances, counted) << when << " " << i;
+            }
+        }
+    };
+    agree("built", {true, true, true, true, true, true, true});
+    // A short period counts its rows.
+    EXPECT_TRUE(keptDetail({kFrom, QStringLiteral("2025-03-12")}).isEmpty());
+
+    // A transfer-loss row (a kind the detail does not list) of D in 主, and a row of G11 in 分
+    // without a goods name, written without a walk: their months forgotten and built again.
+    post(QStringLiteral("wt"), QStringLiteral("WT25051000001"), QStringLiteral("2025-05-10"),
+         QStringLiteral("D"), kMain, -1, 5);
+    execSql(QStringLiteral("update jxc_goodslist set g_name=null where gl_djh='BY25031000001'"));
+    {
+        Transaction tx;
+        MonthBalances::forgetFrom(QStringLiteral("2025-03-10"));
+        tx.commit();
+    }
+    buildInBackground();
+    // The key G1 takes G11 too.
+    agree("with rows counted otherwise", {false, false, true, false, false, false, true});
+}
+
+// The rows the movement detail counts otherwise than the balances' totals are those the
+// totals flag: one row of every kind, with a quantity, an amount and a cost above, below and at
+// zero or none, with and without a goods name, each its own goods item; the detail's count and
+// totals of each (at the amounts stored and at cost) against the row's figures.
+TEST_F(MovementReportsTest, RowsTheDetailCountsOtherwiseAreFlagged) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    using namespace LedgerMovements;
+    const QStringList kinds{"xs", "xt", "cj", "ct", "pd", "db", "bs", "by", "sc", "st", "ly", "lt",
+                            "jg", "pl", "qc", "ws", "wp", "wt", "dh", "bf", "cf", "kb", "hh"};
+    const QVariant none(QMetaType::fromType<double>());
+    const QVariantList quantities{3.0, -3.0, 0.0, none};
+    const QVariantList amounts{6.0, -6.0, 0.0, none};
+    const QVariantList costs{4.0, -4.0, none};
+    std::map<QString, QString> cases;
+    int n = 0;
+    for (const QString& kind : kinds)
+        for (const QVariant& qty : quantities)
+            for (const QVariant& amount : amounts)
+                for (const QVariant& cost : costs)
+                    for (const bool named : {true, false}) {
+                        const QString goods =
+                            QStringLiteral("Z%1").arg(++n, 4, 10, QLatin1Char('0'));
+                        cases[goods] =
+                            QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(kind, qty.toString(), amount.toString(), cost.toString())
+                                .arg(named);
+                        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,"
+                                               "dw_name,g_kc,g_pjjj,g_zdkc,g_jy) values "
+                                               "(?,?,?,'1001','个',0,0,0,0)"),
+                                {goods, goods, goods});
+                        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,"
+                                               "g_sn,g_name,gl_sl,gl_zje,gl_zcb,gl_kc,ck_sn,"
+                                               "ck_name) values (?,?,'2025-05-10',?,?,?,?,?,0,?,"
+                                               "'主仓库')"),
+                                {kind, goods, goods, named ? QVariant(goods) : QVariant(), qty,
+                                 amount, cost, kMain});
+                    }
+    // goods -> count, rksl, rkje, cksl, ckje as the detail counts them, at cost or not.
+    const auto detailOf = [](bool atCost) {
+        MovementDetailFilter f{QStringLiteral("2025-05-10"), QStringLiteral("2025-05-10")};
+        f.atCost = atCost;
+        QVariantList binds;
+        const QString counting = movementDetailCountingSql(f, binds);
+        std::map<QString, std::array<double, 5>> out;
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select g_sn,count(*),total(rksl),total(rkje),total(cksl),"
+                                "total(ckje) from (%1) as q group by g_sn")
+                     .arg(counting),
+                 binds))
+            out[r.value(0).toString()] = {r.value(1).toDouble(), r.value(2).toDouble(),
+                                          r.value(3).toDouble(), r.value(4).toDouble(),
+                                          r.value(5).toDouble()};
+        return out;
+    };
+    const auto stored = detailOf(false);
+    const auto atCost = detailOf(true);
+    const auto figures = selectRecords(
+        QStringLiteral("select g_sn,total(%1),total(%2),total(%3),total(%4),total(%5),total(%6),"
+                       "total(%7),total(%8) from jxc_goodslist where g_sn like 'Z%' group by g_sn")
+            .arg(kCountedRow, kReceivedQty, kReceivedAmount, kIssuedQty, kIssuedAmount,
+                 kReceivedAmountAtCost, kIssuedAmountAtCost, kDetailDiffers));
+    ASSERT_EQ(figures.size(), qsizetype(cases.size()));
+    int flagged = 0;
+    for (const QSqlRecord& r : figures) {
+        const QString goods = r.value(0).toString();
+        const std::array<double, 5> none5{};
+        const auto d = stored.count(goods) ? stored.at(goods) : none5;
+        const auto c = atCost.count(goods) ? atCost.at(goods) : none5;
+        const bool differs = d[0] != r.value(1).toDouble() || d[1] != r.value(2).toDouble() ||
+                             d[2] != r.value(3).toDouble() || d[3] != r.value(4).toDouble() ||
+                             d[4] != r.value(5).toDouble() || c[2] != r.value(6).toDouble() ||
+                             c[4] != r.value(7).toDouble();
+        EXPECT_EQ(r.value(8).toDouble(), differs ? 1.0 : 0.0) << cases.at(goods).toStdString();
+        flagged += differs;
+    }
+    EXPECT_GT(flagged, 100);
+    EXPECT_LT(flagged, int(cases.size()));
+}
+
 TEST_F(MovementReportsTest, DetailCountsAndTotalsAgreeWithTheirRows) {
     post(QStringLiteral("cj"), QStringLiteral("CJ25031700001"), QStringLiteral("2025-03-17"),
          QStringLiteral("G1"), kMain, 4, 6);

@@ -294,9 +294,10 @@ TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
     }
 }
 
-// A long result counted aside shows its first page at once with an empty footer; the other rows
-// and the footer come when the count is in, and Ctrl+End then reaches the last row. A filter
-// typed into the grid is counted aside again. Whoever needs every row waits for the count.
+// A long result counted aside shows its first page at once, its footer saying that the records
+// are being counted and its totals empty; the other rows and the footer come when the count is
+// in, and Ctrl+End then reaches the last row. A filter typed into the grid is counted aside
+// again. Whoever needs every row waits for the count.
 TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     PagedQueryModel::Limits limits;
     limits.wholeRows = limits.pageRows;
@@ -314,7 +315,7 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     grid->show();
     QApplication::processEvents();
 
-    // The first page is drawn with an empty footer while the count is taken.
+    // The first page is drawn while the count is taken: the footer says so.
     const auto drawnFooter = [this](const char* field) {
         return grid->findChild<FooterBar*>()->text(grid->shownModel()->sourceColumn(field));
     };
@@ -322,7 +323,7 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     ASSERT_TRUE(model->isCounting());
     EXPECT_EQ(model->rowCount(), limits.pageRows);
     EXPECT_TRUE(grid->hasRows());
-    EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数："));
+    EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数：正在统计…"));
     EXPECT_EQ(drawnFooter("qty"), QString());
     // A row found past the first page is reached once the count is in.
     EXPECT_TRUE(grid->locate("g_sn", "000500"));

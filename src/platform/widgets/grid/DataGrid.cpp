@@ -585,6 +585,7 @@ void DataGrid::refreshFooter() {
             continue;
         const QString key = column.field.toLower();
         QVariant value;
+        bool waiting = false; // for the count taken aside
         if (m_footerValues.contains(key))
             value = m_footerValues.value(key);
         else if (totals && m_queryTotals.contains(key))
@@ -592,8 +593,13 @@ void DataGrid::refreshFooter() {
         else if (column.footer.kind != SummaryKind::Text && !counting)
             value = fromSource ? fromSource->summary(column.field, column.footer.kind)
                                : computeFooter(column, logical);
+        else
+            waiting = counting;
         m_footerComputed.insert(key, value);
-        texts.insert(logical, footerDisplay(column, value));
+        // A record count still being taken says so; a total waiting for it stays empty.
+        texts.insert(logical, waiting && column.footer.kind == SummaryKind::Count
+                                  ? column.footer.text + kCounting
+                                  : footerDisplay(column, value));
         if (column.footer.kind != SummaryKind::Text)
             figures.insert(logical);
         alignments.insert(logical,

@@ -95,6 +95,9 @@ public:
     void setQueryTotals(const QHash<QString, QVariant>& totals);
     QVariant footerValue(const QString& field);
     QString footerText(const QString& field);
+    // What a record count's footer shows after its text while a long list is counted aside;
+    // the totals waiting for the count stay empty.
+    static inline const QString kCounting = QStringLiteral("正在统计…");
 
     // Filters: the filter group AND the filter row; in SQL over a paged model, else in
     // memory after every row has been loaded.
