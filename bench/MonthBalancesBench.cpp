@@ -1,17 +1,20 @@
 // The month-end balances the movement reports read, and the first movement report the
 // operator opens after an operation that forgets them, in jxc_document_bench on the
 // 1,000,000-row set:
-// - month_balances/built_again_after_every_month_was_forgotten: what the program runs after
-//   the login (and a settlement or a stock recompute inside its own transaction) to build the
-//   balances the reports read first, every month forgotten before each run (not timed), with
-//   the program's peak memory over the build;
+// - month_balances/built_again_after_every_month_was_forgotten: the build the program starts
+//   in its background thread after the login (and after every change to the ledger), every
+//   month forgotten before each run (not timed), timed until every month is built, with the
+//   time the window's thread spent starting it (window_thread_ms) and the program's peak memory
+//   over the build;
 // - first_search_after/<operation>/movement_summary and .../movement_detail: the operation
-//   (not timed), then a new 进销存汇总表 or 进销存明细表 opened as the operator opens it, until
-//   its first search (the window's own period) has drawn its rows and its footer. The
+//   (not timed) and the background build it starts, then at once, while that build runs, a new
+//   进销存汇总表 or 进销存明细表 opened as the operator opens it, until its first search (the
+//   window's own period) has drawn its rows and its footer; the build then finishes outside the
+//   case's time. The
 //   operations: the stock recompute from the set's first day over every warehouse (重新计算);
 //   a goods number change (a goods item dealt over the set, numbered back after the run); the
 //   upgrade of a set kept by an earlier version (its month-end balances' tables dropped, then
-//   the upgrade and what the program runs after the login). The settlement's are in
+//   the upgrade and the build the login starts). The settlement's are in
 //   jxc_settlement_bench.
 
 #include "MonthBalancesBench.h"
@@ -20,6 +23,7 @@
 #include "BenchStats.h"
 #include "LedgerSet.h"
 #include "MovementSearch.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/MonthBalances.h"
@@ -28,6 +32,7 @@
 #include "engine/StockRepair.h"
 #include "masterdata/goods/GoodsService.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -36,6 +41,7 @@ namespace {
 
 void balancesBuiltAgain(benchmark::State& state) {
     double peak = 0;
+    double windowThread = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -46,12 +52,17 @@ void balancesBuiltAgain(benchmark::State& state) {
         IdleCheckpoint::runPending();
         benchResetPeak();
         state.ResumeTiming();
-        balancesAfterLogin();
+        QElapsedTimer started;
+        started.start();
+        MonthBalances::startBuilding();
+        windowThread = std::max(windowThread, started.nsecsElapsed() / 1e6);
+        MonthBalances::waitUntilBuilt();
         state.PauseTiming();
         peak = std::max(peak, benchPeakMb());
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
+    state.counters["window_thread_ms"] = windowThread;
 }
 
 enum class Operation { Recompute, Renumbering, Upgrade };
@@ -89,16 +100,17 @@ void firstSearchAfter(benchmark::State& state, Operation operation, MovementRepo
                 dropTableIfExists(QLatin1String(table));
             tx.commit();
             upgradeDatabase();
-            balancesAfterLogin();
             break;
         }
         }
         IdleCheckpoint::runPending();
+        MonthBalances::startBuilding(); // as after the login and after every change
         state.ResumeTiming();
 
         firstMovementSearch(state, report);
 
         state.PauseTiming();
+        MonthBalances::waitUntilBuilt();
         if (!goods.isEmpty())
             changeGoodsNumber(otherNumber(goods), goods);
         state.ResumeTiming();

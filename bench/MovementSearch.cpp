@@ -1,13 +1,11 @@
 #include "MovementSearch.h"
 
-#include "dataaccess/MonthBalances.h"
-#include "dataaccess/Transaction.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QPointer>
 
 void firstMovementSearch(benchmark::State& state, MovementReport report) {
@@ -38,7 +36,6 @@ void firstMovementSearch(benchmark::State& state, MovementReport report) {
 }
 
 void balancesAfterLogin() {
-    Transaction tx;
-    MonthBalances::buildRecent(QDate::currentDate());
-    tx.commit();
+    MonthBalances::startBuilding();
+    MonthBalances::waitUntilBuilt();
 }

@@ -15,6 +15,7 @@ enum class MovementReport {
 // frees it. Reports the rows and the footer's first total.
 void firstMovementSearch(benchmark::State& state, MovementReport report);
 
-// What the program runs after the login to have the month-end balances the movement reports
-// read first; a settlement and a stock recompute run it inside their own transaction.
+// What the program starts after the login (and a short while after every change to the
+// ledger): the month-end balances built in its background thread; waited for here until every
+// month is built.
 void balancesAfterLogin();

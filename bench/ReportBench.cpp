@@ -19,6 +19,7 @@
 
 #include "accounts/Yskgl.h"
 
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
@@ -115,10 +116,16 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
     benchResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
+        // The last run's walks sought again, as the program's background build does between
+        // two documents.
+        if (since != Since::EveryMonthForgotten)
+            balancesAfterLogin();
         {
             Transaction tx;
             if (since == Since::EveryMonthForgotten) {
+                // As the settlement and the stock recompute do inside their transaction.
                 MonthBalances::forgetFrom({});
+                MonthBalances::buildRecent(QDate::currentDate());
             } else {
                 const GoodsDealer::Hand hand =
                     dealer.deal(since == Since::SaleInTheMonth ? 20 : 200);
@@ -127,13 +134,13 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
             }
             tx.commit();
         }
-        if (since == Since::EveryMonthForgotten)
-            balancesAfterLogin();
+        MonthBalances::startBuilding(); // what the commit starts; the search runs meanwhile
         state.ResumeTiming();
         w.btnSearchClick();
         QApplication::processEvents();
         benchmark::DoNotOptimize(w.cxGrid1->footerText(QStringLiteral("glkczje")));
     }
+    MonthBalances::waitUntilBuilt();
     report(state, w.cxGrid1, QStringLiteral("g_name"));
 }
 

@@ -14,6 +14,7 @@
 #include "LedgerSet.h"
 #include "MovementSearch.h"
 #include "accounts/NzjsLogic.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
@@ -96,7 +97,8 @@ void settleWithoutBackup(benchmark::State& state) {
 }
 
 // The first 进销存汇总表 or 进销存明细表 the operator opens after the settlement: its first
-// search, on the set the settlement left (the copy and the settlement are not timed).
+// search, on the set the settlement left, while the background build the settlement's commit
+// starts runs (the copy and the settlement are not timed).
 void firstSearchAfterSettlement(benchmark::State& state, MovementReport report) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,8 +106,9 @@ void firstSearchAfterSettlement(benchmark::State& state, MovementReport report) 
         if (runSettlement(middleDate(), benchYesPrompt()) != SettlementOutcome::Done)
             state.SkipWithError(qPrintable(benchYesPrompt().last()));
         IdleCheckpoint::runPending();
+        MonthBalances::startBuilding(); // what the settlement's commit starts
         state.ResumeTiming();
-        firstMovementSearch(state, report);
+        firstMovementSearch(state, report); // the next copy closes the file: the build stops
     }
 }
 
