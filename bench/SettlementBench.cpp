@@ -21,6 +21,7 @@
 #include "dataaccess/IdleCheckpoint.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ void freshCopy() {
     // with the settlement's (an operator's set is not a file copied a moment ago).
     ::sync();
     connectDatabase(kBuiltInDbFile);
+    upgradeDatabase(); // as the login does: a set kept by an earlier version is brought up
 }
 
 QString middleDate() {
