@@ -284,8 +284,8 @@ bool readyBefore(const QDate& bound, const QDate& today) {
     return tablesExist() && sourceBefore(bound, today).has_value();
 }
 
-QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariantList& binds,
-                          bool withTotals, const GoodsSelect& goods) {
+QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& today,
+                                        bool withTotals, const GoodsSelect& goods) {
     // Past 9999-12-01 every row is before it; the day after 9999-12-31 (所有时间) has a
     // five-digit year, which as text sorts before every date of the ledger.
     const QDate bound = std::min(periodBound, kLatest.addMonths(1));
@@ -294,19 +294,33 @@ QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariant
         sourceBefore(bound, today).value_or(Found{Source{false, {}, QDate(1900, 1, 1)}, 0});
     const Source& source = found.source;
     if (source.nothing)
-        return QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
-               eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0");
+        return {{QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
+                     eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0"),
+                 {}}};
     const Totals totals = withTotals ? Totals::Added : Totals::Carried;
-    QString sql = source.after.isValid() && source.after < bound
-                      ? carriedSql(source.ny, source.after, bound, binds, totals, goods)
-                      : keptSql(source.ny, binds, goods);
+    BalancesPart kept;
+    kept.sql = source.after.isValid() && source.after < bound
+                   ? carriedSql(source.ny, source.after, bound, kept.binds, totals, goods)
+                   : keptSql(source.ny, kept.binds, goods);
     if (found.walked == 0)
-        return sql; // read from the rows alone, or no pair walked since
-    binds << source.ny;
-    sql = QStringLiteral("select * from (") + sql +
-          QStringLiteral(") b where not exists (select 1 from jxc_kcyegx w where w.g_sn=b.g_sn "
-                         "and w.ck_sn=b.ck_sn and w.ny<=?) union all ");
-    return sql + walkedPairsSql(bound, source.ny, binds, goods);
+        return {kept}; // read from the rows alone, or no pair walked since
+    kept.binds << source.ny;
+    kept.sql = QStringLiteral("select * from (") + kept.sql +
+               QStringLiteral(") b where not exists (select 1 from jxc_kcyegx w where "
+                              "w.g_sn=b.g_sn and w.ck_sn=b.ck_sn and w.ny<=?)");
+    BalancesPart walked;
+    walked.sql = walkedPairsSql(bound, source.ny, walked.binds, goods);
+    return {kept, walked};
+}
+
+QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariantList& binds,
+                          bool withTotals, const GoodsSelect& goods) {
+    QStringList sql;
+    for (const BalancesPart& part : balancesBeforeParts(periodBound, today, withTotals, goods)) {
+        sql << part.sql;
+        binds << part.binds;
+    }
+    return sql.join(QStringLiteral(" union all "));
 }
 
 qint64 daysCarried(const QDate& bound, const QDate& today) {

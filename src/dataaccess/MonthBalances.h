@@ -79,6 +79,17 @@ bool readyBefore(const QDate& bound, const QDate& today);
 // are sought (the others may be left out), which is cheaper when they are few.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
                           bool withTotals = true, const GoodsSelect& goods = {});
+// A select and the values it binds.
+struct BalancesPart {
+    QString sql;
+    QVariantList binds;
+};
+// The selects balancesBeforeSql joins: the pairs as kept (or carried), in the key order of
+// the kept figures where nothing is carried, then those walked since, if any, sought in the
+// ledger. A report that sums each part per goods item on its own reads the kept figures in
+// their order, without sorting them.
+QList<BalancesPart> balancesBeforeParts(const QDate& bound, const QDate& today,
+                                        bool withTotals = true, const GoodsSelect& goods = {});
 // How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
 qint64 daysCarried(const QDate& bound, const QDate& today);
 // Whether the movements of the period from `from` to `to` (both included) are cheaper taken as

@@ -200,15 +200,23 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
         sql += opening ? QStringLiteral("null as ck,null as cz")
                        : QStringLiteral("sum(case when w then kc end),sum(case when w then "
                                         "kczje end)");
-        sql += QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn from jxc_ckxx) as w "
-                              "from (");
-        sql += MonthBalances::balancesBeforeSql(bound, today, binds);
-        sql += QStringLiteral(") b where b.g_sn<>%1").arg(kDiscount);
-        if (!f.warehouse.isEmpty()) {
-            sql += QStringLiteral(" and b.ck_sn=?");
-            binds << f.warehouse;
+        // Each part summed on its own: the kept figures come in goods order and are summed as
+        // they come, without sorting them with the walked pairs'.
+        QStringList parts;
+        for (const MonthBalances::BalancesPart& part :
+             MonthBalances::balancesBeforeParts(bound, today)) {
+            QString partSql = sql +
+                              QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn from "
+                                             "jxc_ckxx) as w from (") +
+                              part.sql + QStringLiteral(") b where b.g_sn<>%1").arg(kDiscount);
+            binds << part.binds;
+            if (!f.warehouse.isEmpty()) {
+                partSql += QStringLiteral(" and b.ck_sn=?");
+                binds << f.warehouse;
+            }
+            parts << partSql + QStringLiteral(") group by g_sn");
         }
-        return sql + QStringLiteral(") group by g_sn");
+        return parts.join(QStringLiteral(" union all "));
     };
     const QString opening = side(from, true);
     const QString closing = side(to.addDays(1), false);

@@ -65,6 +65,22 @@ protected:
         MonthBalances::connectionClosed(kWorkConnection);
         return rows;
     }
+    // For each period, the summary as the connection makes it equals the one sought in the
+    // ledger: the period's goods, every goods item, each warehouse, at cost.
+    static void agreeWithTheLedger(const QList<QPair<QString, QString>>& periods,
+                                   const char* when) {
+        for (const auto& [from, to] : periods) {
+            MovementSummaryFilter f{from, to};
+            for (int scope = 0; scope < 5; ++scope) {
+                f.periodOnly = scope == 0 || scope == 3;
+                f.warehouse = scope == 2 ? kBranch : scope == 4 ? kMain : QString();
+                f.atCost = scope == 3;
+                const QStringList expected = sought(f);
+                EXPECT_EQ(summary(f), expected)
+                    << when << " " << from.toStdString() << " " << scope;
+            }
+        }
+    }
     // The background builds what is not complete, and the test waits for it.
     static void buildInBackground() {
         MonthBalances::startBuilding();
@@ -169,19 +185,7 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
         {QStringLiteral("2025-01-01"), QStringLiteral("2099-12-31")},
         {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")},
     };
-    const auto agree = [&](const char* when) {
-        for (const auto& [from, to] : periods) {
-            MovementSummaryFilter f{from, to};
-            for (int scope = 0; scope < 4; ++scope) {
-                f.periodOnly = scope == 0 || scope == 3;
-                f.warehouse = scope == 2 ? kBranch : QString();
-                f.atCost = scope == 3;
-                const QStringList expected = sought(f);
-                EXPECT_EQ(summary(f), expected)
-                    << when << " " << from.toStdString() << " " << scope;
-            }
-        }
-    };
+    const auto agree = [&](const char* when) { agreeWithTheLedger(periods, when); };
     // Every month from the ledger's first to the last that ended, and the figures after every
     // row.
     const auto everyMonth = [] {
@@ -260,6 +264,49 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
         reversed.periodOnly = periodOnly;
         EXPECT_EQ(summary(reversed), sought(reversed)) << periodOnly;
     }
+}
+
+// Walks from the ledger's first month, which no kept month comes before: a pair re-costed from
+// there, a pair the walk brings into the kept months (its first row dated before them) and a
+// pair whose only row went. Until the background seeks them again the summary takes their
+// figures from the ledger and every other pair's as kept, and agrees with the ledger alone.
+TEST_F(MovementReportsTest, WalksFromTheFirstMonthAgreeWithTheLedger) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    buildInBackground();
+    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                           "gl_djh='CJ25021000001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-01-15"));
+    post(QStringLiteral("cj"), QStringLiteral("CJ25012000001"), QStringLiteral("2025-01-20"),
+         QStringLiteral("G11"), kMain, 2, 4);
+    recostGoodsLedger(QStringLiteral("G11"), kMain, QStringLiteral("2025-01-20"));
+    execSql(QStringLiteral("delete from jxc_goodslist where g_sn='C'"));
+    {
+        Transaction tx;
+        MonthBalances::noteWalk(QStringLiteral("C"), kMain, QStringLiteral("2025-01-15"));
+        tx.commit();
+    }
+    // G1's walk passes its transfer on to 分仓库.
+    ASSERT_EQ(getScalar(QStringLiteral("select group_concat(g_sn||'/'||ck_sn,' ') from (select "
+                                       "distinct g_sn,ck_sn from jxc_kcyegx order by 1,2)")),
+              QStringLiteral("C/100001 G1/100001 G1/100002 G11/100001"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QList<QPair<QString, QString>> periods{
+        {QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28")},
+        {kFrom, kTo},
+        {QStringLiteral("2025-02-01"), today},
+        {QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")},
+        {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")},
+    };
+    agreeWithTheLedger(periods, "walked from the first month");
+    // C, whose only row went, is no longer listed; G11 has its new receipt in February's
+    // opening.
+    const QStringList all = summary({QStringLiteral("2025-02-01"), kTo});
+    EXPECT_FALSE(all.join(QLatin1Char(',')).contains(QStringLiteral("C/")));
+    MovementSummaryFilter february{QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28")};
+    february.periodOnly = false;
+    EXPECT_TRUE(summary(february).contains(QStringLiteral("G11/2/8/5/20/0/0/7/28")))
+        << summary(february).join(QLatin1Char(' ')).toStdString();
 }
 
 // The background seeks a walked pair's figures again from one snapshot of the file and writes
