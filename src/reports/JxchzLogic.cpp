@@ -9,6 +9,8 @@
 
 #include "reports/ReportQueries.h"
 
+#include <functional>
+
 namespace {
 
 using namespace LedgerMovements;
@@ -117,6 +119,20 @@ void seekBalances(const MovementSummaryFilter& f, const QString& op) {
     execSql(sql, binds);
 }
 
+// The figures of each part summed per goods item on its own, joined by union all: `sum` puts
+// a part's select into a statement summing it and appends the values of what it adds after
+// the part. The kept figures come in goods order and are summed as they come, without being
+// sorted together with the walked pairs'.
+QString summedPerPart(const QList<MonthBalances::BalancesPart>& parts, QVariantList& binds,
+                      const std::function<QString(const QString&, QVariantList&)>& sum) {
+    QStringList sql;
+    for (const MonthBalances::BalancesPart& part : parts) {
+        binds << part.binds;
+        sql << sum(part.sql, binds);
+    }
+    return sql.join(QStringLiteral(" union all "));
+}
+
 // The same balances as seekBalances, taken from the month-end balances the database keeps and
 // the ledger rows after them.
 void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
@@ -128,17 +144,19 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
     if (f.periodOnly)
         sought = [&f, &op](QVariantList& goodsBinds) { return balanceGoods(f, op, goodsBinds); };
     auto side = [&](const QDate& bound, const QString& columns) {
-        // Each part appends its binds: they are put together in the order they stand.
-        QString sql = QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (");
-        sql += MonthBalances::balancesBeforeSql(bound, today, binds, false, sought);
-        sql += QStringLiteral(") b where b.g_sn in (");
-        sql += balanceGoods(f, op, binds);
-        sql += QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
-        if (!f.warehouse.isEmpty()) {
-            sql += QStringLiteral(" and b.ck_sn=?");
-            binds << f.warehouse;
-        }
-        return sql + QStringLiteral(" group by b.g_sn");
+        return summedPerPart(
+            MonthBalances::balancesBeforeParts(bound, today, false, sought), binds,
+            [&](const QString& part, QVariantList& partBinds) {
+                QString sql =
+                    QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (") + part +
+                    QStringLiteral(") b where b.g_sn in (") + balanceGoods(f, op, partBinds) +
+                    QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
+                if (!f.warehouse.isEmpty()) {
+                    sql += QStringLiteral(" and b.ck_sn=?");
+                    partBinds << f.warehouse;
+                }
+                return sql + QStringLiteral(" group by b.g_sn");
+            });
     };
     // Each side is summed per goods item as its balances come, in goods order.
     const QString opening = side(from, QStringLiteral("sum(b.kc) as ok,sum(b.kczje) as oz,null "
@@ -200,23 +218,19 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
         sql += opening ? QStringLiteral("null as ck,null as cz")
                        : QStringLiteral("sum(case when w then kc end),sum(case when w then "
                                         "kczje end)");
-        // Each part summed on its own: the kept figures come in goods order and are summed as
-        // they come, without sorting them with the walked pairs'.
-        QStringList parts;
-        for (const MonthBalances::BalancesPart& part :
-             MonthBalances::balancesBeforeParts(bound, today)) {
-            QString partSql = sql +
-                              QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn from "
-                                             "jxc_ckxx) as w from (") +
-                              part.sql + QStringLiteral(") b where b.g_sn<>%1").arg(kDiscount);
-            binds << part.binds;
-            if (!f.warehouse.isEmpty()) {
-                partSql += QStringLiteral(" and b.ck_sn=?");
-                binds << f.warehouse;
-            }
-            parts << partSql + QStringLiteral(") group by g_sn");
-        }
-        return parts.join(QStringLiteral(" union all "));
+        return summedPerPart(MonthBalances::balancesBeforeParts(bound, today), binds,
+                             [&](const QString& part, QVariantList& partBinds) {
+                                 QString partSql =
+                                     sql +
+                                     QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn "
+                                                    "from jxc_ckxx) as w from (") +
+                                     part + QStringLiteral(") b where b.g_sn<>%1").arg(kDiscount);
+                                 if (!f.warehouse.isEmpty()) {
+                                     partSql += QStringLiteral(" and b.ck_sn=?");
+                                     partBinds << f.warehouse;
+                                 }
+                                 return partSql + QStringLiteral(") group by g_sn");
+                             });
     };
     const QString opening = side(from, true);
     const QString closing = side(to.addDays(1), false);

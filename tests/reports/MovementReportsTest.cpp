@@ -296,6 +296,8 @@ TEST_F(MovementReportsTest, WalksFromTheFirstMonthAgreeWithTheLedger) {
         {kFrom, kTo},
         {QStringLiteral("2025-02-01"), today},
         {QStringLiteral("2025-02-15"), QStringLiteral("2025-06-20")},
+        // Short: its rows read, its balances from the kept figures at both ends.
+        {QStringLiteral("2025-03-10"), QStringLiteral("2025-03-20")},
         {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")},
     };
     agreeWithTheLedger(periods, "walked from the first month");
