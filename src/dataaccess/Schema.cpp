@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -260,6 +261,13 @@ void createMissingIndexes() {
             createIndexes(def, def.name, true);
 }
 
+namespace {
+
+// The page cache, in kilobytes, while restoreIndexes makes a table's indexes.
+constexpr int kIndexSortKb = 8192;
+
+} // namespace
+
 void setIndexesAside(const QString& table) {
     if (onServer(kWorkConnection))
         return;
@@ -279,6 +287,18 @@ void setIndexesAside(const QString& table) {
 void restoreIndexes(const QString& table) {
     if (onServer(kWorkConnection))
         return;
+    // SQLite sorts each index in as much memory as the page cache may hold, beside the pages
+    // the cache already holds: with a small cache while they are made, the program's peak
+    // stays low and the sort takes no longer (the rows are read in one pass either way).
+    const QString cacheSize = getScalar(QStringLiteral("pragma cache_size"));
+    execSql(QStringLiteral("pragma cache_size=-%1").arg(kIndexSortKb));
+    const auto restoreCache = qScopeGuard([&] {
+        try {
+            execSql(QStringLiteral("pragma cache_size=%1").arg(cacheSize.toInt()));
+        } catch (const DbError&) {
+            // the connection keeps the smaller cache: slower, never wrong
+        }
+    });
     const TableDef& def = tableDef(table);
     createIndexes(def, def.name, true);
 }

@@ -7,6 +7,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ServerBackup.h"
+#include "dataaccess/SqlDialect.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/PurchasePosting.h"
@@ -69,6 +70,8 @@ protected:
 TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     const QStringList before = books();
     const QStringList indexes = ledgerIndexes();
+    const bool file = !onServer(kWorkConnection);
+    const QString cacheSize = file ? getScalar(QStringLiteral("pragma cache_size")) : QString();
     const QList<ArchiveItem> items = archiveItems(kDate);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
@@ -84,6 +87,10 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     // Money is neither made nor lost, and the ledger keeps every index.
     EXPECT_EQ(books(), before);
     EXPECT_EQ(ledgerIndexes(), indexes);
+    // The indexes were made in a smaller page cache; the connection has its own back.
+    if (file) {
+        EXPECT_EQ(getScalar(QStringLiteral("pragma cache_size")), cacheSize);
+    }
 
     // The archive: one row per kind of document, as counted before the deletion (the
     // requisition at the running average of its goods, 10.49).
