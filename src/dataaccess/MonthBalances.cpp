@@ -147,11 +147,13 @@ std::optional<Found> sourceBefore(const QDate& bound, const QDate& today) {
 
 // The figures before `bound` of the pairs walked since the month `ny` was kept (walked from it
 // or an earlier month), from the ledger: each pair's last row before `bound` for its balance,
-// and for its totals those kept for the month before its walk (when that is complete) and its
-// rows from then on. Through the ledger's key by goods item, warehouse and date, a pair after
-// the other.
+// and for its totals (as `counted` says) those kept for the month before its walk (when that is
+// complete) and its rows from then on, or its rows from a day on, or none. Through the ledger's
+// key by goods item, warehouse and date, a pair after the other.
 QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& binds,
-                       const GoodsSelect& goods) {
+                       const GoodsSelect& goods, const MonthBalances::TotalsCounted& counted) {
+    using Counted = MonthBalances::TotalsCounted;
+    const bool fromKept = counted.kind == Counted::Kind::FromKept;
     binds << ny;
     QString sql =
         QStringLiteral("select * from (with s as materialized (select g_sn,ck_sn,strftime('%Y-%m',"
@@ -159,26 +161,36 @@ QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& bind
                        "min(ny)<=?");
     if (goods)
         sql += QStringLiteral(" and g_sn in (") + goods(binds) + QLatin1Char(')');
-    sql += QStringLiteral("),b as materialized (select s.g_sn,s.ck_sn,") +
-           eachTotal(QStringLiteral("k.%1")) +
-           QStringLiteral(",case when k.g_sn is null then '' else date(s.p||'-01','+1 month') "
-                          "end as d from s left join jxc_kcye k on k.ny=s.p and k.g_sn=s.g_sn and "
-                          "k.ck_sn=s.ck_sn and exists (select 1 from jxc_kcyeny y where "
-                          "y.ny=s.p)) select b.g_sn,b.ck_sn,");
+    if (fromKept)
+        sql += QStringLiteral("),b as materialized (select s.g_sn,s.ck_sn,") +
+               eachTotal(QStringLiteral("k.%1")) +
+               QStringLiteral(",case when k.g_sn is null then '' else date(s.p||'-01','+1 "
+                              "month') end as d from s left join jxc_kcye k on k.ny=s.p and "
+                              "k.g_sn=s.g_sn and k.ck_sn=s.ck_sn and exists (select 1 from "
+                              "jxc_kcyeny y where y.ny=s.p)) select b.g_sn,b.ck_sn,");
+    else
+        sql += QStringLiteral("),b as (select g_sn,ck_sn from s) select b.g_sn,b.ck_sn,");
     const QString last = QStringLiteral(
         "(select y.%1 from jxc_goodslist y where y.g_sn=b.g_sn and y.ck_sn=b.ck_sn and "
         "y.gl_kdrq<? order by y.gl_kdrq desc,y.id desc limit 1) as %2,");
     sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc"));
     sql += last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
     binds << dayText(bound) << dayText(bound);
+    if (counted.kind == Counted::Kind::None)
+        return sql + eachTotal(QStringLiteral("0 as %1")) +
+               QStringLiteral(" from b) where kc is not null");
     QStringList sums;
     for (int i = 0; i < kTotals.size(); ++i)
-        sums << QStringLiteral("coalesce(b.%1,0)+total(%2) as %1")
+        sums << (fromKept ? QStringLiteral("coalesce(b.%1,0)+total(%2) as %1")
+                          : QStringLiteral("total(%2) as %1"))
                     .arg(kTotals.at(i), totalTerms().at(i));
     sql += sums.join(QLatin1Char(','));
     sql += QStringLiteral(" from b left join jxc_goodslist x on x.g_sn=b.g_sn and x.ck_sn=b.ck_sn "
-                          "and x.gl_kdrq>=b.d and x.gl_kdrq<? group by b.g_sn,b.ck_sn) where kc "
-                          "is not null");
+                          "and x.gl_kdrq>=") +
+           (fromKept ? QStringLiteral("b.d") : QStringLiteral("?")) +
+           QStringLiteral(" and x.gl_kdrq<? group by b.g_sn,b.ck_sn) where kc is not null");
+    if (!fromKept)
+        binds << dayText(counted.since);
     binds << dayText(bound);
     return sql;
 }
@@ -285,7 +297,8 @@ bool readyBefore(const QDate& bound, const QDate& today) {
 }
 
 QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& today,
-                                        bool withTotals, const GoodsSelect& goods) {
+                                        bool withTotals, const GoodsSelect& goods,
+                                        const std::optional<TotalsCounted>& walkedSince) {
     // Past 9999-12-01 every row is before it; the day after 9999-12-31 (所有时间) has a
     // five-digit year, which as text sorts before every date of the ledger.
     const QDate bound = std::min(periodBound, kLatest.addMonths(1));
@@ -293,30 +306,50 @@ QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& t
     const Found found =
         sourceBefore(bound, today).value_or(Found{Source{false, {}, QDate(1900, 1, 1)}, 0});
     const Source& source = found.source;
-    if (source.nothing)
-        return {{QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
-                     eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0"),
-                 {}}};
-    const Totals totals = withTotals ? Totals::Added : Totals::Carried;
+    const QString walkedNy = walkedSince ? walkedSince->through : source.ny;
+    const bool walked = walkedSince ? walkedSince->walked : found.walked > 0;
     BalancesPart kept;
-    kept.sql = source.after.isValid() && source.after < bound
-                   ? carriedSql(source.ny, source.after, bound, kept.binds, totals, goods)
-                   : keptSql(source.ny, kept.binds, goods);
-    if (found.walked == 0)
+    if (source.nothing)
+        kept.sql = QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
+                   eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0");
+    else if (source.after.isValid() && source.after < bound)
+        kept.sql = carriedSql(source.ny, source.after, bound, kept.binds,
+                              withTotals ? Totals::Added : Totals::Carried, goods);
+    else
+        kept.sql = keptSql(source.ny, kept.binds, goods);
+    if (!walked)
         return {kept}; // read from the rows alone, or no pair walked since
-    kept.binds << source.ny;
-    kept.sql = QStringLiteral("select * from (") + kept.sql +
-               QStringLiteral(") b where not exists (select 1 from jxc_kcyegx w where "
-                              "w.g_sn=b.g_sn and w.ck_sn=b.ck_sn and w.ny<=?)");
-    BalancesPart walked;
-    walked.sql = walkedPairsSql(bound, source.ny, walked.binds, goods);
-    return {kept, walked};
+    if (!source.nothing) {
+        kept.binds << walkedNy;
+        kept.sql = QStringLiteral("select * from (") + kept.sql +
+                   QStringLiteral(") b where not exists (select 1 from jxc_kcyegx w where "
+                                  "w.g_sn=b.g_sn and w.ck_sn=b.ck_sn and w.ny<=?)");
+    }
+    BalancesPart walkedPart;
+    TotalsCounted counted;
+    if (walkedSince)
+        counted = *walkedSince;
+    else if (!withTotals)
+        counted.kind = TotalsCounted::Kind::None;
+    walkedPart.sql = walkedPairsSql(bound, walkedNy, walkedPart.binds, goods, counted);
+    return {kept, walkedPart};
+}
+
+std::optional<TotalsCounted> walkedCountedFrom(const QDate& since, const QDate& periodEnd,
+                                               const QDate& today) {
+    const QDate bound = std::min(periodEnd, kLatest.addMonths(1));
+    const std::optional<Found> found = sourceBefore(bound, today);
+    if (!found || found->source.nothing || found->source.ny.isEmpty())
+        return std::nullopt;
+    return TotalsCounted{TotalsCounted::Kind::Since, since, found->source.ny, found->walked > 0};
 }
 
 QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariantList& binds,
-                          bool withTotals, const GoodsSelect& goods) {
+                          bool withTotals, const GoodsSelect& goods,
+                          const std::optional<TotalsCounted>& walkedSince) {
     QStringList sql;
-    for (const BalancesPart& part : balancesBeforeParts(periodBound, today, withTotals, goods)) {
+    for (const BalancesPart& part :
+         balancesBeforeParts(periodBound, today, withTotals, goods, walkedSince)) {
         sql << part.sql;
         binds << part.binds;
     }

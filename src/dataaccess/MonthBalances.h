@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 // Month-end balances of the stock ledger: for a month that has ended, the running balance
 // (gl_kc, gl_kczje) of every goods item and warehouse as its last ledger row up to the
@@ -69,16 +70,30 @@ using GoodsSelect = std::function<QString(QVariantList& binds)>;
 // those after every row are complete, and few of their pairs were walked since. Only where
 // kept() holds.
 bool readyBefore(const QDate& bound, const QDate& today);
+// How the totals of the pairs sought in the ledger are counted: from the figures kept before
+// each pair's walk (the totals since the ledger's first row), from the day `since` (for a
+// report that takes the difference of two ends: the pairs walked since the month `through` was
+// kept are sought at both ends, `walked` whether there are any), or not at all (only their
+// balances are true).
+struct TotalsCounted {
+    enum class Kind { FromKept, Since, None };
+    Kind kind = Kind::FromKept;
+    QDate since;
+    QString through;
+    bool walked = false;
+};
 // A select of g_sn, ck_sn, kc, kczje and the totals: the balance of every goods item and
 // warehouse with a ledger row dated before `bound` ("yyyy-MM-dd"), as its last such row holds
 // it, and the totals of its rows dated before `bound` (without `withTotals`, only the balances
 // are true). Past the ledger's last date, taken from the figures kept after every row; else
 // from a month that ended before both `bound` and `today` and the ledger rows after it; a pair
-// walked since, from the ledger. The select's values are appended to `binds`. Reads, never
-// writes; only where readyBefore holds. With `goods`, only the balances of those goods' pairs
-// are sought (the others may be left out), which is cheaper when they are few.
+// walked since, from the ledger (with `walkedSince`, the pairs and their totals it says). The
+// select's values are appended to `binds`. Reads, never writes; only where readyBefore holds.
+// With `goods`, only the balances of those goods' pairs are sought (the others may be left
+// out), which is cheaper when they are few.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
-                          bool withTotals = true, const GoodsSelect& goods = {});
+                          bool withTotals = true, const GoodsSelect& goods = {},
+                          const std::optional<TotalsCounted>& walkedSince = {});
 // A select and the values it binds.
 struct BalancesPart {
     QString sql;
@@ -89,7 +104,14 @@ struct BalancesPart {
 // ledger. A report that sums each part per goods item on its own reads the kept figures in
 // their order, without sorting them.
 QList<BalancesPart> balancesBeforeParts(const QDate& bound, const QDate& today,
-                                        bool withTotals = true, const GoodsSelect& goods = {});
+                                        bool withTotals = true, const GoodsSelect& goods = {},
+                                        const std::optional<TotalsCounted>& walkedSince = {});
+// For the two ends of a period whose movements are the difference of the totals at its ends:
+// the pairs walked since the figures its end is read from were kept, whose totals are counted
+// from `since` (the period's first day) at both ends, so that only the period's rows of them
+// are read. None where the end is read from the ledger rows alone.
+std::optional<TotalsCounted> walkedCountedFrom(const QDate& since, const QDate& periodEnd,
+                                               const QDate& today);
 // How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
 qint64 daysCarried(const QDate& bound, const QDate& today);
 // Whether the movements of the period from `from` to `to` (both included) are cheaper taken as

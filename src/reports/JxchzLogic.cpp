@@ -199,6 +199,11 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
     collectMovementRows(f, op, false, QStringLiteral("00000000"));
     const QDate today = QDate::currentDate();
     QVariantList binds{op};
+    // The pairs walked since the figures at the period's end were kept are sought in the
+    // ledger at both ends, their totals counted from the period's first day: only their rows
+    // of the period are read.
+    const std::optional<MonthBalances::TotalsCounted> walked =
+        MonthBalances::walkedCountedFrom(from, to.addDays(1), today);
     // Each side's figures per goods item, the opening's totals negated; balances count only
     // in the warehouses there are.
     const auto side = [&](const QDate& bound, bool opening) {
@@ -218,8 +223,8 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
         sql += opening ? QStringLiteral("null as ck,null as cz")
                        : QStringLiteral("sum(case when w then kc end),sum(case when w then "
                                         "kczje end)");
-        return summedPerPart(MonthBalances::balancesBeforeParts(bound, today), binds,
-                             [&](const QString& part, QVariantList& partBinds) {
+        return summedPerPart(MonthBalances::balancesBeforeParts(bound, today, true, {}, walked),
+                             binds, [&](const QString& part, QVariantList& partBinds) {
                                  QString partSql =
                                      sql +
                                      QStringLiteral(" from (select b.*,b.ck_sn in (select ck_sn "

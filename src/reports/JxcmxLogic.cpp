@@ -241,16 +241,19 @@ std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFil
     };
     const QString discount = QStringLiteral("'00000000'");
     // Every pair's totals at the period's end less those at its start; the discount item's
-    // (no walk passes its rows) left out.
+    // (no walk passes its rows) left out. A pair walked since the figures at the end were kept
+    // is sought in the ledger at both ends, with only its rows of the period counted.
+    const std::optional<MonthBalances::TotalsCounted> walked =
+        MonthBalances::walkedCountedFrom(from, to.addDays(1), today);
     QVariantList binds;
     QString sql = QStringLiteral("select round(total(n),6),round(total(rq),6),round(total(%1),6),"
                                  "round(total(iq),6),round(total(%2),6),total(an) from (select "
                                  "g_sn,ck_sn,n,rq,rz,iq,iz,rzc,izc,an from (")
                       .arg(f.atCost ? QStringLiteral("rzc") : QStringLiteral("rz"),
                            f.atCost ? QStringLiteral("izc") : QStringLiteral("iz"));
-    sql += MonthBalances::balancesBeforeSql(to.addDays(1), today, binds);
+    sql += MonthBalances::balancesBeforeSql(to.addDays(1), today, binds, true, {}, walked);
     sql += QStringLiteral(") union all select g_sn,ck_sn,-n,-rq,-rz,-iq,-iz,-rzc,-izc,-an from (");
-    sql += MonthBalances::balancesBeforeSql(from, today, binds);
+    sql += MonthBalances::balancesBeforeSql(from, today, binds, true, {}, walked);
     sql += QStringLiteral(")) t where g_sn<>%1 and g_sn in (").arg(discount) + goods(binds) +
            QLatin1Char(')');
     if (!f.warehouse.isEmpty()) {

@@ -613,6 +613,12 @@ TEST_F(MovementReportsTest, DetailTotalsFromTheBalancesAgreeWithItsRows) {
     agree("built", {true, true, true, true, true, true, true});
     // A short period counts its rows.
     EXPECT_TRUE(keptDetail({kFrom, QStringLiteral("2025-03-12")}).isEmpty());
+    // G1 walked from its first month (its transfer's pair in 分 too) and not sought again yet:
+    // those pairs come from the ledger at both ends.
+    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_sl+1,gl_zje=gl_zje+5 where "
+                           "gl_djh='CJ25021000001'"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, QStringLiteral("2025-01-15"));
+    agree("walked", {true, true, true, true, true, true, true});
 
     // A transfer-loss row (a kind the detail does not list) of D in 主, and a row of G11 in 分
     // without a goods name, written without a walk: their months forgotten and built again.
