@@ -59,6 +59,15 @@ void manyGoods(int count) {
     tx.commit();
 }
 
+// Clicks the class of the key in a class tree, as the operator picks it.
+void clickClass(ClassTreeView* tree, int key) {
+    const QModelIndex index = tree->classModel()->indexOfKey(key);
+    ASSERT_TRUE(index.isValid()) << key;
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    EXPECT_EQ(tree->currentClass().key, key);
+}
+
 } // namespace
 
 class GoodsWindowsTest : public GoodsTest {
@@ -106,7 +115,7 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     dialog.show();
     GoodsEditor& e = *dialog.editor;
     e.btnClassClick();
-    ASSERT_TRUE(e.DBTreeView->selectKey(2));
+    clickClass(e.DBTreeView, 2);
     e.btnOK->click();
     EXPECT_EQ(e.gc_name->text(), u("默认类别"));
     EXPECT_EQ(e.g_sn->text(), u("20000001"));
@@ -171,14 +180,18 @@ TEST_F(GoodsWindowsTest, DeletedClassOrGoodsIsNotSavedTo) {
     GoodsEditor& e = *add.editor;
     QTest::mouseClick(e.btnClass, Qt::LeftButton);
     ASSERT_TRUE(e.DBTreeView->isVisible());
-    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    clickClass(e.DBTreeView, 3);
     QTest::mouseClick(e.btnOK, Qt::LeftButton);
     EXPECT_EQ(e.gc_name->text(), u("五金"));
     EXPECT_EQ(e.g_sn->text(), u("30000001"));
     QTest::mouseClick(e.btnClass, Qt::LeftButton);
-    ASSERT_TRUE(e.DBTreeView->selectKey(3));
+    clickClass(e.DBTreeView, 3);
     prompt.script({Prompt::Answer::Yes});
-    e.btnDel->trigger();
+    // 操作, then 删除类别 by its key in the menu that opens.
+    QTest::mouseClick(e.btnOperate, Qt::LeftButton);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Z);
     EXPECT_EQ(prompt.last(), u("您确定要删除当前类别吗?"));
     EXPECT_EQ(goodsClassByKey(3).key, 0);
     EXPECT_TRUE(e.gc_name->text().isEmpty());
