@@ -404,6 +404,9 @@ void dropTableIfExists(const QString& table) {
 
 namespace {
 
+// The size the log file is cut back to when it starts over.
+constexpr qint64 kLogLimitBytes = 4194304;
+
 void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
@@ -416,7 +419,7 @@ void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
     // that rewrites a long ledger history does not wait on the disk. Each time the log
     // starts over, its file is cut back to 4 MB.
     q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
-    q.exec(QStringLiteral("pragma journal_size_limit=4194304"));
+    q.exec(QStringLiteral("pragma journal_size_limit=%1").arg(kLogLimitBytes));
     // 32 MB of pages rather than SQLite's 2 MB: a back-dated document re-costs thousands of
     // ledger rows scattered over the file, and each page fetched again costs a system call.
     q.exec(QStringLiteral("pragma cache_size=-%1").arg(cacheKb));
@@ -599,8 +602,20 @@ void closeConnection(const QString& connectionName) {
 }
 
 void checkpointDatabase(const QString& connectionName) {
-    if (QSqlDatabase::database(connectionName, false).isOpen() && !onServer(connectionName))
-        execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen() || onServer(connectionName))
+        return;
+    execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
+    // A log grown far past its limit (a settlement, a recompute, an import) is cut back here
+    // rather than by the next commit that starts it over, which would wait for the file system
+    // to free hundreds of megabytes. Only where nobody writes or reads an older state at this
+    // moment: it does not wait for them (the next checkpoint tries again).
+    sqlite3* const handle = sqliteHandle(db);
+    if (handle && QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() > kLogLimitBytes) {
+        sqlite3_busy_timeout(handle, 0);
+        sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_busy_timeout(handle, g_busyTimeoutMs);
+    }
 }
 
 namespace {

@@ -125,6 +125,7 @@ void closeConnection(const QString& connection);
 // (QSqlDatabase::removeDatabase). Raises DbError.
 sqlite3* openThreadConnection(const QString& connection, const QString& path, int cacheKb);
 
-// Writes the write-ahead log back into the database file; for idle moments and exit, so
-// that operators' commits do not wait on it.
+// Writes the write-ahead log back into the database file, and cuts a long log file back
+// where nobody uses it; for idle moments and exit, so that operators' commits do not wait on
+// it.
 void checkpointDatabase(const QString& connection = kWorkConnection);

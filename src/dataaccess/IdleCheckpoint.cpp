@@ -6,6 +6,7 @@
 #include "dataaccess/Transaction.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
@@ -17,6 +18,9 @@
 #include <mutex>
 
 namespace {
+
+// A log this long is folded back without waiting for an idle moment.
+constexpr qint64 kLongLogBytes = qint64(16) * 1024 * 1024;
 
 QSet<QString>& pending() {
     static QSet<QString> connections;
@@ -99,6 +103,15 @@ namespace IdleCheckpoint {
 
 void noteCommit(const QString& connection) {
     pending().insert(connection);
+    // After a long writer (a settlement, a recompute, an import) the log is folded back at
+    // once: a commit on a log past 10,000 pages folds it back itself, inside the operator's
+    // wait, unless a checkpoint already runs.
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (db.driverName() == QLatin1String("QSQLITE") &&
+        QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() > kLongLogBytes) {
+        startPending();
+        return;
+    }
     if (QTimer* t = timer())
         t->start(); // restarted by every commit: runs once the commits stop
 }

@@ -6,9 +6,11 @@
 // operator's wait: a short while after the last commit on a connection (the timer runs only
 // while the event loop waits for the operator), never while a transaction is open on it, and
 // in the program's background thread (BackgroundWork) on a connection of its own, so that the
-// window's thread does not wait for the disk. The automatic checkpoint inside commits is left
-// as a backstop for long runs without an idle moment; with these checkpoints it is seldom
-// reached, and the log file is cut back to a small size whenever it starts over.
+// window's thread does not wait for the disk. A log left long by one commit (a settlement, a
+// recompute) is handed over at once, before the next commit would fold it back itself. The
+// automatic checkpoint inside commits is left as a backstop for long runs without an idle
+// moment; with these checkpoints it is seldom reached. The background cuts a long log file
+// back, and the file is cut back to a small size whenever it starts over.
 namespace IdleCheckpoint {
 
 // Milliseconds without a commit after which the checkpoint runs.

@@ -1,6 +1,7 @@
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
 
+#include "dataaccess/BackgroundWork.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
@@ -38,6 +39,15 @@ protected:
     }
 
     static QString databaseFile() { return databasePath(currentDatabaseFile()); }
+
+    // One transaction of `blocks` quarter megabytes into a new table t_big.
+    static void writeBlocks(int blocks) {
+        Transaction tx;
+        execSql("create table t_big (b blob)");
+        for (int i = 0; i < blocks; ++i)
+            execSql("insert into t_big values (randomblob(262144))");
+        tx.commit();
+    }
 };
 
 } // namespace
@@ -88,13 +98,7 @@ TEST_F(OpenListsTest, WriteSucceedsWhileListsAreHalfReadAfterAnotherSessionCommi
 TEST_F(OpenListsTest, IdleCheckpointFoldsTheLogBackOutsideTransactions) {
     SKIP_ON_TEST_SERVER();
     const QString wal = databaseFile() + "-wal";
-    {
-        Transaction tx;
-        execSql("create table t_big (b blob)");
-        for (int i = 0; i < 48; ++i)
-            execSql("insert into t_big values (randomblob(262144))"); // 12 MB
-        tx.commit();
-    }
+    writeBlocks(48); // 12 MB
     EXPECT_TRUE(IdleCheckpoint::isPending());
     EXPECT_GT(QFileInfo(wal).size(), 12 * 1024 * 1024);
 
@@ -113,4 +117,17 @@ TEST_F(OpenListsTest, IdleCheckpointFoldsTheLogBackOutsideTransactions) {
 
     execSql("insert into t_list (name) values ('再写一行')"); // the log starts over
     EXPECT_LE(QFileInfo(wal).size(), 4 * 1024 * 1024);
+}
+
+// After a long writer (a settlement rewrites most of the file) the log is folded back at once,
+// and its file is cut in the background rather than by the next commit that starts it over.
+TEST_F(OpenListsTest, LongLogIsFoldedBackAndCutAtOnceInTheBackground) {
+    SKIP_ON_TEST_SERVER();
+    const QString wal = databaseFile() + "-wal";
+    writeBlocks(80);                           // 20 MB
+    EXPECT_FALSE(IdleCheckpoint::isPending()); // handed to the background at once
+    BackgroundWork::waitIdle();
+    EXPECT_EQ(QFileInfo(wal).size(), 0);
+    execSql("insert into t_list (name) values ('再写一行')");
+    EXPECT_EQ(getScalar("select count(*) from t_big"), "80");
 }
