@@ -64,11 +64,18 @@ struct Latch {
     }
 };
 
+// Every checkpoint handed to the background thread and not done yet (shared with the tasks,
+// which may outlive the statics at exit).
+const std::shared_ptr<Latch>& handed() {
+    static const auto latch = std::make_shared<Latch>();
+    return latch;
+}
+
 // Hands the checkpoint of every connection that committed since the last one to the
 // background thread, except a connection with a transaction still open (a command waiting on
-// a dialog between its statements), which waits for the next idle moment. `latch`, when given,
-// counts them down as they are done.
-void hand(const std::shared_ptr<Latch>& latch) {
+// a dialog between its statements), which waits for the next idle moment.
+void hand() {
+    const std::shared_ptr<Latch>& latch = handed();
     const QSet<QString> connections = pending();
     for (const QString& connection : connections) {
         if (Transaction::active(connection))
@@ -77,7 +84,7 @@ void hand(const std::shared_ptr<Latch>& latch) {
         const QSqlDatabase db = QSqlDatabase::database(connection, false);
         if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
             continue; // a server folds its own log back
-        if (latch) {
+        {
             const std::lock_guard lock(latch->mutex);
             ++latch->left;
         }
@@ -88,8 +95,7 @@ void hand(const std::shared_ptr<Latch>& latch) {
                 // Another session is checkpointing, or the file went away: the next commit
                 // schedules another try.
             }
-            if (latch)
-                latch->countDown();
+            latch->countDown();
         });
     }
     if (!pending().isEmpty())
@@ -117,13 +123,12 @@ void noteCommit(const QString& connection) {
 }
 
 void startPending() {
-    hand(nullptr);
+    hand();
 }
 
 void runPending() {
-    const auto latch = std::make_shared<Latch>();
-    hand(latch);
-    latch->wait();
+    hand();
+    handed()->wait(); // and those handed before, still running
 }
 
 bool isPending() {

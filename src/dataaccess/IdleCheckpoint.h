@@ -21,9 +21,9 @@ void noteCommit(const QString& connection);
 // Hands the checkpoint of every connection that committed since the last one to the
 // background thread and returns at once (the timer).
 void startPending();
-// The same, and waits until the log is folded back (callers that know they are idle, such as
-// the benchmarks between their measured runs, and that want the log in the file when it
-// returns).
+// The same, and waits until the log is folded back, by these and any checkpoint handed over
+// before (callers that know they are idle, such as the benchmarks between their measured runs,
+// and that want the log in the file when it returns).
 void runPending();
 // Whether a checkpoint is waiting for an idle moment.
 bool isPending();

@@ -77,12 +77,38 @@ void ensureMonth(Runner& db, const QDate& start, const QString& firstRow, int de
 
 // Where the figures before a bound come from: nothing (no ledger row before it), or the
 // figures kept for the month `ny` (or those after every row) carried over the ledger rows
-// dated from `after` up to the bound.
+// dated from `after` up to the bound; or, for the balances alone, those kept for a month that
+// ends after the bound (or after every row), each pair with rows dated from the bound up to
+// `until` (invalid: any later) taken back to its last row before the bound.
 struct Source {
     bool nothing = false;
     QString ny;
     QDate after; // invalid: nothing to carry
+    bool back = false;
+    QDate until;
 };
+
+Source nothingBefore() {
+    Source s;
+    s.nothing = true;
+    return s;
+}
+
+// The figures kept for `ny` (none: the rows alone) carried over the rows from `after`.
+Source carriedOver(const QString& ny, const QDate& after) {
+    Source s;
+    s.ny = ny;
+    s.after = after;
+    return s;
+}
+
+Source takenBack(const QString& ny, const QDate& until) {
+    Source s;
+    s.ny = ny;
+    s.back = true;
+    s.until = until;
+    return s;
+}
 
 // The last month that ended before both the bound's month and today's: the one the figures
 // before `bound` are carried from.
@@ -104,7 +130,38 @@ struct Found {
     int walked = 0;
 };
 
-std::optional<Found> sourceBefore(const QDate& bound, const QDate& today) {
+// The pairs walked since the figures of `ny` were kept (walked from it or an earlier month).
+int walkedPairsSince(const QString& ny) {
+    return getScalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group by "
+                                    "g_sn,ck_sn having min(ny)<=?)"),
+                     {ny})
+        .toInt();
+}
+
+// Each pair taken back is sought twice (its balance's two figures), where a pair carried
+// forward is read once by its last row's key: taking back pays where it reads less than half
+// the days of rows.
+constexpr qint64 kBackCost = 2;
+
+// For the balances alone: the figures kept after the bound that are cheaper to take back to it
+// than carrying forward over `days` days of rows, none if there are none. Those of the bound's
+// own month, when it ended before today's, or those after every row.
+std::optional<Source> sourceAfter(const QDate& bound, const QDate& today, const QDate& lastRow,
+                                  const QStringList& complete, qint64 days) {
+    std::optional<Source> source;
+    const QDate month = firstOfMonth(bound);
+    const QDate monthEnd = month.addMonths(1);
+    if (month < bound && monthEnd <= firstOfMonth(today) && complete.contains(monthKey(month)) &&
+        bound.daysTo(monthEnd) * kBackCost < days) {
+        source = takenBack(monthKey(month), monthEnd);
+        days = bound.daysTo(monthEnd) * kBackCost;
+    }
+    if (complete.contains(kLatestKey) && (bound.daysTo(lastRow) + 1) * kBackCost < days)
+        source = takenBack(kLatestKey, {});
+    return source;
+}
+
+std::optional<Found> sourceBefore(const QDate& bound, const QDate& today, bool balancesOnly) {
     // The ledger's first and last dates, the complete months and whether any pair was walked,
     // in one statement. The dates are compared as dates: the day after 9999-12-31 (所有时间) has
     // a five-digit year, which as text sorts before every date of the ledger.
@@ -117,29 +174,35 @@ std::optional<Found> sourceBefore(const QDate& bound, const QDate& today) {
     };
     const QDate firstRow = date(state.first().value(0));
     if (!firstRow.isValid() || bound <= firstRow)
-        return Found{Source{true, {}, {}}, 0};
+        return Found{nothingBefore(), 0};
     const QStringList complete = state.first().value(2).toString().split(QLatin1Char(','));
     std::optional<Source> source;
     if (bound > date(state.first().value(1)) && complete.contains(kLatestKey)) {
-        source = Source{false, kLatestKey, {}};
+        source = carriedOver(kLatestKey, {});
     } else {
         const QDate start = carriedFrom(bound, today);
         for (int back = 0; back <= kMonthsCarried && !source; ++back) {
             const QDate month = start.addMonths(-back);
             if (month.addMonths(1) <= firstRow)
-                source = Source{false, {}, month.addMonths(1)}; // nothing before: the rows alone
+                source = carriedOver({}, month.addMonths(1)); // nothing before: the rows alone
             else if (complete.contains(monthKey(month)))
-                source = Source{false, monthKey(month), month.addMonths(1)};
+                source = carriedOver(monthKey(month), month.addMonths(1));
         }
     }
     if (!source)
         return std::nullopt;
-    int walked = 0;
-    if (!source->ny.isEmpty() && state.first().value(3).toBool())
-        walked = getScalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group "
-                                          "by g_sn,ck_sn having min(ny)<=?)"),
-                           {source->ny})
-                     .toInt();
+    const bool anyWalked = state.first().value(3).toBool();
+    // For the balances alone, figures kept after the bound where fewer days of rows lie between
+    // (unless too many of their pairs were walked since).
+    if (balancesOnly && source->after.isValid() && source->after < bound)
+        if (const std::optional<Source> after =
+                sourceAfter(bound, today, date(state.first().value(1)), complete,
+                            source->after.daysTo(bound))) {
+            const int walked = anyWalked ? walkedPairsSince(after->ny) : 0;
+            if (walked <= kMostWalkedRead)
+                return Found{*after, walked};
+        }
+    const int walked = !source->ny.isEmpty() && anyWalked ? walkedPairsSince(source->ny) : 0;
     if (walked > kMostWalkedRead)
         return std::nullopt;
     return Found{*source, walked};
@@ -293,7 +356,7 @@ void buildRecent(const QDate& today) {
 }
 
 bool readyBefore(const QDate& bound, const QDate& today) {
-    return tablesExist() && sourceBefore(bound, today).has_value();
+    return tablesExist() && sourceBefore(bound, today, false).has_value();
 }
 
 QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& today,
@@ -303,8 +366,8 @@ QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& t
     // five-digit year, which as text sorts before every date of the ledger.
     const QDate bound = std::min(periodBound, kLatest.addMonths(1));
     // Not ready: every row before the bound (what a report checks readyBefore to avoid).
-    const Found found =
-        sourceBefore(bound, today).value_or(Found{Source{false, {}, QDate(1900, 1, 1)}, 0});
+    const Found found = sourceBefore(bound, today, !withTotals && !walkedSince)
+                            .value_or(Found{carriedOver({}, QDate(1900, 1, 1)), 0});
     const Source& source = found.source;
     const QString walkedNy = walkedSince ? walkedSince->through : source.ny;
     const bool walked = walkedSince ? walkedSince->walked : found.walked > 0;
@@ -312,6 +375,8 @@ QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& t
     if (source.nothing)
         kept.sql = QStringLiteral("select '' as g_sn,'' as ck_sn,0 as kc,0 as kczje,") +
                    eachTotal(QStringLiteral("0 as %1")) + QStringLiteral(" where 0");
+    else if (source.back)
+        kept.sql = carriedBackSql(source.ny, bound, source.until, kept.binds, goods);
     else if (source.after.isValid() && source.after < bound)
         kept.sql = carriedSql(source.ny, source.after, bound, kept.binds,
                               withTotals ? Totals::Added : Totals::Carried, goods);
@@ -338,7 +403,7 @@ QList<BalancesPart> balancesBeforeParts(const QDate& periodBound, const QDate& t
 std::optional<TotalsCounted> walkedCountedFrom(const QDate& since, const QDate& periodEnd,
                                                const QDate& today) {
     const QDate bound = std::min(periodEnd, kLatest.addMonths(1));
-    const std::optional<Found> found = sourceBefore(bound, today);
+    const std::optional<Found> found = sourceBefore(bound, today, false);
     if (!found || found->source.nothing || found->source.ny.isEmpty())
         return std::nullopt;
     return TotalsCounted{TotalsCounted::Kind::Since, since, found->source.ny, found->walked > 0};
@@ -357,7 +422,7 @@ QString balancesBeforeSql(const QDate& periodBound, const QDate& today, QVariant
 }
 
 qint64 daysCarried(const QDate& bound, const QDate& today) {
-    const std::optional<Found> found = sourceBefore(bound, today);
+    const std::optional<Found> found = sourceBefore(bound, today, false);
     if (!found || found->source.nothing || !found->source.after.isValid())
         return 0;
     return std::max<qint64>(0, found->source.after.daysTo(bound));

@@ -117,6 +117,22 @@ QString keptSql(const QString& ny, QVariantList& binds, const GoodsSelect& goods
            goodsIn(goods, QStringLiteral("g_sn"), binds);
 }
 
+namespace {
+
+// The figures kept for `ny` of the pairs not in p (the pairs with rows a carry reads), each
+// total as `total` makes it of its name.
+QString keptOutsideOf(const QString& ny, const QString& total, QVariantList& binds,
+                      const GoodsSelect& goods) {
+    binds << ny;
+    return QStringLiteral("select k.g_sn,k.ck_sn,k.kc,k.kczje,") + eachTotal(total) +
+           QStringLiteral(" from jxc_kcye k where k.ny=?") +
+           goodsIn(goods, QStringLiteral("k.g_sn"), binds) +
+           QStringLiteral(" and not exists (select 1 from p where p.g_sn=k.g_sn and "
+                          "p.ck_sn=k.ck_sn)");
+}
+
+} // namespace
+
 // The pairs with rows in [from, to) are grouped once (their totals, and the key of each one's
 // last row); each takes its balance from that last row, read by its key, and adds the kept
 // totals, looked up; the kept pairs without such rows are read as they are kept.
@@ -147,17 +163,38 @@ QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVaria
         return sql + QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc as kc,x.gl_kczje as kczje,") +
                eachTotal(QStringLiteral("p.%1")) + QStringLiteral(" from p ") + lastRow +
                QLatin1Char(')');
-    binds << ny;
-    sql += QStringLiteral("select k.g_sn,k.ck_sn,k.kc,k.kczje,") +
-           eachTotal(QStringLiteral("k.%1")) + QStringLiteral(" from jxc_kcye k where k.ny=?") +
-           goodsIn(goods, QStringLiteral("k.g_sn"), binds) +
-           QStringLiteral(" and not exists (select 1 from p where p.g_sn=k.g_sn and "
-                          "p.ck_sn=k.ck_sn) union all ");
+    sql += keptOutsideOf(ny, QStringLiteral("k.%1"), binds, goods) + QStringLiteral(" union all ");
     binds << ny;
     return sql + QStringLiteral("select p.g_sn,p.ck_sn,x.gl_kc,x.gl_kczje,") +
            eachTotal(QStringLiteral("coalesce(k.%1,0)+p.%1")) + QStringLiteral(" from p ") +
            lastRow +
            QStringLiteral(" left join jxc_kcye k on k.ny=? and k.g_sn=p.g_sn and k.ck_sn=p.ck_sn)");
+}
+
+// The pairs with rows in [from, until) are found once; each takes its balance from its last row
+// before `from`, sought by the ledger's key (none where it has none), and the kept pairs without
+// such rows are read as they are kept. Balances only: the totals are 0.
+QString carriedBackSql(const QString& ny, const QDate& from, const QDate& until,
+                       QVariantList& binds, const GoodsSelect& goods) {
+    binds << dayText(from);
+    QString sql = QStringLiteral("select * from (with p as materialized (select g_sn,ck_sn from "
+                                 "jxc_goodslist indexed by ix_jxc_goodslist_3 where gl_kdrq>=?");
+    if (until.isValid()) {
+        sql += QStringLiteral(" and gl_kdrq<?");
+        binds << dayText(until);
+    }
+    sql +=
+        goodsIn(goods, QStringLiteral("+g_sn"), binds) + QStringLiteral(" group by g_sn,ck_sn) ");
+    sql += keptOutsideOf(ny, QStringLiteral("0 as %1"), binds, goods) +
+           QStringLiteral(" union all select * from (select p.g_sn,p.ck_sn,");
+    const QString last = QStringLiteral(
+        "(select x.%1 from jxc_goodslist x where x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and "
+        "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1) as %2,");
+    sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc")) +
+           last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
+    binds << dayText(from) << dayText(from);
+    return sql + eachTotal(QStringLiteral("0 as %1")) +
+           QStringLiteral(" from p) where kc is not null)");
 }
 
 QStringList keptMonths(Runner& db) {

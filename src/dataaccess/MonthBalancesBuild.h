@@ -73,6 +73,11 @@ enum class Totals { Added, Carried };
 QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds,
                    Totals totals = Totals::Added, const GoodsSelect& goods = {});
 
+// The balances before `from` (the totals 0) from those kept for `ny`, a month ending after it
+// (or after every row), and the ledger rows dated from `from` up to `until` (invalid: any
+// later): a pair with such rows at its last row before `from`.
+QString carriedBackSql(const QString& ny, const QDate& from, const QDate& until,
+                       QVariantList& binds, const GoodsSelect& goods = {});
 // The months whose figures are complete ("yyyy-MM", the latest as kLatestKey), in order.
 QStringList keptMonths(Runner& db);
 // The date of the ledger's first row, "" when it has none.

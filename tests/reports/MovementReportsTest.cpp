@@ -258,6 +258,20 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     EXPECT_EQ(keptMonths(), everyMonth());
     agree("many walks, built again");
 
+    // Rows in the running month: a period that starts after some of them takes its opening
+    // balances back from the figures after every row (fewer days of rows than from last
+    // month's), and one that starts in an ended month from that month's.
+    const QDate now = QDate::currentDate();
+    const QString day = QStringLiteral("yyyy-MM-dd");
+    post("cj", "CJNOW1", now.addDays(1 - now.day()).toString(day), "G1", kMain, 5, 6,
+         QStringLiteral("100001"));
+    post("cj", "CJNOW2", now.toString(day), "G1", kMain, 2, 7, QStringLiteral("100001"));
+    recostGoodsLedger(QStringLiteral("G1"), kMain, now.addDays(1 - now.day()).toString(day));
+    buildInBackground();
+    agreeWithTheLedger(
+        {{now.toString(day), now.toString(day)}, {QStringLiteral("2025-03-30"), now.toString(day)}},
+        "rows this month");
+
     // A period that ends before it starts moves nothing.
     for (const bool periodOnly : {true, false}) {
         MovementSummaryFilter reversed{QStringLiteral("2025-05-01"), QStringLiteral("2025-02-28")};
