@@ -68,6 +68,17 @@ void clickClass(ClassTreeView* tree, int key) {
     EXPECT_EQ(tree->currentClass().key, key);
 }
 
+// Clicks a row of a grid (its first column shown), as the operator picks it.
+void clickRow(DataGrid& grid, int row) {
+    QTableView* view = grid.view();
+    int column = 0;
+    while (view->isColumnHidden(column))
+        ++column;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, column)).center());
+    EXPECT_EQ(grid.currentRow(), row);
+}
+
 } // namespace
 
 class GoodsWindowsTest : public GoodsTest {
@@ -242,19 +253,22 @@ TEST_F(GoodsWindowsTest, BillGroupPicksFromTheGoodsList) {
     insertGoods(u("P2"), u("配件二"));
     BomEditor editor(false);
     editor.setOwner(BomOwner::goods(u("K")));
+    editor.resize(760, 500);
+    editor.show();
+    activate(&editor);
     typeInto(editor.tspbh, u("配件二"));
-    editor.tspbhKeyUp();
+    press(Qt::Key_Left); // a key released in the box filters the list by its text
     EXPECT_TRUE(editor.isPanelOpen());
     EXPECT_EQ(editor.cxGridGoods->rowCount(), 1);
-    editor.btnGExitClick();
+    QTest::mouseClick(editor.btnGExit, Qt::LeftButton);
     EXPECT_FALSE(editor.isPanelOpen());
     // Copy the bill of another finished item.
     execSql(u("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('P2','P1',3)"));
     execSql(u("update jxc_goods set g_tssp=1 where g_sn='P2'"));
-    editor.btnInOutClick();
+    QTest::mouseClick(editor.btnInOut, Qt::LeftButton);
     ASSERT_EQ(editor.cxGridGoods->rowCount(), 1);
-    editor.cxGridGoods->setCurrentRow(0);
-    editor.btnOK2Click();
+    clickRow(*editor.cxGridGoods, 0);
+    QTest::mouseClick(editor.btnOK2, Qt::LeftButton);
     EXPECT_EQ(editor.lineCount(), 1);
 }
 
