@@ -601,6 +601,10 @@ void closeConnection(const QString& connectionName) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+qint64 logFileBytes(const QSqlDatabase& db) {
+    return QFileInfo(db.databaseName() + QStringLiteral("-wal")).size();
+}
+
 void checkpointDatabase(const QString& connectionName) {
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isOpen() || onServer(connectionName))
@@ -611,7 +615,7 @@ void checkpointDatabase(const QString& connectionName) {
     // to free hundreds of megabytes. Only where nobody writes or reads an older state at this
     // moment: it does not wait for them (the next checkpoint tries again).
     sqlite3* const handle = sqliteHandle(db);
-    if (handle && QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() > kLogLimitBytes) {
+    if (handle && logFileBytes(db) > kLogLimitBytes) {
         sqlite3_busy_timeout(handle, 0);
         sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_busy_timeout(handle, g_busyTimeoutMs);

@@ -125,6 +125,9 @@ void closeConnection(const QString& connection);
 // (QSqlDatabase::removeDatabase). Raises DbError.
 sqlite3* openThreadConnection(const QString& connection, const QString& path, int cacheKb);
 
+// The size of the write-ahead log file of a connection to a database file (0 where there is
+// none).
+qint64 logFileBytes(const QSqlDatabase& db);
 // Writes the write-ahead log back into the database file, and cuts a long log file back
 // where nobody uses it; for idle moments and exit, so that operators' commits do not wait on
 // it.

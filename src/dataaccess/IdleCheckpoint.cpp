@@ -6,7 +6,6 @@
 #include "dataaccess/Transaction.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
@@ -113,8 +112,7 @@ void noteCommit(const QString& connection) {
     // once: a commit on a log past 10,000 pages folds it back itself, inside the operator's
     // wait, unless a checkpoint already runs.
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (db.driverName() == QLatin1String("QSQLITE") &&
-        QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() > kLongLogBytes) {
+    if (db.driverName() == QLatin1String("QSQLITE") && logFileBytes(db) > kLongLogBytes) {
         startPending();
         return;
     }

@@ -233,12 +233,7 @@ QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& bind
                               "jxc_kcyeny y where y.ny=s.p)) select b.g_sn,b.ck_sn,");
     else
         sql += QStringLiteral("),b as (select g_sn,ck_sn from s) select b.g_sn,b.ck_sn,");
-    const QString last = QStringLiteral(
-        "(select y.%1 from jxc_goodslist y where y.g_sn=b.g_sn and y.ck_sn=b.ck_sn and "
-        "y.gl_kdrq<? order by y.gl_kdrq desc,y.id desc limit 1) as %2,");
-    sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc"));
-    sql += last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
-    binds << dayText(bound) << dayText(bound);
+    sql += balanceBefore(QStringLiteral("b"), bound, binds) + QLatin1Char(',');
     if (counted.kind == Counted::Kind::None)
         return sql + eachTotal(QStringLiteral("0 as %1")) +
                QStringLiteral(" from b) where kc is not null");

@@ -117,6 +117,15 @@ QString keptSql(const QString& ny, QVariantList& binds, const GoodsSelect& goods
            goodsIn(goods, QStringLiteral("g_sn"), binds);
 }
 
+QString balanceBefore(const QString& pair, const QDate& bound, QVariantList& binds) {
+    const QString last = QStringLiteral(
+        "(select l.%1 from jxc_goodslist l where l.g_sn=%2.g_sn and l.ck_sn=%2.ck_sn and "
+        "l.gl_kdrq<? order by l.gl_kdrq desc,l.id desc limit 1) as %3");
+    binds << dayText(bound) << dayText(bound);
+    return last.arg(QStringLiteral("gl_kc"), pair, QStringLiteral("kc")) + QLatin1Char(',') +
+           last.arg(QStringLiteral("gl_kczje"), pair, QStringLiteral("kczje"));
+}
+
 namespace {
 
 // The figures kept for `ny` of the pairs not in p (the pairs with rows a carry reads), each
@@ -185,14 +194,10 @@ QString carriedBackSql(const QString& ny, const QDate& from, const QDate& until,
     }
     sql +=
         goodsIn(goods, QStringLiteral("+g_sn"), binds) + QStringLiteral(" group by g_sn,ck_sn) ");
-    sql += keptOutsideOf(ny, QStringLiteral("0 as %1"), binds, goods) +
-           QStringLiteral(" union all select * from (select p.g_sn,p.ck_sn,");
-    const QString last = QStringLiteral(
-        "(select x.%1 from jxc_goodslist x where x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and "
-        "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1) as %2,");
-    sql += last.arg(QStringLiteral("gl_kc"), QStringLiteral("kc")) +
-           last.arg(QStringLiteral("gl_kczje"), QStringLiteral("kczje"));
-    binds << dayText(from) << dayText(from);
+    // Each call appends its values in turn: the kept part's before the pairs'.
+    sql += keptOutsideOf(ny, QStringLiteral("0 as %1"), binds, goods);
+    sql += QStringLiteral(" union all select * from (select p.g_sn,p.ck_sn,");
+    sql += balanceBefore(QStringLiteral("p"), from, binds) + QLatin1Char(',');
     return sql + eachTotal(QStringLiteral("0 as %1")) +
            QStringLiteral(" from p) where kc is not null)");
 }
@@ -221,17 +226,15 @@ void buildMonth(Runner& db, const QString& into, const QDate& start, From from,
     }
     // Every pair's rows up to the month's end totalled in the ledger's own order, and the last
     // of them sought for its balance.
-    const QString end = dayText(start.addMonths(1));
-    const QString last = QStringLiteral(
-        "(select x.%1 from jxc_goodslist x where x.g_sn=s.g_sn and x.ck_sn=s.ck_sn and "
-        "x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1)");
-    db.exec(insertInto(into) + QStringLiteral("select ?,g_sn,ck_sn,") +
-                last.arg(QStringLiteral("gl_kc")) + QLatin1Char(',') +
-                last.arg(QStringLiteral("gl_kczje")) + QLatin1Char(',') +
+    const QDate end = start.addMonths(1);
+    QVariantList binds{ny};
+    const QString balance = balanceBefore(QStringLiteral("s"), end, binds);
+    binds << dayText(end);
+    db.exec(insertInto(into) + QStringLiteral("select ?,g_sn,ck_sn,") + balance + QLatin1Char(',') +
                 kTotals.join(QLatin1Char(',')) + QStringLiteral(" from (select g_sn,ck_sn,") +
                 totalsOfRows() +
                 QStringLiteral(" from jxc_goodslist where gl_kdrq<? group by g_sn,ck_sn) s"),
-            {ny, end, end, end});
+            binds);
 }
 
 void buildLatest(Runner& db, const QString& into, const QDate& start) {

@@ -73,6 +73,9 @@ enum class Totals { Added, Carried };
 QString carriedSql(const QString& ny, const QDate& from, const QDate& to, QVariantList& binds,
                    Totals totals = Totals::Added, const GoodsSelect& goods = {});
 
+// kc and kczje of the pair `pair` (an alias with g_sn and ck_sn): the running balance of its
+// last ledger row dated before `bound`, null without one; each sought by the ledger's key.
+QString balanceBefore(const QString& pair, const QDate& bound, QVariantList& binds);
 // The balances before `from` (the totals 0) from those kept for `ny`, a month ending after it
 // (or after every row), and the ledger rows dated from `from` up to `until` (invalid: any
 // later): a pair with such rows at its last row before `from`.
