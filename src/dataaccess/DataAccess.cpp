@@ -31,6 +31,12 @@ QString databasePath(const QString& fileName) {
 
 namespace {
 
+// Set before anything in the program opens a database: SQLite keeps no count of the memory it
+// allocates, which nothing reads. The count takes a lock shared by every connection on each
+// allocation: some 5-10 % of a walk over the ledger's rows.
+[[maybe_unused]] const bool g_sqliteConfigured =
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 QSqlDatabase connection(const QString& name) {
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!db.isValid() || !db.isOpen())

@@ -1,6 +1,7 @@
 #include "reports/JxchzLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DirectStatement.h"
 #include "dataaccess/LedgerMovements.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
@@ -10,6 +11,7 @@
 #include "reports/ReportQueries.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -90,7 +92,7 @@ QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariant
 // its end: the sum of each warehouse's running balance at its last ledger row (latest date,
 // then highest id), one scratch row per goods item with a row up to the end. Each balance is
 // named once in the statement, so that each is looked up once. Under 统计本期 the goods are
-// those collected from the period's rows.
+// those collected from the period's rows. For a server, where one statement is one round trip.
 void seekBalances(const MovementSummaryFilter& f, const QString& op) {
     const QString last = QStringLiteral(
         "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
@@ -131,6 +133,124 @@ QString summedPerPart(const QList<MonthBalances::BalancesPart>& parts, QVariantL
         sql << sum(part.sql, binds);
     }
     return sql.join(QStringLiteral(" union all "));
+}
+
+// One goods item's balances over the warehouses of the scope, before the period and at its end.
+struct GoodsBalances {
+    QByteArray goods;
+    double opening, openingAmount, closing, closingAmount;
+};
+
+// The column of a select run on the working connection, as UTF-8.
+QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
+    DirectStatement& q = DirectStatement::cached(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bind(i, binds.at(i).toString());
+    QList<QByteArray> values;
+    while (q.next())
+        values << q.utf8(0).toByteArray();
+    return values;
+}
+
+// Scratch rows of balances, many to a statement: the scratch table numbers its rows with a
+// counter kept aside, read and written once per statement.
+void insertBalances(const std::vector<GoodsBalances>& rows, const QByteArray& op) {
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString values = QStringLiteral("(?,?,?,0,0,0,0,?,?,?)");
+    const QString many = kInsert + QStringLiteral("values ") +
+                         QStringList(kRowsPerStatement, values).join(QLatin1Char(','));
+    const QString one = kInsert + QStringLiteral("values ") + values;
+    for (qsizetype at = 0; at < qsizetype(rows.size());) {
+        const qsizetype n =
+            qsizetype(rows.size()) - at >= kRowsPerStatement ? kRowsPerStatement : 1;
+        DirectStatement& insert = DirectStatement::cached(n > 1 ? many : one);
+        for (int i = 0; i < n; ++i, ++at) {
+            const GoodsBalances& b = rows.at(size_t(at));
+            insert.bindText(i * 6, b.goods)
+                .bind(i * 6 + 1, b.opening)
+                .bind(i * 6 + 2, b.openingAmount)
+                .bind(i * 6 + 3, b.closing)
+                .bind(i * 6 + 4, b.closingAmount)
+                .bindText(i * 6 + 5, op);
+        }
+        insert.run();
+    }
+}
+
+// The same balances as seekBalances on a database file, read pair by pair with short statements
+// (one statement seeking four figures per pair reads about twice as long): the pair's last row
+// up to the end gives the closing, and the first row before the period, among the few rows
+// back from there or sought on its own, the opening.
+void readLastRows(const MovementSummaryFilter& f, const QString& op) {
+    // Rows back from the closing's one read before the opening is sought instead.
+    constexpr int kRowsBack = 3;
+    const QByteArray from = f.from.toUtf8();
+    const QByteArray end = reportPeriodEnd(f.to).toUtf8();
+    // A period that ends before it starts has rows between its end and its start.
+    const bool reversed = from > end;
+    QVariantList goodsBinds;
+    const QString goodsSql = balanceGoods(f, op, goodsBinds);
+    const QList<QByteArray> goods = textColumn(
+        QStringLiteral("select g_sn from (%1) g order by g_sn").arg(goodsSql), goodsBinds);
+    const QList<QByteArray> warehouses =
+        f.warehouse.isEmpty()
+            ? textColumn(QStringLiteral("select ck_sn from jxc_ckxx"), {})
+            : textColumn(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn=?"), {f.warehouse});
+    DirectStatement& last = DirectStatement::cached(
+        QStringLiteral("select gl_kc,gl_kczje,gl_kdrq<? from jxc_goodslist where g_sn=? and "
+                       "ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc"));
+    DirectStatement& before = DirectStatement::cached(
+        QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and "
+                       "gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+    // A statement reset keeps its values: each is bound again only when it changes.
+    last.bindText(0, from).bindText(3, end);
+    before.bindText(2, from);
+    std::vector<GoodsBalances> rows;
+    for (const QByteArray& g : goods) {
+        bool closed = false;
+        GoodsBalances b{g, 0, 0, 0, 0};
+        last.finish();
+        before.finish();
+        last.bindText(1, g);
+        before.bindText(0, g);
+        for (const QByteArray& w : warehouses) {
+            last.finish();
+            last.bindText(2, w);
+            // Whether the opening is read, or known to have no row.
+            bool opened = !reversed;
+            if (last.next()) {
+                closed = true;
+                b.closing += last.real(0);
+                b.closingAmount += last.real(1);
+                opened = false;
+                for (int back = 0; !reversed && back <= kRowsBack; ++back) {
+                    if (last.integer(2)) {
+                        b.opening += last.real(0);
+                        b.openingAmount += last.real(1);
+                        opened = true;
+                        break;
+                    }
+                    if (!last.next()) {
+                        opened = true;
+                        break;
+                    }
+                }
+            }
+            if (opened)
+                continue;
+            before.finish();
+            before.bindText(1, w);
+            if (before.next()) {
+                b.opening += before.real(0);
+                b.openingAmount += before.real(1);
+            }
+        }
+        if (closed)
+            rows.push_back(b);
+    }
+    last.finish();
+    before.finish();
+    insertBalances(rows, op.toUtf8());
 }
 
 // The same balances as seekBalances, taken from the month-end balances the database keeps and
@@ -186,8 +306,10 @@ void collectBalances(const MovementSummaryFilter& f, const QString& op, const QD
                      const QDate& to) {
     if (keptAtBothEnds(from, to))
         keptBalances(f, op, from, to);
-    else
+    else if (onServer(kWorkConnection))
         seekBalances(f, op);
+    else
+        readLastRows(f, op);
 }
 
 // The whole summary from the kept month-end figures, one scratch row per goods item: the

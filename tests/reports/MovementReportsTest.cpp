@@ -17,6 +17,7 @@
 #include "reports/ShdzdLogic.h"
 #include "reports/XsmltjLogic.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <array>
 #include <cmath>
@@ -162,6 +163,51 @@ TEST_F(MovementReportsTest, SummaryAtCostAllGoodsAndOneWarehouse) {
     // The period ends with its last day: the sale at 23:30 on 03-31 is in; April is not.
     EXPECT_EQ(summary({kFrom, QStringLiteral("2025-03-30")}).filter(QStringLiteral("G1/")),
               QStringList{"G1/30/150/16/104/21/177/25/109"});
+}
+
+// Sought in the ledger, the balances of a few hundred goods items: each item's own, in each
+// warehouse, before and after rows in the period, also with no row before it.
+TEST_F(MovementReportsTest, SummaryOfManyGoodsGivesEachItsOwnBalances) {
+    constexpr int kGoods = 257;
+    const auto sn = [](int i) { return QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= kGoods; ++i) {
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,"
+                               "color_name,g_bz,g_kc,g_pjjj,g_zdkc,g_jy) values "
+                               "(?,?,?,'1001','个','','','',0,0,0,0)"),
+                {sn(i), QStringLiteral("批量%1").arg(i), sn(i)});
+        // Every item i in stock before March in 主 but every fifth; every third also in 分;
+        // every even one received in March in 主.
+        if (i % 5 != 0)
+            post("cj", QStringLiteral("CJM%1").arg(i), "2025-02-10", sn(i), kMain, i, 2);
+        if (i % 3 == 0)
+            post("cj", QStringLiteral("CJN%1").arg(i), "2025-02-11", sn(i), kBranch, 1, 3);
+        if (i % 2 == 0)
+            post("cj", QStringLiteral("CJP%1").arg(i), "2025-03-10", sn(i), kMain, 4, 2);
+    }
+    for (const bool periodOnly : {false, true}) {
+        MovementSummaryFilter f{kFrom, kTo};
+        f.periodOnly = periodOnly;
+        QStringList expected;
+        for (int i = 1; i <= kGoods; ++i) {
+            const int main = i % 5 != 0 ? i : 0;
+            const int branch = i % 3 == 0 ? 1 : 0;
+            const int received = i % 2 == 0 ? 4 : 0;
+            if (received == 0 && (periodOnly || main + branch == 0))
+                continue; // not moved, or no row at all
+            const int opening = main + branch;
+            const int value = 2 * main + 3 * branch;
+            expected << QStringLiteral("%1/%2/%3/%4/%5/0/0/%6/%7")
+                            .arg(sn(i))
+                            .arg(opening)
+                            .arg(value)
+                            .arg(received)
+                            .arg(2 * received)
+                            .arg(opening + received)
+                            .arg(value + 2 * received);
+        }
+        EXPECT_EQ(summary(f).filter(QRegularExpression(QStringLiteral("^M"))), expected)
+            << periodOnly;
+    }
 }
 
 // The summary from the kept month-end figures (balances, and movements from the running totals)
