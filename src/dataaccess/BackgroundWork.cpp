@@ -133,8 +133,10 @@ private:
     }
 
     void run() {
-        // The operator's own thread comes first: this work mostly uses the time it leaves.
-        setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+        // The operator's own thread comes first: this work uses the time it leaves. At the
+        // lowest priority it takes a slice from a busy window thread rarely (at 10 it took one
+        // in ten, and the caches the search had filled with it).
+        setpriority(PRIO_PROCESS, id_t(gettid()), 19);
         std::unique_lock lock(m_mutex);
         while (true) {
             if (m_quit)
