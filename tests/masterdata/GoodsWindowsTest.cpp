@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -97,25 +98,24 @@ TEST_F(GoodsWindowsTest, CatalogueListsFiltersSearchesAndDeletes) {
     EXPECT_EQ(window.Label1->text(), u("输入商品相关信息查询商品(F6)："));
     EXPECT_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 300);
 
-    window.classClick(goodsClassByKey(3)); // the subclass alone
+    clickClass(window.DBTreeView, 3); // the subclass alone
     EXPECT_EQ(window.cxGridView->rowCount(), 150);
-    window.classClick(goodsClassByKey(2)); // the class with its subclasses
+    clickClass(window.DBTreeView, 2); // the class with its subclasses
     EXPECT_EQ(window.cxGridView->rowCount(), 300);
 
     typeInto(window.tkey, u("cssp12"));
-    window.hcjSx();
+    press(Qt::Key_Return);
     EXPECT_EQ(window.cxGridView->rowCount(), 11); // 12, 120 … 129
     EXPECT_EQ(window.cxGridView->footerValue(u("g_kc")).toDouble(), 11);
 
     tick(window.chkDisp, true);
-    window.chkDispClick();
-    window.tkey->clear();
-    window.hcjSx();
+    typeInto(window.tkey, QString());
+    press(Qt::Key_Return);
     EXPECT_EQ(window.cxGridView->rowCount(), 301); // with the built-in goods
 
     ASSERT_TRUE(window.cxGridView->locate(u("g_sn"), u("20000007")));
     prompt.script({Prompt::Answer::Yes});
-    window.btnDele2Click();
+    QTest::mouseClick(window.btnDele2, Qt::LeftButton);
     EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn='20000007'")), u("0"));
     EXPECT_EQ(window.cxGridView->rowCount(), 300);
 }
@@ -125,9 +125,9 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     dialog.setContext({});
     dialog.show();
     GoodsEditor& e = *dialog.editor;
-    e.btnClassClick();
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
     clickClass(e.DBTreeView, 2);
-    e.btnOK->click();
+    QTest::mouseClick(e.btnOK, Qt::LeftButton);
     EXPECT_EQ(e.gc_name->text(), u("默认类别"));
     EXPECT_EQ(e.g_sn->text(), u("20000001"));
     typeInto(e.g_name, u("电钻"));
@@ -139,7 +139,7 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     choose(e.comTcbl, 1);
     e.comTcblChange();
     EXPECT_EQ(e.lTctxt->text(), u("每件提成："));
-    dialog.btnSave->click();
+    QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.last().toStdString();
     EXPECT_EQ(scalar(u("select g_kc||'/'||g_pjjj from jxc_goods where g_sn='20000001'")),
               u("10.0/12.5"));
@@ -157,7 +157,7 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     EXPECT_EQ(e.gc_name->text(), u("默认类别")); // the chosen class carries over
     typeInto(e.g_sn, u("20000002"));
     typeInto(e.g_name, u("扳手"));
-    dialog.btnSave->click();
+    QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_EQ(dialog.newGoodsSn(), u("20000002"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
@@ -175,7 +175,7 @@ TEST_F(GoodsWindowsTest, ModifyDialogChangesTheNumber) {
     EXPECT_EQ(e.gc_name->text(), u("默认类别"));
     EXPECT_FALSE(e.g_kc);
     typeInto(e.g_sn, u("M2"));
-    dialog.btnSave->click();
+    QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_EQ(dialog.savedGoodsSn(), u("M2"));
     EXPECT_EQ(scalar(u("select g_sn from jxc_jhsp where gl_djh='CJ1'")), u("M2"));
 }
@@ -242,7 +242,7 @@ TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
     EXPECT_TRUE(addBomLine(e.RzGroupBox_Pl->owner(), u("P1"), 2, prompt));
     e.RzGroupBox_Pl->refresh();
     EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 1);
-    dialog.btnSave->click();
+    QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_EQ(dialog.newGoodsSn(), u("30000001"));
     EXPECT_EQ(scalar(u("select pl_gsn from jxc_plxx where g_sn='30000001'")), u("P1"));
 }
@@ -344,7 +344,7 @@ TEST_F(GoodsWindowsTest, PhotoWindowWithoutCameraSaysSo) {
         EXPECT_FALSE(photo.btnGet->isEnabled());
         EXPECT_EQ(photo.lCamera->text(), u("未检测到摄像头，不能拍照！"));
     }
-    photo.btnSave->click(); // nothing taken: only closes
+    QTest::mouseClick(photo.btnSave, Qt::LeftButton); // nothing taken: only closes
     EXPECT_TRUE(photo.picturePathResult().isEmpty());
 
     TF_Spxxgl_Pic2 viewer;
@@ -362,14 +362,14 @@ TEST_F(GoodsWindowsTest, BatchDialogs) {
     classDialog.setSelectionCount(2);
     classDialog.show();
     EXPECT_EQ(classDialog.lNum->text(), u("2"));
-    classDialog.btnSave->click();
+    QTest::mouseClick(classDialog.btnSave, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), u("请选择商品类别！"));
 
     TF_Spxxgl_Dele dele;
     dele.setGoods({{u("00000000"), u("优惠商品")}, {u("B"), u("乙")}});
     dele.show();
     prompt.script({Prompt::Answer::Yes});
-    dele.btnDele->click();
+    QTest::mouseClick(dele.btnDele, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), u("成功删除：1  个商品信息。"));
     EXPECT_EQ(dele.tnote->toPlainText(),
               u("商品编号：00000000 商品名称：优惠商品  为系统内置商品，不能删除！"));
@@ -380,21 +380,21 @@ TEST_F(GoodsWindowsTest, BatchDialogs) {
     EXPECT_DOUBLE_EQ(pfj.tjgbl->value(), 1);
     choose(pfj.comJb, 1);
     typeInto(pfj.tjgbl, QStringLiteral("0.9"));
-    pfj.btnSave->click();
+    QTest::mouseClick(pfj.btnSave, Qt::LeftButton);
     EXPECT_EQ(scalar(u("select g_sj2 from jxc_goods where id=?"), {a}), u("9"));
 
     TF_Spxxgl_JmModi jm;
     jm.setGoods(a, u("甲"), u("J"));
     jm.show();
     typeInto(jm.tjm, u("jia"));
-    jm.btnSave->click();
+    QTest::mouseClick(jm.btnSave, Qt::LeftButton);
     EXPECT_EQ(scalar(u("select g_jm from jxc_goods where id=?"), {a}), u("JIA"));
 
     TF_Price price;
     price.setGoods(u("A"), u("甲"));
     price.show();
     EXPECT_EQ(price.gsn->text(), u("A"));
-    price.btnSpsj[2]->click();
+    QTest::mouseClick(price.btnSpsj[2], Qt::LeftButton);
     ASSERT_TRUE(price.chosenPrice());
     EXPECT_DOUBLE_EQ(*price.chosenPrice(), 9);
 }
@@ -405,7 +405,7 @@ TEST_F(GoodsWindowsTest, ClassMoveDialog) {
     move.show();
     EXPECT_EQ(move.lgcname->text(), u("五金"));
     EXPECT_EQ(move.leibie->text(), u("所有类别"));
-    move.btnOK->click(); // below the root
+    QTest::mouseClick(move.btnOK, Qt::LeftButton); // below the root
     EXPECT_EQ(prompt.last(), u("类别移动成功！"));
     EXPECT_EQ(goodsClassByKey(3).sn, u("1001"));
 }
@@ -446,15 +446,25 @@ TEST_F(GoodsWindowsTest, LayoutItemShowsTheHintThenSaves) {
         ++hints;
         layoutEditing = answer == u"1" ? QStringLiteral("1") : QString();
     });
-    window.layoutClick(); // declined
+    const auto layoutItem = [&window] {
+        // A right click on the list, then the item's key in the menu that opens.
+        QWidget* list = window.cxGridView->view()->viewport();
+        const QPoint at = list->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+        QApplication::sendEvent(list, &click);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_B);
+    };
+    layoutItem(); // declined
     EXPECT_EQ(hints, 1);
     EXPECT_TRUE(layoutEditing.isEmpty());
     answer = QStringLiteral("1");
-    window.layoutClick(); // confirmed
+    layoutItem(); // confirmed
     EXPECT_EQ(hints, 2);
     EXPECT_EQ(layoutEditing, QStringLiteral("1"));
     EXPECT_FALSE(window.cxGridView->autoColumnWidth());
-    window.layoutClick();
+    layoutItem();
     EXPECT_EQ(prompt.last(), QStringLiteral("布局调整成功！"));
     EXPECT_TRUE(layoutEditing.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dataFile(QStringLiteral("Layout/spxxgl.ini"))));
