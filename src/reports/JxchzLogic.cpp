@@ -10,7 +10,10 @@
 
 #include "reports/ReportQueries.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -43,29 +46,30 @@ const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
     "hz_glkczje,a_name) ");
 
-// What came in and went out per goods item in the period, row by row; of the one goods item
-// `goods` where it is given.
-void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool wide,
-                         const QString& goods = {}) {
+// Each ledger row the period's movements count, with what it counts as: its goods item (g_sn)
+// and the quantity and amount it brings in (rq, rz) and takes out (iq, iz), the discount item's
+// by rules of its own; of the one goods item `goods` where it is given.
+QString movedRowsSql(const MovementSummaryFilter& f, bool wide, const QString& goods,
+                     QVariantList& binds) {
     const QString returnAmount =
         f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kReturn) : QString();
     const QString saleAmount =
         f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kSale) : QString();
     const QString received =
-        QStringLiteral("sum(case when g_sn=%1 then 0 else %2 end),sum(case when g_sn=%1 then "
-                       "(case when gl_flag='cj' then gl_zje else 0 end) %3else %4 end),")
+        QStringLiteral("case when g_sn=%1 then 0 else %2 end as rq,case when g_sn=%1 then "
+                       "(case when gl_flag='cj' then gl_zje else 0 end) %3else %4 end as rz,")
             .arg(kDiscount, kReceivedQty, returnAmount, kReceivedAmount);
     const QString issued =
-        QStringLiteral("sum(case when g_sn=%1 then 0 else %2 end),sum(case when g_sn=%1 then "
-                       "(case when gl_flag='xs' then gl_zje else 0 end) %3else %4 end),")
+        QStringLiteral("case when g_sn=%1 then 0 else %2 end as iq,case when g_sn=%1 then "
+                       "(case when gl_flag='xs' then gl_zje else 0 end) %3else %4 end as iz ")
             .arg(kDiscount, kIssuedQty, saleAmount, kIssuedAmount);
     // Over most of the ledger's dates its rows are read in its own order (by goods item,
     // without sorting them) rather than through an index.
     const QString flag = withoutIndex(QStringLiteral("gl_flag"), wide);
     const QString date = withoutIndex(QStringLiteral("gl_kdrq"), wide);
-    QVariantList binds{op, f.from, reportPeriodEnd(f.to)};
-    QString sql = kInsert + QStringLiteral("select g_sn,0,0,") + received + issued +
-                  QStringLiteral("0,0,? from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "
+    binds << f.from << reportPeriodEnd(f.to);
+    QString sql = QStringLiteral("select g_sn,") + received + issued +
+                  QStringLiteral("from jxc_goodslist where %1 in %2 and %3>=? and %3<=? and "
                                  "(g_sn<>%4 or gl_flag in ('cj','xs')) ")
                       .arg(flag, kCountedKinds, date, kDiscount) +
                   keyAndWarehouse(f, binds);
@@ -73,7 +77,19 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
         sql += QStringLiteral(" and g_sn=?");
         binds << goods;
     }
-    execSql(sql + QStringLiteral(" group by g_sn"), binds);
+    return sql;
+}
+
+// What came in and went out per goods item in the period, one scratch row per goods item; of
+// the one goods item `goods` where it is given.
+void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool wide,
+                         const QString& goods = {}) {
+    QVariantList binds{op};
+    const QString rows = movedRowsSql(f, wide, goods, binds);
+    execSql(kInsert +
+                QStringLiteral("select g_sn,0,0,sum(rq),sum(rz),sum(iq),sum(iz),0,0,? from (") +
+                rows + QStringLiteral(") m group by g_sn"),
+            binds);
 }
 
 // The goods whose balances the summary shows: under 统计本期 those collected from the
@@ -135,10 +151,12 @@ QString summedPerPart(const QList<MonthBalances::BalancesPart>& parts, QVariantL
     return sql.join(QStringLiteral(" union all "));
 }
 
-// One goods item's balances over the warehouses of the scope, before the period and at its end.
-struct GoodsBalances {
+// One goods item's figures in the summary: its balances over the warehouses of the scope before
+// the period and at its end, and what came in and went out in the period.
+struct GoodsFigures {
     QByteArray goods;
-    double opening, openingAmount, closing, closingAmount;
+    double opening = 0, openingAmount = 0, received = 0, receivedAmount = 0, issued = 0,
+           issuedAmount = 0, closing = 0, closingAmount = 0;
 };
 
 // The column of a select run on the working connection, as UTF-8.
@@ -152,11 +170,44 @@ QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
     return values;
 }
 
-// Scratch rows of balances, many to a statement: the scratch table numbers its rows with a
-// counter kept aside, read and written once per statement.
-void insertBalances(const std::vector<GoodsBalances>& rows, const QByteArray& op) {
+// A goods number as the database compares goods numbers: without case (short enough to be
+// kept without an allocation).
+std::string goodsKey(QByteArrayView goods) {
+    std::string key(goods.data(), size_t(goods.size()));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+using MovedGoods = std::unordered_map<std::string, GoodsFigures>;
+
+// The period's movements per goods item, summed from its rows as they come, by goodsKey.
+MovedGoods movedPerGoods(const MovementSummaryFilter& f, bool wide) {
+    QVariantList binds;
+    DirectStatement& rows = DirectStatement::cached(movedRowsSql(f, wide, {}, binds));
+    for (int i = 0; i < binds.size(); ++i)
+        rows.bind(i, binds.at(i).toString());
+    MovedGoods moved;
+    while (rows.next()) {
+        const QByteArrayView goods = rows.utf8(0);
+        GoodsFigures& g = moved[goodsKey(goods)];
+        if (g.goods.isEmpty())
+            g.goods = goods.toByteArray();
+        g.received += rows.real(1);
+        g.receivedAmount += rows.real(2);
+        g.issued += rows.real(3);
+        g.issuedAmount += rows.real(4);
+    }
+    return moved;
+}
+
+// Scratch rows of the summary's figures, many to a statement: the scratch table numbers its
+// rows with a counter kept aside, read and written once per statement.
+void insertFigures(const std::vector<GoodsFigures>& rows, const QByteArray& op) {
     constexpr qsizetype kRowsPerStatement = 100;
-    const QString values = QStringLiteral("(?,?,?,0,0,0,0,?,?,?)");
+    constexpr int kValues = 10;
+    const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
     const QString many = kInsert + QStringLiteral("values ") +
                          QStringList(kRowsPerStatement, values).join(QLatin1Char(','));
     const QString one = kInsert + QStringLiteral("values ") + values;
@@ -165,33 +216,54 @@ void insertBalances(const std::vector<GoodsBalances>& rows, const QByteArray& op
             qsizetype(rows.size()) - at >= kRowsPerStatement ? kRowsPerStatement : 1;
         DirectStatement& insert = DirectStatement::cached(n > 1 ? many : one);
         for (int i = 0; i < n; ++i, ++at) {
-            const GoodsBalances& b = rows.at(size_t(at));
-            insert.bindText(i * 6, b.goods)
-                .bind(i * 6 + 1, b.opening)
-                .bind(i * 6 + 2, b.openingAmount)
-                .bind(i * 6 + 3, b.closing)
-                .bind(i * 6 + 4, b.closingAmount)
-                .bindText(i * 6 + 5, op);
+            const GoodsFigures& g = rows.at(size_t(at));
+            const int first = i * kValues;
+            insert.bindText(first, g.goods)
+                .bind(first + 1, g.opening)
+                .bind(first + 2, g.openingAmount)
+                .bind(first + 3, g.received)
+                .bind(first + 4, g.receivedAmount)
+                .bind(first + 5, g.issued)
+                .bind(first + 6, g.issuedAmount)
+                .bind(first + 7, g.closing)
+                .bind(first + 8, g.closingAmount)
+                .bindText(first + 9, op);
         }
         insert.run();
     }
 }
 
-// The same balances as seekBalances on a database file, read pair by pair with short statements
-// (one statement seeking four figures per pair reads about twice as long): the pair's last row
-// up to the end gives the closing, and the first row before the period, among the few rows
-// back from there or sought on its own, the opening.
-void readLastRows(const MovementSummaryFilter& f, const QString& op) {
+// The whole summary on a database file from the ledger, one scratch row per goods item: the
+// period's movements summed from its rows, and the balances that seekBalances seeks read pair
+// by pair with short statements (one statement seeking four figures per pair reads about twice
+// as long): the pair's last row up to the end gives the closing, and the first row before the
+// period, among the few rows back from there or sought on its own, the opening.
+void readLedgerFigures(const MovementSummaryFilter& f, const QString& op, bool wide) {
     // Rows back from the closing's one read before the opening is sought instead.
     constexpr int kRowsBack = 3;
+    const std::string discount = "00000000";
     const QByteArray from = f.from.toUtf8();
     const QByteArray end = reportPeriodEnd(f.to).toUtf8();
     // A period that ends before it starts has rows between its end and its start.
     const bool reversed = from > end;
-    QVariantList goodsBinds;
-    const QString goodsSql = balanceGoods(f, op, goodsBinds);
-    const QList<QByteArray> goods = textColumn(
-        QStringLiteral("select g_sn from (%1) g order by g_sn").arg(goodsSql), goodsBinds);
+    MovedGoods moved = movedPerGoods(f, wide);
+    QList<QByteArray> goods;
+    if (f.periodOnly) {
+        // In goods order, so that the pairs are read in the ledger's order.
+        std::vector<const std::string*> keys;
+        for (const auto& [key, g] : moved)
+            if (key != discount)
+                keys.push_back(&key);
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::string* a, const std::string* b) { return *a < *b; });
+        for (const std::string* key : keys)
+            goods << moved.at(*key).goods;
+    } else {
+        QVariantList goodsBinds;
+        const QString goodsSql = balanceGoods(f, op, goodsBinds);
+        goods = textColumn(QStringLiteral("select g_sn from (%1) g order by g_sn").arg(goodsSql),
+                           goodsBinds);
+    }
     const QList<QByteArray> warehouses =
         f.warehouse.isEmpty()
             ? textColumn(QStringLiteral("select ck_sn from jxc_ckxx"), {})
@@ -205,10 +277,18 @@ void readLastRows(const MovementSummaryFilter& f, const QString& op) {
     // A statement reset keeps its values: each is bound again only when it changes.
     last.bindText(0, from).bindText(3, end);
     before.bindText(2, from);
-    std::vector<GoodsBalances> rows;
+    std::vector<GoodsFigures> rows;
     for (const QByteArray& g : goods) {
+        // The goods item's movements, if it has any in the period, and its balances.
+        GoodsFigures b;
+        const auto movedHere = moved.find(goodsKey(g));
+        const bool hasMoved = movedHere != moved.end();
+        if (hasMoved) {
+            b = movedHere->second;
+            moved.erase(movedHere);
+        }
+        b.goods = g;
         bool closed = false;
-        GoodsBalances b{g, 0, 0, 0, 0};
         last.finish();
         before.finish();
         last.bindText(1, g);
@@ -245,12 +325,15 @@ void readLastRows(const MovementSummaryFilter& f, const QString& op) {
                 b.openingAmount += before.real(1);
             }
         }
-        if (closed)
+        if (closed || hasMoved)
             rows.push_back(b);
     }
     last.finish();
     before.finish();
-    insertBalances(rows, op.toUtf8());
+    // Movements of goods whose balances are not shown (the discount item's): without balances.
+    for (const auto& [key, g] : moved)
+        rows.push_back(g);
+    insertFigures(rows, op.toUtf8());
 }
 
 // The same balances as seekBalances, taken from the month-end balances the database keeps and
@@ -298,18 +381,6 @@ bool keptAtBothEnds(const QDate& from, const QDate& to) {
     return from.isValid() && to.isValid() && MonthBalances::kept() &&
            MonthBalances::readyBefore(from, today) &&
            MonthBalances::readyBefore(to.addDays(1), today);
-}
-
-// The balance of each goods item over the warehouses of the scope before the period and at
-// its end; from the kept month-end balances where they are built, else sought in the ledger.
-void collectBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
-                     const QDate& to) {
-    if (keptAtBothEnds(from, to))
-        keptBalances(f, op, from, to);
-    else if (onServer(kWorkConnection))
-        seekBalances(f, op);
-    else
-        readLastRows(f, op);
 }
 
 // The whole summary from the kept month-end figures, one scratch row per goods item: the
@@ -397,8 +468,16 @@ void collectMovementSummary(const MovementSummaryFilter& filter, const QString& 
     if (fromKeptTotals(filter, from, to)) {
         collectFromKeptTotals(filter, operatorName, from, to);
     } else {
-        collectMovementRows(filter, operatorName, ledgerPeriodIsWide(filter.from, filter.to));
-        collectBalances(filter, operatorName, from, to);
+        const bool wide = ledgerPeriodIsWide(filter.from, filter.to);
+        if (keptAtBothEnds(from, to)) {
+            collectMovementRows(filter, operatorName, wide);
+            keptBalances(filter, operatorName, from, to);
+        } else if (onServer(kWorkConnection)) {
+            collectMovementRows(filter, operatorName, wide);
+            seekBalances(filter, operatorName);
+        } else {
+            readLedgerFigures(filter, operatorName, wide);
+        }
     }
     tx.commit();
 }

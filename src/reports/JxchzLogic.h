@@ -19,10 +19,10 @@ struct MovementSummaryFilter {
     bool atCost = false;    // 按成本价统计: sales and customer returns at cost
 };
 
-// Replaces the operator's scratch rows by the summary's: one row per goods item with what
-// came in and went out in the period, and one per goods item with the balances of its
-// warehouses' last ledger rows before the period (opening) and up to its end (closing), on a
-// database file through the month-end balances it keeps (MonthBalances.h). Under
+// Replaces the operator's scratch rows by the summary's, one or two rows per goods item: what
+// came in and went out in the period, and the balances of its warehouses' last ledger rows
+// before the period (opening) and up to its end (closing), on a database file through the
+// month-end balances it keeps (MonthBalances.h) where they are built. Under
 // 统计本期 the goods are those with a ledger row in the period, in every warehouse of the
 // scope, so a warehouse where the item did not move still counts at both ends. The discount
 // item "00000000" shows only its purchase discounts as received and its sales discounts as
