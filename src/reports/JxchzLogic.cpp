@@ -458,13 +458,27 @@ bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDa
            MonthBalances::totalsCheaper(from, to, QDate::currentDate());
 }
 
+// Deletes the operator's scratch rows; where no other operator has any, the table is emptied
+// whole, which frees its pages at once instead of deleting row by row.
+void clearScratchRows(const QString& op) {
+    const bool othersToo =
+        getScalar(QStringLiteral("select case when exists(select 1 from jxc_jxchz where "
+                                 "a_name<?) or exists(select 1 from jxc_jxchz where a_name>?) "
+                                 "then 1 else 0 end"),
+                  {op, op}) == u"1";
+    if (othersToo)
+        execSql(QStringLiteral("delete from jxc_jxchz where a_name=?"), {op});
+    else
+        execSql(QStringLiteral("delete from jxc_jxchz"));
+}
+
 } // namespace
 
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
     const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
     Transaction tx;
-    execSql(QStringLiteral("delete from jxc_jxchz where a_name=?"), {operatorName});
+    clearScratchRows(operatorName);
     if (fromKeptTotals(filter, from, to)) {
         collectFromKeptTotals(filter, operatorName, from, to);
     } else {
