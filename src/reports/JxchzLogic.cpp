@@ -189,15 +189,19 @@ MovedGoods movedPerGoods(const MovementSummaryFilter& f, bool wide) {
     for (int i = 0; i < binds.size(); ++i)
         rows.bind(i, binds.at(i).toString());
     MovedGoods moved;
+    // Over most of the ledger the rows come by goods item, one item's after another.
+    GoodsFigures* g = nullptr;
     while (rows.next()) {
         const QByteArrayView goods = rows.utf8(0);
-        GoodsFigures& g = moved[goodsKey(goods)];
-        if (g.goods.isEmpty())
-            g.goods = goods.toByteArray();
-        g.received += rows.real(1);
-        g.receivedAmount += rows.real(2);
-        g.issued += rows.real(3);
-        g.issuedAmount += rows.real(4);
+        if (!g || g->goods != goods) {
+            g = &moved[goodsKey(goods)];
+            if (g->goods.isEmpty())
+                g->goods = goods.toByteArray();
+        }
+        g->received += rows.real(1);
+        g->receivedAmount += rows.real(2);
+        g->issued += rows.real(3);
+        g->issuedAmount += rows.real(4);
     }
     return moved;
 }
