@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/widgets/GridLayouts.h"
 #include "masterdata/bom/BomEditor.h"
+#include "masterdata/bom/Spxxgl_Sele.h"
 #include "masterdata/classes/ClassTreeView.h"
 #include "masterdata/classes/Spxxgl_Class.h"
 #include "masterdata/classes/Spxxgl_Move.h"
@@ -69,15 +70,23 @@ void clickClass(ClassTreeView* tree, int key) {
     EXPECT_EQ(tree->currentClass().key, key);
 }
 
-// Clicks a row of a grid (its first column shown), as the operator picks it.
+// Scrolls to a row of a grid and clicks it (its first column shown), as the operator picks it.
 void clickRow(DataGrid& grid, int row) {
     QTableView* view = grid.view();
     int column = 0;
     while (view->isColumnHidden(column))
         ++column;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(row, column)).center());
+    const QModelIndex cell = view->model()->index(row, column);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     EXPECT_EQ(grid.currentRow(), row);
+}
+
+// Clicks the row of the goods item in a grid of goods.
+void clickGoods(DataGrid& grid, const QString& sn) {
+    const int row = grid.findRow(QStringLiteral("g_sn"), sn);
+    ASSERT_GE(row, 0) << sn.toStdString();
+    clickRow(grid, row);
 }
 
 } // namespace
@@ -113,7 +122,7 @@ TEST_F(GoodsWindowsTest, CatalogueListsFiltersSearchesAndDeletes) {
     press(Qt::Key_Return);
     EXPECT_EQ(window.cxGridView->rowCount(), 301); // with the built-in goods
 
-    ASSERT_TRUE(window.cxGridView->locate(u("g_sn"), u("20000007")));
+    clickGoods(*window.cxGridView, u("20000007"));
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(window.btnDele2, Qt::LeftButton);
     EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn='20000007'")), u("0"));
@@ -137,7 +146,6 @@ TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {
     typeInto(e.g_kc, QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(e.tcbze->value(), 125);
     choose(e.comTcbl, 1);
-    e.comTcblChange();
     EXPECT_EQ(e.lTctxt->text(), u("每件提成："));
     QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.last().toStdString();
@@ -234,17 +242,31 @@ TEST_F(GoodsWindowsTest, QuickDialogWithStagedBill) {
     insertGoods(u("P1"), u("配件"));
     TF_Cgjh_Goods_Add dialog;
     dialog.show();
+    activate(&dialog);
     GoodsEditor& e = *dialog.editor;
-    e.chooseClass(goodsClassByKey(3));
+    QTest::mouseClick(e.btnClass, Qt::LeftButton);
+    clickClass(e.DBTreeView, 3);
+    QTest::mouseClick(e.btnOK, Qt::LeftButton);
     EXPECT_EQ(e.g_sn->text(), u("30000001"));
     typeInto(e.g_name, u("套装"));
     tick(e.chkTssp, true);
-    EXPECT_TRUE(addBomLine(e.RzGroupBox_Pl->owner(), u("P1"), 2, prompt));
-    e.RzGroupBox_Pl->refresh();
-    EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 1);
+    // The component picked from the bill's goods list, its quantity typed in the line dialog.
+    BomEditor& bill = *e.RzGroupBox_Pl;
+    QTest::mouseClick(bill.btnGoodsSele, Qt::LeftButton);
+    clickGoods(*bill.cxGridGoods, u("P1"));
+    whenModal([](QWidget* d) {
+        auto* line = qobject_cast<TF_Spxxgl_Sele*>(d);
+        ASSERT_NE(line, nullptr);
+        typeInto(line->tsl, QStringLiteral("2"));
+        QTest::mouseClick(line->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(bill.btnOK2, Qt::LeftButton);
+    expectNoDialogAwaited();
+    EXPECT_EQ(bill.lineCount(), 1);
     QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     EXPECT_EQ(dialog.newGoodsSn(), u("30000001"));
     EXPECT_EQ(scalar(u("select pl_gsn from jxc_plxx where g_sn='30000001'")), u("P1"));
+    EXPECT_DOUBLE_EQ(scalar(u("select pl_sl from jxc_plxx where g_sn='30000001'")).toDouble(), 2);
 }
 
 TEST_F(GoodsWindowsTest, BillGroupPicksFromTheGoodsList) {
