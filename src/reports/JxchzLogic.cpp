@@ -159,11 +159,17 @@ struct GoodsFigures {
            issuedAmount = 0, closing = 0, closingAmount = 0;
 };
 
-// The column of a select run on the working connection, as UTF-8.
-QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
+// A select on the working connection with its values (all texts) bound in order.
+DirectStatement& boundSelect(const QString& sql, const QVariantList& binds) {
     DirectStatement& q = DirectStatement::cached(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bind(i, binds.at(i).toString());
+    return q;
+}
+
+// The column of a select run on the working connection, as UTF-8.
+QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
+    DirectStatement& q = boundSelect(sql, binds);
     QList<QByteArray> values;
     while (q.next())
         values << q.utf8(0).toByteArray();
@@ -185,9 +191,8 @@ using MovedGoods = std::unordered_map<std::string, GoodsFigures>;
 // The period's movements per goods item, summed from its rows as they come, by goodsKey.
 MovedGoods movedPerGoods(const MovementSummaryFilter& f, bool wide) {
     QVariantList binds;
-    DirectStatement& rows = DirectStatement::cached(movedRowsSql(f, wide, {}, binds));
-    for (int i = 0; i < binds.size(); ++i)
-        rows.bind(i, binds.at(i).toString());
+    const QString sql = movedRowsSql(f, wide, {}, binds);
+    DirectStatement& rows = boundSelect(sql, binds);
     MovedGoods moved;
     // Over most of the ledger the rows come by goods item, one item's after another.
     GoodsFigures* g = nullptr;
@@ -254,14 +259,14 @@ void readLedgerFigures(const MovementSummaryFilter& f, const QString& op, bool w
     QList<QByteArray> goods;
     if (f.periodOnly) {
         // In goods order, so that the pairs are read in the ledger's order.
-        std::vector<const std::string*> keys;
-        for (const auto& [key, g] : moved)
-            if (key != discount)
-                keys.push_back(&key);
-        std::sort(keys.begin(), keys.end(),
-                  [](const std::string* a, const std::string* b) { return *a < *b; });
-        for (const std::string* key : keys)
-            goods << moved.at(*key).goods;
+        std::vector<const MovedGoods::value_type*> items;
+        for (const MovedGoods::value_type& item : moved)
+            if (item.first != discount)
+                items.push_back(&item);
+        std::sort(items.begin(), items.end(),
+                  [](const auto* a, const auto* b) { return a->first < b->first; });
+        for (const MovedGoods::value_type* item : items)
+            goods << item->second.goods;
     } else {
         QVariantList goodsBinds;
         const QString goodsSql = balanceGoods(f, op, goodsBinds);
