@@ -127,7 +127,21 @@ TEST_F(MovementReportsTest, SummaryBalancesOpeningMovementsAndClosing) {
     EXPECT_EQ(
         getScalar(QStringLiteral("select count(*) from jxc_jxchz where a_name<>?"), {operatorName}),
         QStringLiteral("0"));
-    collectMovementSummary({kFrom, kTo}, QStringLiteral("另一操作员"));
+    const QString other = QStringLiteral("另一操作员");
+    collectMovementSummary({kFrom, kTo}, other);
+    const auto othersRows = [&] {
+        return getScalar(QStringLiteral("select count(*)||'/'||sum(hz_glkczje) from jxc_jxchz "
+                                        "where a_name=?"),
+                         {other});
+    };
+    const QString others = othersRows();
+    EXPECT_NE(others.left(2), QStringLiteral("0/"));
+    // Each operator's next search replaces only its own rows.
+    EXPECT_EQ(summary({kFrom, kTo}), march);
+    EXPECT_EQ(othersRows(), others);
+    MovementSummaryFilter branch{kFrom, kTo};
+    branch.warehouse = kBranch;
+    collectMovementSummary(branch, other);
     EXPECT_EQ(summary({kFrom, kTo}), march);
 }
 
