@@ -90,3 +90,21 @@ void Transaction::commit() {
 bool Transaction::active(const QString& connection) {
     return states().value(connection).depth > 0;
 }
+
+ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(connection) {
+    if (Transaction::active(connection) || dbKind(connection) == DbKind::Server)
+        return;
+    // Deferred: the first read takes the snapshot, and no lock is taken for writing.
+    execSqlOn(connection, QStringLiteral("begin"));
+    m_begun = true;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    if (!m_begun)
+        return;
+    try {
+        execSqlOn(m_connection, QStringLiteral("commit"));
+    } catch (const DbError&) {
+        // Nothing was written: ending the read cannot lose anything.
+    }
+}

@@ -22,3 +22,19 @@ private:
     QString m_connection;
     bool m_done = false;
 };
+
+// Reads of several statements in one snapshot of a database file, without its write lock:
+// other connections may write and commit meanwhile, and none of it is seen here. Ends when it
+// leaves scope; nothing may be written inside it. Inside an open Transaction on the
+// connection it reads in that transaction. On a server each statement reads on its own.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const QString& connection = QStringLiteral("ADOConn"));
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    QString m_connection;
+    bool m_begun = false;
+};

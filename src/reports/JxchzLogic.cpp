@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +93,37 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
             binds);
 }
 
+// The movement rows collectMovementRows wrote (the operator's scratch rows up to `lastMoved`),
+// as a part of foldedFigures: g_sn, the balances' four columns empty, the movements and a mark.
+QString movedPart(const QString& op, qint64 lastMoved, QVariantList& binds) {
+    binds << op << lastMoved;
+    return QStringLiteral("select g_sn,null,null,null,null,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,1 "
+                          "from jxc_jxchz where a_name=? and id<=?");
+}
+
+// The balances' and the movement rows' parts (g_sn,ok,oz,ck,cz,rq,rz,iq,iz,m) summed into one
+// scratch row per goods item: those with a balance at the period's end, and those that moved.
+// The operator is the first value bound. The movement rows are then deleted, so that the
+// summary's grid reads one row per goods item.
+void foldFigures(const QString& parts, const QString& op, qint64 lastMoved,
+                 const QVariantList& binds) {
+    execSql(kInsert +
+                QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),"
+                               "coalesce(sum(rq),0),coalesce(sum(rz),0),coalesce(sum(iq),0),"
+                               "coalesce(sum(iz),0),coalesce(sum(ck),0),coalesce(sum(cz),0),? "
+                               "from (") +
+                parts + QStringLiteral(") p group by g_sn having count(ck)>0 or count(m)>0"),
+            binds);
+    execSql(QStringLiteral("delete from jxc_jxchz where a_name=? and id<=?"), {op, lastMoved});
+}
+
+// The id of the operator's last scratch row (0: none).
+qint64 lastScratchId(const QString& op) {
+    return getScalar(QStringLiteral("select coalesce(max(id),0) from jxc_jxchz where a_name=?"),
+                     {op})
+        .toLongLong();
+}
+
 // The goods whose balances the summary shows: under 统计本期 those collected from the
 // period's rows, else every goods item of the key.
 QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariantList& binds) {
@@ -106,10 +138,11 @@ QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariant
 
 // The balance of each goods item over the warehouses of the scope before the period and at
 // its end: the sum of each warehouse's running balance at its last ledger row (latest date,
-// then highest id), one scratch row per goods item with a row up to the end. Each balance is
-// named once in the statement, so that each is looked up once. Under 统计本期 the goods are
-// those collected from the period's rows. For a server, where one statement is one round trip.
-void seekBalances(const MovementSummaryFilter& f, const QString& op) {
+// then highest id), folded with the movement rows up to `lastMoved` into one scratch row per
+// goods item. Each balance is named once in the statement, so that each is looked up once.
+// Under 统计本期 the goods are those collected from the period's rows. For a server, where one
+// statement is one round trip.
+void seekBalances(const MovementSummaryFilter& f, const QString& op, qint64 lastMoved) {
     const QString last = QStringLiteral(
         "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
         "x.gl_kdrq%2? order by x.gl_kdrq desc,x.id desc limit 1)");
@@ -124,17 +157,15 @@ void seekBalances(const MovementSummaryFilter& f, const QString& op) {
         warehouses += QStringLiteral(" where ck_sn=?");
         binds << f.warehouse;
     }
-    const QString sql =
-        kInsert +
-        QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),0,0,0,0,sum(ck),"
-                       "sum(cz),? from (select g.g_sn,") +
-        last.arg(QStringLiteral("gl_kc"), before) + QStringLiteral(" as ok,") +
-        last.arg(QStringLiteral("gl_kczje"), before) + QStringLiteral(" as oz,") +
-        last.arg(QStringLiteral("gl_kc"), upTo) + QStringLiteral(" as ck,") +
-        last.arg(QStringLiteral("gl_kczje"), upTo) + QStringLiteral(" as cz from (") + goods +
-        QStringLiteral(") g,(") + warehouses +
-        QStringLiteral(") w) p group by g_sn having count(ck)>0");
-    execSql(sql, binds);
+    const QString pairs =
+        QStringLiteral("select g.g_sn,") + last.arg(QStringLiteral("gl_kc"), before) +
+        QStringLiteral(" as ok,") + last.arg(QStringLiteral("gl_kczje"), before) +
+        QStringLiteral(" as oz,") + last.arg(QStringLiteral("gl_kc"), upTo) +
+        QStringLiteral(" as ck,") + last.arg(QStringLiteral("gl_kczje"), upTo) +
+        QStringLiteral(" as cz,null as rq,null as rz,null as iq,null as iz,null as m from (") +
+        goods + QStringLiteral(") g,(") + warehouses + QStringLiteral(") w");
+    const QString parts = pairs + QStringLiteral(" union all ") + movedPart(op, lastMoved, binds);
+    foldFigures(parts, op, lastMoved, binds);
 }
 
 // The figures of each part summed per goods item on its own, joined by union all: `sum` puts
@@ -242,12 +273,12 @@ void insertFigures(const std::vector<GoodsFigures>& rows, const QByteArray& op) 
     }
 }
 
-// The whole summary on a database file from the ledger, one scratch row per goods item: the
+// The whole summary on a database file from the ledger, one figures row per goods item: the
 // period's movements summed from its rows, and the balances that seekBalances seeks read pair
 // by pair with short statements (one statement seeking four figures per pair reads about twice
 // as long): the pair's last row up to the end gives the closing, and the first row before the
-// period, among the few rows back from there or sought on its own, the opening.
-void readLedgerFigures(const MovementSummaryFilter& f, const QString& op, bool wide) {
+// period, among the few rows back from there or sought on its own, the opening. Only reads.
+std::vector<GoodsFigures> readLedgerFigures(const MovementSummaryFilter& f, bool wide) {
     // Rows back from the closing's one read before the opening is sought instead.
     constexpr int kRowsBack = 3;
     const std::string discount = "00000000";
@@ -269,7 +300,7 @@ void readLedgerFigures(const MovementSummaryFilter& f, const QString& op, bool w
             goods << item->second.goods;
     } else {
         QVariantList goodsBinds;
-        const QString goodsSql = balanceGoods(f, op, goodsBinds);
+        const QString goodsSql = balanceGoods(f, {}, goodsBinds);
         goods = textColumn(QStringLiteral("select g_sn from (%1) g order by g_sn").arg(goodsSql),
                            goodsBinds);
     }
@@ -342,13 +373,14 @@ void readLedgerFigures(const MovementSummaryFilter& f, const QString& op, bool w
     // Movements of goods whose balances are not shown (the discount item's): without balances.
     for (const auto& [key, g] : moved)
         rows.push_back(g);
-    insertFigures(rows, op.toUtf8());
+    return rows;
 }
 
-// The same balances as seekBalances, taken from the month-end balances the database keeps and
-// the ledger rows after them.
+// The same balances as seekBalances, folded the same way with the movement rows up to
+// `lastMoved`, taken from the month-end balances the database keeps and the ledger rows after
+// them.
 void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
-                  const QDate& to) {
+                  const QDate& to, qint64 lastMoved) {
     const QDate today = QDate::currentDate();
     QVariantList binds{op};
     // Under 统计本期 only the period's goods are sought, usually a few of them.
@@ -359,10 +391,12 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
         return summedPerPart(
             MonthBalances::balancesBeforeParts(bound, today, false, sought), binds,
             [&](const QString& part, QVariantList& partBinds) {
-                QString sql =
-                    QStringLiteral("select b.g_sn,") + columns + QStringLiteral(" from (") + part +
-                    QStringLiteral(") b where b.g_sn in (") + balanceGoods(f, op, partBinds) +
-                    QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
+                QString sql = QStringLiteral("select b.g_sn,") + columns +
+                              QStringLiteral(
+                                  ",null as rq,null as rz,null as iq,null as iz,null as m from (") +
+                              part + QStringLiteral(") b where b.g_sn in (") +
+                              balanceGoods(f, op, partBinds) +
+                              QStringLiteral(") and b.ck_sn in (select ck_sn from jxc_ckxx)");
                 if (!f.warehouse.isEmpty()) {
                     sql += QStringLiteral(" and b.ck_sn=?");
                     partBinds << f.warehouse;
@@ -375,12 +409,9 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
                                                       "as ck,null as cz"));
     const QString closing = side(to.addDays(1), QStringLiteral("null,null,sum(b.kc),"
                                                                "sum(b.kczje)"));
-    execSql(kInsert +
-                QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),0,0,"
-                               "0,0,sum(ck),sum(cz),? from (") +
-                opening + QStringLiteral(" union all ") + closing +
-                QStringLiteral(") p group by g_sn having count(ck)>0"),
-            binds);
+    const QString parts = opening + QStringLiteral(" union all ") + closing +
+                          QStringLiteral(" union all ") + movedPart(op, lastMoved, binds);
+    foldFigures(parts, op, lastMoved, binds);
 }
 
 // Whether the month-end balances the database keeps give the figures at the period's two
@@ -481,26 +512,39 @@ void clearScratchRows(const QString& op) {
         execSql(QStringLiteral("delete from jxc_jxchz"));
 }
 
+// Whether the summary reads its figures from the ledger alone: on a database file where the
+// month-end figures it would take are not kept yet.
+bool fromLedgerAlone(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
+    return !fromKeptTotals(f, from, to) && !keptAtBothEnds(from, to) && !onServer(kWorkConnection);
+}
+
 } // namespace
 
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
     const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
+    const bool wide = ledgerPeriodIsWide(filter.from, filter.to);
+    // From the ledger alone the figures are read in a snapshot first, so that other operators
+    // may save while the ledger is read (seconds over a long period), and only written under
+    // the write lock.
+    std::optional<std::vector<GoodsFigures>> read;
+    if (fromLedgerAlone(filter, from, to)) {
+        const ReadSnapshot snapshot;
+        read = readLedgerFigures(filter, wide);
+    }
     Transaction tx;
     clearScratchRows(operatorName);
     if (fromKeptTotals(filter, from, to)) {
         collectFromKeptTotals(filter, operatorName, from, to);
+    } else if (keptAtBothEnds(from, to)) {
+        collectMovementRows(filter, operatorName, wide);
+        keptBalances(filter, operatorName, from, to, lastScratchId(operatorName));
+    } else if (onServer(kWorkConnection)) {
+        collectMovementRows(filter, operatorName, wide);
+        seekBalances(filter, operatorName, lastScratchId(operatorName));
     } else {
-        const bool wide = ledgerPeriodIsWide(filter.from, filter.to);
-        if (keptAtBothEnds(from, to)) {
-            collectMovementRows(filter, operatorName, wide);
-            keptBalances(filter, operatorName, from, to);
-        } else if (onServer(kWorkConnection)) {
-            collectMovementRows(filter, operatorName, wide);
-            seekBalances(filter, operatorName);
-        } else {
-            readLedgerFigures(filter, operatorName, wide);
-        }
+        // Read again where the month-end figures were forgotten since the decision above.
+        insertFigures(read ? *read : readLedgerFigures(filter, wide), operatorName.toUtf8());
     }
     tx.commit();
 }
@@ -508,16 +552,16 @@ void collectMovementSummary(const MovementSummaryFilter& filter, const QString& 
 QString movementSummarySql(const MovementSummaryFilter& filter, const QString& operatorName,
                            QVariantList& binds) {
     binds << operatorName;
+    // One scratch row per goods item, read in the order of the scratch table's index.
     QString sql = QStringLiteral(
-        "select k.*,c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from (select g_sn,"
-        "sum(hz_kc) as gl_kc,sum(hz_kczje) as gl_kczje,sum(hz_rksl) as rksl,sum(hz_rkzje) as "
-        "rkzje,sum(hz_cksl) as cksl,sum(hz_ckzje) as ckzje,sum(hz_glkc) as glkc,sum(hz_glkczje) "
-        "as glkczje from jxc_jxchz where a_name=? group by g_sn) k,jxc_goods b,jxc_goodsclass c "
-        "where k.g_sn=b.g_sn and b.gc_sn=c.gc_sn ");
+        "select k.g_sn,k.hz_kc as gl_kc,k.hz_kczje as gl_kczje,k.hz_rksl as rksl,k.hz_rkzje as "
+        "rkzje,k.hz_cksl as cksl,k.hz_ckzje as ckzje,k.hz_glkc as glkc,k.hz_glkczje as glkczje,"
+        "c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_jxchz k,jxc_goods b,"
+        "jxc_goodsclass c where k.a_name=? and k.g_sn=b.g_sn and b.gc_sn=c.gc_sn ");
     sql += keyFields(QStringLiteral("b."), reportGoodsKey(filter.key), binds);
     if (!filter.classSn.isEmpty()) {
         sql += QStringLiteral(" and b.gc_sn=? ");
         binds << filter.classSn;
     }
-    return sql + QStringLiteral(" order by b.g_sn");
+    return sql + QStringLiteral(" order by k.g_sn");
 }

@@ -7,7 +7,7 @@
 // (上期结存), what came in (本期入库) and went out (本期出库) in it, and the balance at its end
 // (期末存量), each as quantity and amount. The figures are collected into the operator's rows
 // of the scratch table jxc_jxchz (a_name = the operator's name; every collection first
-// deletes the operator's rows) and summed per goods item from there.
+// deletes the operator's rows), one row per goods item, and shown from there.
 
 struct MovementSummaryFilter {
     QString from;           // "yyyy-MM-dd"
@@ -19,7 +19,7 @@ struct MovementSummaryFilter {
     bool atCost = false;    // 按成本价统计: sales and customer returns at cost
 };
 
-// Replaces the operator's scratch rows by the summary's, one or two rows per goods item: what
+// Replaces the operator's scratch rows by the summary's, one row per goods item: what
 // came in and went out in the period, and the balances of its warehouses' last ledger rows
 // before the period (opening) and up to its end (closing), on a database file through the
 // month-end balances it keeps (MonthBalances.h) where they are built. Under

@@ -11,6 +11,8 @@
 #include "platform/Numeric.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 using DataAccessTest = AccountSetTest;
@@ -99,6 +101,44 @@ TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
         tx.commit();
     }
     EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+}
+
+// A read snapshot sees the file as it was when it first read, and leaves the write lock to
+// another connection, which may commit meanwhile without waiting.
+TEST_F(DataAccessTest, ReadSnapshotLetsAnotherConnectionWriteAndSeesNoneOfIt) {
+    SKIP_ON_TEST_SERVER(); // a file's lock
+    execSql("create table t (a int)");
+    execSql("insert into t values (1)");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(dataFile("data/jxc.db"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery w(other);
+        ASSERT_TRUE(w.exec("pragma busy_timeout=0"));
+        {
+            const ReadSnapshot snapshot;
+            EXPECT_EQ(getScalar("select sum(a) from t"), "1");
+            ASSERT_TRUE(w.exec("begin immediate")) << w.lastError().text().toStdString();
+            ASSERT_TRUE(w.exec("insert into t values (2)"));
+            ASSERT_TRUE(w.exec("commit")) << w.lastError().text().toStdString();
+            EXPECT_EQ(getScalar("select sum(a) from t"), "1");
+        }
+        EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+        {
+            // Inside a transaction it reads in it, and its end leaves the transaction open.
+            Transaction tx;
+            execSql("insert into t values (4)");
+            {
+                const ReadSnapshot snapshot;
+                EXPECT_EQ(getScalar("select sum(a) from t"), "7");
+            }
+            EXPECT_FALSE(w.exec("begin immediate"));
+        }
+        EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+        w.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
 }
 
 // A statement that fails halfway inside a transaction is undone alone, from its journal (kept
