@@ -88,7 +88,7 @@ void TF_Jxchz::btnSearchClick() {
     collectMovementSummary(f, operatorName);
     QVariantList binds;
     const QString sql = movementSummarySql(f, operatorName, binds);
-    showRows(sql, binds);
+    showRowsInOrder(sql, binds);
 }
 
 void TF_Jxchz::btnPrintClick() {

@@ -142,6 +142,16 @@ void MovementWindow::showRows(const QString& sql, const QVariantList& binds,
                               const QString& countingSql, const QVariantList& countingBinds) {
     DmQuery& q = F_DataModule->query(m_query);
     openReportRows(q, sql, binds, countingSql, countingBinds);
+    showQuery(q);
+}
+
+void MovementWindow::showRowsInOrder(const QString& sql, const QVariantList& binds) {
+    DmQuery& q = F_DataModule->query(m_query);
+    openReportRowsInOrder(q, sql, binds);
+    showQuery(q);
+}
+
+void MovementWindow::showQuery(DmQuery& q) {
     showModel(*cxGrid1, &q);
     cxGrid1->view()->setFocus();
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class DmQuery;
+
 class ClassPanel;
 class DataGrid;
 class QComboBox;
@@ -54,11 +56,16 @@ protected:
     // Shows the statement's rows (see openReportRows).
     void showRows(const QString& sql, const QVariantList& binds, const QString& countingSql = {},
                   const QVariantList& countingBinds = {});
+    // The same for a statement that hands out its rows in its own order (see
+    // openReportRowsInOrder).
+    void showRowsInOrder(const QString& sql, const QVariantList& binds);
     // Prints the grid's rows as shown with the named template, when it has rows and 打印 is
     // enabled.
     void printGrid(const QString& name);
 
 private:
+    void showQuery(DmQuery& q);
+
     QString m_query;
 };
 

@@ -130,6 +130,10 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
     query.open(sql, binds, limits, countingSql, countingBinds);
 }
 
+void openReportRowsInOrder(DmQuery& query, const QString& sql, const QVariantList& binds) {
+    query.open(sql, binds, PagedQueryModel::Limits::inOwnOrder());
+}
+
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {
     QPushButton* b = namedButton(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
     b->setAutoDefault(false);

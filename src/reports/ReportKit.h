@@ -55,6 +55,10 @@ void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates
 // first read.
 void openReportRows(DmQuery& query, const QString& sql, const QVariantList& binds,
                     const QString& countingSql = {}, const QVariantList& countingBinds = {});
+// Runs a report's statement that hands out its rows in its own order, without sorting them
+// first: its first pages are held and the rest counted as first read
+// (PagedQueryModel::Limits::inOwnOrder).
+void openReportRowsInOrder(DmQuery& query, const QString& sql, const QVariantList& binds);
 
 // A button of a report's bar: its object name and caption, not a default button, at least
 // 72 pixels wide.

@@ -73,6 +73,40 @@ TEST_F(MovementWindowTest, SummaryWindowSumsThePeriod) {
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("glkc")), QStringList({"4", "4", "8"}));
 }
 
+// A summary of more goods than its grid holds: the count and the footer cover every goods
+// item at once, and Ctrl+End reaches the last by number.
+TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
+    constexpr int kGoods = 1500;
+    execSql(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<%1) insert into "
+            "jxc_goods (g_sn,g_name,gc_sn,dw_name,gg_name,color_name,g_kc,g_pjjj,g_jy) select "
+            "'P'||(10000+i),'批量'||i,'1001','个','','',0,0,0 from n")
+            .arg(kGoods));
+    execSql(QStringLiteral(
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_dj,gl_sl,"
+        "gl_zje,gl_kc,gl_kczje) select 'cj','CJ'||g_sn,'2025-03-12',g_sn,g_name,'100001',"
+        "'主仓库',2,1,2,1,2 from jxc_goods where g_sn like 'P%'"));
+    TF_Jxchz w;
+    w.show();
+    activate(&w);
+    typeMarch(w.tdate1, w.tdate2);
+    const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+    ASSERT_NE(model, nullptr);
+    const int shown = kGoods + 4; // and the four goods of the fixture moved in March
+    EXPECT_EQ(w.cxGrid1->rowCount(), shown);
+    if (!onTestServer()) {
+        EXPECT_LE(model->heldRows(), 1200);
+    }
+    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("g_name")), QString::number(shown));
+    EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("glkc")).toDouble(), 11 + 24 + 12 + kGoods);
+    w.cxGrid1->view()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.cxGrid1->currentRow(), shown - 1);
+    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))),
+              QStringLiteral("P%1").arg(10000 + kGoods));
+}
+
 // Without the purchase-price right the cost amounts and the cost box go; without both
 // rights 打印 is disabled.
 TEST_F(MovementWindowTest, SummaryWindowHidesWhatThePriceRightsHide) {

@@ -299,6 +299,13 @@ bool PagedQueryModel::exec(QSqlQuery& query, const Shaped& statement, QString* e
     return ok;
 }
 
+PagedQueryModel::Limits PagedQueryModel::Limits::inOwnOrder() {
+    Limits limits;
+    limits.wholeRows = limits.pageRows * limits.keptPages;
+    limits.countedRows = kCountedWhileRead;
+    return limits;
+}
+
 void PagedQueryModel::forget() {
     m_open = false;
     m_paged = false;

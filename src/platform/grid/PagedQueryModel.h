@@ -57,6 +57,10 @@ public:
             limits.countAside = true;
             return limits;
         }
+        // For a long list its statement hands out in its own order, without sorting or
+        // grouping every row first (read through an index): its first pages are held, the
+        // rest counted and totalled as first read and read again a page at a time as shown.
+        static Limits inOwnOrder();
     };
 
     explicit PagedQueryModel(const QString& connection, QObject* parent = nullptr);

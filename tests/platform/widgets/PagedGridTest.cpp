@@ -133,6 +133,25 @@ TEST_F(PagedGridTest, HoldsOnlyWhatItShowsAndTotalsTheWholeResult) {
     EXPECT_LE(model->heldRows(), bound());
 }
 
+// A list its statement hands out in its own order holds only its first pages; its count and
+// footer are known from its first reading, and the rows past those pages are read as shown.
+TEST_F(PagedGridTest, AListInItsOwnOrderHoldsItsFirstPagesAndCountsTheRestAsFirstRead) {
+    const PagedQueryModel::Limits limits = PagedQueryModel::Limits::inOwnOrder();
+    model->setLimits(limits);
+    open("select * from t order by id");
+    ASSERT_TRUE(model->isPaged());
+    EXPECT_FALSE(model->isCounting());
+    EXPECT_EQ(model->heldRows(), limits.pageRows * limits.keptPages);
+    EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
+    EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentRow(), kRows - 1);
+    EXPECT_EQ(grid->currentValue("g_sn").toString(), QStringLiteral("060000"));
+    EXPECT_LE(model->heldRows(), limits.pageRows * limits.keptPages);
+}
+
 TEST_F(PagedGridTest, FiltersAndSortsRunInSqlOverEveryRow) {
     open("select * from t order by id");
     ASSERT_TRUE(model->isPaged());
