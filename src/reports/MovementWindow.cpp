@@ -141,13 +141,13 @@ void MovementWindow::setFormats(const QStringList& amounts, const QStringList& q
 void MovementWindow::showRows(const QString& sql, const QVariantList& binds,
                               const QString& countingSql, const QVariantList& countingBinds) {
     DmQuery& q = F_DataModule->query(m_query);
-    openReportRows(q, sql, binds, countingSql, countingBinds);
+    openReportRows(*cxGrid1, q, sql, binds, countingSql, countingBinds);
     showQuery(q);
 }
 
 void MovementWindow::showRowsInOrder(const QString& sql, const QVariantList& binds) {
     DmQuery& q = F_DataModule->query(m_query);
-    openReportRowsInOrder(q, sql, binds);
+    openReportRowsInOrder(*cxGrid1, q, sql, binds);
     showQuery(q);
 }
 

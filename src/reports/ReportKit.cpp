@@ -120,8 +120,18 @@ void fillReportWarehouses(QComboBox& list) {
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
 }
 
-void openReportRows(DmQuery& query, const QString& sql, const QVariantList& binds,
+namespace {
+
+void showQueryIn(DataGrid& grid, DmQuery& query) {
+    if (grid.model() != &query)
+        grid.setModel(&query);
+}
+
+} // namespace
+
+void openReportRows(DataGrid& grid, DmQuery& query, const QString& sql, const QVariantList& binds,
                     const QString& countingSql, const QVariantList& countingBinds) {
+    showQueryIn(grid, query);
     PagedQueryModel::Limits limits;
     if (countingSql.isEmpty())
         limits.countedRows = PagedQueryModel::kCountedWhileRead;
@@ -130,7 +140,9 @@ void openReportRows(DmQuery& query, const QString& sql, const QVariantList& bind
     query.open(sql, binds, limits, countingSql, countingBinds);
 }
 
-void openReportRowsInOrder(DmQuery& query, const QString& sql, const QVariantList& binds) {
+void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
+                           const QVariantList& binds) {
+    showQueryIn(grid, query);
     query.open(sql, binds, PagedQueryModel::Limits::inOwnOrder());
 }
 

@@ -49,16 +49,18 @@ enum class DeptTemplates { ByRight, Fixed };
 // when the parameters ask for it. Other numbers show nothing.
 void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates templates);
 
-// Runs a report's statement in its query. With a counting statement (see PagedQueryModel) the
-// rows are read a page at a time as they are shown and counted by it; without one the
-// statement sorts or groups every row before the first, and its rows are counted as they are
-// first read.
-void openReportRows(DmQuery& query, const QString& sql, const QVariantList& binds,
+// Runs a report's statement in its query, the grid's: the query is the grid's model before
+// its rows are read, so that a long result counts and totals the grid's footers as it first
+// reads them. With a counting statement (see PagedQueryModel) the rows are read a page at a
+// time as they are shown and counted by it; without one the statement sorts or groups every
+// row before the first, and its rows are counted as they are first read.
+void openReportRows(DataGrid& grid, DmQuery& query, const QString& sql, const QVariantList& binds,
                     const QString& countingSql = {}, const QVariantList& countingBinds = {});
-// Runs a report's statement that hands out its rows in its own order, without sorting them
+// The same for a statement that hands out its rows in its own order, without sorting them
 // first: its first pages are held and the rest counted as first read
 // (PagedQueryModel::Limits::inOwnOrder).
-void openReportRowsInOrder(DmQuery& query, const QString& sql, const QVariantList& binds);
+void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
+                           const QVariantList& binds);
 
 // A button of a report's bar: its object name and caption, not a default button, at least
 // 72 pixels wide.

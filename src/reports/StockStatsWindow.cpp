@@ -342,7 +342,7 @@ void StockStatsWindow::btnSearchClick() {
     QVariantList countingBinds;
     const QString counting = t.counting ? t.counting(filter(), countingBinds) : QString();
     DmQuery& q = F_DataModule->query(t.query);
-    openReportRows(q, sql, binds, counting, countingBinds);
+    openReportRows(*g, q, sql, binds, counting, countingBinds);
     showModel(*g, &q);
     g->view()->setFocus();
 }

@@ -382,7 +382,7 @@ void TF_Ywyxstj::btnSearchClick() {
         const QString sql = salesDocumentsSql(f, binds);
         QVariantList countingBinds;
         const QString counting = salesDocumentsCountingSql(f, countingBinds);
-        openReportRows(query(0), sql, binds, counting, countingBinds);
+        openReportRows(*cxGrid1, query(0), sql, binds, counting, countingBinds);
         showModel(*cxGrid1, &query(0));
         setYwyDetailList();
         cxGrid1->view()->setFocus();
@@ -390,7 +390,7 @@ void TF_Ywyxstj::btnSearchClick() {
         const QString sql = goodsSummarySql(f, binds);
         QVariantList countingBinds;
         const QString counting = goodsSummaryCountingSql(f, countingBinds);
-        openReportRows(query(2), sql, binds, counting, countingBinds);
+        openReportRows(*cxGrid3, query(2), sql, binds, counting, countingBinds);
         showModel(*cxGrid3, &query(2));
         setYwyDetailList2();
         cxGrid3->view()->setFocus();
@@ -398,7 +398,7 @@ void TF_Ywyxstj::btnSearchClick() {
         const QString sql = goodsDetailSql(f, binds);
         QVariantList countingBinds;
         const QString counting = goodsDetailCountingSql(f, countingBinds);
-        openReportRows(query(4), sql, binds, counting, countingBinds);
+        openReportRows(*cxGrid5, query(4), sql, binds, counting, countingBinds);
         showModel(*cxGrid5, &query(4));
         cxGrid5->view()->setFocus();
     }

@@ -2,6 +2,8 @@
 #include "ReportWindowKeys.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
+#include "dataaccess/DmQuery.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Paths.h"
@@ -105,6 +107,26 @@ TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
     EXPECT_EQ(w.cxGrid1->currentRow(), shown - 1);
     EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))),
               QStringLiteral("P%1").arg(10000 + kGoods));
+}
+
+// A long report list totals its grid's footers as it first reads its rows: nothing is read
+// again for them, so rows changed afterwards leave the footers as the search found them.
+TEST_F(MovementWindowTest, AReportListTotalsItsFootersAsItFirstReadsItsRows) {
+    execSql(QStringLiteral("create table t (id integer primary key, v real)"));
+    execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where "
+                           "i<3000) insert into t select i,0.5 from n"));
+    DataGrid grid;
+    grid.setColumns(
+        {GridColumn(QStringLiteral("id"), QStringLiteral("编号"), 60)
+             .withFooter(SummaryKind::Count, QStringLiteral("记录数：")),
+         GridColumn(QStringLiteral("v"), QStringLiteral("数量"), 60, QStringLiteral("#0.00"))
+             .withFooter(SummaryKind::Sum, {}, QStringLiteral("#0.00"))});
+    grid.setFooterVisible(true);
+    openReportRowsInOrder(grid, F_DataModule->QueryTmp(),
+                          QStringLiteral("select * from t order by id"), {});
+    execSql(QStringLiteral("update t set v=0"));
+    EXPECT_EQ(grid.rowCount(), 3000);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("v")).toDouble(), 1500);
 }
 
 // Without the purchase-price right the cost amounts and the cost box go; without both
