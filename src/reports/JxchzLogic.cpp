@@ -94,7 +94,7 @@ void collectMovementRows(const MovementSummaryFilter& f, const QString& op, bool
 }
 
 // The movement rows collectMovementRows wrote (the operator's scratch rows up to `lastMoved`),
-// as a part of foldedFigures: g_sn, the balances' four columns empty, the movements and a mark.
+// as a part of foldFigures: g_sn, the balances' four columns empty, the movements and a mark.
 QString movedPart(const QString& op, qint64 lastMoved, QVariantList& binds) {
     binds << op << lastMoved;
     return QStringLiteral("select g_sn,null,null,null,null,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,1 "

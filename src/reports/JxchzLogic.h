@@ -26,7 +26,9 @@ struct MovementSummaryFilter {
 // 统计本期 the goods are those with a ledger row in the period, in every warehouse of the
 // scope, so a warehouse where the item did not move still counts at both ends. The discount
 // item "00000000" shows only its purchase discounts as received and its sales discounts as
-// issued amounts. Runs in one transaction.
+// issued amounts. Written in one transaction; where the figures come from the ledger alone
+// (a file without kept month-end figures) they are read first in a snapshot, without the
+// write lock.
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName);
 
 // Q_Jxchz over the operator's scratch rows: g_sn, gl_kc, gl_kczje (opening), rksl, rkzje,
