@@ -185,7 +185,8 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
     }
 
     // Stock ledger: the last row of each goods item and warehouse up to the date (its latest
-    // date, on that date its highest id) stays as the opening row at its running values.
+    // date, on that date its highest id) stays as the opening row at its running values, which
+    // it brings in from nothing.
     tell(QStringLiteral("正在结转库存..."));
     MonthBalances::forgetFrom({});
     keepPriceRanges(date);
@@ -197,7 +198,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
                            "lastrows where rn=1)"),
             {date, date});
     execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc,gl_dj=gl_pjjj,gl_zje=gl_kczje,"
-                           "gl_sqje=gl_kczje,gl_sqsl=gl_kc,gl_djh='',gl_flag='qc',ghs_name=?,"
+                           "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag='qc',ghs_name=?,"
                            "gl_note=?,gl_kdrq=? where gl_kdrq<=?"),
             {kCarried, kCarried, date, date});
     restoreIndexes(QStringLiteral("jxc_goodslist"));

@@ -32,11 +32,12 @@ inline QString whenEach(const QStringList& kinds, const QString& then) {
 
 // Kinds received and issued whatever the sign of their quantity, those that move both ways by
 // its sign (a sale: issued above zero, taken back below), and those counted as received as
-// stored (stocktakes and opening rows, which may lower the stock).
+// stored (stocktakes and opening rows, which may lower the stock, and the average-cost edit,
+// which moves value alone).
 inline const QStringList kInKinds = detail::kinds("cj xt lt sc jg ws by");
 inline const QStringList kOutKinds = detail::kinds("ct ly st pl wp bs wt dh bf");
 inline const QStringList kBothWays = detail::kinds("db cf kb");
-inline const QStringList kAsStored = detail::kinds("pd qc");
+inline const QStringList kAsStored = detail::kinds("pd qc tj");
 
 // Every kind the movement figures count but sales.
 inline const QStringList kOtherKinds = kInKinds + kOutKinds + kBothWays + kAsStored;
@@ -112,7 +113,8 @@ inline QString detailDiffers() {
     sql += QStringLiteral(" when 'db' then case when gl_sl>0 then ") +
            flag("coalesce(gl_zje,0)<0") + QStringLiteral(" when gl_sl<0 then ") +
            flag("coalesce(gl_zje,0)>0") + QStringLiteral(" else 1 end");
-    sql += QStringLiteral(" when 'pd' then 0 when 'qc' then case when gl_sl<>0 then 0 else 1 end");
+    sql += QStringLiteral(" when 'pd' then 0 when 'tj' then 0 when 'qc' then case when gl_sl<>0 "
+                          "then 0 else 1 end");
     // The kinds the detail does not list, counted by these figures or not.
     return sql + QStringLiteral(" else %1 end end").arg(kCountedRow);
 }

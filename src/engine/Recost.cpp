@@ -54,25 +54,25 @@ struct WalkRow {
 struct LineCost {
     std::string document; // gl_djh
     CostLines lines = CostLines::None;
-    double cost = 0;
-    qint64 source = 0; // DeptReturn: the requisition line returned
+    double cost = 0;   // the unit cost shown
+    double total = 0;  // the row's value at cost (gl_zcb of a sale, else gl_zje)
+    double qty = 0;    // the row's gl_sl
+    qint64 source = 0; // Requisition, DeptReturn: the requisition line (id2)
 };
 
-// Losses, overflows, requisitions and transfers out move stock at its cost: they are valued at
-// the running average, their amount round(gl_sl × cost, 2) as the documents write it. Where the
-// books know no cost yet (average 0) the row keeps the price it was entered at.
+// Losses, overflows, requisitions and transfers out move stock at its cost: their price is the
+// average shown before them, their amount the value they take out of the stock (or bring in,
+// an overflow at the average). Where the books know no cost yet (average 0) the row keeps the
+// price it was entered at.
 bool valuedAtCost(CostLines lines) {
     return lines == CostLines::Loss || lines == CostLines::Overflow ||
            lines == CostLines::Requisition || lines == CostLines::TransferOut;
 }
 
-// The amount of a row valued at `cost`: round(gl_sl × cost, 2), as stored, rounded by its size
-// whatever its sign, so that a row out and its document line (or the transfer's row in) agree to
-// the cent.
-double amountAtCost(double qty, double cost, const RecostRules& rules) {
-    static const DecimalRounding cents(2);
-    const double amount = cents(std::fabs(qty * cost));
-    return rules.stored(qty * cost < 0 ? -amount : amount);
+// `qty` units at `perUnit` of a value, rounded as amounts by their size whatever their sign.
+double moneyFor(double qty, double perUnit, const RecostRules& rules) {
+    const double amount = rules.amount(std::fabs(qty * perUnit));
+    return rules.stored(qty * perUnit < 0 ? -amount : amount);
 }
 
 // The price range a carried row keeps: the stock on hand it carries was built from these
@@ -260,44 +260,54 @@ bool isSaleLine(CostLines lines) {
     return lines == CostLines::Sale || lines == CostLines::CustomerReturn;
 }
 
-// The cost of a row on its document lines, as on its ledger row.
+// The cost of a row on its document lines, as on its ledger row: a line of the row's own
+// (a requisition's or a department return's, by id2) takes the row's value; lines of one
+// document and goods item take their share of it by quantity, which is all of it for one line.
 void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
                    int valueDecimals) {
     if (line.lines == CostLines::TransferOut)
         return; // passTransferCost
     if (isSaleLine(line.lines)) {
         static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
-            "update %1 set %2=?1,%3=jround(jround(%4*?1,?2),?3) where gl_djh=?4 and g_sn=?5"));
+            "update %1 set %2=?1,%3=jround(jround(case when ?2=0 then 0 else %4*?3/?2 end,?4),?5) "
+            "where gl_djh=?6 and g_sn=?7"));
         DirectStatement& q =
             DirectStatement::cached(kUpdate[line.lines == CostLines::CustomerReturn ? 1 : 0]);
-        q.bind(0, line.cost).bind(1, valueDecimals).bind(2, rules.amountDecimals);
-        q.bindText(3, line.document).bind(4, goods).run();
+        q.bind(0, line.cost).bind(1, line.qty).bind(2, line.total).bind(3, valueDecimals);
+        q.bind(4, rules.amountDecimals).bindText(5, line.document).bind(6, goods).run();
         return;
     }
-    if (line.lines == CostLines::DeptReturn) {
+    const bool ownLine =
+        (line.lines == CostLines::DeptReturn || line.lines == CostLines::Requisition) &&
+        line.source != 0;
+    if (ownLine) {
         DirectStatement::cached(
-            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
-                           "gl_djh=?2 and g_sn=?3 and id2=?4"))
+            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=abs(?2) where gl_djh=?3 and "
+                           "g_sn=?4 and id2=?5"))
             .bind(0, line.cost)
-            .bindText(1, line.document)
-            .bind(2, goods)
-            .bind(3, line.source)
+            .bind(1, line.total)
+            .bindText(2, line.document)
+            .bind(3, goods)
+            .bind(4, line.source)
             .run();
-    } else {
+    } else if (line.lines != CostLines::DeptReturn) {
         static const QString kValued[] = {
-            QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(bs_sl*?1,2) where "
-                           "gl_djh=?2 and g_sn=?3"),
-            QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(by_sl*?1,2) where "
-                           "gl_djh=?2 and g_sn=?3"),
-            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(ly_sl*?1,2) where "
-                           "gl_djh=?2 and g_sn=?3")};
+            QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(case when ?2=0 then 0 else "
+                           "bs_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6"),
+            QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(case when ?2=0 then 0 else "
+                           "by_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6"),
+            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(case when ?2=0 then 0 "
+                           "else ly_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6")};
         const int table = line.lines == CostLines::Loss       ? 0
                           : line.lines == CostLines::Overflow ? 1
                                                               : 2;
         DirectStatement::cached(kValued[table])
             .bind(0, line.cost)
-            .bindText(1, line.document)
-            .bind(2, goods)
+            .bind(1, line.qty)
+            .bind(2, line.total)
+            .bind(3, rules.amountDecimals)
+            .bindText(4, line.document)
+            .bind(5, goods)
             .run();
     }
     // A return's header total is negative.
@@ -310,31 +320,40 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
             .run();
 }
 
+// What a requisition line took out of the stock: its unit cost shown and its value per unit.
+struct RequisitionCost {
+    double price = 0;
+    double perUnit = 0;
+};
+
 // The cost a department return at `at` takes from the requisition line it returns: as this
-// walk left the line, else as the line holds it when the requisition's row comes before the
-// return in the ledger. None (the return keeps its cost) when the line is gone (settled), holds
-// no cost, is not posted, or is posted after the return: a return dated before its
-// requisition keeps the value it came back with, so that walking the pair again changes nothing.
-std::optional<double> requisitionLineCost(qint64 line, const WalkKey& at,
-                                          const std::unordered_map<qint64, double>& walked) {
+// walk left the line, else as the line's ledger row holds it when the requisition's row comes
+// before the return in the ledger. None (the return keeps its cost) when the line is gone
+// (settled), holds no cost, is not posted, or is posted after the return: a return dated
+// before its requisition keeps the value it came back with, so that walking the pair again
+// changes nothing.
+std::optional<RequisitionCost>
+requisitionLineCost(qint64 line, const WalkKey& at,
+                    const std::unordered_map<qint64, RequisitionCost>& walked) {
     if (line == 0)
         return std::nullopt;
     if (const auto it = walked.find(line); it != walked.end())
         return it->second;
     DirectStatement& q = DirectStatement::cached(QStringLiteral(
-        "select l.ly_dj,g.gl_kdrq,g.id from jxc_bmlysp l join jxc_goodslist g on "
-        "g.gl_djh=l.gl_djh and g.id2=l.id and g.gl_flag='ly' where l.id=? and l.ly_dj is not "
-        "null order by g.id limit 1"));
+        "select g.gl_dj,g.gl_zje,g.gl_sl,g.gl_kdrq,g.id from jxc_bmlysp l join jxc_goodslist g "
+        "on g.gl_djh=l.gl_djh and g.id2=l.id and g.gl_flag='ly' where l.id=? order by g.id "
+        "limit 1"));
     q.bind(0, line);
-    std::optional<double> cost;
+    std::optional<RequisitionCost> cost;
     if (q.next()) {
-        const QByteArrayView date = q.utf8(1);
+        const QByteArrayView date = q.utf8(3);
         const std::string_view posted(date.data(), size_t(date.size()));
-        if (posted < at.date || (posted == at.date && q.integer(2) < at.id))
-            cost = q.real(0);
+        const double qty = q.real(2);
+        if ((posted < at.date || (posted == at.date && q.integer(4) < at.id)) && qty != 0)
+            cost = RequisitionCost{q.real(0), q.real(1) / qty};
     }
     q.finish();
-    if (cost && *cost == 0)
+    if (cost && cost->price == 0 && cost->perUnit == 0)
         cost.reset();
     return cost;
 }
@@ -365,7 +384,7 @@ void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost
                                 const RecostRules& rules, int valueDecimals) {
     for (const CostLines kind : {CostLines::Sale, CostLines::CustomerReturn}) {
         std::vector<const std::string*> documents;
-        std::vector<double> costs;
+        std::vector<double> costs, totals, qtys;
         std::unordered_map<std::string, std::size_t> at;
         for (const LineCost& line : lines) {
             if (line.lines != kind)
@@ -374,22 +393,29 @@ void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost
             if (added) {
                 documents.push_back(&line.document);
                 costs.push_back(line.cost);
+                totals.push_back(line.total);
+                qtys.push_back(line.qty);
             } else {
                 costs[it->second] = line.cost;
+                totals[it->second] = line.total;
+                qtys[it->second] = line.qty;
             }
         }
         if (documents.empty())
             continue;
         static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
-            "update %1 set %2=p.c,%3=jround(jround(%4*p.c,?),?) from (select unnest(cast(? as "
-            "text[])) as d,unnest(cast(? as double precision[])) as c) p where %1.g_sn=? and "
-            "%1.gl_djh=cast(p.d as citext)"));
+            "update %1 set %2=p.c,%3=jround(jround(case when p.q=0 then 0 else %4*p.t/p.q end,?),"
+            "?) from (select unnest(cast(? as text[])) as d,unnest(cast(? as double precision[])) "
+            "as c,unnest(cast(? as double precision[])) as t,unnest(cast(? as double "
+            "precision[])) as q) p where %1.g_sn=? and %1.gl_djh=cast(p.d as citext)"));
         DirectStatement::cached(kUpdate[kind == CostLines::CustomerReturn ? 1 : 0])
             .bind(0, valueDecimals)
             .bind(1, rules.amountDecimals)
             .bind(2, arrayLiteral(documents))
             .bind(3, arrayLiteral(costs))
-            .bind(4, goods)
+            .bind(4, arrayLiteral(totals))
+            .bind(5, arrayLiteral(qtys))
+            .bind(6, goods)
             .run();
     }
 }
@@ -464,52 +490,64 @@ private:
     std::vector<Start> m_starts;
 };
 
-// A transfer's outbound rows of the goods item took `cost`: its inbound rows receive exactly
-// the value that left (each the negated amount of its outbound row), and its lines show that
-// cost. Queues the inbound warehouse's walk from the transfer's date.
-void passTransferCost(const QString& goods, const std::string& document, double cost,
-                      const RecostRules& rules, qint64 excluded, PairQueue& queue) {
+// A transfer's outbound rows of the goods item have taken their value out of the stock: its
+// inbound rows receive exactly that value, each the negated amount of the outbound row of the
+// same line (rows and lines pair up in the order they were written), and its lines show that
+// cost and value. Queues the inbound warehouse's walk from the transfer's date.
+void passTransferCost(const QString& goods, const std::string& document, qint64 excluded,
+                      PairQueue& queue) {
     const QString number = QString::fromStdString(document);
-    struct Inbound {
+    struct Row {
         qint64 id;
-        double qty;
+        double price, amount;
     };
-    std::vector<Inbound> inbound;
+    std::vector<Row> outbound, inbound;
     QString warehouse, date;
     DirectStatement& rows = DirectStatement::cached(
-        QStringLiteral("select id,gl_sl,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? and "
-                       "g_sn=? and gl_flag='db' and gl_sl>0 order by id"));
+        QStringLiteral("select id,gl_sl,gl_dj,gl_zje,ck_sn,gl_kdrq from jxc_goodslist where "
+                       "gl_djh=? and g_sn=? and gl_flag='db' and gl_sl<>0 order by id"));
     rows.bind(0, number).bind(1, goods);
     while (rows.next()) {
-        inbound.push_back({rows.integer(0), rows.real(1)});
-        warehouse = rows.text(2);
-        date = rows.text(3);
+        const Row row{rows.integer(0), rows.real(2), rows.real(3)};
+        if (rows.real(1) < 0) {
+            outbound.push_back(row);
+            continue;
+        }
+        inbound.push_back(row);
+        warehouse = rows.text(4);
+        date = rows.text(5);
     }
     rows.finish();
-    for (const Inbound& row : inbound)
+    bool moved = false; // an inbound row takes another value
+    for (std::size_t i = 0; i < inbound.size() && i < outbound.size(); ++i) {
+        const Row& out = outbound[i];
+        if (inbound[i].price == out.price && inbound[i].amount == -out.amount)
+            continue;
+        moved = true;
         DirectStatement::cached(
             QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=? where id=?"))
-            .bind(0, cost)
-            .bind(1, amountAtCost(row.qty, cost, rules))
-            .bind(2, row.id)
+            .bind(0, out.price)
+            .bind(1, -out.amount)
+            .bind(2, inbound[i].id)
             .run();
+    }
 
-    std::vector<Inbound> lines;
+    std::vector<qint64> lines;
     DirectStatement& lineRows = DirectStatement::cached(
-        QStringLiteral("select id,db_sl from jxc_dbsp where gl_djh=? and g_sn=?"));
+        QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? order by id"));
     lineRows.bind(0, number).bind(1, goods);
     while (lineRows.next())
-        lines.push_back({lineRows.integer(0), lineRows.real(1)});
+        lines.push_back(lineRows.integer(0));
     lineRows.finish();
-    for (const Inbound& line : lines)
+    for (std::size_t i = 0; i < lines.size() && i < outbound.size(); ++i)
         DirectStatement::cached(QStringLiteral("update jxc_dbsp set db_dj=?,db_zje=? where id=?"))
-            .bind(0, cost)
-            .bind(1, amountAtCost(line.qty, cost, rules))
-            .bind(2, line.id)
+            .bind(0, outbound[i].price)
+            .bind(1, -outbound[i].amount)
+            .bind(2, lines[i])
             .run();
 
     const bool onlyExcluded = inbound.size() == 1 && inbound.front().id == excluded;
-    if (!inbound.empty() && !onlyExcluded)
+    if (moved && !onlyExcluded)
         queue.push(warehouse, date);
 }
 
@@ -526,7 +564,7 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
     // The cost of every requisition line walked.
-    std::unordered_map<qint64, double> requisitionCosts;
+    std::unordered_map<qint64, RequisitionCost> requisitionCosts;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
         DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
@@ -546,8 +584,8 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
             if (row.carried && !anyRow) {
                 anyRow = true;
                 state = {row.move.qty, row.move.price, row.move.amount, row.carriedRange};
-                const RowRecost carried{state.qty, state.value, state.average, state.qty,
-                                        state.value};
+                // It brings the carried stock in: nothing before it.
+                const RowRecost carried{0, 0, state.average, state.qty, state.value};
                 if (!sameState(carried, row))
                     changed.set(row.id,
                                 {carried.qtyBefore, carried.valueBefore, carried.average,
@@ -561,14 +599,15 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
                 state.average = row.stored[2];
             anyRow = true;
             // A department return comes back at the cost of the requisition line it returns
-            // (the one the department is credited with), re-averaging the stock at that value.
-            std::optional<double> cost;
+            // (the value the department is credited), re-averaging the stock at that value.
+            // A row books its amount as the document shows it (one stored with more decimals,
+            // by an older version, is stored so below).
             LedgerMove move = row.move;
+            move.amount = rules.stored(rules.amount(move.amount));
             if (!rules.fixedCost && row.lines == CostLines::DeptReturn) {
-                cost = requisitionLineCost(row.source, *last, requisitionCosts);
-                if (cost) {
-                    move.price = *cost;
-                    move.amount = amountAtCost(move.qty, *cost, rules);
+                if (const auto taken = requisitionLineCost(row.source, *last, requisitionCosts)) {
+                    move.price = taken->price;
+                    move.amount = moneyFor(move.qty, taken->perUnit, rules);
                 }
             }
             std::optional<RowRecost> step = recostRow(state, move, rules);
@@ -581,18 +620,28 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
             // Stock moved out at its cost; a transfer whatever the cost rules, as it only moves
             // value between warehouses.
             if (!rules.fixedCost || row.lines == CostLines::TransferOut) {
-                if (valuedAtCost(row.lines) && step->average != 0)
-                    cost = step->average;
-                if (row.lines == CostLines::Requisition && row.source != 0)
-                    requisitionCosts[row.source] = cost.value_or(row.move.price);
-                if (cost) {
-                    price = *cost;
-                    amount = amountAtCost(row.move.qty, price, rules);
-                    if (price == row.move.price && amount == row.move.amount)
-                        price = amount = kKeep;
-                    else
-                        costChanged = true;
+                if (valuedAtCost(row.lines) && step->atAverage) {
+                    price = step->cost != 0 ? step->cost : row.move.price;
+                    amount = step->amountAtAverage;
+                } else if (row.lines == CostLines::DeptReturn) {
+                    price = move.price;
+                    amount = move.amount;
                 }
+                if (row.lines == CostLines::Requisition && row.source != 0) {
+                    const double value = std::isnan(amount) ? move.amount : amount;
+                    requisitionCosts[row.source] = {std::isnan(price) ? row.move.price : price,
+                                                    row.move.qty == 0 ? 0.0 : value / row.move.qty};
+                }
+            }
+            if (std::isnan(amount) && move.amount != row.move.amount) {
+                price = row.move.price;
+                amount = move.amount;
+            }
+            if (!std::isnan(price)) {
+                if (price == row.move.price && amount == row.move.amount)
+                    price = amount = kKeep;
+                else
+                    costChanged = true;
             }
             if (!costChanged && sameState(*step, row))
                 continue;
@@ -602,10 +651,11 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
                         {step->qtyBefore, step->valueBefore, step->average, step->qty, step->value,
                          costed ? step->unitCost : kKeep, costed ? step->totalCost : kKeep,
                          costed ? step->profit : kKeep, price, amount});
-            if (costChanged) {
+            if (costChanged && row.lines != CostLines::None) {
                 const QByteArrayView document = rows.utf8(14);
                 lineCosts.push_back({std::string(document.data(), size_t(document.size())),
-                                     row.lines, costed ? step->unitCost : price, row.source});
+                                     row.lines, costed ? step->unitCost : price,
+                                     costed ? step->totalCost : amount, row.move.qty, row.source});
             }
         }
         more = read == kBatchRows;
@@ -613,10 +663,10 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
             writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
         priced = false;
-        std::string passed; // the last transfer whose cost went to its inbound rows
+        std::string passed; // the last transfer whose value went to its inbound rows
         for (const LineCost& line : lineCosts)
             if (line.lines == CostLines::TransferOut && line.document != passed) {
-                passTransferCost(goods, line.document, line.cost, rules, excluded, queue);
+                passTransferCost(goods, line.document, excluded, queue);
                 passed = line.document;
             }
         writeLineCosts(goods, lineCosts, rules, valueDecimals);

@@ -7,8 +7,8 @@
 #include <QString>
 
 // Recomputes the running state (quantity before and after, moving weighted-average cost,
-// stock value) of every ledger row of one goods item in one warehouse from the date of the
-// row `ledgerId` on, step by step as recostRow (RecostStep.h) says; writes the running
+// stock value carried as money) of every ledger row of one goods item in one warehouse from the
+// date of the row `ledgerId` on, step by step as recostRow (RecostStep.h) says; writes the running
 // average as the cost of the outbound rows it passes (walkGoodsLedger), and leaves the warehouse's
 // stock row cost kc_cbj at the last row's average; with fixed cost prices the costs and kc_cbj stay
 // as they are. Mode "1" leaves the starting row out of the walk (called just before that row is
@@ -30,20 +30,23 @@ struct WalkOptions {
     bool keepCostWithoutRows = false; // a pair without any ledger row keeps its kc_cbj
 };
 
-// The one walk of the ledger that posting, un-posting and the stock tools share. Sales and
-// customer returns take the running average as their cost (gl_cbj, gl_zcb, gl_lr and their
-// lines), and so do losses, overflows, requisitions and transfers out (gl_dj, gl_zje and their
-// lines, amounts round(quantity × cost, 2)). A department return comes back at the cost of the
-// requisition line it returns (id2), the value the department is credited, and re-averages the
-// stock like a receipt at that cost. A transfer's inbound rows receive exactly the value its
-// outbound rows took (their lines show that cost), and the inbound warehouse is walked again
-// from the transfer's date, and so on for the transfers that walk reaches: value moved between
-// warehouses is never created or lost, with fixed cost prices too. The rest not with fixed
-// cost prices, unless costOutbound. A row the books know no cost for (average 0) keeps its price. A
-// pair whose first row is a settlement's carried row starts from the state and price range that row
-// carries. Afterwards the stock row's kc_cbj takes the last average (not with fixed cost
-// prices). Only rows whose values change are written. Answers whether the pair has any ledger
-// row. A return dated before its requisition takes the cost the requisition line holds.
+// The one walk of the ledger that posting, un-posting and the stock tools share. The stock
+// value is money carried forward (RecostStep.h): a row that brings stock in books its amount, a
+// row that takes stock out its share of the value on hand. Sales and customer returns take that
+// share (or, coming back, the average) as their cost (gl_cbj the average shown, gl_zcb the value,
+// gl_lr, and their lines), and so do losses, overflows, requisitions and transfers out (gl_dj,
+// gl_zje and their lines). A department return comes back at what the requisition line it
+// returns (id2) took out, per unit (the value the department is credited), and re-averages the
+// stock like a receipt at that value; a return dated before its requisition keeps the value it
+// came back with. A transfer's inbound rows receive exactly the value its outbound rows took
+// (their lines show that cost and value), and the inbound warehouse is walked again from the
+// transfer's date, and so on for the transfers that walk reaches: value moved between
+// warehouses is never created or lost, with fixed cost prices too. The rest not with fixed cost
+// prices, unless costOutbound. A row the books know no cost for (no stock at average 0) keeps
+// its price and amount, and books that. A pair whose first row is a settlement's carried row
+// starts from the state and price range that row carries. Afterwards the stock row's kc_cbj
+// takes the last average (not with fixed cost prices). Only rows whose values change are
+// written. Answers whether the pair has any ledger row.
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
                      const WalkOptions& options);
 

@@ -20,6 +20,8 @@ template <typename Flag> MoveKind kindOf(Flag flag, double qty) {
         return MoveKind::Subtracts;
     if (is(flag, "qc"))
         return MoveKind::Opening;
+    if (is(flag, "tj"))
+        return MoveKind::Revalues;
     if (is(flag, "cj") || is(flag, "ct") || is(flag, "sc") || is(flag, "st") || is(flag, "pd") ||
         (is(flag, "db") && qty > 0))
         return MoveKind::Averages;
@@ -101,51 +103,120 @@ void carryPriceRange(PriceRange& range, const LedgerMove& row, double qtyBefore,
     range.include(averageAfter);
 }
 
+namespace {
+
+// The value `qty` units of the stock take out: their share of the value on hand, all of it
+// when they are all that is on hand, and what goes beyond at the average shown.
+double shareOf(double qty, const RunningState& state, const RecostRules& rules) {
+    const auto money = [&](double x) { return rules.stored(rules.amount(rules.value(x))); };
+    if (state.qty <= 0)
+        return money(qty * state.average);
+    if (qty == state.qty)
+        return state.value;
+    if (qty > state.qty)
+        return rules.stored(rules.amount(state.value + money((qty - state.qty) * state.average)));
+    return money(qty * state.value / state.qty);
+}
+
+} // namespace
+
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                    const RecostRules& rules) {
     if (row.kind == MoveKind::TakesBack)
         return recostRow(state, asReceipt(row), rules);
+    const auto money = [&](double x) { return rules.stored(rules.amount(x)); };
     const double qtyBefore = state.qty;
     const double valueBefore = state.value;
     double q = qtyBefore;
     double a = state.average;
+    double v = valueBefore;
+    double booked = 0;
+    double revaluation = 0;
+    bool atAverage = false;
 
-    if (row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale) {
-        q -= row.qty;
-    } else if (!reaverages(row.kind)) {
-        q += row.qty;
+    if (!reaverages(row.kind)) {
+        // Out at the stock's share of its value, in at the average shown; the cost edit books
+        // its amount without moving any quantity.
+        const double out = row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale
+                               ? row.qty
+                               : -row.qty; // Adds, Revalues
+        // Where the books know no cost (no stock, average 0) a row other than a sale books the
+        // amount it was entered at.
+        const bool ownAmount = row.kind != MoveKind::Sale && state.average == 0 && qtyBefore <= 0;
+        if (row.kind == MoveKind::Revalues) {
+            booked = money(row.amount);
+        } else if (out > 0) {
+            booked = ownAmount ? -money(std::fabs(row.amount)) : -shareOf(out, state, rules);
+            atAverage = true;
+        } else if (out < 0) {
+            booked = ownAmount ? money(std::fabs(row.amount))
+                               : rules.stored(rules.amount(rules.value(-out * state.average)));
+            atAverage = true;
+        }
+        if (row.kind != MoveKind::Revalues)
+            q = rules.stored(rules.qty(q - out));
+        if (q == 0) {
+            // No stock holds no value: what the row's booking leaves is revalued away.
+            v = 0;
+            revaluation = money(v - valueBefore - booked);
+            if (row.kind == MoveKind::Revalues && row.price != 0)
+                a = rules.stored(rules.amount(row.price));
+        } else {
+            v = money(valueBefore + booked);
+            // Stock held at or below zero stays at the average it went out at (what it is worth
+            // is settled when stock comes back through zero).
+            if (qtyBefore > 0 || row.kind == MoveKind::Revalues)
+                a = rules.stored(rules.amount(std::fabs(v / q)));
+        }
     } else {
+        booked = money(row.amount);
         // T: what the row moved, to tell a row that brought the stock to zero.
         const bool opposite = (q > 0 && row.qty < 0) || (q < 0 && row.qty > 0);
         const double moved = opposite ? std::fabs(q) + std::fabs(row.qty) : q + row.qty;
         q += row.qty;
         if (q != 0)
             q = rules.qty(q);
+        q = rules.stored(q);
         if (q != 0) {
             if (row.qty != 0 && (qtyBefore <= 0 || q < 0)) {
                 // What the row paid a unit: its amount over its quantity (its unit price may
-                // be rounded further, as a price spread from a discount is).
-                a = std::fabs(row.amount / row.qty);
-            } else if (row.qty < 0 && state.range.state != PriceRange::State::Empty) {
-                // Stock taken out at the row's price, some left: what is left is valued at
-                // what remains, within the prices it was built from.
-                if (state.range.state == PriceRange::State::Unknown)
-                    return std::nullopt;
-                a = std::clamp((row.amount + valueBefore) / q, state.range.low, state.range.high);
+                // be rounded further, as a price spread from a discount is). From no stock the
+                // stock is the row's amount.
+                const double paid = std::fabs(row.amount / row.qty);
+                a = rules.stored(rules.amount(paid));
+                v = qtyBefore == 0 && valueBefore == 0 && q == row.qty
+                        ? std::copysign(std::fabs(booked), q)
+                        : money(rules.value(paid * q));
             } else {
-                a = std::fabs((row.amount + valueBefore) / q);
+                v = money(valueBefore + booked);
+                double exact = v / q;
+                if (row.qty < 0 && state.range.state != PriceRange::State::Empty) {
+                    // Stock taken out at the row's price, some left: what is left is valued at
+                    // what remains, within the prices it was built from.
+                    if (state.range.state == PriceRange::State::Unknown)
+                        return std::nullopt;
+                    const double held = std::clamp(exact, state.range.low, state.range.high);
+                    if (held != exact) {
+                        exact = held;
+                        v = money(rules.value(held * q));
+                    }
+                } else if (exact < 0) {
+                    // A value below zero for stock on hand is no value: the average's size.
+                    exact = -exact;
+                    v = money(rules.value(exact * q));
+                }
+                a = rules.stored(rules.amount(exact));
             }
-        } else if (row.kind == MoveKind::Averages && moved != 0) {
-            a = row.price;
+        } else {
+            v = 0;
+            if (row.kind == MoveKind::Averages && moved != 0)
+                a = rules.stored(rules.amount(row.price));
         }
+        revaluation = money(v - valueBefore - booked);
     }
 
-    a = rules.stored(rules.amount(a));
-    q = rules.stored(rules.qty(q));
-    double v = q == 0 ? 0.0 : a * q;
-    v = rules.stored(rules.amount(rules.value(v)));
-
     carryPriceRange(state.range, row, qtyBefore, q, a);
+    const double averageBefore = state.average;
     state.qty = q;
     state.average = a;
     state.value = v;
@@ -156,10 +227,17 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
     out.average = a;
     out.qty = q;
     out.value = v;
+    out.booked = booked;
+    out.revaluation = revaluation;
+    if (atAverage) {
+        out.atAverage = true;
+        out.cost = averageBefore;
+        out.amountAtAverage = row.qty < 0 ? -std::fabs(booked) : std::fabs(booked);
+    }
     if (row.kind == MoveKind::Sale && !rules.fixedCost) {
         out.costed = true;
-        out.unitCost = a;
-        out.totalCost = rules.stored(rules.amount(rules.value(row.qty * a)));
+        out.unitCost = averageBefore;
+        out.totalCost = out.amountAtAverage;
         out.profit = rules.stored(rules.amount(row.amount - out.totalCost));
     }
     return out;

@@ -12,16 +12,29 @@
 // outbound cost the row holds afterwards. Pure arithmetic, no database: every walk over the
 // ledger (posting, un-posting, the stock tools' recompute and cost sync) feeds its rows
 // through recostRow in the order gl_kdrq, id.
+//
+// The stock value is money carried forward: after each row it is the value before plus what
+// the row books. A row that brings stock in books its own amount (a receipt's line amount; a
+// row entered at cost, such as an overflow or a customer return, its quantity times the
+// average shown); a row that takes stock out books its share of the value on hand, quantity
+// times value / quantity rounded, and all of it when it takes out all that is on hand. The
+// average is value / quantity rounded as shown; it does not decide the value. Value moves
+// otherwise only by the rules that revalue on purpose, each stated as the row's revaluation:
+// stock brought back through zero or held negative is taken at the row's own price, stock a
+// re-averaging row brings to exactly zero is worth nothing, and a return's remainder is held
+// within the prices the stock was built from.
 
 // How a row moves the running state, by its gl_flag.
 enum class MoveKind : std::uint8_t {
-    Adds,      // bs, by and unknown types: Q + gl_sl, the average carried
+    Adds,      // bs, by and unknown types: Q + gl_sl at the average (out: its share of the value)
     Averages,  // cj, ct, sc, st, pd, db with gl_sl > 0: Q + gl_sl, re-averaged
     Opening,   // qc: Q + gl_sl, re-averaged, but the average stays when Q comes to exactly 0
-    Subtracts, // ly, dh, jh: Q - gl_sl, the average carried
-    Sale,      // xs, xt: Q - gl_sl, the average carried; costed at it
+    Subtracts, // ly, dh, jh: Q - gl_sl, out at its share of the value
+    Sale,      // xs, xt: Q - gl_sl, out at its share of the value (costed at it), back in at
+               // the average
     TakesBack, // lt: Q - gl_sl (gl_sl is negative), re-averaged at -gl_zje like a receipt: a
                // department return enters the stock at the value the department is credited
+    Revalues,  // tj, the average-cost edit: no quantity, the value changed by gl_zje
 };
 MoveKind moveKind(QStringView flag, double qty);
 MoveKind moveKind(QLatin1String flag, double qty);
@@ -90,6 +103,16 @@ struct RowRecost {
     double unitCost = 0;    // gl_cbj
     double totalCost = 0;   // gl_zcb
     double profit = 0;      // gl_lr
+    // What the row books (the value it brings in, negative for what it takes out), and what a
+    // revaluing rule moved beside it: value = valueBefore + booked + revaluation, exactly.
+    double booked = 0;
+    double revaluation = 0;
+    // A row valued at the average (a row of the Adds, Subtracts or Sale kinds): its unit cost,
+    // the average shown before it, and its amount as its document line keeps it, signed as the
+    // row's quantity (|booked|).
+    bool atAverage = false;
+    double cost = 0;
+    double amountAtAverage = 0;
 };
 
 // Moves the state over one row. Every number comes out as the ledger stores it (rounded, and
@@ -98,14 +121,16 @@ struct RowRecost {
 // know: the caller finds the range of the stock before its walk (carryPriceRange over the
 // stored rows), hands it to state.range.learnBefore and steps the row again.
 //
-// The average of a re-averaging row (Averages, Opening) that moves stock:
-// - the stock before it is at or below zero, or it leaves the stock below zero: what the row
-//   paid a unit, |gl_zje / gl_sl| (a value divided by a quantity near zero is no price anyone
-//   paid);
-// - it brings the stock to exactly zero: the row's unit price (Opening rows keep the average);
-// - it adds to stock on hand: |(gl_zje + V) / Q|;
+// The value and average after a re-averaging row (Averages, Opening, TakesBack) that moves stock:
+// - the stock before it is at or below zero, or it leaves the stock below zero: the stock left
+//   is taken at what the row paid a unit, |gl_zje / gl_sl| (a value divided by a quantity near
+//   zero is no price anyone paid); from no stock at all that is the row's amount exactly;
+// - it brings the stock to exactly zero: no value, the average the row's unit price (Opening
+//   rows keep the average);
+// - it adds to stock on hand: V + gl_zje;
 // - it takes stock out and leaves some (a purchase return, a count below the books):
-//   (gl_zje + V) / Q held within the price range of the stock on hand.
+//   V + gl_zje, unless the average that gives lies outside the price range of the stock on
+//   hand: then the average is held at the range's edge and the value is it times Q.
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                    const RecostRules& rules);
 

@@ -72,10 +72,13 @@ void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId)
     const QString qty = k.isReturn ? QStringLiteral("-1*%1sl").arg(p) : p + QStringLiteral("sl");
     const QString amount =
         k.isReturn ? QStringLiteral("-1*%1zje").arg(p) : p + QStringLiteral("zje");
-    const QString profit = k.isReturn
-                               ? QStringLiteral("coalesce(%1zcb,0)-coalesce(%1zje,0)").arg(p)
-                               : QStringLiteral("coalesce(%1zje,0)-coalesce(%1zcb,0)").arg(p);
-    const QString cost = k.isReturn ? QStringLiteral("-1*%1zcb").arg(p) : p + QStringLiteral("zcb");
+    // A cost the line was entered with (fixed cost prices) is kept as an amount, rounded: the
+    // walk replaces both otherwise.
+    const QString profit =
+        k.isReturn ? QStringLiteral("jround(coalesce(%1zcb,0),?)-coalesce(%1zje,0)").arg(p)
+                   : QStringLiteral("coalesce(%1zje,0)-jround(coalesce(%1zcb,0),?)").arg(p);
+    const QString cost = k.isReturn ? QStringLiteral("-1*jround(%1zcb,?)").arg(p)
+                                    : QStringLiteral("jround(%1zcb,?)").arg(p);
     execSql(
         QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                        "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,"
@@ -92,7 +95,7 @@ void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId)
                        "where b.gl_djh=? and c.id=? order by b.id")
             .arg(k.flag, k.date, name, p, qty, amount, profit, cost, k.note)
             .arg(k.lines, k.header),
-        {operatorName, todayText(), docNo, headerId});
+        {amountDecimals, amountDecimals, operatorName, todayText(), docNo, headerId});
 }
 
 // The customer's latest price of the goods, kept as a quote.

@@ -5,6 +5,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
+#include "engine/Recost.h"
 
 namespace {
 
@@ -219,6 +220,11 @@ void upgradeDatabase() {
     // carry their rows without it.
     addColumns(QStringLiteral("jxc_goodslist"), QStringLiteral("numeric(28,6)"),
                names({"gl_zdjj", "gl_zgjj"}));
+    // A settlement's carried row brings its stock in from nothing; sets settled before kept
+    // the carried figures as the row's opening too.
+    execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0 where gl_flag='qc' and "
+                           "ghs_name=? and (gl_sqsl<>0 or gl_sqje<>0)"),
+            {QString::fromUtf8(kCarriedForwardName)});
     // A table made before it was kept in the order of its key (the stock ledger in goods,
     // warehouse and date order; the costed document lines by goods item) is rewritten in that
     // order once.

@@ -44,22 +44,67 @@ int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const Wal
     return total;
 }
 
-// The latest ledger row of a pair takes a new average, its value following; the pair's kept
-// balances from that row's month on are sought again.
-void setLatestAverage(const QString& goods, const QString& warehouse, double average) {
-    const QList<QSqlRecord> latest = selectRecords(
-        QStringLiteral("select id,gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? order by "
-                       "gl_kdrq desc,id desc limit 1"),
-        {goods, warehouse});
-    if (latest.isEmpty())
-        return;
-    MonthBalances::noteWalk(goods, warehouse, latest.first().value(1).toString());
-    execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=case when gl_kc=0 then "
-                           "0 else jround(jround(gl_kc*?,?),?) end where id=?"),
-            {average, average, valueDecimals(), amountDecimals, latest.first().value(0)});
+// The ledger flag of an average-cost edit, and the name its row carries.
+constexpr char kCostEditFlag[] = "tj";
+constexpr char kCostEditName[] = "修改库存均价";
+
+// A pair with ledger rows takes a new average from today on: a row of its own, dated today, that
+// moves no quantity and changes the stock value to the new average times the stock on hand
+// (the change is its amount, so that it stays when earlier rows are walked again); the pair is
+// walked from it. Answers whether the pair has ledger rows.
+bool appendCostEdit(const QString& goods, const QString& warehouse, double average) {
+    const QList<QSqlRecord> goodsRow = selectRecords(
+        QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
+        {goods});
+    if (goodsRow.isEmpty() ||
+        getScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn=? and ck_sn=?"),
+                  {goods, warehouse})
+                .toInt() == 0)
+        return false;
+    const QString today = todayText();
+    const QSqlRecord& g = goodsRow.first();
+    execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
+                           "dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,"
+                           "ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,"
+                           "gl_pjjj,gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl) "
+                           "select ?,'',?,?,?,?,?,?,0,0,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
+                           "?,0,0,?,?,?,1 from jxc_ckxx where ck_sn=?"),
+            {QString::fromLatin1(kCostEditFlag), today, goods, g.value(0), g.value(1), g.value(2),
+             average, operatorName, QString::fromUtf8(kCostEditName), g.value(3), g.value(4),
+             average, operatorName, today, QString::fromUtf8(kCostEditName), warehouse});
+    const qint64 id = getScalar(QStringLiteral("select max(id) from jxc_goodslist where g_sn=? "
+                                               "and ck_sn=? and gl_flag=?"),
+                                {goods, warehouse, QString::fromLatin1(kCostEditFlag)})
+                          .toLongLong();
+    // The stock before the edit, as the walk orders the rows.
+    const QList<QSqlRecord> before = selectRecords(
+        QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and "
+                       "(gl_kdrq<? or gl_kdrq=? and id<?) order by gl_kdrq desc,id desc limit 1"),
+        {goods, warehouse, today, today, id});
+    const double qty = before.isEmpty() ? 0.0 : before.first().value(0).toDouble();
+    const double value = before.isEmpty() ? 0.0 : before.first().value(1).toDouble();
+    const double change =
+        qty == 0 ? 0.0
+                 : roundTo(roundTo(roundTo(average * qty, valueDecimals()), amountDecimals) - value,
+                           amountDecimals);
+    execSql(QStringLiteral("update jxc_goodslist set gl_zje=? where id=?"), {change, id});
+    walkGoodsLedger(goods, warehouse, today, {});
+    return true;
 }
 
 } // namespace
+
+double ledgerStockValue(const QString& warehouse) {
+    const bool one = oneWarehouse(warehouse);
+    return getScalar(
+               QStringLiteral("select coalesce(sum(gl_kczje),0) from (select gl_kczje,row_number() "
+                              "over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn "
+                              "from jxc_goodslist where g_sn<>'00000000'") +
+                   (one ? QStringLiteral(" and ck_sn=?") : QString()) +
+                   QStringLiteral(") lastrows where rn=1"),
+               one ? QVariantList{warehouse} : QVariantList{})
+        .toDouble();
+}
 
 int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress) {
@@ -224,7 +269,7 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
     if (oneWarehouse(warehouse)) {
         execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
                 {p, goods, warehouse});
-        setLatestAverage(goods, warehouse, p);
+        appendCostEdit(goods, warehouse, p);
         const QString a = getScalar(
             QStringLiteral("select case when sum(kc_sl)<>0 then abs(jround(sum(kc_cbj*kc_sl)/"
                            "sum(kc_sl),?)) else 0 end from jxc_kcsp where g_sn=?"),
@@ -238,7 +283,7 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
                 {p, p, goods});
         for (const QSqlRecord& r : selectRecords(
                  QStringLiteral("select distinct ck_sn from jxc_goodslist where g_sn=?"), {goods}))
-            setLatestAverage(goods, r.value(0).toString(), p);
+            appendCostEdit(goods, r.value(0).toString(), p);
     }
     tx.commit();
     return {};

@@ -31,6 +31,11 @@ inline const QString kAllWarehousesKey = QStringLiteral("-1");
 int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress = {});
 
+// The stock value the ledger holds in the warehouse (kAllWarehousesKey: in all): the value
+// after the last row of each goods item and warehouse, summed. The recompute tells how far it
+// moved a set's value, which a set whose values were kept under other rules may see.
+double ledgerStockValue(const QString& warehouse);
+
 // One goods item and warehouse whose stock row and latest ledger row (latest gl_kdrq, on
 // that date the highest id) disagree on the quantity.
 struct StockMismatch {

@@ -49,6 +49,10 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
     Transaction tx;
     requireOpenPeriod(date);
     const qint64 before = lastLedgerId();
+    // The lines keep their amounts as they are shown, as their ledger rows book them.
+    execSql(QStringLiteral("update jxc_dbsp set db_zje=jround(coalesce(db_dj,0)*coalesce(db_sl,0),"
+                           "?) where gl_djh=?"),
+            {amountDecimals, docNo});
     insertLedgerRows(docNo, headerId, 1);
     insertLedgerRows(docNo, headerId, -1);
 

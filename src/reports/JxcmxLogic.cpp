@@ -25,7 +25,7 @@ struct MovementKind {
 };
 
 // In the order the conditions are tested: a sale of negative quantity is a return.
-constexpr std::array<MovementKind, 16> kKinds{{
+constexpr std::array<MovementKind, 17> kKinds{{
     {"gl_flag='qc' and gl_sl<>0", "期初数", Side::In, false},
     {"gl_flag='cj'", "采购入库单", Side::In, false},
     {"gl_flag='ct'", "采购退货单", Side::Out, true},
@@ -42,6 +42,7 @@ constexpr std::array<MovementKind, 16> kKinds{{
     {"gl_flag='lt'", "部门退回单", Side::In, true},
     {"gl_flag='jg'", "加工入库", Side::In, false},
     {"gl_flag='pl'", "配料出库", Side::Out, true},
+    {"gl_flag='tj'", "修改库存均价", Side::In, false},
 }};
 
 // "case when <kind> then <its term> ... end"; a row of no kind gives null.

@@ -7,10 +7,6 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The rows of a select, each as its values' texts joined by "/".
 QStringList joinRows(const QString& sql, const QVariantList& binds = {});
 

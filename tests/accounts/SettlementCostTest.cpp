@@ -78,27 +78,27 @@ const std::vector<Row> kTwoPrices{{"cj", "2024-02-01", 10, 100, 10},
 const Row kReturn{"ct", "2024-03-01", -5, -125, 25};
 
 // A purchase return after the date holds the remainder's average within the prices of the
-// stock it leaves, 10 and 20, on the settled set as on the unsettled one: (300 - 125) / 15.
+// stock it leaves, 10 and 20, on the settled set as on the unsettled one: 300 - 125 for 15.
 const SettlementCase kCases[] = {
     {"the recompute over the carried rows",
      {kTwoPrices[0], kTwoPrices[1], kReturn},
      {},
      false,
      true,
-     "15 11.67 175.05 11.67"},
-    {"a return after the date", kTwoPrices, {kReturn}, false, false, "15 11.67 175.05 11.67"},
+     "15 11.67 175 11.67"},
+    {"a return after the date", kTwoPrices, {kReturn}, false, false, "15 11.67 175 11.67"},
     {"a back-dated receipt after the date and its un-audit",
      kTwoPrices,
      {kReturn, {"cj", "2024-02-20", 6, 30, 5}},
      true,
      true,
-     "15 11.67 175.05 11.67"},
+     "15 11.67 175 11.67"},
     {"a receipt, a sale and a return after the date",
      kTwoPrices,
      {{"cj", "2024-02-20", 6, 30, 5}, {"xs", "2024-02-21", 3, 60, 20}, kReturn},
      false,
      true,
-     "18 9.27 166.86 9.27"},
+     "18 9.27 166.92 9.27"},
 };
 
 TEST_F(SettlementCostTest, LaterBusinessCostsTheSameWithOrWithoutTheSettlement) {
@@ -122,7 +122,8 @@ TEST_F(SettlementCostTest, RowsCarriedWithoutTheirRangeHoldAtTheCarriedAverage) 
     post(kReturn);
     const QStringList walked = rowTexts(QStringLiteral(
         "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id"));
-    EXPECT_EQ(walked, (QStringList{"20 300 20 15 300", "20 300 15 15 225"}));
+    // The carried row brings its stock in from nothing.
+    EXPECT_EQ(walked, (QStringList{"0 0 20 15 300", "20 300 15 15 225"}));
     recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
     EXPECT_EQ(rowTexts(QStringLiteral(
                   "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id")),

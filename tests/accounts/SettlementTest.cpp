@@ -105,7 +105,7 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
                   "2024-03-10/2024-02-15/商品报损单/2/9/55.2",
                   "2024-03-10/2024-02-15/商品报溢单/1/1/7.3",
                   "2024-03-10/2024-02-15/库存盘点单/1/36/38",
-                  "2024-03-10/2024-02-15/部门领用单/1/6/62.94",
+                  "2024-03-10/2024-02-15/部门领用单/1/6/62.98",
                   "2024-03-10/2024-02-15/部门退回单/1/2/-21",
                   "2024-03-10/2024-02-15/生产入库单/1/40/222",
                   "2024-03-10/2024-02-15/生产退库单/1/4/22.2",
@@ -148,7 +148,7 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
                   QStringLiteral("0"))
             << lines;
 
-    // One opening row per goods item and warehouse, at its running values.
+    // One opening row per goods item and warehouse, at its running values, brought in from nothing.
     EXPECT_EQ(joinRows(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_djh,gl_sl,gl_dj,gl_zje,gl_sqsl,"
                                       "gl_sqje,gl_kc,gl_pjjj,gl_kczje,ghs_name,gl_note from "
                                       "jxc_goodslist where gl_kdrq<=? order by g_sn,ck_sn"),
@@ -162,8 +162,8 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     EXPECT_EQ(carried, QStringList{"qc//2024-02-15/数据结算结转/数据结算结转"});
     EXPECT_EQ(joinRows(QStringLiteral("select gl_sl,gl_kc,gl_zje,gl_kczje,gl_dj,gl_pjjj from "
                                       "jxc_goodslist where gl_kdrq<=? and (gl_sl<>gl_kc or "
-                                      "gl_zje<>gl_kczje or gl_dj<>gl_pjjj or gl_sqsl<>gl_kc or "
-                                      "gl_sqje<>gl_kczje)"),
+                                      "gl_zje<>gl_kczje or gl_dj<>gl_pjjj or gl_sqsl<>0 or "
+                                      "gl_sqje<>0)"),
                        {kDate}),
               QStringList{});
     // G3 in warehouse 2 holds nothing and keeps its opening row at quantity 0.

@@ -18,10 +18,6 @@
 #include <QDate>
 #include <QSqlRecord>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 namespace {
 
 QString today() {

@@ -16,10 +16,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 namespace {
 
 // Goods A (preset price 5, cost 2, 10 in stock) and B (20, 8, 1 in stock); kit K (stock 0)

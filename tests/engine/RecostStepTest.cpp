@@ -121,12 +121,12 @@ TEST(RecostStep, OneRowTable) {
         {"loss", &kPlain, stock(10, 5, kPlain), {"bs", -2, 9, kAmount}, "10 50 | 8 5 40"},
         {"overflow", &kPlain, stock(10, 5, kPlain), {"by", 2, 9, kAmount}, "10 50 | 12 5 60"},
         {"requisition", &kPlain, stock(10, 5, kPlain), {"ly", 3, 9, kAmount}, "10 50 | 7 5 35"},
-        // A department return comes back at its own value, as a receipt: (50 + 27) / 13.
+        // A department return comes back at its own value, as a receipt: 50 + 27 for 13.
         {"department return",
          &kPlain,
          stock(10, 5, kPlain),
          {"lt", -3, 9, kAmount},
-         "10 50 | 13 5.92 76.96"},
+         "10 50 | 13 5.92 77"},
         {"reserved outbound type",
          &kPlain,
          stock(10, 5, kPlain),
@@ -235,28 +235,73 @@ TEST(RecostStep, OneRowTable) {
          &wholeQty,
          stock(10, 5, wholeQty),
          {"cj", 2.4, 6, kAmount},
-         "10 50 | 12 5.37 64.44"},
+         "10 50 | 12 5.37 64.4"},
         {"three amount decimals",
          &threeDecimals,
          stock(0, 0, threeDecimals),
          {"cj", 3, 3.3333, 10},
-         "0 0 | 3 3.333 9.999"},
+         "0 0 | 3 3.333 10"},
         {"totals rounded to whole numbers",
          &wholeTotals,
          stock(0, 0, wholeTotals),
          {"cj", 3, 3.33, 10},
          "0 0 | 3 3.33 10"},
+        // 33 for 10: three take 9.9, rounded as stock values are; the average is what is left.
         {"cost total rounded like stock values",
          &wholeTotals,
          stock(10, 3.33, wholeTotals),
          {"xs", 3, 5, kAmount},
-         "10 33 | 7 3.33 23 | 3.33 10 5"},
+         "10 33 | 7 3.29 23 | 3.33 10 5"},
     };
     for (const Case& c : cases) {
         RunningState s = c.before;
         EXPECT_EQ(text(recostRow(s, moveOf(c.row), *c.rules)), QString::fromLatin1(c.expected))
             << c.what;
     }
+}
+
+// The value is the money paid, carried forward: a receipt books its amount, a row out its
+// share of the value, all of it when it takes all; the average is only value / quantity shown.
+TEST(RecostStep, ValueIsTheMoneyPaid) {
+    struct Step {
+        Row row;
+        const char* expected; // text(), then " booked revaluation"
+    };
+    const auto run = [](std::initializer_list<Step> steps, RunningState s = {}) {
+        int i = 0;
+        for (const Step& st : steps) {
+            const std::optional<RowRecost> r = recostRow(s, moveOf(st.row), kPlain);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(text(r) + QStringLiteral(" / %1 %2").arg(n(r->booked), n(r->revaluation)),
+                      QString::fromLatin1(st.expected))
+                << "row " << i;
+            EXPECT_NEAR(s.value, r->valueBefore + r->booked + r->revaluation, 1e-9) << "row " << i;
+            ++i;
+        }
+    };
+    // 1,506.00 paid; the average shown 1.50; all 1,001 sold cost 1,506.00.
+    run({{{"cj", 1000, 1.5, kAmount}, "0 0 | 1000 1.5 1500 / 1500 0"},
+         {{"cj", 1, 6, kAmount}, "1000 1500 | 1001 1.5 1506 / 6 0"},
+         {{"xs", 1001, 2, kAmount}, "1001 1506 | 0 1.5 0 | 1.5 1506 496 / -1506 0"}});
+    // Three for 10.00: a third each, the last ones take what is left.
+    run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
+         {{"xs", 1, 5, kAmount}, "3 10 | 2 3.34 6.67 | 3.33 3.33 1.67 / -3.33 0"},
+         {{"bs", -2, 3, kAmount}, "2 6.67 | 0 3.34 0 / -6.67 0"}});
+    // In at the average shown: an overflow and a customer return; a sale beyond the stock takes
+    // all of it and the rest at the average.
+    run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
+         {{"by", 1, 9, kAmount}, "3 10 | 4 3.33 13.33 / 3.33 0"},
+         {{"xt", -2, 9, kAmount}, "4 13.33 | 6 3.33 19.99 | 3.33 -6.66 -11.34 / 6.66 0"},
+         {{"xs", 7, 9, kAmount}, "6 19.99 | -1 3.33 -3.33 | 3.33 23.32 39.68 / -23.32 0"}});
+    // The revaluing rules, each stated: back through zero at the row's own price, brought to
+    // zero by a return, a return's remainder held within the prices paid, and the cost edit.
+    run({{{"cj", 4, 6, kAmount}, "-2 -10 | 2 6 12 / 24 -2"}}, stock(-2, 5, kPlain));
+    run({{{"ct", -10, 6, kAmount}, "10 50 | 0 6 0 / -60 10"}}, stock(10, 5, kPlain));
+    run({{{"ct", -15, 20, kAmount}, "20 300 | 5 10 50 / -300 50"}}, stock(20, 15, 10, 20, kPlain));
+    run({{{"ct", -10, 12, kAmount}, "20 300 | 10 18 180 / -120 0"}}, stock(20, 15, 10, 20, kPlain));
+    run({{{"tj", 0, 12, 16}, "8 80 | 8 12 96 / 16 0"},
+         {{"cj", 1, 10, kAmount}, "8 96 | 9 11.78 106 / 10 0"}},
+        stock(8, 10, kPlain));
 }
 
 // A walk that starts on stock on hand gathers the prices its own rows add; the range of the
@@ -307,13 +352,13 @@ TEST(RecostStep, PurchaseReturnRemainderKeepsItsPrice) {
 }
 
 TEST(RecostStep, NegativeHalvesRoundAwayFromZero) {
-    // 1.05 × -0.5 = -0.525: was -0.52.
+    // 1.05 × -0.5 = -0.525: was -0.52. The sale takes the 0.53 on hand and 0.53 beyond it.
     const RecostRules rules(2, 2, 2, false);
     RunningState s = stock(0.5, 1.05, rules);
     EXPECT_EQ(text(recostRow(s, moveOf({"xs", 1, 2, kAmount}), rules)),
-              QStringLiteral("0.5 0.53 | -0.5 1.05 -0.53 | 1.05 1.05 0.95"));
+              QStringLiteral("0.5 0.53 | -0.5 1.06 -0.53 | 1.05 1.06 0.94"));
     EXPECT_EQ(text(recostRow(s, moveOf({"xt", -0.5, 2, kAmount}), rules)),
-              QStringLiteral("-0.5 -0.53 | 0 1.05 0 | 1.05 -0.53 -0.47"));
+              QStringLiteral("-0.5 -0.53 | 0 1.06 0 | 1.06 -0.53 -0.47"));
 }
 
 TEST(RecostStep, MoveKinds) {

@@ -58,10 +58,10 @@ TEST_F(RecostTest, PurchasesAtTwoPricesThenASaleKeepTheMovingAverage) {
     const QString r3 = post(QStringLiteral("xs"), QStringLiteral("2024-01-03"), 6, 60, 10);
 
     EXPECT_EQ(state(r1), QStringLiteral("0.0 0.0 | 10.0 5.0 50.0"));
-    // (35 + 50) / 15 = 5.666.. -> 5.67; value 5.67 x 15.
-    EXPECT_EQ(state(r2), QStringLiteral("10.0 50.0 | 15.0 5.67 85.05"));
-    // A sale leaves the average and is valued at it.
-    EXPECT_EQ(state(r3), QStringLiteral("15.0 85.05 | 9.0 5.67 51.03"));
+    // 35 + 50 paid for 15: the average shown 5.666.. -> 5.67.
+    EXPECT_EQ(state(r2), QStringLiteral("10.0 50.0 | 15.0 5.67 85.0"));
+    // A sale takes its share of the value, 6 × 85 / 15.
+    EXPECT_EQ(state(r3), QStringLiteral("15.0 85.0 | 9.0 5.67 51.0"));
     // A sale does not touch the stock row's cost.
     EXPECT_EQ(stockCost(), QStringLiteral("5.67"));
 }
@@ -140,8 +140,8 @@ TEST_F(RecostTest, BackDatedSaleLeavesTheStockCostAtTheLastAverage) {
     const QString last = post(QStringLiteral("cj"), QStringLiteral("2024-01-03"), 10, 70, 7);
     ASSERT_EQ(stockCost(), QStringLiteral("6"));
     post(QStringLiteral("xs"), QStringLiteral("2024-01-02"), 5, 50, 10);
-    // (70 + 25) / 15 = 6.33.
-    EXPECT_EQ(state(last), QStringLiteral("5.0 25.0 | 15.0 6.33 94.95"));
+    // 70 + 25 for 15: 6.33 shown.
+    EXPECT_EQ(state(last), QStringLiteral("5.0 25.0 | 15.0 6.33 95.0"));
     EXPECT_EQ(stockCost(), QStringLiteral("6.33"));
 }
 
@@ -214,15 +214,16 @@ TEST_F(DeptRecostTest, RequisitionsAndReturnsFollowTheCostOfTheirStock) {
     EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("9.91 39.64 9.91 39.64 39.64"));
     EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("9.91 -9.91 9.91 9.91 -9.91"));
 
-    // A receipt of 10 at 20 dated before them all: 300 for 20, then 309 for 21 (14.71).
+    // A receipt of 10 at 20 dated before them all: 300 for 20, then 309 for 21 (14.71 shown);
+    // the requisition takes 4 × 309 / 21 = 58.86, the return a quarter of that back.
     const QString back = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 200, 20);
-    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("14.71 58.84 14.71 58.84 58.84"));
-    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("14.71 -14.71 14.71 14.71 -14.71"));
+    EXPECT_EQ(cost(QStringLiteral("LY1")), QStringLiteral("14.71 58.86 14.71 58.86 58.86"));
+    EXPECT_EQ(cost(QStringLiteral("LT1")), QStringLiteral("14.71 -14.72 14.71 14.72 -14.72"));
     EXPECT_EQ(cost(QStringLiteral("LT0")), QStringLiteral("9 -9 9 9 -9"));
-    // The stock value falls by what the requisition costs: 308.91 - 58.84.
+    // The stock value falls by what the requisition costs: 309 - 58.86.
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_sqje,gl_kczje from jxc_goodslist where "
                                       "gl_djh='LY1'")),
-              QStringList{"308.91 250.07"});
+              QStringList{"309 250.14"});
 
     // Taken out again, the requisition goes back to 9.91, its later return with it.
     recostLedger(back, QStringLiteral("1"));

@@ -226,7 +226,12 @@ TEST_F(StockRepairTest, AverageCostEdit) {
     EXPECT_EQ(editAverageCost(QStringLiteral("G1"), kW1, -1),
               QStringLiteral("商品均价不能为负数！"));
     EXPECT_EQ(editAverageCost(QStringLiteral("G1"), kW1, 6), QString());
-    EXPECT_EQ(row(latest), QStringLiteral("10.0 50.0 | 8.0 6.0 48.0"));
+    // The latest row stays as it was; the edit is a row of its own that adds the difference.
+    EXPECT_EQ(row(latest), QStringLiteral("10.0 50.0 | 8.0 5.0 40.0"));
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_sl||' '||gl_dj||' '||gl_zje||' '||gl_kdrq||' "
+                                         "'||gl_sqsl||' '||gl_sqje||' '||gl_kc||' '||gl_pjjj||' '||"
+                                         "gl_kczje from jxc_goodslist where gl_flag='tj'")),
+              QStringList{QStringLiteral("0.0 6.0 8.0 %1 8.0 40.0 8.0 6.0 48.0").arg(todayText())});
     // (8 x 6 + 10 x 7) / 18 = 6.5555.. -> 6.56
     EXPECT_EQ(columnTexts(QStringLiteral("select g_pjjj||' '||g_cbj from jxc_goods where "
                                          "g_sn='G1'")),

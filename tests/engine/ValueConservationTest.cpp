@@ -3,9 +3,11 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/DeptPosting.h"
 #include "engine/Recost.h"
+#include "engine/StockRepair.h"
 #include "engine/TransferPosting.h"
 #include "engine/Unposting.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 // Movements inside the business move value, never create or lose it: a transfer's inbound
@@ -103,31 +105,30 @@ TEST_F(ValueConservationTest, ATransferFollowsAReceiptBackDatedBeforeIt) {
              QStringLiteral("100002"), QStringLiteral("100003"), 2);
 
     // 5 more at 20 back-dated before the first transfer: warehouse 1 stands at 200 for 15,
-    // an average of 13.33; four of them leave at 53.32.
+    // an average of 13.33 shown; four of them take 4 × 200 / 15 = 53.33 with them.
     receipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), 5, 20);
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
-              QStringList({"cj 10 | 0 0 | 10 10 100", "cj 5 | 10 100 | 15 13.33 199.95",
-                           "db -4 | 15 199.95 | 11 13.33 146.63"}));
+              QStringList({"cj 10 | 0 0 | 10 10 100", "cj 5 | 10 100 | 15 13.33 200",
+                           "db -4 | 15 200 | 11 13.33 146.67"}));
     EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100001")),
-              QStringLiteral("13.33 -53.32"));
+              QStringLiteral("13.33 -53.33"));
     EXPECT_EQ(valueOf(QStringLiteral("DB24030310001"), QStringLiteral("100002")),
-              QStringLiteral("13.33 53.32"));
+              QStringLiteral("13.33 53.33"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")),
-              QStringList({"db 4 | 0 0 | 4 13.33 53.32", "xs 1 | 4 53.32 | 3 13.33 39.99",
-                           "db -2 | 3 39.99 | 1 13.33 13.33"}));
+              QStringList({"db 4 | 0 0 | 4 13.33 53.33", "xs 1 | 4 53.33 | 3 13.33 40",
+                           "db -2 | 3 40 | 1 13.33 13.33"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select ls_cbj||' '||ls_zcb from jxc_lsxssp")),
               QStringList({"13.33 13.33"}));
-    // ...and what warehouse 2 sent on follows too.
+    // ...and what warehouse 2 sent on follows too: two thirds of its 40.
     EXPECT_EQ(valueOf(QStringLiteral("DB24030510001"), QStringLiteral("100003")),
-              QStringLiteral("13.33 26.66"));
+              QStringLiteral("13.33 26.67"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")),
-              QStringList({"db 2 | 0 0 | 2 13.33 26.66"}));
+              QStringList({"db 2 | 0 0 | 2 13.34 26.67"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select db_dj||' '||db_zje from jxc_dbsp order by id")),
-              QStringList({"13.33 53.32", "13.33 26.66"}));
+              QStringList({"13.33 53.33", "13.33 26.67"}));
     EXPECT_EQ(stockOf(QStringLiteral("G1"), QStringLiteral("100002")), QStringLiteral("1 13.33 1"));
-    // 200 received less 0.05 rounded away by the average (15 at 13.33 for 200), 13.33 sold:
-    // the rest is in the three warehouses, to the cent.
-    EXPECT_NEAR(stockValue(), 200 - 0.05 - 13.33, 1e-9);
+    // 200 received, 13.33 sold: the rest is in the three warehouses, to the cent.
+    EXPECT_NEAR(stockValue(), 200 - 13.33, 1e-9);
 
     // Un-auditing the back-dated receipt gives every warehouse its old figures back.
     ASSERT_EQ(unpostDocument(QStringLiteral("CJ24030210001"), prompt), UnpostOutcome::Unposted);
@@ -197,4 +198,54 @@ TEST_F(ValueConservationTest, AReturnDatedBeforeItsRequisitionKeepsItsValue) {
     // Walking the goods again changes nothing.
     recostGoodsLedger(QStringLiteral("G1"), QStringLiteral("100001"), QStringLiteral("2000-01-01"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")), books);
+}
+
+// The stock holds what was paid for it, and a sale of all of it costs exactly that.
+TEST_F(ValueConservationTest, TheStockHoldsWhatWasPaid) {
+    receipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), 1000, 1.5);
+    receipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), 1, 6);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).last(),
+              QStringLiteral("cj 1 | 1000 1500 | 1001 1.5 1506"));
+    post(QStringLiteral("XS"), QStringLiteral("XS24030310001"), {QStringLiteral("2024-03-03")},
+         {{"G1", 1001, 2}});
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_cbj||' '||gl_zcb||' '||gl_lr from "
+                                         "jxc_goodslist where gl_flag='xs'")),
+              QStringList({"1.5 1506.0 496.0"}));
+    EXPECT_EQ(getScalar(QStringLiteral("select ls_zcb from jxc_lsxssp")).toDouble(), 1506);
+    EXPECT_EQ(stockValue(), 0);
+
+    // Three for 10.00 moved between warehouses and sold: every cent stays where it went.
+    receipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"), 3, 10.0 / 3);
+    transfer(QStringLiteral("DB24030510001"), QStringLiteral("2024-03-05"),
+             QStringLiteral("100001"), QStringLiteral("100002"), 1);
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030510001"), QStringLiteral("100002")),
+              QStringLiteral("3.33 3.33"));
+    EXPECT_NEAR(stockValue(), 10, 1e-9);
+    transfer(QStringLiteral("DB24030610001"), QStringLiteral("2024-03-06"),
+             QStringLiteral("100001"), QStringLiteral("100003"), 2);
+    EXPECT_EQ(valueOf(QStringLiteral("DB24030610001"), QStringLiteral("100003")),
+              QStringLiteral("3.34 6.67"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).last(), QStringLiteral("db -2 | 2 6.67 | 0 3.34 0"));
+    EXPECT_NEAR(stockValue(), 10, 1e-9);
+}
+
+// The average-cost edit is a ledger row of its own that changes the value alone: it stays when
+// a receipt back-dated before it walks the pair again.
+TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString before = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    receipt(QStringLiteral("CJ00000010001"), before, 8, 10);
+    ASSERT_EQ(editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 12), QString());
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 8 | 0 0 | 8 10 80", "tj 0 | 8 80 | 8 12 96"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select gl_kdrq||' '||gl_zje from jxc_goodslist where "
+                                         "gl_flag='tj'")),
+              QStringList({today + QStringLiteral(" 16.0")}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 12 0"));
+
+    receipt(QStringLiteral("CJ00000010002"), before, 1, 10);
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList(
+                  {"cj 8 | 0 0 | 8 10 80", "cj 1 | 8 80 | 9 10 90", "tj 0 | 9 90 | 9 11.78 106"}));
+    EXPECT_NEAR(stockValue(), 90 + 16, 1e-9);
 }

@@ -13,10 +13,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 namespace {
 
 QString u(const char* s) {

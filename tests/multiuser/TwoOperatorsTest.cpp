@@ -44,10 +44,6 @@
 #include <QSqlRecord>
 #include <tuple>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 namespace {
 
 const QString kFirst = QStringLiteral("甲");

@@ -31,10 +31,6 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 namespace {
 
 const QStringList kOperators = {QStringLiteral("甲"), QStringLiteral("乙")};

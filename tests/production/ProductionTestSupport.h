@@ -45,7 +45,3 @@ protected:
     static inline const QString kSecond = QStringLiteral("100002");
     static inline const QString kQuoted = QStringLiteral("100009"); // 一'车间
 };
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}

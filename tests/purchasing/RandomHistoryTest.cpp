@@ -384,7 +384,7 @@ protected:
                                                     .arg(variantText(r.value(10 + i)))
                                                     .arg(cost[i]));
                     checkLineCost(when, flag, r.value(13).toString(), g, fresh->unitCost,
-                                  valueDecimals);
+                                  fresh->totalCost / move.qty, valueDecimals);
                 }
             }
             if (!sameAt(pair.value(2).toDouble(), sum, qtyDecimals))
@@ -409,8 +409,10 @@ protected:
                                       variantText(r.value(2))));
     }
 
+    // A sale's or return's lines show the row's cost, and their cost totals take their share of
+    // the value the row moved (all of it for the goods item's one line).
     void checkLineCost(const QString& when, const QString& flag, const QString& number,
-                       const QString& g, double cost, int valueDecimals) {
+                       const QString& g, double cost, double valuePerUnit, int valueDecimals) {
         const bool isReturn = flag == u"xt";
         const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
         for (const QSqlRecord& line : selectRecords(
@@ -420,7 +422,8 @@ protected:
                  {number, g}))
             if (line.value(0).toDouble() != cost ||
                 !sameAt(line.value(1).toDouble(),
-                        roundTo(line.value(2).toDouble() * cost, valueDecimals), amountDecimals))
+                        roundTo(line.value(2).toDouble() * valuePerUnit, valueDecimals),
+                        amountDecimals))
                 failed(when,
                        QStringLiteral("%1 %2: line cost %3 %4, the ledger's %5")
                            .arg(number, g, variantText(line.value(0)), variantText(line.value(1)))

@@ -51,7 +51,3 @@ protected:
 
     QString receipt;
 };
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}

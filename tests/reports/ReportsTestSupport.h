@@ -7,10 +7,6 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // One line of a sale or customer return: amount = qty * price, cost amount = qty * cost.
 struct SaleLine {
     QString goods;

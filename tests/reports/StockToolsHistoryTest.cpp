@@ -1,19 +1,21 @@
 // A random history over every kind of stock document (opening stock, purchase receipts and
 // returns, sales and customer returns, losses, overflows, transfers, stocktakes, requisitions
 // and department returns; back-dated ones, timed sales, un-audits and re-audits), posted
-// through the program's own posting and audit routines. After every operation value moved
-// inside the business is conserved (a transfer's inbound rows hold what left its outbound
-// ones, a department return brings back what the department is credited) and the ledger
-// recompute from the first day changes nothing; at the end the stock tools find the books
-// sound: the stock check lists nothing, and neither the recompute nor the outbound cost sync
-// changes a stored value. A settlement in the middle of such a history changes nothing that
-// the later business leaves. A fixed seed keeps it small enough for every test run;
-// JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
+// through the program's own posting and audit routines. After every operation the stock value
+// is money carried forward (each row changes it by what the movement summary counts it at, but
+// for the stated revaluations), value moved inside the business is conserved (a transfer's
+// inbound rows hold what left its outbound ones, a department return brings back what the
+// department is credited) and the ledger recompute from the first day changes nothing; at the end
+// the stock tools find the books sound: the stock check lists nothing, and neither the recompute
+// nor the outbound cost sync changes a stored value. A settlement in the middle of such a history
+// changes nothing that the later business leaves. A fixed seed keeps it small enough for every test
+// run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
 
 #include "support/AccountSetFixture.h"
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerMovements.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
@@ -371,18 +373,15 @@ protected:
     }
 
     // Value moved inside the business is conserved, row by row: each transfer's inbound row
-    // holds the negated amount of its outbound row, which is its quantity at the outbound
-    // warehouse's running average; a department return's row holds what its line credits the
-    // department, and the stock it enters gains that value (within the rounding of the new
-    // average, where the stock stands above zero before and after it). Answers the first
-    // fault, '' when none.
+    // holds the negated amount of its outbound row, and a department return's row holds what
+    // its line credits the department (that the stock gains exactly these is moneyFault's).
+    // Answers the first fault, '' when none.
     static QString conservationFault() {
         const QStringList transfers = rowTexts(QStringLiteral(
             "select o.gl_djh,o.g_sn,o.gl_zje,i.gl_zje,o.gl_sl,o.gl_pjjj from jxc_goodslist o "
             "join jxc_goodslist i on i.gl_djh=o.gl_djh and i.g_sn=o.g_sn and i.gl_flag='db' and "
-            "i.gl_sl=-o.gl_sl where o.gl_flag='db' and o.gl_sl<0 and (abs(o.gl_zje+i.gl_zje)>"
-            "0.0000001 or (o.gl_pjjj<>0 and "
-            "abs(o.gl_zje+jround(-o.gl_sl*o.gl_pjjj,2))>0.0000001))"));
+            "i.gl_sl=-o.gl_sl where o.gl_flag='db' and o.gl_sl<0 and abs(o.gl_zje+i.gl_zje)>"
+            "0.0000001"));
         if (!transfers.isEmpty())
             return QStringLiteral("transfer ") + transfers.first();
         const QStringList unpaired = rowTexts(QStringLiteral(
@@ -397,19 +396,47 @@ protected:
             "abs(g.gl_zje+l.ly_zje)>0.0000001"));
         if (!credits.isEmpty())
             return QStringLiteral("return credit ") + credits.first();
-        // The value a row moves against what the stock gained: at most half a cent a unit on
-        // hand from the new average, and a cent from rounding the value.
-        const QStringList gains = rowTexts(QStringLiteral(
-            "select gl_djh,g_sn,ck_sn,gl_sqje,gl_zje,gl_kczje from jxc_goodslist where "
-            "(gl_flag='lt' or (gl_flag='db' and gl_sl>0)) and gl_sqsl>0 and gl_kc>0 and "
-            "abs(gl_kczje-gl_sqje-abs(gl_zje))>0.01+0.005*gl_kc"));
-        if (!gains.isEmpty())
-            return QStringLiteral("stock gained ") + gains.first();
-        const QStringList losses = rowTexts(QStringLiteral(
-            "select gl_djh,g_sn,ck_sn,gl_sqje,gl_zje,gl_kczje from jxc_goodslist where "
-            "gl_flag='db' and gl_sl<0 and gl_pjjj<>0 and abs(gl_sqje-gl_kczje+gl_zje)>0.015"));
-        if (!losses.isEmpty())
-            return QStringLiteral("stock lost ") + losses.first();
+        return QString();
+    }
+
+    // The stock value is money carried forward, row by row: each row starts from what the row
+    // before it in its goods item and warehouse left (a pair's first row from nothing, a
+    // settlement's carried row too), and changes the value by exactly what the movement summary
+    // counts it at (received less issued at cost), except where a rule revalues on purpose:
+    // - a re-averaging row (a receipt, purchase return, production, rework, count, opening,
+    //   transfer in or department return) that starts at or below zero stock or leaves stock
+    //   below zero: the stock left is worth what the row paid a unit, |gl_zje / gl_sl| × gl_kc;
+    // - any row that leaves no stock: no value;
+    // - a re-averaging row that takes stock out and leaves some: an average held within the
+    //   prices the stock was built from, the value that average × gl_kc.
+    // Answers the first fault, '' when none.
+    static QString moneyFault() {
+        const QString booked =
+            QStringLiteral("((%1)-(%2))")
+                .arg(LedgerMovements::kReceivedAmountAtCost, LedgerMovements::kIssuedAmountAtCost);
+        const QString chain = QStringLiteral(
+            "select id,gl_flag,g_sn,ck_sn,gl_sqsl,gl_sqje,pq,pv from (select id,gl_flag,g_sn,ck_sn,"
+            "gl_sqsl,gl_sqje,lag(gl_kc,1,0.0) over w as pq,lag(gl_kczje,1,0.0) over w as pv from "
+            "jxc_goodslist where g_sn<>'00000000' window w as (partition by g_sn,ck_sn order by "
+            "gl_kdrq,id)) r where abs(gl_sqsl-pq)>0.000001 or abs(gl_sqje-pv)>0.000001");
+        const QStringList broken = rowTexts(chain);
+        if (!broken.isEmpty())
+            return QStringLiteral("not carried forward ") + broken.first();
+        const QString reaverages = QStringLiteral(
+            "(gl_flag in ('cj','ct','sc','st','pd','qc','lt') or gl_flag='db' and gl_sl>0)");
+        const QString revalued =
+            QStringLiteral("(%1 and (gl_sqsl<=0 or gl_kc<0) and gl_sl<>0 and gl_kc<>0 and "
+                           "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001) or "
+                           "(gl_kc=0 and gl_kczje=0) or (%1 and gl_flag<>'lt' and gl_sl<0 and "
+                           "gl_sqsl>0 and gl_kc>0 and abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<=0.01)")
+                .arg(reaverages);
+        const QStringList unbooked = rowTexts(
+            QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
+                           "gl_pjjj,gl_kczje from jxc_goodslist where g_sn<>'00000000' and "
+                           "abs(gl_kczje-gl_sqje-%1)>0.000001 and not (%2)")
+                .arg(booked, revalued));
+        if (!unbooked.isEmpty())
+            return QStringLiteral("value not booked ") + unbooked.first();
         return QString();
     }
 
@@ -509,6 +536,9 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         const QString fault = conservationFault();
         ASSERT_TRUE(fault.isEmpty())
             << "step " << step << " after " << last.toStdString() << ": " << fault.toStdString();
+        const QString money = moneyFault();
+        ASSERT_TRUE(money.isEmpty())
+            << "step " << step << " after " << last.toStdString() << ": " << money.toStdString();
         const QString change = recomputeChange();
         ASSERT_TRUE(change.isEmpty()) << "step " << step << " after " << last.toStdString()
                                       << ": the recompute changed " << change.toStdString();

@@ -49,7 +49,3 @@ protected:
 
     QString sale;
 };
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}

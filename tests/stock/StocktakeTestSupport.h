@@ -49,7 +49,3 @@ protected:
     static inline const QString kMain = QStringLiteral("100001");
     static inline const QString kSecond = QStringLiteral("100002");
 };
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}

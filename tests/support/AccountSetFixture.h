@@ -12,6 +12,14 @@
 
 #include "dataaccess/DataModule.h"
 
+#include <QString>
+#include <ostream>
+
+// Texts in a failed expectation read as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 // A fresh account set in a data folder of its own (JXC_HOME), with the data module connected
 // to it and a scripted prompt that answers and records every message.
 class AccountSetTest : public ::testing::Test {
