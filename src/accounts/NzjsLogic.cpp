@@ -10,6 +10,7 @@
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Recost.h"
+#include "engine/SettledRequisitions.h"
 #include "platform/DateText.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -173,6 +174,7 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
             QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
                            "(?,?,?,?,?,?)"),
             {runDate, date, item.item, item.count, item.qty, item.amount});
+    recordSettledRequisitions(date);
 
     for (const Settled* d : deletions()) {
         tell(QStringLiteral("正在删除单据：%1...").arg(d->header));

@@ -41,7 +41,8 @@ QString settlementBackupPath(const QDateTime& when);
 // tells (0, 0, '') once the settlement has ended, before it says how it ended.
 using SettlementProgress = std::function<void(int step, int steps, const QString& what)>;
 
-// Everything after the backup, in one transaction: archive, delete, carry forward. The run
+// Everything after the backup, in one transaction: archive (and the record of the audited
+// requisitions' lines it removes, engine/SettledRequisitions.h), delete, carry forward. The run
 // date is the day written into nj_jsrq. A database error raises DbError and leaves every
 // table as it was.
 void settlePeriod(const QString& date, const QString& runDate,
