@@ -157,9 +157,12 @@ DocKind makeReturnKind() {
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
         return bmth::returnWithinOpen(input.number, operatorName, input.date, prompt);
     };
-    // A new date must not come before a requisition the return returns.
+    // A new date must not come before a requisition the return returns (a document audited
+    // or deleted meanwhile is left to the edit's own refusal).
     k.headerEditCheck = [](const HeaderEditInput& input, Prompt& prompt) {
         if (input.date == input.originalDate.left(10) ||
+            getScalar(QStringLiteral("select ly_status from jxc_bmlyd where id=?"),
+                      {input.headerId}) != QLatin1String("0") ||
             bmth::returnSourcesStand(input.number, input.date, prompt))
             return HeaderEditVerdict::Proceed;
         return HeaderEditVerdict::StayOpen;
