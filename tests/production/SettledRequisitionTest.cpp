@@ -133,20 +133,6 @@ protected:
         prompt.clear();
     }
 
-    HeaderEditInput redate(const QString& number, const QString& date) const {
-        HeaderEditInput in;
-        in.headerId = getScalar(QStringLiteral("select id from jxc_bmlyd where gl_djh=?"), {number})
-                          .toLongLong();
-        in.number = number;
-        in.originalDate =
-            getScalar(QStringLiteral("select ly_rq from jxc_bmlyd where gl_djh=?"), {number});
-        in.date = date;
-        in.warehouse = kMain;
-        in.party = kProduction;
-        in.handler = QStringLiteral("100001");
-        return in;
-    }
-
     QString ly;
 };
 
@@ -185,7 +171,7 @@ TEST_F(RequisitionDatesTest,
     prompt.clear();
     HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
     EXPECT_EQ(
-        saveHeaderEdit(bmthKind(), redate(kLt, QStringLiteral("2024-03-09")), prompt, &verdict),
+        saveHeaderEdit(bmthKind(), headerEdit(kLt, QStringLiteral("2024-03-09")), prompt, &verdict),
         QString());
     EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
     EXPECT_EQ(prompt.texts(), QStringList{goneText(ly)});
@@ -232,13 +218,13 @@ TEST_F(RequisitionDatesTest, AReturnDatedBeforeItsRequisitionIsRefused) {
     prompt.clear();
     before = snapshot();
     HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
-    EXPECT_EQ(saveHeaderEdit(bmthKind(), redate(kLt, early), prompt, &verdict), QString());
+    EXPECT_EQ(saveHeaderEdit(bmthKind(), headerEdit(kLt, early), prompt, &verdict), QString());
     EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
     EXPECT_EQ(prompt.texts(), QStringList{earlierText(kLy, kDay, early)});
     EXPECT_EQ(snapshot(), before);
     // The day of the requisition itself is not before it.
     prompt.clear();
-    EXPECT_FALSE(saveHeaderEdit(bmthKind(), redate(kLt, kDay), prompt).isEmpty())
+    EXPECT_FALSE(saveHeaderEdit(bmthKind(), headerEdit(kLt, kDay), prompt).isEmpty())
         << prompt.last().toStdString();
     const QString lt =
         getScalar(QStringLiteral("select gl_djh from jxc_bmlyd where ly_flag=-1 and ly_status=0"));
@@ -258,7 +244,7 @@ TEST_F(RequisitionDatesTest, AReturnDatedBeforeItsRequisitionIsRefused) {
     prompt.clear();
     before = snapshot();
     EXPECT_EQ(
-        saveHeaderEdit(bmlyKind(), redate(kLy, QStringLiteral("2024-03-06")), prompt, &verdict),
+        saveHeaderEdit(bmlyKind(), headerEdit(kLy, QStringLiteral("2024-03-06")), prompt, &verdict),
         QString());
     EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
     EXPECT_EQ(prompt.texts(),
