@@ -1,5 +1,7 @@
 #include "accounts/NzjsLogic.h"
 
+#include "accounts/AccountKinds.h"
+
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/MonthBalances.h"
@@ -9,13 +11,16 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
+#include "engine/OperationLog.h"
 #include "engine/Recost.h"
+#include "engine/SettledRequisitions.h"
 #include "platform/DateText.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +113,55 @@ void keepPriceRanges(const QString& date) {
     }
 }
 
+// The name a pending document of the header table goes by: its kind's, told by the number's
+// prefix where two kinds share the table.
+QString pendingKindName(const Settled& table, const QString& number) {
+    for (const Settled& d : settledDocuments())
+        if (d.header == table.header &&
+            (d.prefix.isEmpty() || number.startsWith(d.prefix, Qt::CaseInsensitive)))
+            return d.item;
+    return table.item;
+}
+
+QString registrationCaption(const QString& number) {
+    for (const EntryKind* k : {&receivableKind(), &payableKind(), &receiptKind(), &paymentKind()})
+        if (number.startsWith(k->prefix, Qt::CaseInsensitive))
+            return k->caption;
+    return QStringLiteral("应收应付登记");
+}
+
+QString pendingLine(const PendingDocument& d) {
+    return d.kind + QLatin1Char(' ') + d.number + QLatin1Char(' ') + d.date +
+           QStringLiteral(" 操作员：") + d.enteredBy;
+}
+
+// The pending documents of `pending` that `named` does not hold.
+QList<PendingDocument> unnamed(const QList<PendingDocument>& pending,
+                               const QList<PendingDocument>& named) {
+    QList<PendingDocument> out;
+    for (const PendingDocument& d : pending) {
+        const bool shown = std::any_of(named.cbegin(), named.cend(), [&](const PendingDocument& n) {
+            return n.kind == d.kind && n.number == d.number;
+        });
+        if (!shown)
+            out << d;
+    }
+    return out;
+}
+
+// At most this many pending documents are named one by one in a message.
+constexpr int kNamedAtMost = 20;
+
+QString pendingList(const QList<PendingDocument>& pending) {
+    QStringList lines;
+    for (const PendingDocument& d : pending.mid(0, kNamedAtMost))
+        lines << pendingLine(d);
+    if (pending.size() > kNamedAtMost)
+        lines << QStringLiteral("……另有%1张未列出（结算后逐张记入操作日志）")
+                     .arg(pending.size() - kNamedAtMost);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 double sumOf(const QString& sql, const QVariantList& binds) {
     return getScalar(sql, binds).toDouble(); // a sum over no rows reads as 0
 }
@@ -144,6 +198,46 @@ QList<ArchiveItem> archiveItems(const QString& date) {
     return items;
 }
 
+QList<PendingDocument> pendingDocuments(const QString& date) {
+    QList<PendingDocument> out;
+    for (const Settled* d : deletions()) {
+        const auto rows = selectRecords(
+            QStringLiteral("select gl_djh,%1,a_name from %2 where coalesce(%3,0)<>1 and %1<=? "
+                           "order by %1,gl_djh,id")
+                .arg(d->date, d->header, d->status),
+            {date});
+        for (const QSqlRecord& r : rows)
+            out << PendingDocument{pendingKindName(*d, r.value(0).toString()),
+                                   r.value(0).toString(), r.value(1).toString(),
+                                   r.value(2).toString()};
+    }
+    QStringList tables;
+    for (const RegistrationKind& r : registrationKinds()) {
+        if (tables.contains(r.table))
+            continue;
+        tables << r.table;
+        const auto rows = selectRecords(
+            QStringLiteral("select gl_djh,%1,a_name from %2 where coalesce(%3,0)=0 and %1<=? "
+                           "order by %1,gl_djh,id")
+                .arg(r.dateColumn, r.table, r.statusColumn),
+            {date});
+        for (const QSqlRecord& row : rows)
+            out << PendingDocument{registrationCaption(row.value(0).toString()),
+                                   row.value(0).toString(), row.value(1).toString(),
+                                   row.value(2).toString()};
+    }
+    return out;
+}
+
+QString settlementQuestion(const QString& date, const QList<PendingDocument>& pending) {
+    QString text = QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + date +
+                   QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n");
+    if (!pending.isEmpty())
+        text += QStringLiteral("其中有%1张未审核的单据也将被删除：\r\n").arg(pending.size()) +
+                pendingList(pending) + QStringLiteral("\r\n\r\n");
+    return text + QStringLiteral("您确定要进行数据结算吗！");
+}
+
 bool alreadySettled(const QString& date) {
     return !getScalar(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"), {date})
                 .isEmpty();
@@ -157,7 +251,8 @@ QString archiveListSql() {
     return QStringLiteral("select * from jxc_nj order by nj_year desc,id");
 }
 
-void settlePeriod(const QString& date, const QString& runDate, const SettlementProgress& progress) {
+int settlePeriod(const QString& date, const QString& runDate, const SettlementProgress& progress,
+                 const std::optional<QList<PendingDocument>>& named) {
     const int steps = 1 + int(deletions().size()) + 4;
     int step = 0;
     const auto tell = [&](const QString& what) {
@@ -167,12 +262,21 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
     };
 
     Transaction tx;
+    // Read under the write lock: no operator saves meanwhile.
+    const QList<PendingDocument> pending = pendingDocuments(date);
+    if (named) {
+        const QList<PendingDocument> unseen = unnamed(pending, *named);
+        if (!unseen.isEmpty())
+            throw DbError(QStringLiteral("询问之后又有未审核的单据保存在结算期间内：\r\n") +
+                          pendingList(unseen) + QStringLiteral("\r\n\r\n请重新进行数据结算。"));
+    }
     tell(QStringLiteral("正在记录结算汇总..."));
     for (const ArchiveItem& item : archiveItems(date))
         execSql(
             QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
                            "(?,?,?,?,?,?)"),
             {runDate, date, item.item, item.count, item.qty, item.amount});
+    recordSettledRequisitions(date);
 
     for (const Settled* d : deletions()) {
         tell(QStringLiteral("正在删除单据：%1...").arg(d->header));
@@ -226,7 +330,12 @@ void settlePeriod(const QString& date, const QString& runDate, const SettlementP
         }
     tell(QStringLiteral("正在删除操作日志..."));
     execSql(QStringLiteral("delete from jxc_log where log_time<=?"), {date});
+    for (const PendingDocument& d : pending)
+        writeLog(QStringLiteral("数据结算删除未审核") + d.kind + QStringLiteral("：") + d.number +
+                 QStringLiteral("（") + d.date + QStringLiteral("，操作员：") + d.enteredBy +
+                 QStringLiteral("）"));
     tx.commit();
+    return int(pending.size());
 }
 
 SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
@@ -235,8 +344,8 @@ SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
         prompt.inform(date + QStringLiteral("日期已经结算过了，不能重复结算！"));
         return SettlementOutcome::Refused;
     }
-    if (!prompt.ask(QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + date +
-                    QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！")))
+    const QList<PendingDocument> pending = pendingDocuments(date);
+    if (!prompt.ask(settlementQuestion(date, pending)))
         return SettlementOutcome::Cancelled;
 
     const QString backup = settlementBackupPath(now);
@@ -247,8 +356,9 @@ SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
     }
     prompt.inform(QStringLiteral("备份成功！备份文件保存在：") + QDir::toNativeSeparators(backup));
 
+    int deleted = 0;
     try {
-        settlePeriod(date, now.date().toString(kDateFormat), progress);
+        deleted = settlePeriod(date, now.date().toString(kDateFormat), progress, pending);
         if (progress)
             progress(0, 0, {});
     } catch (const DbError& e) {
@@ -257,6 +367,9 @@ SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
         prompt.warn(QStringLiteral("数据结算失败，数据没有任何改变。\r\n\r\n") + e.message());
         return SettlementOutcome::Failed;
     }
-    prompt.inform(QStringLiteral("结算完成！"));
+    QString done = QStringLiteral("结算完成！");
+    if (deleted > 0)
+        done += QStringLiteral("\r\n\r\n已删除未审核的单据%1张（已记入操作日志）。").arg(deleted);
+    prompt.inform(done);
     return SettlementOutcome::Done;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Prompt;
 
@@ -29,6 +30,26 @@ struct ArchiveItem {
 // the archive (updateNj).
 QList<ArchiveItem> archiveItems(const QString& date);
 
+// A document the settlement deletes that was never audited: another operator's unfinished
+// work, perhaps.
+struct PendingDocument {
+    QString kind; // "商品销售单", "应收款登记": its archive item or registration caption
+    QString number;    // gl_djh
+    QString date;      // as its header holds it
+    QString enteredBy; // a_name: the operator who saved it
+    bool operator==(const PendingDocument&) const = default;
+};
+
+// The pending documents and registrations dated on or before the date, which a settlement
+// deletes with the rest: by kind in the order of the archive, the registrations last, each
+// kind by date and number.
+QList<PendingDocument> pendingDocuments(const QString& date);
+
+// The question of 确定结算: the backup, the date, then, when pending documents would go, their
+// count and one line each (kind, number, date, operator; the first 20, then how many more),
+// and "您确定要进行数据结算吗！".
+QString settlementQuestion(const QString& date, const QList<PendingDocument>& pending);
+
 // True when a settlement of that date or a later one is stored.
 bool alreadySettled(const QString& date);
 
@@ -41,14 +62,22 @@ QString settlementBackupPath(const QDateTime& when);
 // tells (0, 0, '') once the settlement has ended, before it says how it ended.
 using SettlementProgress = std::function<void(int step, int steps, const QString& what)>;
 
-// Everything after the backup, in one transaction: archive, delete, carry forward. The run
-// date is the day written into nj_jsrq. A database error raises DbError and leaves every
-// table as it was.
-void settlePeriod(const QString& date, const QString& runDate,
-                  const SettlementProgress& progress = {});
+// Everything after the backup, in one transaction: archive (and the record of the audited
+// requisitions' lines it removes, engine/SettledRequisitions.h), delete, carry forward. The
+// run date is the day written into nj_jsrq. Every pending document deleted gets an entry of
+// the operation log naming it ("数据结算删除未审核<kind>：<number>（<date>，操作员：<name>）").
+// Given `named` (the pending documents the operator was shown), a pending document dated in
+// the period that is not among them (saved since by another operator) stops the settlement
+// with DbError naming it, before anything is written. A database error raises DbError and
+// leaves every table as it was. Answers how many pending documents were deleted.
+int settlePeriod(const QString& date, const QString& runDate,
+                 const SettlementProgress& progress = {},
+                 const std::optional<QList<PendingDocument>>& named = std::nullopt);
 
-// 确定结算: refuses a date already settled, asks, backs the database up (a failed backup
-// stops the settlement with a notice), settles and tells the outcome.
+// 确定结算: refuses a date already settled, asks (naming the pending documents that would go),
+// backs the database up (a failed backup stops the settlement with a notice), settles and
+// tells the outcome: "结算完成！", with the count of the pending documents deleted when there
+// were any.
 enum class SettlementOutcome { Refused, Cancelled, BackupFailed, Failed, Done };
 SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
                                 const SettlementProgress& progress = {},

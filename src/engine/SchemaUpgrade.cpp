@@ -6,6 +6,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Recost.h"
+#include "engine/SettledRequisitions.h"
 
 namespace {
 
@@ -234,6 +235,12 @@ void upgradeDatabase() {
     // The register of handed-out document numbers, on a set made before it was kept.
     if (!tableExists(QStringLiteral("jxc_djyl")))
         createTable(QStringLiteral("jxc_djyl"));
+    // The record of the requisition lines a settlement removed, on a set made before it was
+    // kept: what the set's pending returns show of earlier settlements goes into it once.
+    if (!tableExists(QStringLiteral("jxc_njly"))) {
+        createTable(QStringLiteral("jxc_njly"));
+        recordRequisitionsSettledEarlier();
+    }
     createMissingIndexes();
     ensureServerFillFactor();
     MonthBalances::ensureTables();

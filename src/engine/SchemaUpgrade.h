@@ -13,6 +13,8 @@ inline const QString kSchemaStamp = QStringLiteral("2019-04-04");
 // stored otherwise than its definition says (the stock ledger of an older version, kept in
 // id order) is rewritten into its defined layout, its rows and ids kept. Last, pending
 // documents of several operators that share a number get numbers of their own
-// (repairSharedPendingNumbers, engine/AuditGuards.h).
+// (repairSharedPendingNumbers, engine/AuditGuards.h). A set made before the settlement kept
+// its record of the requisition lines it removed gets the record's table, with what its
+// pending department returns show of earlier settlements (engine/SettledRequisitions.h).
 // All steps run in one transaction; an error is raised and leaves the database as it was.
 void upgradeDatabase();

@@ -6,7 +6,9 @@
 #include "engine/AuditGuards.h"
 #include "engine/DeptPosting.h"
 #include "platform/Prompt.h"
+
 #include "production/DeptKinds.h"
+#include <QSqlRecord>
 
 namespace bmly {
 
@@ -22,6 +24,22 @@ bool checkDj(const QString& number, Prompt& prompt) {
 }
 
 HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt) {
+    // A requisition un-audited after returns came back on it keeps them: it may not be
+    // dated after the first of them.
+    if (input.date != input.originalDate.left(10)) {
+        const auto returns = selectRecords(
+            QStringLiteral("select h.gl_djh,h.ly_rq from jxc_bmlysp r join jxc_bmlyd h on "
+                           "h.gl_djh=r.gl_djh and h.ly_flag=-1 where r.id2 in (select id from "
+                           "jxc_bmlysp where gl_djh=?) and substr(h.ly_rq,1,10)<? order by "
+                           "h.ly_rq,h.id limit 1"),
+            {input.number, input.date});
+        if (!returns.isEmpty()) {
+            prompt.inform(QStringLiteral("领用日期不能晚于退回日期！\r\n\r\n退回单") +
+                          returns.first().value(0).toString() + QStringLiteral("的日期为") +
+                          returns.first().value(1).toString().left(10) + QStringLiteral("。"));
+            return HeaderEditVerdict::StayOpen;
+        }
+    }
     return checkHeaderEditWarehouse(QStringLiteral("jxc_bmlysp"), input, true, QStringLiteral("LY"),
                                     prompt);
 }

@@ -19,8 +19,11 @@ namespace bmly {
 // it (postRequisition). True when posted.
 bool checkDj(const QString& number, Prompt& prompt);
 
-// The header edit's check: every goods of the requisition needs a stock row in the chosen
-// warehouse, and the warehouse must hold enough (negativeStockMessage "LY").
+// The header edit's check: a new date may not come after a return that points at the
+// requisition's lines (one un-audited after returns came back on it keeps them): refused
+// with "领用日期不能晚于退回日期！" naming the first such return and its date. Then every goods
+// of the requisition needs a stock row in the chosen warehouse, and the warehouse must hold
+// enough (negativeStockMessage "LY").
 HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt);
 
 // 材料套料领用: the requisition under entry issues the components of the kit chosen, so many

@@ -7,7 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
-#include "engine/SettledPeriod.h"
+#include "engine/SettledRequisitions.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -24,35 +24,79 @@ QString availableExpression() {
         "h.ly_flag=-1 and r.id2=b.id and r.gl_djh<>?),0))");
 }
 
-bool returnWithinOpen(const QString& number, const QString& owner, Prompt& prompt) {
+namespace {
+
+// The return's lines by the requisition line they return: the line (b, null when it is
+// gone), its header when audited (c), and the requisition's date, whatever its status.
+QList<QSqlRecord> returnedLines(const QString& number, const QString& owner) {
     QVariantList binds{number, number};
     QString ownLines;
     if (!owner.isEmpty()) {
         ownLines = QStringLiteral(" and a_name=?");
         binds << owner;
     }
-    const auto rows = selectRecords(
+    return selectRecords(
         QStringLiteral("select x.g_sn,x.sl,b.gl_djh,%1 as avail,c.ly_status,c.ly_flag,b.id,"
-                       "x.gl_djh2 from (select id2,g_sn,sum(ly_sl) as sl,max(gl_djh2) as gl_djh2 "
-                       "from jxc_bmlysp where gl_djh=?%2 group by id2,g_sn) x left join "
-                       "jxc_bmlysp b on b.id=x.id2 left join jxc_bmlyd c on c.gl_djh=b.gl_djh "
-                       "and c.ly_status=1 order by x.g_sn")
+                       "x.gl_djh2,x.id2,(select max(h.ly_rq) from jxc_bmlyd h where "
+                       "h.gl_djh=b.gl_djh) as ly_rq from (select id2,g_sn,sum(ly_sl) as sl,"
+                       "max(gl_djh2) as gl_djh2 from jxc_bmlysp where gl_djh=?%2 group by id2,"
+                       "g_sn) x left join jxc_bmlysp b on b.id=x.id2 left join jxc_bmlyd c on "
+                       "c.gl_djh=b.gl_djh and c.ly_status=1 order by x.g_sn")
             .arg(availableExpression(), ownLines),
         binds);
-    for (const QSqlRecord& r : rows) {
-        const QString goods = r.value(0).toString();
-        if (r.value(6).isNull()) {
-            // The requisition line is gone. A settlement took it with what was open on it:
-            // the return comes back at its own line's cost. Gone otherwise, there is
-            // nothing to return to.
-            const QString requisition = r.value(7).toString();
-            if (inSettledPeriod(numberDate(requisition)))
-                continue;
+}
+
+// Whether the line's requisition stands for a return dated `date`: the requisition line is
+// there or a settlement removed it, and the return is not dated before it.
+bool sourceStands(const QSqlRecord& r, const QString& date, Prompt& prompt) {
+    const QString goods = r.value(0).toString();
+    const QString requisition = r.value(7).toString();
+    QString requisitionDate = r.value(9).toString();
+    if (r.value(6).isNull()) {
+        // Gone: a settlement took it with what was open on it, and the return comes back at
+        // its own line's cost; gone otherwise, there is nothing to return to.
+        const std::optional<QString> settled =
+            settledRequisitionDate(r.value(8).toLongLong(), requisition);
+        if (!settled) {
             prompt.inform(QStringLiteral("退回的领用单已不存在！\r\n\r\n“") + goods +
                           QStringLiteral("”：领用单") + requisition +
                           QStringLiteral("已被删除，不能退回。"));
             return false;
         }
+        requisitionDate = *settled;
+    }
+    if (!requisitionDate.isEmpty() && date.left(10) < requisitionDate.left(10)) {
+        prompt.inform(QStringLiteral("退回日期不能早于领用日期！\r\n\r\n“") + goods +
+                      QStringLiteral("”：领用单") + requisition + QStringLiteral("的日期为") +
+                      requisitionDate.left(10) + QStringLiteral("，退回单的日期为") +
+                      date.left(10) + QStringLiteral("。"));
+        return false;
+    }
+    return true;
+}
+
+// The date a return's header holds.
+QString headerDate(qint64 headerId) {
+    return getScalar(QStringLiteral("select ly_rq from jxc_bmlyd where id=?"), {headerId});
+}
+
+} // namespace
+
+bool returnSourcesStand(const QString& number, const QString& date, Prompt& prompt) {
+    for (const QSqlRecord& r : returnedLines(number, {}))
+        if (!sourceStands(r, date, prompt))
+            return false;
+    return true;
+}
+
+bool returnWithinOpen(const QString& number, const QString& owner, const QString& date,
+                      Prompt& prompt) {
+    for (const QSqlRecord& r : returnedLines(number, owner)) {
+        if (!sourceStands(r, date, prompt))
+            return false;
+        if (r.value(6).isNull())
+            continue; // settled: what was open on it is no longer measured
+        const QString goods = r.value(0).toString();
         const double qty = r.value(1).toDouble();
         const bool audited = r.value(4).toInt() == 1 && r.value(5).toInt() == 1;
         const double available = audited ? r.value(3).toDouble() : 0;
@@ -69,7 +113,8 @@ bool returnWithinOpen(const QString& number, const QString& owner, Prompt& promp
 
 bool checkDj(const QString& number, Prompt& prompt) {
     return dept::auditDocument(
-        number, prompt, [&](qint64) { return returnWithinOpen(number, {}, prompt); },
+        number, prompt,
+        [&](qint64 headerId) { return returnWithinOpen(number, {}, headerDate(headerId), prompt); },
         postDeptReturn);
 }
 

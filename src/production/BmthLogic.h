@@ -19,16 +19,23 @@ namespace bmth {
 // open less what pending returns other than `exceptNumber` (bound once) hold.
 QString availableExpression();
 
-// The test of the save and of the audit: every requisition line the return's lines point at
-// (only `owner`'s lines when given: the unsaved document) must still be a line of an audited
-// requisition, and the return's quantity of it, with what other pending returns hold, must
-// not exceed what is open on it. Otherwise the notice "退回数量不能大于剩余数量！" naming
-// the goods, the requisition and what remains, and false. A requisition line that a
-// settlement removed (its requisition's number is dated inside the settled period) can no
-// longer be measured: its return passes, and posts at its own line's cost. A line gone for
-// another reason is refused with "退回的领用单已不存在！" naming the goods and the
-// requisition.
-bool returnWithinOpen(const QString& number, const QString& owner, Prompt& prompt);
+// Whether every requisition line the return's lines point at still stands for a return dated
+// `date`: the line is there, or the settlement record (engine/SettledRequisitions.h) says a
+// settlement removed it; a line gone otherwise is refused with "退回的领用单已不存在！" naming
+// the goods and the requisition. And the return is not dated before its requisition: refused
+// with "退回日期不能早于领用日期！" naming the goods, the requisition and both dates. The
+// header edit's test of a new date.
+bool returnSourcesStand(const QString& number, const QString& date, Prompt& prompt);
+
+// The test of the save and of the audit: the test above, then every requisition line the
+// return's lines point at (only `owner`'s lines when given: the unsaved document) must still
+// be a line of an audited requisition, and the return's quantity of it, with what other
+// pending returns hold, must not exceed what is open on it. Otherwise the notice
+// "退回数量不能大于剩余数量！" naming the goods, the requisition and what remains, and false.
+// A requisition line a settlement removed can no longer be measured: its return passes, and
+// posts at its own line's cost.
+bool returnWithinOpen(const QString& number, const QString& owner, const QString& date,
+                      Prompt& prompt);
 
 // checkDj: the audit of one pending return by its number. An audited number is left alone.
 // The test above (all lines) comes first; then in one transaction the header becomes audited

@@ -155,7 +155,17 @@ DocKind makeReturnKind() {
     k.scratchColumns = {{QStringLiteral("id2"), QStringLiteral("ghs_sn")},
                         {QStringLiteral("gl_djh2"), QStringLiteral("t_zp")}};
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
-        return bmth::returnWithinOpen(input.number, operatorName, prompt);
+        return bmth::returnWithinOpen(input.number, operatorName, input.date, prompt);
+    };
+    // A new date must not come before a requisition the return returns (a document audited
+    // or deleted meanwhile is left to the edit's own refusal).
+    k.headerEditCheck = [](const HeaderEditInput& input, Prompt& prompt) {
+        if (input.date == input.originalDate.left(10) ||
+            getScalar(QStringLiteral("select ly_status from jxc_bmlyd where id=?"),
+                      {input.headerId}) != QLatin1String("0") ||
+            bmth::returnSourcesStand(input.number, input.date, prompt))
+            return HeaderEditVerdict::Proceed;
+        return HeaderEditVerdict::StayOpen;
     };
     // The picker's rows are requisition lines: each proposes what is still available on it.
     k.proposeLine = [](const QString& line, double /*qty*/, const DocTarget& target) {

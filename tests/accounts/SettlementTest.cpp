@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -79,9 +81,12 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     EXPECT_EQ(prompt.texts(),
               (QStringList{
                   QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-02-15】及之前"
-                                 "的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！"),
+                                 "的所有数据将被删除。\r\n\r\n其中有2张未审核的单据也将被删除："
+                                 "\r\n商品销售单 XS24020610001 2024-02-06 操作员：admin\r\n"
+                                 "应收款登记 YS24020510001 2024-02-05 操作员：admin\r\n\r\n"
+                                 "您确定要进行数据结算吗！"),
                   QStringLiteral("备份成功！备份文件保存在：") + QDir::toNativeSeparators(backup),
-                  QStringLiteral("结算完成！")}));
+                  QStringLiteral("结算完成！\r\n\r\n已删除未审核的单据2张（已记入操作日志）。")}));
     EXPECT_TRUE(QFileInfo(backup).size() > 0);
 
     // Money is neither made nor lost, and the ledger keeps every index.
@@ -317,4 +322,123 @@ TEST_F(SettlementTest, FailuresChangeNothing) {
     prompt.script({Prompt::Answer::No});
     EXPECT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Cancelled);
     EXPECT_EQ(everything(), before);
+}
+
+namespace {
+
+// A receipt another operator saved and has not audited, dated the day before the settlement
+// date.
+const QString kOthersReceipt = QStringLiteral("CJ24021410001");
+
+void othersPendingReceipt() {
+    execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                           "a_name,j_status,j_jsfs,j_yhje) values (?,'100002','100001',"
+                           "'2024-02-14',20,0,'100001','李四',0,0,0)"),
+            {kOthersReceipt});
+    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name) values "
+                           "(?,'G1',2,10,20,'李四')"),
+            {kOthersReceipt});
+}
+
+// Answers Yes to every question, after running `meanwhile` once (another operator at work
+// while the question stands), and records every message.
+class OperatorsMeanwhile final : public Prompt {
+public:
+    explicit OperatorsMeanwhile(std::function<void()> meanwhile)
+        : m_meanwhile(std::move(meanwhile)) {}
+    void inform(const QString& text) override { texts << text; }
+    void warn(const QString& text) override { texts << text; }
+    bool ask(const QString& text) override {
+        texts << text;
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, {})();
+        return true;
+    }
+    Answer askYesNoCancel(const QString& text) override {
+        ask(text);
+        return Answer::Yes;
+    }
+    QStringList texts;
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+const QString kPendingNamed = QStringLiteral("其中有3张未审核的单据也将被删除：\r\n"
+                                             "采购进货单 CJ24021410001 2024-02-14 操作员：李四\r\n"
+                                             "商品销售单 XS24020610001 2024-02-06 操作员：admin\r\n"
+                                             "应收款登记 YS24020510001 2024-02-05 操作员：admin");
+
+} // namespace
+
+// The question names every pending document the settlement would delete, another operator's
+// among them; No changes nothing, Yes deletes them, counts them and logs each.
+TEST_F(SettlementTest, TheQuestionNamesThePendingDocumentsItWouldDelete) {
+    othersPendingReceipt();
+    const QString question =
+        QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-02-15】及之前的所有数据将被"
+                       "删除。\r\n\r\n") +
+        kPendingNamed + QStringLiteral("\r\n\r\n您确定要进行数据结算吗！");
+
+    const QStringList before = everything();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Cancelled);
+    EXPECT_EQ(prompt.texts(), QStringList{question});
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(QFileInfo::exists(settlementBackupPath(kNow)));
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
+    EXPECT_EQ(prompt.texts().value(0), question);
+    EXPECT_EQ(prompt.last(),
+              QStringLiteral("结算完成！\r\n\r\n已删除未审核的单据3张（已记入操作日志）。"));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select count(*) from jxc_jhd where gl_djh=?"), {kOthersReceipt}),
+        QStringLiteral("0"));
+    EXPECT_EQ(columnTexts(QStringLiteral("select a_name||' '||log_note from jxc_log where "
+                                         "log_note like '数据结算%' order by id")),
+              (QStringList{
+                  QStringLiteral("admin 数据结算删除未审核采购进货单：CJ24021410001（2024-02-14，"
+                                 "操作员：李四）"),
+                  QStringLiteral("admin 数据结算删除未审核商品销售单：XS24020610001（2024-02-06，"
+                                 "操作员：admin）"),
+                  QStringLiteral("admin 数据结算删除未审核应收款登记：YS24020510001（2024-02-05，"
+                                 "操作员：admin）"),
+              }));
+}
+
+// A pending document saved in the period while the question stood was named to nobody: the
+// settlement stops, names it, and changes nothing.
+TEST_F(SettlementTest, APendingDocumentSavedWhileTheQuestionStandsStopsIt) {
+    QStringList before;
+    OperatorsMeanwhile others([&] {
+        othersPendingReceipt();
+        before = everything();
+    });
+    EXPECT_EQ(runSettlement(kDate, others, {}, kNow), SettlementOutcome::Failed);
+    EXPECT_EQ(others.texts.last(),
+              QStringLiteral("数据结算失败，数据没有任何改变。\r\n\r\n询问之后又有未审核的单据"
+                             "保存在结算期间内：\r\n采购进货单 CJ24021410001 2024-02-14 操作员："
+                             "李四\r\n\r\n请重新进行数据结算。"));
+    EXPECT_EQ(everything(), before);
+}
+
+// Past 20 pending documents the question names the first 20 and counts the rest.
+TEST(SettlementQuestion, NamesTwentyAndCountsTheRest) {
+    QList<PendingDocument> pending;
+    for (int i = 1; i <= 22; ++i)
+        pending << PendingDocument{QStringLiteral("商品销售单"),
+                                   QStringLiteral("XS240201%1").arg(10000 + i),
+                                   QStringLiteral("2024-02-01"), QStringLiteral("王五")};
+    const QStringList lines =
+        settlementQuestion(QStringLiteral("2024-02-15"), pending).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("其中有22张未审核的单据也将被删除："));
+    EXPECT_EQ(lines.value(5), QStringLiteral("商品销售单 XS24020110001 2024-02-01 操作员：王五"));
+    EXPECT_EQ(lines.value(24), QStringLiteral("商品销售单 XS24020110020 2024-02-01 操作员：王五"));
+    EXPECT_EQ(lines.value(25), QStringLiteral("……另有2张未列出（结算后逐张记入操作日志）"));
+    EXPECT_EQ(lines.last(), QStringLiteral("您确定要进行数据结算吗！"));
+    EXPECT_EQ(settlementQuestion(QStringLiteral("2024-02-15"), {}),
+              QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-02-15】及之前的所有"
+                             "数据将被删除。\r\n\r\n您确定要进行数据结算吗！"));
 }

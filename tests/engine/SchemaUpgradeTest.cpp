@@ -213,6 +213,39 @@ TEST_F(SchemaUpgradeTest, MissingTablesAreCreatedAndEmptyOnesRecreated) {
     EXPECT_EQ(columnTexts("select nj_xm||nj_ds from jxc_nj"), QStringList{"结转3"});
 }
 
+// A set settled before the settlement recorded the requisition lines it removed gets the
+// record's table, with the lines its pending returns point at that are gone and whose
+// requisition's number lies inside the settled period, the only sign such a set has.
+TEST_F(SchemaUpgradeTest, AnOlderSettledSetGetsTheRecordOfSettledRequisitions) {
+    upgradeDatabase();
+    const QSet<QString> njly = layout("jxc_njly");
+    execSql("drop table jxc_njly");
+    execSql("insert into jxc_nj (nj_year,nj_xm) values ('2024-03-06','部门领用单')");
+    execSql("insert into jxc_bmlyd (gl_djh,ly_rq,ly_status,ly_flag) values "
+            "('LY24030710001','2024-03-07',1,1),('LT24030810001','2024-03-08',0,-1),"
+            "('LT24030810002','2024-03-08',1,-1)");
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_flag) values "
+            "('LY24030710001','G3',1,1)");
+    const QString standing = getScalar("select id from jxc_bmlysp where gl_djh='LY24030710001'");
+    // The pending return's lines: of a requisition settled, of one deleted after the
+    // settlement date, of one that stands; the audited return's of a settled one.
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,gl_djh2,id2) values "
+                           "('LT24030810001','G1',2,-1,'LY24030510001',9001),"
+                           "('LT24030810001','G2',1,-1,'LY24030710002',9002),"
+                           "('LT24030810001','G3',1,-1,'LY24030710001',?),"
+                           "('LT24030810002','G4',1,-1,'LY24030410001',9003)"),
+            {standing});
+    upgradeDatabase();
+    EXPECT_EQ(layout("jxc_njly"), njly);
+    EXPECT_EQ(columnTexts("select nj_year||' '||gl_djh||' '||coalesce(ly_rq,'')||' '||id2||' '||"
+                          "g_sn from jxc_njly"),
+              QStringList{"2024-03-06 LY24030510001  9001 G1"});
+    // Once: the table is there on the next login.
+    execSql("delete from jxc_njly");
+    upgradeDatabase();
+    EXPECT_EQ(getScalar("select count(*) from jxc_njly"), "0");
+}
+
 TEST_F(SchemaUpgradeTest, StampNotProbeDecides) {
     setStamp("2019-03-16");
     dropColumns("jxc_xtcs", {"cs_jhzk"});

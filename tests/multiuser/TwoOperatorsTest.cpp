@@ -6,6 +6,8 @@
 #include "support/LedgerPictures.h"
 #include "support/PendingTarget.h"
 
+#include <QHash>
+
 #include "accounts/AccountKinds.h"
 #include "accounts/NzjsLogic.h"
 #include "accounts/RegistrationLogic.h"
@@ -104,13 +106,13 @@ protected:
     }
 
     // An audited requisition of both goods by a third operator, for department returns.
-    QString requisition() {
+    QString requisition(const QString& date = today()) {
         const DocKind& kind = bmlyKind();
         operatorName = QStringLiteral("admin");
-        const QString number = reserveDocNo(kind, today());
+        const QString number = reserveDocNo(kind, date);
         for (const char* goods : {"G1", "G2"})
-            addOwnLine(kind, target(kind, number), plainLine(goods));
-        const SaveResult saved = saveDocument(kind, input(kind, number), prompt);
+            addOwnLine(kind, target(kind, number, date), plainLine(goods));
+        const SaveResult saved = saveDocument(kind, input(kind, number, date), prompt);
         EXPECT_TRUE(saved.saved);
         EXPECT_FALSE(kind.auditOne(saved.headerId).isEmpty());
         return number;
@@ -131,9 +133,13 @@ protected:
             const QString source =
                 getScalar(QStringLiteral("select id from jxc_bmlysp where gl_djh=? and g_sn=?"),
                           {m_requisition, goods});
+            // A settlement took the requisition: the line as it was proposed before.
+            if (source.isEmpty())
+                return m_returnLines.value(goods);
             LineValues l = bmth::proposeReturnLine(source, number);
             l.qty = 1;
             l.amount = lineAmount(l.price, l.qty);
+            m_returnLines.insert(goods, l);
             return l;
         }
         if (kind.proposeLine) {
@@ -259,6 +265,7 @@ protected:
     }
 
     QString m_requisition;
+    QHash<QString, LineValues> m_returnLines;
 };
 
 class TwoOperatorsTest : public TwoOperatorsFixture,
@@ -447,8 +454,10 @@ TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
 // them.
 TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
     const DocKind& kind = GetParam().kind();
+    // Returns dated in the period return a requisition of the period, which the settlement
+    // takes: they stay auditable by its record.
     if (&kind == &bmthKind())
-        m_requisition = requisition();
+        m_requisition = requisition(dateText(QDate::currentDate().addDays(-2)));
     const QString yesterday = dateText(QDate::currentDate().addDays(-1));
     const auto refusal = [&](const QString& ending) {
         return QStringLiteral("单据日期【") + yesterday +

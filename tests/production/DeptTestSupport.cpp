@@ -51,3 +51,18 @@ QString DeptTest::openOf(qint64 line) {
                     {line})
         .value(0);
 }
+
+HeaderEditInput DeptTest::headerEdit(const QString& number, const QString& date,
+                                     const QString& warehouse, const QString& department) {
+    HeaderEditInput in;
+    in.headerId =
+        getScalar(QStringLiteral("select id from jxc_bmlyd where gl_djh=?"), {number}).toLongLong();
+    in.number = number;
+    in.originalDate =
+        getScalar(QStringLiteral("select ly_rq from jxc_bmlyd where gl_djh=?"), {number});
+    in.date = date;
+    in.warehouse = warehouse;
+    in.party = department;
+    in.handler = QStringLiteral("100001");
+    return in;
+}

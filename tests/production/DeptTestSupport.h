@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocKind.h"
 #include "stock/StocktakeTestSupport.h"
 
 #include <QString>
@@ -23,6 +24,11 @@ protected:
                      const QString& warehouse = kMain, const QString& department = kProduction);
     // The id of the requisition line of the goods.
     static qint64 lineOf(const QString& number, const QString& goods);
+    // The header edit of the document under its number: the new date, warehouse and
+    // department, handler 100001, as the dialog gives it.
+    static HeaderEditInput headerEdit(const QString& number, const QString& date,
+                                      const QString& warehouse = kMain,
+                                      const QString& department = kProduction);
     // "ly_sl ly_hhsl ly_qxsl" of a line.
     static QString openOf(qint64 line);
 

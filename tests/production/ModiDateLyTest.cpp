@@ -23,20 +23,6 @@ qint64 headerId(const QString& number) {
         .toLongLong();
 }
 
-HeaderEditInput edit(const QString& number, const QString& date, const QString& warehouse,
-                     const QString& department) {
-    HeaderEditInput in;
-    in.headerId = headerId(number);
-    in.number = number;
-    in.originalDate =
-        getScalar(QStringLiteral("select ly_rq from jxc_bmlyd where gl_djh=?"), {number});
-    in.date = date;
-    in.warehouse = warehouse;
-    in.party = department;
-    in.handler = QStringLiteral("100001");
-    return in;
-}
-
 } // namespace
 
 class ModiDateLyTest : public DeptTest {};
@@ -66,7 +52,8 @@ TEST_F(ModiDateLyTest, RequisitionMovesToTheNextNumberOfItsNewDateWithItsLines) 
                                       QStringLiteral("2024-03-04")),
               QStringLiteral("LY24030410003"));
     EXPECT_EQ(saveHeaderEdit(
-                  kind, edit(kLy, QStringLiteral("2024-03-04"), kMain, QStringLiteral("100003")),
+                  kind,
+                  headerEdit(kLy, QStringLiteral("2024-03-04"), kMain, QStringLiteral("100003")),
                   prompt, nullptr, QStringLiteral("改")),
               QStringLiteral("LY24030410003"));
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_rq,de_sn,ly_note from jxc_bmlyd where "
@@ -82,8 +69,9 @@ TEST_F(ModiDateLyTest, RequisitionNeedsItsGoodsInTheNewWarehouse) {
     prompt.clear();
     const QStringList before = snapshot();
     HeaderEditVerdict verdict = HeaderEditVerdict::Proceed;
-    EXPECT_EQ(saveHeaderEdit(bmlyKind(), edit(kLy, kDay, kSecond, kProduction), prompt, &verdict),
-              QString());
+    EXPECT_EQ(
+        saveHeaderEdit(bmlyKind(), headerEdit(kLy, kDay, kSecond, kProduction), prompt, &verdict),
+        QString());
     EXPECT_EQ(verdict, HeaderEditVerdict::StayOpen);
     EXPECT_EQ(prompt.texts(),
               QStringList{QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！")});
@@ -96,11 +84,11 @@ TEST_F(ModiDateLyTest, DepartmentReturnKeepsItsWarehouseAndDepartment) {
     ASSERT_TRUE(bmly::checkDj(kLy, prompt));
     returnLine(kLt, lineOf(kLy, QStringLiteral("G1")), 1);
     ASSERT_EQ(saveDept(kLt, QStringLiteral("2024-03-06")), kLt);
-    EXPECT_EQ(
-        saveHeaderEdit(*modiDateLyKind(kLt),
-                       edit(kLt, QStringLiteral("2024-03-06"), kSecond, QStringLiteral("100004")),
-                       prompt, nullptr, QStringLiteral("改")),
-        kLt);
+    EXPECT_EQ(saveHeaderEdit(
+                  *modiDateLyKind(kLt),
+                  headerEdit(kLt, QStringLiteral("2024-03-06"), kSecond, QStringLiteral("100004")),
+                  prompt, nullptr, QStringLiteral("改")),
+              kLt);
     EXPECT_EQ(
         rowTexts(QStringLiteral("select ck_sn,de_sn,ly_note from jxc_bmlyd where gl_djh=?"), {kLt}),
         QStringList{QStringLiteral("100001 100002 改")});

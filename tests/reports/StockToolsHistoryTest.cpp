@@ -232,8 +232,8 @@ protected:
             posted(saved.number, date);
     }
 
-    // A return of part of what an audited requisition line still has out, dated at random
-    // (before its requisition too).
+    // A return of part of what an audited requisition line still has out, dated at random on
+    // or after its requisition (one dated before it is refused).
     void deptReturn() {
         const QStringList open = columnTexts(
             QStringLiteral(
@@ -244,10 +244,12 @@ protected:
         if (open.isEmpty())
             return;
         const QString line = oneOf(open);
-        const QString w = getScalar(QStringLiteral("select h.ck_sn from jxc_bmlysp l join "
-                                                   "jxc_bmlyd h on h.gl_djh=l.gl_djh where l.id=?"),
-                                    {line.toLongLong()});
-        const QString date = day();
+        const auto source = selectRecords(QStringLiteral("select h.ck_sn,h.ly_rq from jxc_bmlysp l "
+                                                         "join jxc_bmlyd h on h.gl_djh=l.gl_djh "
+                                                         "where l.id=?"),
+                                          {line.toLongLong()});
+        const QString w = source.first().value(0).toString();
+        const QString date = std::max(day(), source.first().value(1).toString());
         const QString no = reserveDocNo(bmthKind(), date);
         LineValues v = bmth::proposeReturnLine(line, no);
         if (v.qty <= 0)

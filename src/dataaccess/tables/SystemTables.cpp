@@ -105,5 +105,20 @@ QList<TableDef> systemTables() {
             nj_ds int
             nj_sl numeric(28,6)
             nj_je numeric(28,6))")),
+
+        // The lines of audited requisitions a settlement removed, as they stood: a department
+        // return of one of them is told from a return whose requisition was deleted by these
+        // rows. nj_year is the settlement date, id2 the requisition line's id.
+        table(QStringLiteral("jxc_njly"), QStringLiteral("createTableNjly"), QStringLiteral(R"(
+            nj_year varchar (16)
+            gl_djh varchar (16)
+            ly_rq varchar (32)
+            id2 int
+            g_sn varchar (32)
+            ly_sl numeric(28,6)
+            ly_dj numeric(28,6)
+            ly_hhsl numeric(28,6)
+            ly_qxsl numeric(28,6))"),
+              {}, {QStringLiteral("id2")}),
     };
 }
