@@ -502,8 +502,13 @@ TEST_P(TwoOperatorsTest, OperatorIsToldTheNewNumberTheRepairGaveHisDocument) {
     const QString renumbered = numberOf(kind, moverHeader);
     ASSERT_NE(renumbered, a.number);
     ASSERT_FALSE(renumbered.isEmpty());
-    EXPECT_EQ(notices, QStringList(4, QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试")
-                                          .arg(a.number, renumbered)));
+    // The line changes are refused with it; so is the header edit, unless its own checks (the
+    // stock a sale's new place lacks) refuse it first.
+    const QString told =
+        QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试").arg(a.number, renumbered);
+    EXPECT_EQ(notices.mid(0, 3), QStringList(3, told));
+    EXPECT_EQ(notices.size(), 4);
+    EXPECT_FALSE(notices.contains(kPendingDocumentGone));
     EXPECT_EQ(linesOf(renumbered), moverLines);
     EXPECT_EQ(linesOf(a.number).size(), 2);
     EXPECT_TRUE(linesOf(a.number).first().startsWith(keeper + QLatin1Char(' ')));
