@@ -6,6 +6,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -21,6 +22,17 @@ namespace {
 
 const QString kNotOurs = QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！\r\n\r\n");
 const QString kFailed = QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n");
+
+// True, after the notice, while a session other than this program's is logged in on the set:
+// what it saved since the backup would vanish under it without a word.
+bool usedByOthers(const RestoreRequest& request, Prompt& prompt) {
+    if (!accountSetInUse(request.dbFile, &currentSession()))
+        return false;
+    prompt.inform(QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                 "请等他们退出本系统后再试。")
+                      .arg(request.setName));
+    return true;
+}
 
 void backOnLoggedInSet() {
     if (!dbFileName.isEmpty() && currentDatabaseFile() != dbFileName) {
@@ -101,7 +113,8 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
         prompt.warn(kNotOurs + why);
         return false;
     }
-    if (!prompt.ask(request.question))
+    // Asked again after the question: somebody may have logged in while it was open.
+    if (!prompt.ask(request.question) || usedByOthers(request, prompt))
         return false;
     if (progress.started)
         progress.started();
@@ -145,6 +158,8 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
         prompt.inform(QStringLiteral("恢复路径必须填写！"));
         return false;
     }
+    if (usedByOthers(request, prompt))
+        return false;
     if (isServerKey(request.dbFile))
         return restoreServerSet(request, file, prompt, keptCopy, progress);
     const bool loggedIn = request.dbFile == dbFileName;
@@ -158,7 +173,7 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
         prompt.warn(problem);
         return false;
     }
-    if (!prompt.ask(request.question)) {
+    if (!prompt.ask(request.question) || usedByOthers(request, prompt)) {
         removeDatabaseFiles(copy);
         return false;
     }

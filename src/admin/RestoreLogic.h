@@ -30,6 +30,8 @@ struct RestoreRequest {
 
 // The restore of a set from a backup file, for the backup window (the set logged in) and the
 // account-set window (any other set):
+//  0. while another program or workstation is logged in on the set it is refused with
+//     "帐套“<set>”正在被其他操作员使用，不能恢复！" (checked again after the question);
 //  1. the file must be an intact database of this system: not empty, not another kind of
 //     file, not another program's database, not one from a newer version of the program;
 //  2. it is copied into a temporary file beside the set, brought up to date by the schema

@@ -5,7 +5,6 @@
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ServerDatabase.h"
-#include "dataaccess/SessionLock.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
@@ -220,12 +219,6 @@ bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt,
     const SetRow set = setRow(id);
     if (set.dbName.isEmpty())
         return false;
-    if (accountSetInUse(set.dbName, &currentSession())) {
-        prompt.inform(QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
-                                     "请等他们退出本系统后再试。")
-                          .arg(set.name));
-        return false;
-    }
     RestoreRequest request;
     request.file = file;
     request.dbFile = set.dbName;

@@ -9,10 +9,12 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -34,6 +36,21 @@ struct Item {
 
 // The generation of the task the thread runs now.
 thread_local quint64 t_generation = 0;
+
+// The thread's connection to a file, as stop() reaches it from the window's thread.
+struct Handle {
+    sqlite3* db = nullptr;
+    // Set by stop(): every statement on the connection from then on ends as interrupted,
+    // also one that starts after stop()'s interrupt, which reaches only the statement
+    // running at that moment.
+    std::atomic<bool> stopped = false;
+};
+
+// Asked by SQLite every few hundred steps of a statement: non-zero interrupts it.
+int stopRequested(void* handle) {
+    return static_cast<Handle*>(handle)->stopped.load(std::memory_order_relaxed) ? 1 : 0;
+}
+constexpr int kStepsBetweenAsks = 200;
 
 // SQLite keeps a page cache for each connection: the background one keeps SQLite's small one,
 // as the tasks read most pages once (and a sort spills to a file past it).
@@ -80,9 +97,13 @@ public:
         for (Item& i : m_items)
             if (i.path == path)
                 i.due = Clock::now();
-        if (m_running && m_runningPath == path)
-            if (sqlite3* const handle = m_handles.value(path))
-                sqlite3_interrupt(handle);
+        // The task running on the file ends with the statement under way: what it runs next
+        // is interrupted too.
+        if (const std::shared_ptr<Handle> handle = m_handles.value(path)) {
+            handle->stopped = true;
+            if (m_running && m_runningPath == path)
+                sqlite3_interrupt(handle->db);
+        }
         // The thread closes its connection to the file next, then the caller goes on.
         m_items.push_front({path, generation, {}, Clock::now()});
         m_wake.notify_all();
@@ -201,12 +222,14 @@ private:
         if (const auto it = m_connections.constFind(path); it != m_connections.constEnd())
             return *it;
         const QString name = QStringLiteral("jxc-background-%1").arg(++m_opened);
-        sqlite3* handle = nullptr;
+        auto handle = std::make_shared<Handle>();
         try {
-            handle = openThreadConnection(name, path, kCacheKb);
+            handle->db = openThreadConnection(name, path, kCacheKb);
         } catch (const DbError&) {
             return {};
         }
+        if (handle->db)
+            sqlite3_progress_handler(handle->db, kStepsBetweenAsks, stopRequested, handle.get());
         m_connections.insert(path, name);
         const std::lock_guard lock(m_mutex);
         m_handles.insert(path, handle);
@@ -215,9 +238,10 @@ private:
 
     void closeConnection(const QString& path) {
         const QString name = m_connections.take(path);
+        std::shared_ptr<Handle> handle; // its progress handler's, until the connection is closed
         {
             const std::lock_guard lock(m_mutex);
-            m_handles.remove(path);
+            handle = m_handles.take(path);
         }
         if (name.isEmpty())
             return;
@@ -230,7 +254,7 @@ private:
     std::condition_variable m_idle;
     std::deque<Item> m_items;
     QHash<QString, quint64> m_generations;
-    QHash<QString, sqlite3*> m_handles; // the thread's connections, for stop()'s interrupt
+    QHash<QString, std::shared_ptr<Handle>> m_handles; // the thread's connections, for stop()
     bool m_running = false;
     QString m_runningPath;
     bool m_quit = false;

@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -130,12 +133,14 @@ void continueOrFinish(const QString& path, bool more) {
     s.idle.notify_all();
 }
 
-void rollback(Runner& db) {
-    try {
-        db.exec(QStringLiteral("rollback"));
-    } catch (const DbError&) {
-        // Nothing left to undo.
-    }
+// Ends the step's transaction when one is still open: an interrupted write (the file closing)
+// has rolled it back already. A rollback that fails too is left to the connection's close.
+void rollback(const QString& connection) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    sqlite3* const handle = sqliteHandle(db);
+    if (!handle || sqlite3_get_autocommit(handle) != 0)
+        return;
+    QSqlQuery(db).exec(QStringLiteral("rollback"));
 }
 
 // In the background thread, on its connection to `path` (empty: the file closed and the step
@@ -145,7 +150,8 @@ void step(const QString& connection, const QString& path, const QDate& today, in
         continueOrFinish(path, false);
         return;
     }
-    Runner db(connection);
+    // Once the file closes no statement starts: the one under way is interrupted.
+    Runner db(connection, [path] { return BackgroundWork::stopping(path); });
     bool more = false;
     try {
         // Read in one snapshot, written at the end: a write fails when another connection
@@ -154,7 +160,7 @@ void step(const QString& connection, const QString& path, const QDate& today, in
         more = work(db, today);
         db.exec(QStringLiteral("commit"));
     } catch (const DbError& e) {
-        rollback(db);
+        rollback(connection);
         if (e.kind() == DbError::Kind::Busy && !BackgroundWork::stopping(path)) {
             postStep(path, today, attempt + 1,
                      std::min(kLongestRetryMs, kFirstRetryMs << std::min(attempt, 5)));
@@ -166,6 +172,10 @@ void step(const QString& connection, const QString& path, const QDate& today, in
         return;
     }
     reach(MonthBalances::BuildPoint::Written);
+    if (BackgroundWork::stopping(path)) { // the file closes: no checkpoint to start now
+        continueOrFinish(path, false);
+        return;
+    }
     try {
         // What the step wrote is folded back into the file here, not by the next commit of the
         // window's thread.

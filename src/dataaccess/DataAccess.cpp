@@ -615,7 +615,13 @@ void checkpointDatabase(const QString& connectionName) {
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isOpen() || onServer(connectionName))
         return;
-    execSqlOn(connectionName, QStringLiteral("pragma wal_checkpoint(passive)"));
+    // Interrupted as its file closes, or kept waiting by another session: not an error, the
+    // next idle moment checkpoints again.
+    const QString sql = QStringLiteral("pragma wal_checkpoint(passive)");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw quietStatementError(q.lastError(), sql);
+    q.finish();
     // A log grown far past its limit (a settlement, a recompute, an import) is cut back here
     // rather than by the next commit that starts it over, which would wait for the file system
     // to free hundreds of megabytes. Only where nobody writes or reads an older state at this

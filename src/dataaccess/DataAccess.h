@@ -31,8 +31,9 @@ QString databasePath(const QString& fileName);
 // with what the database said and the statement written to the error log.
 DbError statementError(const QSqlError& error, const QString& sql);
 // The same, without writing the error log when the database was only busy (locked by another
-// connection, or changed since the transaction began reading): for work the program tries again
-// by itself later.
+// connection, or changed since the transaction began reading) or the statement was interrupted
+// (the program's own background work stopped as its file closes): for work the program tries
+// again by itself later.
 DbError quietStatementError(const QSqlError& error, const QString& sql);
 
 // How long a statement waits for another connection's write to end before it gives up with
@@ -130,5 +131,6 @@ sqlite3* openThreadConnection(const QString& connection, const QString& path, in
 qint64 logFileBytes(const QSqlDatabase& db);
 // Writes the write-ahead log back into the database file, and cuts a long log file back
 // where nobody uses it; for idle moments and exit, so that operators' commits do not wait on
-// it.
+// it. Interrupted, or kept from its work by another connection, it raises DbError without
+// writing the error log.
 void checkpointDatabase(const QString& connection = kWorkConnection);

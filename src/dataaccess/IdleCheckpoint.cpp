@@ -87,9 +87,11 @@ void hand() {
             const std::lock_guard lock(latch->mutex);
             ++latch->left;
         }
-        BackgroundWork::post(db.databaseName(), [latch](const QString& own) {
+        const QString path = db.databaseName();
+        BackgroundWork::post(path, [latch, path](const QString& own) {
             try {
-                checkpointDatabase(own);
+                if (!BackgroundWork::stopping(path))
+                    checkpointDatabase(own);
             } catch (const DbError&) {
                 // Another session is checkpointing, or the file went away: the next commit
                 // schedules another try.

@@ -12,6 +12,9 @@ namespace MonthBalancesBuild {
 // ---- statements
 
 QSqlQuery& Runner::run(const QString& sql, const QVariantList& binds) {
+    if (m_stopped && m_stopped())
+        throw DbError(DbError::Kind::Failed, QStringLiteral("interrupted"),
+                      QStringLiteral("interrupted before\n") + sql);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));

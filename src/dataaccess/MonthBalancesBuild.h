@@ -17,10 +17,12 @@ namespace MonthBalancesBuild {
 // Statements on one connection of the calling thread, each prepared once for the runner's
 // life. A statement that finds the database locked by another connection, or changed since its
 // transaction began reading, raises DbError of the kind Busy without writing the error log:
-// the background builder tries again later.
+// the background builder tries again later. With `stopped`, a statement is not started once it
+// answers true: it raises DbError without writing the error log, as an interrupted one does.
 class Runner {
 public:
-    explicit Runner(const QString& connection) : m_connection(connection) {}
+    explicit Runner(const QString& connection, std::function<bool()> stopped = {})
+        : m_connection(connection), m_stopped(std::move(stopped)) {}
     const QString& connection() const { return m_connection; }
     int exec(const QString& sql, const QVariantList& binds = {});
     // The first column of the first row as text; empty when there is none or it is null.
@@ -30,6 +32,7 @@ public:
 private:
     QSqlQuery& run(const QString& sql, const QVariantList& binds);
     QString m_connection;
+    std::function<bool()> m_stopped;
     QHash<QString, QSqlQuery> m_prepared;
 };
 

@@ -48,9 +48,10 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
     Transaction tx;
     // The document may have been audited, deleted or renumbered meanwhile.
     const QString current = input.number;
-    if (!pendingDocumentStands(kind, input.headerId, current)) {
+    if (const QString refusal = pendingDocumentRefusal(kind, input.headerId, current);
+        !refusal.isEmpty()) {
         tx.commit();
-        prompt.inform(kPendingDocumentGone);
+        prompt.inform(refusal);
         return QString();
     }
     QString number = current;

@@ -10,30 +10,46 @@
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
-bool pendingDocumentStands(const DocKind& kind, qint64 headerId, const QString& number) {
+QString pendingDocumentRenumbered(const QString& shown, const QString& now) {
+    return QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试").arg(shown, now);
+}
+
+QString pendingDocumentRefusal(const DocKind& kind, qint64 headerId, const QString& number) {
+    const QString owner = getScalar(
+        QStringLiteral("select a_name from %1 where id=?").arg(kind.headerTable), {headerId});
     // Each operator's document under a number of its own, before anything is written under
     // the number.
-    resolveDocNoClashFor(kind.prefix, headerId);
-    return !number.isEmpty() &&
-           !getScalar(QStringLiteral("select id from %1 where id=? and gl_djh=? and %2=0")
-                          .arg(kind.headerTable, kind.statusColumn),
-                      {headerId, number})
-                .isEmpty();
+    const QString now = resolveDocNoClashFor(kind.prefix, headerId);
+    if (number.isEmpty())
+        return kPendingDocumentGone;
+    if (!getScalar(QStringLiteral("select id from %1 where id=? and gl_djh=? and %2=0")
+                       .arg(kind.headerTable, kind.statusColumn),
+                   {headerId, number})
+             .isEmpty())
+        return QString();
+    // The operator's document is still pending, under the number it carries now.
+    if (!now.isEmpty() && now != number &&
+        !getScalar(QStringLiteral("select id from %1 where gl_djh=? and a_name=? and %2=0 limit 1")
+                       .arg(kind.headerTable, kind.statusColumn),
+                   {now, owner})
+             .isEmpty())
+        return pendingDocumentRenumbered(number, now);
+    return kPendingDocumentGone;
 }
 
 bool changePendingDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt,
                            const std::function<void()>& change) {
-    bool stands = false;
+    QString refusal;
     {
         Transaction tx;
-        stands = pendingDocumentStands(kind, target.headerId, target.number);
-        if (stands)
+        refusal = pendingDocumentRefusal(kind, target.headerId, target.number);
+        if (refusal.isEmpty())
             change();
         tx.commit();
     }
-    if (!stands)
-        prompt.inform(kPendingDocumentGone);
-    return stands;
+    if (!refusal.isEmpty())
+        prompt.inform(refusal);
+    return refusal.isEmpty();
 }
 
 bool deletePendingDocument(const DocKind& kind, qint64 headerId, Prompt& prompt) {

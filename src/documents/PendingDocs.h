@@ -18,17 +18,23 @@ struct PendingDoc {
 };
 
 // The notice of a change through the pending tab or a picker to a document that another
-// operator audited, deleted or moved to another number meanwhile.
+// operator audited or deleted meanwhile.
 inline const QString kPendingDocumentGone =
     QStringLiteral("该单据已被其他操作员审核或删除，请刷新后重试");
 
+// The notice of such a change to a document that now carries another number than the tab
+// shows (the repair of a number it shared with other operators' documents gave it a new one):
+// "该单据的单号已由“<shown>”改为“<now>”，请刷新后重试".
+QString pendingDocumentRenumbered(const QString& shown, const QString& now);
+
 // Inside the transaction of a change of a pending document chosen on the pending tab (a line
 // changed, deleted or added, its header edited): a number the document shares with other
-// operators' documents is repaired first (resolveDocNoClashFor), then true while the document
+// operators' documents is repaired first (resolveDocNoClashFor), then '' while the document
 // (its header row) is still pending and still under the number the tab shows. Otherwise the
-// change writes nothing and tells the operator kPendingDocumentGone once its transaction is
-// over.
-bool pendingDocumentStands(const DocKind& kind, qint64 headerId, const QString& number);
+// change writes nothing and the operator is told the answer once its transaction is over:
+// pendingDocumentRenumbered when the document stands pending under another number,
+// kPendingDocumentGone when it was audited or deleted.
+QString pendingDocumentRefusal(const DocKind& kind, qint64 headerId, const QString& number);
 // Such a change: `change` runs in one transaction while the document of the target (its
 // headerId and number) stands; else the operator is told. True when the change ran.
 bool changePendingDocument(const DocKind& kind, const DocTarget& target, Prompt& prompt,

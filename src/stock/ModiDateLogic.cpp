@@ -57,9 +57,10 @@ QString redateDocument(const PendingDoc& doc, const QString& date, Prompt& promp
     }
     Transaction tx;
     // The document may have been audited, deleted or renumbered meanwhile.
-    if (!pendingDocumentStands(*kind, doc.headerId, doc.number)) {
+    if (const QString refusal = pendingDocumentRefusal(*kind, doc.headerId, doc.number);
+        !refusal.isEmpty()) {
         tx.commit();
-        prompt.inform(kPendingDocumentGone);
+        prompt.inform(refusal);
         return QString();
     }
     const QString original = getScalar(

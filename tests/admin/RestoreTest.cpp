@@ -2,11 +2,11 @@
 #include "support/FileAccess.h"
 
 #include "AdminTestSupport.h"
+#include "OtherProgram.h"
 #include "admin/BackupLogic.h"
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
-#include "dataaccess/SessionLock.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -227,17 +228,78 @@ TEST_F(RestoreTest, FailureAfterTheChecksChangesNothing) {
     EXPECT_EQ(dumpDifferences(dumpDatabase(), before), QStringList());
 }
 
-// A set that another session works on is not replaced from the account-set window.
-TEST_F(RestoreTest, SetInUseByAnotherSessionIsNotRestored) {
-    const QString backup = backUp(kBranchFile, "branch.DAT");
-    SessionLock other;
-    ASSERT_TRUE(other.acquire(kBranchFile, QStringLiteral("张三")));
-    EXPECT_FALSE(restoreBranch(backup));
-    EXPECT_EQ(prompt.last(), QStringLiteral("帐套“分店”正在被其他操作员使用，不能恢复！\r\n\r\n"
-                                            "请等他们退出本系统后再试。"));
-    other.release();
-    prompt.script({Prompt::Answer::Yes});
-    EXPECT_TRUE(restoreBranch(backup));
+// Answers Yes to the restore's question after another program logged in while it was open.
+class LoginDuringQuestion final : public Prompt {
+public:
+    LoginDuringQuestion(ScriptedPrompt& record, const QString& dbFile)
+        : m_record(record), m_dbFile(dbFile) {}
+    void inform(const QString& text) override { m_record.inform(text); }
+    void warn(const QString& text) override { m_record.warn(text); }
+    bool ask(const QString& text) override {
+        m_other = std::make_unique<OtherProgram>(m_dbFile, QStringLiteral("李四"));
+        EXPECT_TRUE(m_other->loggedIn()) << m_other->output().toStdString();
+        return m_record.ask(text);
+    }
+    Answer askYesNoCancel(const QString& text) override { return m_record.askYesNoCancel(text); }
+
+private:
+    ScriptedPrompt& m_record;
+    QString m_dbFile;
+    std::unique_ptr<OtherProgram> m_other;
+};
+
+// While another program is logged in on a set, neither the backup window (the set logged in)
+// nor the account-set window (分店) replaces it: refused with the notice before the question,
+// or after it when the other logged in while it was open; the set keeps what was saved after
+// the backup and nothing is left behind. Once the other program has left, the restore goes
+// through.
+TEST_F(RestoreTest, SetAnotherProgramIsLoggedInOnIsNotReplaced) {
+    for (const bool branch : {false, true}) {
+        SCOPED_TRACE(branch ? "分店, account-set window" : "set logged in, backup window");
+        const QString file = branch ? kBranchFile : kBuiltInDbFile;
+        const QString name = branch ? QStringLiteral("分店") : accountSetName;
+        const QString refusal = QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                               "请等他们退出本系统后再试。")
+                                    .arg(name);
+        const QString backup = backUp(file, branch ? "branch.DAT" : "logged_in.DAT");
+        onFile(file, [] { execSql("insert into jxc_log (log_note) values ('备份后保存的')"); });
+        const auto before = dumpOf(file);
+        const QStringList kept = leftovers(); // the data an earlier round's restore replaced
+        const auto restore = [&](Prompt& p) {
+            if (!branch)
+                return restoreFromBackup(backup, p);
+            return restoreAccountSet(
+                getCatalogScalar("select id from jxc_xtzt where zt_dbname=?", {kBranchFile})
+                    .toLongLong(),
+                backup, p);
+        };
+        {
+            OtherProgram other(file, QStringLiteral("张三"));
+            ASSERT_TRUE(other.loggedIn()) << other.output().toStdString();
+            prompt.clear();
+            EXPECT_FALSE(restore(prompt));
+            EXPECT_EQ(prompt.texts(), QStringList{refusal});
+            EXPECT_EQ(dumpDifferences(dumpOf(file), before), QStringList());
+            EXPECT_EQ(leftovers(), kept);
+        }
+        {
+            prompt.clear();
+            LoginDuringQuestion during(prompt, file);
+            EXPECT_FALSE(restore(during));
+            ASSERT_EQ(prompt.messages().size(), 2) << prompt.texts().join('|').toStdString();
+            EXPECT_EQ(prompt.messages().first().kind, ScriptedPrompt::Message::Ask);
+            EXPECT_EQ(prompt.last(), refusal);
+            EXPECT_EQ(dumpDifferences(dumpOf(file), before), QStringList());
+            EXPECT_EQ(leftovers(), kept);
+        }
+        prompt.clear();
+        ASSERT_TRUE(restore(prompt)) << prompt.texts().join('|').toStdString();
+        EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
+        onFile(file, [] {
+            EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='备份后保存的'"), "0");
+        });
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    }
 }
 
 // A backup written with another page size (by another tool) is restored all the same: the

@@ -1,5 +1,7 @@
 #include "support/AccountSetFixture.h"
 
+#include "OtherProgram.h"
+#include "admin/BackupLogic.h"
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -136,6 +138,44 @@ TEST_F(ServerSetTest, SecondSessionOfAnOperatorIsRefusedByTheServersLock) {
     EXPECT_TRUE(other.acquire(dbFileName, "张三"));
     first.release();
     EXPECT_TRUE(second.acquire(dbFileName, "admin"));
+}
+
+// While another workstation is logged in on the server set, the backup window's restore (the
+// set logged in) and the account-set window's (another set) are refused with the notice and
+// replace nothing; once it has left, the restore gets past that check.
+TEST_F(ServerSetTest, RestoreIsRefusedWhileAnotherWorkstationIsLoggedIn) {
+    const ServerTarget branch = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet("分店", "", branch, {}, prompt), "100002");
+    QTemporaryDir folder;
+    const QString backup = folder.filePath("备份.DAT");
+    QFile::copy(dataFile("data/jxc.db"), backup);
+    for (const bool logged : {true, false}) {
+        SCOPED_TRACE(logged ? "set logged in, backup window" : "分店, account-set window");
+        const ServerTarget t = logged ? serverTarget(dbFileName) : branch;
+        writeSet(t, "insert into jxc_log (log_note) values ('别的电脑写的')");
+        const QString name = logged ? accountSetName : QStringLiteral("分店");
+        const auto restore = [&] {
+            return logged ? restoreFromBackup(backup, prompt)
+                          : restoreAccountSet(idOf("100002"), backup, prompt);
+        };
+        {
+            OtherProgram other(serverKey(t), QStringLiteral("张三"));
+            ASSERT_TRUE(other.loggedIn()) << other.output().toStdString();
+            prompt.clear();
+            EXPECT_FALSE(restore());
+            EXPECT_EQ(prompt.texts(),
+                      QStringList{QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                                 "请等他们退出本系统后再试。")
+                                      .arg(name)});
+            EXPECT_EQ(onSet(t, "select count(*) from jxc_log where log_note='别的电脑写的'"), "1");
+        }
+        // Now only the file is wrong for the set.
+        prompt.clear();
+        EXPECT_FALSE(restore());
+        EXPECT_TRUE(prompt.last().contains("本机帐套的备份文件")) << prompt.last().toStdString();
+        EXPECT_EQ(onSet(t, "select count(*) from jxc_log where log_note='别的电脑写的'"), "1");
+    }
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
 }
 
 // A server set is backed up with the server's own dump and restored from it in one

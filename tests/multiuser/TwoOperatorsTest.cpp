@@ -209,8 +209,9 @@ protected:
 
     // Every change the pending tab offers on the document it still shows (two of its lines
     // named by id): a line from 3 to 30, another line deleted, a line added through the picker,
-    // the header moved to yesterday. Answers how many were refused with the notice.
-    int changeOnPendingTab(const DocKind& kind, const DocTarget& tab, qint64 first, qint64 second) {
+    // the header moved to yesterday. Answers the notices the operator was shown.
+    QStringList changeOnPendingTab(const DocKind& kind, const DocTarget& tab, qint64 first,
+                                   qint64 second) {
         prompt.clear();
         LineValues changed = readLine(kind, first);
         changed.goods = QStringLiteral("G1");
@@ -236,7 +237,7 @@ protected:
                                        QStringLiteral("100001")};
             EXPECT_EQ(saveHeaderEdit(kind, edit, prompt), QString());
         }
-        return int(prompt.texts().count(kPendingDocumentGone));
+        return prompt.texts();
     }
 
     // The stock of every warehouse is what the ledger says, and the goods' totals are the sum
@@ -361,7 +362,7 @@ TEST_P(TwoOperatorsTest, PendingTabChangesNothingOfADocumentAuditedOrDeletedMean
         const QStringList before = databasePicture();
 
         operatorName = kFirst;
-        EXPECT_EQ(changeOnPendingTab(kind, tab, first, second), 4)
+        EXPECT_EQ(changeOnPendingTab(kind, tab, first, second).count(kPendingDocumentGone), 4)
             << prompt.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pictureChanges(before, databasePicture()), QStringList());
 
@@ -447,6 +448,82 @@ TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
             expectBooksBalance();
         }
     }
+}
+
+// A set kept by a version that did not reserve numbers: A's and B's pending documents stand
+// under one number, and the pending tab of the operator who is not to keep it shows his
+// document under it. His first change there repairs the number, which gives his document a new
+// one: that change and every other he tries under the old number are refused with the notice
+// naming both numbers (nobody audited or deleted anything), and neither document's lines
+// change; under the new number his changes go through.
+TEST_P(TwoOperatorsTest, OperatorIsToldTheNewNumberTheRepairGaveHisDocument) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    const QStringList both{QStringLiteral("G1"), QStringLiteral("G2")};
+    const Pending a = savePending(kind, kFirst, both);
+    const Pending b = savePending(kind, kSecond, both);
+    execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(kind.headerTable),
+            {a.number, b.headerId});
+    execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(kind.lineTable),
+            {a.number, b.number});
+    // The repair leaves the number to the operator whose name sorts first.
+    const QString mover =
+        getScalar(QStringLiteral("select a_name from %1 where gl_djh=? order by a_name desc "
+                                 "limit 1")
+                      .arg(kind.headerTable),
+                  {a.number});
+    const QString keeper = mover == kFirst ? kSecond : kFirst;
+    const qint64 moverHeader = mover == kFirst ? a.headerId : b.headerId;
+    const auto lineOfMover = [&](const QString& goods) {
+        return getScalar(QStringLiteral("select min(id) from %1 where gl_djh=? and g_sn=? and "
+                                        "a_name=?")
+                             .arg(kind.lineTable),
+                         {a.number, goods, mover})
+            .toLongLong();
+    };
+    const qint64 first = lineOfMover(QStringLiteral("G1"));
+    const qint64 second = lineOfMover(QStringLiteral("G2"));
+    const auto linesOf = [&](const QString& number) {
+        return rowTexts(QStringLiteral("select a_name,g_sn,%1 from %2 where gl_djh=? and "
+                                       "g_sn<>'00000000' order by g_sn")
+                            .arg(kind.qtyColumn, kind.lineTable),
+                        {number});
+    };
+    const QStringList moverLines =
+        rowTexts(QStringLiteral("select a_name,g_sn,%1 from %2 where gl_djh=? and a_name=? and "
+                                "g_sn<>'00000000' order by g_sn")
+                     .arg(kind.qtyColumn, kind.lineTable),
+                 {a.number, mover});
+    ASSERT_EQ(moverLines.size(), 2);
+
+    operatorName = mover;
+    DocTarget tab = target(kind, a.number);
+    tab.pending = true;
+    tab.headerId = moverHeader;
+    const QStringList notices = changeOnPendingTab(kind, tab, first, second);
+    const QString renumbered = numberOf(kind, moverHeader);
+    ASSERT_NE(renumbered, a.number);
+    ASSERT_FALSE(renumbered.isEmpty());
+    // The line changes are refused with it; so is the header edit, unless its own checks (the
+    // stock a sale's new place lacks) refuse it first.
+    const QString told =
+        QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试").arg(a.number, renumbered);
+    EXPECT_EQ(notices.mid(0, 3), QStringList(3, told));
+    EXPECT_EQ(notices.size(), 4);
+    EXPECT_FALSE(notices.contains(kPendingDocumentGone));
+    EXPECT_EQ(linesOf(renumbered), moverLines);
+    EXPECT_EQ(linesOf(a.number).size(), 2);
+    EXPECT_TRUE(linesOf(a.number).first().startsWith(keeper + QLatin1Char(' ')));
+
+    tab.number = renumbered;
+    LineValues changed = readLine(kind, first);
+    changed.qty = 5;
+    changed.amount = lineAmount(changed.price, changed.qty);
+    prompt.clear();
+    EXPECT_TRUE(updatePendingLine(kind, tab, first, changed, prompt))
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+    expectBooksBalance();
 }
 
 // 乙 goes on working while 甲 settles through yesterday: nothing of 乙's is saved, moved,
