@@ -23,7 +23,7 @@ bool checkDj(const QString& number, Prompt& prompt) {
 
 HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt) {
     return checkHeaderEditWarehouse(QStringLiteral("jxc_bmlysp"), input, true, QStringLiteral("LY"),
-                                    prompt);
+                                    prompt, HeaderEditVerdict::StayOpen);
 }
 
 QString issueKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt, QString* note) {
