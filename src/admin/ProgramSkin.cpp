@@ -2,12 +2,11 @@
 
 #include "engine/Globals.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/ProgramStyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyle>
-#include <QStyleFactory>
 
 bool applySkin(const QString& name, QString* error, const QString& folder) {
     QFile file(QDir(folder).filePath(name + QStringLiteral(".qss")));
@@ -19,9 +18,7 @@ bool applySkin(const QString& name, QString* error, const QString& folder) {
     }
     const QString sheet = QString::fromUtf8(file.readAll());
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=
-            0)
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        applyProgramStyle();
         app->setStyleSheet(sheet);
     }
     return true;

@@ -368,8 +368,10 @@ void DocumentWindow::fillHandlers() {
                         QStringLiteral("u_sn"), QStringLiteral("id"),
                         QStringLiteral("where u_jy=0 and  %1<>0").arg(m_kind->handlerFlag),
                         QString());
-    const int i = comUser->findText(kept);
-    comUser->setCurrentIndex(i >= 0 ? i : (comUser->count() > 0 ? 0 : -1));
+    const int i = kept.isEmpty() ? -1 : comUser->findText(kept);
+    const bool first =
+        kept.isEmpty() ? m_spec.firstHandlerWhenNoneShown : m_spec.firstHandlerWhenGone;
+    comUser->setCurrentIndex(i >= 0 ? i : (first && comUser->count() > 0 ? 0 : -1));
 }
 
 void DocumentWindow::fillWarehouses(QComboBox& combo) {

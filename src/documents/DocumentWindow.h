@@ -50,6 +50,11 @@ struct DocWindowSpec {
     QString warehouseCaption = QStringLiteral("仓库：");
     QString handlerCaption = QStringLiteral("经办人：");
     QString handlerCaller; // the handler picker's caller tag: "jh"
+    // What an activation selects in the refilled handler list when the handler shown before
+    // is no longer listed (disabled, or out of the window's scope), and when none was shown:
+    // nothing, so that the save asks for one, or the list's first employee.
+    bool firstHandlerWhenGone = false;
+    bool firstHandlerWhenNoneShown = true;
     QString noteCaption = QStringLiteral("备注：");
 
     // ==== The party (supplier or customer; the other kinds leave these empty and have no

@@ -86,7 +86,7 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
 
 HeaderEditVerdict checkHeaderEditWarehouse(const QString& lineTable, const HeaderEditInput& input,
                                            bool discountLineCounts, const QString& stockType,
-                                           Prompt& prompt) {
+                                           Prompt& prompt, HeaderEditVerdict afterShortStock) {
     const QString missing = getScalar(
         QStringLiteral("select g_sn from %1 where %2gl_djh=? and g_sn not in (select g_sn from "
                        "jxc_kcsp where ck_sn=?) order by id limit 1")
@@ -102,5 +102,5 @@ HeaderEditVerdict checkHeaderEditWarehouse(const QString& lineTable, const Heade
         return HeaderEditVerdict::Proceed;
     return approveNegativeStock(input.number, input.warehouse, stockType, prompt)
                ? HeaderEditVerdict::Proceed
-               : HeaderEditVerdict::Close;
+               : afterShortStock;
 }

@@ -30,7 +30,9 @@ QString saveHeaderEdit(const DocKind& kind, const HeaderEditInput& input, Prompt
 // lines (the discount line left out unless discountLineCounts) must have a stock row in the
 // new warehouse, else "当前仓库中不存在商品：“…”，不能更换仓库！" and the dialog stays open;
 // then, for a stock type (negativeStockMessage: "XS", "CT" ...; '' for none), the
-// negative-stock refusal (the dialog closes) or question (No closes it).
-HeaderEditVerdict checkHeaderEditWarehouse(const QString& lineTable, const HeaderEditInput& input,
-                                           bool discountLineCounts, const QString& stockType,
-                                           Prompt& prompt);
+// negative-stock refusal or question, after which a refusal or No gives `afterShortStock`:
+// the dialog closes, or stays open with what was typed in it.
+HeaderEditVerdict
+checkHeaderEditWarehouse(const QString& lineTable, const HeaderEditInput& input,
+                         bool discountLineCounts, const QString& stockType, Prompt& prompt,
+                         HeaderEditVerdict afterShortStock = HeaderEditVerdict::Close);

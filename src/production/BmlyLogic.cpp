@@ -41,7 +41,7 @@ HeaderEditVerdict headerEditCheck(const HeaderEditInput& input, Prompt& prompt) 
         }
     }
     return checkHeaderEditWarehouse(QStringLiteral("jxc_bmlysp"), input, true, QStringLiteral("LY"),
-                                    prompt);
+                                    prompt, HeaderEditVerdict::StayOpen);
 }
 
 QString issueKit(const DocTarget& target, const KitChoice& kit, Prompt& prompt, QString* note) {

@@ -42,6 +42,8 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
     tnote->setMaxLength(60);
     refuseSqlCharacters(tnote);
     cxGridView->hide();
+    // The unit cost is stored as typed, so it may be typed with more decimals than money shows.
+    priceEdit->setTypedDecimals(kStoredDecimals);
     lsl->setText(QStringLiteral("退回数量："));
     const int row = m_input->rowCount();
     m_input->addWidget(new QLabel(QStringLiteral("领用单号："), this), row, 0);

@@ -20,17 +20,18 @@ QString periodAndDepartment(const QString& h, const DeptQueryFilter& f, QVariant
     return sql;
 }
 
-// The headers of the kind with status, their summed quantity, department, warehouse and
-// handler (a document whose warehouse, department or handler row is gone is still listed).
+// The headers of the kind with status, their summed quantity and total, department,
+// warehouse and handler (a document whose warehouse, department or handler row is gone is
+// still listed). A return stores its total negative; it is listed as its lines show it.
 QString headersSql(bool deptReturn, int status) {
-    return QStringLiteral("select a.*,a.gl_djh as djh,c.de_name,d.zsl,a.ly_zje as zje,e.ck_name,"
+    return QStringLiteral("select a.*,a.gl_djh as djh,c.de_name,d.zsl,%3*a.ly_zje as zje,e.ck_name,"
                           "f.u_name from jxc_bmlyd a join (select n.gl_djh,sum(m.ly_sl) as zsl "
                           "from jxc_bmlysp m,jxc_bmlyd n where m.gl_djh=n.gl_djh and "
                           "n.ly_status=%1 and n.ly_flag=%2 group by n.gl_djh) d on "
                           "a.gl_djh=d.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left join "
                           "jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on a.u_sn=f.u_sn "
                           "where a.ly_status=%1 and a.ly_flag=%2")
-        .arg(QString::number(status), flagOf(deptReturn));
+        .arg(QString::number(status), flagOf(deptReturn), flagOf(deptReturn));
 }
 
 const QString kGoodsKey = QStringLiteral("g.g_sn");

@@ -288,5 +288,5 @@ HeaderEditVerdict checkProductionHeaderEdit(const HeaderEditInput& input, Prompt
     if (!isRework(input.number))
         return HeaderEditVerdict::Proceed;
     return checkHeaderEditWarehouse(QStringLiteral("jxc_scrksp"), input, false,
-                                    QStringLiteral("ST"), prompt);
+                                    QStringLiteral("ST"), prompt, HeaderEditVerdict::StayOpen);
 }

@@ -16,7 +16,19 @@ QPointer<TF_Scrk_Sele> F_Scrk_Sele;
 TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent) : LineDialog(scrkKind(), parent) {
     setObjectName(QStringLiteral("F_Scrk_Sele"));
     cxGridView->hide();
+    priceEdit->setTypedDecimals(kStoredDecimals);
+    // The total follows the typed cost or quantity with every decimal it has.
+    for (NumberEdit* e : {priceEdit, tsl})
+        connect(e, &NumberEdit::valueEdited, this, [this] {
+            if (!m_loading)
+                tzje->setExactValue(m_entry.amount());
+        });
     resize(560, 300);
+}
+
+void TF_Scrk_Sele::showAmounts() {
+    LineDialog::showAmounts();
+    tzje->setExactValue(m_entry.amount());
 }
 
 void TF_Scrk_Sele::afterActivate(const LineDialogContext& context) {

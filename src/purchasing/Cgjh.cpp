@@ -30,6 +30,7 @@ DocWindowSpec cgjhSpec() {
     s.warehouseCaption = QStringLiteral("仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
     s.handlerCaller = QStringLiteral("jh");
+    s.firstHandlerWhenGone = true;
     configureSupplierParty(s);
     s.entryPanel.addCaption = QStringLiteral("添加供货商(F8)");
     s.pendingPartyCaption = QStringLiteral("供货商：");

@@ -37,7 +37,10 @@ constexpr NamedColour kColours[] = {
 QPushButton* styleButton(QWidget* parent, const char* name, const char* text) {
     QPushButton* b = namedButton(parent, QString::fromLatin1(name), QString::fromLatin1(text));
     b->setAutoDefault(false);
-    b->setFixedWidth(28);
+    // A narrow square button: no side padding (a skin's buttons have some), so that the
+    // letter is shown whole, and as wide as the letter needs where that is more than 28.
+    b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 0px; padding-right: 0px; }"));
+    b->setFixedWidth(qMax(28, b->fontMetrics().horizontalAdvance(b->text()) + 12));
     return b;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
-#include "engine/Unposting.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
@@ -17,6 +16,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ClassPanel.h"
 #include "reports/Jxctj_Tb.h"
+#include "reports/LedgerRowUnaudit.h"
 #include "reports/ReportKit.h"
 #include "reports/StockStatsWindow.h"
 
@@ -179,7 +179,8 @@ void TF_Jxcmx::btnUnauditClick() {
     if (cxGrid1->currentRow() < 0)
         return;
     const QString number = variantText(cxGrid1->currentValue(QStringLiteral("gl_djh")));
-    if (unpostDocument(number, appPrompt()) == UnpostOutcome::Unposted)
+    const QString partner = variantText(cxGrid1->currentValue(QStringLiteral("ghs_name")));
+    if (unauditLedgerRow(number, partner, appPrompt()) == UnpostOutcome::Unposted)
         btnSearchClick(); // the document's ledger rows are gone
 }
 

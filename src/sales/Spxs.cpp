@@ -43,6 +43,7 @@ DocWindowSpec spxsSpec() {
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
     s.handlerCaller = QStringLiteral("xs");
+    s.firstHandlerWhenNoneShown = false;
     s.addOldCaption = QStringLiteral("商品添加(F2)");
     configureCustomerParty(s);
     s.pendingDocCaption = QStringLiteral("单据号/备注：");

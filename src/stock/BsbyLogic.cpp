@@ -85,6 +85,7 @@ DocKind makeKind(bool overflow) {
                                           "的单据不允许再修改，“待审核”的允许修改。");
     t.pickerCaption = QStringLiteral("增加商品(商品") + word + QStringLiteral(")");
     t.lineDialogCaption = QStringLiteral("商品信息(商品") + word + QStringLiteral(")");
+    t.pickerCloseQuestion = QStringLiteral("所选商品还未保存，是否保存？");
 
     k.proposeLine = proposeLossLine;
     k.headerValues = [p](const SaveInput& input, const QString& /*number*/) {

@@ -23,7 +23,10 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : LineDialog(bsKind(), parent) {
     resize(560, 300);
 }
 
-void TF_Bsby_Sele::afterActivate(const LineDialogContext& /*context*/) {
+void TF_Bsby_Sele::afterActivate(const LineDialogContext& context) {
+    // A goods just picked starts at one unit, whatever the last line was.
+    if (context.mode == LineDialogMode::PickerAdd)
+        loadEntry(m_entry.price(), 1);
     // The cost comes from the warehouse, never typed.
     for (QWidget* w : {static_cast<QWidget*>(lgpjjj), static_cast<QWidget*>(priceEdit),
                        static_cast<QWidget*>(lzje), static_cast<QWidget*>(tzje),

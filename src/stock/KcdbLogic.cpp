@@ -96,6 +96,7 @@ DocKind makeKind() {
     t.queryTab = QStringLiteral("库存调拨查询");
     t.logName = QStringLiteral("库存调拨单");
     t.noLines = QStringLiteral("没有调拨商品，不能保存！");
+    t.pickerCloseQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     t.saveAuditQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n"
                                          "保存后如果有问题可以在“库存调拨查询”功能中取消审核！");
     t.savePendingQuestion = QStringLiteral(

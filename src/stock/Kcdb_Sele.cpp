@@ -62,6 +62,12 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent)
     resize(560, 300);
 }
 
+void TF_Kcdb_Sele::afterActivate(const LineDialogContext& context) {
+    // A goods just picked starts at one unit, whatever the last line was.
+    if (context.mode == LineDialogMode::PickerAdd || context.mode == LineDialogMode::NewGoods)
+        loadEntry(m_entry.price(), 1);
+}
+
 void TF_Kcdb_Sele::showEvent(QShowEvent* event) {
     LineDialog::showEvent(event);
     setAmountDecimals(*tsj);

@@ -20,6 +20,7 @@ public:
     NumberEdit* tsj; // 售价, disabled
 
 protected:
+    void afterActivate(const LineDialogContext& context) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -60,6 +60,7 @@ DocWindowSpec kcpdSpec() {
     DocWindowSpec s;
     s.warehouseCaption = QStringLiteral("盘点仓库：");
     s.handlerCaller = QStringLiteral("kcpd");
+    s.firstHandlerWhenGone = true;
     s.entryPanel.nameField = QStringLiteral("ck_name");
     s.pendingDocCaption = QStringLiteral("单据编号：");
     s.pendingPartyLabel = QStringLiteral("单据详细信息：");

@@ -12,6 +12,7 @@
 #include "masterdata/classes/Spxxgl_Class.h"
 #include "masterdata/classes/Spxxgl_Move.h"
 #include "masterdata/goods/Cgjh_Goods_Add.h"
+#include "masterdata/goods/GoodsEditDialog.h"
 #include "masterdata/goods/GoodsEditor.h"
 #include "masterdata/goods/GoodsWindowHooks.h"
 #include "masterdata/goods/Price.h"
@@ -37,6 +38,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -522,4 +524,57 @@ TEST_F(GoodsWindowsTest, PastedSearchTextLosesOnlyTheRefusedCharacters) {
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window.tkey->text(), u("cssp12"));
     EXPECT_EQ(window.cxGridView->rowCount(), 1);
+}
+
+// 创建类别 from the tree's menu: the new class's name is being edited, so what the operator
+// types next names it.
+TEST_F(GoodsWindowsTest, NewClassTakesTheNameTypedNext) {
+    TF_Spxxgl window;
+    window.resize(1366, 740);
+    window.show();
+    activate(&window);
+    clickClass(window.DBTreeView, 3);
+    QWidget* viewport = window.DBTreeView->viewport();
+    const QPoint at = window.DBTreeView->visualRect(window.DBTreeView->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_W); // 创建类别(&W)
+    // The new class's name is in an editor in the tree, and has the focus.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return qobject_cast<QLineEdit*>(focused()) && window.DBTreeView->isAncestorOf(focused());
+    }));
+    type(QStringLiteral("螺丝"));
+    press(Qt::Key_Return);
+    // The editor commits once the key is handled.
+    QTest::qWaitFor([] { return !qobject_cast<QLineEdit*>(focused()); });
+
+    EXPECT_EQ(rowTexts(QStringLiteral("select gc_name,gc_pid from jxc_goodsclass where gc_key=4")),
+              QStringList{QStringLiteral("螺丝 3")});
+}
+
+// 增加 with a class chosen in the catalogue's tree: the new goods is of that class; with the
+// root chosen, the dialog keeps the class of its previous use.
+TEST_F(GoodsWindowsTest, AddDialogTakesTheCataloguesClass) {
+    TF_Spxxgl window;
+    window.resize(1366, 740);
+    window.show();
+    activate(&window);
+    QStringList shown;
+    const auto add = [&] {
+        whenModal([&](QWidget* d) {
+            auto* dialog = qobject_cast<GoodsEditDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->editor->gc_name->text();
+            press(Qt::Key_Escape);
+        });
+        QTest::mouseClick(window.btnAdd2, Qt::LeftButton);
+        expectNoDialogAwaited();
+    };
+    clickClass(window.DBTreeView, 3);
+    add();
+    clickClass(window.DBTreeView, 1); // 所有类别
+    add();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("五金"), QStringLiteral("五金")}));
 }

@@ -128,6 +128,32 @@ TEST_F(MasterWindowsTest, WarehouseListWalksAddSearchModifyAndDelete) {
     EXPECT_EQ(list.frame->cxGrid->rowCount(), 1);
 }
 
+// 增加仓库 opens with its fields empty but for the manager, which keeps what was typed at
+// the previous add, as its Part has it.
+TEST_F(MasterWindowsTest, WarehouseAddKeepsOnlyTheManagerOfThePreviousAdd) {
+    TF_Ckgl list;
+    list.show();
+    QStringList opened;
+    const auto add = [&](const QString& name, const QString& manager) {
+        whenModal<TF_CkglEdit>([&](TF_CkglEdit* d) {
+            opened << d->tname->text() + QLatin1Char('|') + d->tfzr->text() + QLatin1Char('|') +
+                          d->ttele->text();
+            typeInto(d->tname, name);
+            typeInto(d->tfzr, manager);
+            typeInto(d->ttele, QStringLiteral("8801"));
+            d->operatorNodes().value(0)->setCheckState(0, Qt::Checked);
+            press(Qt::Key_F5);
+        });
+        list.command(QStringLiteral("btnAdd"));
+    };
+    add(QStringLiteral("原料库"), QStringLiteral("张三"));
+    add(QStringLiteral("成品库"), QStringLiteral("李四"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("||"), QStringLiteral("|张三|")}));
+    EXPECT_EQ(rowTexts(QStringLiteral("select ck_name,ck_fzr from jxc_ckxx order by id")),
+              (QStringList{QStringLiteral("主仓库 仓库管理员"), QStringLiteral("原料库 张三"),
+                           QStringLiteral("成品库 李四")}));
+}
+
 TEST_F(MasterWindowsTest, EmployeeListAndHandlerPicker) {
     TF_User list;
     list.show();

@@ -11,6 +11,7 @@
 #include "support/widgets/Keyboard.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,4 +165,40 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
                            QStringLiteral("G2 4 ") + kLy}));
     EXPECT_EQ(w.numberLabel->text(), number);
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
+}
+
+// The unit cost of a return line is kept as typed, with its third decimal; the pending list
+// shows a return's total as its lines show it, not as the negative figure the header stores.
+TEST_F(BmthWindowTest, ReturnCostKeepsItsThirdDecimalAndTheListShowsTheLinesTotal) {
+    canSeePurchasePrice = true;
+    TF_Bmth_Sele dialog;
+    LineDialogContext context;
+    context.mode = LineDialogMode::PickerAdd;
+    context.goods = QString::number(lineOf(kLy, QStringLiteral("G1")));
+    context.target.number = QStringLiteral("LT24030510001");
+    context.target.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    context.target.warehouse = kMain;
+    dialog.FormActivate(context);
+    dialog.show();
+    activate(&dialog);
+    selectAll();
+    type(QStringLiteral("3"));
+    typeInto(dialog.priceEdit, QStringLiteral("1.005"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(rowTexts(QStringLiteral("select ts_dj,ts_sl,ts_zje from jxc_tempspxf")),
+              QStringList{QStringLiteral("1.005 3 3.015")});
+    dialog.hide();
+
+    const QString lt = QStringLiteral("LT") +
+                       QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                       QStringLiteral("10001");
+    returnLine(lt, lineOf(kLy, QStringLiteral("G2")), 2);
+    ASSERT_EQ(saveDept(lt, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))), lt);
+    TF_Bmth& w = open();
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    EXPECT_EQ(w.pendingGrid->currentValue(QStringLiteral("zje")).toDouble(), 16);
+    EXPECT_EQ(w.pendingLinesGrid->currentValue(QStringLiteral("ly_zje")).toDouble(), 16);
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh=?"), {lt}),
+              QStringList{QStringLiteral("-16")});
 }

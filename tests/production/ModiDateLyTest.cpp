@@ -149,3 +149,58 @@ TEST_F(ModiDateLyTest, DialogShowsTheDocumentAndSavesItsNoteByKeys) {
               QStringList{kLy + QStringLiteral(" 补领")});
     EXPECT_FALSE(dialog.isVisible());
 }
+
+namespace {
+
+// A header edit that moves a document that takes goods out into a warehouse short of them.
+struct ShortStockCase {
+    const char* name;
+    bool allowNegative; // asked (and answered No) or refused
+    QString message;
+};
+
+class ModiDateLyShortStockTest : public DeptTest,
+                                 public ::testing::WithParamInterface<ShortStockCase> {};
+
+} // namespace
+
+// Answered No (or refused), the dialog stays open with everything typed in it, and nothing
+// is written.
+TEST_P(ModiDateLyShortStockTest, DialogStaysOpenWithWhatWasTyped) {
+    const ShortStockCase& c = GetParam();
+    requisitionLine(kLy, QStringLiteral("G1"), 2);
+    ASSERT_EQ(saveDept(kLy), kLy);
+    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                           "('G1',?,1,5,0)"),
+            {kSecond});
+    execSql(QStringLiteral("update jxc_user set u_xs=1 where u_sn='100001'"));
+    setParameter(QStringLiteral("cs_kc"),
+                 c.allowNegative ? QStringLiteral("1") : QStringLiteral("0"));
+    const QStringList before = snapshot();
+    prompt.clear();
+    prompt.script({Prompt::Answer::No});
+
+    TF_ModiDateLy dialog;
+    ASSERT_TRUE(dialog.FormActivate(QStringLiteral("bmly"), {headerId(kLy), kLy, kDay}));
+    dialog.show();
+    activate(&dialog);
+    choose(dialog.comCk2, dialog.comCk2->findText(QStringLiteral("二号仓")));
+    typeInto(dialog.tnote, QStringLiteral("改到二号仓"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.texts(), QStringList{c.message});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.comCk2->currentText(), QStringLiteral("二号仓"));
+    EXPECT_EQ(dialog.tnote->text(), QStringLiteral("改到二号仓"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ModiDateLyShortStockTest,
+    ::testing::Values(
+        ShortStockCase{
+            "AskedAndDeclined", true,
+            QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：领用将会出现负库存，"
+                           "是否继续？")},
+        ShortStockCase{"Refused", false,
+                       QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能领用！")}),
+    [](const ::testing::TestParamInfo<ShortStockCase>& i) { return std::string(i.param.name); });

@@ -170,18 +170,24 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
     EXPECT_EQ(getScalar(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"),
                         {QStringLiteral("CJ25032000009")}),
               QStringLiteral("0"));
-    // A row without a number (nothing to un-audit) does nothing: 所有时间 shows the opening
-    // row first.
-    w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
-    EXPECT_EQ(w.tdate1->date(), QDate(2000, 1, 1));
-    ASSERT_TRUE(w.cxGrid1->setCurrentRow(0));
-    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("dnote"))),
-              QStringLiteral("期初数"));
-    const int rows = w.cxGrid1->rowCount();
-    prompt.clear();
-    QTest::mouseClick(w.btnUnaudit, Qt::LeftButton);
-    EXPECT_TRUE(prompt.texts().isEmpty());
-    EXPECT_EQ(w.cxGrid1->rowCount(), rows);
+    // A row without a number (nothing to un-audit) says why and changes nothing: 所有时间
+    // shows the opening row first; a settlement's carried row names itself.
+    const auto unauditOpeningRow = [&] {
+        w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
+        EXPECT_EQ(w.tdate1->date(), QDate(2000, 1, 1));
+        EXPECT_TRUE(w.cxGrid1->setCurrentRow(0));
+        EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("dnote"))),
+                  QStringLiteral("期初数"));
+        const QStringList before = rowTexts(QStringLiteral("select * from jxc_goodslist"));
+        prompt.clear();
+        QTest::mouseClick(w.btnUnaudit, Qt::LeftButton);
+        EXPECT_EQ(rowTexts(QStringLiteral("select * from jxc_goodslist")), before);
+        return prompt.texts();
+    };
+    EXPECT_EQ(unauditOpeningRow(), QStringList{QStringLiteral("该记录不是单据，不能取消审核！")});
+    execSql(QStringLiteral("update jxc_goodslist set ghs_name='数据结算结转' where gl_flag='qc'"));
+    EXPECT_EQ(unauditOpeningRow(),
+              QStringList{QStringLiteral("“数据结算结转”的期初记录不是单据，不能取消审核！")});
 }
 
 // A month of thousands of rows: the detail holds the pages it shows, its footer counts and

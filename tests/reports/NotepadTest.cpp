@@ -6,8 +6,10 @@
 #include "reports/NoteFile.h"
 #include "support/widgets/Keyboard.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -125,4 +127,30 @@ TEST_F(NotepadTest, WindowTypesStampsFindsAndSaves) {
     typeInto(w.tFind, QStringLiteral("pie"));
     press(Qt::Key_F5);
     EXPECT_EQ(w.bqNote->textCursor().position(), 6);
+}
+
+// Under a skin whose buttons have side padding, the narrow B, I and U buttons still show their
+// letters whole: the ink of each letter is as wide as the letter is drawn.
+TEST_F(NotepadTest, StyleButtonsShowTheirLettersUnderASkin) {
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #000000; background: #ffffff; border: 1px solid #7fa3d6; "
+        "padding: 4px 14px; min-height: 20px; }"));
+    TF_Bqjl w;
+    w.show();
+    activate(&w);
+    for (QPushButton* b : {w.btnB, w.btnU}) {
+        const QImage shot = b->grab().toImage();
+        int left = shot.width();
+        int right = -1;
+        for (int x = 2; x < shot.width() - 2; ++x)
+            for (int y = 2; y < shot.height() - 2; ++y)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        const int letter = b->fontMetrics().boundingRect(b->text()).width();
+        EXPECT_GE(right - left + 1, letter - 2) << b->text().toStdString();
+    }
+    qApp->setStyleSheet(before);
 }

@@ -141,6 +141,12 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     w.comJsfs->setFocus();
     press(Qt::Key_Home);
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
+    // No handler is proposed: the save asks for one, and one is chosen by keys.
+    EXPECT_EQ(w.comUser->currentIndex(), -1);
+    prompt.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("请选择经办人！")});
+    choose(w.comUser, 0);
     // Every question answered Yes; the save button stays usable while they are up.
     ReadingPrompt answers(0, [&w] {
         return w.btnOK->isEnabled() ? QStringLiteral(" @enabled") : QStringLiteral(" @greyed");
@@ -267,6 +273,7 @@ TEST_F(SpxsWindowTest, RightsGovernCommandsAndPrices) {
     type(QStringLiteral("690002"));
     press(Qt::Key_Return);
     const QString no = w.numberLabel->text();
+    choose(w.comUser, 0);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btnOKClick();
     prompt.setDefaultAnswer(Prompt::Answer::No);
@@ -479,6 +486,7 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
     expectNoDialogAwaited();
 
     prompt.clear();
+    choose(w.comUser, 0);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.tSptm->setFocus();
     press(Qt::Key_F5);

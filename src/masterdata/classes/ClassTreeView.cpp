@@ -122,6 +122,9 @@ bool ClassTreeView::addClass(Prompt& prompt) {
     m_model->reload();
     expandAll();
     selectKey(key);
+    // The new class's name is edited at once: what the operator types next names it.
+    setFocus();
+    renameCurrent();
     return true;
 }
 

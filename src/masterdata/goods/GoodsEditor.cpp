@@ -443,9 +443,14 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
             return false;
         }
         setValue();
-        // Until a class is chosen, the class selected in the tree is the goods' class.
-        if (m_classSn.isEmpty())
+        // The class the catalogue stands on is the goods' class; until one is chosen, the
+        // class selected in the tree.
+        if (const GoodsClass c = goodsClassByKey(context.classKey); c.key != 0 && !c.isRoot()) {
+            DBTreeView->selectKey(c.key);
+            chooseClass(c);
+        } else if (m_classSn.isEmpty()) {
             chooseClass(DBTreeView->currentClass());
+        }
         break;
     }
     case GoodsEditMode::QuickAdd:

@@ -30,6 +30,9 @@ struct GoodsDialogContext {
     QString docContext = QStringLiteral("spxxgl");
     // Add from the catalogue's paste: the id of the copied goods row, 0 for none.
     qint64 pasteId = 0;
+    // Add from the catalogue: the key of the class selected in its tree, which the new goods
+    // takes; 0 (or the root "所有类别") keeps the class of the dialog's previous use.
+    int classKey = 0;
     // Modify: the goods number of the catalogue's current row.
     QString goodsSn;
 

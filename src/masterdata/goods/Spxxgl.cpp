@@ -392,6 +392,7 @@ void TF_Spxxgl::openAdd(qint64 pasteId) {
     GoodsDialogContext context;
     context.docContext = QStringLiteral("spxxgl");
     context.pasteId = pasteId;
+    context.classKey = DBTreeView->currentClass().key;
     dialog.setContext(context);
     dialog.exec();
     reopenGoods();

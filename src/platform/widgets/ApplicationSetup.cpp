@@ -1,17 +1,17 @@
 #include "platform/widgets/ApplicationSetup.h"
 
 #include "platform/widgets/BoxPrompt.h"
+#include "platform/widgets/ProgramStyle.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTranslator>
 
 void setUpApplication(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    applyProgramStyle();
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* qtTranslator = new QTranslator(&app);
     if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
