@@ -48,23 +48,27 @@ protected:
                   sn);
     }
 
-    // The goods import of one row at the purchase price.
-    void throughImport(const QString& sn, double qty, double cost) {
+    // The goods import of one row of a sheet with these columns.
+    void importRow(const QString& sn, const QStringList& headers, const QVariantList& row) {
         GoodsImportTarget target;
         target.settings.classCid = 2;
         target.settings.classSn = u("1000");
         target.settings.autoNumber = false;
         target.settings.warehouseSn = u("100001");
         ImportSession session{target};
-        const TestSheet sheet{u("Sheet1"),
-                              {u("商品编号"), u("商品名称"), u("单位"), u("规格型号"), u("颜色"),
-                               u("预设进价"), u("期初库存"), u("备注")},
-                              {{sn, kName, u("个"), kModel, kColour, cost, qty, kNote}}};
-        ASSERT_TRUE(
-            session.openWorkbook(writeTestWorkbook(dataFile(sn + u(".xlsx")), {sheet}), prompt));
+        ASSERT_TRUE(session.openWorkbook(
+            writeTestWorkbook(dataFile(sn + u(".xlsx")), {{u("Sheet1"), headers, {row}}}), prompt));
         session.stage();
         ASSERT_EQ(session.run(prompt), ImportOutcome::Done);
         ASSERT_EQ(session.counts().imported, 1);
+    }
+
+    // The goods import of one row at the purchase price.
+    void throughImport(const QString& sn, double qty, double cost) {
+        importRow(sn,
+                  {u("商品编号"), u("商品名称"), u("单位"), u("规格型号"), u("颜色"), u("预设进价"),
+                   u("期初库存"), u("备注")},
+                  {sn, kName, u("个"), kModel, kColour, cost, qty, kNote});
     }
 
     // The opening balance of a goods item that has no stock yet.
@@ -164,12 +168,6 @@ class OpeningValuePathsTest : public OpeningStockPathsTest {
 protected:
     // The goods import of one row with the sheet's columns.
     void importSheet(const QString& sn, const SheetFigures& f) {
-        GoodsImportTarget target;
-        target.settings.classCid = 2;
-        target.settings.classSn = u("1000");
-        target.settings.autoNumber = false;
-        target.settings.warehouseSn = u("100001");
-        ImportSession session{target};
         QStringList headers{u("商品编号"), u("商品名称"), u("单位"),    u("规格型号"),
                             u("颜色"),     u("备注"),     u("期初库存")};
         QVariantList row{sn, kName, u("个"), kModel, kColour, kNote, f.qty};
@@ -182,11 +180,7 @@ protected:
         column("预设进价", f.purchase);
         column("成本均价", f.average);
         column("成本总额", f.total);
-        ASSERT_TRUE(session.openWorkbook(
-            writeTestWorkbook(dataFile(sn + u(".xlsx")), {{u("Sheet1"), headers, {row}}}), prompt));
-        session.stage();
-        ASSERT_EQ(session.run(prompt), ImportOutcome::Done);
-        ASSERT_EQ(session.counts().imported, 1);
+        importRow(sn, headers, row);
     }
 
     // The goods dialog given the same figures as its fields hold and couple them (each edit

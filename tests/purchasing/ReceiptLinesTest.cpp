@@ -235,21 +235,9 @@ TEST_F(ReceiptTest, AFailureMidAuditLeavesNoTrace) {
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("3 20"));
 }
 
-namespace {
-
-// The amounts of a column, each as the exact double stored, in row order.
-QList<double> amounts(const QString& sql, const QVariantList& binds) {
-    QList<double> out;
-    for (const QSqlRecord& r : selectRecords(sql, binds))
-        out << r.value(0).toDouble();
-    return out;
-}
-
-} // namespace
-
 // Every way a line enters a receipt keeps its amount as the receipt shows it, to the amount
 // decimals: 12.5 × 8.37 is 104.63 on the line and on its ledger row, and the due is the sum of
-// the kept lines (116.17 here, not the rounded sum 116.16 of the unrounded products).
+// the kept lines (119.92 here, where the unrounded products add up to 119.90).
 TEST_F(ReceiptTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
     setParameter(QStringLiteral("cs_xsws"), 2);
     const QString no = reserve();
@@ -283,16 +271,17 @@ TEST_F(ReceiptTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
 
     const QString lineAmounts =
         QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id");
-    EXPECT_EQ(amounts(lineAmounts, {no}), (QList<double>{104.63, 1.01, 3.75, 10.53}));
+    EXPECT_EQ(storedNumbers(lineAmounts, {no}), (QList<double>{104.63, 1.01, 3.75, 10.53}));
     ReceiptTotals totals = receiptTotals(no, 0);
     EXPECT_EQ(totals.due, 119.92);
 
     EXPECT_EQ(checkDj(save(no, 0, 1)), no);
-    EXPECT_EQ(amounts(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {no}),
+    EXPECT_EQ(storedNumbers(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {no}),
               QList<double>{119.92});
-    EXPECT_EQ(amounts(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? order by id"),
+    EXPECT_EQ(
+        storedNumbers(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? order by id"),
                       {no}),
-              (QList<double>{104.63, 1.01, 3.75, 10.53}));
+        (QList<double>{104.63, 1.01, 3.75, 10.53}));
     EXPECT_EQ(supplierBalance(), QStringLiteral("119.92"));
 }
 
@@ -308,9 +297,9 @@ TEST_F(ReceiptTest, TheDiscountSpreadKeepsTheLinesAsShown) {
     EXPECT_EQ(receiptTotals(no, 0).due, 116.17);
     balancePurchaseDiscount(no, 116, 116.17);
     // 0.17 over three lines: 0.06 off each line that holds that much.
-    EXPECT_EQ(
-        amounts(QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"), {no}),
-        (QList<double>{104.57, 0.95, 10.47}));
+    EXPECT_EQ(storedNumbers(
+                  QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"), {no}),
+              (QList<double>{104.57, 0.95, 10.47}));
 
     setParameter(QStringLiteral("cs_zjews"), 1);
     setParameter(QStringLiteral("cs_jews"), 3);

@@ -583,18 +583,6 @@ TEST_F(SaleTest, DetailsOfAMonthAreCountedFromTheSameRows) {
     }
 }
 
-namespace {
-
-// The amounts of a column, each as the exact double stored, in row order.
-QList<double> storedAmounts(const QString& sql, const QVariantList& binds) {
-    QList<double> out;
-    for (const QSqlRecord& r : selectRecords(sql, binds))
-        out << r.value(0).toDouble();
-    return out;
-}
-
-} // namespace
-
 // A sale's lines keep their amounts as the window shows them, to the amount decimals, however
 // they entered; the ledger rows book them and the due and the receivable are their sum (24.10,
 // not the rounded sum 24.09 of the unrounded products). A whole return copies them as kept.
@@ -623,25 +611,25 @@ TEST_F(SaleTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
 
     const QString lineAmounts =
         QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh=? order by id");
-    EXPECT_EQ(storedAmounts(lineAmounts, {no}), (QList<double>{10.53, 1.01, 12.56}));
+    EXPECT_EQ(storedNumbers(lineAmounts, {no}), (QList<double>{10.53, 1.01, 12.56}));
     EXPECT_EQ(saleTotals(no, 0).due, 24.10);
 
     const qint64 id = save(no, 0, 1);
     EXPECT_EQ(checkSale(id, prompt), no);
-    EXPECT_EQ(storedAmounts(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh=?"), {no}),
+    EXPECT_EQ(storedNumbers(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh=?"), {no}),
               QList<double>{24.10});
-    EXPECT_EQ(storedAmounts(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? "
+    EXPECT_EQ(storedNumbers(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? "
                                            "order by id"),
                             {no}),
               (QList<double>{10.53, 1.01, 12.56}));
-    EXPECT_EQ(storedAmounts(QStringLiteral("select k_yfje from jxc_ysyfk where gl_djh=?"), {no}),
+    EXPECT_EQ(storedNumbers(QStringLiteral("select k_yfje from jxc_ysyfk where gl_djh=?"), {no}),
               QList<double>{24.10});
 
     // A sale whose lines an older version left unrounded comes back whole as kept.
     execSql(QStringLiteral("update jxc_lsxssp set ls_zje=10.525 where ls_zje=10.53"));
     const QString back = reserveDocNo(xsthKind(), today());
     ASSERT_TRUE(copySaleToReturn(no, back).found);
-    EXPECT_EQ(storedAmounts(QStringLiteral("select th_zje from jxc_xsthsp where gl_djh=? "
+    EXPECT_EQ(storedNumbers(QStringLiteral("select th_zje from jxc_xsthsp where gl_djh=? "
                                            "order by id"),
                             {back}),
               (QList<double>{10.53, 1.01, 12.56}));
