@@ -220,7 +220,8 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
     if (!lastLine.isEmpty()) {
         const LineValues old = readLine(kind, lastLine.toLongLong());
         const double qty = old.qty + 1;
-        const double amount = lineAmount(old.price, qty);
+        const double amount =
+            kind.barcode.roundIncrement ? lineAmount(old.price, qty) : keptAmount(old.price * qty);
         execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?")
                     .arg(kind.lineTable, kind.qtyColumn, kind.amountColumn),
                 {qty, amount, lastLine});

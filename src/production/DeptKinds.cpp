@@ -111,6 +111,7 @@ DocKind makeRequisitionKind() {
     DocKind k = deptKind(false);
     k.kits = true;
     k.barcode.incrementExisting = true;
+    k.barcode.roundIncrement = false;
     k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget& target,
                               Prompt& prompt) {
         const double stock = stockQty(target.warehouse, goods).toDouble();

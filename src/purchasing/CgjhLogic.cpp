@@ -73,6 +73,7 @@ DocKind makeKind() {
     k.lineImport = true;
     k.newGoods = true;
     k.barcode.incrementExisting = true;
+    k.barcode.roundIncrement = true;
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("采购入库");
