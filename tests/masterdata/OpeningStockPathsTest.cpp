@@ -34,18 +34,28 @@ const QString kNote = u("期初备注");
 
 class OpeningStockPathsTest : public GoodsTest {
 protected:
-    // The goods dialog's save of a new goods item with its opening stock.
-    void throughGoodsDialog(const QString& sn, double qty, double cost) {
+    // The goods dialog's save of a new goods item with the opening stock of `opening`.
+    void saveGoodsDialog(const QString& sn, const GoodsInput& opening) {
         GoodsInput in = newInput(sn, kName);
         in.unit = u("个");
         in.model = kModel;
         in.colour = kColour;
         in.note = kNote;
+        in.openingQty = opening.openingQty;
+        in.averagePrice = opening.averagePrice;
+        in.costTotal = opening.costTotal;
+        in.purchasePrice = opening.purchasePrice;
+        EXPECT_EQ(createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt),
+                  sn);
+    }
+
+    // The goods dialog's save of a new goods item with its opening stock at a price.
+    void throughGoodsDialog(const QString& sn, double qty, double cost) {
+        GoodsInput in;
         in.openingQty = qty;
         in.averagePrice = cost;
         in.purchasePrice = cost;
-        EXPECT_EQ(createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt),
-                  sn);
+        saveGoodsDialog(sn, in);
     }
 
     // The goods import of one row of a sheet with these columns.
@@ -188,11 +198,7 @@ protected:
     // (商品均价 follows).
     void typeIntoGoodsDialog(const QString& sn, const SheetFigures& f) {
         const auto amountEdit = [](double v) { return roundTo(v, amountDecimals); };
-        GoodsInput in = newInput(sn, kName);
-        in.unit = u("个");
-        in.model = kModel;
-        in.colour = kColour;
-        in.note = kNote;
+        GoodsInput in;
         in.openingQty = roundTo(f.qty, qtyDecimals);
         in.purchasePrice = amountEdit(f.purchase.value_or(0));
         in.averagePrice = amountEdit(f.average.value_or(0));
@@ -202,8 +208,7 @@ protected:
             if (const auto average = averageOf(in.costTotal, in.openingQty))
                 in.averagePrice = amountEdit(*average);
         }
-        EXPECT_EQ(createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(u("-1admin")), prompt),
-                  sn);
+        saveGoodsDialog(sn, in);
     }
 
     // "kc_sl | gl_sl gl_dj gl_zje gl_pjjj | g_kc g_pjjj" of the goods item.
