@@ -136,8 +136,8 @@ struct BarcodePolicy {
     // A second scan of goods already on the document raises the last line of the goods by
     // one; otherwise every scan appends a line of quantity 1.
     bool incrementExisting = true;
-    // The raised amount is rounded (to paraTotalDecimals with paraRoundTotals, else to
-    // amountDecimals); otherwise it is price × quantity as it comes.
+    // The raised amount is rounded as a line amount (lineAmount: to paraTotalDecimals with
+    // paraRoundTotals); otherwise it is price × quantity kept to the amount decimals alone.
     bool roundIncrement = true;
     // The goods a code names, '' when none. Unset: goods number or barcode.
     std::function<QString(const QString& code, const DocTarget& target)> findGoods;

@@ -39,11 +39,12 @@ int ownLineCount(const DocKind& kind, const QString& number) {
 }
 
 double ownLinesDue(const DocKind& kind, const QString& number) {
-    return getScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and gl_djh=? and "
-                                    "a_name=?")
-                         .arg(kind.amountColumn, kind.lineTable),
-                     {kDiscountGoods, number, operatorName})
-        .toDouble();
+    return dueOfLines(
+        getScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and gl_djh=? and "
+                                 "a_name=?")
+                      .arg(kind.amountColumn, kind.lineTable),
+                  {kDiscountGoods, number, operatorName})
+            .toDouble());
 }
 
 LineValues readLine(const DocKind& kind, qint64 id) {
@@ -71,7 +72,8 @@ LineValues readLine(const DocKind& kind, qint64 id) {
 qint64 insertLine(const DocKind& kind, const QString& number, const LineValues& line) {
     QStringList columns{QStringLiteral("gl_djh"), kind.priceColumn,       kind.qtyColumn,
                         kind.amountColumn,        QStringLiteral("g_sn"), QStringLiteral("a_name")};
-    QVariantList values{number, line.price, line.qty, line.amount, line.goods, operatorName};
+    QVariantList values{number,     line.price,  line.qty, keptAmount(line.amount),
+                        line.goods, operatorName};
     if (!kind.lineNoteColumn.isEmpty()) {
         columns << kind.lineNoteColumn;
         values << line.note;
@@ -114,7 +116,7 @@ AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineVal
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator) {
     QStringList sets{kind.priceColumn + QStringLiteral("=?"), kind.qtyColumn + QStringLiteral("=?"),
                      kind.amountColumn + QStringLiteral("=?")};
-    QVariantList values{line.price, line.qty, line.amount};
+    QVariantList values{line.price, line.qty, keptAmount(line.amount)};
     if (!kind.lineNoteColumn.isEmpty()) {
         sets << kind.lineNoteColumn + QStringLiteral("=?");
         values << line.note;
@@ -218,9 +220,8 @@ BarcodeResult addByBarcode(const DocKind& kind, const DocTarget& target, const Q
     if (!lastLine.isEmpty()) {
         const LineValues old = readLine(kind, lastLine.toLongLong());
         const double qty = old.qty + 1;
-        double amount = old.price * qty;
-        if (kind.barcode.roundIncrement)
-            amount = roundTo(amount, toBool(paraRoundTotals) ? totalDecimals() : amountDecimals);
+        const double amount =
+            kind.barcode.roundIncrement ? lineAmount(old.price, qty) : keptAmount(old.price * qty);
         execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?")
                     .arg(kind.lineTable, kind.qtyColumn, kind.amountColumn),
                 {qty, amount, lastLine});

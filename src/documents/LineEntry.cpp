@@ -42,8 +42,9 @@ void LineEntry::typeAmount(double amount) {
     } else {
         m_price = amount / m_qty;
     }
-    // price × quantity gives the typed amount back, but for the last bits of a double.
-    m_amount = toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
+    // The amount stays as typed, kept as every line amount is; price × quantity gives it
+    // back but for the rounding.
+    m_amount = keptAmount(storedTotal(amount));
 }
 
 LineValues LineEntry::stored(const QString& goods, const QString& note) const {

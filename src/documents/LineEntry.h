@@ -4,10 +4,10 @@
 
 // The line dialog's price, quantity, discount rate and amount and how they follow each
 // other: every change of the price or the quantity, and of the rate to anything but 0, makes
-// the amount price × rate × quantity (rounded to paraTotalDecimals with paraRoundTotals); an
-// amount typed by the operator makes the price amount ÷ quantity, or, where the kind's lines
-// have a rate, the rate amount ÷ (price × quantity), unrounded, and the amount stays as typed
-// (rounded likewise).
+// the amount price × rate × quantity (lineAmount: rounded to paraTotalDecimals with
+// paraRoundTotals, and to the amount decimals the document shows); an amount typed by the
+// operator makes the price amount ÷ quantity, or, where the kind's lines have a rate, the rate
+// amount ÷ (price × quantity), unrounded, and the amount stays as typed (rounded likewise).
 class LineEntry {
 public:
     // Whether a typed amount sets the rate (kinds with a rate) or the price.

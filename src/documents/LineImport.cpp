@@ -145,7 +145,7 @@ QList<std::pair<QString, QString>> LineImportTarget::copiedColumns() const {
     QList<std::pair<QString, QString>> columns{
         {m_kind.priceColumn, kPrice},
         {m_kind.qtyColumn, kQty},
-        {m_kind.amountColumn, QStringLiteral("ts_zje")},
+        {m_kind.amountColumn, keptAmountSql(QStringLiteral("ts_zje"))},
         {kGoods, kGoods},
         {QStringLiteral("a_name"), QStringLiteral("a_name")}};
     if (!m_kind.lineNoteColumn.isEmpty())

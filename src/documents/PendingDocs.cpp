@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
@@ -128,15 +129,15 @@ void updatePendingAmounts(const DocKind& kind, const QString& number, double due
 }
 
 void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount) {
-    const double due = getScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and "
-                                                "gl_djh=?")
-                                     .arg(kind.amountColumn, kind.lineTable),
-                                 {QStringLiteral("00000000"), number})
-                           .toDouble();
-    const double all = getScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?")
-                                     .arg(kind.amountColumn, kind.lineTable),
-                                 {number})
-                           .toDouble();
+    const double due = dueOfLines(getScalar(QStringLiteral("select sum(%1) from %2 where "
+                                                           "g_sn<>? and gl_djh=?")
+                                                .arg(kind.amountColumn, kind.lineTable),
+                                            {QStringLiteral("00000000"), number})
+                                      .toDouble());
+    const double all = dueOfLines(getScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?")
+                                                .arg(kind.amountColumn, kind.lineTable),
+                                            {number})
+                                      .toDouble());
     updatePendingAmounts(kind, number, due, all, keepPaidOnAccount);
 }
 

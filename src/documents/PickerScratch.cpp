@@ -43,7 +43,7 @@ qint64 addScratch(const DocKind& kind, const LineValues& line) {
                         QStringLiteral("ts_sl"),  QStringLiteral("ts_zje"),
                         QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
                         QStringLiteral("t_ph")};
-    QVariantList values{line.goods, line.price,   line.qty, line.amount,
+    QVariantList values{line.goods, line.price,   line.qty, keptAmount(line.amount),
                         line.rate,  operatorName, line.note};
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         const QString scratch = kind.scratchColumns.value(it.key()).toString();
@@ -68,7 +68,7 @@ void updateScratch(const DocKind& kind, qint64 id, const LineValues& line) {
     QStringList sets{QStringLiteral("ts_dj=?"), QStringLiteral("ts_sl=?"),
                      QStringLiteral("ts_zje=?"), QStringLiteral("ts_dzl=?"),
                      QStringLiteral("t_ph=?")};
-    QVariantList values{line.price, line.qty, line.amount, line.rate, line.note};
+    QVariantList values{line.price, line.qty, keptAmount(line.amount), line.rate, line.note};
     for (auto it = line.extra.cbegin(); it != line.extra.cend(); ++it) {
         const QString scratch = kind.scratchColumns.value(it.key()).toString();
         if (scratch.isEmpty() || sets.contains(scratch + QStringLiteral("=?")))
@@ -178,7 +178,7 @@ void copyScratchRows(const DocKind& kind, const QString& number) {
     QStringList columns{QStringLiteral("gl_djh"), kind.priceColumn,       kind.qtyColumn,
                         kind.amountColumn,        QStringLiteral("g_sn"), QStringLiteral("a_name")};
     QStringList sources{QStringLiteral("?"),     QStringLiteral("ts_dj"),
-                        QStringLiteral("ts_sl"), QStringLiteral("ts_zje"),
+                        QStringLiteral("ts_sl"), keptAmountSql(QStringLiteral("ts_zje")),
                         QStringLiteral("g_sn"),  QStringLiteral("a_name")};
     if (!kind.lineNoteColumn.isEmpty()) {
         columns << kind.lineNoteColumn;

@@ -52,7 +52,8 @@ struct KitLine {
 // The component lines of the kit at that many sets, in bill order.
 QList<KitLine> kitLines(const QString& kit, double sets);
 // A line amount of a kit issue (price × quantity): rounded to two places when
-// paraRoundTotals is on, whatever paraTotalDecimals says.
+// paraRoundTotals is on, whatever paraTotalDecimals says; the line keeps it to the amount
+// decimals (keptAmount) as every line does.
 double kitAmount(double price, double qty);
 
 // True when some component's total stock over all warehouses falls below the quantity the

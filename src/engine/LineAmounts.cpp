@@ -14,6 +14,18 @@ double storedTotal(double amount) {
     return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
 }
 
+double keptAmount(double amount) {
+    return roundTo(amount, amountDecimals);
+}
+
+QString keptAmountSql(const QString& amount) {
+    return QStringLiteral("jround(%1,%2)").arg(amount).arg(amountDecimals);
+}
+
 double lineAmount(double price, double qty) {
-    return storedTotal(price * qty);
+    return keptAmount(storedTotal(price * qty));
+}
+
+double dueOfLines(double sum) {
+    return roundTo(sum, amountDecimals);
 }

@@ -39,10 +39,25 @@ OpeningStockWriter::OpeningStockWriter(PreparedStatements& st)
       m_today(todayText()), m_handler(defaultEmployeeName()) {}
 
 OpeningStockWriter::Figures OpeningStockWriter::figures(double qty, double cost) const {
+    return figures(OpeningEntry{qty, 0, cost, 0});
+}
+
+OpeningStockWriter::Figures OpeningStockWriter::figures(const OpeningEntry& entry) const {
     Figures f;
-    f.qty = m_rules.stored(m_rules.qty(qty));
-    f.cost = m_rules.stored(m_rules.amount(cost));
-    f.amount = m_rules.stored(m_rules.amount(m_rules.value(f.qty * f.cost)));
+    f.qty = m_rules.stored(m_rules.qty(entry.qty));
+    // An amount as a document line keeps it: rounded as the ledger's values, then to the
+    // amount decimals.
+    const auto kept = [this](double amount) {
+        return m_rules.stored(m_rules.amount(m_rules.value(amount)));
+    };
+    if (entry.costTotal != 0 && f.qty != 0) {
+        f.amount = kept(entry.costTotal);
+        f.cost = m_rules.stored(m_rules.amount(f.amount / f.qty));
+    } else {
+        const double average = m_rules.amount(entry.average);
+        f.cost = m_rules.stored(average != 0 ? average : m_rules.amount(entry.purchasePrice));
+        f.amount = kept(f.qty * f.cost);
+    }
     // A pair's first row starts from the average it was entered with.
     RunningState state;
     state.average = f.cost;
@@ -54,9 +69,7 @@ OpeningStockWriter::Figures OpeningStockWriter::figures(double qty, double cost)
     return f;
 }
 
-void OpeningStockWriter::write(const QString& goods, const QString& warehouse, double qty,
-                               double cost) {
-    const Figures f = figures(qty, cost);
+void OpeningStockWriter::write(const QString& goods, const QString& warehouse, const Figures& f) {
     m_st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                             "values (?,?,0,?,?)"),
              {f.qty, f.stockCost, goods, warehouse});
@@ -81,7 +94,7 @@ void postOpeningBalance(PreparedStatements& st, const QString& goods, const QStr
                         double qty, double cost) {
     OpeningStockWriter writer(st);
     const OpeningStockWriter::Figures f = writer.figures(qty, cost);
-    writer.write(goods, warehouse, qty, cost);
+    writer.write(goods, warehouse, f);
     st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
                           "where g_sn=?"),
            {f.qty, f.cost, f.cost, goods});

@@ -17,12 +17,25 @@ class PreparedStatements;
 // given fallback when it holds none in total). Quantities and costs come rounded; the caller
 // runs each in its transaction and has made its checks (no stock row yet, no business yet).
 
+// The figures opening stock is entered with: the goods dialog's 期初库存, 成本总额, 商品均价
+// and 预设进价, the goods import's sheet columns of those names, or an opening balance's
+// quantity and cost price (its average; it has no cost total).
+struct OpeningEntry {
+    double qty = 0;
+    double costTotal = 0;     // 0: none given
+    double average = 0;       // 0: none given
+    double purchasePrice = 0; // the price when neither is given
+};
+
 // The one writer of opening stock: the goods dialog, the goods import and the opening
-// balances all set a goods item up in a warehouse through it. write() adds the stock row and
-// the opening row of a goods item in a warehouse that holds no stock row of it. The quantity
-// is rounded to qtyDecimals and the cost to amountDecimals; the amount is their product and
-// the running columns (gl_kc, gl_pjjj, gl_kczje) and the stock row's cost are what the
-// re-costing walk gives a pair that starts with this row, rounded as the ledger rounds them.
+// balances all set a goods item up in a warehouse through it, so that the same figures give
+// the same rows. write() adds the stock row and the opening row of a goods item in a
+// warehouse that holds no stock row of it. The quantity is rounded to qtyDecimals. The value
+// is decided once (figures): the cost total, kept as an amount, when one is given and the
+// quantity is not 0, with the unit price the amount ÷ the quantity; else the quantity × the
+// average, else × the purchase price, each rounded to amountDecimals. The running columns
+// (gl_kc, gl_pjjj, gl_kczje) and the stock row's cost are what the re-costing walk gives a pair
+// that starts with this row, rounded as the ledger rounds them.
 // The goods row must exist: its name, short code, unit, model, colour and note go into the
 // opening row, with the warehouse's name, the first employee as handler, the operator as
 // author and checker, today's date and an empty serial-number column.
@@ -32,7 +45,7 @@ class OpeningStockWriter {
 public:
     explicit OpeningStockWriter(posting::PreparedStatements& st);
 
-    // The figures of an opening row of `qty` at `cost`.
+    // The figures of an opening row.
     struct Figures {
         double qty = 0;       // gl_sl, gl_sysl, gl_kc, kc_sl
         double cost = 0;      // gl_dj
@@ -41,9 +54,11 @@ public:
         double value = 0;     // gl_kczje
         double stockCost = 0; // kc_cbj
     };
+    Figures figures(const OpeningEntry& entry) const;
+    // `qty` at the price `cost`, without a cost total.
     Figures figures(double qty, double cost) const;
 
-    void write(const QString& goods, const QString& warehouse, double qty, double cost);
+    void write(const QString& goods, const QString& warehouse, const Figures& f);
     // The opening row alone, for a stock row that lost its own.
     void writeLedgerRow(const QString& goods, const QString& warehouse, const Figures& f);
 

@@ -97,14 +97,16 @@ void valueProductionLines(const QString& docNo, bool rework, const QString& owne
     double total = 0;
     for (const QSqlRecord& line : lines) {
         const double cost = roundTo(line.value(1).toDouble(), amountDecimals);
-        total += line.value(3).toDouble();
-        if (cost == line.value(1).toDouble() && !line.value(4).isNull() &&
-            line.value(4).toInt() == sign)
+        // The amount as the document shows it, which its ledger row books.
+        const double amount = keptAmount(line.value(3).toDouble());
+        total += amount;
+        if (cost == line.value(1).toDouble() && amount == line.value(3).toDouble() &&
+            !line.value(4).isNull() && line.value(4).toInt() == sign)
             continue;
-        st.run(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_flag=? where id=?"),
-               {cost, sign, line.value(0)});
+        st.run(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_zje=?,sc_flag=? where id=?"),
+               {cost, amount, sign, line.value(0)});
     }
-    const double stored = storedNumber(sign * total);
+    const double stored = dueOfLines(sign * total);
     execSql(QStringLiteral("update jxc_scrkd set sc_yfje=?,sc_sfje=? where gl_djh=?%1%2")
                 .arg(ofOwner, owner.isEmpty() ? QString() : QStringLiteral(" and sc_status=0")),
             QVariantList{stored, stored} + binds);
@@ -112,8 +114,7 @@ void valueProductionLines(const QString& docNo, bool rework, const QString& owne
 }
 
 double productionLineAmount(double unitCost, double qty) {
-    const double amount = roundTo(unitCost, amountDecimals) * qty;
-    return roundTo(amount, toBool(paraRoundTotals) ? totalDecimals() : amountDecimals);
+    return lineAmount(roundTo(unitCost, amountDecimals), qty);
 }
 
 void postProduction(const QString& docNo) {

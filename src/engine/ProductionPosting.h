@@ -23,15 +23,15 @@
 void postProduction(const QString& docNo);
 void postRework(const QString& docNo);
 
-// Brings every line of the number to its unit cost rounded to the amount decimals and its
-// sc_flag to the kind's (1 receipt, -1 rework), and the header's amounts (sc_yfje, sc_sfje)
-// to the sum of the lines' costs as stored (a typed total stays), negated for rework.
+// Brings every line of the number to its unit cost rounded to the amount decimals, its cost
+// to the amount shown (keptAmount; a typed total stays) and its sc_flag to the kind's (1
+// receipt, -1 rework), and the header's amounts (sc_yfje, sc_sfje) to the sum of the lines'
+// costs as kept, negated for rework.
 // With an owner only that operator's lines and pending header (a save, while another
 // operator's pending document may share the number). Joins the caller's transaction (or
 // runs in its own).
 void valueProductionLines(const QString& docNo, bool rework, const QString& owner = {});
 
 // The amount of a production or rework line: the unit cost rounded to the amount decimals,
-// times the quantity, rounded to paraTotalDecimals with paraRoundTotals, else to the amount
-// decimals.
+// times the quantity, kept as every line amount (lineAmount).
 double productionLineAmount(double unitCost, double qty);

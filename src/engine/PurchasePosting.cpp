@@ -151,7 +151,7 @@ void postPurchaseReturn(const QString& docNo) {
 void balancePurchaseDiscount(const QString& docNo, double paid, double due) {
     Transaction tx;
     if (paraBalanceMode == QLatin1String("1")) {
-        const double difference = storedNumber(paid - due);
+        const double difference = roundTo(paid - due, amountDecimals);
         if (execSql(QStringLiteral("update jxc_jhsp set jh_zje=? where g_sn=? and gl_djh=?"),
                     {difference, kDiscountGoods, docNo}) == 0)
             execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,"
@@ -164,16 +164,18 @@ void balancePurchaseDiscount(const QString& docNo, double paid, double due) {
                           .toInt();
         if (n != 0) {
             const double cut = roundTo((due - paid) / n, amountDecimals);
-            execSql(QStringLiteral("update jxc_jhsp set jh_zje=jh_zje-(?) where jh_zje>=? "
-                                   "and jh_sl>0 and gl_djh=?"),
-                    {cut, cut, docNo});
+            // Each line keeps its amount as the document shows it.
+            execSql(QStringLiteral("update jxc_jhsp set jh_zje=jround(jh_zje-(?),?) where "
+                                   "jh_zje>=? and jh_sl>0 and gl_djh=?"),
+                    {cut, amountDecimals, cut, docNo});
             execSql(QStringLiteral("update jxc_jhsp set jh_dj=round(jh_zje/jh_sl+0.0000,3) "
                                    "where jh_sl>0 and gl_djh=?"),
                     {docNo});
-            const double total = getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp "
-                                                          "where gl_djh=?"),
-                                           {docNo})
-                                     .toDouble();
+            const double total =
+                roundTo(getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"),
+                                  {docNo})
+                            .toDouble(),
+                        amountDecimals);
             execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"),
                     {total, total, docNo});
         }

@@ -180,7 +180,7 @@ void postCustomerReturn(const QString& docNo) {
 void balanceSaleDiscount(const QString& docNo, double received, double due) {
     Transaction tx;
     if (paraBalanceMode == QLatin1String("1")) {
-        const double difference = storedNumber(received - due);
+        const double difference = roundTo(received - due, amountDecimals);
         if (execSql(QStringLiteral("update jxc_lsxssp set ls_zje=? where g_sn=? and gl_djh=?"),
                     {difference, kDiscountGoods, docNo}) == 0)
             execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,"
@@ -194,16 +194,18 @@ void balanceSaleDiscount(const QString& docNo, double received, double due) {
                           .toInt();
         if (n != 0) {
             const double cut = roundTo((due - received) / n, amountDecimals);
-            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=ls_zje-(?) where t_zp='' "
-                                   "and ls_zje>=? and ls_sl>0 and gl_djh=?"),
-                    {cut, cut, docNo});
+            // Each line keeps its amount as the document shows it.
+            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=jround(ls_zje-(?),?) where "
+                                   "t_zp='' and ls_zje>=? and ls_sl>0 and gl_djh=?"),
+                    {cut, amountDecimals, cut, docNo});
             execSql(QStringLiteral("update jxc_lsxssp set ls_dj=round(ls_zje/ls_sl+0.0000,3) "
                                    "where t_zp='' and ls_sl>0 and gl_djh=?"),
                     {docNo});
-            const double total = getScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp "
-                                                          "where gl_djh=?"),
-                                           {docNo})
-                                     .toDouble();
+            const double total = roundTo(getScalar(QStringLiteral("select sum(ls_zje) from "
+                                                                  "jxc_lsxssp where gl_djh=?"),
+                                                   {docNo})
+                                             .toDouble(),
+                                         amountDecimals);
             execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"),
                     {total, total, docNo});
         }

@@ -49,7 +49,8 @@ DocKind makeKind(bool rework) {
     k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
     k.barcode.enabled = !rework;
     k.barcode.incrementExisting = true;
-    // One more unit at the line's unit cost, the cost not rounded (as the requisition's).
+    // One more unit at the line's unit cost, the cost not rounded to the totals' decimals (as
+    // the requisition's).
     k.barcode.roundIncrement = false;
     k.pickerAsksDuplicates = false;
     k.copySkipsGoodsOnDocument = true;

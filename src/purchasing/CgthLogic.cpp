@@ -128,8 +128,9 @@ SaveInput returnSaveInput(SaveInput common, double due, double paid) {
 }
 
 double returnDue(const QString& number) {
-    return getScalar(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number})
-        .toDouble();
+    return dueOfLines(
+        getScalar(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number})
+            .toDouble());
 }
 
 bool returnSaveStockGuard(const QString& number, const QString& warehouse, Prompt& prompt) {
@@ -216,8 +217,9 @@ ReturnSource copyReceiptToReturn(const QString& receiptNo, const QString& return
                        "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
                        "a.j_status desc,a.id limit 1"),
         QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph) "
-                       "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph from jxc_jhsp where gl_djh=? "
-                       "order by id"),
+                       "select ?,jh_dj,jh_sl,%1,g_sn,?,t_ph from jxc_jhsp where gl_djh=? "
+                       "order by id")
+            .arg(keptAmountSql(QStringLiteral("jh_zje"))),
         receiptNo, returnNo);
 }
 

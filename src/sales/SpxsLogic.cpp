@@ -332,10 +332,10 @@ SaveInput saleSaveInput(SaveInput common, double due, double received, int settl
 
 SaleTotals saleTotals(const QString& number, double typedReceived) {
     SaleTotals t;
-    t.due = getScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>? and "
-                                     "gl_djh=?"),
-                      {kDiscountGoods, number})
-                .toDouble();
+    t.due = dueOfLines(getScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>? "
+                                                "and gl_djh=?"),
+                                 {kDiscountGoods, number})
+                           .toDouble());
     t.received = !toBool(paraSalesPaidDefault, WhenEmpty::On) ? t.due : typedReceived;
     return t;
 }

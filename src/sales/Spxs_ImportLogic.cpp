@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
@@ -45,13 +46,14 @@ void SaleLineImportTarget::writeStagingRow(const ImportRow& row, const StagedRow
 }
 
 QList<std::pair<QString, QString>> SaleLineImportTarget::copiedColumns() const {
-    // Rounded totals take two places whatever paraTotalDecimals says; ls_zhje keeps the
-    // amount as it came.
+    // Rounded totals take two places whatever paraTotalDecimals says, and the line keeps its
+    // amount to the amount decimals as the document shows it; ls_zhje keeps the amount as it
+    // came.
     const bool rounded = toBool(paraRoundTotals);
     return {{QStringLiteral("ls_dj"), kPrice},
             {QStringLiteral("ls_sl"), kQty},
-            {QStringLiteral("ls_zje"),
-             rounded ? QStringLiteral("jround(ts_zje,2)") : QStringLiteral("ts_zje")},
+            {QStringLiteral("ls_zje"), keptAmountSql(rounded ? QStringLiteral("jround(ts_zje,2)")
+                                                             : QStringLiteral("ts_zje"))},
             {QStringLiteral("ls_dzl"), kRate},
             {QStringLiteral("ls_zhje"), QStringLiteral("ts_zje")},
             {kGoods, kGoods},

@@ -153,7 +153,7 @@ LineValues TF_Spxs_Sele::currentLine() const {
     LineValues line = LineDialog::currentLine();
     // A typed amount the rate no longer follows (a price from the history) is kept as typed.
     if (m_historyPrice)
-        line.amount = storedTotal(tzje->value());
+        line.amount = keptAmount(storedTotal(tzje->value()));
     line.extra = saleLineExtras(tcbj->value(), line.qty);
     return line;
 }

@@ -137,8 +137,9 @@ SaveInput customerReturnSaveInput(SaveInput common, double due, double refund) {
 }
 
 double customerReturnDue(const QString& number) {
-    return getScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=?"), {number})
-        .toDouble();
+    return dueOfLines(
+        getScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=?"), {number})
+            .toDouble());
 }
 
 double storedRefund(double refund) {
@@ -203,9 +204,10 @@ ReturnSource copySaleToReturn(const QString& saleNo, const QString& returnNo) {
                        "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by "
                        "a.ls_status desc,a.id limit 1"),
         QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,"
-                       "a_name,g_xlh,t_ph,th_cbj,th_zcb) select ?,ls_dj,ls_sl,ls_zje,ls_dzl,"
+                       "a_name,g_xlh,t_ph,th_cbj,th_zcb) select ?,ls_dj,ls_sl,%1,ls_dzl,"
                        "ls_zje,g_sn,?,g_xlh,t_ph,ls_cbj,ls_zcb from jxc_lsxssp where gl_djh=? "
-                       "order by id"),
+                       "order by id")
+            .arg(keptAmountSql(QStringLiteral("ls_zje"))),
         saleNo, returnNo);
 }
 

@@ -4,6 +4,7 @@
 #include "documents/DocNumbers.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/SettledPeriod.h"
@@ -117,8 +118,9 @@ void KcpdImportTarget::importRow(const ImportRow&, StagedRow& staged) {
 
 void KcpdImportTarget::endImport() {
     execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name,pd_dj,pd_zje) "
-                           "select ?,g_sn,ts_sl,ts_zje,a_name,ts_dj,jround((ts_sl-ts_zje)*ts_dj,2) "
-                           "from jxc_tempspxf where ghs_sn='0' and a_name=? order by id"),
+                           "select ?,g_sn,ts_sl,ts_zje,a_name,ts_dj,%1 from jxc_tempspxf where "
+                           "ghs_sn='0' and a_name=? order by id")
+                .arg(keptAmountSql(QStringLiteral("(ts_sl-ts_zje)*ts_dj"))),
             {m_number, operatorName});
     clearTempLines();
 }

@@ -96,7 +96,8 @@ TEST_F(ImportGoodsTest, RowsAreWrittenOrRefusedOneByOne) {
                                  "color_name||'|'||hj_name||'|'||g_bz||'|'||g_sptm||'|'||"
                                  "gc_sn||'|'||ghs_sn")),
               u("螺丝刀（十字）|LSDSZ|把|PH2|红色|一号架|进口|6901234567892|1000|100001"));
-    // 成本总额 100 over 期初库存 8 gives the average cost 12.5; the purchase price stays 5.
+    // 成本总额 100 over 期初库存 8 gives the average cost 12.5; the purchase price stays 5. The
+    // opening stock is booked at the cost total.
     EXPECT_EQ(goods(u("S001"), u("g_jj||'|'||g_sj||'|'||g_pjjj||'|'||g_hyj||'|'||g_kc||'|'||"
                                  "g_scjj||'|'||g_cbj")),
               u("5.0|8.0|12.5|100.0|8.0|5.0|5.0"));
@@ -106,7 +107,7 @@ TEST_F(ImportGoodsTest, RowsAreWrittenOrRefusedOneByOne) {
               u("无编号商品||"));
     EXPECT_EQ(columnTexts(u("select g_sn||':'||kc_sl||':'||kc_cbj||':'||ck_sn from jxc_kcsp "
                             "order by id")),
-              (QStringList{u("S001:8.0:5.0:100001"), u("S005:0.0:0.0:100001"),
+              (QStringList{u("S001:8.0:12.5:100001"), u("S005:0.0:0.0:100001"),
                            u("20000001:0.0:0.0:100001"), u("S010:2.5:0.0:100001")}));
     EXPECT_EQ(count(u("jxc_goodslist")), ledgerBefore + 4);
     const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
@@ -115,7 +116,7 @@ TEST_F(ImportGoodsTest, RowsAreWrittenOrRefusedOneByOne) {
                        "ck_name||'|'||u_name||'|'||a_name||'|'||gl_checker||'|'||gl_note from "
                        "jxc_goodslist where g_sn='S001'")),
               u("qc||") + today +
-                  u("|5.0|8.0|40.0|8.0|5.0|40.0|期初建账|主仓库|默认员工|admin|"
+                  u("|12.5|8.0|100.0|8.0|12.5|100.0|期初建账|主仓库|默认员工|admin|"
                     "admin|进口"));
     // New code-list entries once each; the seeded colour and the default shelf stay as they are.
     EXPECT_EQ(scalar(u("select count(*) from jxc_dw where dw_name='把'")), u("1"));
@@ -182,7 +183,9 @@ TEST_F(ImportGoodsTest, AutomaticNumbersNameCheckAndUntickedRows) {
 
 TEST_F(ImportGoodsTest, OpeningCostRules) {
     // 成本总额 over 期初库存 replaces the average cost; "0.00" is not "0", so it is not replaced
-    // by the purchase price; without a quantity nothing is divided.
+    // by the purchase price as a text, but as a number it is no average: the stock is booked
+    // at the purchase price, which becomes the goods' average; without a quantity nothing is
+    // divided.
     ASSERT_EQ(
         importRows({u("商品名称"), u("预设进价"), u("成本均价"), u("成本总额"), u("期初库存")},
                    {{u("甲"), 4, 9, 100, 8},
@@ -192,7 +195,7 @@ TEST_F(ImportGoodsTest, OpeningCostRules) {
         ImportOutcome::Done);
     EXPECT_EQ(columnTexts(u("select g_name||'|'||g_jj||'|'||g_pjjj||'|'||g_hyj from jxc_goods "
                             "where g_sn not in ('A100','00000000') order by id")),
-              (QStringList{u("甲|4.0|12.5|100.0"), u("乙|4.0|0.0|0.0"), u("丙|6.0|6.0|0.0"),
+              (QStringList{u("甲|4.0|12.5|100.0"), u("乙|4.0|4.0|0.0"), u("丙|6.0|6.0|0.0"),
                            u("丁|0.0|0.0|30.0")}));
 }
 

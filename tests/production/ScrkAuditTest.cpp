@@ -85,17 +85,17 @@ TEST_F(ScrkAuditTest, NoStockInTotalLeavesTheUnitCostAsAverage) {
 }
 
 TEST_F(ScrkAuditTest, LineTotalsAreStoredAndPostedAsEntered) {
-    // A unit cost typed with three decimals and its total as the line dialog showed it: the
-    // unit cost is stored rounded, the total as it stands.
+    // A unit cost typed with three decimals and its total left unrounded: the unit cost is
+    // stored rounded, the total as the document shows it (to the amount decimals), and the
+    // ledger books that.
     execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,a_name) values "
                            "(?,'P1',2.345,3,7.035,'admin')"),
             {kReceipt});
     ASSERT_EQ(save(kReceipt, kDay), kReceipt);
     EXPECT_EQ(rowTexts(QStringLiteral("select sc_dj,sc_sl,sc_zje from jxc_scrksp")),
-              QStringList{QStringLiteral("2.35 3 7.035")});
-    EXPECT_EQ(headerOf(kReceipt), QStringLiteral("0  7.035 7.035"));
+              QStringList{QStringLiteral("2.35 3 7.04")});
+    EXPECT_EQ(headerOf(kReceipt), QStringLiteral("0  7.04 7.04"));
     ASSERT_EQ(checkScrkDj(headerId(kReceipt)), kReceipt);
-    // The stock books it to the cent.
     EXPECT_EQ(ledgerOf(QStringLiteral("P1")), QStringList{QStringLiteral("sc 3 7.04 | 3 2.35")});
 
     // Totals rounded to whole units: a picked line's cost is its unit cost × quantity so

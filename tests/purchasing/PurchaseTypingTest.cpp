@@ -87,7 +87,7 @@ void pickBySearch(const QString& search, std::function<void(QWidget* dialog)> in
 } // namespace
 
 // 修改 on a receipt line: the quantity and the price take what is typed after the point, the
-// amount follows each key, and 确定(F5) stores the line as typed.
+// amount follows each key, and 确定(F5) stores the line as typed, its amount as shown.
 TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
     TF_Cgjh& w = openReceipts();
     ASSERT_EQ(focused(), w.tSptm);
@@ -107,7 +107,7 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
         type(QStringLiteral("2.45"));
         EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("2.45"));
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("12.50"));
-        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("30.63")); // 30.625 shown
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("30.63")); // 30.625 shown and kept so
         press(Qt::Key_Return);
         EXPECT_EQ(focused(), dialog->tnote);
         type(QStringLiteral("到货"));
@@ -116,7 +116,7 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
     EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
-              QStringList{QStringLiteral("G1 12.5 2.45 30.625")});
+              QStringList{QStringLiteral("G1 12.5 2.45 30.63")});
     EXPECT_EQ(getScalar(QStringLiteral("select t_ph from jxc_jhsp where gl_djh=?"),
                         {w.numberLabel->text()}),
               QStringLiteral("到货"));
@@ -151,7 +151,7 @@ TEST_F(PurchaseTypingTest, LineDialogFieldsTakeCorrections) {
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
     EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
-              QStringList{QStringLiteral("G2 4.25 7.5 31.875")});
+              QStringList{QStringLiteral("G2 4.25 7.5 31.88")});
 }
 
 // The picker from F2: a search typed, Enter into the list, Enter on the goods found opens the
@@ -228,7 +228,7 @@ TEST_F(PurchaseTypingTest, ReturnLineDialogKeepsTypedDecimals) {
     });
     press(Qt::Key_F2);
     ASSERT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.numberLabel->text()),
-              QStringList{QStringLiteral("G2 1.5 18.75 28.125")});
+              QStringList{QStringLiteral("G2 1.5 18.75 28.13")});
 
     whenModal([](QWidget* d) {
         auto* dialog = as<TF_Cgth_Sele>(d);

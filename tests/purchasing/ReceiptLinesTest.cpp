@@ -9,11 +9,13 @@
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
 #include "platform/workbook/Workbook.h"
 #include "purchasing/CgjhLogic.h"
 #include "support/DatabaseProbe.h"
 
 #include <QFile>
+#include <QSqlRecord>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -231,4 +233,79 @@ TEST_F(ReceiptTest, AFailureMidAuditLeavesNoTrace) {
     dropFailingTrigger(QStringLiteral("fail_second"));
     EXPECT_EQ(checkDj(id), no);
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("3 20"));
+}
+
+// Every way a line enters a receipt keeps its amount as the receipt shows it, to the amount
+// decimals: 12.5 × 8.37 is 104.63 on the line and on its ledger row, and the due is the sum of
+// the kept lines (119.92 here, where the unrounded products add up to 119.90).
+TEST_F(ReceiptTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
+    setParameter(QStringLiteral("cs_xsws"), 2);
+    const QString no = reserve();
+    DocTarget target;
+    target.number = no;
+    target.date = today();
+
+    // The line dialog: price × quantity, and a typed amount kept as typed, rounded.
+    LineEntry e;
+    e.load(8.37, 12.5);
+    EXPECT_EQ(e.amount(), 104.63);
+    addOwnLine(cgjhKind(), target, e.stored(QStringLiteral("G1"), {}));
+    e.load(1, 7);
+    e.typeAmount(10.005);
+    EXPECT_EQ(e.amount(), 10.01);
+    // The picker's line dialog, then its copy into the document.
+    e.load(0.335, 3);
+    EXPECT_EQ(e.amount(), 1.01);
+    addScratch(cgjhKind(), e.stored(QStringLiteral("G2"), {}));
+    // A scratch row holding an amount as older versions left it is kept as it is copied.
+    addScratch(cgjhKind(), LineValues{QStringLiteral("G4"), 2.5, 1.5, 3.75, {}, {}});
+    execSql(QStringLiteral("update jxc_tempspxf set ts_zje=3.745 where g_sn='G4'"));
+    EXPECT_EQ(copyScratchToDocument(cgjhKind(), target, prompt), no);
+    // The Excel import: 2.5 × 4.21 = 10.525.
+    LineImportTarget import(cgjhKind());
+    ImportSession session(import);
+    ASSERT_TRUE(session.takeWorkbook({sheet({{"G3", "商品G3", "4.21", "2.5", ""}})}, prompt));
+    session.stage();
+    import.setDocument(target);
+    EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
+
+    const QString lineAmounts =
+        QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id");
+    EXPECT_EQ(storedNumbers(lineAmounts, {no}), (QList<double>{104.63, 1.01, 3.75, 10.53}));
+    ReceiptTotals totals = receiptTotals(no, 0);
+    EXPECT_EQ(totals.due, 119.92);
+
+    EXPECT_EQ(checkDj(save(no, 0, 1)), no);
+    EXPECT_EQ(storedNumbers(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {no}),
+              QList<double>{119.92});
+    EXPECT_EQ(
+        storedNumbers(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? order by id"),
+                      {no}),
+        (QList<double>{104.63, 1.01, 3.75, 10.53}));
+    EXPECT_EQ(supplierBalance(), QStringLiteral("119.92"));
+}
+
+// The discount spread over the lines (difference handling "0") keeps each line as shown and
+// the due as their sum; with rounded totals a line is rounded to those decimals first.
+TEST_F(ReceiptTest, TheDiscountSpreadKeepsTheLinesAsShown) {
+    setParameter(QStringLiteral("cs_xsws"), 2);
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 12.5, 8.37);
+    enterLine(no, QStringLiteral("G2"), 3, 0.335);
+    enterLine(no, QStringLiteral("G3"), 2.5, 4.21);
+    EXPECT_EQ(receiptTotals(no, 0).due, 116.17);
+    balancePurchaseDiscount(no, 116, 116.17);
+    // 0.17 over three lines: 0.06 off each line that holds that much.
+    EXPECT_EQ(storedNumbers(
+                  QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"), {no}),
+              (QList<double>{104.57, 0.95, 10.47}));
+
+    setParameter(QStringLiteral("cs_zjews"), 1);
+    setParameter(QStringLiteral("cs_jews"), 3);
+    EXPECT_EQ(lineAmount(8.37, 12.5), 104.63);
+    setParameter(QStringLiteral("cs_jews"), 0);
+    EXPECT_EQ(lineAmount(8.37, 12.5), 105);
+    EXPECT_EQ(keptAmount(104.625), 104.63);
+    EXPECT_EQ(keptAmountSql(QStringLiteral("x")), QStringLiteral("jround(x,2)"));
 }

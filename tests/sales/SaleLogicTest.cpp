@@ -4,8 +4,10 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "documents/HeaderEditLogic.h"
+#include "documents/LineEntry.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
 #include "engine/Globals.h"
@@ -13,9 +15,11 @@
 #include "engine/Unposting.h"
 #include "masterdata/partners/PartnerLogic.h"
 #include "sales/SpxsLogic.h"
+#include "sales/XsthLogic.h"
 #include "support/DatabaseProbe.h"
 
 #include <QDate>
+#include <QSqlRecord>
 
 namespace {
 
@@ -577,4 +581,57 @@ TEST_F(SaleTest, DetailsOfAMonthAreCountedFromTheSameRows) {
         EXPECT_EQ(selectRecords(counting + QStringLiteral(" order by a.id"), countingBinds), shown)
             << customer.toStdString();
     }
+}
+
+// A sale's lines keep their amounts as the window shows them, to the amount decimals, however
+// they entered; the ledger rows book them and the due and the receivable are their sum (24.10,
+// not the rounded sum 24.09 of the unrounded products). A whole return copies them as kept.
+TEST_F(SaleTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
+    setParameter(QStringLiteral("cs_xsws"), 2);
+    const QString no = reserve();
+    // The line dialog: 2.5 × 4.21 = 10.525; with a rate the amount is price × rate × quantity.
+    LineEntry e;
+    e.setTypedAmountSetsRate(true);
+    e.load(4.21, 2.5);
+    EXPECT_EQ(e.amount(), 10.53);
+    LineValues line = e.stored(QStringLiteral("G1"), {});
+    line.extra = saleLineExtras(10, line.qty);
+    addOwnLine(spxsKind(), target(no), line);
+    e.load(1.005, 2, 0.5);
+    EXPECT_EQ(e.amount(), 1.01);
+    line = e.stored(QStringLiteral("G2"), {});
+    line.extra = saleLineExtras(20, line.qty);
+    addOwnLine(spxsKind(), target(no), line);
+    // A line the picker collected.
+    e.load(8.37, 1.5);
+    line = e.stored(QStringLiteral("G1"), {});
+    line.extra = saleLineExtras(10, line.qty);
+    addScratch(spxsKind(), line);
+    EXPECT_EQ(copyScratchToDocument(spxsKind(), target(no), prompt), no);
+
+    const QString lineAmounts =
+        QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh=? order by id");
+    EXPECT_EQ(storedNumbers(lineAmounts, {no}), (QList<double>{10.53, 1.01, 12.56}));
+    EXPECT_EQ(saleTotals(no, 0).due, 24.10);
+
+    const qint64 id = save(no, 0, 1);
+    EXPECT_EQ(checkSale(id, prompt), no);
+    EXPECT_EQ(storedNumbers(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh=?"), {no}),
+              QList<double>{24.10});
+    EXPECT_EQ(storedNumbers(QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? "
+                                           "order by id"),
+                            {no}),
+              (QList<double>{10.53, 1.01, 12.56}));
+    EXPECT_EQ(storedNumbers(QStringLiteral("select k_yfje from jxc_ysyfk where gl_djh=?"), {no}),
+              QList<double>{24.10});
+
+    // A sale whose lines an older version left unrounded comes back whole as kept.
+    execSql(QStringLiteral("update jxc_lsxssp set ls_zje=10.525 where ls_zje=10.53"));
+    const QString back = reserveDocNo(xsthKind(), today());
+    ASSERT_TRUE(copySaleToReturn(no, back).found);
+    EXPECT_EQ(storedNumbers(QStringLiteral("select th_zje from jxc_xsthsp where gl_djh=? "
+                                           "order by id"),
+                            {back}),
+              (QList<double>{10.53, 1.01, 12.56}));
+    EXPECT_EQ(customerReturnDue(back), 24.10);
 }

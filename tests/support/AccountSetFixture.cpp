@@ -190,6 +190,13 @@ QStringList rowTexts(const QString& sql, const QVariantList& binds) {
     return out;
 }
 
+QList<double> storedNumbers(const QString& sql, const QVariantList& binds) {
+    QList<double> out;
+    for (const QSqlRecord& r : selectRecords(sql, binds))
+        out << r.value(0).toDouble();
+    return out;
+}
+
 QMap<QString, int> rowCounts() {
     QMap<QString, int> counts;
     for (const TableDef& d : accountSetTables())

@@ -64,6 +64,8 @@ QString num(const QVariant& v);
 
 // Rows of a select as "cell cell ...", numbers through num().
 QStringList rowTexts(const QString& sql, const QVariantList& binds = {});
+// The first column's numbers, each the exact double stored, in row order.
+QList<double> storedNumbers(const QString& sql, const QVariantList& binds = {});
 
 // Row counts of every table of an account set, by table.
 QMap<QString, int> rowCounts();

@@ -170,7 +170,6 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     double purchase = amount(input.purchasePrice);
     if (!quick && purchase == 0 && average != 0) // the quick dialog keeps the price typed
         purchase = average;
-    const double averageCost = average != 0 ? average : purchase;
     const double opening = qty(input.openingQty);
     const QString warehouseSn = quick ? defaultWarehouseSn() : input.warehouseSn;
 
@@ -181,6 +180,12 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
         prompt.inform(late);
         return std::nullopt;
     }
+    // The opening stock's value (the cost total, else the quantity at the average, else at the
+    // purchase price), also with quantity 0; the goods' average is the opening row's.
+    posting::PreparedStatements st;
+    OpeningStockWriter openingWriter(st);
+    const OpeningStockWriter::Figures openingStock = openingWriter.figures(
+        {input.openingQty, amount(input.costTotal), input.averagePrice, purchase});
     const QVariant none;
     execSql(
         QStringLiteral(
@@ -202,7 +207,7 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
          purchase,
          purchase,
          quick ? none : QVariant(input.barcode.trimmed()),
-         averageCost,
+         openingStock.average,
          defaultSupplierSn(),
          input.classCid,
          input.classSn,
@@ -232,9 +237,7 @@ std::optional<QString> createGoods(const GoodsInput& input, GoodsEditMode mode,
     }
 
     if (!warehouseSn.isEmpty()) {
-        // The opening stock at the goods' average cost, also with quantity 0.
-        posting::PreparedStatements st;
-        OpeningStockWriter(st).write(sn, warehouseSn, opening, averageCost);
+        openingWriter.write(sn, warehouseSn, openingStock);
         recostGoodsLedger(sn, warehouseSn, todayText());
     }
     tx->commit();

@@ -258,6 +258,8 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     Amount average = cell(FPjjj);
     Amount total = cell(FHyj);
     const Amount qty = cell(FKc);
+    // The cost total the sheet gives, before one is made from the average.
+    const double sheetTotal = total.text != zero ? total.value : 0;
     if (total.text != zero && qty.text != zero && qty.value != 0)
         average = computed(roundTo(total.value / qty.value, amountDecimals));
     Amount purchase{zero, 0};
@@ -272,8 +274,11 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     if (average.text != zero && qty.text != zero && total.text == zero)
         total = computed(qty.value * average.value);
 
-    // Stock and cost as the opening stock stores them, so that the goods total is its stock.
-    const double q = roundTo(qty.value, qtyDecimals);
+    // The opening stock at the value the goods dialog gives the same figures (the cost total,
+    // else the quantity at the average, else at the purchase price); the goods total is its
+    // quantity and the goods' average its average.
+    const OpeningStockWriter::Figures opening =
+        m_opening->figures({qty.value, sheetTotal, average.value, purchase.value});
     const double p = roundTo(purchase.value, amountDecimals);
     const QString& unit = cells.text[FUnit];
     const QVariant model = cells.textOrNull(FSpec, false);
@@ -296,11 +301,11 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
         cells.mapped[FZdkc] ? QVariant(cells.value[FZdkc]) : QVariant(QMetaType(QMetaType::Double)),
         cells.textOrNull(FSccs, true),
         cells.textOrNull(FBz, true),
-        q,
+        opening.qty,
         p,
         p,
         cells.trimmed[FSptm],
-        roundTo(average.value, amountDecimals),
+        opening.average,
         m_supplier,
         settings.classCid,
         settings.classSn,
@@ -319,8 +324,8 @@ void GoodsImportTarget::importRow(const ImportRow& row, StagedRow& staged) {
     for (const QVariant& v : values)
         goods.bindValue(i++, v);
     execCached(goods);
-    // Its opening stock in the warehouse at its purchase price, also with quantity 0.
-    m_opening->write(number, settings.warehouseSn, q, p);
+    // Its opening stock in the warehouse, also with quantity 0.
+    m_opening->write(number, settings.warehouseSn, opening);
 
     // Code lists: each text not empty and not known yet.
     const auto addCode = [](QSet<QString>& known, const QString& text, const QString& table,

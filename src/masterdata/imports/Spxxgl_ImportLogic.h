@@ -34,7 +34,8 @@ public:
     QString importRefusal() const override;
     void beginImport() override;
     // Writes the goods row, its opening stock (OpeningStockWriter: the stock row and the
-    // opening ledger row at the purchase price) and any new code-list entries.
+    // opening ledger row at the value the goods dialog gives the same figures) and any new
+    // code-list entries.
     void importRow(const ImportRow& row, StagedRow& staged) override;
     void endImport() override;
 
