@@ -15,7 +15,9 @@
 //   a goods number change (a goods item dealt over the set, numbered back after the run); the
 //   upgrade of a set kept by an earlier version (its month-end balances' tables dropped, then
 //   the upgrade and the build the login starts). The settlement's are in
-//   jxc_settlement_bench.
+//   jxc_settlement_bench;
+// - window_thread_hold/recompute: the longest the window's thread is held while 重新计算 runs
+//   from the set's first day over every warehouse as its window runs it (see WindowHold.h).
 
 #include "MonthBalancesBench.h"
 
@@ -23,6 +25,7 @@
 #include "BenchStats.h"
 #include "LedgerSet.h"
 #include "MovementSearch.h"
+#include "WindowHold.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
@@ -66,6 +69,28 @@ void balancesBuiltAgain(benchmark::State& state) {
 }
 
 enum class Operation { Recompute, Renumbering, Upgrade };
+
+QString firstDay();
+
+// The window thread's longest hold while 重新计算 runs from the set's first day over every
+// warehouse as its window runs it: the case's time is that hold; work_s is the recompute's.
+void windowHoldDuringRecompute(benchmark::State& state) {
+    double work = 0;
+    for (auto _ : state) {
+        const QString from = firstDay();
+        QElapsedTimer took;
+        took.start();
+        WindowHold hold;
+        recomputeStockLedger(from, kAllWarehousesKey, [](int, int) { LongWork::beat(); });
+        state.SetIterationTime(hold.longestMs() / 1000);
+        work = std::max(work, took.elapsed() / 1000.0);
+        state.PauseTiming();
+        IdleCheckpoint::runPending();
+        MonthBalances::waitUntilBuilt();
+        state.ResumeTiming();
+    }
+    state.counters["work_s"] = work;
+}
 
 QString firstDay() {
     return getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10);
@@ -124,6 +149,13 @@ void registerMonthBalanceBenchmarks() {
         benchmark::RegisterBenchmark("month_balances/built_again_after_every_month_was_forgotten",
                                      balancesBuiltAgain))
         ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    withFirstRun(
+        benchmark::RegisterBenchmark("window_thread_hold/recompute", windowHoldDuringRecompute))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);

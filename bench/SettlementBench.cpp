@@ -6,6 +6,9 @@
 // copy is not timed) and leaves its backup file behind, which is removed before the next.
 // The program's peak memory (resident high-water mark) is printed at the end.
 //
+// window_thread_hold/settlement: the longest the window's thread is held while the settlement
+// runs as its window runs it (see WindowHold.h).
+//
 // After it, the first 进销存汇总表 and 进销存明细表 the operator opens on the set a settlement
 // left (first_search_after/settlement/...): every run settles a fresh copy (not timed), then
 // opens the window and waits for its first search's rows and footer.
@@ -13,6 +16,7 @@
 #include "BenchStats.h"
 #include "LedgerSet.h"
 #include "MovementSearch.h"
+#include "WindowHold.h"
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
@@ -96,6 +100,24 @@ void settleWithoutBackup(benchmark::State& state) {
         settlePeriod(date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
     state.counters["peak_MB"] = peakMb();
+}
+
+// The window thread's longest hold while the settlement runs as 确定结算 runs it, the backup
+// included: the case's time is that hold (the copy is not timed); work_s is the settlement's.
+void windowHoldDuringSettlement(benchmark::State& state) {
+    double work = 0;
+    for (auto _ : state) {
+        freshCopy();
+        const QString date = middleDate();
+        QElapsedTimer took;
+        took.start();
+        WindowHold hold;
+        if (runSettlement(date, benchYesPrompt()) != SettlementOutcome::Done)
+            state.SkipWithError(qPrintable(benchYesPrompt().last()));
+        state.SetIterationTime(hold.longestMs() / 1000);
+        work = std::max(work, took.elapsed() / 1000.0);
+    }
+    state.counters["work_s"] = work;
 }
 
 // The first 进销存汇总表 or 进销存明细表 the operator opens after the settlement: its first
@@ -187,6 +209,13 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
         withFirstRun(benchmark::RegisterBenchmark("settlement_without_backup", settleWithoutBackup))
             ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+        withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/settlement",
+                                                  windowHoldDuringSettlement))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);

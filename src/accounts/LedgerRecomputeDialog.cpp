@@ -2,6 +2,7 @@
 
 #include "accounts/AccountWidgets.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/WorkProgress.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 LedgerRecomputeDialog::LedgerRecomputeDialog(const LedgerReportKind& kind, QWidget* parent)
     : FieldDialog(parent), lblParty(namedLabel(this, QStringLiteral("lblParty"))),
@@ -58,7 +60,23 @@ void LedgerRecomputeDialog::FormActivate(const QString& party, const QString& pa
 }
 
 void LedgerRecomputeDialog::btnOKClick() {
-    m_done = recomputeBalances(m_kind, m_party, m_partyGiven, m_from, appPrompt());
+    // The progress window comes after the question and goes before the notice.
+    std::optional<WorkProgress> dialog;
+    const auto step = [&](int done, int total) {
+        if (total < 0) {
+            dialog.reset();
+            return;
+        }
+        if (!dialog) {
+            dialog.emplace(this, QStringLiteral("系统提示"), m_kind.recomputeCaption);
+            dialog->setObjectName(QStringLiteral("ProgressDialog"));
+        }
+        dialog->tell(
+            QStringLiteral("正在%1（%2/%3）").arg(m_kind.recomputeCaption).arg(done).arg(total),
+            done, total);
+    };
+    m_done = recomputeBalances(m_kind, m_party, m_partyGiven, m_from, appPrompt(), step);
+    dialog.reset();
     if (m_done)
         accept();
     else

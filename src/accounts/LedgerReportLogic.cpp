@@ -233,7 +233,7 @@ QString ledgerLinesSql() {
 }
 
 bool recomputeBalances(const LedgerReportKind& kind, const QString& party, bool partyGiven,
-                       const QString& fromDate, Prompt& prompt) {
+                       const QString& fromDate, Prompt& prompt, const RecomputeProgress& progress) {
     if (!prompt.ask(QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。"
                                    "现在是否重新计算？")))
         return false;
@@ -246,8 +246,17 @@ bool recomputeBalances(const LedgerReportKind& kind, const QString& party, bool 
     }
     const QList<QSqlRecord> parties = selectRecords(sql + QStringLiteral(" order by id"), binds);
     // Party by party, each in its own transaction: an interruption keeps those done.
-    for (const QSqlRecord& r : parties)
+    const int total = int(parties.size());
+    if (progress)
+        progress(0, total);
+    int done = 0;
+    for (const QSqlRecord& r : parties) {
         rebalanceLedger(r.value(0).toString(), side.kType, fromDate);
+        if (progress)
+            progress(++done, total);
+    }
+    if (progress)
+        progress(-1, -1);
     prompt.inform(QStringLiteral("重新计算完成！"));
     return true;
 }

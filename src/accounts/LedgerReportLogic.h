@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class Prompt;
 
@@ -63,8 +64,12 @@ bool hasGoodsLines(const LedgerReportKind& kind, const QString& number);
 // Q_Jhsp2: the stock-ledger rows of one document. Binds: the number.
 QString ledgerLinesSql();
 
+// Told how many parties of how many are done.
+using RecomputeProgress = std::function<void(int done, int total)>;
+
 // The recompute dialog's 确定: after the question, rebalances from fromDate every party of
-// the side (disabled ones too) or only the given one, and says "重新计算完成！". True when it
-// ran.
+// the side (disabled ones too) or only the given one, telling the progress after each, and
+// says "重新计算完成！" once the progress has ended (told (-1, -1)). True when it ran.
 bool recomputeBalances(const LedgerReportKind& kind, const QString& party, bool partyGiven,
-                       const QString& fromDate, Prompt& prompt);
+                       const QString& fromDate, Prompt& prompt,
+                       const RecomputeProgress& progress = {});

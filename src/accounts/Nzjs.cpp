@@ -6,12 +6,12 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,39 +133,31 @@ void TF_Nzjs::reopen() {
 
 void TF_Nzjs::btnOKClick() {
     const QString date = tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    // The progress dialog is made when the settlement starts, after the refusal test, the
-    // question and the backup: made earlier, it would show itself over their message boxes
-    // (a progress dialog shows on its own once its minimum duration has passed).
-    std::optional<QProgressDialog> dialog;
+    // The progress window is made when the settlement starts, after the refusal test, the
+    // question and the backup, whose messages it would otherwise cover. While it lives the
+    // window keeps painting and nothing else can be started.
+    std::optional<WorkProgress> dialog;
     const auto step = [&](int at, int steps, const QString& what) {
         if (steps == 0) { // ended: the outcome is told without the progress behind it
             if (dialog)
-                dialog->close();
+                dialog->hide();
             return;
         }
         if (!dialog) {
             btnOK->setEnabled(false);
-            dialog.emplace(QStringLiteral("正在进行数据结算..."), QString(), 0, steps, this);
+            dialog.emplace(this, QStringLiteral("数据结算"), QStringLiteral("正在进行数据结算..."));
             dialog->setObjectName(QStringLiteral("ProgressBar"));
-            dialog->setWindowTitle(QStringLiteral("数据结算"));
-            dialog->setWindowModality(Qt::WindowModal);
-            dialog->setMinimumDuration(0);
-            dialog->setAutoClose(false);
-            dialog->setAutoReset(false);
             progress = &*dialog;
         }
-        dialog->setMaximum(steps);
-        dialog->setLabelText(what);
-        dialog->setValue(at - 1);
-        if (!dialog->isVisible())
-            dialog->show();
-        QCoreApplication::processEvents();
+        dialog->tell(what, at - 1, steps);
     };
     archive().close(); // no open reader while the settlement writes
+    // The backup before the progress window keeps the window painting too.
+    const LongWork::Scope backingUp(
+        [](bool insideStatement) { answerWhileWorking(insideStatement); });
     runSettlement(date, appPrompt(), step);
     progress = nullptr;
-    if (dialog)
-        dialog->close();
+    dialog.reset();
     reopen();
     btnOK->setEnabled(true);
 }

@@ -4,12 +4,14 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
+#include "engine/GoodsRanges.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/OperationLog.h"
 #include "engine/Recost.h"
@@ -98,18 +100,24 @@ const QString kCarried = QString::fromUtf8(kCarriedForwardName);
 // The last row of each goods item and warehouse up to the date that leaves stock on hand
 // keeps the price range that stock was built from, which a walk on from it needs.
 void keepPriceRanges(const QString& date) {
-    const QList<QSqlRecord> lastRows = selectRecords(
-        QStringLiteral("select id,g_sn,ck_sn from (select id,g_sn,ck_sn,gl_kc,row_number() over "
-                       "(partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn from "
-                       "jxc_goodslist where gl_kdrq<=?) lastrows where rn=1 and gl_kc>0"),
-        {date});
-    for (const QSqlRecord& r : lastRows) {
-        const PriceRange range =
-            stockPriceRangeThrough(r.value(1).toString(), r.value(2).toString(), date);
-        if (range.state != PriceRange::State::Known)
-            continue;
-        execSql(QStringLiteral("update jxc_goodslist set gl_zdjj=?,gl_zgjj=? where id=?"),
-                {range.low, range.high, r.value(0)});
+    for (const GoodsRange& goods : goodsRanges()) {
+        QVariantList binds{date};
+        const QList<QSqlRecord> lastRows = selectRecords(
+            QStringLiteral("select id,g_sn,ck_sn from (select id,g_sn,ck_sn,gl_kc,row_number() "
+                           "over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn "
+                           "from jxc_goodslist where gl_kdrq<=? and %1) lastrows where rn=1 and "
+                           "gl_kc>0")
+                .arg(goods.where(binds)),
+            binds);
+        for (const QSqlRecord& r : lastRows) {
+            LongWork::beat();
+            const PriceRange range =
+                stockPriceRangeThrough(r.value(1).toString(), r.value(2).toString(), date);
+            if (range.state != PriceRange::State::Known)
+                continue;
+            execSql(QStringLiteral("update jxc_goodslist set gl_zdjj=?,gl_zgjj=? where id=?"),
+                    {range.low, range.high, r.value(0)});
+        }
     }
 }
 
@@ -296,15 +304,22 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
     keepPriceRanges(date);
     // Most rows of a long ledger go: its indexes are made again over the rows that stay.
     setIndexesAside(QStringLiteral("jxc_goodslist"));
-    execSql(QStringLiteral("delete from jxc_goodslist where gl_kdrq<=? and id not in (select id "
-                           "from (select id,row_number() over (partition by g_sn,ck_sn order by "
-                           "gl_kdrq desc,id desc) as rn from jxc_goodslist where gl_kdrq<=?) "
-                           "lastrows where rn=1)"),
-            {date, date});
-    execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc,gl_dj=gl_pjjj,gl_zje=gl_kczje,"
-                           "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag='qc',ghs_name=?,"
-                           "gl_note=?,gl_kdrq=? where gl_kdrq<=?"),
-            {kCarried, kCarried, date, date});
+    for (const GoodsRange& range : goodsRanges()) {
+        QVariantList binds{date};
+        const QString in = range.where(binds);
+        execSql(QStringLiteral("delete from jxc_goodslist where gl_kdrq<=? and %1 and id not in "
+                               "(select id from (select id,row_number() over (partition by "
+                               "g_sn,ck_sn order by gl_kdrq desc,id desc) as rn from "
+                               "jxc_goodslist where gl_kdrq<=? and %1) lastrows where rn=1)")
+                    .arg(in),
+                binds + binds);
+        execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc,gl_dj=gl_pjjj,gl_zje=gl_kczje,"
+                               "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag='qc',ghs_name=?,"
+                               "gl_note=?,gl_kdrq=? where gl_kdrq<=? and %1")
+                    .arg(in),
+                QVariantList{kCarried, kCarried, date} + binds);
+        LongWork::beat();
+    }
     restoreIndexes(QStringLiteral("jxc_goodslist"));
     MonthBalances::buildRecent(QDate::currentDate());
 

@@ -9,6 +9,7 @@
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/ProductInfo.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -504,6 +505,11 @@ void TF_MainForm::Timer1Timer() {
 }
 
 void TF_MainForm::TimerBackUpTimer() {
+    // Not while the operator's long work runs (a settlement, a recompute): a minute later.
+    if (LongWork::running()) {
+        QTimer::singleShot(60 * 1000, this, commandSlot(this, &TF_MainForm::TimerBackUpTimer));
+        return;
+    }
     runBackup(m_prompt);
 }
 

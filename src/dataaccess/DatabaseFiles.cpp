@@ -1,6 +1,7 @@
 #include "dataaccess/DatabaseFiles.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
 #include "platform/Paths.h"
 
@@ -50,11 +51,19 @@ QString copyPages(sqlite3* source, sqlite3* target) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
         return QString::fromUtf8(sqlite3_errmsg(target));
+    // A part of the pages at a time: long work copying a large file (the settlement's backup)
+    // keeps the window answering between them.
+    constexpr int kPagesPerStep = 256;
     int rc = SQLITE_OK;
-    for (int tries = 0; tries < 50; ++tries) {
-        rc = sqlite3_backup_step(backup, -1);
+    for (int tries = 0; tries < 50;) {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc == SQLITE_OK) {
+            LongWork::beat();
+            continue;
+        }
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
             break;
+        ++tries;
         sqlite3_sleep(100);
     }
     sqlite3_backup_finish(backup);

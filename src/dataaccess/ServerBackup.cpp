@@ -1,9 +1,11 @@
 #include "dataaccess/ServerBackup.h"
 
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/LongWork.h"
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,7 +81,13 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     if (!process.waitForStarted())
         return fail(error, missingTool(program));
     process.closeWriteChannel();
-    if (!process.waitForFinished(kToolTimeoutMs)) {
+    // Long work waiting for the tool (the settlement's backup) keeps the window answering.
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.waitForFinished(LongWork::kBeatMs) && process.state() != QProcess::NotRunning &&
+           waited.elapsed() < kToolTimeoutMs)
+        LongWork::beat();
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
         return fail(error, QStringLiteral("%1 运行超时").arg(program));

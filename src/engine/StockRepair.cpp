@@ -1,9 +1,11 @@
 #include "engine/StockRepair.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/GoodsRanges.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/Recost.h"
@@ -131,23 +133,32 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     QSet<QString> goods;
     for (const QSqlRecord& pair : pairs)
         goods.insert(pair.value(0).toString());
-    for (const QString& g : goods)
+    for (const QString& g : goods) {
         refreshGoodsAverage(g);
+        LongWork::beat();
+    }
 
     // Goods totals and quantities sold, for every goods item whatever the scope.
     const QString total =
         QStringLiteral("coalesce((select jround(sum(b.kc_sl),?) from jxc_kcsp b where "
                        "b.g_sn=jxc_goods.g_sn),0)");
-    execSql(QStringLiteral("update jxc_goods set g_kc=%1 where coalesce(jround(g_kc,?),0)<>%1")
-                .arg(total),
-            {qtyDecimals, qtyDecimals, qtyDecimals});
     const QString sold = QStringLiteral("(select jround(sum(x.gl_sl),?) from jxc_goodslist x where "
                                         "x.g_sn=jxc_kcsp.g_sn and x.ck_sn=jxc_kcsp.ck_sn and "
                                         "(x.gl_flag='xs' or x.gl_flag='xt'))");
-    execSql(QStringLiteral("update jxc_kcsp set kc_xssl=%1 where %1 is not null and "
-                           "coalesce(jround(kc_xssl,?),0)<>%1")
-                .arg(sold),
-            {qtyDecimals, qtyDecimals, qtyDecimals, qtyDecimals});
+    // A range of goods at a time, so that no statement runs long.
+    for (const GoodsRange& range : goodsRanges()) {
+        QVariantList totalBinds{qtyDecimals, qtyDecimals, qtyDecimals};
+        execSql(QStringLiteral("update jxc_goods set g_kc=%1 where coalesce(jround(g_kc,?),0)<>%1 "
+                               "and %2")
+                    .arg(total, range.where(totalBinds, QStringLiteral("jxc_goods.g_sn"))),
+                totalBinds);
+        QVariantList soldBinds{qtyDecimals, qtyDecimals, qtyDecimals, qtyDecimals};
+        execSql(QStringLiteral("update jxc_kcsp set kc_xssl=%1 where %1 is not null and "
+                               "coalesce(jround(kc_xssl,?),0)<>%1 and %2")
+                    .arg(sold, range.where(soldBinds, QStringLiteral("jxc_kcsp.g_sn"))),
+                soldBinds);
+        LongWork::beat();
+    }
     // The kept months were forgotten above: the reports find them built again.
     MonthBalances::buildRecent(QDate::currentDate());
     tx.commit();
@@ -203,11 +214,16 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
     return out;
 }
 
-int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode) {
+int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
+              const RepairProgress& progress) {
     Transaction tx;
     const QString today = todayText();
     int changed = 0;
+    const int total = int(rows.size());
+    int done = 0;
     for (const StockMismatch& m : rows) {
+        if (progress)
+            progress(done++, total);
         if (mode == StockSyncMode::StockFromLedger) {
             execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?"),
                     {m.ledgerQty, m.warehouse, m.goods});
@@ -257,6 +273,8 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode) {
         walkGoodsLedger(m.goods, m.warehouse, today, {});
         ++changed;
     }
+    if (progress)
+        progress(total, total);
     tx.commit();
     return changed;
 }

@@ -62,8 +62,9 @@ enum class StockSyncMode {
                      // ledger to kc_sl, and the pair is re-costed from it
 };
 
-// Makes each listed pair agree; answers how many were changed.
-int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode);
+// Makes each listed pair agree, telling the progress after each; answers how many were changed.
+int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
+              const RepairProgress& progress = {});
 
 // The average-cost edit. In one warehouse: its kc_cbj, the latest ledger row's gl_pjjj and
 // gl_kczje, and the goods' g_pjjj and g_cbj (when its warehouses hold stock in total); over

@@ -4,6 +4,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "reports/StockToolDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -78,7 +79,10 @@ void TF_Kccx_Tb::btnOKClick() {
     }
     const StockSyncMode mode = comType->currentIndex() == 1 ? StockSyncMode::LedgerFromStock
                                                             : StockSyncMode::StockFromLedger;
-    syncStock(stockMismatches(m_warehouse, m_key), mode);
+    runStockTool(this, QStringLiteral("正在同步库存数据，请稍候..."),
+                 [&](const RepairProgress& progress) {
+                     return syncStock(stockMismatches(m_warehouse, m_key), mode, progress);
+                 });
     m_ran = true;
     appPrompt().inform(QStringLiteral("同步完成！"));
     accept();

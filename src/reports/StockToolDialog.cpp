@@ -2,18 +2,17 @@
 
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
+#include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "reports/ReportKit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,23 +81,10 @@ void StockToolDialog::btnOKClick() {
 
 int runStockTool(QWidget* parent, const QString& caption,
                  const std::function<int(const RepairProgress& progress)>& tool) {
-    QProgressDialog dialog(caption, QString(), 0, 1, parent);
+    WorkProgress dialog(parent, QStringLiteral("系统提示"), caption);
     dialog.setObjectName(QStringLiteral("ProgressDialog"));
-    dialog.setWindowTitle(QStringLiteral("系统提示"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.setCancelButton(nullptr);
-    dialog.setMinimumWidth(360);
-    dialog.setValue(0);
     return tool([&dialog, caption](int done, int total) {
-        if (dialog.maximum() != std::max(total, 1))
-            dialog.setMaximum(std::max(total, 1));
-        // A few hundred steps are enough to follow; more would only slow the tool.
-        if (done != total && total > 200 && done % (total / 200) != 0)
-            return;
-        dialog.setLabelText(QStringLiteral("%1（%2/%3）").arg(caption).arg(done).arg(total));
-        dialog.setValue(done);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        dialog.tell(QStringLiteral("%1（%2/%3）").arg(caption).arg(done).arg(total), done, total);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DbError.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/WorkProgress.h"
 #include "masterdata/imports/ImportWizardModels.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -379,18 +378,11 @@ void ImportWizard::btnImportClick() {
     {
         m_running = true;
         const auto finished = qScopeGuard([this] { m_running = false; });
-        QProgressDialog progress(QStringLiteral("正在导入，请稍候……"), QStringLiteral("取消"), 0,
-                                 int(m_session.rows().size()), this);
-        progress.setWindowTitle(windowTitle());
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(400);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
+        WorkProgress progress(this, windowTitle(), QStringLiteral("正在导入，请稍候……"),
+                              QStringLiteral("取消"), 400);
         const ImportProgress step = [&progress](int done, int total) {
-            if (done % 50 == 0 || done == total) {
-                progress.setValue(done);
-                QCoreApplication::processEvents();
-            }
+            progress.tell(QStringLiteral("正在导入，请稍候……（%1/%2）").arg(done).arg(total), done,
+                          total);
             return !progress.wasCanceled();
         };
         m_outcome = m_session.run(messages, step);

@@ -1,0 +1,40 @@
+#include "support/widgets/PostedEventProbe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+const QEvent::Type kProbeEvent = QEvent::Type(QEvent::User + 1);
+
+} // namespace
+
+void PostedEventProbe::start() {
+    m_longest = 0;
+    m_handled = 0;
+    m_running = true;
+    post();
+}
+
+void PostedEventProbe::stop() {
+    m_running = false;
+    QCoreApplication::removePostedEvents(this, kProbeEvent);
+}
+
+bool PostedEventProbe::event(QEvent* event) {
+    if (event->type() != kProbeEvent)
+        return QObject::event(event);
+    if (m_running) {
+        m_longest = std::max(m_longest, m_posted.elapsed());
+        ++m_handled;
+        if (onHandled)
+            onHandled();
+        post();
+    }
+    return true;
+}
+
+void PostedEventProbe::post() {
+    m_posted.start();
+    QCoreApplication::postEvent(this, new QEvent(kProbeEvent));
+}
