@@ -96,7 +96,6 @@ double WindowThreadProbe::stop() {
 }
 
 void forgetBalancesAndBuild() {
-    MonthBalances::waitUntilBuilt();
     {
         Transaction tx;
         MonthBalances::forgetFrom({});
@@ -132,6 +131,21 @@ void searchInWindowThread(MovementWindow* w, MovementReport report) {
 
 } // namespace
 
+double timedWhileBalancesBuild(benchmark::State& state, const std::function<void()>& search) {
+    WindowThreadProbe probe;
+    double longest = 0;
+    benchResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetBalancesAndBuild(); // the search runs meanwhile
+        state.ResumeTiming();
+        probe.start();
+        search();
+        longest = std::max(longest, probe.stop());
+    }
+    return longest;
+}
+
 void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, int periodItem,
                               bool inWindowThread) {
     MovementWindow* w = report == MovementReport::Summary
@@ -141,14 +155,7 @@ void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, in
     w->tdate1->setDate(period.from);
     w->tdate2->setDate(period.to);
     QApplication::processEvents();
-    WindowThreadProbe probe;
-    double longest = 0;
-    benchResetPeak();
-    for (auto _ : state) {
-        state.PauseTiming();
-        forgetBalancesAndBuild(); // the search runs meanwhile
-        state.ResumeTiming();
-        probe.start();
+    const double longest = timedWhileBalancesBuild(state, [&] {
         if (inWindowThread)
             searchInWindowThread(w, report);
         else
@@ -162,9 +169,7 @@ void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, in
         benchmark::DoNotOptimize(grid->footerText(report == MovementReport::Summary
                                                       ? QStringLiteral("glkczje")
                                                       : QStringLiteral("ckje")));
-        longest = std::max(longest, probe.stop());
-    }
-    MonthBalances::waitUntilBuilt();
+    });
     state.counters["window_thread_ms"] = longest;
     state.counters["rows"] = w->cxGrid1->rowCount();
     state.counters["peak_MB"] = benchPeakMb();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <functional>
 
 // The movement reports the operator opens after an operation that forgot the month-end
 // balances.
@@ -37,9 +38,14 @@ private:
 };
 
 // Forgets every month-end figure (as an upgrade, a settlement or a stock recompute does) and
-// starts building them again in the background as the program does; the last build waited for
-// first.
+// starts building them again in the background as the program does (a build under way goes on
+// and starts over at its end). The cases that call it leave the build running.
 void forgetBalancesAndBuild();
+
+// Runs the case's runs: before each, out of its time, forgetBalancesAndBuild(); then `search`,
+// which runs until its rows and footer are drawn. Answers the window thread's longest hold over
+// the runs (WindowThreadProbe); the program's peak memory is reset first.
+double timedWhileBalancesBuild(benchmark::State& state, const std::function<void()>& search);
 
 // Searches a movement report over the period menu's item `periodItem` while the month-end
 // balances are built again in the background (every month forgotten before each run, as after

@@ -80,21 +80,12 @@ void stockWhileBalancesBuild(benchmark::State& state, bool asOfDay) {
     w.comCk2->setCurrentIndex(0);
     w.tdate->setDate(QDate::currentDate().addDays(-200));
     QApplication::processEvents();
-    WindowThreadProbe probe;
-    double longest = 0;
-    benchResetPeak();
-    for (auto _ : state) {
-        state.PauseTiming();
-        forgetBalancesAndBuild();
-        state.ResumeTiming();
-        probe.start();
+    const double longest = timedWhileBalancesBuild(state, [&] {
         asOfDay ? w.btnSearch2Click() : w.btnSearchClick();
         QApplication::processEvents();
         benchmark::DoNotOptimize(asOfDay ? w.cxGrid2->footerText(QStringLiteral("g_sn"))
                                          : w.cxGrid1->footerText(QStringLiteral("g_name")));
-        longest = std::max(longest, probe.stop());
-    }
-    MonthBalances::waitUntilBuilt();
+    });
     state.counters["window_thread_ms"] = longest;
     state.counters["rows"] = (asOfDay ? w.cxGrid2 : w.cxGrid1)->rowCount();
     state.counters["peak_MB"] = benchPeakMb();

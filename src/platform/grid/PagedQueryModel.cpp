@@ -134,6 +134,33 @@ struct PagedQueryModel::Prepared {
 
 namespace {
 
+// A piece of work of a thread of the models' done: taken off the thread's list, what it allocated
+// given back to the system (rather than kept with the thread's own heap, which the window's
+// thread never reuses), marked done under its mutex (`mark` clears what it held meanwhile) and
+// handed to its model in the application's thread.
+template <typename Work>
+void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
+              const std::shared_ptr<Work>& work, const std::function<void(Work&)>& mark) {
+    {
+        const std::lock_guard lock(listMutex);
+        std::erase(list, work);
+    }
+    malloc_trim(0);
+    {
+        const std::lock_guard lock(work->mutex);
+        mark(*work);
+        work->done = true;
+    }
+    work->doneSet.notify_all();
+    if (QCoreApplication* const app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [work] { work->deliver(work); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+namespace {
+
 // The thread that takes every count aside, one after the other, on a connection it keeps to
 // the file it last counted on: the pages it read stay in that connection's cache for the next
 // count. Started on the first count; stopped when the application ends.
@@ -223,22 +250,7 @@ private:
             }
             q.finish();
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            std::erase(m_pending, aside);
-        }
-        // What the count's statement allocated goes back to the system rather than staying
-        // with this thread's own heap, which the window's thread never reuses.
-        malloc_trim(0);
-        {
-            const std::lock_guard lock(aside->mutex);
-            aside->interrupt = nullptr;
-            aside->done = true;
-        }
-        aside->doneSet.notify_all();
-        if (QCoreApplication* const app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [aside] { aside->deliver(aside); }, Qt::QueuedConnection);
+        handBack<Aside>(m_mutex, m_pending, aside, [](Aside& a) { a.interrupt = nullptr; });
     }
 
     bool openFile(const QString& file) {
@@ -357,22 +369,7 @@ void Preparer::run(const std::shared_ptr<Prepared>& prepared) {
             prepared->error = std::current_exception();
         }
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        std::erase(m_pending, prepared);
-    }
-    // What the preparation allocated goes back to the system rather than staying with this
-    // thread's own heap, which the window's thread never reuses.
-    malloc_trim(0);
-    {
-        const std::lock_guard lock(prepared->mutex);
-        prepared->running = false;
-        prepared->done = true;
-    }
-    prepared->doneSet.notify_all();
-    if (QCoreApplication* const app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [prepared] { prepared->deliver(prepared); }, Qt::QueuedConnection);
+    handBack<Prepared>(m_mutex, m_pending, prepared, [](Prepared& p) { p.running = false; });
 }
 
 PagedQueryModel::PagedQueryModel(const QString& connection, QObject* parent)
