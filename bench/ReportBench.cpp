@@ -277,6 +277,30 @@ void registerReportBenchmarks() {
     add("margin/one_month/documents/counted", margin, kPreviousMonth, 0, Until::Counted);
     add("margin/one_month/summary/shown", margin, kPreviousMonth, 1, Until::Shown);
     add("margin/one_month/summary/counted", margin, kPreviousMonth, 1, Until::Counted);
+    // Every period the windows' menu offers, searched while the month-end balances build in
+    // the background: the window thread's longest hold beside the time to rows and footer.
+    static std::vector<std::string> buildingNames;
+    buildingNames.reserve(40);
+    const QList<PeriodItem> periods = periodMenu(QDate::currentDate());
+    static const char* const periodNames[] = {"today",           "yesterday",    "two_days_ago",
+                                              "last_seven_days", "recent_month", "this_month",
+                                              "last_month",      "all_time"};
+    // `/in_window_thread`: as the windows searched before their reading left that thread.
+    for (const bool before : {false, true})
+        for (const MovementReport r : {MovementReport::Summary, MovementReport::Detail})
+            for (int item = 0; item < periods.size(); ++item) {
+                buildingNames.push_back(
+                    std::string("while_balances_build/") +
+                    (r == MovementReport::Summary ? "movement_summary/" : "movement_detail/") +
+                    periodNames[item] + (before ? "/in_window_thread" : ""));
+                withFirstRun(benchmark::RegisterBenchmark(buildingNames.back().c_str(),
+                                                          searchWhileBalancesBuild, r, item,
+                                                          before))
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(3)
+                    ->ReportAggregatesOnly(true);
+            }
     add("movement_detail/one_month/shown", movementDetail, kPreviousMonth, Until::Shown);
     add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
     add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);

@@ -14,6 +14,8 @@
 #include "BenchStats.h"
 #include "BenchWindows.h"
 #include "LedgerSet.h"
+#include "MovementSearch.h"
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/Transaction.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -67,6 +70,27 @@ void stockAsOfDay(benchmark::State& state) {
     state.counters["peak_MB"] = benchPeakMb();
 }
 
+// The current stock over all warehouses (first tab) or one warehouse's stock at the end of a
+// day (second tab) while the month-end balances build in the background, with the window
+// thread's longest hold.
+void stockWhileBalancesBuild(benchmark::State& state, bool asOfDay) {
+    TF_Kccx& w = benchWindow<TF_Kccx>();
+    w.cxPageControl1->setCurrentIndex(asOfDay ? 1 : 0);
+    w.comCk->setCurrentIndex(0);
+    w.comCk2->setCurrentIndex(0);
+    w.tdate->setDate(QDate::currentDate().addDays(-200));
+    QApplication::processEvents();
+    const double longest = timedWhileBalancesBuild(state, [&] {
+        asOfDay ? w.btnSearch2Click() : w.btnSearchClick();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(asOfDay ? w.cxGrid2->footerText(QStringLiteral("g_sn"))
+                                         : w.cxGrid1->footerText(QStringLiteral("g_name")));
+    });
+    state.counters["window_thread_ms"] = longest;
+    state.counters["rows"] = (asOfDay ? w.cxGrid2 : w.cxGrid1)->rowCount();
+    state.counters["peak_MB"] = benchPeakMb();
+}
+
 void recompute(benchmark::State& state, bool wiped) {
     const QString first =
         getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist")).left(10);
@@ -102,6 +126,15 @@ void registerStockQueryBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
+    for (const bool asOfDay : {false, true})
+        withFirstRun(benchmark::RegisterBenchmark(
+                         asOfDay ? "while_balances_build/stock_query/as_of_a_day"
+                                 : "while_balances_build/stock_query/current/all_warehouses",
+                         stockWhileBalancesBuild, asOfDay))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
     withFirstRun(benchmark::RegisterBenchmark("stock_query/as_of_a_day", stockAsOfDay))
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)

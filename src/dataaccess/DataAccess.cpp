@@ -1,5 +1,6 @@
 #include "dataaccess/DataAccess.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/BackgroundWork.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataModule.h"
@@ -23,6 +24,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <atomic>
 #include <sqlite3.h>
 
 QString databasePath(const QString& fileName) {
@@ -37,7 +39,8 @@ namespace {
 [[maybe_unused]] const bool g_sqliteConfigured =
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
-QSqlDatabase connection(const QString& name) {
+QSqlDatabase connection(const QString& given) {
+    const QString& name = threadConnection(given);
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!db.isValid() || !db.isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(name));
@@ -572,6 +575,39 @@ sqlite3* openThreadConnection(const QString& connectionName, const QString& path
     }
     applySettings(db, cacheKb);
     return sqliteHandle(db);
+}
+
+namespace {
+
+// The aside reading connection standing in for the working connection in this thread.
+thread_local const QString* t_asideConnection = nullptr;
+std::atomic<int> g_asideConnections{0};
+
+} // namespace
+
+AsideReadConnection::AsideReadConnection(const QString& path, int cacheKb)
+    : m_name(QStringLiteral("jxc-aside-read-%1").arg(++g_asideConnections)) {
+    m_handle = openThreadConnection(m_name, path, cacheKb);
+    QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("pragma query_only=1"));
+    t_asideConnection = &m_name;
+}
+
+AsideReadConnection::~AsideReadConnection() {
+    finalizeDirectStatements(m_name);
+    t_asideConnection = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void AsideReadConnection::interrupt() {
+    sqlite3_interrupt(m_handle);
+}
+
+const QString& threadConnection(const QString& connection) {
+    return t_asideConnection && connection == kWorkConnection ? *t_asideConnection : connection;
 }
 
 void closeConnection(const QString& connectionName) {

@@ -1,5 +1,6 @@
 #include "dataaccess/DirectStatement.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/PendingRowValues.h"
@@ -21,6 +22,12 @@ QHash<QString, Statements>& cache() {
     return statements;
 }
 
+// The statements of the calling thread's aside reading connection (AsideReadConnection).
+QHash<QString, Statements>& threadCache() {
+    thread_local QHash<QString, Statements> statements;
+    return statements;
+}
+
 bool isServer(const QString& connection) {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
     return db.isOpen() && db.driverName() == QLatin1String("QPSQL");
@@ -36,13 +43,14 @@ sqlite3* handleOf(const QString& connection) {
 } // namespace
 
 DirectStatement& DirectStatement::cached(const QString& sql) {
-    Statements& statements = cache()[kWorkConnection];
+    const QString& connection = threadConnection(kWorkConnection);
+    Statements& statements = (connection == kWorkConnection ? cache() : threadCache())[connection];
     auto it = statements.find(sql);
     if (it == statements.end())
         it = statements.insert(sql, std::shared_ptr<DirectStatement>(
-                                        isServer(kWorkConnection)
+                                        isServer(connection)
                                             ? new DirectStatement(sql)
-                                            : new DirectStatement(handleOf(kWorkConnection), sql)));
+                                            : new DirectStatement(handleOf(connection), sql)));
     DirectStatement& s = **it;
     s.reset();
     return s;
@@ -256,5 +264,8 @@ bool DirectStatement::textIs(int column, const char* ascii) const {
 }
 
 void finalizeDirectStatements(const QString& connection) {
-    cache().remove(connection);
+    if (connection == threadConnection(kWorkConnection) && connection != kWorkConnection)
+        threadCache().remove(connection);
+    else
+        cache().remove(connection);
 }

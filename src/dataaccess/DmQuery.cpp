@@ -1,10 +1,14 @@
 #include "dataaccess/DmQuery.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <mutex>
 #include <sqlite3.h>
 
 DmQuery::DmQuery(const QString& name, const QString& connection, QObject* parent)
@@ -31,6 +35,57 @@ void DmQuery::open(const QString& sql, const QVariantList& binds, const Limits& 
     setSqlText(sql, binds);
     setCountingStatement(countingSql, countingBinds);
     open();
+}
+
+void DmQuery::openAfterReading(std::function<void()> read,
+                               std::function<bool(std::exception_ptr)> then, const QString& sql,
+                               const QVariantList& binds, const Limits& limits,
+                               const QString& countingSql, const QVariantList& countingBinds) {
+    setLimits(limits);
+    setSqlText(sql, binds);
+    setCountingStatement(countingSql, countingBinds);
+    const QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) {
+        std::exception_ptr error;
+        try {
+            read();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (then(error))
+            open();
+        else
+            close();
+        return;
+    }
+    // The reading's connection, for its interrupt from the query's thread.
+    struct Reading {
+        std::mutex mutex;
+        AsideReadConnection* connection = nullptr;
+    };
+    auto reading = std::make_shared<Reading>();
+    Preparation preparation;
+    preparation.aside = [reading, read = std::move(read), path = db.databaseName()] {
+        // A small page cache: the reading passes its pages once.
+        constexpr int kCacheKb = 2048;
+        AsideReadConnection connection(path, kCacheKb);
+        {
+            const std::lock_guard lock(reading->mutex);
+            reading->connection = &connection;
+        }
+        const auto let = qScopeGuard([&] {
+            const std::lock_guard lock(reading->mutex);
+            reading->connection = nullptr;
+        });
+        read();
+    };
+    preparation.then = std::move(then);
+    preparation.interrupt = [reading] {
+        const std::lock_guard lock(reading->mutex);
+        if (reading->connection)
+            reading->connection->interrupt();
+    };
+    runAfter(std::move(preparation));
 }
 
 QVariant DmQuery::value(int row, const QString& field) const {

@@ -1,5 +1,6 @@
 #include "dataaccess/MonthBalancesBuild.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/LedgerMovements.h"
@@ -17,7 +18,7 @@ QSqlQuery& Runner::run(const QString& sql, const QVariantList& binds) {
                       QStringLiteral("interrupted before\n") + sql);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        QSqlQuery q(QSqlDatabase::database(threadConnection(m_connection), false));
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             throw quietStatementError(q.lastError(), sql);

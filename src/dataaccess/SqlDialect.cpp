@@ -1,11 +1,14 @@
 #include "dataaccess/SqlDialect.h"
 
+#include "dataaccess/AsideReadConnection.h"
+#include "dataaccess/DataAccess.h"
+
 #include "dataaccess/DbError.h"
 
 #include <QSqlDatabase>
 
 DbKind dbKind(const QString& connection) {
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const QSqlDatabase db = QSqlDatabase::database(threadConnection(connection), false);
     return db.isValid() && db.driverName() == QLatin1String("QPSQL") ? DbKind::Server
                                                                      : DbKind::File;
 }

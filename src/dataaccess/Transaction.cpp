@@ -1,5 +1,6 @@
 #include "dataaccess/Transaction.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -92,7 +93,11 @@ bool Transaction::active(const QString& connection) {
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(connection) {
-    if (Transaction::active(connection) || dbKind(connection) == DbKind::Server)
+    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
+    // register belongs to the window's thread.
+    const bool aside =
+        connection != kWorkConnection && connection == threadConnection(kWorkConnection);
+    if ((!aside && Transaction::active(connection)) || dbKind(connection) == DbKind::Server)
         return;
     // Deferred: the first read takes the snapshot, and no lock is taken for writing.
     execSqlOn(connection, QStringLiteral("begin"));

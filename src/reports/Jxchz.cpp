@@ -5,12 +5,14 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ClassPanel.h"
+#include "reports/JxchzLogic.h"
 #include "reports/ReportKit.h"
 #include "reports/StockStatsWindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 QPointer<TF_Jxchz> F_Jxchz;
 
@@ -85,10 +87,19 @@ MovementSummaryFilter TF_Jxchz::filter() const {
 
 void TF_Jxchz::btnSearchClick() {
     const MovementSummaryFilter f = filter();
-    collectMovementSummary(f, operatorName);
     QVariantList binds;
     const QString sql = movementSummarySql(f, operatorName, binds);
-    showRowsInOrder(sql, binds);
+    auto collection = std::make_shared<MovementSummaryCollection>(f, operatorName);
+    if (!collection->readsLedgerAlone()) {
+        // From the month-end figures: collected at once.
+        collection->write();
+        showRowsInOrder(sql, binds);
+        return;
+    }
+    // From the ledger alone (the month-end figures not built yet): read outside the window's
+    // thread, which stays free meanwhile; the scratch rows are written when the reading is in.
+    showRowsInOrderAfter([collection] { collection->read(); },
+                         [collection] { collection->write(); }, sql, binds);
 }
 
 void TF_Jxchz::btnPrintClick() {

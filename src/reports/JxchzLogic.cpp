@@ -1,5 +1,6 @@
 #include "reports/JxchzLogic.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/LedgerMovements.h"
@@ -520,18 +521,37 @@ bool fromLedgerAlone(const MovementSummaryFilter& f, const QDate& from, const QD
 
 } // namespace
 
-void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
+struct MovementSummaryCollection::Figures {
+    std::vector<GoodsFigures> rows;
+};
+
+MovementSummaryCollection::MovementSummaryCollection(const MovementSummaryFilter& filter,
+                                                     const QString& operatorName)
+    : m_filter(filter), m_operator(operatorName),
+      m_wide(ledgerPeriodIsWide(filter.from, filter.to)) {
     const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
-    const bool wide = ledgerPeriodIsWide(filter.from, filter.to);
+    m_ledgerAlone = fromLedgerAlone(filter, from, to);
+}
+
+MovementSummaryCollection::~MovementSummaryCollection() = default;
+
+void MovementSummaryCollection::read() {
+    if (!m_ledgerAlone)
+        return;
     // From the ledger alone the figures are read in a snapshot first, so that other operators
     // may save while the ledger is read (seconds over a long period), and only written under
     // the write lock.
-    std::optional<std::vector<GoodsFigures>> read;
-    if (fromLedgerAlone(filter, from, to)) {
-        const ReadSnapshot snapshot;
-        read = readLedgerFigures(filter, wide);
-    }
+    const ReadSnapshot snapshot(threadConnection(kWorkConnection));
+    m_read = std::make_unique<Figures>(Figures{readLedgerFigures(m_filter, m_wide)});
+}
+
+void MovementSummaryCollection::write() {
+    const MovementSummaryFilter& filter = m_filter;
+    const QString& operatorName = m_operator;
+    const bool wide = m_wide;
+    const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
     Transaction tx;
     clearScratchRows(operatorName);
     if (fromKeptTotals(filter, from, to)) {
@@ -544,9 +564,17 @@ void collectMovementSummary(const MovementSummaryFilter& filter, const QString& 
         seekBalances(filter, operatorName, lastScratchId(operatorName));
     } else {
         // Read again where the month-end figures were forgotten since the decision above.
-        insertFigures(read ? *read : readLedgerFigures(filter, wide), operatorName.toUtf8());
+        insertFigures(m_read ? m_read->rows : readLedgerFigures(filter, wide),
+                      operatorName.toUtf8());
     }
     tx.commit();
+    m_read.reset();
+}
+
+void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName) {
+    MovementSummaryCollection collection(filter, operatorName);
+    collection.read();
+    collection.write();
 }
 
 QString movementSummarySql(const MovementSummaryFilter& filter, const QString& operatorName,

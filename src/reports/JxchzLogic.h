@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 // The movement summary (进销存汇总表): per goods item the balance at the start of a period
 // (上期结存), what came in (本期入库) and went out (本期出库) in it, and the balance at its end
@@ -30,6 +31,32 @@ struct MovementSummaryFilter {
 // (a file without kept month-end figures) they are read first in a snapshot, without the
 // write lock.
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName);
+
+// The same in two parts, for a window that reads outside its own thread: where the figures come
+// from the ledger alone (readsLedgerAlone), read() only reads them (on the connection the
+// calling thread's statements run on, DataAccess.h), and write() then writes them as
+// collectMovementSummary does, in the window's thread; otherwise read() does nothing and write()
+// collects them whole. write() reads them again where the month-end figures the decision took
+// were forgotten meanwhile.
+class MovementSummaryCollection {
+public:
+    MovementSummaryCollection(const MovementSummaryFilter& filter, const QString& operatorName);
+    ~MovementSummaryCollection();
+    MovementSummaryCollection(const MovementSummaryCollection&) = delete;
+    MovementSummaryCollection& operator=(const MovementSummaryCollection&) = delete;
+
+    bool readsLedgerAlone() const { return m_ledgerAlone; }
+    void read();
+    void write();
+
+private:
+    struct Figures;
+    MovementSummaryFilter m_filter;
+    QString m_operator;
+    bool m_ledgerAlone = false;
+    bool m_wide = false;
+    std::unique_ptr<Figures> m_read;
+};
 
 // Q_Jxchz over the operator's scratch rows: g_sn, gl_kc, gl_kczje (opening), rksl, rkzje,
 // cksl, ckzje, glkc, glkczje (closing), gc_name, g_name, dw_name, gg_name, color_name; the

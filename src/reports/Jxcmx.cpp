@@ -2,6 +2,8 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/DmQuery.h"
+#include "dataaccess/MonthBalances.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
@@ -34,6 +36,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 QPointer<TF_Jxcmx> F_Jxcmx;
 
@@ -164,15 +167,25 @@ void TF_Jxcmx::btnSearchClick() {
     const QString sql = movementDetailSql(f, binds);
     QVariantList countingBinds;
     const QString counting = movementDetailCountingSql(f, countingBinds);
-    showRows(sql, binds, counting, countingBinds);
-    // Over a long period the count and the footer's totals come from the month-end balances
-    // at once, rather than when the rows are counted.
-    if (const std::optional<MovementDetailTotals> totals = movementDetailTotals(f))
-        cxGrid1->setQueryTotals({{QStringLiteral("gl_djh"), totals->rows},
-                                 {QStringLiteral("rksl"), totals->inQty},
-                                 {QStringLiteral("rkje"), totals->inAmount},
-                                 {QStringLiteral("cksl"), totals->outQty},
-                                 {QStringLiteral("ckje"), totals->outAmount}});
+    // Over a long period the count and the footer's totals come from the month-end balances,
+    // rather than when the rows are counted; they are sought outside the window's thread (a
+    // while when the months are not all built yet), and the rows shown when they are in.
+    MonthBalances::kept(); // asked once, here
+    auto totals = std::make_shared<std::optional<MovementDetailTotals>>();
+    showRowsAfter([totals, f] { *totals = movementDetailTotals(f); },
+                  [window = QPointer(this), totals] {
+                      if (!window || !*totals)
+                          return;
+                      // Given once the rows are shown (the grid drops a result's totals when
+                      // the next one comes).
+                      connect(
+                          &window->shownQuery(), &PagedQueryModel::counted, window.data(),
+                          [grid = window->cxGrid1, totals] {
+                              grid->setQueryTotals(detailFooterTotals(**totals));
+                          },
+                          Qt::SingleShotConnection);
+                  },
+                  sql, binds, counting, countingBinds);
 }
 
 void TF_Jxcmx::btnUnauditClick() {
@@ -195,6 +208,14 @@ void TF_Jxcmx::btnSyncClick() {
 
 void TF_Jxcmx::btnPrintClick() {
     printGrid(QStringLiteral("jxcmxb"));
+}
+
+QHash<QString, QVariant> detailFooterTotals(const MovementDetailTotals& t) {
+    return {{QStringLiteral("gl_djh"), t.rows},
+            {QStringLiteral("rksl"), t.inQty},
+            {QStringLiteral("rkje"), t.inAmount},
+            {QStringLiteral("cksl"), t.outQty},
+            {QStringLiteral("ckje"), t.outAmount}};
 }
 
 void openMovementDetail(QWidget* parent, const MovementDetailRequest& request) {

@@ -4,7 +4,9 @@
 #include "reports/MovementWindow.h"
 
 #include <QDate>
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
 #include <optional>
 
 class QCheckBox;
@@ -54,6 +56,9 @@ private:
 };
 
 extern QPointer<TF_Jxcmx> F_Jxcmx;
+
+// The detail grid's footer items of its rows' count and totals (DataGrid::setQueryTotals).
+QHash<QString, QVariant> detailFooterTotals(const MovementDetailTotals& totals);
 
 // Opens the movement detail (created once, kept) modally on one goods item.
 void openMovementDetail(QWidget* parent, const MovementDetailRequest& request);

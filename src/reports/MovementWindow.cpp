@@ -151,6 +151,26 @@ void MovementWindow::showRowsInOrder(const QString& sql, const QVariantList& bin
     showQuery(q);
 }
 
+void MovementWindow::showRowsInOrderAfter(std::function<void()> read, std::function<void()> write,
+                                          const QString& sql, const QVariantList& binds) {
+    DmQuery& q = F_DataModule->query(m_query);
+    openReportRowsAfter(*cxGrid1, q, std::move(read), std::move(write), sql, binds);
+    showQuery(q);
+}
+
+void MovementWindow::showRowsAfter(std::function<void()> read, std::function<void()> write,
+                                   const QString& sql, const QVariantList& binds,
+                                   const QString& countingSql, const QVariantList& countingBinds) {
+    DmQuery& q = F_DataModule->query(m_query);
+    openReportRowsAfter(*cxGrid1, q, std::move(read), std::move(write), sql, binds, countingSql,
+                        countingBinds);
+    showQuery(q);
+}
+
+DmQuery& MovementWindow::shownQuery() const {
+    return F_DataModule->query(m_query);
+}
+
 void MovementWindow::showQuery(DmQuery& q) {
     showModel(*cxGrid1, &q);
     cxGrid1->view()->setFocus();

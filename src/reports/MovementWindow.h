@@ -3,6 +3,7 @@
 #include "platform/grid/GridColumn.h"
 
 #include <QDialog>
+#include <functional>
 
 class DmQuery;
 
@@ -59,6 +60,18 @@ protected:
     // The same for a statement that hands out its rows in its own order (see
     // openReportRowsInOrder).
     void showRowsInOrder(const QString& sql, const QVariantList& binds);
+    // The same after `read`, which runs outside the window's thread where the set is a database
+    // file, and `write`, in the window's thread once it is done (see
+    // DmQuery::openAfterReading): the grid shows that it is counting meanwhile. An error of
+    // either is shown as a command's, and leaves the grid empty.
+    void showRowsInOrderAfter(std::function<void()> read, std::function<void()> write,
+                              const QString& sql, const QVariantList& binds);
+    // The same for showRows' statements.
+    void showRowsAfter(std::function<void()> read, std::function<void()> write, const QString& sql,
+                       const QVariantList& binds, const QString& countingSql,
+                       const QVariantList& countingBinds);
+    // The window's shared query, which its grid shows.
+    DmQuery& shownQuery() const;
     // Prints the grid's rows as shown with the named template, when it has rows and 打印 is
     // enabled.
     void printGrid(const QString& name);

@@ -7,6 +7,7 @@
 #include "engine/PrintPreparation.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -144,6 +145,25 @@ void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
                            const QVariantList& binds) {
     showQueryIn(grid, query);
     query.open(sql, binds, PagedQueryModel::Limits::inOwnOrder());
+}
+
+void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> read,
+                         std::function<void()> write, const QString& sql, const QVariantList& binds,
+                         const QString& countingSql, const QVariantList& countingBinds) {
+    showQueryIn(grid, query);
+    query.openAfterReading(
+        std::move(read),
+        [write = std::move(write)](std::exception_ptr error) {
+            return runCommand([&] {
+                if (error)
+                    std::rethrow_exception(error);
+                write();
+            });
+        },
+        sql, binds,
+        countingSql.isEmpty() ? PagedQueryModel::Limits::inOwnOrder()
+                              : PagedQueryModel::Limits::countedAside(),
+        countingSql, countingBinds);
 }
 
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {

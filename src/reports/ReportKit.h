@@ -62,6 +62,15 @@ void openReportRows(DataGrid& grid, DmQuery& query, const QString& sql, const QV
 void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
                            const QVariantList& binds);
 
+// The same after `read`, run outside the window's thread on a database file, and `write`, run in
+// it once `read` is done (DmQuery::openAfterReading): the grid shows that it is counting
+// meanwhile. An error of either is shown as a command's and leaves the grid empty.
+// With a counting statement the rows are read and counted as openReportRows reads them; without
+// one in their own order (as openReportRowsInOrder).
+void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> read,
+                         std::function<void()> write, const QString& sql, const QVariantList& binds,
+                         const QString& countingSql = {}, const QVariantList& countingBinds = {});
+
 // A button of a report's bar: its object name and caption, not a default button, at least
 // 72 pixels wide.
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption);

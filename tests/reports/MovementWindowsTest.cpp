@@ -1,9 +1,12 @@
 #include "MovementHistory.h"
 #include "ReportWindowKeys.h"
 
+#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/MonthBalances.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Paths.h"
@@ -16,6 +19,7 @@
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
 #include "reports/JxcmxLogic.h"
+#include "reports/MovementWindow.h"
 #include "reports/ReportKit.h"
 #include "reports/Rktj.h"
 #include "reports/Xsmltj.h"
@@ -107,6 +111,57 @@ TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
     EXPECT_EQ(w.cxGrid1->currentRow(), shown - 1);
     EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))),
               QStringLiteral("P%1").arg(10000 + kGoods));
+}
+
+// A movement search that reads the ledger (the month-end figures not built yet, as in the
+// seconds after an upgrade) or seeks the detail's totals does so outside the window's thread:
+// an event posted as the search starts is handled while the grid still says it is counting, and
+// the rows and footer then come as they would at once.
+TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
+    SKIP_ON_TEST_SERVER(); // a server set reads in the window's thread
+    {
+        Transaction tx;
+        MonthBalances::forgetFrom({});
+        tx.commit();
+    }
+    MonthBalances::stopBuilding();
+    // The window searched by keys for March; `rows` the footer's record count then.
+    const auto searchMarch = [](MovementWindow& w, const QString& counted, const QString& rows) {
+        SCOPED_TRACE(w.objectName().toStdString());
+        w.show();
+        activate(&w); // searches as it opens
+        typeDate(w.tdate1, QStringLiteral("2025-03-01"));
+        typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+        const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+        ASSERT_NE(model, nullptr);
+        bool handled = false;
+        bool countingThen = false;
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                handled = true;
+                countingThen = model->isCounting() && model->rowCount() == 0;
+            },
+            Qt::QueuedConnection);
+        press(Qt::Key_F2);
+        QTRY_VERIFY(handled);
+        EXPECT_TRUE(countingThen);
+        QTRY_VERIFY(!model->isPreparing());
+        if (!rows.isEmpty()) {
+            EXPECT_EQ(w.cxGrid1->footerText(counted), rows);
+        }
+        EXPECT_GT(w.cxGrid1->rowCount(), 0);
+    };
+    {
+        TF_Jxchz summary;
+        searchMarch(summary, QStringLiteral("g_name"), QStringLiteral("4"));
+        EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
+                  QStringList({"00000000", "D", "G1", "G11"}));
+    }
+    {
+        TF_Jxcmx detail;
+        searchMarch(detail, QStringLiteral("gl_djh"), {});
+    }
 }
 
 // A long report list totals its grid's footers as it first reads its rows: nothing is read

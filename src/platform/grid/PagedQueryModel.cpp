@@ -108,6 +108,57 @@ struct PagedQueryModel::Aside {
     }
 };
 
+// A preparation under way: what it runs, and what it answers once it is done.
+struct PagedQueryModel::Prepared {
+    Preparation preparation;
+    // Hands the preparation to its model, in the model's thread.
+    std::function<void(const std::shared_ptr<Prepared>&)> deliver;
+    std::mutex mutex;                // guards the members below
+    std::condition_variable doneSet; // done became true
+    bool running = false;
+    bool cancelled = false;
+    bool done = false;
+    std::exception_ptr error;
+
+    void cancel() {
+        const std::lock_guard lock(mutex);
+        cancelled = true;
+        if (running && preparation.interrupt)
+            preparation.interrupt();
+    }
+    void waitUntilDone() {
+        std::unique_lock lock(mutex);
+        doneSet.wait(lock, [this] { return done; });
+    }
+};
+
+namespace {
+
+// A piece of work of a thread of the models' done: taken off the thread's list, what it allocated
+// given back to the system (rather than kept with the thread's own heap, which the window's
+// thread never reuses), marked done under its mutex (`mark` clears what it held meanwhile) and
+// handed to its model in the application's thread.
+template <typename Work>
+void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
+              const std::shared_ptr<Work>& work, const std::function<void(Work&)>& mark) {
+    {
+        const std::lock_guard lock(listMutex);
+        std::erase(list, work);
+    }
+    malloc_trim(0);
+    {
+        const std::lock_guard lock(work->mutex);
+        mark(*work);
+        work->done = true;
+    }
+    work->doneSet.notify_all();
+    if (QCoreApplication* const app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [work] { work->deliver(work); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 namespace {
 
 // The thread that takes every count aside, one after the other, on a connection it keeps to
@@ -199,22 +250,7 @@ private:
             }
             q.finish();
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            std::erase(m_pending, aside);
-        }
-        // What the count's statement allocated goes back to the system rather than staying
-        // with this thread's own heap, which the window's thread never reuses.
-        malloc_trim(0);
-        {
-            const std::lock_guard lock(aside->mutex);
-            aside->interrupt = nullptr;
-            aside->done = true;
-        }
-        aside->doneSet.notify_all();
-        if (QCoreApplication* const app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [aside] { aside->deliver(aside); }, Qt::QueuedConnection);
+        handBack<Aside>(m_mutex, m_pending, aside, [](Aside& a) { a.interrupt = nullptr; });
     }
 
     bool openFile(const QString& file) {
@@ -252,13 +288,96 @@ private:
     std::function<void()> m_interrupt;
 };
 
+// The thread that runs the models' preparations, one after the other, at the operator's own
+// priority (the operator waits for them). Started on the first; stopped when the application
+// ends.
+class Preparer {
+public:
+    using Prepared = PagedQueryModel::Prepared;
+
+    static Preparer& instance() {
+        static Preparer preparer;
+        return preparer;
+    }
+
+    void submit(const std::shared_ptr<Prepared>& prepared);
+    // Drops every preparation not done (interrupting the one running) and waits until the
+    // thread has returned from them.
+    void stop();
+
+    ~Preparer() {
+        cancelPending();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    Preparer() = default;
+    void cancelPending();
+    void run(const std::shared_ptr<Prepared>& prepared); // in the thread
+
+    QThread m_thread;
+    QObject m_context;  // lives in the thread
+    std::mutex m_mutex; // guards m_pending
+    std::vector<std::shared_ptr<Prepared>> m_pending;
+};
+
 } // namespace
+
+void Preparer::submit(const std::shared_ptr<Prepared>& prepared) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending.push_back(prepared);
+    }
+    if (!m_thread.isRunning()) {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        qAddPostRoutine([] {
+            instance().stop();
+            instance().m_thread.quit();
+            instance().m_thread.wait();
+        });
+    }
+    QMetaObject::invokeMethod(
+        &m_context, [this, prepared] { run(prepared); }, Qt::QueuedConnection);
+}
+
+void Preparer::cancelPending() {
+    const std::lock_guard lock(m_mutex);
+    for (const std::shared_ptr<Prepared>& prepared : m_pending)
+        prepared->cancel();
+}
+
+void Preparer::stop() {
+    cancelPending();
+    if (m_thread.isRunning() && QThread::currentThread() != &m_thread)
+        QMetaObject::invokeMethod(
+            &m_context, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void Preparer::run(const std::shared_ptr<Prepared>& prepared) {
+    bool wanted = false;
+    {
+        const std::lock_guard lock(prepared->mutex);
+        wanted = !prepared->cancelled;
+        prepared->running = wanted;
+    }
+    if (wanted) {
+        try {
+            prepared->preparation.aside();
+        } catch (...) {
+            prepared->error = std::current_exception();
+        }
+    }
+    handBack<Prepared>(m_mutex, m_pending, prepared, [](Prepared& p) { p.running = false; });
+}
 
 PagedQueryModel::PagedQueryModel(const QString& connection, QObject* parent)
     : QAbstractTableModel(parent), m_connection(connection) {}
 
 PagedQueryModel::~PagedQueryModel() {
     cancelAside();
+    cancelPrepared();
 }
 
 void PagedQueryModel::setAsideSetup(AsideSetup setup) {
@@ -267,6 +386,7 @@ void PagedQueryModel::setAsideSetup(AsideSetup setup) {
 
 void PagedQueryModel::stopAsideCounts() {
     AsideCounter::instance().stop();
+    Preparer::instance().stop();
 }
 
 void PagedQueryModel::setStatement(const QString& sql, const QVariantList& binds) {
@@ -307,6 +427,7 @@ PagedQueryModel::Limits PagedQueryModel::Limits::inOwnOrder() {
 }
 
 void PagedQueryModel::forget() {
+    cancelPrepared();
     m_open = false;
     m_paged = false;
     m_whole.clear();
@@ -564,6 +685,64 @@ void PagedQueryModel::startAside() const {
     AsideCounter::instance().submit(aside);
 }
 
+void PagedQueryModel::runAfter(Preparation preparation) {
+    beginResetModel();
+    forget();
+    // The statement's columns, without its rows, so that the grid shows its columns and its
+    // footer's count "正在统计…" meanwhile.
+    Shaped s = shaped();
+    s.sql += QStringLiteral(" limit 0");
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (exec(q, s, nullptr))
+            m_fields = q.record();
+        q.finish();
+    }
+    m_fields.clearValues();
+    m_wrappedNames = wrappedNames(m_fields);
+    m_open = true;
+    m_paged = true;
+    auto prepared = std::make_shared<Prepared>();
+    prepared->preparation = std::move(preparation);
+    prepared->deliver = [model = QPointer(this)](const std::shared_ptr<Prepared>& done) {
+        if (model)
+            model->takePrepared(done);
+    };
+    m_prepared = prepared;
+    endResetModel();
+    Preparer::instance().submit(prepared);
+}
+
+void PagedQueryModel::cancelPrepared() {
+    if (m_prepared)
+        m_prepared->cancel();
+    m_prepared.reset();
+}
+
+void PagedQueryModel::takePrepared(const std::shared_ptr<Prepared>& prepared) {
+    if (prepared != m_prepared)
+        return; // dropped, or taken already
+    m_prepared.reset();
+    bool runs = true;
+    if (prepared->preparation.then) {
+        try {
+            runs = prepared->preparation.then(prepared->error);
+        } catch (...) {
+            emptyModel();
+            throw;
+        }
+    }
+    if (!runs) {
+        emptyModel();
+        emit counted();
+        return;
+    }
+    QString error;
+    if (!run(&error))
+        qWarning("PagedQueryModel: %s", qPrintable(error));
+    emit counted();
+}
+
 void PagedQueryModel::cancelAside() const {
     if (m_aside)
         m_aside->cancel();
@@ -615,6 +794,10 @@ void PagedQueryModel::applyCount(int count, const QStringList& keys, const QVari
 }
 
 void PagedQueryModel::waitForCount() {
+    if (const std::shared_ptr<Prepared> prepared = m_prepared) {
+        prepared->waitUntilDone();
+        takePrepared(prepared);
+    }
     if (!isPaged() || m_count >= 0)
         return;
     if (const std::shared_ptr<Aside> aside = m_aside) {
@@ -761,6 +944,7 @@ QSqlRecord PagedQueryModel::record(int row) const {
 }
 
 int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
+    waitForCount();
     const int column = m_fields.indexOf(field);
     if (!m_open || column < 0)
         return -1;
@@ -791,6 +975,8 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
 }
 
 bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>& visit) {
+    if (m_prepared)
+        waitForCount();
     if (!m_open)
         return false;
     if (!m_paged) {
@@ -821,7 +1007,7 @@ bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>&
 // ---- model
 
 int PagedQueryModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !m_open)
+    if (parent.isValid() || !m_open || m_prepared)
         return 0;
     if (!m_paged)
         return int(m_whole.size());

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -104,9 +105,28 @@ public:
     // The most rows of the current result read whole.
     int wholeRowLimit() const;
 
-    // True while a long result is being counted aside: rowCount() answers the rows of the
-    // first page until then.
-    bool isCounting() const { return m_aside != nullptr; }
+    // A long preparation of the statement's rows (say, the figures a report collects into a
+    // scratch table), run in a thread of its own before the statement runs.
+    struct Preparation {
+        // In the preparing thread; what it throws is handed to `then`.
+        std::function<void()> aside;
+        // In the model's thread once `aside` returned, given what it threw (null when nothing),
+        // before the statement runs; answers whether it runs (the model is left empty
+        // otherwise).
+        std::function<bool(std::exception_ptr)> then;
+        // Makes `aside` return as soon as it can; called from the model's thread.
+        std::function<void()> interrupt;
+    };
+    // Opens the model on its statement after `preparation`: meanwhile it is open on no rows and
+    // counting (isCounting(), the grid's footer "正在统计…"), and the window's thread is free;
+    // once the preparation is in, the statement runs as run() runs it. waitForCount() waits for
+    // both. A new statement, close() or a new preparation drops one under way.
+    void runAfter(Preparation preparation);
+    bool isPreparing() const { return m_prepared != nullptr; }
+
+    // True while a long result is being counted aside, or prepared: rowCount() answers the
+    // rows of the first page (none while prepared) until then.
+    bool isCounting() const { return m_aside != nullptr || m_prepared != nullptr; }
     // Waits for the count being taken aside (or takes it here when there is none): rowCount()
     // then answers every row.
     void waitForCount();
@@ -135,6 +155,8 @@ public:
 
     // A count taken aside (in the .cpp, with the thread that takes them).
     struct Aside;
+    // A preparation under way (in the .cpp, with the thread that runs them).
+    struct Prepared;
 
 signals:
     // The count and totals taken aside are in.
@@ -175,6 +197,9 @@ private:
     void startAside() const;
     void cancelAside() const;
     void takeAside(const std::shared_ptr<Aside>& aside);
+    void cancelPrepared();
+    // The preparation is in: its `then`, and the statement run.
+    void takePrepared(const std::shared_ptr<Prepared>& prepared);
     // Counts on the model's own connection and brings the rows shown up to the count.
     void countHere();
     void applyCount(int count, const QStringList& keys, const QVariantList& values);
@@ -204,6 +229,7 @@ private:
     mutable int m_count = -1;                     // paged: -1 until counted
     mutable int m_known = -1;                     // counting aside: the rows shown until then
     mutable std::shared_ptr<Aside> m_aside;       // the count being taken aside
+    std::shared_ptr<Prepared> m_prepared;         // the preparation under way
     mutable QHash<QString, QVariant> m_summaries; // "<kind>:<lower-case field>" -> value
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_recent; // page numbers, most recent last

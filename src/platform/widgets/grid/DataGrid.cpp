@@ -270,7 +270,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
     disconnect(m_counted);
     if (PagedQueryModel* const paged = countedAside())
-        m_counted = connect(paged, &PagedQueryModel::counted, this, &DataGrid::scheduleFooter);
+        m_counted = connect(paged, &PagedQueryModel::counted, this, &DataGrid::onCounted);
     // A paged model learns the grid's filters, sort and footer before it counts its rows.
     if (GridSource* s = source()) {
         syncSummaries();
@@ -303,6 +303,12 @@ void DataGrid::makeRowHeader() {
 // Qt's row header keeps an entry for every row of the longest list it showed, and keeps their
 // memory when the list is emptied (tens of MB after a search over years); a new header holds
 // none. Done once the reset is over, when the grid is still empty.
+void DataGrid::onCounted() {
+    if (m_view->hasFocus() && !m_view->currentIndex().isValid() && m_proxy->rowCount() > 0)
+        m_view->setCurrentIndex(m_proxy->index(0, 0));
+    scheduleFooter();
+}
+
 void DataGrid::releaseRowHeader() {
     if (m_rowHeaderUsed && m_proxy->rowCount() == 0)
         makeRowHeader();
@@ -349,6 +355,9 @@ int DataGrid::rowCount() {
 }
 
 bool DataGrid::hasRows() const {
+    // A list still being prepared aside is waited for.
+    if (PagedQueryModel* const model = countedAside(); model && model->isPreparing())
+        model->waitForCount();
     return m_proxy->rowCount() > 0;
 }
 

@@ -167,6 +167,10 @@ private:
     void applyRowFilter();
     bool needsAllRows() const;
     void scheduleFooter();
+    // The count of a paged model is in (or the rows a preparation waited for): the footer
+    // follows, and a focused grid that shows rows takes its first as current, as it does when
+    // it gets the focus.
+    void onCounted();
     void refreshFooter();
     QVariant computeFooter(const GridColumn& column, int sourceColumn) const;
     QString footerDisplay(const GridColumn& column, const QVariant& value) const;
