@@ -108,6 +108,14 @@ double ledgerStockValue(const QString& warehouse) {
         .toDouble();
 }
 
+QString stockValueChangeNote(double before, double after) {
+    const double from = roundTo(before, amountDecimals), to = roundTo(after, amountDecimals);
+    if (from == to)
+        return {};
+    return QStringLiteral("\r\n\r\n库存金额由%1元变为%2元。")
+        .arg(QString::number(from, 'f', amountDecimals), QString::number(to, 'f', amountDecimals));
+}
+
 int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress) {
     Transaction tx;

@@ -35,6 +35,8 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
 // after the last row of each goods item and warehouse, summed. The recompute tells how far it
 // moved a set's value, which a set whose values were kept under other rules may see.
 double ledgerStockValue(const QString& warehouse);
+// "\r\n\r\n库存金额由…元变为…元。" where the value moved (to the amount decimals), else ''.
+QString stockValueChangeNote(double before, double after);
 
 // One goods item and warehouse whose stock row and latest ledger row (latest gl_kdrq, on
 // that date the highest id) disagree on the quantity.

@@ -18,7 +18,11 @@ TF_Kccx_Js::TF_Kccx_Js(QWidget* parent)
            QStringLiteral(
                "重新计算会修改期末结存及其他数据，\r\n\r\n并且不可恢复。现在是否重新计算？"),
            QStringLiteral("正在重新计算结存数据"), QStringLiteral("重新计算完成！")},
-          [](const QString& from, const QString& warehouse, const RepairProgress& progress) {
-              return recomputeStockLedger(from, warehouse, progress);
+          [this](const QString& from, const QString& warehouse, const RepairProgress& progress) {
+              // A set kept under other rules may hold other values: the recompute says so.
+              const double before = ledgerStockValue(warehouse);
+              const int walked = recomputeStockLedger(from, warehouse, progress);
+              setDoneNote(stockValueChangeNote(before, ledgerStockValue(warehouse)));
+              return walked;
           },
           parent) {}

@@ -72,10 +72,11 @@ void StockToolDialog::btnOKClick() {
         return;
     const QString from = tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString warehouse = getComboKey(*comCk, comCk->currentIndex());
+    m_doneNote.clear();
     runStockTool(this, m_texts.working,
                  [&](const RepairProgress& progress) { return m_tool(from, warehouse, progress); });
     m_ran = true;
-    appPrompt().inform(m_texts.done);
+    appPrompt().inform(m_texts.done + m_doneNote);
     accept();
 }
 

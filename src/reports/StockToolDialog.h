@@ -41,11 +41,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // What the tool found, told after the done message of the run under way.
+    void setDoneNote(const QString& note) { m_doneNote = note; }
 
 private:
     Texts m_texts;
     Tool m_tool;
     bool m_ran = false;
+    QString m_doneNote;
 };
 
 // Runs a stock tool with a progress dialog (goods item by goods item); answers what the tool

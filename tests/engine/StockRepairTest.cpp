@@ -289,3 +289,19 @@ TEST_F(StockRepairTest, OutboundCostSyncCostsRowsAtTheRunningAverage) {
 }
 
 } // namespace
+
+// A set whose values were kept as the rounded average times the quantity: the recompute walks
+// it under the money the rows book, changes no quantity, and tells how far the value moved.
+TEST_F(StockRepairTest, TheRecomputeTellsHowFarItMovedTheStockValue) {
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 1000, 1.5);
+    const QString last = post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 1, 6);
+    execSql(QStringLiteral("update jxc_goodslist set gl_kczje=1501.5 where id=?"),
+            {last.toLongLong()});
+    const double before = ledgerStockValue(kAllWarehousesKey);
+    EXPECT_EQ(before, 1501.5);
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    EXPECT_EQ(row(last), QStringLiteral("1000.0 1500.0 | 1001.0 1.5 1506.0"));
+    EXPECT_EQ(stockValueChangeNote(before, ledgerStockValue(kAllWarehousesKey)),
+              QStringLiteral("\r\n\r\n库存金额由1501.50元变为1506.00元。"));
+    EXPECT_EQ(stockValueChangeNote(1506, 1506.001), QString());
+}

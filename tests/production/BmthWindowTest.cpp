@@ -167,7 +167,8 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }
 
-// The unit cost of a return line is kept as typed, with its third decimal; the pending list
+// The unit cost of a return line is kept as typed, with its third decimal, its amount to the
+// money decimals; the pending list
 // shows a return's total as its lines show it, not as the negative figure the header stores.
 TEST_F(BmthWindowTest, ReturnCostKeepsItsThirdDecimalAndTheListShowsTheLinesTotal) {
     canSeePurchasePrice = true;
@@ -186,7 +187,7 @@ TEST_F(BmthWindowTest, ReturnCostKeepsItsThirdDecimalAndTheListShowsTheLinesTota
     typeInto(dialog.priceEdit, QStringLiteral("1.005"));
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select ts_dj,ts_sl,ts_zje from jxc_tempspxf")),
-              QStringList{QStringLiteral("1.005 3 3.015")});
+              QStringList{QStringLiteral("1.005 3 3.02")});
     dialog.hide();
 
     const QString lt = QStringLiteral("LT") +

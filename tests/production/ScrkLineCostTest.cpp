@@ -9,8 +9,8 @@
 namespace {
 
 // The unit cost of a production line typed with three decimals: the total follows it as
-// typed and shows all its decimals; the confirmation rounds the unit cost to the money
-// decimals and keeps the total as shown.
+// typed, kept to the money decimals as every line's amount is; the confirmation rounds the unit
+// cost to the money decimals and keeps the total as shown.
 struct CostCase {
     const char* name;
     QString cost;
@@ -52,9 +52,9 @@ TEST_P(ScrkLineCostTest, ThirdDecimalOfTheCostCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Costs, ScrkLineCostTest,
     ::testing::Values(CostCase{"ThreeUnits", QStringLiteral("2.345"), QStringLiteral("3"),
-                               QStringLiteral("7.035"), QStringLiteral("2.35 3 7.035")},
+                               QStringLiteral("7.04"), QStringLiteral("2.35 3 7.04")},
                       CostCase{"HalfCent", QStringLiteral("1.005"), QStringLiteral("1"),
-                               QStringLiteral("1.005"), QStringLiteral("1.01 1 1.005")},
+                               QStringLiteral("1.01"), QStringLiteral("1.01 1 1.01")},
                       CostCase{"TwoDecimals", QStringLiteral("2.5"), QStringLiteral("4"),
                                QStringLiteral("10.00"), QStringLiteral("2.5 4 10")}),
     [](const ::testing::TestParamInfo<CostCase>& i) { return std::string(i.param.name); });

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +13,7 @@ const QEvent::Type kProbeEvent = QEvent::Type(QEvent::User + 1);
 void PostedEventProbe::start() {
     m_longest = 0;
     m_handled = 0;
+    m_waits.clear();
     m_running = true;
     post();
 }
@@ -25,13 +27,18 @@ bool PostedEventProbe::event(QEvent* event) {
     if (event->type() != kProbeEvent)
         return QObject::event(event);
     if (m_running) {
-        m_longest = std::max(m_longest, m_posted.elapsed());
+        m_waits.push_back(m_posted.elapsed());
+        m_longest = std::max(m_longest, m_waits.back());
         ++m_handled;
         if (onHandled)
             onHandled();
         post();
     }
     return true;
+}
+
+int PostedEventProbe::waitedOver(qint64 ms) const {
+    return int(std::count_if(m_waits.cbegin(), m_waits.cend(), [ms](qint64 w) { return w > ms; }));
 }
 
 void PostedEventProbe::post() {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
+#include <vector>
 
 // Measures how long the window's thread leaves an event waiting: from start() to stop() an
 // event is always posted to the probe, and each time it is handled the probe notes how long it
@@ -13,6 +14,8 @@ public:
     void stop();
     qint64 longestWaitMs() const { return m_longest; }
     int handled() const { return m_handled; }
+    // How many of the events handled waited longer than `ms`.
+    int waitedOver(qint64 ms) const;
     // Called each time the probe's event is handled (to look at the window meanwhile).
     std::function<void()> onHandled;
 
@@ -24,6 +27,7 @@ private:
 
     QElapsedTimer m_posted;
     qint64 m_longest = 0;
+    std::vector<qint64> m_waits;
     int m_handled = 0;
     bool m_running = false;
 };
