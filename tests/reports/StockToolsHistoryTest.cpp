@@ -22,6 +22,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/Backup.h"
+#include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
@@ -31,6 +32,7 @@
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
+#include "reports/JxchzLogic.h"
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbAudit.h"
 #include "stock/KcdbLogic.h"
@@ -40,6 +42,7 @@
 
 #include <QDate>
 #include <QSqlRecord>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -442,6 +445,46 @@ protected:
         return QString();
     }
 
+    // The movement summary at cost (按成本价统计) over a period: every goods item's row foots,
+    // opening + received - issued = closing to the cent, but for what the rows of the period
+    // revalued (moneyFault's rules), summed over the item's warehouses. Answers the first row
+    // that does not, '' when none.
+    static QString summaryFault(const QString& from, const QString& to) {
+        MovementSummaryFilter f{from, to};
+        f.atCost = true;
+        f.periodOnly = false;
+        collectMovementSummary(f, operatorName);
+        QVariantList binds;
+        const QString sql = movementSummarySql(f, operatorName, binds);
+        const QString booked =
+            QStringLiteral("((%1)-(%2))")
+                .arg(LedgerMovements::kReceivedAmountAtCost, LedgerMovements::kIssuedAmountAtCost);
+        QHash<QString, double> revalued;
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select g_sn,sum(gl_kczje-gl_sqje-%1) from jxc_goodslist where "
+                                "gl_kdrq>=? and gl_kdrq<=? group by g_sn")
+                     .arg(booked),
+                 {from, to + QStringLiteral(" 23:59:59")}))
+            revalued.insert(r.value(0).toString(), r.value(1).toDouble());
+        for (const QSqlRecord& r : selectRecords(sql, binds)) {
+            const QString goods = r.value(QStringLiteral("g_sn")).toString();
+            const double opening = r.value(QStringLiteral("gl_kczje")).toDouble();
+            const double in = r.value(QStringLiteral("rkzje")).toDouble();
+            const double out = r.value(QStringLiteral("ckzje")).toDouble();
+            const double closing = r.value(QStringLiteral("glkczje")).toDouble();
+            const double restated = revalued.value(goods);
+            if (std::fabs(opening + in - out + restated - closing) > 0.000001)
+                return QStringLiteral("%1 %2..%3: %4 + %5 - %6 + %7 <> %8")
+                    .arg(goods, from, to)
+                    .arg(opening)
+                    .arg(in)
+                    .arg(out)
+                    .arg(restated)
+                    .arg(closing);
+        }
+        return QString();
+    }
+
     // The recompute from the first day (rolled back) changes no stored value: '' or the
     // first change.
     static QString recomputeChange() {
@@ -552,6 +595,10 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
             << "no " << flag << " row in the history";
 
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+    for (const auto& [from, to] :
+         {std::pair{"2000-01-01", "2024-12-31"}, std::pair{"2024-03-01", "2024-03-31"},
+          std::pair{"2024-03-10", "2024-04-10"}})
+        EXPECT_EQ(summaryFault(QString::fromLatin1(from), QString::fromLatin1(to)), QString());
     const QStringList before = books();
     recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
     const QStringList recomputed = books();
