@@ -246,6 +246,20 @@ TEST_F(SchemaUpgradeTest, AnOlderSettledSetGetsTheRecordOfSettledRequisitions) {
     EXPECT_EQ(getScalar("select count(*) from jxc_njly"), "0");
 }
 
+// A set settled before kept its carried rows' figures as their opening too, so that the movement
+// detail showed them before, in and after: the login brings them in from nothing.
+TEST_F(SchemaUpgradeTest, CarriedRowsOfAnOlderSettlementStartFromNothing) {
+    upgradeDatabase();
+    execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_zje,"
+            "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,ghs_name) values "
+            "('qc','','2024-02-15','G1','100001',4,2.5,10,4,10,4,2.5,10,'数据结算结转'),"
+            "('qc','','2024-02-15','G2','100001',4,2.5,10,4,10,4,2.5,10,'库存同步')");
+    upgradeDatabase();
+    EXPECT_EQ(columnTexts("select g_sn||' '||gl_sqsl||' '||gl_sqje||' '||gl_kc||' '||gl_kczje "
+                          "from jxc_goodslist order by g_sn"),
+              QStringList({"G1 0.0 0.0 4.0 10.0", "G2 4.0 10.0 4.0 10.0"}));
+}
+
 TEST_F(SchemaUpgradeTest, StampNotProbeDecides) {
     setStamp("2019-03-16");
     dropColumns("jxc_xtcs", {"cs_jhzk"});
