@@ -1,6 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "AdminTestSupport.h"
+#include "OtherProgram.h"
 #include "admin/Backup.h"
 #include "admin/Backup2.h"
 #include "admin/BackupLogic.h"
@@ -122,6 +123,43 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
     EXPECT_TRUE(window.isVisible());
     window.reject();
     EXPECT_FALSE(window.isVisible());
+}
+
+// While another program is logged in on the set, the backup window's restore refuses with the
+// notice and replaces nothing; once it has left, the same restore goes through.
+TEST_F(MaintenanceWindowsTest, BackupWindowRestoreWaitsForTheOtherOperators) {
+    QTemporaryDir folder;
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
+            "(0,3,30,?,0)",
+            {folder.path()});
+    TF_Backup window;
+    window.show();
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
+    ASSERT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+    execSql("update jxc_company set c_jc='备份后'");
+
+    OtherProgram other(dbFileName, QStringLiteral("李四"));
+    ASSERT_TRUE(other.loggedIn()) << other.output().toStdString();
+    QTabBar* tabs = window.cxPage->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(window.cxPage->currentWidget(), window.cxTab2);
+    typeInto(window.tPath1, folder.filePath(files.first()));
+    prompt.script({Prompt::Answer::Yes});
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
+    EXPECT_EQ(prompt.last(), QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
+                                            "请等他们退出本系统后再试。")
+                                 .arg(accountSetName));
+    EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("备份后"));
+
+    other.exit();
+    prompt.script({Prompt::Answer::Yes});
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")))
+        << prompt.last().toStdString();
+    EXPECT_NE(getScalar("select c_jc from jxc_company"), QStringLiteral("备份后"));
 }
 
 TEST_F(MaintenanceWindowsTest, GuideBackupStoresFolderAndExitBackup) {
