@@ -46,9 +46,8 @@ int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const Wal
     return total;
 }
 
-// The ledger flag of an average-cost edit, and the name its row carries.
+// The ledger flag of an average-cost edit.
 constexpr char kCostEditFlag[] = "tj";
-constexpr char kCostEditName[] = "修改库存均价";
 
 // A pair with ledger rows takes a new average from today on: a row of its own, dated today, that
 // moves no quantity and changes the stock value to the new average times the stock on hand

@@ -73,6 +73,8 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
 // all warehouses (kAllWarehousesKey): every stock row, the goods' averages and the latest row of
 // every warehouse. Answers the refusal, or '' when done.
 QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage);
+// The partner name (ghs_name) and note of the ledger row an average-cost edit writes.
+inline constexpr char kCostEditName[] = "修改库存均价";
 
 // Rewrites the cost of outbound ledger rows (sales, customer returns, losses, overflows,
 // requisitions; department returns at the cost of the requisition line they return) dated

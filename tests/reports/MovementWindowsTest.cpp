@@ -226,7 +226,8 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
                         {QStringLiteral("CJ25032000009")}),
               QStringLiteral("0"));
     // A row without a number (nothing to un-audit) says why and changes nothing: 所有时间
-    // shows the opening row first; a settlement's carried row names itself.
+    // shows the opening row first; a settlement's carried row and an average-cost edit's row
+    // name themselves.
     const auto unauditOpeningRow = [&] {
         w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
         EXPECT_EQ(w.tdate1->date(), QDate(2000, 1, 1));
@@ -243,6 +244,9 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
     execSql(QStringLiteral("update jxc_goodslist set ghs_name='数据结算结转' where gl_flag='qc'"));
     EXPECT_EQ(unauditOpeningRow(),
               QStringList{QStringLiteral("“数据结算结转”的期初记录不是单据，不能取消审核！")});
+    execSql(QStringLiteral("update jxc_goodslist set ghs_name='修改库存均价' where gl_flag='qc'"));
+    EXPECT_EQ(unauditOpeningRow(),
+              QStringList{QStringLiteral("“修改库存均价”的记录不是单据，不能取消审核！")});
 }
 
 // A month of thousands of rows: the detail holds the pages it shows, its footer counts and
