@@ -151,7 +151,8 @@ void TF_Nzjs::btnOKClick() {
         }
         dialog->tell(what, at - 1, steps);
     };
-    archive().close(); // no open reader while the settlement writes
+    // No open reader while the settlement writes; the list is read again after it.
+    archive().stopReading();
     // The backup before the progress window keeps the window painting too.
     const LongWork::Scope backingUp(
         [](bool insideStatement) { answerWhileWorking(insideStatement); });

@@ -567,6 +567,11 @@ void PagedQueryModel::close() {
     malloc_trim(0);
 }
 
+void PagedQueryModel::stopReading() {
+    if (m_open)
+        emptyModel();
+}
+
 void PagedQueryModel::resetPages() {
     cancelAside();
     m_count = -1;

@@ -92,6 +92,10 @@ public:
     // over years goes back to the system. A new statement empties it without that, so that the
     // next search finds the pages it reads in the connection's cache.
     void close();
+    // Empties the model and ends its reading, keeping the connection's cache and the program's
+    // memory as they are: for a list read again in a moment (a long operation that must have
+    // no reader open while it writes, then shows the list anew).
+    void stopReading();
     bool isOpen() const { return m_open; }
 
     // The result's fields (names and types, no values); empty while closed.
