@@ -231,7 +231,10 @@ TEST_F(MovementWindowTest, DetailOpensForOneGoodsAndCancelsAnAudit) {
     const auto unauditOpeningRow = [&] {
         w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
         EXPECT_EQ(w.tdate1->date(), QDate(2000, 1, 1));
-        EXPECT_TRUE(w.cxGrid1->setCurrentRow(0));
+        EXPECT_GT(w.cxGrid1->rowCount(), 0); // waits for the rows of the search
+        QTableView* view = w.cxGrid1->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 1)).center());
         EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("dnote"))),
                   QStringLiteral("期初数"));
         const QStringList before = rowTexts(QStringLiteral("select * from jxc_goodslist"));
