@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
+#include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
@@ -74,11 +75,11 @@ void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId)
         k.isReturn ? QStringLiteral("-1*%1zje").arg(p) : p + QStringLiteral("zje");
     // A cost the line was entered with (fixed cost prices) is kept as an amount, rounded: the
     // walk replaces both otherwise.
-    const QString profit =
-        k.isReturn ? QStringLiteral("jround(coalesce(%1zcb,0),?)-coalesce(%1zje,0)").arg(p)
-                   : QStringLiteral("coalesce(%1zje,0)-jround(coalesce(%1zcb,0),?)").arg(p);
-    const QString cost = k.isReturn ? QStringLiteral("-1*jround(%1zcb,?)").arg(p)
-                                    : QStringLiteral("jround(%1zcb,?)").arg(p);
+    const QString keptCost = keptAmountSql(QStringLiteral("coalesce(%1zcb,0)").arg(p));
+    const QString profit = k.isReturn ? keptCost + QStringLiteral("-coalesce(%1zje,0)").arg(p)
+                                      : QStringLiteral("coalesce(%1zje,0)-").arg(p) + keptCost;
+    const QString cost = (k.isReturn ? QStringLiteral("-1*") : QString()) +
+                         keptAmountSql(QStringLiteral("%1zcb").arg(p));
     execSql(
         QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                        "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,"
@@ -95,7 +96,7 @@ void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId)
                        "where b.gl_djh=? and c.id=? order by b.id")
             .arg(k.flag, k.date, name, p, qty, amount, profit, cost, k.note)
             .arg(k.lines, k.header),
-        {amountDecimals, amountDecimals, operatorName, todayText(), docNo, headerId});
+        {operatorName, todayText(), docNo, headerId});
 }
 
 // The customer's latest price of the goods, kept as a quote.

@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/GoodsRanges.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/Prices.h"
 #include "engine/Recost.h"
 #include "engine/TextUtils.h"
@@ -58,9 +59,9 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
         QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
         {goods});
     if (goodsRow.isEmpty() ||
-        getScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn=? and ck_sn=?"),
+        getScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? limit 1"),
                   {goods, warehouse})
-                .toInt() == 0)
+            .isEmpty())
         return false;
     const QString today = todayText();
     const QSqlRecord& g = goodsRow.first();
@@ -73,10 +74,7 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
             {QString::fromLatin1(kCostEditFlag), today, goods, g.value(0), g.value(1), g.value(2),
              average, operatorName, QString::fromUtf8(kCostEditName), g.value(3), g.value(4),
              average, operatorName, today, QString::fromUtf8(kCostEditName), warehouse});
-    const qint64 id = getScalar(QStringLiteral("select max(id) from jxc_goodslist where g_sn=? "
-                                               "and ck_sn=? and gl_flag=?"),
-                                {goods, warehouse, QString::fromLatin1(kCostEditFlag)})
-                          .toLongLong();
+    const qint64 id = posting::lastLedgerId();
     // The stock before the edit, as the walk orders the rows.
     const QList<QSqlRecord> before = selectRecords(
         QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and "

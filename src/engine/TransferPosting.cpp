@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
@@ -50,9 +51,9 @@ void postTransfer(const QString& docNo, qint64 headerId, const QString& date) {
     requireOpenPeriod(date);
     const qint64 before = lastLedgerId();
     // The lines keep their amounts as they are shown, as their ledger rows book them.
-    execSql(QStringLiteral("update jxc_dbsp set db_zje=jround(coalesce(db_dj,0)*coalesce(db_sl,0),"
-                           "?) where gl_djh=?"),
-            {amountDecimals, docNo});
+    execSql(QStringLiteral("update jxc_dbsp set db_zje=%1 where gl_djh=?")
+                .arg(keptAmountSql(QStringLiteral("coalesce(db_dj,0)*coalesce(db_sl,0)"))),
+            {docNo});
     insertLedgerRows(docNo, headerId, 1);
     insertLedgerRows(docNo, headerId, -1);
 

@@ -404,6 +404,12 @@ protected:
         return QString();
     }
 
+    // What a ledger row books at cost, as the movement summary counts it: received less issued.
+    static QString bookedAtCost() {
+        return QStringLiteral("((%1)-(%2))")
+            .arg(LedgerMovements::kReceivedAmountAtCost, LedgerMovements::kIssuedAmountAtCost);
+    }
+
     // The stock value is money carried forward, row by row: each row starts from what the row
     // before it in its goods item and warehouse left (a pair's first row from nothing, a
     // settlement's carried row too), and changes the value by exactly what the movement summary
@@ -416,9 +422,7 @@ protected:
     //   prices the stock was built from, the value that average × gl_kc.
     // Answers the first fault, '' when none.
     static QString moneyFault() {
-        const QString booked =
-            QStringLiteral("((%1)-(%2))")
-                .arg(LedgerMovements::kReceivedAmountAtCost, LedgerMovements::kIssuedAmountAtCost);
+        const QString booked = bookedAtCost();
         const QString chain = QStringLiteral(
             "select id,gl_flag,g_sn,ck_sn,gl_sqsl,gl_sqje,pq,pv from (select id,gl_flag,g_sn,ck_sn,"
             "gl_sqsl,gl_sqje,lag(gl_kc,1,0.0) over w as pq,lag(gl_kczje,1,0.0) over w as pv from "
@@ -456,9 +460,7 @@ protected:
         collectMovementSummary(f, operatorName);
         QVariantList binds;
         const QString sql = movementSummarySql(f, operatorName, binds);
-        const QString booked =
-            QStringLiteral("((%1)-(%2))")
-                .arg(LedgerMovements::kReceivedAmountAtCost, LedgerMovements::kIssuedAmountAtCost);
+        const QString booked = bookedAtCost();
         QHash<QString, double> revalued;
         for (const QSqlRecord& r : selectRecords(
                  QStringLiteral("select g_sn,sum(gl_kczje-gl_sqje-%1) from jxc_goodslist where "
