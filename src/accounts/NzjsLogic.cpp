@@ -4,6 +4,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
@@ -314,10 +315,12 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
                     .arg(in),
                 binds + binds);
         execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc,gl_dj=gl_pjjj,gl_zje=gl_kczje,"
-                               "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag='qc',ghs_name=?,"
+                               "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag=?,ghs_name=?,"
                                "gl_note=?,gl_kdrq=? where gl_kdrq<=? and %1")
                     .arg(in),
-                QVariantList{kCarried, kCarried, date} + binds);
+                QVariantList{LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")), kCarried,
+                             kCarried, date} +
+                    binds);
         LongWork::beat();
     }
     restoreIndexes(QStringLiteral("jxc_goodslist"));

@@ -1,6 +1,7 @@
 #include "engine/DeptPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
@@ -32,7 +33,7 @@ void insertLedgerRows(const QString& number, qint64 headerId, bool deptReturn) {
                 "f.u_sn=c.u_sn left join jxc_dept g on g.de_sn=c.de_sn "
                 "where b.gl_djh=? and c.id=? order by b.id")
                 .arg(s),
-            {flag, operatorName, todayText(), number, headerId});
+            {LedgerTypes::ledgerFlagToWrite(flag), operatorName, todayText(), number, headerId});
 }
 
 void postDepartmentDocument(const QString& docNo, bool deptReturn) {

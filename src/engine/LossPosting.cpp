@@ -1,6 +1,7 @@
 #include "engine/LossPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
@@ -84,7 +85,8 @@ void insertLedgerRows(const LossTables& t, const QString& number, qint64 headerI
                 "join jxc_ckxx e on e.ck_sn=c.ck_sn left join jxc_user f on f.u_sn=c.u_sn "
                 "where b.gl_djh=? and c.id=? order by b.id")
                 .arg(t.lines, t.p, t.date, s, t.header),
-            {t.flag, t.name, operatorName, todayText(), number, headerId});
+            {LedgerTypes::ledgerFlagToWrite(t.flag), t.name, operatorName, todayText(), number,
+             headerId});
 }
 
 void postLossOrOverflow(const QString& docNo, bool overflow) {

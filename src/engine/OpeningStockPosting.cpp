@@ -1,6 +1,7 @@
 #include "engine/OpeningStockPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/MonthBalances.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
@@ -83,11 +84,12 @@ void OpeningStockWriter::writeLedgerRow(const QString& goods, const QString& war
                  "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
                  "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
                  "gl_sqsl,gl_sqje,gl_note,g_xlh) "
-                 "select 'qc','',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
+                 "select ?,'',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
                  "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz,'' "
                  "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
-             {m_today, f.cost, f.qty, f.amount, m_handler, operatorName, kOpeningText, f.qty, f.qty,
-              f.average, f.value, operatorName, m_today, goods, warehouse});
+             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")), m_today, f.cost, f.qty,
+              f.amount, m_handler, operatorName, kOpeningText, f.qty, f.qty, f.average, f.value,
+              operatorName, m_today, goods, warehouse});
 }
 
 void postOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,

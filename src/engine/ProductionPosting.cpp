@@ -1,6 +1,7 @@
 #include "engine/ProductionPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
@@ -35,8 +36,8 @@ void insertLedgerRows(const QString& docNo, qint64 headerId, bool rework) {
                 "f.u_sn=c.u_sn left join jxc_dept g on g.de_sn=c.de_sn "
                 "where b.gl_djh=? and c.id=? order by b.id")
                 .arg(s),
-            {rework ? QStringLiteral("st") : QStringLiteral("sc"), operatorName, todayText(), docNo,
-             headerId});
+            {LedgerTypes::ledgerFlagToWrite(rework ? QStringLiteral("st") : QStringLiteral("sc")),
+             operatorName, todayText(), docNo, headerId});
 }
 
 void postProductionDocument(const QString& docNo, bool rework) {

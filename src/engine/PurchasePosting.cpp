@@ -1,6 +1,7 @@
 #include "engine/PurchasePosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
@@ -74,15 +75,15 @@ void insertLedgerRows(const PurchaseKind& k, const QString& docNo, qint64 header
                 "gl_sl,gl_zje,gl_lr,a_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
                 "gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,"
                 "ck_sn,ck_name,u_name) "
-                "select '%1',b.gl_djh,c.%2,b.g_sn,d.g_name,d.g_jm,d.dw_name,b.%3,%4b.%5,%4b.%6,0,"
-                "b.a_name,c.ghs_sn,g.ghs_name,d.gg_name,d.color_name,b.%5,'',0,c.%7,0,0,d.g_pjjj,"
+                "select ?,b.gl_djh,c.%1,b.g_sn,d.g_name,d.g_jm,d.dw_name,b.%2,%3b.%4,%3b.%5,0,"
+                "b.a_name,c.ghs_sn,g.ghs_name,d.gg_name,d.color_name,b.%4,'',0,c.%6,0,0,d.g_pjjj,"
                 "?,?,0,0,b.t_ph,c.ck_sn,e.ck_name,f.u_name "
-                "from %8 b join %9 c on c.gl_djh=b.gl_djh join jxc_goods d on d.g_sn=b.g_sn "
+                "from %7 b join %8 c on c.gl_djh=b.gl_djh join jxc_goods d on d.g_sn=b.g_sn "
                 "join jxc_ckxx e on e.ck_sn=c.ck_sn join jxc_ghsxx g on g.ghs_sn=c.ghs_sn "
                 "left join jxc_user f on f.u_sn=c.u_sn "
                 "where b.gl_djh=? and c.id=? order by b.id")
-                .arg(k.flag, k.date, k.price, sign, k.qty, k.amount, k.note, k.lines, k.header),
-            {operatorName, todayText(), docNo, headerId});
+                .arg(k.date, k.price, sign, k.qty, k.amount, k.note, k.lines, k.header),
+            {LedgerTypes::ledgerFlagToWrite(k.flag), operatorName, todayText(), docNo, headerId});
 }
 
 void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {

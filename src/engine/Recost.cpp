@@ -25,18 +25,6 @@ namespace {
 
 constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
 
-// The document lines that carry a walked row's cost.
-enum class CostLines : std::uint8_t {
-    None,
-    Sale,           // xs: jxc_lsxssp
-    CustomerReturn, // xt: jxc_xsthsp
-    Loss,           // bs: jxc_bssp
-    Overflow,       // by: jxc_bysp
-    Requisition,    // ly: jxc_bmlysp and the header total of jxc_bmlyd
-    DeptReturn,     // lt: the return's lines of the requisition line it returns, and the header
-    TransferOut,    // db out of the warehouse: the transfer's inbound rows and its lines (jxc_dbsp)
-};
-
 // One walked row: its movement and what it holds now (cost columns NaN when empty).
 struct WalkRow {
     qint64 id = 0;
@@ -216,7 +204,9 @@ WalkRow rowOf(const DirectStatement& q) {
     r.id = q.integer(0);
     r.move.qty = q.real(3);
     const QByteArrayView flag = q.utf8(2);
-    r.move.kind = moveKind(QLatin1String(flag.data(), flag.size()), r.move.qty);
+    const LedgerTypes::Face& face =
+        LedgerTypes::faceOf(QLatin1String(flag.data(), flag.size()), r.move.qty);
+    r.move.kind = face.recost;
     r.move.amount = q.real(4);
     r.move.price = q.real(5);
     for (int i = 0; i < 8; ++i) {
@@ -225,18 +215,7 @@ WalkRow rowOf(const DirectStatement& q) {
             r.anyNull = r.anyNull || null;
         r.stored[i] = null ? kKeep : q.real(6 + i);
     }
-    if (r.move.kind == MoveKind::Sale)
-        r.lines = q.textIs(2, "xt") ? CostLines::CustomerReturn : CostLines::Sale;
-    else if (q.textIs(2, "bs"))
-        r.lines = CostLines::Loss;
-    else if (q.textIs(2, "by"))
-        r.lines = CostLines::Overflow;
-    else if (q.textIs(2, "ly"))
-        r.lines = CostLines::Requisition;
-    else if (q.textIs(2, "lt"))
-        r.lines = CostLines::DeptReturn;
-    else if (q.textIs(2, "db") && r.move.qty < 0)
-        r.lines = CostLines::TransferOut;
+    r.lines = face.costLines;
     if (r.lines == CostLines::Requisition || r.lines == CostLines::DeptReturn)
         r.source = q.isNull(15) ? 0 : q.integer(15);
     if (r.move.kind == MoveKind::Opening && isCarriedName(q.utf8(16))) {

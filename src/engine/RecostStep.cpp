@@ -7,27 +7,6 @@
 
 namespace {
 
-template <typename Flag> bool is(Flag flag, const char* type) {
-    return flag.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
-}
-
-template <typename Flag> MoveKind kindOf(Flag flag, double qty) {
-    if (is(flag, "xs") || is(flag, "xt"))
-        return MoveKind::Sale;
-    if (is(flag, "lt"))
-        return MoveKind::TakesBack;
-    if (is(flag, "ly") || is(flag, "dh") || is(flag, "jh"))
-        return MoveKind::Subtracts;
-    if (is(flag, "qc"))
-        return MoveKind::Opening;
-    if (is(flag, "tj"))
-        return MoveKind::Revalues;
-    if (is(flag, "cj") || is(flag, "ct") || is(flag, "sc") || is(flag, "st") || is(flag, "pd") ||
-        (is(flag, "db") && qty > 0))
-        return MoveKind::Averages;
-    return MoveKind::Adds;
-}
-
 bool reaverages(MoveKind kind) {
     return kind == MoveKind::Averages || kind == MoveKind::Opening;
 }
@@ -40,11 +19,11 @@ LedgerMove asReceipt(const LedgerMove& row) {
 } // namespace
 
 MoveKind moveKind(QStringView flag, double qty) {
-    return kindOf(flag, qty);
+    return LedgerTypes::faceOf(flag, qty).recost;
 }
 
 MoveKind moveKind(QLatin1String flag, double qty) {
-    return kindOf(flag, qty);
+    return LedgerTypes::faceOf(flag, qty).recost;
 }
 
 RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices)

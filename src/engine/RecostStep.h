@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataaccess/LedgerTypes.h"
 #include "platform/Numeric.h"
 
 #include <QLatin1String>
@@ -24,18 +25,8 @@
 // re-averaging row brings to exactly zero is worth nothing, and a return's remainder is held
 // within the prices the stock was built from.
 
-// How a row moves the running state, by its gl_flag.
-enum class MoveKind : std::uint8_t {
-    Adds,      // bs, by and unknown types: Q + gl_sl at the average (out: its share of the value)
-    Averages,  // cj, ct, sc, st, pd, db with gl_sl > 0: Q + gl_sl, re-averaged
-    Opening,   // qc: Q + gl_sl, re-averaged, but the average stays when Q comes to exactly 0
-    Subtracts, // ly, dh, jh: Q - gl_sl, out at its share of the value
-    Sale,      // xs, xt: Q - gl_sl, out at its share of the value (costed at it), back in at
-               // the average
-    TakesBack, // lt: Q - gl_sl (gl_sl is negative), re-averaged at -gl_zje like a receipt: a
-               // department return enters the stock at the value the department is credited
-    Revalues,  // tj, the average-cost edit: no quantity, the value changed by gl_zje
-};
+// How a row moves the running state, by its gl_flag and the sign of its quantity: the table
+// of ledger types says (dataaccess/LedgerTypes.h); raises DbError for a type it does not know.
 MoveKind moveKind(QStringView flag, double qty);
 MoveKind moveKind(QLatin1String flag, double qty);
 

@@ -1,6 +1,7 @@
 #include "engine/SalesPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
@@ -86,17 +87,17 @@ void insertLedgerRows(const SalesKind& k, const QString& docNo, qint64 headerId)
                        "a_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,g_xlh,t_ph,gl_note,"
                        "gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,gl_checker,gl_chkrq,ck_sn,"
                        "ck_name,u_name) "
-                       "select '%1',b.gl_djh,c.%2,b.g_sn,%3,d.g_jm,d.dw_name,d.gg_name,"
-                       "d.color_name,%4dj,%5,%6,%7,%4cbj,%8,b.a_name,c.kh_sn,g.kh_name,%4sl,"
-                       "g.kh_address,0,b.g_xlh,b.t_ph,c.%9,0,0,0,0,d.g_pjjj,?,?,c.ck_sn,"
+                       "select ?,b.gl_djh,c.%1,b.g_sn,%2,d.g_jm,d.dw_name,d.gg_name,"
+                       "d.color_name,%3dj,%4,%5,%6,%3cbj,%7,b.a_name,c.kh_sn,g.kh_name,%3sl,"
+                       "g.kh_address,0,b.g_xlh,b.t_ph,c.%8,0,0,0,0,d.g_pjjj,?,?,c.ck_sn,"
                        "e.ck_name,f.u_name "
-                       "from %10 b join %11 c on c.gl_djh=b.gl_djh "
+                       "from %9 b join %10 c on c.gl_djh=b.gl_djh "
                        "join jxc_goods d on d.g_sn=b.g_sn join jxc_ckxx e on e.ck_sn=c.ck_sn "
                        "join jxc_khxx g on g.kh_sn=c.kh_sn left join jxc_user f on f.u_sn=c.u_sn "
                        "where b.gl_djh=? and c.id=? order by b.id")
-            .arg(k.flag, k.date, name, p, qty, amount, profit, cost, k.note)
-            .arg(k.lines, k.header),
-        {operatorName, todayText(), docNo, headerId});
+            .arg(k.date, name, p, qty, amount, profit, cost, k.note, k.lines)
+            .arg(k.header),
+        {LedgerTypes::ledgerFlagToWrite(k.flag), operatorName, todayText(), docNo, headerId});
 }
 
 // The customer's latest price of the goods, kept as a quote.

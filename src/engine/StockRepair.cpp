@@ -1,6 +1,7 @@
 #include "engine/StockRepair.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
@@ -47,9 +48,6 @@ int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const Wal
     return total;
 }
 
-// The ledger flag of an average-cost edit.
-constexpr char kCostEditFlag[] = "tj";
-
 // A pair with ledger rows takes a new average from today on: a row of its own, dated today, that
 // moves no quantity and changes the stock value to the new average times the stock on hand
 // (the change is its amount, so that it stays when earlier rows are walked again); the pair is
@@ -71,9 +69,10 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
                            "gl_pjjj,gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl) "
                            "select ?,'',?,?,?,?,?,?,0,0,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
                            "?,0,0,?,?,?,1 from jxc_ckxx where ck_sn=?"),
-            {QString::fromLatin1(kCostEditFlag), today, goods, g.value(0), g.value(1), g.value(2),
-             average, operatorName, QString::fromUtf8(kCostEditName), g.value(3), g.value(4),
-             average, operatorName, today, QString::fromUtf8(kCostEditName), warehouse});
+            {LedgerTypes::ledgerFlagToWrite(QStringLiteral("tj")), today, goods, g.value(0),
+             g.value(1), g.value(2), average, operatorName, QString::fromUtf8(kCostEditName),
+             g.value(3), g.value(4), average, operatorName, today, QString::fromUtf8(kCostEditName),
+             warehouse});
     const qint64 id = posting::lastLedgerId();
     // The stock before the edit, as the walk orders the rows.
     const QList<QSqlRecord> before = selectRecords(
@@ -253,9 +252,10 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
                     "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,"
                     "gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
                     "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
-                    "gl_checker,gl_chkrq,gl_note,gl_dzl) values ('qc','',?,?,?,?,?,?,?,?,0,'',?,"
+                    "gl_checker,gl_chkrq,gl_note,gl_dzl) values (?,'',?,?,?,?,?,?,?,?,0,'',?,"
                     "?,?,'','同步',?,?,?,'',0,?,?,?,?,?,'',?,'库存同步',1)"),
-                {today,
+                {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")),
+                 today,
                  m.goods,
                  g.value(0),
                  g.value(1),
@@ -320,8 +320,8 @@ int syncOutboundCost(const QString& fromDate, const QString& warehouse,
     options.costOutbound = true;
     const int walked = walkPairs(
         selectRecords(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where "
-                                     "g_sn<>'00000000' and gl_kdrq>=? and gl_flag in "
-                                     "('xs','xt','bs','by','ly','lt','db')") +
+                                     "g_sn<>'00000000' and gl_kdrq>=? and gl_flag in ('%1')")
+                              .arg(LedgerTypes::costSyncFlags().join(QStringLiteral("','"))) +
                           (one ? QStringLiteral(" and ck_sn=?") : QString()) +
                           QStringLiteral(" order by g_sn,ck_sn"),
                       one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}),

@@ -1,6 +1,7 @@
 #include "engine/StocktakePosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
@@ -62,7 +63,7 @@ void insertLedgerRows(const QString& number, qint64 headerId) {
                 "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
                 "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
                 "gl_sqsl,gl_sqje,gl_note,id2) "
-                "select 'pd',b.gl_djh,c.pd_rq,b.g_sn,d.g_name,d.g_jm,d.dw_name,b.pd_dj,"
+                "select ?,b.gl_djh,c.pd_rq,b.g_sn,d.g_name,d.g_jm,d.dw_name,b.pd_dj,"
                 "jround(b.pd_sl-b.kc_sl,?),b.pd_zje,0,1,coalesce(f.u_name,''),b.a_name,c.ck_sn,"
                 "e.ck_name,'','库存盘点',d.gg_name,d.color_name,b.pd_sl,'',0,0,b.pd_dj,0,?,?,0,0,"
                 "c.pd_note,b.id2 "
@@ -70,7 +71,8 @@ void insertLedgerRows(const QString& number, qint64 headerId) {
                 "join jxc_goods d on d.g_sn=b.g_sn join jxc_ckxx e on e.ck_sn=c.ck_sn "
                 "left join jxc_user f on f.u_sn=c.u_sn "
                 "where b.gl_djh=? and c.id=? order by b.id"),
-            {qtyDecimals, operatorName, todayText(), number, headerId});
+            {LedgerTypes::ledgerFlagToWrite(QStringLiteral("pd")), qtyDecimals, operatorName,
+             todayText(), number, headerId});
 }
 
 } // namespace

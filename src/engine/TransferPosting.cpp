@@ -1,6 +1,7 @@
 #include "engine/TransferPosting.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
@@ -30,7 +31,7 @@ void insertLedgerRows(const QString& number, qint64 headerId, int sign) {
             "gl_sl,gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,"
             "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,"
             "gl_sqsl,gl_sqje,gl_note) "
-            "select 'db',b.gl_djh,c.db_dbrq,b.g_sn,d.g_name,d.g_jm,d.dw_name,coalesce(b.db_dj,0),"
+            "select ?,b.gl_djh,c.db_dbrq,b.g_sn,d.g_name,d.g_jm,d.dw_name,coalesce(b.db_dj,0),"
             "?*jround(coalesce(b.db_sl,0),?),?*jround(coalesce(b.db_dj,0)*coalesce(b.db_sl,0),?),"
             "0,1,coalesce(f.u_name,''),b.a_name,e.ck_sn,e.ck_name,'',?,d.gg_name,d.color_name,"
             "jround(coalesce(b.db_sl,0),?),'',0,0,d.g_pjjj,0,?,?,0,0,c.db_note "
@@ -39,7 +40,7 @@ void insertLedgerRows(const QString& number, qint64 headerId, int sign) {
             "left join jxc_user f on f.u_sn=c.u_sn "
             "where b.gl_djh=? and c.id=? order by b.id")
             .arg(inbound ? QStringLiteral("ck_in") : QStringLiteral("ck_out")),
-        {sign, qty, sign, amountDecimals,
+        {LedgerTypes::ledgerFlagToWrite(QStringLiteral("db")), sign, qty, sign, amountDecimals,
          inbound ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), qty, operatorName,
          todayText(), number, headerId});
 }

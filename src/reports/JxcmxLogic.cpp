@@ -1,56 +1,60 @@
 #include "reports/JxcmxLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 #include "reports/ReportQueries.h"
 
 #include <QSqlRecord>
-#include <array>
+#include <vector>
 
 namespace {
 
-enum class Side { In, Out };
-// How a kind's figures at cost read (按成本价统计).
-enum class AtCost { Same, Sale, Return };
+using LedgerTypes::DetailCost;
+using LedgerTypes::Side;
 
-// One kind of ledger row: the condition on the row, its type text, on which side its
-// figures show, whether its quantity and amount are stored negative, and its cost figures.
+// One way the detail shows ledger rows: the condition on the row and how it shows it (the
+// faces of a type the detail shows alike taken together).
 struct MovementKind {
-    const char* condition;
-    const char* text;
-    Side side;
-    bool negated;
-    AtCost atCost = AtCost::Same;
+    QString condition;
+    LedgerTypes::Detail detail;
 };
 
-// In the order the conditions are tested: a sale of negative quantity is a return.
-constexpr std::array<MovementKind, 17> kKinds{{
-    {"gl_flag='qc' and gl_sl<>0", "期初数", Side::In, false},
-    {"gl_flag='cj'", "采购入库单", Side::In, false},
-    {"gl_flag='ct'", "采购退货单", Side::Out, true},
-    {"gl_flag='xs' and gl_sl>=0", "商品销售单", Side::Out, false, AtCost::Sale},
-    {"gl_flag='xt' or gl_flag='xs' and gl_sl<0", "顾客退货单", Side::In, true, AtCost::Return},
-    {"gl_flag='pd'", "库存盘点单", Side::In, false},
-    {"gl_flag='db' and gl_sl>0", "库存调拨入库", Side::In, false},
-    {"gl_flag='db' and gl_sl<0", "库存调拨出库", Side::Out, true},
-    {"gl_flag='bs'", "商品报损", Side::Out, true},
-    {"gl_flag='by'", "商品报溢", Side::In, false},
-    {"gl_flag='sc'", "生产入库单", Side::In, false},
-    {"gl_flag='st'", "次品返工单", Side::Out, true},
-    {"gl_flag='ly'", "部门领用单", Side::Out, false},
-    {"gl_flag='lt'", "部门退回单", Side::In, true},
-    {"gl_flag='jg'", "加工入库", Side::In, false},
-    {"gl_flag='pl'", "配料出库", Side::Out, true},
-    {"gl_flag='tj'", "修改库存均价", Side::In, false},
-}};
+bool sameDetail(const LedgerTypes::Detail& a, const LedgerTypes::Detail& b) {
+    return QByteArrayView(a.label) == QByteArrayView(b.label) && a.side == b.side &&
+           a.negated == b.negated && a.atCost == b.atCost;
+}
+
+// The faces of the ledger types the detail shows, in the table's order.
+const std::vector<MovementKind>& movementKinds() {
+    static const std::vector<MovementKind> kinds = [] {
+        std::vector<MovementKind> out;
+        const auto all = LedgerTypes::faces();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const LedgerTypes::Face& f = all[i];
+            if (f.detail.label == nullptr)
+                continue;
+            std::uint8_t signs = f.signs;
+            for (; i + 1 < all.size() && qstrcmp(all[i + 1].flag, f.flag) == 0 &&
+                   sameDetail(all[i + 1].detail, f.detail);
+                 ++i)
+                signs |= all[i + 1].signs;
+            const QString sign = LedgerTypes::signCondition(signs);
+            out.push_back({QStringLiteral("gl_flag='%1'").arg(QLatin1String(f.flag)) +
+                               (sign.isEmpty() ? QString() : QStringLiteral(" and ") + sign),
+                           f.detail});
+        }
+        return out;
+    }();
+    return kinds;
+}
 
 // "case when <kind> then <its term> ... end"; a row of no kind gives null.
 template <typename F> QString perKind(F term) {
     QString sql = QStringLiteral("case");
-    for (const MovementKind& k : kKinds)
-        sql += QStringLiteral(" when (") + QString::fromLatin1(k.condition) +
-               QStringLiteral(") then ") + term(k);
+    for (const MovementKind& k : movementKinds())
+        sql += QStringLiteral(" when (") + k.condition + QStringLiteral(") then ") + term(k.detail);
     return sql + QStringLiteral(" end");
 }
 
@@ -58,19 +62,19 @@ enum class Figure { Price, Qty, Amount };
 
 // A side's unit price, quantity or amount: 0 on the other side.
 QString sideTerm(Side side, Figure figure, bool atCost) {
-    return perKind([&](const MovementKind& k) -> QString {
+    return perKind([&](const LedgerTypes::Detail& k) -> QString {
         if (k.side != side)
             return QStringLiteral("0");
-        const AtCost cost = atCost ? k.atCost : AtCost::Same;
+        const DetailCost cost = atCost ? k.atCost : DetailCost::Amount;
         switch (figure) {
         case Figure::Price:
-            return cost == AtCost::Same ? QStringLiteral("gl_dj") : QStringLiteral("gl_cbj");
+            return cost == DetailCost::Amount ? QStringLiteral("gl_dj") : QStringLiteral("gl_cbj");
         case Figure::Qty:
             return k.negated ? QStringLiteral("-1*gl_sl") : QStringLiteral("gl_sl");
         case Figure::Amount:
-            if (cost == AtCost::Sale)
+            if (cost == DetailCost::Cost)
                 return QStringLiteral("gl_zcb");
-            if (cost == AtCost::Return)
+            if (cost == DetailCost::AbsCost)
                 return QStringLiteral("abs(gl_zcb)");
             return k.negated ? QStringLiteral("-1*gl_zje") : QStringLiteral("gl_zje");
         }
@@ -79,8 +83,8 @@ QString sideTerm(Side side, Figure figure, bool atCost) {
 }
 
 QString typeText() {
-    return perKind([](const MovementKind& k) {
-        return QStringLiteral("'%1'").arg(QString::fromUtf8(k.text));
+    return perKind([](const LedgerTypes::Detail& k) {
+        return QStringLiteral("'%1'").arg(QString::fromUtf8(k.label));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/RecostStep.h"
 
+#include "dataaccess/DbError.h"
+
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -127,16 +129,6 @@ TEST(RecostStep, OneRowTable) {
          stock(10, 5, kPlain),
          {"lt", -3, 9, kAmount},
          "10 50 | 13 5.92 77"},
-        {"reserved outbound type",
-         &kPlain,
-         stock(10, 5, kPlain),
-         {"dh", 1, 9, kAmount},
-         "10 50 | 9 5 45"},
-        {"unknown type adds",
-         &kPlain,
-         stock(10, 5, kPlain),
-         {"zz", 1, 9, kAmount},
-         "10 50 | 11 5 55"},
         // Sales and customer returns carry the average and are costed at it.
         {"sale", &kPlain, stock(10, 5, kPlain), {"xs", 4, 9, kAmount}, "10 50 | 6 5 30 | 5 20 16"},
         {"customer return",
@@ -368,8 +360,21 @@ TEST(RecostStep, MoveKinds) {
     EXPECT_EQ(moveKind(u"db", 0), MoveKind::Adds);
     EXPECT_EQ(moveKind(u"qc", -1), MoveKind::Opening);
     EXPECT_EQ(moveKind(u"xt", -1), MoveKind::Sale);
-    EXPECT_EQ(moveKind(u"jh", 1), MoveKind::Subtracts);
-    EXPECT_EQ(moveKind(u"", 1), MoveKind::Adds);
+    EXPECT_EQ(moveKind(u"ly", 1), MoveKind::Subtracts);
+    EXPECT_EQ(moveKind(u"bs", -1), MoveKind::Adds);
+}
+
+// A type the table of ledger types does not know is refused, never moved by a guess.
+TEST(RecostStep, AnUnknownTypeIsRefused) {
+    for (const char16_t* flag : {u"dh", u"jh", u"zz", u"", u"cjx"}) {
+        try {
+            moveKind(QStringView(flag), 1);
+            ADD_FAILURE() << QString::fromUtf16(flag).toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("不能识别的库存明细类型：") + QString::fromUtf16(flag));
+        }
+    }
 }
 
 // The range found from stored rows is the one the walk carried.
