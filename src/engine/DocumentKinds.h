@@ -48,12 +48,11 @@ enum class UnauditLog {
 };
 
 struct DocumentKind {
-    // ==== Identity.
-    QString prefix{}; // "CJ": the first two letters of its numbers
-    QString name{};   // "采购进货单": the settlement's archive item
-    // "cj": gl_flag of its stock-ledger rows, a type of dataaccess/LedgerTypes.h (which says
-    // how the movement figures, the detail, re-costing and the cost sync take its rows).
-    QString ledgerFlag{};
+    // ==== Identity. ledgerFlag is a type of the table of ledger types (dataaccess/LedgerTypes.h),
+    // which says how the movement figures, the detail, re-costing and the cost sync take its rows.
+    QString prefix{};     // "CJ": the first two letters of its numbers
+    QString name{};       // "采购进货单": the settlement's archive item
+    QString ledgerFlag{}; // "cj": gl_flag of its stock-ledger rows
 
     // ==== Tables. Two kinds may keep their documents in one pair of tables: a flag column of
     // both the header and the lines then holds flagValue on this kind's rows, and its numbers'

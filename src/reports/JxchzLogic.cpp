@@ -24,9 +24,6 @@ using namespace LedgerMovements;
 
 const QString kDiscount = QStringLiteral("'00000000'");
 
-const QString kReturn = QStringLiteral("(gl_flag='xt' or gl_flag='xs' and gl_sl<0)");
-const QString kSale = QStringLiteral("(gl_flag='xs' and gl_sl>0)");
-
 QString keyFields(const QString& alias, const QString& key, QVariantList& binds) {
     return fieldsContain(alias,
                          {QStringLiteral("g_sn"), QStringLiteral("g_jm"), QStringLiteral("g_name"),
@@ -53,18 +50,14 @@ const QString kInsert = QStringLiteral(
 // by rules of its own; of the one goods item `goods` where it is given.
 QString movedRowsSql(const MovementSummaryFilter& f, bool wide, const QString& goods,
                      QVariantList& binds) {
-    const QString returnAmount =
-        f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kReturn) : QString();
-    const QString saleAmount =
-        f.atCost ? QStringLiteral("when %1 then abs(gl_zcb) ").arg(kSale) : QString();
     const QString received =
         QStringLiteral("case when g_sn=%1 then 0 else %2 end as rq,case when g_sn=%1 then "
-                       "(case when gl_flag='cj' then gl_zje else 0 end) %3else %4 end as rz,")
-            .arg(kDiscount, kReceivedQty, returnAmount, kReceivedAmount);
+                       "(case when gl_flag='cj' then gl_zje else 0 end) else %3 end as rz,")
+            .arg(kDiscount, kReceivedQty, f.atCost ? kReceivedAmountAtCost : kReceivedAmount);
     const QString issued =
         QStringLiteral("case when g_sn=%1 then 0 else %2 end as iq,case when g_sn=%1 then "
-                       "(case when gl_flag='xs' then gl_zje else 0 end) %3else %4 end as iz ")
-            .arg(kDiscount, kIssuedQty, saleAmount, kIssuedAmount);
+                       "(case when gl_flag='xs' then gl_zje else 0 end) else %3 end as iz ")
+            .arg(kDiscount, kIssuedQty, f.atCost ? kIssuedAmountAtCost : kIssuedAmount);
     // Over most of the ledger's dates its rows are read in its own order (by goods item,
     // without sorting them) rather than through an index.
     const QString flag = withoutIndex(QStringLiteral("gl_flag"), wide);

@@ -8,19 +8,34 @@
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Schema.h"
 #include "engine/AuditGuards.h"
+#include "engine/DeptPosting.h"
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
+#include "engine/LossPosting.h"
+#include "engine/OpeningStockPosting.h"
 #include "engine/Parameters.h"
+#include "engine/PostingSupport.h"
 #include "engine/PrintPreparation.h"
 #include "engine/SettledPeriod.h"
+#include "engine/StockRepair.h"
+#include "engine/StocktakePosting.h"
 #include "engine/TextUtils.h"
+#include "engine/TransferPosting.h"
 #include "engine/Unposting.h"
 #include "masterdata/codelists/CodeListLogic.h"
 #include "masterdata/employees/UserLogic.h"
 #include "masterdata/partners/PartnerLogic.h"
 #include "masterdata/warehouses/CkglLogic.h"
+#include "platform/DateText.h"
+#include "reports/JxchzLogic.h"
+#include "reports/JxcmxLogic.h"
+
+#include <QSqlRecord>
+#include <functional>
 
 namespace {
 
@@ -47,6 +62,103 @@ void insertRow(const QString& table, const QVariantMap& values) {
 int rowsOf(const QString& table, const QString& number) {
     return getScalar(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(table), {number})
         .toInt();
+}
+
+// What the movement summary (进销存汇总表) and the movement detail (进销存明细表) of one day and
+// warehouse show of goods G1: received and issued quantity; the detail's type text of the
+// ledger row `id`.
+struct Shown {
+    double received = 0;
+    double issued = 0;
+    QString type{};
+};
+
+Shown summaryOf(const QString& date, const QString& warehouse) {
+    const MovementSummaryFilter f{date, date, {}, {}, warehouse};
+    collectMovementSummary(f, operatorName);
+    QVariantList binds;
+    for (const QSqlRecord& r : selectRecords(movementSummarySql(f, operatorName, binds), binds))
+        if (r.value(QStringLiteral("g_sn")).toString() == u"G1")
+            return {r.value(QStringLiteral("rksl")).toDouble(),
+                    r.value(QStringLiteral("cksl")).toDouble()};
+    return {};
+}
+
+Shown detailOf(const QString& date, const QString& warehouse, qint64 id) {
+    QVariantList binds;
+    const QString sql = movementDetailSql({date, date, {}, {}, false, warehouse}, binds);
+    for (const QSqlRecord& r : selectRecords(sql, binds))
+        if (r.value(QStringLiteral("id")).toLongLong() == id)
+            return {r.value(QStringLiteral("rksl")).toDouble(),
+                    r.value(QStringLiteral("cksl")).toDouble(),
+                    r.value(QStringLiteral("dnote")).toString()};
+    return {};
+}
+
+double stockOf(const QString& warehouse) {
+    return getScalar(QStringLiteral("select coalesce(sum(kc_sl),0) from jxc_kcsp where g_sn='G1' "
+                                    "and ck_sn=?"),
+                     {warehouse})
+        .toDouble();
+}
+
+// Goods G1 in the first class, as the movement reports find goods.
+void addClassedGoods() {
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn) select 'G1','甲',gc_sn from "
+                           "jxc_goodsclass order by id limit 1"));
+}
+
+// Each ledger row written after `before` moved the stock of its warehouse by `moved` (from
+// none): the movement summary counts it on that side, the detail shows it there under its
+// type's text, and re-costing leaves the running quantity at what the stock holds.
+void expectRowsCountAsTheStockMoved(qint64 before, const QHash<QString, double>& moved,
+                                    const std::string& what) {
+    const QList<QSqlRecord> rows =
+        selectRecords(QStringLiteral("select id,gl_flag,gl_sl,gl_kdrq,ck_sn,gl_kc from "
+                                     "jxc_goodslist where id>? and g_sn='G1' order by id"),
+                      {before});
+    ASSERT_FALSE(rows.isEmpty()) << what;
+    for (const QSqlRecord& r : rows) {
+        const QString flag = r.value(1).toString();
+        const QString date = r.value(3).toString().left(10);
+        const QString warehouse = r.value(4).toString();
+        const std::string row = what + " " + flag.toStdString() + " " + warehouse.toStdString();
+        ASSERT_TRUE(LedgerTypes::known(flag)) << row;
+        const double change = moved.value(warehouse);
+        const Shown summary = summaryOf(date, warehouse);
+        EXPECT_EQ(summary.received, change > 0 ? change : 0) << row;
+        EXPECT_EQ(summary.issued, change < 0 ? -change : 0) << row;
+        const Shown detail = detailOf(date, warehouse, r.value(0).toLongLong());
+        EXPECT_EQ(detail.received, summary.received) << row;
+        EXPECT_EQ(detail.issued, summary.issued) << row;
+        EXPECT_EQ(detail.type,
+                  QString::fromUtf8(LedgerTypes::faceOf(flag, r.value(2).toDouble()).detail.label))
+            << row;
+        EXPECT_EQ(r.value(5).toDouble(), change) << row;
+    }
+}
+
+// A document of one line of G1, 5 at 2, posted: by the registry's posting or by the kind's own.
+using Posting = std::function<void(const DocumentKind&, const QString&)>;
+
+const QHash<QString, Posting>& ownPostings() {
+    static const QHash<QString, Posting> postings{
+        {QStringLiteral("DB"),
+         [](const DocumentKind& k, const QString& no) {
+             postTransfer(
+                 no,
+                 getScalar(QStringLiteral("select id from %1 where gl_djh=?").arg(k.headerTable),
+                           {no})
+                     .toLongLong(),
+                 kDate);
+         }},
+        {QStringLiteral("PD"), [](const DocumentKind&, const QString& no) { postStocktake(no); }},
+        {QStringLiteral("BS"), [](const DocumentKind&, const QString& no) { postLoss(no); }},
+        {QStringLiteral("BY"), [](const DocumentKind&, const QString& no) { postOverflow(no); }},
+        {QStringLiteral("LY"), [](const DocumentKind&, const QString& no) { postRequisition(no); }},
+        {QStringLiteral("LT"), [](const DocumentKind&, const QString& no) { postDeptReturn(no); }},
+    };
+    return postings;
 }
 
 // By the kind's prefix.
@@ -240,6 +352,31 @@ TEST_P(DocumentKindsTest, ThePrintPreparationKnowsIt) {
     EXPECT_EQ(report.variable(QStringLiteral("jhDate")), kDate);
 }
 
+TEST_P(DocumentKindsTest, ItsLedgerRowsCountAsTheirTypeSays) {
+    const DocumentKind& k = kind();
+    ASSERT_TRUE(LedgerTypes::known(k.ledgerFlag))
+        << "no meaning in the table of ledger types: " << k.ledgerFlag.toStdString();
+    addClassedGoods();
+    execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓库')"));
+    const Document doc{number(),
+                       1,
+                       QStringLiteral("admin"),
+                       {QStringLiteral("100001"), QStringLiteral("100002")},
+                       QStringLiteral("100001")};
+    add(doc);
+    const qint64 before = posting::lastLedgerId();
+    if (k.post) {
+        k.post(number());
+    } else {
+        ASSERT_TRUE(ownPostings().contains(k.prefix)) << "no posting for " << GetParam();
+        ownPostings().value(k.prefix)(k, number());
+    }
+    QHash<QString, double> moved;
+    for (const QString& w : doc.warehouses)
+        moved.insert(w, stockOf(w));
+    expectRowsCountAsTheStockMoved(before, moved, GetParam());
+}
+
 std::vector<std::string> registeredPrefixes() {
     std::vector<std::string> out;
     for (const DocumentKind& k : documentKinds())
@@ -251,6 +388,90 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DocumentKindsTest, ::testing::ValuesIn(regis
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              return param.param;
                          });
+
+// The writers of ledger rows that are no document: the opening stock, the average-cost edit
+// (moving value alone) and the settlement's carried rows.
+struct RowWriter {
+    const char* name;
+    void (*write)();
+    double moved; // the warehouse's stock the rows bring
+};
+
+const RowWriter kRowWriters[] = {
+    {"opening stock",
+     [] {
+         posting::PreparedStatements st;
+         postOpeningBalance(st, QStringLiteral("G1"), QStringLiteral("100001"), 4, 3);
+     },
+     4},
+    {"average-cost edit",
+     [] {
+         posting::PreparedStatements st;
+         postOpeningBalance(st, QStringLiteral("G1"), QStringLiteral("100001"), 4, 3);
+         execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2024-01-01'"));
+         editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 5);
+     },
+     0},
+    {"settlement",
+     [] {
+         posting::PreparedStatements st;
+         postOpeningBalance(st, QStringLiteral("G1"), QStringLiteral("100001"), 4, 3);
+         execSql(QStringLiteral("update jxc_goodslist set gl_kdrq='2024-01-01'"));
+         settlePeriod(kSettled, QStringLiteral("2024-02-01"));
+     },
+     4},
+};
+
+class LedgerRowWritersTest : public AccountSetTest,
+                             public ::testing::WithParamInterface<RowWriter> {};
+
+TEST_P(LedgerRowWritersTest, TheirRowsCountAsTheirTypeSays) {
+    addClassedGoods();
+    GetParam().write();
+    // Only the writer's last rows: those of its own date.
+    const QString last = getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist"));
+    const qint64 before =
+        getScalar(QStringLiteral("select coalesce(min(id),0)-1 from jxc_goodslist where gl_kdrq=?"),
+                  {last})
+            .toLongLong();
+    // The running quantity after the rows is the stock; the period of the last rows moves
+    // what they brought.
+    const QList<QSqlRecord> rows = selectRecords(
+        QStringLiteral("select id,gl_flag,gl_sl,gl_kc from jxc_goodslist where id>? order by id"),
+        {before});
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QSqlRecord& r : rows) {
+        const QString flag = r.value(1).toString();
+        ASSERT_TRUE(LedgerTypes::known(flag)) << flag.toStdString();
+        const Shown summary = summaryOf(last, QStringLiteral("100001"));
+        EXPECT_EQ(summary.received - summary.issued, GetParam().moved) << flag.toStdString();
+        EXPECT_EQ(detailOf(last, QStringLiteral("100001"), r.value(0).toLongLong()).type,
+                  QString::fromUtf8(LedgerTypes::faceOf(flag, r.value(2).toDouble()).detail.label))
+            << flag.toStdString();
+        EXPECT_EQ(r.value(3).toDouble(), stockOf(QStringLiteral("100001")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, LedgerRowWritersTest, ::testing::ValuesIn(kRowWriters),
+                         [](const ::testing::TestParamInfo<RowWriter>& param) {
+                             std::string name = param.param.name;
+                             std::erase_if(name, [](char c) { return c == ' ' || c == '-'; });
+                             return name;
+                         });
+
+// A ledger row of a type the table does not know is refused where it would be written.
+TEST(LedgerTypesTest, AnUnknownTypeIsRefusedWhereRowsAreWritten) {
+    for (const QString& flag : {QStringLiteral("zz"), QStringLiteral("CJ"), QString()}) {
+        try {
+            LedgerTypes::ledgerFlagToWrite(flag);
+            ADD_FAILURE() << flag.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("不能识别的库存明细类型：") + flag);
+        }
+    }
+    for (const DocumentKind& k : documentKinds())
+        EXPECT_EQ(LedgerTypes::ledgerFlagToWrite(k.ledgerFlag), k.ledgerFlag);
+}
 
 using RegistrationKindsTest = AccountSetTest;
 
