@@ -400,6 +400,7 @@ TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
 
             if (upgrades) {
                 dropTableIfExists(QStringLiteral("jxc_djyl"));
+                dropTableIfExists(QStringLiteral("jxc_sjjl"));
                 operatorName = QStringLiteral("admin");
                 upgradeDatabase();
                 const QString numberA = numberOf(kind, a.headerId);
