@@ -412,7 +412,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
                         "null and gl_sqsl=0 and gl_sqje=0"),
               "2");
     EXPECT_EQ(getScalar("select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"), "1");
-    EXPECT_EQ(getScalar("select cs_cs019||cs_cs020 from jxc_xtcs"), "00");
+    EXPECT_EQ(getScalar("select ''||cs_cs019||cs_cs020 from jxc_xtcs"), "00");
     EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
     EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "3");
 
