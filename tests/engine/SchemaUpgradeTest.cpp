@@ -430,11 +430,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
 TEST_F(SchemaUpgradeTest, ATableWithoutIdGetsOneAndKeepsItsRows) {
     upgradeDatabase();
     const QSet<QString> current = layout("jxc_bssp");
-    const QStringList indexes = columnTexts(
-        onTestServer() ? "select indexname from pg_indexes where schemaname=current_schema() and "
-                         "tablename='jxc_bssp' order by indexname"
-                       : "select name from sqlite_master where type='index' and "
-                         "tbl_name='jxc_bssp' order by name");
+    const auto indexes = tableIndexes("jxc_bssp");
     for (const int rows : {0, 2}) {
         SCOPED_TRACE(rows);
         execSql("drop table jxc_bssp");
@@ -445,13 +441,7 @@ TEST_F(SchemaUpgradeTest, ATableWithoutIdGetsOneAndKeepsItsRows) {
                     {QStringLiteral("BS%1").arg(i), QStringLiteral("G%1").arg(i), i * 10});
         upgradeDatabase();
         EXPECT_EQ(layout("jxc_bssp"), current);
-        EXPECT_EQ(
-            columnTexts(onTestServer()
-                            ? "select indexname from pg_indexes where schemaname=current_schema() "
-                              "and tablename='jxc_bssp' order by indexname"
-                            : "select name from sqlite_master where type='index' and "
-                              "tbl_name='jxc_bssp' order by name"),
-            indexes);
+        EXPECT_EQ(tableIndexes("jxc_bssp"), indexes);
         execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl) values ('BS9','G9',1)");
         QStringList expected;
         for (int i = 1; i <= rows; ++i)
