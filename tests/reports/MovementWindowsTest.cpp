@@ -17,6 +17,7 @@
 #include "reports/ClassPanel.h"
 #include "reports/CustomerPicker.h"
 #include "reports/Jxchz.h"
+#include "reports/JxchzLogic.h"
 #include "reports/Jxcmx.h"
 #include "reports/JxcmxLogic.h"
 #include "reports/MovementWindow.h"
@@ -114,24 +115,23 @@ TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
 }
 
 // A movement search that reads the ledger (the month-end figures not built yet, as in the
-// seconds after an upgrade) or seeks the detail's totals does so outside the window's thread:
-// an event posted as the search starts is handled while the grid still says it is counting, and
-// the rows and footer then come as they would at once.
+// seconds after an upgrade) or seeks the detail's totals does so outside the window's thread, on
+// a server set as on a file: an event posted as the search starts is handled while the grid
+// still says it is counting, and the rows and footer then come as they would at once, over a
+// month as over 所有时间.
 TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
-    SKIP_ON_TEST_SERVER(); // a server set reads in the window's thread
     {
         Transaction tx;
         MonthBalances::forgetFrom({});
         tx.commit();
     }
     MonthBalances::stopBuilding();
-    // The window searched by keys for March; `rows` the footer's record count then.
-    const auto searchMarch = [](MovementWindow& w, const QString& counted, const QString& rows) {
-        SCOPED_TRACE(w.objectName().toStdString());
-        w.show();
-        activate(&w); // searches as it opens
-        typeDate(w.tdate1, QStringLiteral("2025-03-01"));
-        typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+    // The window searched by keys over the period; `rows` the footer's record count then.
+    const auto search = [](MovementWindow& w, const QString& from, const QString& to,
+                           const QString& counted, const QString& rows) {
+        SCOPED_TRACE((w.objectName() + u' ' + from).toStdString());
+        typeDate(w.tdate1, from);
+        typeDate(w.tdate2, to);
         const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
         ASSERT_NE(model, nullptr);
         bool handled = false;
@@ -152,15 +152,35 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
         }
         EXPECT_GT(w.cxGrid1->rowCount(), 0);
     };
+    const QString allFrom = QStringLiteral("2000-01-01");
+    const QString allTo = QStringLiteral("9999-12-31");
     {
         TF_Jxchz summary;
-        searchMarch(summary, QStringLiteral("g_name"), QStringLiteral("4"));
+        summary.show();
+        activate(&summary); // searches as it opens
+        search(summary, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
+               QStringLiteral("g_name"), QStringLiteral("4"));
         EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
                   QStringList({"00000000", "D", "G1", "G11"}));
+        search(summary, allFrom, allTo, QStringLiteral("g_name"), {});
+        // The figures read aside are those read in the window's thread.
+        const QString figures = QStringLiteral(
+            "select g_sn,hz_txt1,hz_txt2,id2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,"
+            "hz_ckzje,hz_glkc,hz_glkczje,a_name from jxc_jxchz order by a_name,g_sn,id2");
+        const QStringList aside = rowTexts(figures);
+        EXPECT_GT(aside.size(), 4);
+        EXPECT_EQ(summary.cxGrid1->footerText(QStringLiteral("g_name")),
+                  QString::number(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")).size()));
+        collectMovementSummary(summary.filter(), operatorName);
+        EXPECT_EQ(rowTexts(figures), aside);
     }
     {
         TF_Jxcmx detail;
-        searchMarch(detail, QStringLiteral("gl_djh"), {});
+        detail.show();
+        activate(&detail);
+        search(detail, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
+               QStringLiteral("gl_djh"), {});
+        search(detail, allFrom, allTo, QStringLiteral("gl_djh"), {});
     }
 }
 
