@@ -127,11 +127,16 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
     }
     MonthBalances::stopBuilding();
     // The window searched by keys over the period; `rows` the footer's record count then.
-    const auto search = [](MovementWindow& w, const QString& from, const QString& to,
-                           const QString& counted, const QString& rows) {
-        SCOPED_TRACE((w.objectName() + u' ' + from).toStdString());
-        typeDate(w.tdate1, from);
-        typeDate(w.tdate2, to);
+    // The window searched over March by keys, or over 所有时间 chosen from its period menu.
+    const auto search = [](MovementWindow& w, bool allTime, const QString& counted,
+                           const QString& rows) {
+        SCOPED_TRACE(
+            (w.objectName() + (allTime ? QStringLiteral(" 所有时间") : QStringLiteral(" March")))
+                .toStdString());
+        if (!allTime) {
+            typeDate(w.tdate1, QStringLiteral("2025-03-01"));
+            typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+        }
         const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
         ASSERT_NE(model, nullptr);
         bool handled = false;
@@ -143,7 +148,14 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
                 countingThen = model->isCounting() && model->rowCount() == 0;
             },
             Qt::QueuedConnection);
-        press(Qt::Key_F2);
+        if (allTime)
+            w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))
+                ->actions()
+                .last()
+                ->trigger();
+        else
+            press(Qt::Key_F2);
+        EXPECT_EQ(w.tdate1->date(), allTime ? QDate(2000, 1, 1) : QDate(2025, 3, 1));
         QTRY_VERIFY(handled);
         EXPECT_TRUE(countingThen);
         QTRY_VERIFY(!model->isPreparing());
@@ -152,17 +164,14 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
         }
         EXPECT_GT(w.cxGrid1->rowCount(), 0);
     };
-    const QString allFrom = QStringLiteral("2000-01-01");
-    const QString allTo = QStringLiteral("9999-12-31");
     {
         TF_Jxchz summary;
         summary.show();
         activate(&summary); // searches as it opens
-        search(summary, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
-               QStringLiteral("g_name"), QStringLiteral("4"));
+        search(summary, false, QStringLiteral("g_name"), QStringLiteral("4"));
         EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
                   QStringList({"00000000", "D", "G1", "G11"}));
-        search(summary, allFrom, allTo, QStringLiteral("g_name"), {});
+        search(summary, true, QStringLiteral("g_name"), {});
         // The figures read aside are those read in the window's thread.
         const QString figures = QStringLiteral(
             "select g_sn,hz_txt1,hz_txt2,id2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,"
@@ -178,9 +187,8 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
         TF_Jxcmx detail;
         detail.show();
         activate(&detail);
-        search(detail, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
-               QStringLiteral("gl_djh"), {});
-        search(detail, allFrom, allTo, QStringLiteral("gl_djh"), {});
+        search(detail, false, QStringLiteral("gl_djh"), {});
+        search(detail, true, QStringLiteral("gl_djh"), {});
     }
 }
 
