@@ -89,15 +89,13 @@ void Transaction::commit() {
 }
 
 bool Transaction::active(const QString& connection) {
-    return states().value(connection).depth > 0;
+    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
+    // register belongs to the window's thread.
+    return !isAsideConnection(connection) && states().value(connection).depth > 0;
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(connection) {
-    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
-    // register belongs to the window's thread.
-    const bool aside =
-        connection != kWorkConnection && connection == threadConnection(kWorkConnection);
-    if ((!aside && Transaction::active(connection)) || dbKind(connection) == DbKind::Server)
+    if (Transaction::active(connection) || dbKind(connection) == DbKind::Server)
         return;
     // Deferred: the first read takes the snapshot, and no lock is taken for writing.
     execSqlOn(connection, QStringLiteral("begin"));
