@@ -65,8 +65,10 @@ TEST_F(LongWorkTest, WhatTheWorkThrowsReachesTheCaller) {
 }
 
 // During long work a statement run aside (a commit, an index made) does what it does on the
-// working connection, and a failing one throws the database's error there, as outside it.
+// working connection, and a failing one throws the database's error there, as outside it. (On
+// a server the statements run as ever.)
 TEST_F(LongWorkTest, StatementsRunAsideOnTheWorkingConnection) {
+    SKIP_ON_TEST_SERVER();
     execSql(QStringLiteral("create table t_aside (i integer)"));
     for (const bool longWork : {true, false}) {
         SCOPED_TRACE(longWork);
