@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SchemaCatalogue.h"
 #include "dataaccess/ServerDatabase.h"
@@ -209,10 +210,11 @@ void createIndex(const TableDef& def, const QString& name, int i, bool ifMissing
     // "columns where condition": an index of the rows that meet the condition only.
     const QString& index = def.indexes.at(i);
     const qsizetype where = index.indexOf(kWhere);
-    execSql(QStringLiteral("create index %1%2 on \"%3\" (%4)%5")
-                .arg(ifMissing ? QStringLiteral("if not exists ") : QString(),
-                     quotedName(indexName(name, i)), name, index.left(where),
-                     where < 0 ? QString() : index.mid(where)));
+    LongWork::execAside(kWorkConnection,
+                        QStringLiteral("create index %1%2 on \"%3\" (%4)%5")
+                            .arg(ifMissing ? QStringLiteral("if not exists ") : QString(),
+                                 quotedName(indexName(name, i)), name, index.left(where),
+                                 where < 0 ? QString() : index.mid(where)));
 }
 
 void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
@@ -287,7 +289,8 @@ void setIndexesAside(const QString& table) {
             return;
     const TableDef& def = tableDef(table);
     for (int i = 0; i < def.indexes.size(); ++i)
-        execSql(QStringLiteral("drop index if exists ") + quotedName(indexName(def.name, i)));
+        LongWork::execAside(kWorkConnection, QStringLiteral("drop index if exists ") +
+                                                 quotedName(indexName(def.name, i)));
 }
 
 void restoreIndexes(const QString& table) {

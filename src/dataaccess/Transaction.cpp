@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 
@@ -78,7 +79,7 @@ void Transaction::commit() {
         throw DbError(QStringLiteral("操作未能完成，所做的修改已全部撤销。"));
     }
     try {
-        execSqlOn(m_connection, QStringLiteral("commit"));
+        LongWork::execAside(m_connection, QStringLiteral("commit"));
     } catch (const DbError&) {
         rollback(m_connection);
         throw;
@@ -106,7 +107,7 @@ ReadSnapshot::~ReadSnapshot() {
     if (!m_begun)
         return;
     try {
-        execSqlOn(m_connection, QStringLiteral("commit"));
+        LongWork::execAside(m_connection, QStringLiteral("commit"));
     } catch (const DbError&) {
         // Nothing was written: ending the read cannot lose anything.
     }
