@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
@@ -418,14 +419,10 @@ void LedgerReportWindow::btnViewClick() {
                                  customers ? QStringLiteral("spxs") : QStringLiteral("cgjh"));
         printStyleChooser()(printKind);
     }
-    const QString templateName = customers ? (first ? tplSales : tplCustomerReturn)
-                                           : (first ? tplPurchase : tplPurchaseReturn);
-    const QString printKindName = customers
-                                      ? (first ? QStringLiteral("spxs") : QStringLiteral("xsth"))
-                                      : (first ? QStringLiteral("cgjh") : QStringLiteral("cgth"));
-    previewReport(this, templateName, [&](ReportData& report) {
+    const DocumentKind::Print& print = documentKind(type).print;
+    previewReport(this, print.documentTemplate(), [&](ReportData& report) {
         preparePrintLines(report, number, type);
-        setPrintVariables(report, number, printKindName);
+        setPrintVariables(report, number, print.variables);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
+#include "platform/grid/ConnectionSettings.h"
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QFileInfo>
@@ -196,13 +197,14 @@ struct KeptStatements {
 
 constexpr int kKeptStatements = 300;
 
-QHash<QString, KeptStatements>& keptStatements() {
+QHash<QString, KeptStatements>& keptStatements(const QString& connectionName) {
     static QHash<QString, KeptStatements> kept;
-    return kept;
+    thread_local QHash<QString, KeptStatements> keptAside;
+    return isAsideConnection(connectionName) ? keptAside : kept;
 }
 
 QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
-    KeptStatements& kept = keptStatements()[connectionName];
+    KeptStatements& kept = keptStatements(connectionName)[connectionName];
     auto it = kept.bySql.find(sql);
     if (it != kept.bySql.end()) {
         kept.order.removeOne(sql);
@@ -222,8 +224,9 @@ QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
 
 // A statement run once on a server. Its plan is kept (keptStatement); a plan made before a
 // table changed its columns is made again.
-QSqlQuery runOnServer(const QString& connectionName, const QString& sql,
-                      const QVariantList& binds) {
+QSqlQuery runOnServer(const QString& given, const QString& sql, const QVariantList& binds) {
+    const QString& connectionName = threadConnection(given);
+    checkAsideGoesOn(connectionName);
     if (binds.isEmpty()) {
         // Run as it is: a server prepares only queries and data changes, not DDL or
         // transaction control.
@@ -235,7 +238,7 @@ QSqlQuery runOnServer(const QString& connectionName, const QString& sql,
         static const QRegularExpression ddl(QStringLiteral("^\\s*(create|drop|alter)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
         if (ddl.match(sql).hasMatch())
-            keptStatements().remove(connectionName);
+            keptStatements(connectionName).remove(connectionName);
         return q;
     }
     for (int attempt = 0;; ++attempt) {
@@ -248,7 +251,7 @@ QSqlQuery runOnServer(const QString& connectionName, const QString& sql,
         // "cached plan must not change result type": the table changed under the plan.
         if (attempt == 0 && error.nativeErrorCode() == u"0A000" &&
             !Transaction::active(connectionName)) {
-            KeptStatements& kept = keptStatements()[connectionName];
+            KeptStatements& kept = keptStatements(connectionName)[connectionName];
             kept.bySql.remove(sql);
             kept.order.removeOne(sql);
             continue;
@@ -333,15 +336,17 @@ QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds,
 
 namespace {
 
-QHash<QString, QHash<QString, QSqlQuery>>& statementCache() {
+QHash<QString, QHash<QString, QSqlQuery>>& statementCache(const QString& connectionName) {
     static QHash<QString, QHash<QString, QSqlQuery>> cache;
-    return cache;
+    thread_local QHash<QString, QHash<QString, QSqlQuery>> cacheAside;
+    return isAsideConnection(connectionName) ? cacheAside : cache;
 }
 
 } // namespace
 
-QSqlQuery& cachedQuery(const QString& sql, const QString& connectionName) {
-    auto& perConnection = statementCache()[connectionName];
+QSqlQuery& cachedQuery(const QString& sql, const QString& given) {
+    const QString& connectionName = threadConnection(given);
+    auto& perConnection = statementCache(connectionName)[connectionName];
     auto it = perConnection.find(sql);
     if (it == perConnection.end()) {
         QSqlQuery q(connection(connectionName));
@@ -439,6 +444,14 @@ void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
 // A connection that counts a long result aside, in a thread of its own: it reads with the
 // program's SQL functions and never writes.
 std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        try {
+            setUpReadingServerConnection(db);
+        } catch (const DbError&) {
+            return {}; // its count fails and is taken in the window's thread
+        }
+        return serverCanceller(db);
+    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma query_only=1"));
@@ -453,6 +466,10 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
     registerSqlFunctions(h);
     return [h] { sqlite3_interrupt(h); };
 }
+
+// Set before any connection opens, for a file as for a server.
+[[maybe_unused]] const bool g_asideSetUp =
+    (PagedQueryModel::setAsideSetup(setUpAsideConnection), true);
 
 // The error of a database file that could not be used, in the program's words, naming it.
 DbError fileError(DbError::Kind kind, const QString& path, const QString& detail) {
@@ -536,7 +553,6 @@ void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& require
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
     installWalWriteBuffer();
-    PagedQueryModel::setAsideSetup(setUpAsideConnection);
     closeConnection(connectionName);
     if (mustExist)
         checkUsable(path);
@@ -579,22 +595,41 @@ sqlite3* openThreadConnection(const QString& connectionName, const QString& path
 
 namespace {
 
-// The aside reading connection standing in for the working connection in this thread.
+// The aside reading connection standing in for the working connection in this thread, and
+// whether it was interrupted.
 thread_local const QString* t_asideConnection = nullptr;
+thread_local const std::atomic<bool>* t_asideStopped = nullptr;
 std::atomic<int> g_asideConnections{0};
+
+// Between steps of a statement on a file: a non-zero answer stops it.
+int asideStopRequested(void* stopped) {
+    return static_cast<const std::atomic<bool>*>(stopped)->load() ? 1 : 0;
+}
 
 } // namespace
 
-AsideReadConnection::AsideReadConnection(const QString& path, int cacheKb)
+AsideReadConnection::AsideReadConnection(const ConnectionSettings& source, int cacheKb)
     : m_name(QStringLiteral("jxc-aside-read-%1").arg(++g_asideConnections)) {
-    m_handle = openThreadConnection(m_name, path, cacheKb);
-    QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("pragma query_only=1"));
+    if (source.onServer()) {
+        openReadingServerConnection(m_name, source);
+        m_cancel = serverCanceller(QSqlDatabase::database(m_name, false));
+    } else {
+        m_handle = openThreadConnection(m_name, source.database, cacheKb);
+        QSqlQuery(QSqlDatabase::database(m_name, false))
+            .exec(QStringLiteral("pragma query_only=1"));
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 1000, asideStopRequested, &m_stopped);
+    }
     t_asideConnection = &m_name;
+    t_asideStopped = &m_stopped;
 }
 
 AsideReadConnection::~AsideReadConnection() {
     finalizeDirectStatements(m_name);
+    statementCache(m_name).remove(m_name);
+    keptStatements(m_name).remove(m_name);
     t_asideConnection = nullptr;
+    t_asideStopped = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -603,11 +638,24 @@ AsideReadConnection::~AsideReadConnection() {
 }
 
 void AsideReadConnection::interrupt() {
-    sqlite3_interrupt(m_handle);
+    m_stopped = true;
+    if (m_handle)
+        sqlite3_interrupt(m_handle);
+    else if (m_cancel)
+        m_cancel();
 }
 
 const QString& threadConnection(const QString& connection) {
     return t_asideConnection && connection == kWorkConnection ? *t_asideConnection : connection;
+}
+
+bool isAsideConnection(const QString& connection) {
+    return t_asideConnection && connection == *t_asideConnection;
+}
+
+void checkAsideGoesOn(const QString& connection) {
+    if (t_asideStopped && *t_asideStopped && isAsideConnection(connection))
+        throw DbError(QStringLiteral("数据库操作已中止"));
 }
 
 void closeConnection(const QString& connectionName) {
@@ -622,8 +670,8 @@ void closeConnection(const QString& connectionName) {
     if (const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         db.isOpen() && db.driverName() == QLatin1String("QSQLITE"))
         BackgroundWork::stop(db.databaseName());
-    statementCache().remove(connectionName);
-    keptStatements().remove(connectionName);
+    statementCache(connectionName).remove(connectionName);
+    keptStatements(connectionName).remove(connectionName);
     finalizeDirectStatements(connectionName);
     MonthBalances::connectionClosed(connectionName);
     {

@@ -221,7 +221,9 @@ bool copyWorkingDatabase(const QString& targetPath, QString* error) {
         return fail(error, QStringLiteral("数据库未打开"));
     if (!folderExists(targetPath))
         return fail(error, QStringLiteral("文件夹不存在"));
-    const QString why = writeNewDatabase(work, targetPath);
+    // During long work (the settlement's backup) the copy and its wait for the disk run aside.
+    QString why;
+    LongWork::runAside([&] { why = writeNewDatabase(work, targetPath); });
     return why.isEmpty() || fail(error, why);
 }
 

@@ -93,7 +93,8 @@ DirectStatement::DirectStatement(const QString& given) : m_sql(given) {
     m_readsPending = given.contains(QLatin1String("pending_value("));
     if (m_readsPending)
         ensurePendingTable();
-    m_query = std::make_unique<QSqlQuery>(QSqlDatabase::database(kWorkConnection, false));
+    m_query = std::make_unique<QSqlQuery>(
+        QSqlDatabase::database(threadConnection(kWorkConnection), false));
     m_query->setForwardOnly(false);
     if (!m_query->prepare(text))
         fail();
@@ -118,6 +119,7 @@ void DirectStatement::fail() const {
 }
 
 void DirectStatement::execServer() {
+    checkAsideGoesOn(threadConnection(kWorkConnection));
     if (m_readsPending)
         stagePendingValues();
     for (int i = 0; i < m_placeholders.size(); ++i)
@@ -264,7 +266,7 @@ bool DirectStatement::textIs(int column, const char* ascii) const {
 }
 
 void finalizeDirectStatements(const QString& connection) {
-    if (connection == threadConnection(kWorkConnection) && connection != kWorkConnection)
+    if (isAsideConnection(connection))
         threadCache().remove(connection);
     else
         cache().remove(connection);

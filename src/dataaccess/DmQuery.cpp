@@ -3,6 +3,7 @@
 #include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "platform/grid/ConnectionSettings.h"
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -45,7 +46,8 @@ void DmQuery::openAfterReading(std::function<void()> read,
     setSqlText(sql, binds);
     setCountingStatement(countingSql, countingBinds);
     const QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) {
+    const ConnectionSettings source = ConnectionSettings::of(db);
+    if (!db.isOpen() || (source.driver != QLatin1String("QSQLITE") && !source.onServer())) {
         std::exception_ptr error;
         try {
             read();
@@ -62,15 +64,18 @@ void DmQuery::openAfterReading(std::function<void()> read,
     struct Reading {
         std::mutex mutex;
         AsideReadConnection* connection = nullptr;
+        bool stopped = false; // interrupted, maybe before its connection was open
     };
     auto reading = std::make_shared<Reading>();
     Preparation preparation;
-    preparation.aside = [reading, read = std::move(read), path = db.databaseName()] {
+    preparation.aside = [reading, read = std::move(read), source] {
         // A small page cache: the reading passes its pages once.
         constexpr int kCacheKb = 2048;
-        AsideReadConnection connection(path, kCacheKb);
+        AsideReadConnection connection(source, kCacheKb);
         {
             const std::lock_guard lock(reading->mutex);
+            if (reading->stopped)
+                return;
             reading->connection = &connection;
         }
         const auto let = qScopeGuard([&] {
@@ -82,6 +87,7 @@ void DmQuery::openAfterReading(std::function<void()> read,
     preparation.then = std::move(then);
     preparation.interrupt = [reading] {
         const std::lock_guard lock(reading->mutex);
+        reading->stopped = true;
         if (reading->connection)
             reading->connection->interrupt();
     };

@@ -28,14 +28,14 @@ public:
     // `countingSql` when one is given (see PagedQueryModel).
     void open(const QString& sql, const QVariantList& binds, const Limits& limits,
               const QString& countingSql = {}, const QVariantList& countingBinds = {});
-    // The same after `read`, run in a thread of its own where the query is on a database file:
-    // there the working connection's statements run on a read-only connection of that thread
-    // (AsideReadConnection), so that a long reading does not hold the window's thread; the grid
-    // shows the query counting meanwhile. `then` runs in the query's thread once `read` is done,
-    // given what it threw (null when nothing), before the statement runs, and answers whether it
-    // runs (the query is left empty otherwise). On a server both run
-    // here at once. The statement runs when the query is asked for its rows' count or totals,
-    // or when the event loop delivers the reading, whichever comes first.
+    // The same after `read`, run in a thread of its own where the query is on a database file
+    // or server: there the working connection's statements run on a read-only connection of that
+    // thread (AsideReadConnection), so that a long reading does not hold the window's thread; the
+    // grid shows the query counting meanwhile. `then` runs in the query's thread once `read` is
+    // done, given what it threw (null when nothing), before the statement runs, and answers whether
+    // it runs (the query is left empty otherwise). The statement runs when the query is asked for
+    // its rows' count or totals, or when the event loop delivers the reading, whichever comes
+    // first.
     void openAfterReading(std::function<void()> read, std::function<bool(std::exception_ptr)> then,
                           const QString& sql, const QVariantList& binds, const Limits& limits,
                           const QString& countingSql = {}, const QVariantList& countingBinds = {});

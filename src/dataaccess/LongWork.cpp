@@ -1,22 +1,38 @@
 #include "dataaccess/LongWork.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/SqlDialect.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+// How much less the thread of runAside's work gets the processor than the window's.
+constexpr int kAsideNice = 5;
 
 // The virtual machine steps of a statement between two looks at the clock.
 constexpr int kStepsBetweenLooks = 1000;
 
 LongWork::Beat g_beat;
+std::thread::id g_beatThread; // the scope's: a beat from another thread (runAside's) does nothing
 QElapsedTimer g_sinceBeat;
 bool g_beating = false;
 
+bool beatsHere() {
+    return g_beat && std::this_thread::get_id() == g_beatThread;
+}
+
 void beatIfDue(bool insideStatement) {
-    if (!g_beat || g_beating)
+    if (!beatsHere() || g_beating)
         return;
     if (g_sinceBeat.isValid() && g_sinceBeat.elapsed() < LongWork::kBeatMs)
         return;
@@ -45,14 +61,16 @@ void setStatementBeat(bool on) {
 
 namespace LongWork {
 
-Scope::Scope(Beat beat) : m_previous(std::move(g_beat)) {
+Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beatThread) {
     g_beat = std::move(beat);
+    g_beatThread = std::this_thread::get_id();
     g_sinceBeat.start();
     setStatementBeat(true);
 }
 
 Scope::~Scope() {
     g_beat = std::move(m_previous);
+    g_beatThread = m_previousThread;
     setStatementBeat(bool(g_beat));
 }
 
@@ -62,6 +80,61 @@ void beat() {
 
 bool running() {
     return bool(g_beat);
+}
+
+void runAside(const std::function<void()>& work) {
+    if (!beatsHere() || g_beating) {
+        work();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::exception_ptr thrown;
+    std::thread aside([&] {
+        // The window's thread first where both want the processor: it wakes only to beat.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kAsideNice);
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (ended.wait_for(lock, std::chrono::milliseconds(kBeatMs / 4), [&] { return done; }))
+                break;
+        }
+        beatIfDue(true);
+    }
+    aside.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
+}
+
+void execAside(const QString& connection, const QString& sql) {
+    sqlite3* const handle =
+        onServer(connection) ? nullptr : sqliteHandle(QSqlDatabase::database(connection, false));
+    if (!handle || !beatsHere()) {
+        execSqlOn(connection, sql);
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    int rc = SQLITE_OK;
+    QString said;
+    runAside([&] {
+        rc = sqlite3_exec(handle, text.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            said = QString::fromUtf8(sqlite3_errmsg(handle));
+    });
+    if (rc != SQLITE_OK)
+        throw statementError(QSqlError(QStringLiteral("Unable to execute statement"), said,
+                                       QSqlError::StatementError, QString::number(rc)),
+                             sql);
 }
 
 } // namespace LongWork

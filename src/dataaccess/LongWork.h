@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <thread>
 
 // Long work the operator starts (the settlement, the stock tools, the recomputes, the imports):
 // while a LongWork::Scope lives, its beat is called about every kBeatMs, from the loops of the
@@ -24,6 +26,7 @@ public:
 
 private:
     Beat m_previous;
+    std::thread::id m_previousThread;
 };
 
 // From a loop of long work: calls the scope's beat when kBeatMs have passed since the last.
@@ -31,5 +34,17 @@ void beat();
 // Whether long work runs now (a scope lives): work the program would start by itself (an
 // automatic backup) waits meanwhile.
 bool running();
+
+// Runs `work`, a wait without steps to beat from (a commit, an index built, a file copied), in a
+// thread of its own while the scope's thread beats as from inside a statement (it paints and
+// handles posted events, nothing reaching the database) until it ends. Where no scope lives, or
+// on another thread than the scope's, it runs here. What `work` throws is thrown here; it must
+// not reach a connection through Qt (a connection belongs to its thread), only its handle.
+void runAside(const std::function<void()>& work);
+
+// Runs a statement without values or result whose wait has no step of its own (a commit, an
+// index made or dropped): on a file while a scope lives, through runAside; elsewhere as
+// execSqlOn. A failure throws the database's error as execSqlOn does.
+void execAside(const QString& connection, const QString& sql);
 
 } // namespace LongWork

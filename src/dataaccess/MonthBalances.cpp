@@ -1,7 +1,9 @@
 #include "dataaccess/MonthBalances.h"
 
+#include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalancesBuild.h"
 #include "dataaccess/SqlDialect.h"
 
@@ -306,8 +308,10 @@ void forgetFrom(const QString& date) {
         .bind(0, date.left(7))
         .run();
     if (date.isEmpty()) {
-        DirectStatement::cached(QStringLiteral("delete from jxc_kcye")).run();
-        DirectStatement::cached(QStringLiteral("delete from jxc_kcyegx")).run();
+        // Emptied at once, a long wait without a step of its own: aside during long work.
+        const QString& connection = threadConnection(kWorkConnection);
+        LongWork::execAside(connection, QStringLiteral("delete from jxc_kcye"));
+        LongWork::execAside(connection, QStringLiteral("delete from jxc_kcyegx"));
     }
     changed() = true;
 }

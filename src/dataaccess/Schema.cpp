@@ -2,7 +2,9 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
+#include "dataaccess/SchemaCatalogue.h"
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
@@ -14,11 +16,10 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
-TableDef table(const QString& name, const QString& creator, const QString& columns,
-               const QStringList& seeds, const QStringList& indexes) {
+TableDef table(const QString& name, const QString& columns, const QStringList& seeds,
+               const QStringList& indexes) {
     TableDef def;
     def.name = name;
-    def.creator = creator;
     def.seeds = seeds;
     def.indexes = indexes;
     const auto lines = columns.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -34,6 +35,11 @@ TableDef table(const QString& name, const QString& creator, const QString& colum
     return def;
 }
 
+TableDef addedLater(TableDef def) {
+    def.addedLater = true;
+    return def;
+}
+
 QString sqliteType(const QString& declaredType) {
     return columnType(DbKind::File, declaredType);
 }
@@ -44,17 +50,16 @@ QString workingColumnType(const QString& declaredType) {
 
 QStringList missingSchemaParts(const QString& connection) {
     QStringList missing;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const SchemaCatalogue present = readCatalogue(connection);
     for (const TableDef& def : accountSetTables()) {
-        const QSqlRecord columns = db.record(def.name);
-        if (columns.isEmpty()) {
+        if (!present.hasTable(def.name)) {
             missing.append(def.name);
             continue;
         }
-        if (!columns.contains(QStringLiteral("id")))
+        if (!present.hasColumn(def.name, QStringLiteral("id")))
             missing.append(def.name + QStringLiteral(".id"));
         for (const ColumnDef& c : def.columns)
-            if (!columns.contains(c.name))
+            if (!present.hasColumn(def.name, c.name))
                 missing.append(def.name + QLatin1Char('.') + c.name);
     }
     return missing;
@@ -124,8 +129,7 @@ const TableDef& tableDef(const QString& name) {
 }
 
 const TableDef& catalogTable() {
-    static const TableDef def =
-        table(QStringLiteral("jxc_xtzt"), QStringLiteral("createTableXtzt"), QStringLiteral(R"(
+    static const TableDef def = table(QStringLiteral("jxc_xtzt"), QStringLiteral(R"(
         zt_sn varchar (8)
         zt_name nvarchar (32)
         zt_default bit
@@ -149,15 +153,24 @@ QString quotedName(const QString& name) {
 // indexes alone; on full pages every rewritten row took a new entry in each of them.
 const QString kServerFillFactor = QStringLiteral("fillfactor=80");
 
+// The declaration of a column of the table, as its create statement and the upgrade's added
+// column give it: a key column of a clustered table is never null (see createTable).
+QString columnSql(const TableDef& def, const ColumnDef& c, DbKind kind) {
+    QString column = quotedName(c.name) + QLatin1Char(' ') + columnType(kind, c.type);
+    if (def.clusterKey.contains(c.name))
+        column += kind == DbKind::Server
+                      ? QStringLiteral(" not null default ''")
+                      : QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT ''");
+    return column;
+}
+
 // The create statement of a table on a server: a clustered table is a plain one there, its
-// key an index of its own, its key columns never null (see createTable).
+// key an index of its own.
 QString createServerSql(const TableDef& def, const QString& tableName) {
     QStringList cols{QStringLiteral("\"id\" ") +
                      columnType(DbKind::Server, QStringLiteral("Counter"))};
     for (const ColumnDef& c : def.columns)
-        cols.append(
-            quotedName(c.name) + QLatin1Char(' ') + columnType(DbKind::Server, c.type) +
-            (def.clusterKey.contains(c.name) ? QStringLiteral(" not null default ''") : QString()));
+        cols.append(columnSql(def, c, DbKind::Server));
     return QStringLiteral("create table %1 (%2)%3")
         .arg(quotedName(tableName), cols.join(QLatin1Char(',')),
              def.clusterKey.isEmpty() ? QString()
@@ -172,12 +185,8 @@ QString createSql(const TableDef& def, const QString& tableName, const QString& 
         clustered
             ? QStringLiteral("\"id\" INTEGER NOT NULL DEFAULT (next_id('%1'))").arg(counterName)
             : QStringLiteral("\"id\" ") + sqliteType(QStringLiteral("Counter"))};
-    for (const ColumnDef& c : def.columns) {
-        QString column = quotedName(c.name) + QLatin1Char(' ') + sqliteType(c.type);
-        if (def.clusterKey.contains(c.name))
-            column += QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT ''");
-        cols.append(column);
-    }
+    for (const ColumnDef& c : def.columns)
+        cols.append(columnSql(def, c, DbKind::File));
     if (!clustered)
         return QStringLiteral("create table %1 (%2)")
             .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
@@ -190,22 +199,27 @@ QString createSql(const TableDef& def, const QString& tableName, const QString& 
         .arg(quotedName(tableName), cols.join(QLatin1Char(',')));
 }
 
-// The name of the table's index `i` of its definition's list (counted from 0), quoted.
+// The name of the table's index `i` of its definition's list (counted from 0).
 QString indexName(const QString& table, int i) {
-    return QStringLiteral("\"ix_%1_%2\"").arg(table).arg(i + 1);
+    return QStringLiteral("ix_%1_%2").arg(table).arg(i + 1);
+}
+
+// Creates the table's index `i` of its definition's list on the table `name`.
+void createIndex(const TableDef& def, const QString& name, int i, bool ifMissing) {
+    static const QString kWhere = QStringLiteral(" where ");
+    // "columns where condition": an index of the rows that meet the condition only.
+    const QString& index = def.indexes.at(i);
+    const qsizetype where = index.indexOf(kWhere);
+    LongWork::execAside(kWorkConnection,
+                        QStringLiteral("create index %1%2 on \"%3\" (%4)%5")
+                            .arg(ifMissing ? QStringLiteral("if not exists ") : QString(),
+                                 quotedName(indexName(name, i)), name, index.left(where),
+                                 where < 0 ? QString() : index.mid(where)));
 }
 
 void createIndexes(const TableDef& def, const QString& name, bool ifMissing) {
-    static const QString kWhere = QStringLiteral(" where ");
-    for (int i = 0; i < def.indexes.size(); ++i) {
-        // "columns where condition": an index of the rows that meet the condition only.
-        const QString& index = def.indexes.at(i);
-        const qsizetype where = index.indexOf(kWhere);
-        execSql(QStringLiteral("create index %1%2 on \"%3\" (%4)%5")
-                    .arg(ifMissing ? QStringLiteral("if not exists ") : QString(),
-                         indexName(name, i), name, index.left(where),
-                         where < 0 ? QString() : index.mid(where)));
-    }
+    for (int i = 0; i < def.indexes.size(); ++i)
+        createIndex(def, name, i, ifMissing);
 }
 
 // sqlite_sequence, where SQLite keeps the counters of rowid tables, exists once a table with
@@ -255,12 +269,6 @@ QString createTableSql(const TableDef& def, const QString& tableName, DbKind kin
                                   : createSql(def, tableName, tableName);
 }
 
-void createMissingIndexes() {
-    for (const TableDef& def : accountSetTables())
-        if (!def.indexes.isEmpty() && tableExists(def.name))
-            createIndexes(def, def.name, true);
-}
-
 namespace {
 
 // The page cache, in kilobytes, while restoreIndexes makes a table's indexes.
@@ -281,7 +289,8 @@ void setIndexesAside(const QString& table) {
             return;
     const TableDef& def = tableDef(table);
     for (int i = 0; i < def.indexes.size(); ++i)
-        execSql(QStringLiteral("drop index if exists ") + indexName(def.name, i));
+        LongWork::execAside(kWorkConnection, QStringLiteral("drop index if exists ") +
+                                                 quotedName(indexName(def.name, i)));
 }
 
 void restoreIndexes(const QString& table) {
@@ -353,18 +362,24 @@ void rebuildTable(const TableDef& def) {
     const QString name = def.name;
     const QString building = name + QStringLiteral("_rebuilt");
     const QSqlRecord present = QSqlDatabase::database(kWorkConnection, false).record(name);
-    QStringList columns{QStringLiteral("\"id\"")};
+    // A table of an older version without an id gets its rows numbered in the order they
+    // were written.
+    const bool hasId = present.contains(QStringLiteral("id"));
+    const QString id = hasId ? QStringLiteral("\"id\"") : QStringLiteral("rowid");
+    QStringList columns;
+    if (hasId)
+        columns << id;
     for (const ColumnDef& c : def.columns)
         if (present.contains(c.name))
             columns << quotedName(c.name);
     QStringList order;
     for (const QString& k : def.clusterKey)
         order << quotedName(k);
-    order << QStringLiteral("\"id\"");
+    order << id;
     const QString counter =
         getScalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
-                                 "name=?),0),coalesce((select max(id) from %1),0))")
-                      .arg(quotedName(name)),
+                                 "name=?),0),coalesce((select max(%2) from %1),0))")
+                      .arg(quotedName(name), id),
                   {name});
 
     dropTableIfExists(building);
@@ -388,13 +403,47 @@ void createTable(const QString& name, const QString& suffix) {
     createTable(tableDef(name), suffix);
 }
 
-void runCreator(const QString& creator) {
-    for (const TableDef& d : accountSetTables())
-        if (d.creator == creator) {
-            createTable(d);
-            return;
-        }
-    throw DbError(QStringLiteral("没有建表例程 %1").arg(creator));
+namespace {
+
+// Brings one table the database holds to its definition; `present` is what the catalogue
+// held before the upgrade began.
+void completeTable(const TableDef& def, const SchemaCatalogue& present, DbKind kind) {
+    const QString name = quotedName(def.name);
+    for (const ColumnDef& c : def.columns)
+        if (!present.hasColumn(def.name, c.name))
+            execSql(
+                QStringLiteral("alter table %1 add column %2").arg(name, columnSql(def, c, kind)));
+    const bool file = kind == DbKind::File;
+    const bool hasId = present.hasColumn(def.name, QStringLiteral("id"));
+    if (file &&
+        (!hasId || (!def.clusterKey.isEmpty() && !present.withoutRowid.contains(def.name)))) {
+        // Rewritten whole, with every index of its definition.
+        rebuildTable(def);
+        return;
+    }
+    if (!hasId)
+        execSql(QStringLiteral("alter table %1 add column \"id\" %2")
+                    .arg(name, columnType(kind, QStringLiteral("Counter"))));
+    for (int i = 0; i < def.indexes.size(); ++i)
+        if (!present.indexes.contains(indexName(def.name, i)))
+            createIndex(def, def.name, i, false);
+}
+
+} // namespace
+
+void completeSchema() {
+    Transaction tx;
+    const DbKind kind = dbKind(kWorkConnection);
+    const SchemaCatalogue present = readCatalogue(kWorkConnection);
+    for (const TableDef& def : accountSetTables()) {
+        if (present.hasTable(def.name))
+            completeTable(def, present, kind);
+        else if (def.addedLater)
+            createTable(def);
+    }
+    ensureServerFillFactor();
+    MonthBalances::ensureTables();
+    tx.commit();
 }
 
 void createAllTables() {

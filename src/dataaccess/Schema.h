@@ -15,11 +15,10 @@ struct ColumnDef {
 };
 
 // One table of an account set: its columns, the seed rows written when it is (re)created,
-// and the indexes we add for lookups. The registry of these drives creation, clearing
-// and the schema test.
+// and the indexes we add for lookups. The registry of these drives creation, clearing, the
+// upgrade at login (completeSchema) and the schema test.
 struct TableDef {
-    QString name;    // jxc_goods
-    QString creator; // createTableGoods
+    QString name; // jxc_goods
     QList<ColumnDef> columns;
     QStringList seeds;   // statements, run in order on the plain table
     QStringList indexes; // column lists, "g_sn,ck_sn", or "gl_kdrq where g_name is null"
@@ -30,14 +29,20 @@ struct TableDef {
     QStringList clusterKey;
     // Seed rows whose values are only known at run time (the company row).
     std::function<void()> dynamicSeed;
+    // A table later versions added: the upgrade creates it, with its seed rows, on a set that
+    // lacks it. A set that lacks a table every version had is not an account set of this
+    // system; the upgrade leaves it so, and missingSchemaParts names the table.
+    bool addedLater = false;
 };
 
 // Builds a TableDef from one "name type" pair per line:
-//   table("jxc_dw", "createTableDw", R"(
+//   table("jxc_dw", R"(
 //       dw_sn varchar (8)
 //       dw_name nvarchar (64))", {"insert into jxc_dw ..."});
-TableDef table(const QString& name, const QString& creator, const QString& columns,
-               const QStringList& seeds = {}, const QStringList& indexes = {});
+TableDef table(const QString& name, const QString& columns, const QStringList& seeds = {},
+               const QStringList& indexes = {});
+// The table marked as added by a later version (TableDef::addedLater).
+TableDef addedLater(TableDef def);
 
 // The SQLite declaration of a column type.
 QString sqliteType(const QString& declaredType);
@@ -66,14 +71,19 @@ void rebuildTable(const TableDef& def);
 // Drops, creates and seeds one table on the working connection.
 void createTable(const TableDef& def, const QString& suffix = {});
 void createTable(const QString& name, const QString& suffix = {});
-// createTableGoods etc. by their routine name.
-void runCreator(const QString& creator);
 
 // Each runs in one transaction.
 void createAllTables();
-// Creates the registry's indexes that an account set made by an older version lacks (on the
-// tables it has).
-void createMissingIndexes();
+// Brings the working database to the registry's tables, columns and indexes, in one
+// transaction. It reads the database's catalogue once (no table's rows) and makes only what is
+// missing: a table added later (with its seed rows), a column (with its type's default: 0 for
+// a bit, '' for a key column, else empty), an index, the id column of a table that lacks it.
+// A table kept otherwise than its definition says (the file's stock ledger of an older version,
+// kept in id order) is rewritten into its defined layout, its rows and ids kept. A server's
+// tables get the room on their pages that re-costing needs, and a file the tables of the
+// month-end balances. Moving or filling values is left to the upgrade's dated steps
+// (engine/SchemaUpgrade.h).
+void completeSchema();
 // For statements that delete or rewrite most of a table's rows on a file: setIndexesAside
 // drops the table's indexes (none while a statement of the connection is part way through its
 // rows), and restoreIndexes makes them again over the rows that remain, which costs less than

@@ -5,6 +5,7 @@
 #include "dataaccess/ErrorLog.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/SqlDialect.h"
+#include "platform/grid/ConnectionSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -114,6 +116,26 @@ void runAll(QSqlDatabase& db, const QStringList& statements) {
     for (const QString& sql : statements)
         if (!q.exec(sql))
             throw statementError(q.lastError(), sql);
+}
+
+// Opens `db`, added as `connection` to `target`, and sets it up with `setUp`; when either fails
+// the connection is closed and removed, and the error raised.
+void openAndSetUp(QSqlDatabase& db, const QString& connection, const ServerTarget& target,
+                  const std::function<void()>& setUp) {
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw connectionError(target, e);
+    }
+    try {
+        setUp();
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw;
+    }
 }
 
 } // namespace
@@ -225,15 +247,8 @@ void openServerDatabase(const QString& connection, const ServerTarget& target,
     // The host name tells other sessions where a login is held (see SessionLock).
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=jxc@%1")
                              .arg(QSysInfo::machineHostName().left(40).remove(QLatin1Char(';'))));
-    if (!db.open()) {
-        const QSqlError e = db.lastError();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-        throw connectionError(target, e);
-    }
-    try {
-        runAll(db, {QStringLiteral("set client_min_messages=warning"),
-                    QStringLiteral("set lock_timeout=%1").arg(busyTimeout())});
+    openAndSetUp(db, connection, target, [&] {
+        runAll(db, serverSessionStatements());
         for (const QString& table : requiredTables)
             if (!tableExists(table, connection))
                 throw DbError(
@@ -242,12 +257,53 @@ void openServerDatabase(const QString& connection, const ServerTarget& target,
                     QStringLiteral("no table ") + table);
         if (!requiredTables.isEmpty())
             ensureServerFunctions(connection);
-    } catch (...) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-        throw;
-    }
+    });
+}
+
+QStringList serverSessionStatements() {
+    return {QStringLiteral("set client_min_messages=warning"),
+            QStringLiteral("set lock_timeout=%1").arg(busyTimeout())};
+}
+
+void setUpReadingServerConnection(QSqlDatabase& db) {
+    runAll(db,
+           serverSessionStatements() +
+               QStringList{QStringLiteral("set session characteristics as transaction read only")});
+}
+
+void openReadingServerConnection(const QString& connection, const ConnectionSettings& source) {
+    QSqlDatabase db = source.add(connection);
+    ServerTarget target;
+    target.host = source.host;
+    target.port = source.port;
+    target.database = source.database;
+    target.user = source.user;
+    openAndSetUp(db, connection, target, [&db] { setUpReadingServerConnection(db); });
+}
+
+std::function<void()> serverCanceller(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select pg_backend_pid()")) || !q.next())
+        return {};
+    const qint64 pid = q.value(0).toLongLong();
+    q.finish();
+    return [source = ConnectionSettings::of(db), pid] {
+        // A connection of its own for the moment: the one to stop is busy with its statement.
+        static std::atomic<int> made{0};
+        const QString name = QStringLiteral("jxc-cancel-%1").arg(++made);
+        {
+            QSqlDatabase cancel = source.add(name);
+            if (cancel.open()) {
+                QSqlQuery stop(cancel);
+                stop.prepare(QStringLiteral("select pg_cancel_backend(?)"));
+                stop.addBindValue(pid);
+                stop.exec();
+                stop.finish();
+            }
+            cancel.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
 }
 
 QStringList serverFunctionStatements() {

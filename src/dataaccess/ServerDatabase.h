@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QSqlDatabase;
+struct ConnectionSettings;
 
 // An account set on a PostgreSQL server. The catalogue row names the server, the database and
 // the user; the password is never stored: it comes from the user's PostgreSQL password file
@@ -42,6 +46,18 @@ QString passwordFileFault();
 // password that neither the password file nor memory has, or refused the one given.
 void openServerDatabase(const QString& connection, const ServerTarget& target,
                         const QStringList& requiredTables = {});
+
+// What the program runs on every server connection it opens, before anything else.
+QStringList serverSessionStatements();
+// Sets up an open server connection as the program's own, reading only: a write on it fails.
+void setUpReadingServerConnection(QSqlDatabase& db);
+// Opens `connection` of the calling thread on the server database `source` names (the settings
+// of an open connection), set up as setUpReadingServerConnection does. Raises DbError.
+void openReadingServerConnection(const QString& connection, const ConnectionSettings& source);
+// What makes a statement running on the open server connection `db` stop with an error as soon
+// as it can, callable from any thread (a short connection of the caller's asks the server to
+// cancel it); empty when the connection cannot tell which it is.
+std::function<void()> serverCanceller(const QSqlDatabase& db);
 
 // The SQL functions the file databases get from the program (jround, isnumeric,
 // pending_value), created in the server database; run when its tables are created.

@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 
@@ -78,7 +79,7 @@ void Transaction::commit() {
         throw DbError(QStringLiteral("操作未能完成，所做的修改已全部撤销。"));
     }
     try {
-        execSqlOn(m_connection, QStringLiteral("commit"));
+        LongWork::execAside(m_connection, QStringLiteral("commit"));
     } catch (const DbError&) {
         rollback(m_connection);
         throw;
@@ -89,15 +90,13 @@ void Transaction::commit() {
 }
 
 bool Transaction::active(const QString& connection) {
-    return states().value(connection).depth > 0;
+    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
+    // register belongs to the window's thread.
+    return !isAsideConnection(connection) && states().value(connection).depth > 0;
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(connection) {
-    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
-    // register belongs to the window's thread.
-    const bool aside =
-        connection != kWorkConnection && connection == threadConnection(kWorkConnection);
-    if ((!aside && Transaction::active(connection)) || dbKind(connection) == DbKind::Server)
+    if (Transaction::active(connection) || dbKind(connection) == DbKind::Server)
         return;
     // Deferred: the first read takes the snapshot, and no lock is taken for writing.
     execSqlOn(connection, QStringLiteral("begin"));
@@ -108,7 +107,7 @@ ReadSnapshot::~ReadSnapshot() {
     if (!m_begun)
         return;
     try {
-        execSqlOn(m_connection, QStringLiteral("commit"));
+        LongWork::execAside(m_connection, QStringLiteral("commit"));
     } catch (const DbError&) {
         // Nothing was written: ending the read cannot lose anything.
     }

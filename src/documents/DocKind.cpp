@@ -18,8 +18,16 @@ DocKind registeredDocKind(const QString& prefix) {
     k.qtyColumn = d.qtyColumn;
     k.amountColumn = d.amountColumn;
     k.handlerFlag = d.handlerFlag;
+    k.handlerTag = d.handlerTag;
     k.rightColumn = d.rightColumn;
     k.unauditRight = d.unauditRight;
-    k.printKind = d.printKind;
+    if (!d.ledgerSide().isEmpty()) {
+        k.dueColumn = d.dueColumn;
+        k.paidColumn = d.paidColumn;
+        k.discountColumn = d.discountColumn;
+        k.settleColumn = d.settleColumn;
+    }
+    k.documentTemplate = d.print.documentTemplate;
+    k.printVariables = d.print.variables;
     return k;
 }

@@ -246,11 +246,11 @@ struct DocKind {
     bool negatedHeaderAmounts = false;
     DocParty party = DocParty::None;
     QString handlerFlag; // jxc_user column admitting handlers: u_cg, u_xs, u_kc
+    QString handlerTag;  // the handler picker's caller tag: "jh"
 
     // ==== Rights: the role column of the kind's rights and its positions (0 where the kind
     // has no such command, or, where said, where the command is always allowed).
     QString rightColumn;
-    QList<int> openRights;                        // the positions that open its window
     PriceRight priceRight = PriceRight::Purchase; // the right that shows prices and amounts
     int auditRight = 0;
     int deleteRight = 0;     // delete a pending document; 0: always allowed
@@ -358,10 +358,10 @@ struct DocKind {
     std::function<UnpostOutcome(const QString& number, Prompt& prompt)> unpost;
 
     // ==== Printing (entry, pending and query tabs).
-    // Hook: the template global (tplPurchase ...); printKind is the kind setPrintVariables
-    // knows.
+    // Hook: the template of one document (tplPurchase ...); printVariables is the kind
+    // setPrintVariables knows. Both come from the registry.
     std::function<QString()> documentTemplate;
-    QString printKind;
+    QString printVariables;
     // Line columns and report variables blanked in print without the price right.
     QStringList priceLineColumns;
     QStringList priceVariables;
@@ -372,6 +372,7 @@ struct DocKind {
 };
 
 // A kind of the prefix with what the engine's registry (DocumentKinds.h) holds of it: the
-// prefix, tables, header and line columns, party, handler column, rights column and un-audit
-// position, and print kind. The kind's builder sets the rest.
+// prefix, tables, header and line columns, party, handler column and tag, rights column and
+// un-audit position, the stored amounts of a kind that settles with its party, and the
+// template and variables kind of its print. The kind's builder sets the rest.
 DocKind registeredDocKind(const QString& prefix);

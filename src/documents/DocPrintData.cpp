@@ -30,7 +30,7 @@ void bindDocument(ReportData& data, const DocKind& kind, const QString& number,
     if (unsavedVariables)
         data.setVariables(*unsavedVariables);
     else
-        setPrintVariables(data, number, kind.printKind);
+        setPrintVariables(data, number, kind.printVariables);
     if (!prices)
         for (const QString& v : kind.priceVariables)
             data.setVariable(v, QString());

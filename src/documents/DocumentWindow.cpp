@@ -555,9 +555,9 @@ void DocumentWindow::btnInOutClick() {
 }
 
 void DocumentWindow::btnUserClick() {
-    const ScopedHandoff caller(pickerCaller, m_spec.handlerCaller);
+    const ScopedHandoff caller(pickerCaller, m_kind->handlerTag);
     if (documentHooks().pickHandler)
-        documentHooks().pickHandler(this, m_spec.handlerCaller, *comUser);
+        documentHooks().pickHandler(this, m_kind->handlerTag, *comUser);
 }
 
 SaveInput DocumentWindow::saveInput() const {

@@ -49,7 +49,6 @@ struct DocWindowSpec {
     QString dateCaption = QStringLiteral("开单日期：");
     QString warehouseCaption = QStringLiteral("仓库：");
     QString handlerCaption = QStringLiteral("经办人：");
-    QString handlerCaller; // the handler picker's caller tag: "jh"
     // What an activation selects in the refilled handler list when the handler shown before
     // is no longer listed (disabled, or out of the window's scope), and when none was shown:
     // nothing, so that the save asks for one, or the list's first employee.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "engine/Parameters.h"
 #include "engine/ProductionPosting.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
@@ -37,7 +38,7 @@ DocumentKind purchase() {
         .handlerFlag = "u_cg",
         .rightColumn = "cggl",
         .unauditRight = 12,
-        .printKind = "cgjh",
+        .print = {.variables = "cgjh", .documentTemplate = [] { return tplPurchase; }},
         .archive = {.qty = "jh_sl", .amount = "j_yfje"},
         .shortStockAsk = kOutAsk,
         .shortStockRefusal = kOutRefusal,
@@ -75,7 +76,7 @@ DocumentKind purchaseReturn() {
         .handlerFlag = "u_cg",
         .rightColumn = "cggl",
         .unauditRight = 13,
-        .printKind = "cgth",
+        .print = {.variables = "cgth", .documentTemplate = [] { return tplPurchaseReturn; }},
         .archive = {.qty = "th_sl", .amount = "-1*th_yfje"},
         .shortStockAsk = kBackAsk,
         .shortStockRefusal = kBackRefusal,
@@ -111,7 +112,7 @@ DocumentKind sale() {
         .handlerFlag = "u_xs",
         .rightColumn = "xsgl",
         .unauditRight = 12,
-        .printKind = "spxs",
+        .print = {.variables = "spxs", .documentTemplate = [] { return tplSales; }},
         .archive = {.qty = "ls_sl", .amount = "ls_yfje"},
         .shortStockAsk = "”：销售将会出现负库存，是否继续？",
         .shortStockRefusal = "”：不能销售！",
@@ -148,7 +149,7 @@ DocumentKind customerReturn() {
         .handlerFlag = "u_xs",
         .rightColumn = "xsgl",
         .unauditRight = 13,
-        .printKind = "xsth",
+        .print = {.variables = "xsth", .documentTemplate = [] { return tplCustomerReturn; }},
         .archive = {.qty = "th_sl", .amount = "-1*th_yfje"},
         .shortStockAsk = kOutAsk,
         .shortStockRefusal = kOutRefusal,
@@ -186,7 +187,7 @@ DocumentKind transfer() {
         .handlerFlag = "u_kc",
         .rightColumn = "kcgl",
         .unauditRight = 9,
-        .printKind = "kcdb",
+        .print = {.variables = "kcdb", .documentTemplate = [] { return tplTransfer; }},
         .archive = {.qty = "db_sl"},
         // A transfer takes its quantities out of its source warehouse on audit and out
         // of its target warehouse on un-audit.
@@ -198,6 +199,12 @@ DocumentKind transfer() {
                     .log = "取消审核库存调拨单",
                     .logPlace = UnauditLog::AfterQuestion},
     };
+}
+
+// Losses and overflows print on one template, without prices for a role that may not see
+// purchase prices.
+QString lossTemplate() {
+    return canSeePurchasePrice ? QStringLiteral("bsby.fr3") : QStringLiteral("bsby2.fr3");
 }
 
 // Losses and overflows keep their documents alike, in tables of their own.
@@ -224,7 +231,8 @@ DocumentKind lossOrOverflow(bool overflow) {
         .handlerFlag = "u_kc",
         .rightColumn = "kcgl",
         .unauditRight = 11,
-        .printKind = overflow ? QStringLiteral("spby") : QStringLiteral("spbs"),
+        .print = {.variables = overflow ? QStringLiteral("spby") : QStringLiteral("spbs"),
+                  .documentTemplate = &lossTemplate},
         .archive = {.qty = column("sl"), .amount = column("zje"), .amountOnLines = true},
         .unaudit = {.effect = StockEffect::LossOverflow,
                     .log = overflow ? QStringLiteral("取消审核商品报溢单")
@@ -252,7 +260,8 @@ DocumentKind stocktake() {
         .handlerFlag = "u_kc",
         .rightColumn = "kcgl",
         .unauditRight = 10,
-        .printKind = "kcpd",
+        .print = {.variables = "kcpd",
+                  .documentTemplate = [] { return QStringLiteral("kcpdd.fr3"); }},
         // The counted quantity and, as its amount, the book quantity of the headers.
         .archive = {.qty = "pd_sl", .qtyOnLines = false, .amount = "kc_sl"},
         .fencedByStocktakes = false,
@@ -283,7 +292,7 @@ DocumentKind requisition() {
         .handlerFlag = "u_xs",
         .rightColumn = "xsgl",
         .unauditRight = 14,
-        .printKind = "LY",
+        .print = {.variables = "LY", .documentTemplate = [] { return tplRequisition; }},
         .archive = {.qty = "ly_sl", .amount = "ly_zje"},
         .shortStockAsk = "”：领用将会出现负库存，是否继续？",
         .shortStockRefusal = "”：不能领用！",
@@ -302,6 +311,7 @@ DocumentKind deptReturn() {
     k.ledgerFlag = QStringLiteral("lt");
     k.flagValue = -1;
     k.handlerTag = QStringLiteral("bmth");
+    k.print.documentTemplate = [] { return tplDeptReturn; };
     k.unauditRight = 15;
     k.archive.amount = QStringLiteral("-1*ly_zje");
     k.shortStockAsk = QString::fromUtf8(kOutAsk);
@@ -335,7 +345,7 @@ DocumentKind production() {
         .handlerFlag = "u_cg",
         .rightColumn = "cggl",
         .unauditRight = 14,
-        .printKind = "SC",
+        .print = {.variables = "SC", .documentTemplate = [] { return tplProduction; }},
         .archive = {.qty = "sc_sl", .amount = "sc_yfje"},
         .shortStockAsk = kOutAsk,
         .shortStockRefusal = kOutRefusal,
@@ -357,6 +367,7 @@ DocumentKind rework() {
     k.ledgerFlag = QStringLiteral("st");
     k.flagValue = -1;
     k.handlerTag = QStringLiteral("sctk");
+    k.print.documentTemplate = [] { return tplRework; };
     k.unauditRight = 15;
     k.archive.amount = QStringLiteral("-1*sc_yfje");
     k.shortStockAsk = QString::fromUtf8(kBackAsk);

@@ -9,6 +9,12 @@
 // un-audit, the settled period, the period settlement, the master-data checks of what a
 // document names, the handler lists). Those places walk this list, so a kind registered here
 // is known to all of them; its posting and its print statements stay per kind.
+//
+// Not registered: the processing documents (生产加工单, jxc_scjgd) and production plans
+// (生产计划单, jxc_plan), which only the settlement archives and deletes (accounts/NzjsLogic,
+// after these kinds). No window enters them and nothing posts or un-audits them; they have no
+// handler, print or rights, which every registered kind has (DocumentKindsTest ties the two
+// lists).
 
 // Who a document is with.
 enum class DocParty {
@@ -86,8 +92,13 @@ struct DocumentKind {
     QString rightColumn{};
     int unauditRight = 0;
 
-    // ==== Printing: the kind setPrintVariables knows.
-    QString printKind{};
+    // ==== Printing one document: the variables kind setPrintVariables knows ("cgjh"; the
+    // kinds sharing tables share it) and the template the rights or parameters choose
+    // (tplPurchase ...). Its lines come from openPrintLines by the prefix.
+    struct Print {
+        QString variables{};
+        QString (*documentTemplate)() = nullptr;
+    } print{};
 
     // ==== The settlement's archive row: the audited headers dated up to the settlement date
     // are counted; the quantity is the sum of `qty` over their lines (over the headers when
@@ -114,7 +125,8 @@ struct DocumentKind {
 
     // ==== The audit with the header's stored amounts (auditDocument): due, paid, discount
     // ('' none) and settlement mode ('' none) columns and the posting it runs; post is null for
-    // kinds whose own routine audits them.
+    // kinds whose own routine audits them. The kinds with a ledger side settle these amounts
+    // with their party in the document windows too (registeredDocKind).
     QString dueColumn{};
     QString paidColumn{};
     QString discountColumn{};

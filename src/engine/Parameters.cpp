@@ -4,6 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
+#include "engine/PrintPreparation.h"
 #include "engine/Rights.h"
 #include "platform/Prompt.h"
 
@@ -230,28 +231,6 @@ void loadBackupSettings() {
         autoBackup = QStringLiteral("1");
     if (backupOnExit == QLatin1String("True"))
         backupOnExit = QStringLiteral("1");
-}
-
-void setTemplates() {
-    if (canSeePurchasePrice) {
-        tplPurchase = QStringLiteral("cgjh.fr3");
-        tplPurchaseReturn = QStringLiteral("cgth.fr3");
-        tplRequisition = QStringLiteral("bmlyd.fr3");
-        tplDeptReturn = QStringLiteral("bmthd.fr3");
-        tplProduction = QStringLiteral("scrkd.fr3");
-        tplRework = QStringLiteral("sctkd.fr3");
-    } else {
-        tplPurchase = QStringLiteral("cgjh2.fr3");
-        tplPurchaseReturn = QStringLiteral("cgth2.fr3");
-        tplRequisition = QStringLiteral("bmlyd2.fr3");
-        tplDeptReturn = QStringLiteral("bmthd2.fr3");
-        tplProduction = QStringLiteral("scrkd2.fr3");
-        tplRework = QStringLiteral("sctkd2.fr3");
-    }
-    tplSales = canSeeSalesPrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
-    tplCustomerReturn = canSeeSalesPrice ? QStringLiteral("xsth.fr3") : QStringLiteral("xsth4.fr3");
-    tplTransfer = paraTransferPrice == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
-                                                          : QStringLiteral("kcdbd.fr3");
 }
 
 } // namespace

@@ -309,3 +309,25 @@ void setPrintVariables(ReportData& report, const QString& number, const QString&
     else if (kind == u"spbs" || kind == u"spby")
         setLossVariables(report, number, kind == u"spby");
 }
+
+void setTemplates() {
+    if (canSeePurchasePrice) {
+        tplPurchase = QStringLiteral("cgjh.fr3");
+        tplPurchaseReturn = QStringLiteral("cgth.fr3");
+        tplRequisition = QStringLiteral("bmlyd.fr3");
+        tplDeptReturn = QStringLiteral("bmthd.fr3");
+        tplProduction = QStringLiteral("scrkd.fr3");
+        tplRework = QStringLiteral("sctkd.fr3");
+    } else {
+        tplPurchase = QStringLiteral("cgjh2.fr3");
+        tplPurchaseReturn = QStringLiteral("cgth2.fr3");
+        tplRequisition = QStringLiteral("bmlyd2.fr3");
+        tplDeptReturn = QStringLiteral("bmthd2.fr3");
+        tplProduction = QStringLiteral("scrkd2.fr3");
+        tplRework = QStringLiteral("sctkd2.fr3");
+    }
+    tplSales = canSeeSalesPrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
+    tplCustomerReturn = canSeeSalesPrice ? QStringLiteral("xsth.fr3") : QStringLiteral("xsth4.fr3");
+    tplTransfer = paraTransferPrice == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
+                                                          : QStringLiteral("kcdbd.fr3");
+}

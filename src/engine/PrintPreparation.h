@@ -34,3 +34,8 @@ void preparePrintLines(ReportData& report, const QString& number, const QString&
 // "cgth", "spxs", "xsth" (these first clear every variable), "kcdb", "kcpd", "SC", "LY",
 // "spbs", "spby"; any other kind sets nothing.
 void setPrintVariables(ReportData& report, const QString& number, const QString& kind);
+
+// Sets the template globals of Parameters.h (tplPurchase ...) from canSeePurchasePrice,
+// canSeeSalesPrice and paraTransferPrice; loadParameters runs it. Each document kind's
+// registration names its template global (DocumentKind::print).
+void setTemplates();

@@ -1,55 +1,34 @@
 #include "engine/SchemaUpgrade.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Recost.h"
 #include "engine/SettledRequisitions.h"
 
+#include <QDateTime>
+#include <QSet>
+#include <QSqlRecord>
+
 namespace {
-
-// Adds a column an older layout lacks. A missing table raises.
-void addColumn(const QString& table, const QString& column, const QString& type) {
-    if (!hasColumn(table, column))
-        execSql(QStringLiteral("alter table \"%1\" add column \"%2\" %3")
-                    .arg(table, column, workingColumnType(type)));
-}
-
-void addColumns(const QString& table, const QString& type, const QStringList& columns) {
-    for (const QString& c : columns)
-        addColumn(table, c, type);
-}
-
-// Re-creates a table from its current definition while it holds no rows; a table with rows
-// keeps them and gets the columns it lacks.
-void recreateTable(const QString& table) {
-    if (!tableExists(table) ||
-        getScalar(QStringLiteral("select count(*) from \"%1\"").arg(table)) == QLatin1String("0")) {
-        createTable(table);
-        return;
-    }
-    for (const ColumnDef& c : tableDef(table).columns)
-        addColumn(table, c.name, c.type);
-}
 
 void run(const char* sql) {
     execSql(QString::fromUtf8(sql));
 }
 
-QStringList names(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* n : list)
-        out.append(QLatin1String(n));
-    return out;
+// Re-creates a table from its definition while it holds no rows: its counter starts again.
+void recreateIfEmpty(const QString& table) {
+    if (getScalar(QStringLiteral("select 1 from \"%1\" limit 1").arg(table)).isEmpty())
+        createTable(table);
 }
 
-const QString xtcs = QStringLiteral("jxc_xtcs");
-
+// A step of the layouts the schema stamp counts. Its date goes into the stamp (unless `stamp`
+// is false) when the stamp is older; its values are filled only on a set that lacked the probe
+// column before the upgrade, or always when it has none. The columns and tables it brought come
+// from the registry (completeSchema); a step that brought nothing else has no `apply`.
 struct Step {
     const char* date;
-    // The step's work is done when this column exists (null: the step always acts).
     const char* probeTable;
     const char* probeColumn;
     bool stamp;
@@ -57,121 +36,41 @@ struct Step {
 };
 
 const Step kSteps[] = {
-    {"2013-12-08", "jxc_skin", "a_name", true,
-     [] {
-         addColumn(QStringLiteral("jxc_skin"), QStringLiteral("a_name"),
-                   QStringLiteral("varchar (32)"));
-         run("update jxc_skin set a_name='admin'");
-     }},
+    {"2013-12-08", "jxc_skin", "a_name", true, [] { run("update jxc_skin set a_name='admin'"); }},
     {"2013-12-10", "jxc_bmlysp", "id2", true,
      [] {
-         const QString lines = QStringLiteral("jxc_bmlysp");
-         addColumn(lines, QStringLiteral("gl_djh2"), QStringLiteral("varchar (16)"));
-         addColumn(lines, QStringLiteral("id2"), QStringLiteral("int"));
-         addColumns(lines, QStringLiteral("numeric(28,6)"), names({"ly_hhsl", "ly_qxsl"}));
          run("update jxc_bmlysp set gl_djh2='',id2=id,ly_hhsl=0,ly_qxsl=0");
-         addColumn(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_flag"), QStringLiteral("int"));
          run("update jxc_bmlyd set ly_flag=1 where substr(gl_djh,1,2)='LY'");
          run("update jxc_bmlyd set ly_flag=-1 where substr(gl_djh,1,2)='LT'");
      }},
-    {"2015-02-21", "jxc_xtcs", "cs_djrq", true,
-     [] {
-         addColumn(xtcs, QStringLiteral("cs_djrq"), QStringLiteral("int"));
-         run("update jxc_xtcs set cs_djrq=0");
-     }},
+    {"2015-02-21", "jxc_xtcs", "cs_djrq", true, [] { run("update jxc_xtcs set cs_djrq=0"); }},
     {"2015-02-22", nullptr, nullptr, true, [] { run("update jxc_goods set g_tclb=0,g_tc=0"); }},
-    {"2015-02-27", "jxc_xtcs", "cs_hcj", true,
-     [] {
-         addColumn(xtcs, QStringLiteral("cs_hcj"), QStringLiteral("bit"));
-         run("update jxc_xtcs set cs_hcj=0");
-     }},
-    {"2015-03-10", "jxc_xtcs", "cs_zjews", true,
-     [] {
-         addColumn(xtcs, QStringLiteral("cs_zjews"), QStringLiteral("bit"));
-         run("update jxc_xtcs set cs_zjews=0");
-     }},
-    {"2015-03-12", "jxc_bsd", "id", true,
-     [] {
-         for (const QString& t : names({"jxc_bsd", "jxc_bssp", "jxc_byd", "jxc_bysp"}))
-             recreateTable(t);
-     }},
+    {"2015-02-27", "jxc_xtcs", "cs_hcj", true, [] { run("update jxc_xtcs set cs_hcj=0"); }},
+    {"2015-03-10", "jxc_xtcs", "cs_zjews", true, [] { run("update jxc_xtcs set cs_zjews=0"); }},
+    // The loss and overflow documents' tables.
+    {"2015-03-12", "jxc_bsd", "id", true, nullptr},
     {"2015-03-16", "jxc_xtcs", "cs_wxzf", true,
-     [] {
-         recreateTable(QStringLiteral("jxc_wxfk"));
-         addColumn(xtcs, QStringLiteral("cs_wxzf"), QStringLiteral("bit"));
-         addColumns(xtcs, QStringLiteral("varchar (64)"), names({"cs_mchid", "cs_key"}));
-         run("update jxc_xtcs set cs_wxzf=0,cs_mchid='',cs_key=''");
-         addColumn(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_zftype"),
-                   QStringLiteral("varchar (32)"));
-         addColumn(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_transactionid"),
-                   QStringLiteral("varchar (64)"));
-     }},
-    {"2015-03-22", "jxc_xtcs", "cs_jews", true,
-     [] {
-         addColumn(xtcs, QStringLiteral("cs_jews"), QStringLiteral("int"));
-         run("update jxc_xtcs set cs_jews=0");
-     }},
+     [] { run("update jxc_xtcs set cs_wxzf=0,cs_mchid='',cs_key=''"); }},
+    {"2015-03-22", "jxc_xtcs", "cs_jews", true, [] { run("update jxc_xtcs set cs_jews=0"); }},
     // The import catalogue holds only its seed rows, so it is always written afresh.
     {"2015-03-23", nullptr, nullptr, true, [] { createTable(QStringLiteral("jxc_import")); }},
-    {"2015-03-24", "jxc_plxxtmp", "id", true,
-     [] {
-         run("update jxc_plxx set ck_sn='100001'");
-         recreateTable(QStringLiteral("jxc_plxxtmp"));
-     }},
+    {"2015-03-24", "jxc_plxxtmp", "id", true, [] { run("update jxc_plxx set ck_sn='100001'"); }},
     {"2015-04-22", "jxc_xtcs", "cs_bcqdy", true,
-     [] {
-         addColumns(xtcs, QStringLiteral("bit"),
-                    names({"cs_bcqdy", "cs_cs001", "cs_cs002", "cs_cs003"}));
-         run("update jxc_xtcs set cs_bcqdy=0,cs_cs001=0,cs_cs002=0,cs_cs003=0");
-     }},
+     [] { run("update jxc_xtcs set cs_bcqdy=0,cs_cs001=0,cs_cs002=0,cs_cs003=0"); }},
     {"2015-04-26", "jxc_xtcs", "cs_dysx", true,
-     [] {
-         addColumns(xtcs, QStringLiteral("int"),
-                    names({"cs_dysx", "cs_cs004", "cs_cs005", "cs_cs006"}));
-         run("update jxc_xtcs set cs_dysx=0,cs_cs004=0,cs_cs005=0,cs_cs006=0");
-     }},
+     [] { run("update jxc_xtcs set cs_dysx=0,cs_cs004=0,cs_cs005=0,cs_cs006=0"); }},
     {"2015-05-08", "jxc_user", "ck_sn", true,
-     [] {
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("ck_sn"),
-                   QStringLiteral("varchar (8)"));
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("ck_name"),
-                   QStringLiteral("nvarchar (64)"));
-         run("update jxc_user set ck_sn='-1',ck_name='所有仓库'");
-     }},
-    {"2015-10-08", "jxc_user", "u_jy", true,
-     [] {
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("u_jy"), QStringLiteral("bit"));
-         run("update jxc_user set u_jy=0");
-     }},
-    {"2016-06-06", "jxc_goodslist", "gl_bz", true,
-     [] {
-         addColumn(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_bz"),
-                   QStringLiteral("nvarchar (64)"));
-     }},
+     [] { run("update jxc_user set ck_sn='-1',ck_name='所有仓库'"); }},
+    {"2015-10-08", "jxc_user", "u_jy", true, [] { run("update jxc_user set u_jy=0"); }},
+    {"2016-06-06", "jxc_goodslist", "gl_bz", true, nullptr},
     {"2016-06-09", "jxc_user", "u_tcfs", true,
-     [] {
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("u_tcfs"), QStringLiteral("int"));
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("u_zdlr"),
-                   QStringLiteral("numeric(28,6)"));
-         addColumn(QStringLiteral("jxc_user"), QStringLiteral("u_tctxt"),
-                   QStringLiteral("nvarchar (8)"));
-         run("update jxc_user set u_tcfs=0,u_zdlr=0,u_tctxt='按销售额提成'");
-     }},
-    {"2016-06-16", "jxc_goodslist", "gl_fdmc", true,
-     [] {
-         addColumn(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_fdmc"),
-                   QStringLiteral("nvarchar (128)"));
-     }},
-    {"2016-08-08", nullptr, nullptr, true, [] { recreateTable(QStringLiteral("jxc_jxchz")); }},
-    {"2016-09-02", nullptr, nullptr, true, [] { recreateTable(QStringLiteral("jxc_nj")); }},
+     [] { run("update jxc_user set u_tcfs=0,u_zdlr=0,u_tctxt='按销售额提成'"); }},
+    {"2016-06-16", "jxc_goodslist", "gl_fdmc", true, nullptr},
+    {"2016-08-08", nullptr, nullptr, true, [] { recreateIfEmpty(QStringLiteral("jxc_jxchz")); }},
+    {"2016-09-02", nullptr, nullptr, true, [] { recreateIfEmpty(QStringLiteral("jxc_nj")); }},
     {"2018-12-28", "jxc_goodsclass", "gc_key", true,
      [] {
-         addColumn(QStringLiteral("jxc_goodsclass"), QStringLiteral("gc_key"),
-                   QStringLiteral("int"));
          run("update jxc_goodsclass set gc_key=gc_cid");
-         addColumns(xtcs, QStringLiteral("bit"),
-                    names({"cs_cs007", "cs_cs008", "cs_cs009", "cs_cs010", "cs_cs011", "cs_cs012",
-                           "cs_cs013", "cs_cs014"}));
          run("update jxc_xtcs set cs_cs007=0,cs_cs008=0,cs_cs009=0,cs_cs010=0,cs_cs011=0,"
              "cs_cs012=0,cs_cs013=1,cs_cs014=0");
          createTable(QStringLiteral("jxc_import"));
@@ -182,69 +81,96 @@ const Step kSteps[] = {
          run("update jxc_ysyfk_dj set u_sn='100001' where u_sn='' or u_sn is null");
      }},
     {"2019-03-16", "jxc_xtcs", "cs_jhzk", true,
-     [] {
-         addColumn(xtcs, QStringLiteral("cs_jhzk"), QStringLiteral("bit"));
-         addColumn(xtcs, QStringLiteral("cs_zdzk"), QStringLiteral("numeric(28,6)"));
-         run("update jxc_xtcs set cs_jhzk=0,cs_zdzk=0");
-     }},
+     [] { run("update jxc_xtcs set cs_jhzk=0,cs_zdzk=0"); }},
     {"2019-03-22", nullptr, nullptr, false,
      [] { run("update jxc_ysyfk set u_sn='100001' where u_sn=''"); }},
     {"2019-04-01", "jxc_xtcs", "cs_cs015", true,
      [] {
-         addColumns(
-             xtcs, QStringLiteral("bit"),
-             names({"cs_cs015", "cs_cs016", "cs_cs017", "cs_cs018", "cs_cs019", "cs_cs020"}));
          run("update jxc_xtcs set cs_cs015=0,cs_cs016=0,cs_cs017=0,cs_cs018=0,cs_cs019=0,"
              "cs_cs020=0");
      }},
-    {"2019-04-04", "jxc_jxchz", "id2", true,
-     [] { addColumn(QStringLiteral("jxc_jxchz"), QStringLiteral("id2"), QStringLiteral("int")); }},
+    {"2019-04-04", "jxc_jxchz", "id2", true, nullptr},
 };
+
+// A step of this version's own changes to values, after the stamp's last date. It runs once
+// on a set whose jxc_sjjl holds no row of its date, and is recorded there; with a probe table
+// it acts only on a set that lacked that table before the upgrade made it. It must change
+// nothing when run on a set that needs nothing.
+struct RecordedStep {
+    const char* date; // "yyyy-MM-dd HH:mm", unique
+    const char* probeTable;
+    void (*apply)();
+};
+
+const RecordedStep kRecordedSteps[] = {
+    // Pending documents of several operators under one number, kept before numbers were
+    // reserved in jxc_djyl, get numbers of their own.
+    {"2026-12-14 20:09", "jxc_djyl", [] { repairSharedPendingNumbers(); }},
+    // The requisition lines the settlements removed before jxc_njly kept them: what the set's
+    // pending returns show of them.
+    {"2026-12-15 10:05", "jxc_njly", [] { recordRequisitionsSettledEarlier(); }},
+    // A settlement's carried row brings its stock in from nothing; sets settled before kept
+    // the carried figures as the row's opening too.
+    {"2026-12-15 10:53", nullptr,
+     [] {
+         execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0 where "
+                                "gl_flag='qc' and ghs_name=? and (gl_sqsl<>0 or gl_sqje<>0)"),
+                 {QString::fromUtf8(kCarriedForwardName)});
+     }},
+};
+
+// Whether the step acts: it has no probe, or the set lacks the probe.
+bool lacks(const char* table, const char* column) {
+    if (!table)
+        return true;
+    return column ? !hasColumn(QLatin1String(table), QLatin1String(column))
+                  : !tableExists(QLatin1String(table));
+}
 
 } // namespace
 
 void upgradeDatabase() {
     Transaction tx;
     const QString applied = getScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
+    // Which steps act is read before the registry's tables and columns are made.
+    QList<const Step*> stamped;
+    QSet<const void*> acting;
     for (const Step& step : kSteps) {
-        const QString date = QLatin1String(step.date);
-        if (!(applied < date))
+        if (!(applied < QLatin1String(step.date)))
             continue;
-        if (step.stamp)
-            execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {date});
-        if (step.probeTable &&
-            hasColumn(QLatin1String(step.probeTable), QLatin1String(step.probeColumn)))
+        stamped << &step;
+        if (lacks(step.probeTable, step.probeColumn))
+            acting << &step;
+    }
+    QSet<QString> recorded;
+    if (tableExists(QStringLiteral("jxc_sjjl")))
+        for (const QSqlRecord& r : selectRecords(QStringLiteral("select sj_step from jxc_sjjl")))
+            recorded.insert(r.value(0).toString());
+    QList<const RecordedStep*> pending;
+    for (const RecordedStep& step : kRecordedSteps) {
+        if (recorded.contains(QLatin1String(step.date)))
             continue;
-        step.apply();
+        pending << &step;
+        if (lacks(step.probeTable, nullptr))
+            acting << &step;
     }
-    // The price range a settled period's carried rows keep: sets settled before it was kept
-    // carry their rows without it.
-    addColumns(QStringLiteral("jxc_goodslist"), QStringLiteral("numeric(28,6)"),
-               names({"gl_zdjj", "gl_zgjj"}));
-    // A settlement's carried row brings its stock in from nothing; sets settled before kept
-    // the carried figures as the row's opening too.
-    execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0 where gl_flag='qc' and "
-                           "ghs_name=? and (gl_sqsl<>0 or gl_sqje<>0)"),
-            {QString::fromUtf8(kCarriedForwardName)});
-    // A table made before it was kept in the order of its key (the stock ledger in goods,
-    // warehouse and date order; the costed document lines by goods item) is rewritten in that
-    // order once.
-    for (const TableDef& def : accountSetTables())
-        if (!def.clusterKey.isEmpty() && tableExists(def.name) && !storedAsDefined(def))
-            rebuildTable(def);
-    // The register of handed-out document numbers, on a set made before it was kept.
-    if (!tableExists(QStringLiteral("jxc_djyl")))
-        createTable(QStringLiteral("jxc_djyl"));
-    // The record of the requisition lines a settlement removed, on a set made before it was
-    // kept: what the set's pending returns show of earlier settlements goes into it once.
-    if (!tableExists(QStringLiteral("jxc_njly"))) {
-        createTable(QStringLiteral("jxc_njly"));
-        recordRequisitionsSettledEarlier();
+
+    completeSchema();
+
+    for (const Step* step : stamped) {
+        if (step->stamp)
+            execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"),
+                    {QLatin1String(step->date)});
+        if (step->apply && acting.contains(step))
+            step->apply();
     }
-    createMissingIndexes();
-    ensureServerFillFactor();
-    MonthBalances::ensureTables();
-    // Pending documents of several operators under one number get numbers of their own.
-    repairSharedPendingNumbers();
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const RecordedStep* step : pending) {
+        if (acting.contains(step))
+            step->apply();
+        execSql(QStringLiteral("insert into jxc_sjjl (sj_step,sj_rq) values (?,?)"),
+                {QLatin1String(step->date), now});
+    }
     tx.commit();
 }

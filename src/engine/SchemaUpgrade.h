@@ -2,19 +2,17 @@
 
 #include <QString>
 
-// The stamp of the newest upgrade step; a database stamped with it needs nothing.
+// The stamp of the newest dated step; a database stamped with it needs none of them.
 inline const QString kSchemaStamp = QStringLiteral("2019-04-04");
 
 // Brings the account set's database up to the current table definitions. Runs after every
-// login. The date of the last applied step is kept in jxc_xtcs.cs_employdate; every step
-// dated later is applied in date order: it adds the columns an older layout lacks and fills
-// their defaults, re-creates a table that holds no rows yet, or fixes data. A step finds its
-// work already done on a current layout, so running it again changes nothing. Then a table
-// stored otherwise than its definition says (the stock ledger of an older version, kept in
-// id order) is rewritten into its defined layout, its rows and ids kept. Last, pending
-// documents of several operators that share a number get numbers of their own
-// (repairSharedPendingNumbers, engine/AuditGuards.h). A set made before the settlement kept
-// its record of the requisition lines it removed gets the record's table, with what its
-// pending department returns show of earlier settlements (engine/SettledRequisitions.h).
-// All steps run in one transaction; an error is raised and leaves the database as it was.
+// login, in one transaction; an error is raised and leaves the database as it was.
+// 1. The dated steps after the stamp (jxc_xtcs.cs_employdate) and the recorded steps not yet in
+//    jxc_sjjl are chosen, with whether each acts, before anything changes.
+// 2. completeSchema (dataaccess/Schema.h) makes what the set lacks of the registry's tables,
+//    columns and indexes, from the catalogue read once.
+// 3. The chosen steps fill and move values in date order: the dated ones write their date
+//    into the stamp, the recorded ones are recorded. A set that needs nothing is left as it
+//    is: on a current set this costs two catalogue reads and one read of jxc_sjjl.
+// docs/architecture.md ("Changing a table") says how a change to the tables follows it.
 void upgradeDatabase();

@@ -135,8 +135,10 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                       scope);
     const int walked = walkPairs(pairs, fromDate, options, progress);
     QSet<QString> goods;
-    for (const QSqlRecord& pair : pairs)
+    for (const QSqlRecord& pair : pairs) {
         goods.insert(pair.value(0).toString());
+        LongWork::beat();
+    }
     for (const QString& g : goods) {
         refreshGoodsAverage(g);
         LongWork::beat();

@@ -52,8 +52,7 @@ DocKind deptKind(bool deptReturn) {
     DocKind k = registeredDocKind(deptReturn ? QStringLiteral("LT") : QStringLiteral("LY"));
     k.tag = deptReturn ? QStringLiteral("bmth") : QStringLiteral("bmly");
     k.pendingTag = k.tag + QStringLiteral("sh");
-    // xsgl 5, 6, 14 open the requisitions (6 audits, 14 un-audits); 7, 8, 15 the returns.
-    k.openRights = deptReturn ? QList<int>{7, 8, 15} : QList<int>{5, 6, 14};
+    // xsgl 6 audits the requisitions, 8 the returns.
     k.auditRight = deptReturn ? 8 : 6;
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.lineConstants = {{QStringLiteral("ly_flag"), deptReturn ? -1 : 1},
@@ -102,7 +101,6 @@ DocKind deptKind(bool deptReturn) {
             deptReturn ? bmth::checkDj(number, appPrompt()) : bmly::checkDj(number, appPrompt());
         return posted ? number : QString();
     };
-    k.documentTemplate = [deptReturn] { return deptReturn ? tplDeptReturn : tplRequisition; };
     k.priceLineColumns = {QStringLiteral("ly_dj"), QStringLiteral("ly_zje")};
     return k;
 }

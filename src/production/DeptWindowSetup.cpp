@@ -16,7 +16,6 @@ DocWindowSpec deptWindowSpec(bool deptReturn) {
     DocWindowSpec s;
     s.dateCaption = QStringLiteral("开单日期：");
     s.warehouseCaption = QStringLiteral("仓库：");
-    s.handlerCaller = deptReturn ? QStringLiteral("bmth") : QStringLiteral("bmly");
     s.addOldCaption = word + QStringLiteral("商品添加(F2)");
     s.kitCaption = QStringLiteral("材料套料领用(F3)");
     s.printsOnSave = false;

@@ -42,7 +42,6 @@ DocKind makeKind(bool rework) {
     k.sign = rework ? -1 : 1;
     k.negatedHeaderAmounts = rework;
     k.priceRight = PriceRight::Purchase;
-    k.openRights = rework ? QList<int>{7, 8, 15} : QList<int>{5, 6, 14};
     k.auditRight = rework ? 8 : 6;
     k.dateRule = DateRule::Today;
     k.numberForDate = true;
@@ -81,7 +80,6 @@ DocKind makeKind(bool rework) {
     t.linePriceCaption = QStringLiteral("成本价：");
     t.lineLastPriceCaption.clear();
 
-    k.documentTemplate = [rework] { return rework ? tplRework : tplProduction; };
     k.priceLineColumns = {QStringLiteral("sc_dj"), QStringLiteral("sc_zje")};
 
     k.proposeLine = proposeProductionLine;

@@ -55,7 +55,6 @@ DocWindowSpec productionWindowSpec(bool rework) {
     const QString cost = word + QStringLiteral("成本");
     DocWindowSpec s;
     s.warehouseCaption = rework ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
-    s.handlerCaller = rework ? QStringLiteral("sctk") : QStringLiteral("scrk");
     s.addOldCaption = QStringLiteral("产品添加(F2)");
     s.entryPanel.nameField = QStringLiteral("de_name");
     s.printsOnSave = false;

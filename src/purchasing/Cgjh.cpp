@@ -29,7 +29,6 @@ DocWindowSpec cgjhSpec() {
     s.dateCaption = QStringLiteral("开单日期：");
     s.warehouseCaption = QStringLiteral("仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
-    s.handlerCaller = QStringLiteral("jh");
     s.firstHandlerWhenGone = true;
     configureSupplierParty(s);
     s.entryPanel.addCaption = QStringLiteral("添加供货商(F8)");

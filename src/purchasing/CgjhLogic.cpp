@@ -59,12 +59,7 @@ DocKind makeKind() {
     configurePurchaseKind(k);
     k.tag = QStringLiteral("cgjh");
     k.pendingTag = QStringLiteral("cgjh_wsh");
-    k.dueColumn = QStringLiteral("j_yfje");
-    k.paidColumn = QStringLiteral("j_sfje");
-    k.discountColumn = QStringLiteral("j_yhje");
-    k.settleColumn = QStringLiteral("j_jsfs");
     k.sign = 1;
-    k.openRights = {1, 2, 12};
     k.auditRight = 2;
     k.deleteRight = 17;
     k.pendingAddRight = 16;
@@ -95,7 +90,6 @@ DocKind makeKind() {
                         {RequiredField::Handler, QStringLiteral("请选择经办人！")},
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
 
-    k.documentTemplate = [] { return tplPurchase; };
     k.priceLineColumns = {QStringLiteral("jh_dj"), QStringLiteral("jh_zje")};
     k.priceVariables = {QStringLiteral("xxyf"), QStringLiteral("xxsf"), QStringLiteral("yf"),
                         QStringLiteral("sf"), QStringLiteral("xxyh")};

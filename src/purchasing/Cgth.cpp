@@ -41,7 +41,6 @@ DocWindowSpec cgthSpec() {
     s.dateCaption = QStringLiteral("退货日期：");
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
-    s.handlerCaller = QStringLiteral("th");
     configureSupplierParty(s);
     configureReturnWindow(s, QStringLiteral("Q_Thsp"));
     s.f2SearchesQuery = true;

@@ -56,12 +56,8 @@ DocKind makeKind() {
     configurePurchaseKind(k);
     k.tag = QStringLiteral("cgth");
     k.pendingTag = QStringLiteral("cgth_wsh");
-    k.dueColumn = QStringLiteral("th_yfje");
-    k.paidColumn = QStringLiteral("th_sfje");
-    k.settleColumn = QStringLiteral("th_jsfs");
     k.sign = -1;
     k.negatedHeaderAmounts = true;
-    k.openRights = {3, 4, 13};
     k.auditRight = 4;
     k.dateRule = DateRule::Today;
     k.lockWarehouseWithLines = true;
@@ -97,7 +93,6 @@ DocKind makeKind() {
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")},
                         {RequiredField::Handler, QStringLiteral("请选择经办人！")}};
 
-    k.documentTemplate = [] { return tplPurchaseReturn; };
     k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje")};
     k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf")};
 

@@ -130,22 +130,31 @@ QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariant
            keyFields(QString(), reportGoodsKey(f.key), binds);
 }
 
-// The balance of each goods item over the warehouses of the scope before the period and at
-// its end: the sum of each warehouse's running balance at its last ledger row (latest date,
-// then highest id), folded with the movement rows up to `lastMoved` into one scratch row per
-// goods item. Each balance is named once in the statement, so that each is looked up once.
-// Under 统计本期 the goods are those collected from the period's rows. For a server, where one
-// statement is one round trip.
-void seekBalances(const MovementSummaryFilter& f, const QString& op, qint64 lastMoved) {
+// The whole summary on a server as one select, one row per goods item: g_sn and its eight
+// figures (opening, received, issued, closing; quantity and amount each) as the scratch table
+// keeps them. The movements are summed per goods item from the period's rows; the balance of
+// each goods item over the warehouses of the scope before the period and at its end is the sum
+// of each warehouse's running balance at its last ledger row (latest date, then highest id),
+// each balance named once in the statement, so that each is looked up once. Under 统计本期 the
+// goods are those that moved in the period. Only reads: where one statement is one round trip.
+QString serverFiguresSql(const MovementSummaryFilter& f, bool wide, QVariantList& binds) {
+    const QString kept = QStringLiteral("cast(%1 as numeric(28,6))");
+    QString sql = QStringLiteral("with m as (select g_sn,") + kept.arg(QStringLiteral("sum(rq)")) +
+                  QStringLiteral(" as rq,") + kept.arg(QStringLiteral("sum(rz)")) +
+                  QStringLiteral(" as rz,") + kept.arg(QStringLiteral("sum(iq)")) +
+                  QStringLiteral(" as iq,") + kept.arg(QStringLiteral("sum(iz)")) +
+                  QStringLiteral(" as iz from (") + movedRowsSql(f, wide, {}, binds) +
+                  QStringLiteral(") r group by g_sn) ");
     const QString last = QStringLiteral(
         "(select x.%1 from jxc_goodslist x where x.g_sn=g.g_sn and x.ck_sn=w.ck_sn and "
         "x.gl_kdrq%2? order by x.gl_kdrq desc,x.id desc limit 1)");
     const QString before = QStringLiteral("<");
     const QString upTo = QStringLiteral("<=");
     const QString end = reportPeriodEnd(f.to);
-    // Bound in the order they stand: the operator, the opening's and the closing's dates.
-    QVariantList binds{op, f.from, f.from, end, end};
-    const QString goods = balanceGoods(f, op, binds);
+    binds << f.from << f.from << end << end;
+    const QString goods = f.periodOnly
+                              ? QStringLiteral("select g_sn from m where g_sn<>%1").arg(kDiscount)
+                              : balanceGoods(f, {}, binds);
     QString warehouses = QStringLiteral("select ck_sn from jxc_ckxx");
     if (!f.warehouse.isEmpty()) {
         warehouses += QStringLiteral(" where ck_sn=?");
@@ -158,8 +167,14 @@ void seekBalances(const MovementSummaryFilter& f, const QString& op, qint64 last
         QStringLiteral(" as ck,") + last.arg(QStringLiteral("gl_kczje"), upTo) +
         QStringLiteral(" as cz,null as rq,null as rz,null as iq,null as iz,null as m from (") +
         goods + QStringLiteral(") g,(") + warehouses + QStringLiteral(") w");
-    const QString parts = pairs + QStringLiteral(" union all ") + movedPart(op, lastMoved, binds);
-    foldFigures(parts, op, lastMoved, binds);
+    QStringList sums;
+    for (const char* figure : {"ok", "oz", "rq", "rz", "iq", "iz", "ck", "cz"})
+        sums << kept.arg(QStringLiteral("coalesce(sum(%1),0)").arg(QLatin1String(figure)));
+    // Those with a balance at the period's end, and those that moved.
+    return sql + QStringLiteral("select g_sn,") + sums.join(QLatin1Char(',')) +
+           QStringLiteral(" from (") + pairs +
+           QStringLiteral(" union all select g_sn,null,null,null,null,rq,rz,iq,iz,1 from m) p "
+                          "group by g_sn having count(ck)>0 or count(m)>0");
 }
 
 // The figures of each part summed per goods item on its own, joined by union all: `sum` puts
@@ -267,12 +282,24 @@ void insertFigures(const std::vector<GoodsFigures>& rows, const QByteArray& op) 
     }
 }
 
-// The whole summary on a database file from the ledger, one figures row per goods item: the
-// period's movements summed from its rows, and the balances that seekBalances seeks read pair
-// by pair with short statements (one statement seeking four figures per pair reads about twice
-// as long): the pair's last row up to the end gives the closing, and the first row before the
-// period, among the few rows back from there or sought on its own, the opening. Only reads.
+// The whole summary from the ledger, one figures row per goods item; on a server by
+// serverFiguresSql. On a database file the period's movements are summed from its rows, and the
+// balances that serverFiguresSql seeks read pair by pair with short statements (one statement
+// seeking four figures per pair reads about twice as long): the pair's last row up to the end gives
+// the closing, and the first row before the period, among the few rows back from there or sought on
+// its own, the opening. Only reads.
 std::vector<GoodsFigures> readLedgerFigures(const MovementSummaryFilter& f, bool wide) {
+    if (onServer(kWorkConnection)) {
+        QVariantList binds;
+        const QString sql = serverFiguresSql(f, wide, binds);
+        std::vector<GoodsFigures> rows;
+        for (const QSqlRecord& r : selectRecords(sql, binds))
+            rows.push_back({r.value(0).toString().toUtf8(), r.value(1).toDouble(),
+                            r.value(2).toDouble(), r.value(3).toDouble(), r.value(4).toDouble(),
+                            r.value(5).toDouble(), r.value(6).toDouble(), r.value(7).toDouble(),
+                            r.value(8).toDouble()});
+        return rows;
+    }
     // Rows back from the closing's one read before the opening is sought instead.
     constexpr int kRowsBack = 3;
     const std::string discount = "00000000";
@@ -370,7 +397,7 @@ std::vector<GoodsFigures> readLedgerFigures(const MovementSummaryFilter& f, bool
     return rows;
 }
 
-// The same balances as seekBalances, folded the same way with the movement rows up to
+// The same balances as serverFiguresSql's, folded the same way with the movement rows up to
 // `lastMoved`, taken from the month-end balances the database keeps and the ledger rows after
 // them.
 void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
@@ -506,10 +533,10 @@ void clearScratchRows(const QString& op) {
         execSql(QStringLiteral("delete from jxc_jxchz"));
 }
 
-// Whether the summary reads its figures from the ledger alone: on a database file where the
-// month-end figures it would take are not kept yet.
+// Whether the summary reads its figures from the ledger alone: where the month-end figures it
+// would take are not kept (yet, on a database file; never, on a server).
 bool fromLedgerAlone(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
-    return !fromKeptTotals(f, from, to) && !keptAtBothEnds(from, to) && !onServer(kWorkConnection);
+    return !fromKeptTotals(f, from, to) && !keptAtBothEnds(from, to);
 }
 
 } // namespace
@@ -552,9 +579,6 @@ void MovementSummaryCollection::write() {
     } else if (keptAtBothEnds(from, to)) {
         collectMovementRows(filter, operatorName, wide);
         keptBalances(filter, operatorName, from, to, lastScratchId(operatorName));
-    } else if (onServer(kWorkConnection)) {
-        collectMovementRows(filter, operatorName, wide);
-        seekBalances(filter, operatorName, lastScratchId(operatorName));
     } else {
         // Read again where the month-end figures were forgotten since the decision above.
         insertFigures(m_read ? m_read->rows : readLedgerFigures(filter, wide),

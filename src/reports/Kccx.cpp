@@ -459,6 +459,9 @@ void TF_Kccx::btnSearch2Click() {
     const QString sql = stockAsOfSql(tdate->date().toString(QStringLiteral("yyyy-MM-dd")),
                                      getComboKey(*comCk2, comCk2->currentIndex()), m_classSn2,
                                      tName->text(), binds);
+    // Each row seeks its last ledger row of the day: the first page comes at once, the rest is
+    // counted and totalled aside.
+    history().setLimits(PagedQueryModel::Limits::countedAside());
     openQuery(history(), sql, binds);
     showModel(*cxGrid2, &history());
 }

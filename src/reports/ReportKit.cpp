@@ -2,6 +2,7 @@
 
 #include "dataaccess/DmQuery.h"
 
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
@@ -51,12 +52,12 @@ void previewSalesDocument(QWidget* parent, const QString& number) {
         const ScopedHandoff kind(printKind, QStringLiteral("spxs"));
         reportPrintStyleChooser()(printKind);
     }
-    const QString kind = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
+    const DocumentKind::Print& print = documentKind(type).print;
     previewReportTemplate(
-        parent, sale ? tplSales : tplCustomerReturn,
+        parent, print.documentTemplate(),
         [&](ReportData& report) {
             preparePrintLines(report, number, type);
-            setPrintVariables(report, number, kind);
+            setPrintVariables(report, number, print.variables);
         },
         (sale ? QStringLiteral("商品销售单 ") : QStringLiteral("顾客退货单 ")) + number);
 }
@@ -67,37 +68,34 @@ void previewLedgerDocument(QWidget* parent, const QString& number, DeptTemplates
         previewSalesDocument(parent, number);
         return;
     }
+    // The template the rights choose and the variables are the registered kind's.
     struct Form {
         const char* type;
-        const char* lines;      // the kind whose line preparation it takes
-        const char* kind;       // the print variables' kind
-        const QString* byRight; // the template the rights choose
-        const char* fixed;      // the statements' template
+        const char* lines; // the kind whose line preparation it takes
+        const char* fixed; // the statements' template
         const char* caption;
     };
     static const Form forms[] = {
-        {"CJ", "CJ", "cgjh", &tplPurchase, nullptr, "采购入库单 "},
-        {"CT", "CT", "cgth", &tplPurchaseReturn, nullptr, "采购退货单 "},
-        {"SC", "SC", "SC", &tplProduction, "scrkd", "生产入库单 "},
-        {"ST", "SC", "SC", &tplRework, "sctkd", "次品返工单 "},
-        {"LY", "LY", "LY", &tplRequisition, "bmlyd", "部门领用单 "},
-        {"LT", "LY", "LY", &tplDeptReturn, "bmthd", "部门退回单 "},
+        {"CJ", "CJ", nullptr, "采购入库单 "}, {"CT", "CT", nullptr, "采购退货单 "},
+        {"SC", "SC", "scrkd", "生产入库单 "}, {"ST", "SC", "sctkd", "次品返工单 "},
+        {"LY", "LY", "bmlyd", "部门领用单 "}, {"LT", "LY", "bmthd", "部门退回单 "},
     };
     for (const Form& f : forms) {
         if (type != QLatin1String(f.type))
             continue;
+        const DocumentKind::Print& print = documentKind(type).print;
         if (type == u"CJ" && toBool(paraChoosePurchasePrintStyle) && reportPrintStyleChooser()) {
             const ScopedHandoff kind(printKind, QStringLiteral("cgjh"));
             reportPrintStyleChooser()(printKind);
         }
         const QString name = templates == DeptTemplates::Fixed && f.fixed
                                  ? QString::fromLatin1(f.fixed)
-                                 : *f.byRight;
+                                 : print.documentTemplate();
         previewReportTemplate(
             parent, name,
             [&](ReportData& report) {
                 preparePrintLines(report, number, QString::fromLatin1(f.lines));
-                setPrintVariables(report, number, QString::fromLatin1(f.kind));
+                setPrintVariables(report, number, print.variables);
             },
             QString::fromUtf8(f.caption) + number);
         return;

@@ -42,7 +42,6 @@ DocWindowSpec spxsSpec() {
     s.dateCaption = QStringLiteral("出货日期：");
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
-    s.handlerCaller = QStringLiteral("xs");
     s.firstHandlerWhenNoneShown = false;
     s.addOldCaption = QStringLiteral("商品添加(F2)");
     configureCustomerParty(s);

@@ -97,10 +97,6 @@ DocKind makeKind() {
     k.tag = QStringLiteral("spxs");
     k.pendingTag = QStringLiteral("spxssh");
     k.quickNewGoods = true;
-    k.dueColumn = QStringLiteral("ls_yfje");
-    k.paidColumn = QStringLiteral("ls_sfje");
-    k.discountColumn = QStringLiteral("ls_yhje");
-    k.settleColumn = QStringLiteral("ls_jsfs");
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.rateColumn = QStringLiteral("ls_dzl");
     k.costColumn = QStringLiteral("ls_cbj");
@@ -116,7 +112,6 @@ DocKind makeKind() {
                         {QStringLiteral("ls_zhje"), QStringLiteral("ts_zje")}};
     k.sign = -1;
     k.priceRight = PriceRight::Sales;
-    k.openRights = {1, 2, 12};
 
     DocTexts& t = k.texts;
     t.caption = QStringLiteral("商品销售");
@@ -171,7 +166,6 @@ DocKind makeKind() {
     k.wholeReturnRights = {3, 4, 13};
     k.unpost = [](const QString& number, Prompt& prompt) { return unpostSale(number, prompt); };
 
-    k.documentTemplate = [] { return tplSales; };
     k.priceLineColumns = {QStringLiteral("ls_dj"), QStringLiteral("ls_zje"), QStringLiteral("sj"),
                           QStringLiteral("ls_cbj"), QStringLiteral("ls_zcb")};
     k.priceVariables = {QStringLiteral("xxyf"),  QStringLiteral("xxsf"), QStringLiteral("xxyh"),

@@ -53,7 +53,6 @@ DocWindowSpec xsthSpec() {
     s.dateCaption = QStringLiteral("收货日期：");
     s.warehouseCaption = QStringLiteral("收货仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
-    s.handlerCaller = QStringLiteral("xsth");
     configureCustomer(s);
     configureReturnWindow(s, QStringLiteral("Q_Xsth"));
     s.pendingPartyCaption = QStringLiteral("客户/单据号：");

@@ -44,9 +44,6 @@ DocKind makeKind() {
     DocKind k = registeredDocKind(kType);
     k.tag = QStringLiteral("xsth");
     k.pendingTag = QStringLiteral("xsthsh");
-    k.dueColumn = QStringLiteral("th_yfje");
-    k.paidColumn = QStringLiteral("th_sfje");
-    k.settleColumn = QStringLiteral("th_jsfs");
     k.lineNoteColumn = QStringLiteral("t_ph");
     // The picker's rows carry rate, second amount, cost and serial numbers into the lines.
     k.scratchColumns = {{QStringLiteral("th_dzl"), QStringLiteral("ts_dzl")},
@@ -57,7 +54,6 @@ DocKind makeKind() {
     k.sign = 1;
     k.negatedHeaderAmounts = true;
     k.priceRight = PriceRight::Sales;
-    k.openRights = {3, 4, 13};
     k.dateRule = DateRule::Today;
     k.numberForDate = true;
     k.lockWarehouseWithLines = true;
@@ -98,7 +94,6 @@ DocKind makeKind() {
         return unpostCustomerReturn(number, prompt);
     };
 
-    k.documentTemplate = [] { return tplCustomerReturn; };
     k.priceLineColumns = {QStringLiteral("th_dj"), QStringLiteral("th_zje"),
                           QStringLiteral("th_zhje")};
     k.priceVariables = {QStringLiteral("yf"), QStringLiteral("sf"), QStringLiteral("khqk"),

@@ -94,7 +94,6 @@ DocWindowSpec bsbySpec() {
     DocWindowSpec s;
     s.dateCaption = QStringLiteral("报损日期：");
     s.warehouseCaption = QStringLiteral("仓库名称：");
-    s.handlerCaller = QStringLiteral("bsby");
     s.entryPanel.nameField = QStringLiteral("djbh"); // the number above the pending lines
     s.pendingDocCaption = QStringLiteral("请输入单据号或备注信息查询：");
     s.pendingPartyLabel = QStringLiteral("单据编号：");

@@ -47,7 +47,6 @@ DocKind makeKind(bool overflow) {
     k.pendingTag = QStringLiteral("bsby_sh");
     k.lineNoteColumn = p + QStringLiteral("_note");
     k.sign = overflow ? 1 : -1;
-    k.openRights = {7, 8, 11};
     k.auditRight = 8;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
@@ -59,9 +58,6 @@ DocKind makeKind(bool overflow) {
                                        "b.%1_note as dnote,(select c.gc_name from "
                                        "jxc_goodsclass c where c.gc_sn=g.gc_sn) as gc_name")
                             .arg(p);
-    k.documentTemplate = [] {
-        return canSeePurchasePrice ? QStringLiteral("bsby.fr3") : QStringLiteral("bsby2.fr3");
-    };
     k.priceLineColumns = {QStringLiteral("dj"), QStringLiteral("zje")};
     k.requiredFields = {{RequiredField::Handler, QStringLiteral("请选择经办人！")},
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};

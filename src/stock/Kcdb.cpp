@@ -39,7 +39,6 @@ DocWindowSpec kcdbSpec() {
     s.dateCaption = QStringLiteral("调拨日期：");
     s.warehouseCaption = QStringLiteral("调出仓库：");
     s.handlerCaption = QStringLiteral("经办人：");
-    s.handlerCaller = QStringLiteral("kcdb");
     s.printsOnSave = false;
     s.f2SearchesQuery = true;
     s.barcodePanelKey = QStringLiteral("T");

@@ -62,7 +62,6 @@ DocKind makeKind() {
     k.scratchColumns = {{kSalesPrice, QStringLiteral("ts_cbj")}};
     k.sign = -1;
     k.priceRight = PriceRight::Purchase;
-    k.openRights = {5, 6, 9};
     k.auditRight = 6;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
@@ -118,7 +117,6 @@ DocKind makeKind() {
     k.auditOne = [](qint64 headerId) { return auditTransfer(headerId, appPrompt()); };
     k.unpost = unauditTransfer;
 
-    k.documentTemplate = [] { return tplTransfer; };
     k.priceLineColumns = {QStringLiteral("db_dj"), QStringLiteral("db_zje")};
     return k;
 }

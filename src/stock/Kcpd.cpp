@@ -59,7 +59,6 @@ QList<GridColumn> headerColumns() {
 DocWindowSpec kcpdSpec() {
     DocWindowSpec s;
     s.warehouseCaption = QStringLiteral("盘点仓库：");
-    s.handlerCaller = QStringLiteral("kcpd");
     s.firstHandlerWhenGone = true;
     s.entryPanel.nameField = QStringLiteral("ck_name");
     s.pendingDocCaption = QStringLiteral("单据编号：");

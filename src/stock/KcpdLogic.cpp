@@ -53,7 +53,6 @@ DocKind makeKind() {
     DocKind k = registeredDocKind(QStringLiteral("PD"));
     k.tag = QStringLiteral("kcpd");
     k.pendingTag = QStringLiteral("kcpd_wsh");
-    k.openRights = {1, 2, 10};
     k.auditRight = 2;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;
@@ -71,7 +70,6 @@ DocKind makeKind() {
     k.barcode.enabled = false;
     k.lineImport = true;
     k.priceRight = PriceRight::Purchase;
-    k.documentTemplate = [] { return QStringLiteral("kcpdd.fr3"); };
     k.priceLineColumns = {QStringLiteral("pd_dj"), QStringLiteral("pd_zje")};
 
     DocTexts& t = k.texts;

@@ -1,4 +1,9 @@
+#include "support/AccountSetFixture.h"
+
 #include "admin/Bbsj.h"
+#include "engine/DocumentKinds.h"
+#include "engine/Parameters.h"
+#include "engine/PrintPreparation.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/report/ReportDesigner.h"
 
@@ -78,4 +83,70 @@ TEST(Bbsj, DocumentTemplatesOfferTheirPrintLinesAndVariables) {
     EXPECT_EQ(reportDesignContext(QStringLiteral("cgthdjb.fr3")).variables.size(), 3);
     EXPECT_EQ(reportDesignContext(QStringLiteral("ghsxx")).datasets[0].name,
               QStringLiteral("ghsxx"));
+}
+
+namespace {
+
+QStringList sortedNames(const QList<ReportField>& fields) {
+    QStringList out;
+    for (const ReportField& f : fields)
+        out << f.name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QStringList sorted(QStringList names) {
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// The rights and the parameter the template names follow, given back after the test.
+struct TemplateChoice {
+    bool purchasePrice = canSeePurchasePrice;
+    bool salesPrice = canSeeSalesPrice;
+    QString transferPrice = paraTransferPrice;
+    ~TemplateChoice() {
+        canSeePurchasePrice = purchasePrice;
+        canSeeSalesPrice = salesPrice;
+        paraTransferPrice = transferPrice;
+        setTemplates();
+    }
+};
+
+} // namespace
+
+using BbsjBindingsTest = AccountSetTest;
+
+// Every registered kind prints one document on a template the designer lists, and the
+// designer offers that template every variable and exactly the line columns the kind's print
+// binds, whichever template the rights and the transfer parameter choose.
+TEST_F(BbsjBindingsTest, TheDesignerOffersWhatEachKindPrints) {
+    QStringList files;
+    for (const BbsjTemplate& t : bbsjTemplates())
+        files << t.file;
+    const TemplateChoice restore;
+    for (const bool allowed : {true, false}) {
+        canSeePurchasePrice = allowed;
+        canSeeSalesPrice = allowed;
+        paraTransferPrice = allowed ? QStringLiteral("1") : QStringLiteral("0");
+        setTemplates();
+        for (const DocumentKind& k : documentKinds()) {
+            const QString name = k.print.documentTemplate();
+            SCOPED_TRACE((k.prefix + QLatin1Char(' ') + name).toStdString());
+            EXPECT_TRUE(files.contains(name));
+            const ReportDesignContext offered = reportDesignContext(name);
+            ASSERT_EQ(offered.datasets.size(), 1);
+            EXPECT_EQ(offered.datasets[0].name, kPrintLinesDataset);
+
+            const QString number = k.prefix + QStringLiteral("24010110001");
+            ReportData printed;
+            setPrintVariables(printed, number, k.print.variables);
+            EXPECT_FALSE(printed.variableNames().isEmpty());
+            const QStringList offeredVariables = sortedNames(offered.variables);
+            for (const QString& v : printed.variableNames())
+                EXPECT_TRUE(offeredVariables.contains(v, Qt::CaseInsensitive)) << v.toStdString();
+            EXPECT_EQ(sortedNames(offered.datasets[0].fields),
+                      sorted(printLinesTable(openPrintLines(number, k.prefix)).columns));
+        }
+    }
 }

@@ -1,8 +1,20 @@
 #include "support/AccountSetFixture.h"
 
 #include "app/CommandRunner.h"
+#include "app/CommandTable.h"
 #include "dataaccess/DataAccess.h"
+#include "documents/DocKind.h"
+#include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
+#include "production/DeptKinds.h"
+#include "production/ScrkLogic.h"
+#include "purchasing/CgjhLogic.h"
+#include "purchasing/CgthLogic.h"
+#include "sales/SpxsLogic.h"
+#include "sales/XsthLogic.h"
+#include "stock/BsbyLogic.h"
+#include "stock/KcdbLogic.h"
+#include "stock/KcpdLogic.h"
 
 #include <QDialog>
 
@@ -284,4 +296,37 @@ TEST_F(CommandTableTest, ACommandWhoseWindowIsNotBuiltOpensNothing) {
     EXPECT_EQ(bare.run(QStringLiteral("btn_Menu1_Btn1")), CommandRunner::Outcome::NotBuilt);
     EXPECT_TRUE(prompt.messages().isEmpty());
     EXPECT_TRUE(runner->isAvailable(QStringLiteral("img_Menu1_Cangku")));
+}
+
+// The command that opens a document kind's window tests the kind's rights column: its entry
+// position, the position that audits it and the one that un-audits it, as the kind has them.
+TEST(DocumentCommandsTest, EachKindsWindowOpensOnItsOwnRights) {
+    const std::pair<const char*, const DocKind& (*)()> windows[] = {
+        {"F_Cgjh", cgjhKind}, {"F_Cgth", cgthKind}, {"F_Spxs", spxsKind}, {"F_Xsth", xsthKind},
+        {"F_Kcdb", kcdbKind}, {"F_Bsby", bsKind},   {"F_Bsby", byKind},   {"F_Kcpd", kcpdKind},
+        {"F_Bmly", bmlyKind}, {"F_Bmth", bmthKind}, {"F_Scrk", scrkKind}, {"F_Sctk", sctkKind},
+    };
+    QStringList prefixes;
+    for (const auto& [window, kindOf] : windows) {
+        const DocKind& kind = kindOf();
+        prefixes << kind.prefix;
+        const DocumentKind& registered = documentKind(kind.prefix);
+        SCOPED_TRACE(window);
+        int commands = 0;
+        for (const Command& c : commandTable()) {
+            if (c.window != QLatin1String(window))
+                continue;
+            ++commands;
+            EXPECT_EQ(c.rightColumn, registered.rightColumn);
+            EXPECT_EQ(c.positions,
+                      (QList<int>{kind.auditRight - 1, kind.auditRight, registered.unauditRight}));
+        }
+        EXPECT_GE(commands, 1);
+    }
+    QStringList all;
+    for (const DocumentKind& k : documentKinds())
+        all << k.prefix;
+    prefixes.sort();
+    all.sort();
+    EXPECT_EQ(prefixes, all);
 }

@@ -80,9 +80,9 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
     QStringList expected;
     for (const TableDef& d : accountSetTables())
         expected.append(d.name);
-    // The set's 65 tables, the register of handed-out document numbers and the record of the
-    // requisition lines settlements removed.
-    EXPECT_EQ(expected.size(), 67);
+    // The set's 65 tables, the register of handed-out document numbers, the record of the
+    // requisition lines settlements removed and the record of the upgrade's steps.
+    EXPECT_EQ(expected.size(), 68);
     // Beside the registry, a file keeps the month-end balances of the stock ledger.
     if (!onServer(kWorkConnection))
         expected << QStringLiteral("jxc_kcye") << QStringLiteral("jxc_kcyegx")
@@ -245,7 +245,7 @@ TEST(FirstStart, EmptyDataFolderGetsBothDatabases) {
     // The registry's tables and the three of the month-end balances.
     EXPECT_EQ(getScalar("select count(*) from sqlite_master where type='table' and name like "
                         "'jxc%'"),
-              "70");
+              "71");
     closeDatabase();
 
     // A second start changes nothing.

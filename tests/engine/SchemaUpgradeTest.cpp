@@ -42,6 +42,20 @@ QStringList schemaText() {
     return schemaDescription();
 }
 
+// Every table of the database with its columns (name, type, whether null is refused, default)
+// and its indexes, in name order: what a set made by this version holds.
+QStringList fullLayout() {
+    QStringList out;
+    for (const QString& table : allTables()) {
+        QStringList columns = layout(table).values();
+        columns.sort();
+        out << table + QStringLiteral(": ") + columns.join(QStringLiteral(", "));
+        for (const auto& [name, sql] : tableIndexes(table))
+            out << name + QStringLiteral(": ") + sql;
+    }
+    return out;
+}
+
 // An up-to-date account set whose table `name` is an older version's rowid table, empty.
 void makeOlderRowidTable(const QString& name) {
     upgradeDatabase();
@@ -219,7 +233,9 @@ TEST_F(SchemaUpgradeTest, MissingTablesAreCreatedAndEmptyOnesRecreated) {
 TEST_F(SchemaUpgradeTest, AnOlderSettledSetGetsTheRecordOfSettledRequisitions) {
     upgradeDatabase();
     const QSet<QString> njly = layout("jxc_njly");
+    // Made before the record and the record of the upgrade's steps.
     execSql("drop table jxc_njly");
+    execSql("drop table jxc_sjjl");
     execSql("insert into jxc_nj (nj_year,nj_xm) values ('2024-03-06','部门领用单')");
     execSql("insert into jxc_bmlyd (gl_djh,ly_rq,ly_status,ly_flag) values "
             "('LY24030710001','2024-03-07',1,1),('LT24030810001','2024-03-08',0,-1),"
@@ -250,6 +266,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSettledSetGetsTheRecordOfSettledRequisitions) {
 // detail showed them before, in and after: the login brings them in from nothing.
 TEST_F(SchemaUpgradeTest, CarriedRowsOfAnOlderSettlementStartFromNothing) {
     upgradeDatabase();
+    execSql("drop table jxc_sjjl"); // a set of a version before the upgrade recorded its steps
     execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_zje,"
             "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,ghs_name) values "
             "('qc','','2024-02-15','G1','100001',4,2.5,10,4,10,4,2.5,10,'数据结算结转'),"
@@ -260,11 +277,17 @@ TEST_F(SchemaUpgradeTest, CarriedRowsOfAnOlderSettlementStartFromNothing) {
               QStringList({"G1 0.0 0.0 4.0 10.0", "G2 4.0 10.0 4.0 10.0"}));
 }
 
+// A step the stamp has passed fills no values, even where its columns were missing: the
+// columns come from the registry, empty or with their type's default.
 TEST_F(SchemaUpgradeTest, StampNotProbeDecides) {
     setStamp("2019-03-16");
-    dropColumns("jxc_xtcs", {"cs_jhzk"});
+    const QSet<QString> current = layout("jxc_xtcs");
+    dropColumns("jxc_xtcs", {"cs_jhzk", "cs_zdzk"});
     upgradeDatabase();
-    EXPECT_FALSE(QSqlDatabase::database(kWorkConnection).record("jxc_xtcs").contains("cs_jhzk"));
+    EXPECT_EQ(layout("jxc_xtcs"), current);
+    EXPECT_EQ(getScalar("select cs_jhzk||'/'||case when cs_zdzk is null then 'null' end from "
+                        "jxc_xtcs"),
+              "0/null");
     EXPECT_EQ(stamp(), kSchemaStamp);
 }
 
@@ -341,4 +364,100 @@ TEST_F(SchemaUpgradeTest, OlderSaleLinesAreStoredByGoodsWithTheirIds) {
     execSql(insert, {"XS3", "G3", 1, 1});
     EXPECT_EQ(lastInsertId(), 5);
     EXPECT_EQ(columnTexts("select g_sn from jxc_lsxssp where id=5"), QStringList{"G3"});
+}
+
+// A set made before the later tables, columns and indexes and before the recorded steps: the
+// login's upgrade gives it every table, column and index a new set has, with the same types and
+// defaults, keeps its rows and fills what the steps fill; a second login changes nothing.
+TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
+    upgradeDatabase();
+    const QStringList current = fullLayout();
+    execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_sqsl,"
+            "gl_sqje,ghs_name) values ('cj','JH1','2024-02-01','G1','100001',4,10,0,0,'甲'),"
+            "('qc','','2024-02-15','G1','100001',4,10,4,10,'数据结算结转')");
+    execSql("insert into jxc_jhd (gl_djh,j_yhje) values ('JH1',5)");
+    const QString ledger = "select id||' '||gl_flag||' '||g_sn||' '||gl_sl||' '||gl_zje||' '||"
+                           "ghs_name from jxc_goodslist order by id";
+    const QStringList rows = columnTexts(ledger);
+
+    // What a set made before them lacks.
+    for (const TableDef& def : accountSetTables())
+        if (def.addedLater)
+            execSql(QStringLiteral("drop table %1").arg(def.name));
+    const struct {
+        const char* table;
+        QStringList columns;
+    } dropped[] = {
+        {"jxc_goodslist", {"gl_zdjj", "gl_zgjj", "gl_dqkc"}},
+        {"jxc_xtcs", {"cs_cs019", "cs_cs020"}},
+        {"jxc_user", {"u_tctxt"}},
+        {"jxc_jhd", {"j_yhje"}},
+    };
+    for (const auto& d : dropped)
+        dropColumns(QLatin1String(d.table), d.columns);
+    for (const char* index : {"ix_jxc_goodslist_4", "ix_jxc_goodslist_6", "ix_jxc_jhsp_1"})
+        execSql(QStringLiteral("drop index if exists %1").arg(QLatin1String(index)));
+    setStamp("2019-04-01");
+    ASSERT_NE(fullLayout(), current);
+
+    upgradeDatabase();
+
+    EXPECT_EQ(fullLayout(), current);
+    EXPECT_EQ(missingSchemaParts(kWorkConnection), QStringList());
+    EXPECT_EQ(stamp(), kSchemaStamp);
+    // The rows stay, the added columns empty; the carried row of an older settlement starts
+    // from nothing.
+    EXPECT_EQ(columnTexts(ledger), rows);
+    EXPECT_EQ(getScalar("select count(*) from jxc_goodslist where gl_zdjj is null and gl_dqkc is "
+                        "null and gl_sqsl=0 and gl_sqje=0"),
+              "2");
+    EXPECT_EQ(getScalar("select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"), "1");
+    EXPECT_EQ(getScalar("select ''||cs_cs019||cs_cs020 from jxc_xtcs"), "00");
+    EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
+    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "3");
+
+    const QStringList schema = fullLayout();
+    const QStringList data = columnTexts(ledger);
+    const QString record = getScalar("select count(*) from jxc_sjjl");
+    upgradeDatabase();
+    EXPECT_EQ(fullLayout(), schema);
+    EXPECT_EQ(columnTexts(ledger), data);
+    EXPECT_EQ(getScalar("select count(*) from jxc_sjjl"), record);
+}
+
+// A table of an older version without an id column, empty or holding rows, gets the column:
+// its rows are numbered in the order they were written, and new rows go on from there.
+TEST_F(SchemaUpgradeTest, ATableWithoutIdGetsOneAndKeepsItsRows) {
+    upgradeDatabase();
+    const QSet<QString> current = layout("jxc_bssp");
+    const auto indexes = tableIndexes("jxc_bssp");
+    for (const int rows : {0, 2}) {
+        SCOPED_TRACE(rows);
+        execSql("drop table jxc_bssp");
+        execSql(QStringLiteral("create table jxc_bssp (gl_djh %1,g_sn %1,bs_sl %2)")
+                    .arg(workingColumnType("varchar (16)"), workingColumnType("numeric(28,6)")));
+        for (int i = 1; i <= rows; ++i)
+            execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl) values (?,?,?)",
+                    {QStringLiteral("BS%1").arg(i), QStringLiteral("G%1").arg(i), i * 10});
+        upgradeDatabase();
+        EXPECT_EQ(layout("jxc_bssp"), current);
+        EXPECT_EQ(tableIndexes("jxc_bssp"), indexes);
+        execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl) values ('BS9','G9',1)");
+        QStringList expected;
+        for (int i = 1; i <= rows; ++i)
+            expected << QStringLiteral("%1 BS%1 G%1 %2").arg(i).arg(i * 10);
+        expected << QStringLiteral("%1 BS9 G9 1").arg(rows + 1);
+        EXPECT_EQ(columnTexts("select id||' '||gl_djh||' '||g_sn||' '||cast(bs_sl as integer) "
+                              "from jxc_bssp order by id"),
+                  expected);
+    }
+}
+
+// A set without a table every version had is not made whole: the table is named, not made.
+TEST_F(SchemaUpgradeTest, ATableEveryVersionHadIsNamedWhenMissing) {
+    upgradeDatabase();
+    execSql("drop table jxc_thsp");
+    upgradeDatabase();
+    EXPECT_FALSE(tableExists("jxc_thsp"));
+    EXPECT_EQ(missingSchemaParts(kWorkConnection), QStringList{"jxc_thsp"});
 }

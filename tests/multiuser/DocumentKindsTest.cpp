@@ -348,7 +348,7 @@ TEST_P(DocumentKindsTest, ThePrintPreparationKnowsIt) {
     const ReportTable* lines = report.dataset(kPrintLinesDataset);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->rows.size(), 1);
-    setPrintVariables(report, number(), k.printKind);
+    setPrintVariables(report, number(), k.print.variables);
     EXPECT_EQ(report.variable(QStringLiteral("jhDate")), kDate);
 }
 
@@ -375,6 +375,30 @@ TEST_P(DocumentKindsTest, ItsLedgerRowsCountAsTheirTypeSays) {
     for (const QString& w : doc.warehouses)
         moved.insert(w, stockOf(w));
     expectRowsCountAsTheStockMoved(before, moved, GetParam());
+}
+
+using SettledOnlyKindsTest = AccountSetTest;
+
+// The settlement archives every registered kind in the registry's order, then the processing
+// documents and production plans: two kinds of its own, kept in tables no registered kind
+// uses, that no window enters and nothing posts.
+TEST_F(SettledOnlyKindsTest, TheSettlementArchivesTheRegisteredKindsThenItsOwnTwo) {
+    QStringList expected;
+    QStringList registeredTables;
+    for (const DocumentKind& k : documentKinds()) {
+        expected << k.name;
+        registeredTables << k.headerTable << k.lineTable;
+    }
+    expected << QStringLiteral("生产加工单") << QStringLiteral("生产计划单");
+    QStringList archived;
+    for (const ArchiveItem& item : archiveItems(kSettled))
+        archived << item.item;
+    EXPECT_EQ(archived, expected);
+    for (const char* table :
+         {"jxc_scjgd", "jxc_scjgdlb", "jxc_scjgdpl", "jxc_plan", "jxc_planlb", "jxc_planpl"}) {
+        EXPECT_TRUE(tableExists(QLatin1String(table))) << table;
+        EXPECT_FALSE(registeredTables.contains(QLatin1String(table))) << table;
+    }
 }
 
 std::vector<std::string> registeredPrefixes() {

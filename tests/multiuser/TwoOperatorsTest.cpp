@@ -400,6 +400,7 @@ TEST_P(TwoOperatorsTest, SharedPendingNumberOfAnOlderSetIsRepaired) {
 
             if (upgrades) {
                 dropTableIfExists(QStringLiteral("jxc_djyl"));
+                dropTableIfExists(QStringLiteral("jxc_sjjl"));
                 operatorName = QStringLiteral("admin");
                 upgradeDatabase();
                 const QString numberA = numberOf(kind, a.headerId);
@@ -644,6 +645,31 @@ TEST(EveryKindTest, TheTwoOperatorKindsAreTheRegisteredKinds) {
     tested.sort();
     registered.sort();
     EXPECT_EQ(tested, registered);
+}
+
+// What the registry holds of a kind's handler, stored amounts and print is what its window
+// uses: the handler picker's tag, the amounts settled with a supplier or customer (none for the
+// kinds without a ledger side), the template and the print variables.
+TEST(EveryKindTest, TheWindowsTakeHandlerAmountsAndPrintFromTheRegistry) {
+    for (const KindCase& c : kKinds) {
+        const DocKind& kind = c.kind();
+        const DocumentKind& registered = documentKind(kind.prefix);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kind.handlerTag, registered.handlerTag);
+        EXPECT_EQ(kind.handlerFlag, registered.handlerFlag);
+        const bool settles = !registered.ledgerSide().isEmpty();
+        EXPECT_EQ(kind.hasAmounts(), settles);
+        const QStringList amounts{kind.dueColumn, kind.paidColumn, kind.discountColumn,
+                                  kind.settleColumn};
+        const QStringList registeredAmounts =
+            settles ? QStringList{registered.dueColumn, registered.paidColumn,
+                                  registered.discountColumn, registered.settleColumn}
+                    : QStringList{QString(), QString(), QString(), QString()};
+        EXPECT_EQ(amounts, registeredAmounts);
+        EXPECT_EQ(kind.printVariables, registered.print.variables);
+        ASSERT_TRUE(kind.documentTemplate);
+        EXPECT_EQ(kind.documentTemplate(), registered.print.documentTemplate());
+    }
 }
 
 using NumbersAfterSettlementTest = TwoOperatorsFixture;

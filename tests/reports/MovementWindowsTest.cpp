@@ -17,6 +17,7 @@
 #include "reports/ClassPanel.h"
 #include "reports/CustomerPicker.h"
 #include "reports/Jxchz.h"
+#include "reports/JxchzLogic.h"
 #include "reports/Jxcmx.h"
 #include "reports/JxcmxLogic.h"
 #include "reports/MovementWindow.h"
@@ -114,24 +115,28 @@ TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
 }
 
 // A movement search that reads the ledger (the month-end figures not built yet, as in the
-// seconds after an upgrade) or seeks the detail's totals does so outside the window's thread:
-// an event posted as the search starts is handled while the grid still says it is counting, and
-// the rows and footer then come as they would at once.
+// seconds after an upgrade) or seeks the detail's totals does so outside the window's thread, on
+// a server set as on a file: an event posted as the search starts is handled while the grid
+// still says it is counting, and the rows and footer then come as they would at once, over a
+// month as over 所有时间.
 TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
-    SKIP_ON_TEST_SERVER(); // a server set reads in the window's thread
     {
         Transaction tx;
         MonthBalances::forgetFrom({});
         tx.commit();
     }
     MonthBalances::stopBuilding();
-    // The window searched by keys for March; `rows` the footer's record count then.
-    const auto searchMarch = [](MovementWindow& w, const QString& counted, const QString& rows) {
-        SCOPED_TRACE(w.objectName().toStdString());
-        w.show();
-        activate(&w); // searches as it opens
-        typeDate(w.tdate1, QStringLiteral("2025-03-01"));
-        typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+    // The window searched by keys over the period; `rows` the footer's record count then.
+    // The window searched over March by keys, or over 所有时间 chosen from its period menu.
+    const auto search = [](MovementWindow& w, bool allTime, const QString& counted,
+                           const QString& rows) {
+        SCOPED_TRACE(
+            (w.objectName() + (allTime ? QStringLiteral(" 所有时间") : QStringLiteral(" March")))
+                .toStdString());
+        if (!allTime) {
+            typeDate(w.tdate1, QStringLiteral("2025-03-01"));
+            typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+        }
         const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
         ASSERT_NE(model, nullptr);
         bool handled = false;
@@ -143,7 +148,14 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
                 countingThen = model->isCounting() && model->rowCount() == 0;
             },
             Qt::QueuedConnection);
-        press(Qt::Key_F2);
+        if (allTime)
+            w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))
+                ->actions()
+                .last()
+                ->trigger();
+        else
+            press(Qt::Key_F2);
+        EXPECT_EQ(w.tdate1->date(), allTime ? QDate(2000, 1, 1) : QDate(2025, 3, 1));
         QTRY_VERIFY(handled);
         EXPECT_TRUE(countingThen);
         QTRY_VERIFY(!model->isPreparing());
@@ -154,13 +166,29 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
     };
     {
         TF_Jxchz summary;
-        searchMarch(summary, QStringLiteral("g_name"), QStringLiteral("4"));
+        summary.show();
+        activate(&summary); // searches as it opens
+        search(summary, false, QStringLiteral("g_name"), QStringLiteral("4"));
         EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
                   QStringList({"00000000", "D", "G1", "G11"}));
+        search(summary, true, QStringLiteral("g_name"), {});
+        // The figures read aside are those read in the window's thread.
+        const QString figures = QStringLiteral(
+            "select g_sn,hz_txt1,hz_txt2,id2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,"
+            "hz_ckzje,hz_glkc,hz_glkczje,a_name from jxc_jxchz order by a_name,g_sn,id2");
+        const QStringList aside = rowTexts(figures);
+        EXPECT_GT(aside.size(), 4);
+        EXPECT_EQ(summary.cxGrid1->footerText(QStringLiteral("g_name")),
+                  QString::number(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")).size()));
+        collectMovementSummary(summary.filter(), operatorName);
+        EXPECT_EQ(rowTexts(figures), aside);
     }
     {
         TF_Jxcmx detail;
-        searchMarch(detail, QStringLiteral("gl_djh"), {});
+        detail.show();
+        activate(&detail);
+        search(detail, false, QStringLiteral("gl_djh"), {});
+        search(detail, true, QStringLiteral("gl_djh"), {});
     }
 }
 

@@ -28,7 +28,7 @@ QStringList headerIndexes(const QString& dateColumn, const QString& partyColumn 
 
 QList<TableDef> documentTables() {
     QList<TableDef> tables{
-        table(QStringLiteral("jxc_jhd"), QStringLiteral("createTableJhd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_jhd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ghs_sn varchar (8)
             ck_sn varchar (8)
@@ -47,7 +47,7 @@ QList<TableDef> documentTables() {
             j_jsfs int)"),
               {}, headerIndexes(QStringLiteral("j_jhrq"), QStringLiteral("ghs_sn"))),
 
-        table(QStringLiteral("jxc_jhsp"), QStringLiteral("createTableJhsp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_jhsp"), QStringLiteral(R"(
             gl_djh varchar (16)
             jh_dj numeric(28,6)
             jh_sl numeric(28,6)
@@ -59,7 +59,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_thd"), QStringLiteral("createTableThd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_thd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ghs_sn varchar (8)
             ck_sn varchar (8)
@@ -77,7 +77,7 @@ QList<TableDef> documentTables() {
             th_qk bit)"),
               {}, headerIndexes(QStringLiteral("th_thrq"), QStringLiteral("ghs_sn"))),
 
-        table(QStringLiteral("jxc_thsp"), QStringLiteral("createTableThsp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_thsp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             th_dj numeric(28,6)
@@ -89,7 +89,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_lsxsd"), QStringLiteral("createTableLsxsd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_lsxsd"), QStringLiteral(R"(
             gl_djh varchar (16)
             kh_sn varchar (8)
             ck_sn varchar (8)
@@ -113,7 +113,7 @@ QList<TableDef> documentTables() {
             ls_fdmc varchar (32))"),
               {}, headerIndexes(QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"))),
 
-        table(QStringLiteral("jxc_lsxssp"), QStringLiteral("createTableLsxssp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_lsxssp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             ls_dj numeric(28,6)
@@ -136,7 +136,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_xsthd"), QStringLiteral("createTableXsthd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_xsthd"), QStringLiteral(R"(
             gl_djh varchar (16)
             kh_sn varchar (8)
             ck_sn varchar (8)
@@ -157,7 +157,7 @@ QList<TableDef> documentTables() {
             th_lr numeric(28,6))"),
               {}, headerIndexes(QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"))),
 
-        table(QStringLiteral("jxc_xsthsp"), QStringLiteral("createTableXsthsp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_xsthsp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             th_dj numeric(28,6)
@@ -173,7 +173,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_kcpd"), QStringLiteral("createTableKcpd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_kcpd"), QStringLiteral(R"(
             gl_djh varchar (16)
             pd_sl numeric(28,6)
             kc_sl numeric(28,6)
@@ -187,7 +187,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, headerIndexes(QStringLiteral("pd_rq"), QStringLiteral("ck_sn"))),
 
-        table(QStringLiteral("jxc_kcpdsp"), QStringLiteral("createTableKcpdsp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_kcpdsp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             pd_sl numeric(28,6)
@@ -199,7 +199,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_kcdbd"), QStringLiteral("createTableKcdbd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_kcdbd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ck_out varchar (8)
             ck_in varchar (8)
@@ -212,7 +212,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, headerIndexes(QStringLiteral("db_dbrq"))),
 
-        table(QStringLiteral("jxc_dbsp"), QStringLiteral("createTableDbsp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_dbsp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             db_sl numeric(28,6)
@@ -225,7 +225,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_bsd"), QStringLiteral("createTableBsd"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_bsd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ck_sn varchar (8)
             bs_bsrq varchar (32)
@@ -235,9 +235,9 @@ QList<TableDef> documentTables() {
             u_sn varchar (8)
             bs_note nvarchar (200)
             a_name nvarchar (32))"),
-              {}, headerIndexes(QStringLiteral("bs_bsrq"))),
+                         {}, headerIndexes(QStringLiteral("bs_bsrq")))),
 
-        table(QStringLiteral("jxc_bssp"), QStringLiteral("createTableBssp"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_bssp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             bs_sl numeric(28,6)
@@ -245,9 +245,9 @@ QList<TableDef> documentTables() {
             bs_zje numeric(28,6)
             bs_note nvarchar (200)
             a_name nvarchar (32))"),
-              {}, lineIndexes()),
+                         {}, lineIndexes())),
 
-        table(QStringLiteral("jxc_byd"), QStringLiteral("createTableByd"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_byd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ck_sn varchar (8)
             by_byrq varchar (32)
@@ -257,9 +257,9 @@ QList<TableDef> documentTables() {
             u_sn varchar (8)
             by_note nvarchar (200)
             a_name nvarchar (32))"),
-              {}, headerIndexes(QStringLiteral("by_byrq"))),
+                         {}, headerIndexes(QStringLiteral("by_byrq")))),
 
-        table(QStringLiteral("jxc_bysp"), QStringLiteral("createTableBysp"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_bysp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             by_sl numeric(28,6)
@@ -267,9 +267,9 @@ QList<TableDef> documentTables() {
             by_zje numeric(28,6)
             by_note nvarchar (200)
             a_name nvarchar (32))"),
-              {}, lineIndexes()),
+                         {}, lineIndexes())),
 
-        table(QStringLiteral("jxc_bmlyd"), QStringLiteral("createTableBmlyd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_bmlyd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ck_sn varchar (8)
             de_sn varchar (8)
@@ -285,7 +285,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, headerIndexes(QStringLiteral("ly_rq"), QStringLiteral("de_sn"))),
 
-        table(QStringLiteral("jxc_bmlysp"), QStringLiteral("createTableBmlysp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_bmlysp"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             ly_sl numeric(28,6)
@@ -303,7 +303,7 @@ QList<TableDef> documentTables() {
               // The returns of a requisition line, whose cost they take.
               {}, lineIndexes() << QStringLiteral("gl_djh2") << QStringLiteral("id2")),
 
-        table(QStringLiteral("jxc_scrkd"), QStringLiteral("createTableScrkd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_scrkd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ghs_sn varchar (8)
             de_sn varchar (8)
@@ -322,7 +322,7 @@ QList<TableDef> documentTables() {
             sc_yhje numeric(28,6))"),
               {}, headerIndexes(QStringLiteral("sc_rq"))),
 
-        table(QStringLiteral("jxc_scrksp"), QStringLiteral("createTableScrksp"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_scrksp"), QStringLiteral(R"(
             gl_djh varchar (16)
             sc_dj numeric(28,6)
             sc_sl numeric(28,6)
@@ -335,8 +335,7 @@ QList<TableDef> documentTables() {
             g_xlh text)"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral("createTableYsyfkDj"),
-              QStringLiteral(R"(
+        table(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral(R"(
             gl_djh varchar (16)
             k_rq varchar (32)
             k_fkfs varchar (32)
@@ -359,7 +358,7 @@ QList<TableDef> documentTables() {
             k_ghskh varchar (8))"),
               {}, headerIndexes(QStringLiteral("k_rq"), QStringLiteral("k_type,k_ghskh"))),
 
-        table(QStringLiteral("jxc_plan"), QStringLiteral("createTablePlan"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_plan"), QStringLiteral(R"(
             gl_djh varchar (16)
             jg_ddh varchar (32)
             jg_ddbh varchar (32)
@@ -377,7 +376,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, headerIndexes(QStringLiteral("jg_rq"))),
 
-        table(QStringLiteral("jxc_planlb"), QStringLiteral("createTablePlanlb"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_planlb"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             jg_sl numeric(28,6)
@@ -388,7 +387,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_planpl"), QStringLiteral("createTablePlanpl"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_planpl"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             pl_gsn varchar (32)
@@ -402,7 +401,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_scjgd"), QStringLiteral("createTableScjgd"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_scjgd"), QStringLiteral(R"(
             gl_djh varchar (16)
             ck_sn varchar (8)
             de_sn varchar (8)
@@ -415,8 +414,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, headerIndexes(QStringLiteral("jg_scrq"))),
 
-        table(QStringLiteral("jxc_scjgdlb"), QStringLiteral("createTableScjgdlb"),
-              QStringLiteral(R"(
+        table(QStringLiteral("jxc_scjgdlb"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             jg_sl numeric(28,6)
@@ -431,8 +429,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
 
-        table(QStringLiteral("jxc_scjgdpl"), QStringLiteral("createTableScjgdpl"),
-              QStringLiteral(R"(
+        table(QStringLiteral("jxc_scjgdpl"), QStringLiteral(R"(
             gl_djh varchar (16)
             g_sn varchar (32)
             pl_gsn varchar (32)
@@ -450,12 +447,12 @@ QList<TableDef> documentTables() {
 
         // Every document number handed out, with the operator it was given to; yl_zt 1 once a
         // saved document carries it. Kept through settlements and clearing.
-        table(QStringLiteral("jxc_djyl"), QStringLiteral("createTableDjyl"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_djyl"), QStringLiteral(R"(
             gl_djh varchar (16)
             a_name nvarchar (32)
             yl_time varchar (32)
             yl_zt bit)"),
-              {}, {QStringLiteral("gl_djh"), QStringLiteral("a_name,yl_zt")}),
+                         {}, {QStringLiteral("gl_djh"), QStringLiteral("a_name,yl_zt")})),
     };
     for (TableDef& t : tables)
         if (t.name == u"jxc_lsxssp" || t.name == u"jxc_xsthsp")

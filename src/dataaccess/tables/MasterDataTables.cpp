@@ -2,8 +2,7 @@
 
 QList<TableDef> masterDataTables() {
     return {
-        table(QStringLiteral("jxc_goodsclass"), QStringLiteral("createTableGoodsclass"),
-              QStringLiteral(R"(
+        table(QStringLiteral("jxc_goodsclass"), QStringLiteral(R"(
             gc_sn varchar (16)
             gc_name nvarchar (64)
             gc_jm varchar (32)
@@ -18,7 +17,7 @@ QList<TableDef> masterDataTables() {
               },
               {QStringLiteral("gc_sn"), QStringLiteral("gc_key")}),
 
-        table(QStringLiteral("jxc_goods"), QStringLiteral("createTableGoods"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_goods"), QStringLiteral(R"(
             g_sn varchar (32)
             g_name nvarchar (64)
             g_jm varchar (32)
@@ -85,7 +84,7 @@ QList<TableDef> masterDataTables() {
                   "2,1,'','','','','','','',0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0)")},
               {QStringLiteral("g_sn"), QStringLiteral("g_sptm"), QStringLiteral("gc_cid")}),
 
-        table(QStringLiteral("jxc_color"), QStringLiteral("createTableColor"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_color"), QStringLiteral(R"(
             color_sn varchar (8)
             color_name nvarchar (64)
             color_jm varchar (64)
@@ -98,7 +97,7 @@ QList<TableDef> masterDataTables() {
                                  "color_click) values ('100002','蓝色','MKE B','2012-01-01',0)"),
               }),
 
-        table(QStringLiteral("jxc_dw"), QStringLiteral("createTableDw"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_dw"), QStringLiteral(R"(
             dw_sn varchar (8)
             dw_name nvarchar (64))"),
               {
@@ -106,7 +105,7 @@ QList<TableDef> masterDataTables() {
                   QStringLiteral("insert into jxc_dw (dw_sn,dw_name) values ('100002','套')"),
               }),
 
-        table(QStringLiteral("jxc_ggxh"), QStringLiteral("createTableGgxh"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_ggxh"), QStringLiteral(R"(
             gg_sn varchar (8)
             gg_name nvarchar (64))"),
               {
@@ -114,7 +113,7 @@ QList<TableDef> masterDataTables() {
                   QStringLiteral("insert into jxc_ggxh (gg_sn,gg_name) values ('100002','捷波')"),
               }),
 
-        table(QStringLiteral("jxc_hjxx"), QStringLiteral("createTableHjxx"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_hjxx"), QStringLiteral(R"(
             hj_sn varchar (8)
             hj_name nvarchar (64)
             hj_wz nvarchar (32)
@@ -123,7 +122,7 @@ QList<TableDef> masterDataTables() {
                               "('100001','默认货架','默认位置','1')")}),
 
         table(
-            QStringLiteral("jxc_dept"), QStringLiteral("createTableDept"), QStringLiteral(R"(
+            QStringLiteral("jxc_dept"), QStringLiteral(R"(
             de_sn varchar (8)
             de_name nvarchar (16))"),
             {
@@ -134,7 +133,7 @@ QList<TableDef> masterDataTables() {
                 QStringLiteral("insert into jxc_dept (de_sn,de_name) values ('100005','其他部门')"),
             }),
 
-        table(QStringLiteral("jxc_ghsxx"), QStringLiteral("createTableGhsxx"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_ghsxx"), QStringLiteral(R"(
             ghs_sn varchar (8)
             ghs_name nvarchar (128)
             ghs_jm varchar (128)
@@ -155,8 +154,7 @@ QList<TableDef> masterDataTables() {
                   "'普通供货商为一些零碎的,不固定的商品供货商',0,1,0,0)")},
               {QStringLiteral("ghs_sn")}),
 
-        table(QStringLiteral("jxc_ghstype"), QStringLiteral("createTableGhstype"),
-              QStringLiteral(R"(
+        table(QStringLiteral("jxc_ghstype"), QStringLiteral(R"(
             gt_sn varchar (8)
             gt_name nvarchar (32)
             gt_default bit)"),
@@ -169,7 +167,7 @@ QList<TableDef> masterDataTables() {
                                  "('100003','C级供货商',0)"),
               }),
 
-        table(QStringLiteral("jxc_zone"), QStringLiteral("createTableZone"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_zone"), QStringLiteral(R"(
             z_sn varchar (8)
             z_name nvarchar (32)
             z_jm varchar (32)
@@ -183,7 +181,7 @@ QList<TableDef> masterDataTables() {
                                  "('100003','其他区域','QTDQ',0)"),
               }),
 
-        table(QStringLiteral("jxc_khxx"), QStringLiteral("createTableKhxx"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_khxx"), QStringLiteral(R"(
             kh_sn varchar (8)
             kh_name nvarchar (128)
             kh_jm varchar (128)
@@ -204,7 +202,7 @@ QList<TableDef> masterDataTables() {
                   "('100001','普通客户','PTKH','','','','','','',0,1,0,0,'1000')")},
               {QStringLiteral("kh_sn")}),
 
-        table(QStringLiteral("jxc_khtype"), QStringLiteral("createTableKhtype"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_khtype"), QStringLiteral(R"(
             kt_sn varchar (8)
             kt_name nvarchar (32)
             kt_default bit)"),
@@ -223,7 +221,7 @@ QList<TableDef> masterDataTables() {
                                  "('1005','五级',0)"),
               }),
 
-        table(QStringLiteral("jxc_ckxx"), QStringLiteral("createTableCkxx"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_ckxx"), QStringLiteral(R"(
             ck_sn varchar (8)
             ck_name nvarchar (64)
             ck_jm varchar (32)
@@ -241,7 +239,7 @@ QList<TableDef> masterDataTables() {
                   "('100001','主仓库','ZCK','仓库管理员','admin,','100001,',1,'各种商品',0)")},
               {QStringLiteral("ck_sn")}),
 
-        table(QStringLiteral("jxc_user"), QStringLiteral("createTableUser"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_user"), QStringLiteral(R"(
             u_sn varchar (8)
             u_name nvarchar (32)
             u_jm varchar (32)
@@ -269,7 +267,7 @@ QList<TableDef> masterDataTables() {
                   "'按销售额提成')")},
               {QStringLiteral("u_sn")}),
 
-        table(QStringLiteral("jxc_khbj"), QStringLiteral("createTableKhbj"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_khbj"), QStringLiteral(R"(
             g_sn varchar (32)
             kh_sn varchar (8)
             kb_dj numeric(28,6)
@@ -278,7 +276,7 @@ QList<TableDef> masterDataTables() {
             a_name nvarchar (32))"),
               {}, {QStringLiteral("kh_sn,g_sn")}),
 
-        table(QStringLiteral("jxc_plxx"), QStringLiteral("createTablePlxx"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_plxx"), QStringLiteral(R"(
             g_sn varchar (32)
             pl_gsn varchar (32)
             pl_sl numeric(28,6)
@@ -287,11 +285,10 @@ QList<TableDef> masterDataTables() {
             a_name nvarchar (32))"),
               {}, {QStringLiteral("g_sn")}),
 
-        table(QStringLiteral("jxc_tm"), QStringLiteral("createTableTm"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_tm"), QStringLiteral(R"(
             g_sn varchar (32)
             tm_sl numeric(28,6))")),
 
-        table(QStringLiteral("jxc_txm"), QStringLiteral("createTableTxm"),
-              QStringLiteral("tm_code varchar (64)")),
+        table(QStringLiteral("jxc_txm"), QStringLiteral("tm_code varchar (64)")),
     };
 }

@@ -105,8 +105,7 @@ TableDef parameterTable() {
         names.append(QLatin1String(c.name));
         values.append(QLatin1String(c.seed));
     }
-    return table(QStringLiteral("jxc_xtcs"), QStringLiteral("createTableXtcs"),
-                 columns.join(QLatin1Char('\n')),
+    return table(QStringLiteral("jxc_xtcs"), columns.join(QLatin1Char('\n')),
                  {QStringLiteral("insert into jxc_xtcs (%1) values (%2)")
                       .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))});
 }

@@ -15,8 +15,7 @@ QString tipSeed(const char* tip) {
 QList<TableDef> systemTables() {
     const QString allRights(32, QLatin1Char('1'));
 
-    TableDef company = table(QStringLiteral("jxc_company"), QStringLiteral("createTableCompany"),
-                             QStringLiteral(R"(
+    TableDef company = table(QStringLiteral("jxc_company"), QStringLiteral(R"(
         c_sn varchar (8)
         c_name nvarchar (32)
         c_jc nvarchar (32)
@@ -29,13 +28,13 @@ QList<TableDef> systemTables() {
     };
 
     return {
-        table(QStringLiteral("jxc_skin"), QStringLiteral("createTableSkin"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_skin"), QStringLiteral(R"(
             skin_name varchar (64)
             a_name nvarchar (32))"),
               {QStringLiteral(
                   "insert into jxc_skin (skin_name,a_name) values ('iMaginary','admin')")}),
 
-        table(QStringLiteral("jxc_admin"), QStringLiteral("createTableAdmin"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_admin"), QStringLiteral(R"(
             a_sn varchar (8)
             a_name nvarchar (32)
             r_sn varchar (8)
@@ -45,7 +44,7 @@ QList<TableDef> systemTables() {
               {QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_zreoje) values "
                               "('100001','admin','100001','',0)")}),
 
-        table(QStringLiteral("jxc_role"), QStringLiteral("createTableRole"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_role"), QStringLiteral(R"(
             r_sn varchar (8)
             r_name nvarchar (32)
             cggl varchar (64)
@@ -62,13 +61,13 @@ QList<TableDef> systemTables() {
 
         company,
 
-        table(QStringLiteral("jxc_log"), QStringLiteral("createTableLog"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_log"), QStringLiteral(R"(
             log_time varchar (32)
             a_name nvarchar (32)
             log_note nvarchar (200))"),
               {}, {QStringLiteral("log_time")}),
 
-        table(QStringLiteral("jxc_backup"), QStringLiteral("createTableBackup"), QStringLiteral(R"(
+        table(QStringLiteral("jxc_backup"), QStringLiteral(R"(
             back_auto bit
             back_sj int
             back_days int
@@ -76,7 +75,7 @@ QList<TableDef> systemTables() {
             back_exit bit)")),
 
         table(
-            QStringLiteral("jxc_mryt"), QStringLiteral("createTableMryt"), QStringLiteral(R"(
+            QStringLiteral("jxc_mryt"), QStringLiteral(R"(
             mr_ts nvarchar (200)
             mr_state varchar (1)
             mr_rq varchar (32))"),
@@ -98,18 +97,18 @@ QList<TableDef> systemTables() {
                 tipSeed("系统对商品成本价，采用加权平均算法! "),
             }),
 
-        table(QStringLiteral("jxc_nj"), QStringLiteral("createTableNj"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_nj"), QStringLiteral(R"(
             nj_jsrq varchar (16)
             nj_year varchar (16)
             nj_xm nvarchar (32)
             nj_ds int
             nj_sl numeric(28,6)
-            nj_je numeric(28,6))")),
+            nj_je numeric(28,6))"))),
 
         // The lines of audited requisitions a settlement removed, as they stood: a department
         // return of one of them is told from a return whose requisition was deleted by these
         // rows. nj_year is the settlement date, id2 the requisition line's id.
-        table(QStringLiteral("jxc_njly"), QStringLiteral("createTableNjly"), QStringLiteral(R"(
+        addedLater(table(QStringLiteral("jxc_njly"), QStringLiteral(R"(
             nj_year varchar (16)
             gl_djh varchar (16)
             ly_rq varchar (32)
@@ -119,6 +118,12 @@ QList<TableDef> systemTables() {
             ly_dj numeric(28,6)
             ly_hhsl numeric(28,6)
             ly_qxsl numeric(28,6))"),
-              {}, {QStringLiteral("id2")}),
+                         {}, {QStringLiteral("id2")})),
+
+        // The record of the upgrade's recorded steps that ran on the set (engine/SchemaUpgrade.h):
+        // sj_step the step's date, sj_rq when it ran.
+        addedLater(table(QStringLiteral("jxc_sjjl"), QStringLiteral(R"(
+            sj_step varchar (32)
+            sj_rq varchar (32))"))),
     };
 }

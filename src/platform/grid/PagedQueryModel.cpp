@@ -84,7 +84,7 @@ PagedQueryModel::AsideSetup& asideSetup() {
 struct PagedQueryModel::Aside {
     // Hands the count to its model, in the model's thread.
     std::function<void(const std::shared_ptr<Aside>&)> deliver;
-    QString file;
+    ConnectionSettings source;
     Shaped statement;
     QStringList keys;
     std::mutex mutex;                // guards the members below
@@ -162,8 +162,8 @@ void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
 namespace {
 
 // The thread that takes every count aside, one after the other, on a connection it keeps to
-// the file it last counted on: the pages it read stay in that connection's cache for the next
-// count. Started on the first count; stopped when the application ends.
+// the database it last counted on (a file: the pages it read stay in that connection's cache
+// for the next count). Started on the first count; stopped when the application ends.
 class AsideCounter {
 public:
     using Aside = PagedQueryModel::Aside;
@@ -229,7 +229,7 @@ private:
             const std::lock_guard lock(aside->mutex);
             wanted = !aside->cancelled;
         }
-        if (wanted && openFile(aside->file)) {
+        if (wanted && openSource(aside->source)) {
             QSqlDatabase db = QSqlDatabase::database(kConnection, false);
             {
                 const std::lock_guard lock(aside->mutex);
@@ -253,19 +253,18 @@ private:
         handBack<Aside>(m_mutex, m_pending, aside, [](Aside& a) { a.interrupt = nullptr; });
     }
 
-    bool openFile(const QString& file) {
-        if (file == m_file && QSqlDatabase::database(kConnection, false).isOpen())
+    bool openSource(const ConnectionSettings& source) {
+        if (source == m_source && QSqlDatabase::database(kConnection, false).isOpen())
             return true;
         closeFile();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(file);
+        QSqlDatabase db = source.add(kConnection);
         if (!db.open()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(kConnection);
             return false;
         }
         m_interrupt = asideSetup() ? asideSetup()(db) : nullptr;
-        m_file = file;
+        m_source = source;
         return true;
     }
 
@@ -275,7 +274,7 @@ private:
         QSqlDatabase::database(kConnection, false).close();
         QSqlDatabase::removeDatabase(kConnection);
         m_interrupt = nullptr;
-        m_file.clear();
+        m_source = {};
     }
 
     inline static const QString kConnection = QStringLiteral("jxc-aside");
@@ -284,7 +283,7 @@ private:
     std::mutex m_mutex; // guards m_pending
     std::vector<std::shared_ptr<Aside>> m_pending;
     // The thread's own:
-    QString m_file;
+    ConnectionSettings m_source;
     std::function<void()> m_interrupt;
 };
 
@@ -467,10 +466,12 @@ bool PagedQueryModel::run(QString* error) {
     m_fields.clearValues();
     m_wrappedNames = wrappedNames(m_fields);
     m_open = true;
-    m_asideFile.clear();
-    if (m_limits.countAside && db.driverName() == QLatin1String("QSQLITE") &&
-        !db.databaseName().isEmpty() && db.databaseName() != QLatin1String(":memory:"))
-        m_asideFile = db.databaseName();
+    m_asideSource = {};
+    if (m_limits.countAside &&
+        (db.driverName() == QLatin1String("QPSQL") ||
+         (db.driverName() == QLatin1String("QSQLITE") && !db.databaseName().isEmpty() &&
+          db.databaseName() != QLatin1String(":memory:"))))
+        m_asideSource = ConnectionSettings::of(db);
     if (rows.size() <= wholeRowLimit()) {
         rows.squeeze();
         m_whole = std::move(rows);
@@ -674,7 +675,7 @@ void PagedQueryModel::countRows() const {
 }
 
 bool PagedQueryModel::countsAside() const {
-    return m_paged && !m_asideFile.isEmpty();
+    return m_paged && !m_asideSource.isEmpty();
 }
 
 void PagedQueryModel::startAside() const {
@@ -684,7 +685,7 @@ void PagedQueryModel::startAside() const {
             if (model)
                 model->takeAside(done);
         };
-    aside->file = m_asideFile;
+    aside->source = m_asideSource;
     aside->statement = shaped(countTerms(aside->keys), true);
     m_aside = aside;
     AsideCounter::instance().submit(aside);

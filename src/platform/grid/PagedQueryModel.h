@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/ConnectionSettings.h"
 #include "platform/grid/GridSource.h"
 #include "platform/grid/HeldRows.h"
 
@@ -47,7 +48,7 @@ public:
         // rows are each read from a database page of their own, where every row read beyond
         // those a view first shows costs a read.
         int wholeRows = 0;
-        // A long result on a database file is counted and totalled aside (see above).
+        // A long result is counted and totalled aside (see above).
         bool countAside = false;
 
         // For a list whose rows are each read from a page of their own and whose count costs
@@ -140,7 +141,7 @@ public:
     using AsideSetup = std::function<std::function<void()>(QSqlDatabase& db)>;
     static void setAsideSetup(AsideSetup setup);
     // Stops every count taken aside, of any model, and waits until their connections are
-    // closed (before the database file is closed, replaced or restored).
+    // closed (before the database is closed, replaced or restored).
     static void stopAsideCounts();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -213,7 +214,7 @@ private:
 
     QString m_connection;
     Limits m_limits;
-    QString m_asideFile; // the database file a long result is counted aside on
+    ConnectionSettings m_asideSource; // the database a long result is counted aside on
     QString m_sql;
     QVariantList m_binds;
     QString m_countingSql;

@@ -1,0 +1,97 @@
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
+#include "dataaccess/Transaction.h"
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+class LongWorkTest : public AccountSetTest {};
+
+// Waits, in the aside thread, until the scope's beat has come `beats` times; false when it never
+// comes (a wait that holds the beating thread would otherwise hang the test).
+bool waitForBeats(const std::atomic<int>& seen, int beats) {
+    for (int i = 0; i < 10000 && seen.load() < beats; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return seen.load() >= beats;
+}
+
+} // namespace
+
+// Work run aside runs in a thread of its own while the scope's thread beats as from inside a
+// statement; without a scope it runs in the caller's thread and nothing beats.
+TEST_F(LongWorkTest, WorkRunsAsideWhileTheScopeBeats) {
+    const struct {
+        bool scope;
+        bool elsewhere;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        std::atomic<int> beats = 0;
+        std::atomic<bool> insideOnly = true;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::optional<LongWork::Scope> scope;
+        if (c.scope)
+            scope.emplace([&](bool insideStatement) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                insideOnly = insideOnly && insideStatement;
+                ++beats;
+            });
+        bool elsewhere = false;
+        bool beaten = false;
+        LongWork::runAside([&] {
+            elsewhere = std::this_thread::get_id() != caller;
+            LongWork::beat(); // from the aside thread: does nothing
+            beaten = c.scope && waitForBeats(beats, 2);
+        });
+        EXPECT_EQ(elsewhere, c.elsewhere);
+        EXPECT_EQ(beaten, c.scope);
+        EXPECT_TRUE(insideOnly);
+    }
+}
+
+// What the work throws is thrown to the caller once it has ended.
+TEST_F(LongWorkTest, WhatTheWorkThrowsReachesTheCaller) {
+    const LongWork::Scope scope([](bool) {});
+    EXPECT_THROW(LongWork::runAside([] { throw DbError(QStringLiteral("停")); }), DbError);
+    EXPECT_THROW(LongWork::runAside([] { throw std::runtime_error("x"); }), std::runtime_error);
+}
+
+// During long work a statement run aside (a commit, an index made) does what it does on the
+// working connection, and a failing one throws the database's error there, as outside it. (On
+// a server the statements run as ever.)
+TEST_F(LongWorkTest, StatementsRunAsideOnTheWorkingConnection) {
+    SKIP_ON_TEST_SERVER();
+    execSql(QStringLiteral("create table t_aside (i integer)"));
+    for (const bool longWork : {true, false}) {
+        SCOPED_TRACE(longWork);
+        std::optional<LongWork::Scope> scope;
+        if (longWork)
+            scope.emplace([](bool) {});
+        {
+            Transaction tx;
+            execSql(QStringLiteral("insert into t_aside values (1)"));
+            tx.commit(); // aside during long work
+        }
+        LongWork::execAside(kWorkConnection,
+                            QStringLiteral("create index ix_aside on t_aside (i)"));
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from sqlite_master where "
+                                           "name='ix_aside'")),
+                  QStringLiteral("1"));
+        EXPECT_THROW(LongWork::execAside(kWorkConnection,
+                                         QStringLiteral("create index ix_aside on t_aside (i)")),
+                     DbError);
+        LongWork::execAside(kWorkConnection, QStringLiteral("drop index ix_aside"));
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from sqlite_master where "
+                                           "name='ix_aside'")),
+                  QStringLiteral("0"));
+    }
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_aside")), QStringLiteral("2"));
+}
