@@ -593,9 +593,10 @@ void setWritingCache(const QString& connection, bool writing) {
     int highest = 0;
     sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
     setCacheKb(db, kReadingCacheKb);
-    // The pages a long write held beyond the reading cache go back to the system, rather than
-    // staying with the program until a later allocation reuses them.
-    if (used > kReadingCacheKb * 1024)
+    // The pages a long write held well beyond the reading cache go back to the system, rather
+    // than staying with the program until a later allocation reuses them; a short write's few
+    // pages are not worth the trim's walk over the heap after every document.
+    if (used > 2 * kReadingCacheKb * 1024)
         malloc_trim(0);
 }
 
