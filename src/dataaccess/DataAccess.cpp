@@ -14,6 +14,7 @@
 #include "dataaccess/SqlFunctions.h"
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
+#include "dataaccess/WritingCache.h"
 #include "platform/Paths.h"
 #include "platform/grid/ConnectionSettings.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -26,6 +27,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <malloc.h>
 #include <sqlite3.h>
 
 QString databasePath(const QString& fileName) {
@@ -421,7 +423,20 @@ namespace {
 // The size the log file is cut back to when it starts over.
 constexpr qint64 kLogLimitBytes = 4194304;
 
-void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
+// A connection's page cache while it only reads: report searches over years of ledger rows read
+// each page about once, and a larger cache only held their pages (tens of MB) after them.
+constexpr int kReadingCacheKb = 8192;
+// While it writes, 32 MB rather than SQLite's 2 MB: a back-dated document re-costs thousands of
+// ledger rows scattered over the file, and each page fetched again costs a system call.
+constexpr int kWritingCacheKb = 32768;
+
+void setCacheKb(const QSqlDatabase& db, int cacheKb) {
+    if (sqlite3* const h = sqliteHandle(db))
+        sqlite3_exec(h, QStringLiteral("pragma cache_size=-%1").arg(cacheKb).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+}
+
+void applySettings(QSqlDatabase& db, int cacheKb = kReadingCacheKb) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
@@ -434,8 +449,6 @@ void applySettings(QSqlDatabase& db, int cacheKb = 32768) {
     // starts over, its file is cut back to 4 MB.
     q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
     q.exec(QStringLiteral("pragma journal_size_limit=%1").arg(kLogLimitBytes));
-    // 32 MB of pages rather than SQLite's 2 MB: a back-dated document re-costs thousands of
-    // ledger rows scattered over the file, and each page fetched again costs a system call.
     q.exec(QStringLiteral("pragma cache_size=-%1").arg(cacheKb));
     if (sqlite3* const h = sqliteHandle(db))
         registerSqlFunctions(h);
@@ -577,6 +590,30 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
         QSqlDatabase::removeDatabase(connectionName);
         throw;
     }
+}
+
+void setWritingCache(const QString& connection, bool writing) {
+    // Only the window thread's working connection on a file: the threads' own connections keep
+    // the small caches they were opened with.
+    if (connection != kWorkConnection || threadConnection(connection) != connection)
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    if (!h)
+        return;
+    if (writing) {
+        setCacheKb(db, kWritingCacheKb);
+        return;
+    }
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    setCacheKb(db, kReadingCacheKb);
+    // The pages a long write held well beyond the reading cache go back to the system, rather
+    // than staying with the program until a later allocation reuses them; a short write's few
+    // pages are not worth the trim's walk over the heap after every document.
+    if (used > 2 * kReadingCacheKb * 1024)
+        malloc_trim(0);
 }
 
 sqlite3* openThreadConnection(const QString& connectionName, const QString& path, int cacheKb) {

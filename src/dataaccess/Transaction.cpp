@@ -8,6 +8,7 @@
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
+#include "dataaccess/WritingCache.h"
 
 #include <QHash>
 
@@ -29,6 +30,7 @@ void rollback(const QString& connection) {
     } catch (const DbError&) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
+    setWritingCache(connection, false);
     if (connection == kWorkConnection)
         MonthBalances::takeChanged(); // undone with the rest
 }
@@ -48,7 +50,13 @@ Transaction::Transaction(const QString& connection) : m_connection(connection) {
                 throw;
             }
         } else {
-            execSqlOn(connection, beginSql(kind));
+            setWritingCache(connection, true);
+            try {
+                execSqlOn(connection, beginSql(kind));
+            } catch (const DbError&) {
+                setWritingCache(connection, false);
+                throw;
+            }
         }
         s.doomed = false;
     }
@@ -84,6 +92,7 @@ void Transaction::commit() {
         rollback(m_connection);
         throw;
     }
+    setWritingCache(m_connection, false);
     IdleCheckpoint::noteCommit(m_connection);
     if (m_connection == kWorkConnection)
         MonthBalances::buildAfterCommit();

@@ -5,6 +5,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 
@@ -14,6 +15,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using DataAccessTest = AccountSetTest;
 
@@ -101,6 +105,36 @@ TEST_F(DataAccessTest, CommittedGuardKeepsEverything) {
         tx.commit();
     }
     EXPECT_EQ(getScalar("select sum(a) from t"), "3");
+}
+
+// The working connection holds a large page cache only while it writes: after the write,
+// however it ended, it is back to the reading one, which a search over years of rows fills.
+TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
+    if (onServer(kWorkConnection))
+        GTEST_SKIP() << "a server keeps its own cache";
+    execSql("create table t (a int)");
+    const QString reading = getScalar("pragma cache_size");
+    EXPECT_EQ(reading.toInt(), -8192);
+    const std::vector<std::pair<const char*, std::function<void(Transaction&)>>> endings{
+        {"committed", [](Transaction& tx) { tx.commit(); }},
+        {"left without commit", [](Transaction&) {}},
+        {"doomed by an inner guard",
+         [](Transaction& tx) {
+             { Transaction inner; }
+             EXPECT_THROW(tx.commit(), DbError);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        {
+            Transaction tx;
+            execSql("insert into t values (1)");
+            EXPECT_EQ(getScalar("pragma cache_size").toInt(), -32768);
+            end(tx);
+        }
+        EXPECT_EQ(getScalar("pragma cache_size"), reading);
+    }
+    EXPECT_EQ(getScalar("select count(*) from t"), "1");
 }
 
 // A read snapshot sees the file as it was when it first read, and leaves the write lock to
