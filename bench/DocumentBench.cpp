@@ -43,6 +43,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
+#include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
 #include "platform/Prompt.h"
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
     module->DataModuleCreate();
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
-    roleSn = QStringLiteral("100001");
+    roleSn = kAdministratorsRole;
     setAppPrompt(&benchYesPrompt());
     if (!loadParameters(benchYesPrompt()))
         return 1;

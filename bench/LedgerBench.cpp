@@ -37,6 +37,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/Unposting.h"
 #include "platform/Prompt.h"
 
@@ -376,7 +377,7 @@ int main(int argc, char** argv) {
             connectDatabase(serverCopyOfSet(set, server));
         operatorName = QStringLiteral("admin");
         operatorSn = QStringLiteral("100001");
-        roleSn = QStringLiteral("100001");
+        roleSn = kAdministratorsRole;
         setAppPrompt(&benchYesPrompt());
         if (!loadParameters(benchYesPrompt()))
             return 1;

@@ -25,6 +25,7 @@
 #include "dataaccess/IdleCheckpoint.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
 #include "platform/Prompt.h"
 
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
         freshCopy();
         operatorName = QStringLiteral("admin");
         operatorSn = QStringLiteral("100001");
-        roleSn = QStringLiteral("100001");
+        roleSn = kAdministratorsRole;
         accountSetName = QStringLiteral("默认帐套");
         dbFileName = kBuiltInDbFile;
         setAppPrompt(&benchYesPrompt());

@@ -16,6 +16,7 @@
 #include "documents/DocNumbers.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
 #include "platform/Prompt.h"
 #include "platform/workbook/Workbook.h"
@@ -59,7 +60,7 @@ void openImportSet() {
     module->DataModuleCreate();
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
-    roleSn = QStringLiteral("100001");
+    roleSn = kAdministratorsRole;
     setAppPrompt(&benchYesPrompt());
     loadParameters(benchYesPrompt());
     upgradeDatabase();

@@ -169,7 +169,7 @@ bool deleteRegistration(const EntryKind& kind, qint64 id, Prompt& prompt) {
     return execSql(QStringLiteral("delete from jxc_ysyfk_dj where id=? and k_check=0"), {id}) > 0;
 }
 
-bool checkDJ(const EntryKind& kind, const QString& number, Prompt& prompt) {
+bool auditRegistration(const EntryKind& kind, const QString& number, Prompt& prompt) {
     if (!mayAudit(kind))
         return false;
     if (!settledPeriodAllows(readEntry(kind, number), SettledStep::Audit, prompt))
@@ -229,7 +229,7 @@ int auditAll(const EntryKind& kind, int listedRows, const QStringList& pendingNu
         return -1;
     int audited = 0;
     for (const QString& number : pendingNumbers)
-        if (checkDJ(kind, number, prompt))
+        if (auditRegistration(kind, number, prompt))
             ++audited;
     prompt.inform(QStringLiteral("审核完成，共 %1 个单据，\r\n\r\n审核成功 %2 个单据。")
                       .arg(listedRows)

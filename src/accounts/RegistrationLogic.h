@@ -53,13 +53,13 @@ bool registrationAudited(qint64 id);
 // "该单据已审核，不能删除！". True when it went.
 bool deleteRegistration(const EntryKind& kind, qint64 id, Prompt& prompt);
 
-// checkDJ: audits the pending entry of that number: appends its ledger row with the balance
-// of the party's last row on or before its date plus its amount (less it, for receipts and
+// auditRegistration: audits the pending entry of that number: appends its ledger row with the
+// balance of the party's last row on or before its date plus its amount (less it, for receipts and
 // payments), rebalances the party's later rows and its balance, marks the entry audited and
 // logs. Without the kind's audit right, for an entry already audited or a number that is
 // not the kind's, nothing happens; an entry dated inside the settled period is refused with
 // the notice. True when it was audited now.
-bool checkDJ(const EntryKind& kind, const QString& number, Prompt& prompt = appPrompt());
+bool auditRegistration(const EntryKind& kind, const QString& number, Prompt& prompt = appPrompt());
 
 // unCheck: unless the entry is dated inside the settled period (refused with the notice),
 // after the kind's question, removes the ledger row of an audited entry, rebalances

@@ -218,7 +218,7 @@ void RegistrationWindow::btnAddClick() {
     const bool auditOnSave = toBool(paraAuditOnSave);
     const bool mayAudit = hasRight(QStringLiteral("wlzk"), m_kind.auditRight);
     if (auditOnSave && mayAudit && registrationListed(m_kind, listFilter(), number))
-        checkDJ(m_kind, number, appPrompt());
+        auditRegistration(m_kind, number, appPrompt());
     btnSearchClick();
     if (auditOnSave && !mayAudit)
         appPrompt().inform(kSavedNotAudited);
@@ -266,7 +266,7 @@ void RegistrationWindow::checkClick() {
     if (focusedText(QStringLiteral("k_check")) == u"1")
         unCheck(m_kind, number, appPrompt());
     else if (appPrompt().ask(m_kind.auditQuestion))
-        checkDJ(m_kind, number, appPrompt());
+        auditRegistration(m_kind, number, appPrompt());
     btnSearchClick();
     cxGrid->locate(QStringLiteral("gl_djh"), number);
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Numbering.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "platform/Prompt.h"
 
@@ -139,7 +140,7 @@ bool saveRole(const QString& mode, qint64 id, const QString& name, const RightTi
 }
 
 bool mayModifyRole(const QString& rSn, Prompt& prompt) {
-    if (rSn == QLatin1String("100001")) {
+    if (rSn == kAdministratorsRole) {
         prompt.inform(QStringLiteral("系统管理员不能修改！"));
         return false;
     }
@@ -152,7 +153,7 @@ bool deleteRole(qint64 id, Prompt& prompt) {
         prompt.inform(QStringLiteral("该角色已在使用，不能删除！"));
         return false;
     }
-    if (rSn == QLatin1String("100001")) {
+    if (rSn == kAdministratorsRole) {
         prompt.inform(QStringLiteral("系统管理员不能删除！"));
         return false;
     }

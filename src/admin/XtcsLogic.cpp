@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -171,5 +172,5 @@ bool restoreXtcsDefaults(Prompt& prompt) {
 }
 
 bool mayEditScanPay() {
-    return roleSn == QLatin1String("100001");
+    return roleSn == kAdministratorsRole;
 }

@@ -18,6 +18,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/WindowOnce.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,10 +145,10 @@ TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
       RzStatusPane_Btns(new QLabel(QStringLiteral("按F2键锁定屏幕"), this)),
       RzStatusPane_Help(new ClickLabel(this)), Timer1(new QTimer(this)),
       TimerBackUp(new QTimer(this)), m_prompt(prompt),
-      m_commands(new CommandRunner(prompt, this, this)), m_login(new TF_Login(prompt, this)) {
+      m_commands(new CommandRunner(prompt, this, this)),
+      m_login(&windowOnce(F_Login, this, prompt)) {
     setObjectName(QStringLiteral("F_MainForm"));
     F_MainForm = this;
-    F_Login = m_login;
     m_commands->registerAction(kCmdSwitchOperator, [this] { switchOperator(); });
     m_commands->registerAction(kCmdExit, [this] { close(); });
     registerWindows(*m_commands);

@@ -104,12 +104,6 @@ DmQuery& TF_DataModule::query(const QString& name) const {
     return *q;
 }
 
-QStringList TF_DataModule::queryNames() const {
-    QStringList names = m_queries.keys();
-    names.sort();
-    return names;
-}
-
 void TF_DataModule::closeAllQueries() {
     for (DmQuery* q : std::as_const(m_queries))
         q->close();

@@ -24,7 +24,6 @@ public:
     // A shared query by its name; an unknown name raises DbError.
     DmQuery& query(const QString& name) const;
     bool hasQuery(const QString& name) const { return m_queries.contains(name); }
-    QStringList queryNames() const;
 
     DmQuery& QueryTmp() const { return query(QStringLiteral("QueryTmp")); }
     DmQuery& QueryTmp2() const { return query(QStringLiteral("QueryTmp2")); }

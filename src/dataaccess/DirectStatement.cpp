@@ -178,15 +178,6 @@ DirectStatement& DirectStatement::bindText(int index, QByteArrayView utf8) {
     return *this;
 }
 
-DirectStatement& DirectStatement::bindNull(int index) {
-    if (m_query) {
-        m_values[index] = QVariant();
-        return *this;
-    }
-    sqlite3_bind_null(m_stmt, index + 1);
-    return *this;
-}
-
 bool DirectStatement::next() {
     if (m_query)
         return serverNext();

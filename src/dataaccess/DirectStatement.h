@@ -32,7 +32,6 @@ public:
     DirectStatement& bind(int index, const QString& value);
     // Text given as its UTF-8 bytes (as utf8() reads it).
     DirectStatement& bindText(int index, QByteArrayView utf8);
-    DirectStatement& bindNull(int index);
 
     // The next row of a select; false after the last one (the statement is then reset).
     bool next();

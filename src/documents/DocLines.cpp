@@ -141,12 +141,6 @@ void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool sta
     tx.commit();
 }
 
-void deleteLine(const DocKind& kind, qint64 id) {
-    Transaction tx;
-    execSql(QStringLiteral("delete from %1 where id=?").arg(kind.lineTable), {id});
-    tx.commit();
-}
-
 void deleteEntryLine(const DocKind& kind, const QString& number, qint64 id) {
     Transaction tx;
     const QString goods =

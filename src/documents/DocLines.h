@@ -44,7 +44,6 @@ AddedLine addOwnLine(const DocKind& kind, const DocTarget& target, const LineVal
 // Rewrites price, quantity, amount, note and extras of a line; `stampOperator` also makes
 // the current operator its writer (a change on the pending tab).
 void updateLine(const DocKind& kind, qint64 id, const LineValues& line, bool stampOperator);
-void deleteLine(const DocKind& kind, qint64 id);
 // The delete button of the entry tab: the line, and with it what the kind's policy says.
 void deleteEntryLine(const DocKind& kind, const QString& number, qint64 id);
 // The operator's lines under the number (closing with No, a stocktake's leftovers).

@@ -12,6 +12,12 @@
 // of the document under the operator's name. Columns by position: goods number, goods name,
 // unit price, quantity, line note.
 //
+// Where a staging row keeps its status when ts_dzl (where LineImportTarget keeps it) holds the
+// row's discount rate, or in the imports that are no line imports (the stocktake's): the
+// supplier-number column ghs_sn of jxc_tempspxf, which staged rows have no other use for. The
+// scratch table has no status column of its own; the column keeps its stored name.
+inline const QString kStagedStatusColumn = QStringLiteral("ghs_sn");
+
 // Status of a staging row, as the wizard shows it:
 // 0 Ready    "可顺利导入"
 // 1 Warning  "商品名称和编号不一致": imported

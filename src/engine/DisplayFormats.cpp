@@ -121,11 +121,3 @@ void setAmountBandColumnFormat(ColumnFormat& column) {
 void setAmountBandSummaryFormat(ColumnFormat& column) {
     setAmountSummaryFormat(column);
 }
-
-void setQtyBandColumnFormat(ColumnFormat& column) {
-    setQtyColumnFormat(column);
-}
-
-void setQtyBandSummaryFormat(ColumnFormat& column) {
-    setQtySummaryFormat(column);
-}

@@ -56,5 +56,3 @@ void setQtySummaryFormat(ColumnFormat& column);
 // The same for the columns of banded grids.
 void setAmountBandColumnFormat(ColumnFormat& column);
 void setAmountBandSummaryFormat(ColumnFormat& column);
-void setQtyBandColumnFormat(ColumnFormat& column);
-void setQtyBandSummaryFormat(ColumnFormat& column);

@@ -43,5 +43,5 @@ bool hasRightOf(const QString& column, int position, const QString& name) {
 }
 
 bool warehousesBound() {
-    return toBool(paraWarehouseBinding) && roleSn != u"100001";
+    return toBool(paraWarehouseBinding) && roleSn != kAdministratorsRole;
 }

@@ -16,9 +16,12 @@ bool hasRightOf(const QString& column, int position, const QString& name);
 // True when the right text holds "1" at the 1-based position.
 bool rightAt(const QString& rights, int position);
 
+// The role of the built-in administrators (系统管理员, r_sn): it may do everything, sees every
+// warehouse, and is neither modified nor deleted.
+inline const QString kAdministratorsRole = QStringLiteral("100001");
+
 // True when the operator sees only the warehouses bound to him (those whose ck_asn lists
-// operatorSn): paraWarehouseBinding on and a role other than the built-in administrators'
-// "100001".
+// operatorSn): paraWarehouseBinding on and a role other than kAdministratorsRole.
 bool warehousesBound();
 
 // What an operator without the audit right is told after a save that the audit-on-save

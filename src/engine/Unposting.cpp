@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kAdminRole = QStringLiteral("100001");
-
 // One stock-ledger row of the document, as it is reversed.
 struct LedgerRow {
     QString id;
@@ -223,7 +221,7 @@ UnpostOutcome unpost(const DocumentKind& k, const QString& number, Prompt& promp
 
     if (k.unaudit.auditorOnly) {
         const QString checker = header.value(k.checkerColumn).toString();
-        if (roleSn != kAdminRole && checker != operatorName &&
+        if (roleSn != kAdministratorsRole && checker != operatorName &&
             !hasRightOf(k.rightColumn, 12, checker)) {
             prompt.inform(QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") +
                           checker + QStringLiteral("\r\n\r\n") +

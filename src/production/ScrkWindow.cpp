@@ -333,7 +333,3 @@ QString ScrkWindow::summaryRowTitle() const {
     return variantText(summaryGrid->currentValue(QStringLiteral("de_name"))) +
            QStringLiteral("--") + DocumentWindow::summaryRowTitle();
 }
-
-void ScrkWindow::setShList() {
-    setShspList();
-}

@@ -24,8 +24,6 @@ public:
     void updateBottomJe() override;
     // The department list: its "添加新部门..." item opens the departments.
     void comDeptPropertiesChange(int index);
-    // The lines of the selected pending document (the header edit calls it after a save).
-    void setShList();
     // The department chosen for the query, '' for "所有部门".
     QString queryDepartment() const;
 

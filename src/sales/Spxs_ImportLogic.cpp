@@ -40,7 +40,8 @@ void SaleLineImportTarget::writeStagingRow(const ImportRow& row, const StagedRow
                             ? 0
                             : costPriceAt(goods, document().warehouse, document().date);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
-                           "ghs_sn,a_name,ts_cbj,t_ph) values (?,?,?,?,?,?,?,?,?,?)"),
+                           "%1,a_name,ts_cbj,t_ph) values (?,?,?,?,?,?,?,?,?,?)")
+                .arg(kStagedStatusColumn),
             {goods, price, qty, roundTo(qty * price * rate, 6), rate, staged.message,
              QString::number(statusCode(staged.state)), operatorName, cost, row.trimmed(kNote)});
 }
@@ -66,5 +67,5 @@ QList<std::pair<QString, QString>> SaleLineImportTarget::copiedColumns() const {
 }
 
 QString SaleLineImportTarget::importableCondition() const {
-    return QStringLiteral("(ghs_sn='0' or ghs_sn='1')");
+    return QStringLiteral("(%1='0' or %1='1')").arg(kStagedStatusColumn);
 }

@@ -4,9 +4,9 @@
 
 // The Excel import of sales lines (TF_Spxs_Import) into the unsaved sale. Columns by
 // position: goods number, goods name, unit price, discount rate, quantity, line note. Each
-// row is staged as one of the operator's rows of jxc_tempspxf with its status in ghs_sn
-// ("0" ready, "1" imported with a warning, "2" refused) and its message in ts_note; a later
-// failing check replaces an earlier one:
+// row is staged as one of the operator's rows of jxc_tempspxf with its status in
+// kStagedStatusColumn ("0" ready, "1" imported with a warning, "2" refused) and its message in
+// ts_note; a later failing check replaces an earlier one:
 //   "商品名称和编号不一致" 1, "商品不存在" 2, "数量不能为空" 2, "数量不能为零或负数" 2,
 //   "单价不能为空" 2, "单价不能为零或负数" 2, "该商品已存在" 2.
 // An empty or unreadable rate is 1; the amount is quantity × price × rate; the unit cost is

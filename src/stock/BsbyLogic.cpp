@@ -221,11 +221,11 @@ bool checkLossOrOverflow(const QString& number, Prompt& prompt) {
     return true;
 }
 
-bool checkDJ(const QString& number, Prompt& prompt) {
+bool auditPendingLoss(const QString& number, Prompt& prompt) {
     return !isOverflow(number) && checkLossOrOverflow(number, prompt);
 }
 
-bool checkDJBy(const QString& number, Prompt& prompt) {
+bool auditPendingOverflow(const QString& number, Prompt& prompt) {
     return isOverflow(number) && checkLossOrOverflow(number, prompt);
 }
 

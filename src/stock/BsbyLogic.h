@@ -29,12 +29,13 @@ double lossLineAmount(double cost, double qty);
 // paraAllowNegativeStock is off, asked otherwise. True lets it through.
 bool approveLossStock(const QString& number, const QString& warehouse, Prompt& prompt);
 
-// checkDJ (loss) and checkDJBy (overflow): the audit of one pending document by its number.
-// An audited number is left alone. The stock test (asked or refused as paraAllowNegativeStock
-// says) comes first; then in one transaction the header becomes audited by the operator
-// today, stray pending copies of the number go, and the engine posts it. True when posted.
-bool checkDJ(const QString& number, Prompt& prompt);
-bool checkDJBy(const QString& number, Prompt& prompt);
+// auditPendingLoss and auditPendingOverflow: the audit of one pending loss (overflow) by its
+// number. An audited number is left alone. The stock test (asked or refused as
+// paraAllowNegativeStock says) comes first; then in one transaction the header becomes audited by
+// the operator today, stray pending copies of the number go, and the engine posts it. True when
+// posted.
+bool auditPendingLoss(const QString& number, Prompt& prompt);
+bool auditPendingOverflow(const QString& number, Prompt& prompt);
 bool checkLossOrOverflow(const QString& number, Prompt& prompt);
 
 // "审核单据(&Y)" of the pending list: after "您确定要审核当前选中的单据吗！", canAudit (its

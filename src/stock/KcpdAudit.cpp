@@ -46,7 +46,7 @@ QString auditRefusal(const QString& number, const QString& date) {
 
 } // namespace
 
-bool checkDj(const QString& number) {
+bool auditPendingStocktake(const QString& number) {
     Transaction tx;
     const auto headers = selectRecords(QStringLiteral("select id,pd_status from "
                                                       "jxc_kcpd where gl_djh=? order by "
@@ -79,7 +79,7 @@ bool auditStocktake(const PendingDoc& count, Prompt& prompt) {
         prompt.inform(message);
         return false;
     }
-    return !number.isEmpty() && checkDj(number);
+    return !number.isEmpty() && auditPendingStocktake(number);
 }
 
 int auditAllStocktakes(const QList<PendingDoc>& counts, Prompt& prompt) {
@@ -92,7 +92,7 @@ int auditAllStocktakes(const QList<PendingDoc>& counts, Prompt& prompt) {
         const QString message = auditRefusal(number, count.date);
         if (!message.isEmpty())
             messages += message;
-        else if (!number.isEmpty() && checkDj(number))
+        else if (!number.isEmpty() && auditPendingStocktake(number))
             ++posted;
     }
     if (!messages.isEmpty())

@@ -14,11 +14,11 @@ class Prompt;
 // left out) is dated after the count day; else the message that voids the audit.
 QString getPdMsg(const QString& number, const QString& countDate);
 
-// checkDj: audits and posts one pending stocktake, in one transaction: the header becomes
-// audited by the operator today, stray pending copies of the number go, and postStocktake
+// auditPendingStocktake: audits and posts one pending stocktake, in one transaction: the header
+// becomes audited by the operator today, stray pending copies of the number go, and postStocktake
 // posts it. False when the number is not pending. A stocktake whose warehouse or goods no
 // longer exist is refused with DbError before anything is written.
-bool checkDj(const QString& number);
+bool auditPendingStocktake(const QString& number);
 
 // The number of the pending stocktake of the header row, once a number it shares with other
 // operators' stocktakes is repaired (resolveDocNoClashFor); '' when the row is gone.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocNumbers.h"
+#include "documents/LineImport.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
@@ -87,7 +88,8 @@ std::optional<StagedRow> KcpdImportTarget::stageRow(const ImportRow& row) {
         m_staged.insert(foldedText(goods));
 
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,"
-                           "ghs_sn,a_name) values (?,?,?,?,1,?,?,?)"),
+                           "%1,a_name) values (?,?,?,?,1,?,?,?)")
+                .arg(kStagedStatusColumn),
             {goods, stock.cost, qtyText.isEmpty() ? QVariant() : QVariant(qty), stock.qty, note,
              status, operatorName});
 
@@ -119,9 +121,9 @@ void KcpdImportTarget::importRow(const ImportRow&, StagedRow& staged) {
 void KcpdImportTarget::endImport() {
     execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name,pd_dj,pd_zje) "
                            "select ?,g_sn,ts_sl,ts_zje,a_name,ts_dj,%1 from jxc_tempspxf where "
-                           "ghs_sn='0' and a_name=? order by id")
-                .arg(keptAmountSql(QStringLiteral("(ts_sl-ts_zje)*ts_dj"))),
-            {m_number, operatorName});
+                           "%2=? and a_name=? order by id")
+                .arg(keptAmountSql(QStringLiteral("(ts_sl-ts_zje)*ts_dj")), kStagedStatusColumn),
+            {m_number, kReady, operatorName});
     clearTempLines();
 }
 

@@ -8,8 +8,8 @@
 // The Excel import of counted quantities into the unsaved stocktake (盘点数据导入): column 1
 // of the first sheet is the counted quantity, column 2 the goods number; further columns are
 // ignored. Every sheet row is staged in the operator's rows of jxc_tempspxf with its status
-// in ghs_sn ("0" importable, "2" not) and its note in ts_note, the warehouse's cost in ts_dj
-// and its stock (the book quantity) in ts_zje; the importable rows then become lines of the
+// in kStagedStatusColumn ("0" importable, "2" not) and its note in ts_note, the warehouse's cost in
+// ts_dj and its stock (the book quantity) in ts_zje; the importable rows then become lines of the
 // stocktake, their amount (counted − book) × cost rounded to 2 decimals.
 //
 // A row is refused with the last failing check: "数量不能为空", "数量不能为负数",

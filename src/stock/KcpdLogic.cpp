@@ -97,7 +97,7 @@ DocKind makeKind() {
     k.saveGuards = stocktakeSaveGuards;
     k.auditOne = [](qint64 headerId) {
         const QString number = stocktakeNumberOf(headerId);
-        return !number.isEmpty() && checkDj(number) ? number : QString();
+        return !number.isEmpty() && auditPendingStocktake(number) ? number : QString();
     };
     k.unpost = [](const QString& number, Prompt& prompt) {
         return unpostStocktake(number, prompt);

@@ -42,7 +42,7 @@ QString AccountsTest::addEntry(const EntryKind& kind, const QString& party, cons
 QString AccountsTest::addAudited(const EntryKind& kind, const QString& party, const QString& date,
                                  double amount) {
     const QString number = addEntry(kind, party, date, amount);
-    EXPECT_TRUE(checkDJ(kind, number)) << number.toStdString();
+    EXPECT_TRUE(auditRegistration(kind, number)) << number.toStdString();
     return number;
 }
 

@@ -240,7 +240,7 @@ TEST_F(ClosedPeriodTest, RegistrationsReceiptsAndPaymentsInsideAreRefused) {
         const QStringList before = books();
         prompt.clear();
         prompt.setDefaultAnswer(Prompt::Answer::Yes);
-        EXPECT_FALSE(checkDJ(kind, pending, prompt));
+        EXPECT_FALSE(auditRegistration(kind, pending, prompt));
         EXPECT_FALSE(unCheck(kind, audited, prompt));
         EXPECT_EQ(prompt.texts(),
                   (QStringList{refusal(kDay1, QStringLiteral("不能审核！")),

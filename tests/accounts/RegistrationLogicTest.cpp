@@ -51,7 +51,7 @@ TEST_F(RegistrationLogicTest, ReceivableAuditedAndUnaudited) {
                                    "代垫运费", "0", "admin", "100001"}));
     EXPECT_EQ(ledgerRowsOf(no), QStringLiteral("0"));
 
-    ASSERT_TRUE(checkDJ(receivableKind(), no));
+    ASSERT_TRUE(auditRegistration(receivableKind(), no));
     EXPECT_EQ(balances(customerSide(), kCustomer), QStringList{"120.5"});
     EXPECT_EQ(masterBalance(customerSide(), kCustomer), QStringLiteral("120.5"));
     EXPECT_EQ(checked(no), QStringLiteral("1/admin"));
@@ -60,7 +60,7 @@ TEST_F(RegistrationLogicTest, ReceivableAuditedAndUnaudited) {
         joinRows(QStringLiteral("select k_note,k_djtxt,gl_djh2 from jxc_ysyfk where gl_djh=?"),
                  {no}),
         QStringList{"代垫运费/增加应收款/"});
-    EXPECT_FALSE(checkDJ(receivableKind(), no)); // audited once only
+    EXPECT_FALSE(auditRegistration(receivableKind(), no)); // audited once only
 
     // Registrations un-audit only an audited entry, after the question.
     prompt.script({Prompt::Answer::No});
@@ -89,7 +89,7 @@ TEST_F(RegistrationLogicTest, BackDatedReceiptMovesEveryLaterBalance) {
                                       "jxc_ysyfk_dj where gl_djh=?"),
                        {receipt}),
               QStringList{"30/0/-1/收款/"});
-    ASSERT_TRUE(checkDJ(receiptKind(), receipt));
+    ASSERT_TRUE(auditRegistration(receiptKind(), receipt));
     EXPECT_EQ(balances(customerSide(), kCustomer), (QStringList{"100", "70", "120"}));
     EXPECT_EQ(masterBalance(customerSide(), kCustomer), QStringLiteral("120"));
     EXPECT_EQ(currentBalance(kCustomer, QStringLiteral("kh")), QStringLiteral("120"));
@@ -159,7 +159,7 @@ TEST_F(RegistrationLogicTest, SaveRefusalsAndModify) {
               QStringList{no + QStringLiteral("/2024-03-09/12.35/100002/改")});
     EXPECT_EQ(lastLog(), QStringLiteral("修改应收款，客户：华北商贸，金额：12.35"));
 
-    ASSERT_TRUE(checkDJ(receivableKind(), no));
+    ASSERT_TRUE(auditRegistration(receivableKind(), no));
     EXPECT_TRUE(saveRegistration(receivableKind(), modi, prompt).isEmpty());
     EXPECT_EQ(prompt.last(), QStringLiteral("该单据已审核，不能修改！"));
     EXPECT_FALSE(deleteRegistration(receivableKind(), id, prompt));
@@ -186,8 +186,8 @@ TEST_F(RegistrationLogicTest, AuditNeedsTheKindsRight) {
     const QString payable = addEntry(payableKind(), kSupplier, QStringLiteral("2024-03-01"), 5);
     const QString receivable =
         addEntry(receivableKind(), kCustomer, QStringLiteral("2024-03-01"), 5);
-    EXPECT_FALSE(checkDJ(payableKind(), payable)); // wlzk 9 missing
-    EXPECT_TRUE(checkDJ(receivableKind(), receivable));
+    EXPECT_FALSE(auditRegistration(payableKind(), payable)); // wlzk 9 missing
+    EXPECT_TRUE(auditRegistration(receivableKind(), receivable));
     EXPECT_EQ(checked(payable), QStringLiteral("0/"));
 }
 

@@ -12,7 +12,6 @@
 #include <QDialog>
 
 using AdminCommandsTest = AccountSetTest;
-using RoleLogicTest = AccountSetTest;
 
 // Every administration window is reached from its command of the main window's table, once
 // registered, and is the same instance each time.
@@ -51,7 +50,7 @@ TEST_F(AdminCommandsTest, EachWindowOpensFromItsCommand) {
 
 // The administration commands test the position that the tree gives their own caption, so
 // a role ticked only there may open them and a role without it may not.
-TEST_F(RoleLogicTest, AdministrationCommandsTestTheirOwnTreePosition) {
+TEST_F(AdminCommandsTest, AdministrationCommandsTestTheirOwnTreePosition) {
     const QStringList commands = {"btn_Menu6_Btn5",   "btn_Menu6_Btn6",   "btn_Menu6_Btn7",
                                   "btn_Menu1_Right7", "btn_Menu1_Right8", "btn_Menu6_BtnB"};
     const QStringList windows = {"F_Xtcs", "F_Admin", "F_Role", "F_Ztgl", "F_Backup", "F_Sjql"};

@@ -10,8 +10,17 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-// The other program: run by OtherProgram only.
-TEST(DISABLED_OtherProgramChild, LoggedIn) {
+// The other program: run by OtherProgram only. This file builds into the logic and the window
+// program; each names the suite after itself, so that a suite name says which program holds it.
+#ifdef QT_WIDGETS_LIB
+#define OTHER_PROGRAM_CHILD DISABLED_OtherProgramWindowChild
+#else
+#define OTHER_PROGRAM_CHILD DISABLED_OtherProgramChild
+#endif
+#define OTHER_PROGRAM_TEXT(name) #name
+#define OTHER_PROGRAM_NAME(name) OTHER_PROGRAM_TEXT(name)
+
+TEST(OTHER_PROGRAM_CHILD, LoggedIn) {
     const QString dbFile = qEnvironmentVariable("JXC_OTHER_SET");
     const QString name = qEnvironmentVariable("JXC_OTHER_OPERATOR");
     TF_DataModule module;
@@ -37,9 +46,10 @@ OtherProgram::OtherProgram(const QString& dbFile, const QString& operatorName) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=DISABLED_OtherProgramChild.LoggedIn")});
+    m_process.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=" OTHER_PROGRAM_NAME(OTHER_PROGRAM_CHILD) ".LoggedIn")});
     const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
         m_process.waitForReadyRead(100);

@@ -4,8 +4,9 @@
 #include <QString>
 
 // Another copy of the program logged in on an account set: this test program started again,
-// running OtherProgramChild.LoggedIn, which connects to the set of the data folder (JXC_HOME)
-// and holds the operator's session as a login does, until its input closes.
+// running its OtherProgramChild.LoggedIn (OtherProgramWindowChild in the window program), which
+// connects to the set of the data folder (JXC_HOME) and holds the operator's session as a login
+// does, until its input closes.
 class OtherProgram {
 public:
     // Starts it and waits until it is logged in; loggedIn() says whether it got there.

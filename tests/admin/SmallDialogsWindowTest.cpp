@@ -27,7 +27,7 @@
 #include <QTextBrowser>
 
 using SmallDialogsWindowTest = AccountSetTest;
-using SkinTest = AccountSetTest;
+using SkinWindowTest = AccountSetTest;
 
 TEST_F(SmallDialogsWindowTest, GridHintTurnsLayoutEditingOnOnlyWhenConfirmed) {
     layoutEditing = QStringLiteral("stale");
@@ -117,7 +117,7 @@ TEST_F(SmallDialogsWindowTest, HelpWindowShowsTheHelpPageAndOpensTipAndAbout) {
     EXPECT_NE(F_Mryt, nullptr);
 }
 
-TEST_F(SkinTest, SkinsAreTheStyleSheetsOfTheFolder) {
+TEST_F(SkinWindowTest, SkinsAreTheStyleSheetsOfTheFolder) {
     QTemporaryDir dir;
     for (const char* name : {"Zeta", "iMaginary", "Blue"}) {
         QFile f(dir.filePath(QString::fromLatin1(name) + ".qss"));

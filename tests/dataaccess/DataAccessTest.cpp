@@ -54,13 +54,20 @@ TEST_F(DataAccessTest, BadStatementRaises) {
 TEST_F(DataAccessTest, SharedQueriesAreNamedAndDeclaredOnesKeepTheirStatement) {
     EXPECT_TRUE(module->hasQuery("Q_Goods"));
     EXPECT_TRUE(module->hasQuery("Q_Jhsp2"));
-    EXPECT_EQ(module->query("Q_Role").sqlText(), "select * from jxc_role order by id");
     EXPECT_THROW(module->query("Q_NoSuch"), DbError);
 
     DmQuery& q = openSelect("select r_sn, r_name from jxc_role");
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.text(0, "r_name"), "系统管理员");
     EXPECT_THROW(q.value(0, "nope"), DbError);
+
+    // Q_Role reads every role in the order they were made.
+    execSql("insert into jxc_role (r_sn, r_name) values ('0', '后加的角色')");
+    DmQuery& roles = module->query("Q_Role");
+    roles.open();
+    ASSERT_EQ(roles.recordCount(), 2);
+    EXPECT_EQ(roles.text(0, "r_name"), "系统管理员");
+    EXPECT_EQ(roles.text(1, "r_name"), "后加的角色");
 }
 
 TEST_F(DataAccessTest, FailedStatementInsideTheGuardLeavesNoTrace) {

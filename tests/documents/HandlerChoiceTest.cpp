@@ -71,7 +71,7 @@ TEST_P(HandlerChoiceTest, ActivationKeepsTheHandlerShownOrChoosesByTheWindowsRul
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, HandlerChoiceTest,
+    DocumentWindows, HandlerChoiceTest,
     ::testing::Values(HandlerCase{"Sale", make<TF_Spxs>(), QString(), QString()},
                       HandlerCase{"Loss", make<TF_Bsby>(), kFirst, QString()},
                       HandlerCase{"Stocktake", make<TF_Kcpd>(), kFirst, kFirst},

@@ -41,14 +41,25 @@ TEST_F(BatchGoodsTest, ShortCodeIsUpperCased) {
 }
 
 TEST_F(BatchGoodsTest, CatalogueStatements) {
+    const auto numbers = [](const QString& sql, const QVariantList& binds = {}) {
+        QStringList found;
+        for (const auto& r : selectRecords(sql, binds))
+            found << variantText(r.value(QStringLiteral("g_sn")));
+        return found;
+    };
     QVariantList binds;
-    QStringList found;
-    for (const auto& r : selectRecords(goodsSearchSql(u(" b "), binds), binds))
-        found << variantText(r.value(QStringLiteral("g_sn")));
-    EXPECT_EQ(found, QStringList{u("B")});
-    EXPECT_EQ(orderedSql(goodsListSql(false), u("g_name"), true),
-              u("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
-                "and a.g_jy=0 and a.g_sn<>'00000000' order by g_name desc"));
+    EXPECT_EQ(numbers(goodsSearchSql(u(" b "), binds), binds), QStringList{u("B")});
+    // The list re-ordered by a column: the enabled goods without the built-in, in that order;
+    // with the disabled ones shown, B too.
+    execSql(u("update jxc_goods set g_jy=1 where g_sn='B'"));
+    EXPECT_EQ(numbers(orderedSql(goodsListSql(false), u("g_sn"), true)),
+              (QStringList{u("C"), u("A")}));
+    EXPECT_EQ(numbers(orderedSql(goodsListSql(false), u("g_sn"), false)),
+              (QStringList{u("A"), u("C")}));
+    QStringList all = numbers(orderedSql(goodsListSql(true), u("g_sn"), true));
+    all.removeAll(u("00000000"));
+    EXPECT_EQ(all, (QStringList{u("C"), u("B"), u("A")}));
+    execSql(u("update jxc_goods set g_jy=0 where g_sn='B'"));
     execSql(u("update jxc_goods set g_kc=2"));
     EXPECT_EQ(goodsStockSum({}, u("1000")), 4); // A and B (a subclass); the built-in is disabled
     EXPECT_EQ(goodsStockSum(u("丙"), {}), 2);

@@ -6,9 +6,9 @@
 
 namespace {
 
-using CodeListLogicTest = AccountSetTest;
+using CodeListComboTest = AccountSetTest;
 
-TEST_F(CodeListLogicTest, CallersListsFollowThePick) {
+TEST_F(CodeListComboTest, CallersListsFollowThePick) {
     const struct {
         CodeListKind kind;
         const char* tag;

@@ -18,7 +18,7 @@ QString u(const char* s) {
 } // namespace
 
 using GoodsPicturesTest = AccountSetTest;
-using GoodsServiceTest = GoodsTest;
+using GoodsPictureChoiceTest = GoodsTest;
 
 TEST_F(GoodsPicturesTest, FileNamesStayInsideThePictureFolder) {
     struct Case {
@@ -84,7 +84,7 @@ TEST_F(GoodsPicturesTest, MoveAndDelete) {
     EXPECT_TRUE(movePicture(u("NONE"), u("NEW")));
 }
 
-TEST_F(GoodsServiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
+TEST_F(GoodsPictureChoiceTest, ChosenPictureIsStoredUnderTheNewNumber) {
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const QString png = dataFile(u("pic.png"));

@@ -7,6 +7,8 @@
 
 #include <QSqlRecord>
 
+using BatchGoodsPrintTest = BatchGoodsTest;
+
 namespace {
 
 QString u(const char* s) {
@@ -15,7 +17,7 @@ QString u(const char* s) {
 
 } // namespace
 
-TEST_F(BatchGoodsTest, PriceLabelsAndListBindEveryField) {
+TEST_F(BatchGoodsPrintTest, PriceLabelsAndListBindEveryField) {
     QVariantList binds;
     ReportTable rows;
     for (const QSqlRecord& r : selectRecords(labelAllSql({}, {}, false, binds), binds)) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-using EmployeeLogicTest = AccountSetTest;
+using HandlerComboTest = AccountSetTest;
 
-TEST_F(EmployeeLogicTest, HandlerPickerWritesBackByTheOpenersScope) {
+TEST_F(HandlerComboTest, HandlerPickerWritesBackByTheOpenersScope) {
     EmployeeFields buyer;
     buyer.name = QStringLiteral("采购员");
     buyer.sales = buyer.stock = false;

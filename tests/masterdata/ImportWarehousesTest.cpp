@@ -13,9 +13,9 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-using ImportGoodsTest = ImportTest;
+using ImportWarehousesTest = ImportTest;
 
-TEST_F(ImportGoodsTest, WarehouseListFollowsTheBinding) {
+TEST_F(ImportWarehousesTest, WarehouseListFollowsTheBinding) {
     execSql(u("insert into jxc_ckxx (ck_sn,ck_name,ck_asn,ck_default) values "
               "('100002','二号仓','100002,',0)"));
     QComboBox list;

@@ -691,7 +691,7 @@ TEST_F(NumbersAfterSettlementTest, TheNextNumberIsNew) {
     reg.handler = QStringLiteral("100001");
     const QString receipt = saveRegistration(receiptKind(), reg, prompt);
     ASSERT_FALSE(receipt.isEmpty());
-    ASSERT_TRUE(checkDJ(receiptKind(), receipt));
+    ASSERT_TRUE(auditRegistration(receiptKind(), receipt));
 
     settlePeriod(today(), today());
     ASSERT_TRUE(

@@ -307,5 +307,11 @@ TEST_F(ReceiptTest, TheDiscountSpreadKeepsTheLinesAsShown) {
     setParameter(QStringLiteral("cs_jews"), 0);
     EXPECT_EQ(lineAmount(8.37, 12.5), 105);
     EXPECT_EQ(keptAmount(104.625), 104.63);
-    EXPECT_EQ(keptAmountSql(QStringLiteral("x")), QStringLiteral("jround(x,2)"));
+    // A statement keeps an amount as the program does.
+    for (const double amount : {104.625, -104.625, 2.675, 0.005, 1.0 / 3}) {
+        EXPECT_EQ(
+            storedNumbers(QStringLiteral("select ") + keptAmountSql(QStringLiteral("?")), {amount}),
+            QList<double>{keptAmount(amount)})
+            << amount;
+    }
 }

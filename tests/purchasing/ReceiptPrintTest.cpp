@@ -8,7 +8,9 @@
 #include "purchasing/CgjhLogic.h"
 #include "support/widgets/ReportTestSupport.h"
 
-TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {
+using ReceiptPrintTest = ReceiptTest;
+
+TEST_F(ReceiptPrintTest, PrintedReceiptCarriesLinesAndHeader) {
     const QString no = reserve();
     enterLine(no, QStringLiteral("G1"), 2, 10);
     enterLine(no, QStringLiteral("G2"), 1, 20);
@@ -51,7 +53,7 @@ TEST_F(ReceiptTest, PrintedReceiptCarriesLinesAndHeader) {
 }
 
 // The four list templates lay out their lists with the period and the totals.
-TEST_F(ReceiptTest, ListTemplatesPrintTheirLists) {
+TEST_F(ReceiptPrintTest, ListTemplatesPrintTheirLists) {
     const QString no = reserve();
     enterLine(no, QStringLiteral("G1"), 2, 10);
     const qint64 id = save(no, 20, 0);

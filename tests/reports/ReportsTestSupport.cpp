@@ -95,7 +95,7 @@ QString auditedEntry(const EntryKind& kind, const QString& customer, const QStri
     in.handler = employee;
     const QString number = saveRegistration(kind, in, prompt);
     EXPECT_FALSE(number.isEmpty());
-    EXPECT_TRUE(checkDJ(kind, number)) << number.toStdString();
+    EXPECT_TRUE(auditRegistration(kind, number)) << number.toStdString();
     return number;
 }
 

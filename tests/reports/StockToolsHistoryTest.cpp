@@ -191,7 +191,8 @@ protected:
             insertLine(kind, no, kind.proposeLine(g, qty(3), target));
         const SaveResult saved = saveDocument(kind, input(no, date, w), prompt);
         ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
-        if (overflow ? checkDJBy(saved.number, prompt) : checkDJ(saved.number, prompt))
+        if (overflow ? auditPendingOverflow(saved.number, prompt)
+                     : auditPendingLoss(saved.number, prompt))
             posted(saved.number, date);
     }
 
@@ -331,9 +332,9 @@ protected:
             return;
         bool done = false;
         if (no.startsWith(u"BS"))
-            done = checkDJ(no, prompt);
+            done = auditPendingLoss(no, prompt);
         else if (no.startsWith(u"BY"))
-            done = checkDJBy(no, prompt);
+            done = auditPendingOverflow(no, prompt);
         else if (no.startsWith(u"DB"))
             done = kcdb::checkDj(no, prompt) == kcdb::AuditOutcome::Posted;
         else if (no.startsWith(u"LY"))

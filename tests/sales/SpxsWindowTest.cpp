@@ -320,9 +320,11 @@ TEST_F(SpxsWindowTest, ScanToPayHandsTheAmountBack) {
     EXPECT_DOUBLE_EQ(w.tssje->value(), 12.5);
 }
 
+using SalePrintTest = SaleTest;
+
 // The printed sale: the unsaved document with the window's header, the saved one with its
 // customer's balances, prices left out without the right; and the four lists.
-TEST_F(SaleTest, PrintedSaleAndItsLists) {
+TEST_F(SalePrintTest, PrintedSaleAndItsLists) {
     const QString no = reserve();
     enterLine(no, QStringLiteral("G1"), 2, 15, 10);
     enterLine(no, QStringLiteral("G2"), 1, 30, 20);

@@ -10,9 +10,11 @@
 
 #include <functional>
 
+using CustomerReturnPrintTest = CustomerReturnTest;
+
 // The unsaved return prints from the entry tab's values, the saved one from its header: the
 // customer, the amounts positive and in words, the customer's balance before and after.
-TEST_F(CustomerReturnTest, PrintedReturnCarriesLinesAndHeader) {
+TEST_F(CustomerReturnPrintTest, PrintedReturnCarriesLinesAndHeader) {
     const QString no = reserveReturn();
     returnLine(no, QStringLiteral("G1"), 2, 15);
     returnLine(no, QStringLiteral("G2"), 1, 25);
@@ -68,7 +70,7 @@ TEST_F(CustomerReturnTest, PrintedReturnCarriesLinesAndHeader) {
 
 // Each list template of the return window lays out the rows its list hands over, with the
 // window's variables, leaving no field or variable unresolved.
-TEST_F(CustomerReturnTest, ReturnListTemplatesRenderTheirLists) {
+TEST_F(CustomerReturnPrintTest, ReturnListTemplatesRenderTheirLists) {
     const QString audited = reserveReturn();
     returnLine(audited, QStringLiteral("G1"), 4, 15);
     const SaveResult a = saveReturn(audited, 0);

@@ -79,8 +79,8 @@ TEST_F(BsbyAuditTest, LossAndOverflowPostAtTheAverageAndUnpostBack) {
               QStringList{QStringLiteral("2024-03-05 破损 100001 100001 admin")});
     const QStringList before = snapshot();
 
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
-    ASSERT_TRUE(checkDJBy(kOverflow, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
+    ASSERT_TRUE(auditPendingOverflow(kOverflow, prompt));
     EXPECT_EQ(status(kLoss), QStringLiteral("1 admin"));
     EXPECT_EQ(status(kOverflow), QStringLiteral("1 admin"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("17 6"));
@@ -105,7 +105,7 @@ TEST_F(BsbyAuditTest, LossAndOverflowPostAtTheAverageAndUnpostBack) {
 
     // An audited number is not audited again.
     const QStringList audited = snapshot();
-    EXPECT_FALSE(checkDJ(kLoss, prompt));
+    EXPECT_FALSE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(snapshot(), audited);
 
     prompt.clear();
@@ -124,7 +124,7 @@ TEST_F(BsbyAuditTest, LinesTakeTheAverageOfTheirDateAtAudit) {
             9);
     receive(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"), QStringLiteral("G1"), 10,
             7);
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(lines(kLoss), QStringList{QStringLiteral("G1 2 6 12")});
     EXPECT_EQ(
         ledgerOf(QStringLiteral("G1")),
@@ -142,8 +142,8 @@ TEST_F(BsbyAuditTest, FractionalAndNegativeQuantitiesAreKept) {
     ASSERT_EQ(save(kOverflow), kOverflow);
     EXPECT_EQ(lines(kLoss),
               (QStringList{QStringLiteral("G1 2.5 5 12.5"), QStringLiteral("G2 -1.25 8 -10")}));
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
-    ASSERT_TRUE(checkDJBy(kOverflow, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
+    ASSERT_TRUE(auditPendingOverflow(kOverflow, prompt));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("6.75 5"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("6.75 5"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("11.25 8"));
@@ -170,7 +170,7 @@ TEST_F(BsbyAuditTest, LossBeyondStockFollowsTheNegativeStockParameter) {
             {kLoss, kMain, kDay});
     const QStringList before = snapshot();
     prompt.clear();
-    EXPECT_FALSE(checkDJ(kLoss, prompt));
+    EXPECT_FALSE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{refusal});
     EXPECT_EQ(snapshot(), before);
 
@@ -179,7 +179,7 @@ TEST_F(BsbyAuditTest, LossBeyondStockFollowsTheNegativeStockParameter) {
     const QStringList allowed = snapshot();
     prompt.clear();
     prompt.script({Prompt::Answer::No});
-    EXPECT_FALSE(checkDJ(kLoss, prompt));
+    EXPECT_FALSE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{question});
     EXPECT_EQ(snapshot(), allowed);
     prompt.clear();
@@ -189,7 +189,7 @@ TEST_F(BsbyAuditTest, LossBeyondStockFollowsTheNegativeStockParameter) {
 
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{question});
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("-0.5 5"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("-0.5 5"));
@@ -207,7 +207,7 @@ TEST_F(BsbyAuditTest, LossOfGoodsWithoutAStockRowIsTestedAsNoStock) {
     execSql(QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,a_name) "
                            "values (?,?,?,0,'100001','admin')"),
             {kLoss, kMain, kDay});
-    EXPECT_FALSE(checkDJ(kLoss, prompt));
+    EXPECT_FALSE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n"
                                                          "“G3”：不能报损！")});
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("none"));
@@ -216,7 +216,7 @@ TEST_F(BsbyAuditTest, LossOfGoodsWithoutAStockRowIsTestedAsNoStock) {
     setParameter(QStringLiteral("cs_kc"), 1);
     prompt.clear();
     prompt.script({Prompt::Answer::Yes});
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
     EXPECT_EQ(stockOf(QStringLiteral("G3")).section(QLatin1Char(' '), 0, 0), QStringLiteral("-2"));
     EXPECT_EQ(goodsOf(QStringLiteral("G3")).section(QLatin1Char(' '), 0, 0), QStringLiteral("-2"));
     // An overflow of goods without a row brings them in without a question.
@@ -227,7 +227,7 @@ TEST_F(BsbyAuditTest, LossOfGoodsWithoutAStockRowIsTestedAsNoStock) {
                            "values (?,?,?,0,'100001','admin')"),
             {kOverflow, kSecond, kDay});
     prompt.clear();
-    ASSERT_TRUE(checkDJBy(kOverflow, prompt));
+    ASSERT_TRUE(auditPendingOverflow(kOverflow, prompt));
     EXPECT_TRUE(prompt.texts().isEmpty());
     EXPECT_EQ(stockOf(QStringLiteral("G3"), kSecond).section(QLatin1Char(' '), 0, 0),
               QStringLiteral("5"));
@@ -321,8 +321,8 @@ TEST_F(BsbyAuditTest, QueryViewsOfTheLossSummaryLeaveStocktakeLossesOut) {
     line(second, QStringLiteral("G1"), 2);
     ASSERT_EQ(save(second), second);
     execSql(QStringLiteral("update jxc_bsd set bs_note='盘点库存报损' where gl_djh=?"), {second});
-    ASSERT_TRUE(checkDJ(kLoss, prompt));
-    ASSERT_TRUE(checkDJ(second, prompt));
+    ASSERT_TRUE(auditPendingLoss(kLoss, prompt));
+    ASSERT_TRUE(auditPendingLoss(second, prompt));
 
     const auto view = [](DocView v, const LossQueryFilter& f) {
         QVariantList binds;

@@ -78,7 +78,7 @@ TEST_F(StocktakeTest, LossListTemplatesPrintTheirLists) {
     };
     QVariantList binds;
     print(QStringLiteral("bsbydsh"), pendingLossesSql({}, binds), binds);
-    ASSERT_TRUE(checkDJ(kLoss, appPrompt()));
+    ASSERT_TRUE(auditPendingLoss(kLoss, appPrompt()));
     for (const auto& [view, name] :
          {std::pair{DocView::Documents, "bsbydjb"}, std::pair{DocView::Summary, "bsbyhzb"},
           std::pair{DocView::Details, "bsbymxb"}}) {

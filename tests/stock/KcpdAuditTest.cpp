@@ -48,7 +48,7 @@ TEST_F(KcpdAuditTest, CountsAboveAndBelowBookSetTheStock) {
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
     EXPECT_EQ(header(kCount), QStringLiteral("0,, 19 20"));
 
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(header(kCount), QStringLiteral("1,admin,") + todayText() + QStringLiteral(" 19 20"));
     EXPECT_EQ(countLines(kCount),
               (QStringList{QStringLiteral("G1 12 10 5 10 1"), QStringLiteral("G2 7 10 8 -24 1")}));
@@ -77,7 +77,7 @@ TEST_F(KcpdAuditTest, CountsAboveAndBelowBookSetTheStock) {
 
     // An audited number is not audited again.
     const QStringList audited = snapshot();
-    EXPECT_FALSE(checkDj(kCount));
+    EXPECT_FALSE(auditPendingStocktake(kCount));
     EXPECT_EQ(snapshot(), audited);
 }
 
@@ -87,7 +87,7 @@ TEST_F(KcpdAuditTest, CountOfGoodsWithoutAStockRowMakesTheRow) {
                            "values (?,'G3',4,0,3,12,'admin')"),
             {kCount});
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("4 3"));
     EXPECT_EQ(goodsOf(QStringLiteral("G3")), QStringLiteral("4 0"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G3")), QStringList{QStringLiteral("pd 4 12 | 4 3")});
@@ -104,7 +104,7 @@ TEST_F(KcpdAuditTest, BookMovedBetweenPickAndAuditStillLandsOnTheCount) {
     sell(QStringLiteral("XS24030410002"), QStringLiteral("2024-03-04"), QStringLiteral("G1"), 3);
     ASSERT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("7 5"));
 
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 5"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("8 5"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
@@ -125,7 +125,7 @@ TEST_F(KcpdAuditTest, GoodsCountedOnTwoLinesEndAtTheLaterCount) {
     countLine(kCount, QStringLiteral("G1"), 6);
     countLine(kCount, QStringLiteral("G1"), 9);
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9 5"));
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("9 5"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
@@ -146,7 +146,7 @@ TEST_F(KcpdAuditTest, UnauditRestoresEveryTable) {
     countLine(kCount, QStringLiteral("G2"), 7.5);
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
     const QStringList before = snapshot();
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     ASSERT_NE(snapshot(), before);
 
     prompt.clear();
@@ -159,7 +159,7 @@ TEST_F(KcpdAuditTest, UnauditRestoresEveryTable) {
 TEST_F(KcpdAuditTest, SaleOfTheCountDayAfterTheAuditSurvivesTheUnaudit) {
     countLine(kCount, QStringLiteral("G1"), 8);
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     pendingSale(QStringLiteral("XS24030510009"), kCountDay, QStringLiteral("G1"), 3);
     ASSERT_EQ(canAudit(QStringLiteral("XS24030510009"), kCountDay), QStringLiteral("ok"));
     sell(QStringLiteral("XS24030510001"), kCountDay, QStringLiteral("G1"), 3);
@@ -195,7 +195,7 @@ TEST_F(KcpdAuditTest, TheCountFencesOtherDocumentsOfItsWarehouseAndGoods) {
     EXPECT_EQ(verdict("XS24030610002"), QStringLiteral("ok"));
     EXPECT_EQ(verdict("XS24030610003"), QStringLiteral("ok"));
 
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(verdict("XS24030610001"), QStringLiteral("ok"));
     EXPECT_EQ(verdict("XS24030410001"),
               QStringLiteral("在单据‘XS24030410001’之后已做过盘点，\r\n\r\n"
@@ -249,7 +249,7 @@ TEST_F(KcpdAuditTest, CountInAWarehouseGoneIsRefusedWithNothingWritten) {
     ASSERT_EQ(saveCount(kCount, kCountDay, kSecond), kCount);
     execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {kSecond});
     const QStringList before = snapshot();
-    EXPECT_THROW(checkDj(kCount), DbError);
+    EXPECT_THROW(auditPendingStocktake(kCount), DbError);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -281,7 +281,7 @@ TEST_F(KcpdAuditTest, SaveRefusesCountsBeforeAnotherCountOrLaterBusiness) {
 TEST_F(KcpdAuditTest, CancellingLaterDocumentsUnauditsThemNewestFirst) {
     countLine(kCount, QStringLiteral("G1"), 8);
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     // On the count day without a time: not after the count.
     receive(QStringLiteral("CJ24030510001"), kCountDay, QStringLiteral("G3"), 1, 1);
     // A receipt whose goods a later sale takes: un-audited first, the receipt would find its

@@ -66,7 +66,7 @@ TEST_F(StocktakeTest, ListTemplatesPrintTheirLists) {
     };
     QVariantList binds;
     print(QStringLiteral("kcpddsh"), pendingStocktakesSql({}, binds), binds);
-    ASSERT_TRUE(checkDj(kCount));
+    ASSERT_TRUE(auditPendingStocktake(kCount));
     for (const auto& [view, name] :
          {std::pair{DocView::Documents, "kcpddjb"}, std::pair{DocView::Details, "kcpdmxb"}}) {
         QVariantList b;

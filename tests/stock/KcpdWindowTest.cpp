@@ -266,7 +266,7 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     ASSERT_EQ(w.pendingLinesGrid->rowCount(), 2);
 
     operatorName = QStringLiteral("zhang");
-    ASSERT_TRUE(checkDj(saved.at(0)));
+    ASSERT_TRUE(auditPendingStocktake(saved.at(0)));
     operatorName = QStringLiteral("admin");
     const QStringList lines = rowTexts(QStringLiteral("select gl_djh,g_sn,pd_sl from jxc_kcpdsp "
                                                       "order by id"));
@@ -308,7 +308,7 @@ TEST_F(KcpdWindowTest, CancellingDocumentsAfterTheStocktake) {
     countLine(QStringLiteral("PD24030510001"), QStringLiteral("G1"), 9);
     ASSERT_EQ(saveCount(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05")),
               QStringLiteral("PD24030510001"));
-    ASSERT_TRUE(checkDj(QStringLiteral("PD24030510001")));
+    ASSERT_TRUE(auditPendingStocktake(QStringLiteral("PD24030510001")));
     receive(QStringLiteral("CJ24030610001"), QStringLiteral("2024-03-06"), QStringLiteral("G2"), 1,
             8);
     TF_Kcpd& w = open();

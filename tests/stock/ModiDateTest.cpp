@@ -27,7 +27,7 @@ protected:
         receiveG1G2();
         countLine(kAudited, QStringLiteral("G1"), 9);
         ASSERT_EQ(saveCount(kAudited, QStringLiteral("2024-03-05")), kAudited);
-        ASSERT_TRUE(checkDj(kAudited));
+        ASSERT_TRUE(auditPendingStocktake(kAudited));
         countLine(kPending, QStringLiteral("G2"), 9);
         ASSERT_EQ(saveCount(kPending, QStringLiteral("2024-03-10")), kPending);
         prompt.clear();

@@ -88,7 +88,7 @@ TEST_P(StockLineEntryTest, PickedGoodsStartAtOneUnitAndClosingAsksAboutThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, StockLineEntryTest,
+    StockWindows, StockLineEntryTest,
     ::testing::Values(
         PickCase{"Loss",
                  [] { return std::unique_ptr<DocumentWindow>(std::make_unique<TF_Bsby>()); },

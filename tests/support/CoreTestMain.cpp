@@ -1,3 +1,5 @@
+#include "support/TestRun.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -10,5 +12,5 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runSelectedTests();
 }

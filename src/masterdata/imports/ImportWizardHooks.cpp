@@ -7,17 +7,13 @@
 #include "masterdata/imports/Spxxgl_PlImport.h"
 #include "masterdata/labels/Tmdy.h"
 #include "masterdata/partners/PartnerList.h"
+#include "platform/widgets/WindowOnce.h"
 
 namespace {
 
 // The window of a global, made on first use under the opener's window.
 template <typename Window> Window& windowOf(QPointer<Window>& global, QWidget* opener) {
-    Window* window = global.data();
-    if (!window) {
-        window = new Window(opener ? opener->window() : nullptr);
-        global = window;
-    }
-    return *window;
+    return windowOnce(global, opener ? opener->window() : nullptr);
 }
 
 } // namespace

@@ -312,13 +312,6 @@ void ImportSession::selectAll(bool selected) {
     execSql(QStringLiteral("update jxc_importdata set id_sele=?"), {selected ? 1 : 0});
 }
 
-int ImportSession::selectedCount() const {
-    int n = 0;
-    for (const StagedRow& row : m_rows)
-        n += row.selected ? 1 : 0;
-    return n;
-}
-
 ImportOutcome ImportSession::run(Prompt& prompt, const ImportProgress& progress) {
     if (m_rows.isEmpty()) {
         prompt.inform(kNoRowsText);

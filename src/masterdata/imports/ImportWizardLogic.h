@@ -208,7 +208,6 @@ public:
     const QList<StagedRow>& rows() const { return m_rows; }
     void setRowSelected(int row, bool selected);
     void selectAll(bool selected);
-    int selectedCount() const;
 
     // Imports the rows: the notice kNoRowsText without rows; the target's refusal; else the
     // importable selected rows in one transaction, then the summary. Cancelling through the

@@ -1,5 +1,6 @@
 #include "platform/widgets/ApplicationSetup.h"
 #include "support/AccountSetFixture.h"
+#include "support/TestRun.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QApplication>
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
     setUpApplication(app);
     testEndChecks().push_back(expectNoDialogAwaited);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runSelectedTests();
 }

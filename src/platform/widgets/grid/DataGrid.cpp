@@ -446,10 +446,6 @@ void DataGrid::setMultiSelect(bool multi) {
                                    : QAbstractItemView::SingleSelection);
 }
 
-void DataGrid::setRowNumbersVisible(bool visible) {
-    m_view->verticalHeader()->setVisible(visible);
-}
-
 void DataGrid::setRowStyle(GridProxy::RowStyle style) {
     m_proxy->setRowStyle(std::move(style));
 }
@@ -475,12 +471,6 @@ void DataGrid::setQueryTotals(const QHash<QString, QVariant>& totals) {
     m_queryTotals.clear();
     for (auto it = totals.cbegin(); it != totals.cend(); ++it)
         m_queryTotals.insert(it.key().toLower(), it.value());
-    m_footerDirty = true;
-    refreshFooter();
-}
-
-void DataGrid::clearFooterValues() {
-    m_footerValues.clear();
     m_footerDirty = true;
     refreshFooter();
 }

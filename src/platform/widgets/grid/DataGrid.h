@@ -78,7 +78,6 @@ public:
     bool locate(const QString& field, const QVariant& value);
 
     void setMultiSelect(bool multi);
-    void setRowNumbersVisible(bool visible);
     void setRowStyle(GridProxy::RowStyle style);
 
     // Footer
@@ -87,7 +86,6 @@ public:
     // A value the caller computed (with SQL, say) for a column's footer item, in place of
     // the one computed over the rows; a null value returns the item to computing.
     void setFooterValue(const QString& field, const QVariant& value);
-    void clearFooterValues();
     // Totals of the whole query the caller computed (with SQL, say), by field, for the
     // count, sum and average items: used while no filter narrows the rows, so a long list
     // need not be loaded to show them; under a filter the grid computes over the rows it
