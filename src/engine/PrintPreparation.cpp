@@ -311,21 +311,17 @@ void setPrintVariables(ReportData& report, const QString& number, const QString&
 }
 
 void setTemplates() {
-    if (canSeePurchasePrice) {
-        tplPurchase = QStringLiteral("cgjh.fr3");
-        tplPurchaseReturn = QStringLiteral("cgth.fr3");
-        tplRequisition = QStringLiteral("bmlyd.fr3");
-        tplDeptReturn = QStringLiteral("bmthd.fr3");
-        tplProduction = QStringLiteral("scrkd.fr3");
-        tplRework = QStringLiteral("sctkd.fr3");
-    } else {
-        tplPurchase = QStringLiteral("cgjh2.fr3");
-        tplPurchaseReturn = QStringLiteral("cgth2.fr3");
-        tplRequisition = QStringLiteral("bmlyd2.fr3");
-        tplDeptReturn = QStringLiteral("bmthd2.fr3");
-        tplProduction = QStringLiteral("scrkd2.fr3");
-        tplRework = QStringLiteral("sctkd2.fr3");
-    }
+    // Without the purchase price right, the same templates without its columns ("…2.fr3").
+    const auto purchaseTemplate = [](const char* name) {
+        return QLatin1String(name) + (canSeePurchasePrice ? QString() : QStringLiteral("2")) +
+               QStringLiteral(".fr3");
+    };
+    tplPurchase = purchaseTemplate("cgjh");
+    tplPurchaseReturn = purchaseTemplate("cgth");
+    tplRequisition = purchaseTemplate("bmlyd");
+    tplDeptReturn = purchaseTemplate("bmthd");
+    tplProduction = purchaseTemplate("scrkd");
+    tplRework = purchaseTemplate("sctkd");
     tplSales = canSeeSalesPrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
     tplCustomerReturn = canSeeSalesPrice ? QStringLiteral("xsth.fr3") : QStringLiteral("xsth4.fr3");
     tplTransfer = paraTransferPrice == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
