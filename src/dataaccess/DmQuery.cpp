@@ -68,7 +68,8 @@ void DmQuery::openAfterReading(std::function<void()> read,
     };
     auto reading = std::make_shared<Reading>();
     Preparation preparation;
-    preparation.aside = [reading, read = std::move(read), source] {
+    preparation.aside = [reading, read = std::move(read), source,
+                         working = connectionName()](FirstRows& first) {
         // A small page cache: the reading passes its pages once.
         constexpr int kCacheKb = 2048;
         AsideReadConnection connection(source, kCacheKb);
@@ -83,6 +84,7 @@ void DmQuery::openAfterReading(std::function<void()> read,
             reading->connection = nullptr;
         });
         read();
+        first.readOn(threadConnection(working));
     };
     preparation.then = std::move(then);
     preparation.interrupt = [reading] {

@@ -126,6 +126,13 @@ void showQueryIn(DataGrid& grid, DmQuery& query) {
         grid.setModel(&query);
 }
 
+// Counted aside, and the first rows read with `read` (`write` changes none of them).
+PagedQueryModel::Limits firstRowsAside() {
+    PagedQueryModel::Limits limits = PagedQueryModel::Limits::countedAside();
+    limits.firstRowsAside = true;
+    return limits;
+}
+
 } // namespace
 
 void openReportRows(DataGrid& grid, DmQuery& query, const QString& sql, const QVariantList& binds,
@@ -159,8 +166,7 @@ void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> r
             });
         },
         sql, binds,
-        countingSql.isEmpty() ? PagedQueryModel::Limits::inOwnOrder()
-                              : PagedQueryModel::Limits::countedAside(),
+        countingSql.isEmpty() ? PagedQueryModel::Limits::inOwnOrder() : firstRowsAside(),
         countingSql, countingBinds);
 }
 

@@ -65,8 +65,9 @@ void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
 // The same after `read`, run outside the window's thread on a database file, and `write`, run in
 // it once `read` is done (DmQuery::openAfterReading): the grid shows that it is counting
 // meanwhile. An error of either is shown as a command's and leaves the grid empty.
-// With a counting statement the rows are read and counted as openReportRows reads them; without
-// one in their own order (as openReportRowsInOrder).
+// With a counting statement the rows are read and counted as openReportRows reads them, their
+// first rows read with `read` (so `write` must change none of them); without one in their own
+// order (as openReportRowsInOrder).
 void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> read,
                          std::function<void()> write, const QString& sql, const QVariantList& binds,
                          const QString& countingSql = {}, const QVariantList& countingBinds = {});

@@ -144,3 +144,42 @@ TEST_F(ReadingAsideTest, ALongListIsCountedAside) {
     EXPECT_EQ(q.summary(QStringLiteral("qty"), SummaryKind::Sum).toDouble(), 1000.0);
     EXPECT_FALSE(q.isCounting());
 }
+
+// A list counted aside whose first rows are read with the reading, in its thread: it shows the
+// rows, count and footer the same list opened at once shows, short (held whole) or long (its
+// first page, the rest counted aside); those rows are read before `then` (which here changes
+// the first row, as no such list's `then` may), the rest after.
+TEST_F(ReadingAsideTest, FirstRowsReadAsideAreTheListsOwn) {
+    writeRows(1000);
+    const QString sql = QStringLiteral("select * from t where id<=? order by id");
+    PagedQueryModel::Limits limits = PagedQueryModel::Limits::countedAside();
+    limits.firstRowsAside = true;
+    for (const int rows : {10, 1000}) {
+        SCOPED_TRACE(rows);
+        DmQuery straight(QStringLiteral("Q_Straight"), kWorkConnection);
+        straight.open(sql, {rows}, PagedQueryModel::Limits::countedAside());
+        DmQuery q(QStringLiteral("Q_First"), kWorkConnection);
+        q.setWantedSummaries({{QStringLiteral("qty"), SummaryKind::Sum}});
+        bool inThen = false;
+        q.openAfterReading([] {},
+                           [&](std::exception_ptr) {
+                               inThen = true;
+                               execSql("update t set qty=7 where id=1");
+                               return true;
+                           },
+                           sql, {rows}, limits);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !q.isPreparing(); }, 30000));
+        ASSERT_TRUE(inThen);
+        EXPECT_EQ(q.isPaged(), rows > 200);
+        EXPECT_EQ(q.rowCount(), std::min(rows, 200));
+        EXPECT_EQ(q.fields().count(), 2);
+        for (const int row : {0, 9, std::min(rows, 200) - 1})
+            for (int column = 0; column < 2; ++column)
+                EXPECT_EQ(q.value(row, column), straight.value(row, column)) << row << column;
+        EXPECT_EQ(q.recordCount(), rows);
+        EXPECT_EQ(q.value(rows - 1, 0).toInt(), rows);
+        EXPECT_DOUBLE_EQ(q.summary(QStringLiteral("qty"), SummaryKind::Sum).toDouble(),
+                         rows == 10 ? 10.0 : 1006.5);
+        execSql("update t set qty=0.5 where id=1");
+    }
+}

@@ -111,6 +111,7 @@ struct PagedQueryModel::Aside {
 // A preparation under way: what it runs, and what it answers once it is done.
 struct PagedQueryModel::Prepared {
     Preparation preparation;
+    FirstRows first; // the preparing thread's while it runs, the model's once done
     // Hands the preparation to its model, in the model's thread.
     std::function<void(const std::shared_ptr<Prepared>&)> deliver;
     std::mutex mutex;                // guards the members below
@@ -363,7 +364,7 @@ void Preparer::run(const std::shared_ptr<Prepared>& prepared) {
     }
     if (wanted) {
         try {
-            prepared->preparation.aside();
+            prepared->preparation.aside(prepared->first);
         } catch (...) {
             prepared->error = std::current_exception();
         }
@@ -463,6 +464,12 @@ bool PagedQueryModel::run(QString* error) {
             countRestOfPass(q, rows);
         q.finish();
     }
+    openOn(db, std::move(rows));
+    endResetModel();
+    return true;
+}
+
+void PagedQueryModel::openOn(const QSqlDatabase& db, HeldRows rows) {
     m_fields.clearValues();
     m_wrappedNames = wrappedNames(m_fields);
     m_open = true;
@@ -489,8 +496,26 @@ bool PagedQueryModel::run(QString* error) {
                 m_recent.append(page);
             }
     }
-    endResetModel();
-    return true;
+}
+
+void PagedQueryModel::FirstRows::readOn(const QString& connection) {
+    if (!m_wanted)
+        return;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (q.prepare(m_sql)) {
+        for (int i = 0; i < m_binds.size(); ++i)
+            q.bindValue(i, m_binds.at(i));
+        if (q.exec()) {
+            m_fields = q.record();
+            m_rows = HeldRows(m_fields.count());
+            const int whole = wholeRowLimit(m_limits, m_fields.count());
+            while (m_rows.size() <= whole && q.next())
+                m_rows.append(q);
+            m_read = !q.lastError().isValid();
+        }
+    }
+    q.finish();
 }
 
 // A long result met while reading the statement is counted and totalled on from the rows
@@ -583,10 +608,14 @@ void PagedQueryModel::resetPages() {
 }
 
 int PagedQueryModel::wholeRowLimit() const {
-    int rows = m_limits.wholeCells / qMax(1, m_fields.count());
-    if (m_limits.wholeRows > 0)
-        rows = qMin(rows, m_limits.wholeRows);
-    return qMax(m_limits.pageRows, rows);
+    return wholeRowLimit(m_limits, m_fields.count());
+}
+
+int PagedQueryModel::wholeRowLimit(const Limits& limits, int columns) {
+    int rows = limits.wholeCells / qMax(1, columns);
+    if (limits.wholeRows > 0)
+        rows = qMin(rows, limits.wholeRows);
+    return qMax(limits.pageRows, rows);
 }
 
 int PagedQueryModel::heldRows() const {
@@ -710,6 +739,10 @@ void PagedQueryModel::runAfter(Preparation preparation) {
     m_paged = true;
     auto prepared = std::make_shared<Prepared>();
     prepared->preparation = std::move(preparation);
+    prepared->first.m_wanted = m_limits.firstRowsAside && m_limits.countedRows == 0;
+    prepared->first.m_sql = m_sql;
+    prepared->first.m_binds = m_binds;
+    prepared->first.m_limits = m_limits;
     prepared->deliver = [model = QPointer(this)](const std::shared_ptr<Prepared>& done) {
         if (model)
             model->takePrepared(done);
@@ -744,8 +777,17 @@ void PagedQueryModel::takePrepared(const std::shared_ptr<Prepared>& prepared) {
         return;
     }
     QString error;
-    if (!run(&error))
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (FirstRows& first = prepared->first; first.m_read && db.isOpen()) {
+        m_lastError = QSqlError();
+        beginResetModel();
+        forget();
+        m_fields = first.m_fields;
+        openOn(db, std::move(first.m_rows));
+        endResetModel();
+    } else if (!run(&error)) {
         qWarning("PagedQueryModel: %s", qPrintable(error));
+    }
     emit counted();
 }
 

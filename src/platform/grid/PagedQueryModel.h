@@ -50,6 +50,10 @@ public:
         int wholeRows = 0;
         // A long result is counted and totalled aside (see above).
         bool countAside = false;
+        // After a preparation (runAfter), the first rows are read in its thread as well, on its
+        // connection: for a statement whose preparation's `then` changes none of the rows it
+        // reads. Not for a result counted as it is first read (countedRows).
+        bool firstRowsAside = false;
 
         // For a list whose rows are each read from a page of their own and whose count costs
         // far more than its first page: that page is shown at once, the rest counted aside.
@@ -110,11 +114,32 @@ public:
     // The most rows of the current result read whole.
     int wholeRowLimit() const;
 
+    // The statement's fields and first rows, read in the preparing thread on its own
+    // connection once the preparation is done, so that the model's thread does not take the
+    // statement's first step (which may read far into the file before its first row).
+    class FirstRows {
+    public:
+        // Reads them on `connection` (of the calling thread); a failure leaves them to the
+        // model's own connection.
+        void readOn(const QString& connection);
+
+    private:
+        friend class PagedQueryModel;
+        QString m_sql;
+        QVariantList m_binds;
+        Limits m_limits;
+        bool m_wanted = false; // Limits::firstRowsAside, and the statement not read on
+        bool m_read = false;
+        QSqlRecord m_fields;
+        HeldRows m_rows;
+    };
+
     // A long preparation of the statement's rows (say, the figures a report collects into a
     // scratch table), run in a thread of its own before the statement runs.
     struct Preparation {
-        // In the preparing thread; what it throws is handed to `then`.
-        std::function<void()> aside;
+        // In the preparing thread; what it throws is handed to `then`. Once its own work is
+        // done it may read the statement's first rows on its connection (first.readOn).
+        std::function<void(FirstRows& first)> aside;
         // In the model's thread once `aside` returned, given what it threw (null when nothing),
         // before the statement runs; answers whether it runs (the model is left empty
         // otherwise).
@@ -203,8 +228,12 @@ private:
     void cancelAside() const;
     void takeAside(const std::shared_ptr<Aside>& aside);
     void cancelPrepared();
-    // The preparation is in: its `then`, and the statement run.
+    // The preparation is in: its `then`, and the statement run (or its first rows taken).
     void takePrepared(const std::shared_ptr<Prepared>& prepared);
+    // Opens the model on the statement's fields (in m_fields) and first rows, read up to one
+    // past those read whole, on the database of `db`; within a reset of the model.
+    void openOn(const QSqlDatabase& db, HeldRows rows);
+    static int wholeRowLimit(const Limits& limits, int columns);
     // Counts on the model's own connection and brings the rows shown up to the count.
     void countHere();
     void applyCount(int count, const QStringList& keys, const QVariantList& values);
