@@ -1,8 +1,9 @@
 // The stocktake cases of jxc_document_bench: a stocktake of 500 lines on the account set the
 // bench works on: 500 goods of a warehouse counted today, a third above their book quantity,
 // a third below and a third equal to it, dealt over the set on every run (BenchGoods.h).
-// Measured: the audit (checkDj: the book quantities taken again, 500 ledger rows, stock, goods
-// totals and the re-costing of each goods item from the count day), and the save with the audit.
+// Measured: the audit (auditPendingStocktake: the book quantities taken again, 500 ledger rows,
+// stock, goods totals and the re-costing of each goods item from the count day), and the save
+// with the audit.
 // Every run starts after the log was folded back into the database; after it the stocktake is
 // un-audited and deleted. Each case reports its first run beside its median.
 
@@ -96,7 +97,7 @@ void stocktakeAudit(benchmark::State& state, bool withSave) {
 
         if (withSave)
             saved = save(number, warehouse);
-        const bool posted = saved.saved && checkDj(saved.number);
+        const bool posted = saved.saved && auditPendingStocktake(saved.number);
 
         state.PauseTiming();
         if (!posted)
@@ -113,7 +114,7 @@ void stocktakeUnaudit(benchmark::State& state) {
         state.PauseTiming();
         const auto [number, warehouse] = enterCount();
         const SaveResult saved = save(number, warehouse);
-        if (!saved.saved || !checkDj(saved.number))
+        if (!saved.saved || !auditPendingStocktake(saved.number))
             state.SkipWithError("not audited");
         IdleCheckpoint::runPending();
         state.ResumeTiming();
