@@ -7,6 +7,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerDatabase.h"
@@ -611,9 +612,10 @@ void setWritingCache(const QString& connection, bool writing) {
     setCacheKb(db, kReadingCacheKb);
     // The pages a long write held well beyond the reading cache go back to the system, rather
     // than staying with the program until a later allocation reuses them; a short write's few
-    // pages are not worth the trim's walk over the heap after every document.
+    // pages are not worth the trim's walk over the heap after every document. After long work
+    // (a settlement, a recompute) the walk takes a while: it runs aside while the window answers.
     if (used > 2 * kReadingCacheKb * 1024)
-        malloc_trim(0);
+        LongWork::runAside([] { malloc_trim(0); });
 }
 
 sqlite3* openThreadConnection(const QString& connectionName, const QString& path, int cacheKb) {
