@@ -43,7 +43,7 @@ bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt,
 
 // Whether the set may be restored from its window: not the one logged in (notice).
 bool mayRestoreAccountSet(qint64 id, Prompt& prompt);
-// Replaces the data of a set by a backup file of this system (restoreSetFromFile, which
+// Replaces the data of a set by a backup file of this program (restoreSetFromFile, which
 // refuses while another session is logged in on it), after the question.
 bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt,
                        const CopyProgress& progress = {});

@@ -30,8 +30,8 @@ struct TableDef {
     // Seed rows whose values are only known at run time (the company row).
     std::function<void()> dynamicSeed;
     // A table later versions added: the upgrade creates it, with its seed rows, on a set that
-    // lacks it. A set that lacks a table every version had is not an account set of this
-    // system; the upgrade leaves it so, and missingSchemaParts names the table.
+    // lacks it. A set that lacks a table every version had is damaged: the upgrade leaves it
+    // so, and missingSchemaParts names the table.
     bool addedLater = false;
 };
 
