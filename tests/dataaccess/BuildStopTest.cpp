@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/LargeLedger.h"
 
 #include "dataaccess/BackgroundWork.h"
 #include "dataaccess/BalanceBuilder.h"
@@ -34,13 +35,8 @@ void writeHistory(int goods, int months) {
             const bool bought = step % 2 == 0;
             const double qty = bought ? 10 : 4;
             stock += bought ? qty : -qty;
-            execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,"
-                                   "gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,gl_kczje,ck_sn,ck_name) "
-                                   "values (?,?,?,?,?,5,?,?,?,5,?,'100001','主仓库')"),
-                    {bought ? QStringLiteral("cj") : QStringLiteral("xs"),
-                     QStringLiteral("D%1-%2").arg(g).arg(step),
-                     date.toString(QStringLiteral("yyyy-MM-dd")), sn,
-                     QStringLiteral("商品%1").arg(g), qty, qty * 5, stock, stock * 5});
+            writeLedgerRow(QStringLiteral("D%1-%2").arg(g).arg(step), date, sn,
+                           QStringLiteral("商品%1").arg(g), bought ? qty : -qty, stock);
         }
     }
     tx.commit();

@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 
+#include <cmath>
+
 void writeLargeLedger(int goods, int rows, const QDate& first) {
     Transaction tx;
     const QString goodsClass =
@@ -39,4 +41,15 @@ void writeLargeLedger(int goods, int rows, const QDate& first) {
                  before * 5, stock, stock * 5, warehouse});
     }
     tx.commit();
+}
+
+void writeLedgerRow(const QString& number, const QDate& date, const QString& goods,
+                    const QString& name, double moved, double stockAfter) {
+    const double qty = std::abs(moved);
+    execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,"
+                           "gl_sl,gl_zje,gl_kc,gl_pjjj,gl_kczje,ck_sn,ck_name) "
+                           "values (?,?,?,?,?,5,?,?,?,5,?,'100001','主仓库')"),
+            {moved > 0 ? QStringLiteral("cj") : QStringLiteral("xs"), number,
+             date.toString(QStringLiteral("yyyy-MM-dd")), goods, name, qty, qty * 5, stockAfter,
+             stockAfter * 5});
 }
