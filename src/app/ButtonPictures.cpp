@@ -3,10 +3,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <utility>
 
 namespace {
 
@@ -77,6 +80,39 @@ QPixmap greyed(const QPixmap& source) {
     return pm;
 }
 
+// A tile drawn each time it is painted rather than kept: the main window's tiles, kept with
+// their grey forms, held several megabytes all day for pictures that take well under a
+// millisecond to draw.
+class CommandTile final : public QIconEngine {
+public:
+    CommandTile(QIcon source, QString caption, QSize tile, int iconSize)
+        : m_source(std::move(source)), m_caption(std::move(caption)), m_tile(tile),
+          m_iconSize(iconSize) {}
+
+    QPixmap pixmap(const QSize& /*size*/, QIcon::Mode mode, QIcon::State /*state*/) override {
+        const QPixmap icon =
+            m_source.isNull() ? QPixmap() : m_source.pixmap(QSize(m_iconSize, m_iconSize));
+        const QPixmap tile = drawTile(icon, m_caption, m_tile, m_iconSize);
+        return mode == QIcon::Disabled ? greyed(tile) : tile;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        return m_tile.boundedTo(size);
+    }
+    QIconEngine* clone() const override { return new CommandTile(*this); }
+    QString key() const override { return QStringLiteral("CommandTile"); }
+    bool isNull() override { return false; }
+
+private:
+    QIcon m_source;
+    QString m_caption;
+    QSize m_tile;
+    int m_iconSize;
+};
+
 } // namespace
 
 QIcon themeIcon(const QString& iconName) {
@@ -85,12 +121,5 @@ QIcon themeIcon(const QString& iconName) {
 }
 
 QIcon commandPicture(const QString& iconName, const QString& caption, QSize tile, int iconSize) {
-    const QIcon source = themeIcon(iconName);
-    const QPixmap iconPm = source.isNull() ? QPixmap() : source.pixmap(QSize(iconSize, iconSize));
-    const QPixmap normal = drawTile(iconPm, caption, tile, iconSize);
-    QIcon icon;
-    icon.addPixmap(normal, QIcon::Normal);
-    icon.addPixmap(normal, QIcon::Active);
-    icon.addPixmap(greyed(normal), QIcon::Disabled);
-    return icon;
+    return QIcon(new CommandTile(themeIcon(iconName), caption, tile, iconSize));
 }

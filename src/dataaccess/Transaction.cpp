@@ -37,7 +37,7 @@ void rollback(const QString& connection) {
 
 } // namespace
 
-Transaction::Transaction(const QString& connection) : m_connection(connection) {
+Transaction::Transaction(const QString& connection, Cache cache) : m_connection(connection) {
     State& s = states()[connection];
     if (s.depth == 0) {
         const DbKind kind = dbKind(connection);
@@ -50,7 +50,8 @@ Transaction::Transaction(const QString& connection) : m_connection(connection) {
                 throw;
             }
         } else {
-            setWritingCache(connection, true);
+            if (cache == Cache::Writing)
+                setWritingCache(connection, true);
             try {
                 execSqlOn(connection, beginSql(kind));
             } catch (const DbError&) {

@@ -8,7 +8,13 @@
 // writes, and an inner guard that ends uncommitted dooms the whole operation.
 class Transaction {
 public:
-    explicit Transaction(const QString& connection = QStringLiteral("ADOConn"));
+    // The page cache of the outermost guard on a file: a document's writes take the large one;
+    // a report that writes only its own scratch rows after reading years of the ledger keeps
+    // the small reading one, which is all such reading needs.
+    enum class Cache { Writing, Reading };
+
+    explicit Transaction(const QString& connection = QStringLiteral("ADOConn"),
+                         Cache cache = Cache::Writing);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

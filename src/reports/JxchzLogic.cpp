@@ -572,7 +572,8 @@ void MovementSummaryCollection::write() {
     const bool wide = m_wide;
     const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
-    Transaction tx;
+    // Years of ledger rows may be read under it; only the scratch rows are written.
+    Transaction tx(kWorkConnection, Transaction::Cache::Reading);
     clearScratchRows(operatorName);
     if (fromKeptTotals(filter, from, to)) {
         collectFromKeptTotals(filter, operatorName, from, to);

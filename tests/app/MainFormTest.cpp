@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -97,6 +98,26 @@ TEST_F(MainFormTest, EveryButtonIsACommandAndOnlyBuiltOnesAreEnabled) {
         ASSERT_NE(b, nullptr) << always;
         EXPECT_TRUE(b->isEnabled()) << always;
     }
+}
+
+// A button's picture is drawn when it is painted: its tile in colour, and in grey while the
+// button is disabled.
+TEST_F(MainFormTest, ButtonPictureIsItsTileInColourOrGrey) {
+    const QToolButton* b = form->button(QStringLiteral("btn_Menu4_Btn1"));
+    ASSERT_NE(b, nullptr);
+    const QImage normal = b->icon().pixmap(b->iconSize(), QIcon::Normal).toImage();
+    const QImage disabled = b->icon().pixmap(b->iconSize(), QIcon::Disabled).toImage();
+    ASSERT_EQ(normal.size(), b->iconSize());
+    ASSERT_EQ(disabled.size(), b->iconSize());
+    int coloured = 0;
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 0; x < normal.width(); ++x) {
+            const QColor n = normal.pixelColor(x, y);
+            const QColor d = disabled.pixelColor(x, y);
+            coloured += n.alpha() > 0 && n.blue() != n.red();
+            ASSERT_TRUE(d.red() == d.green() && d.green() == d.blue()) << x << "," << y;
+        }
+    EXPECT_GT(coloured, normal.width() * normal.height() / 2);
 }
 
 TEST_F(MainFormTest, ActivationSetsTitleAndStartsTheBackupTimer) {

@@ -142,6 +142,19 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
         EXPECT_EQ(getScalar("pragma cache_size"), reading);
     }
     EXPECT_EQ(getScalar("select count(*) from t"), "1");
+    // A guard that asks for the reading cache writes with it; an inner guard changes nothing.
+    {
+        Transaction tx(kWorkConnection, Transaction::Cache::Reading);
+        {
+            Transaction inner;
+            execSql("insert into t values (2)");
+            EXPECT_EQ(getScalar("pragma cache_size"), reading);
+            inner.commit();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar("pragma cache_size"), reading);
+    EXPECT_EQ(getScalar("select count(*) from t"), "2");
 }
 
 // A read snapshot sees the file as it was when it first read, and leaves the write lock to

@@ -548,7 +548,7 @@ TEST_F(GoodsWindowsTest, NewClassTakesTheNameTypedNext) {
     type(QStringLiteral("螺丝"));
     press(Qt::Key_Return);
     // The editor commits once the key is handled.
-    QTest::qWaitFor([] { return !qobject_cast<QLineEdit*>(focused()); });
+    EXPECT_TRUE(QTest::qWaitFor([] { return !qobject_cast<QLineEdit*>(focused()); }));
 
     EXPECT_EQ(rowTexts(QStringLiteral("select gc_name,gc_pid from jxc_goodsclass where gc_key=4")),
               QStringList{QStringLiteral("螺丝 3")});

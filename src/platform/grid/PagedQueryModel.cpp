@@ -583,7 +583,7 @@ void PagedQueryModel::close() {
     if (!m_open)
         return;
     emptyModel();
-    // The pages a search over years brought into the connection's cache (up to its 32 MB)
+    // The pages a search over years brought into the connection's cache (up to its 8 MB)
     // are dropped too: the next search reads them again from the system's file cache.
     if (const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.isOpen() && db.driverName() == u"QSQLITE")
