@@ -3,15 +3,23 @@
 // one transaction, as the wizard's 导入 does. Runs inside jxc_ledger_bench, on its copy of the
 // 1,000,000-row set; every repetition removes the goods it imported before the next one
 // starts.
+// - import_10000_goods_xlsx: the time of the whole import (the workbook read, staged, written);
+// - window_thread_hold/import_10000_goods: the longest the window's thread is held while 导入
+//   writes them as the wizard runs it, under its progress window (see WindowHold.h); open_ms
+//   and stage_ms are the workbook's reading and staging before it, which the wizard does when
+//   the file is chosen.
 
 #include "BenchStats.h"
+#include "WindowHold.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -73,14 +81,19 @@ void removeImportedGoods() {
     tx.commit();
 }
 
+// The goods go to class 2 (numbered "2..."), their opening stock to the first warehouse.
+void intoClassTwo(GoodsImportTarget& target) {
+    target.settings.classCid = 2;
+    target.settings.classSn = QStringLiteral("1000");
+    target.settings.warehouseSn = QStringLiteral("100001");
+}
+
 void importGoods(benchmark::State& state) {
     static const QString path = goodsWorkbook();
     ScriptedPrompt prompt;
     for (auto _ : state) {
         GoodsImportTarget target;
-        target.settings.classCid = 2;
-        target.settings.classSn = QStringLiteral("1000");
-        target.settings.warehouseSn = QStringLiteral("100001");
+        intoClassTwo(target);
         ImportSession session(target);
         if (!session.openWorkbook(path, prompt)) {
             state.SkipWithError("workbook not read");
@@ -97,6 +110,47 @@ void importGoods(benchmark::State& state) {
     }
 }
 
+void windowHoldDuringImport(benchmark::State& state) {
+    static const QString path = goodsWorkbook();
+    ScriptedPrompt prompt;
+    double openMs = 0;
+    double stageMs = 0;
+    for (auto _ : state) {
+        GoodsImportTarget target;
+        intoClassTwo(target);
+        ImportSession session(target);
+        QElapsedTimer took;
+        took.start();
+        if (!session.openWorkbook(path, prompt)) {
+            state.SkipWithError("workbook not read");
+            break;
+        }
+        openMs = std::max(openMs, took.nsecsElapsed() / 1e6);
+        took.start();
+        session.stage();
+        stageMs = std::max(stageMs, took.nsecsElapsed() / 1e6);
+        double held = 0;
+        {
+            WindowHold hold;
+            const ImportOutcome outcome = session.run(prompt, [](int, int) {
+                LongWork::beat();
+                return true;
+            });
+            held = hold.longestMs();
+            if (outcome != ImportOutcome::Done || session.counts().imported != kGoods) {
+                state.SkipWithError(qPrintable(QStringLiteral("not imported: ") + prompt.last()));
+                break;
+            }
+        }
+        state.SetIterationTime(held / 1000);
+        state.PauseTiming();
+        removeImportedGoods();
+        state.ResumeTiming();
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["stage_ms"] = stageMs;
+}
+
 } // namespace
 
 void registerImportBenchmark() {
@@ -104,5 +158,12 @@ void registerImportBenchmark() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/import_10000_goods",
+                                              windowHoldDuringImport))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 }

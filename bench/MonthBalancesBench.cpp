@@ -17,7 +17,12 @@
 //   the upgrade and the build the login starts). The settlement's are in
 //   jxc_settlement_bench;
 // - window_thread_hold/recompute: the longest the window's thread is held while 重新计算 runs
-//   from the set's first day over every warehouse as its window runs it (see WindowHold.h).
+//   from the set's first day over every warehouse as its window runs it (see WindowHold.h);
+// - window_thread_hold/cost_sync: the same for 出库成本价同步 from the set's first day over
+//   every warehouse;
+// - window_thread_hold/stock_sync: the same for 库存同步 (用结存数量替换当前库存数量) over every
+//   warehouse, after the stock of 1,000 goods items and warehouses was set off by one (not
+//   timed; the sync sets it back).
 
 #include "MonthBalancesBench.h"
 
@@ -37,6 +42,7 @@
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,16 +78,22 @@ enum class Operation { Recompute, Renumbering, Upgrade };
 
 QString firstDay();
 
-// The window thread's longest hold while 重新计算 runs from the set's first day over every
-// warehouse as its window runs it: the case's time is that hold; work_s is the recompute's.
-void windowHoldDuringRecompute(benchmark::State& state) {
+// The window thread's longest hold while a stock tool runs over every warehouse as its window
+// runs it, `setUp` (not timed) before each run and `run` the tool with its progress: the case's
+// time is that hold; work_s is the tool's time.
+void windowHoldDuring(benchmark::State& state, const std::function<void()>& setUp,
+                      const std::function<void(const RepairProgress&)>& run) {
     double work = 0;
     for (auto _ : state) {
-        const QString from = firstDay();
+        state.PauseTiming();
+        if (setUp)
+            setUp();
+        IdleCheckpoint::runPending();
+        state.ResumeTiming();
         QElapsedTimer took;
         took.start();
         WindowHold hold;
-        recomputeStockLedger(from, kAllWarehousesKey, [](int, int) { LongWork::beat(); });
+        run([](int, int) { LongWork::beat(); });
         state.SetIterationTime(hold.longestMs() / 1000);
         work = std::max(work, took.elapsed() / 1000.0);
         state.PauseTiming();
@@ -90,6 +102,37 @@ void windowHoldDuringRecompute(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["work_s"] = work;
+}
+
+// 重新计算 from the set's first day.
+void windowHoldDuringRecompute(benchmark::State& state) {
+    windowHoldDuring(state, {}, [](const RepairProgress& progress) {
+        recomputeStockLedger(firstDay(), kAllWarehousesKey, progress);
+    });
+}
+
+// 出库成本价同步 from the set's first day.
+void windowHoldDuringCostSync(benchmark::State& state) {
+    windowHoldDuring(state, {}, [](const RepairProgress& progress) {
+        syncOutboundCost(firstDay(), kAllWarehousesKey, progress);
+    });
+}
+
+// 库存同步 (用结存数量替换当前库存数量) with 1,000 pairs to set right: the check over every stock
+// row, then each pair's stock and its goods' total.
+void windowHoldDuringStockSync(benchmark::State& state) {
+    windowHoldDuring(
+        state,
+        [] {
+            Transaction tx;
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+1 where rowid in (select "
+                                   "rowid from jxc_kcsp order by random() limit 1000)"));
+            tx.commit();
+        },
+        [](const RepairProgress& progress) {
+            syncStock(stockMismatches(kAllWarehousesKey, {}), StockSyncMode::StockFromLedger,
+                      progress);
+        });
 }
 
 QString firstDay() {
@@ -159,6 +202,18 @@ void registerMonthBalanceBenchmarks() {
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+    } holds[] = {{"window_thread_hold/cost_sync", windowHoldDuringCostSync},
+                 {"window_thread_hold/stock_sync", windowHoldDuringStockSync}};
+    for (const auto& h : holds)
+        withFirstRun(benchmark::RegisterBenchmark(h.name, h.run))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
     static std::vector<std::string> names;
     const struct {
         const char* name;

@@ -18,6 +18,10 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 bool oneWarehouse(const QString& warehouse) {
@@ -26,6 +30,31 @@ bool oneWarehouse(const QString& warehouse) {
 
 int valueDecimals() {
     return toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+}
+
+// Orders goods and warehouse pairs as the ledger's columns (compared without regard to ASCII
+// case) order them. Sorted here rather than by the statement: the statement's sort of tens of
+// thousands of pairs is one step of it that no beat reaches, and held the window for a second.
+void sortPairs(QList<QSqlRecord>& pairs) {
+    const auto folded = [](const QVariant& v) {
+        QByteArray b = v.toString().toUtf8();
+        for (char& c : b)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return b;
+    };
+    std::vector<std::tuple<QByteArray, QByteArray, qsizetype>> keyed;
+    keyed.reserve(size_t(pairs.size()));
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        keyed.emplace_back(folded(pairs[i].value(0)), folded(pairs[i].value(1)), i);
+    LongWork::beat();
+    std::sort(keyed.begin(), keyed.end());
+    LongWork::beat();
+    QList<QSqlRecord> sorted;
+    sorted.reserve(pairs.size());
+    for (const auto& k : keyed)
+        sorted.append(pairs[std::get<2>(k)]);
+    pairs = std::move(sorted);
 }
 
 // Walks every pair, the warehouses of one goods item together (pairs ordered by goods), so that
@@ -320,14 +349,14 @@ int syncOutboundCost(const QString& fromDate, const QString& warehouse,
     const bool one = oneWarehouse(warehouse);
     WalkOptions options;
     options.costOutbound = true;
-    const int walked = walkPairs(
-        selectRecords(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where "
-                                     "g_sn<>'00000000' and gl_kdrq>=? and gl_flag in ('%1')")
-                              .arg(LedgerTypes::costSyncFlags().join(QStringLiteral("','"))) +
-                          (one ? QStringLiteral(" and ck_sn=?") : QString()) +
-                          QStringLiteral(" order by g_sn,ck_sn"),
-                      one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}),
-        fromDate, options, progress);
+    QList<QSqlRecord> pairs = selectRecords(
+        QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>'00000000' and "
+                       "gl_kdrq>=? and gl_flag in ('%1')")
+                .arg(LedgerTypes::costSyncFlags().join(QStringLiteral("','"))) +
+            (one ? QStringLiteral(" and ck_sn=?") : QString()),
+        one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate});
+    sortPairs(pairs);
+    const int walked = walkPairs(pairs, fromDate, options, progress);
     tx.commit();
     return walked;
 }
