@@ -67,9 +67,10 @@ template <typename Window> CommandRunner::WindowFactory kept(QPointer<Window>& g
     return [&global](QWidget* parent) -> QDialog* { return &windowOnce(global, parent); };
 }
 
-// A report or query window is freed when it closes and made again when next opened: a closed
-// window would otherwise keep its widgets and its picture on screen (4 MB at 1366x740) all
-// day. A kept window set its period and filters afresh on every activation anyway, and the
+// A window is freed when it closes and made again when next opened: a closed window would
+// otherwise keep its widgets and its picture on screen (4 MB at 1366x740) all day, and a day
+// that opened every window held some 100 MB more. A report or query window set its period and
+// filters afresh on every activation anyway, a document window starts a new document, and the
 // column layouts live in the settings files.
 template <typename Window> Window* madeReleasedOnClose(QWidget* parent) {
     auto* window = new Window(parent);
@@ -93,11 +94,11 @@ void choosePrintStyle(const QString& kind) {
 
 // Receivables and payables, and the print-style chooser their ledger reports offer.
 void registerAccountWindows(CommandRunner& runner) {
-    runner.registerWindow(QStringLiteral("F_Yskdj"), make<TF_Yskdj>());
-    runner.registerWindow(QStringLiteral("F_Ysksk"), make<TF_Ysksk>());
+    runner.registerWindow(QStringLiteral("F_Yskdj"), releasedOnClose<TF_Yskdj>());
+    runner.registerWindow(QStringLiteral("F_Ysksk"), releasedOnClose<TF_Ysksk>());
     runner.registerWindow(QStringLiteral("F_Yskgl"), releasedOnClose<TF_Yskgl>());
-    runner.registerWindow(QStringLiteral("F_Yfkdj"), make<TF_Yfkdj>());
-    runner.registerWindow(QStringLiteral("F_Yfkfk"), make<TF_Yfkfk>());
+    runner.registerWindow(QStringLiteral("F_Yfkdj"), releasedOnClose<TF_Yfkdj>());
+    runner.registerWindow(QStringLiteral("F_Yfkfk"), releasedOnClose<TF_Yfkfk>());
     runner.registerWindow(QStringLiteral("F_Yfkgl"), releasedOnClose<TF_Yfkgl>());
     runner.registerWindow(QStringLiteral("F_Nzjs"), make<TF_Nzjs>());
     printStyleChooser() = choosePrintStyle;
@@ -129,25 +130,25 @@ void registerWindows(CommandRunner& runner) {
     for (const AdminWindow& w : adminWindows())
         runner.registerWindow(w.name, w.create);
     runner.registerWindow(QStringLiteral("F_Bbsj"), kept(F_Bbsj));
-    runner.registerWindow(QStringLiteral("F_Spxxgl"), make<TF_Spxxgl>());
-    runner.registerWindow(QStringLiteral("F_Ghsgl"), kept(F_Ghsgl));
-    runner.registerWindow(QStringLiteral("F_Khgl"), kept(F_Khgl));
-    runner.registerWindow(QStringLiteral("F_Dept"), kept(F_Dept));
-    runner.registerWindow(QStringLiteral("F_Ckgl"), kept(F_Ckgl));
-    runner.registerWindow(QStringLiteral("F_User"), kept(F_User));
-    runner.registerWindow(QStringLiteral("F_Cgjh"), kept(F_Cgjh));
-    runner.registerWindow(QStringLiteral("F_Cgth"), kept(F_Cgth));
-    runner.registerWindow(QStringLiteral("F_Spxs"), kept(F_Spxs));
-    runner.registerWindow(QStringLiteral("F_Xsth"), kept(F_Xsth));
-    runner.registerWindow(QStringLiteral("F_Kcpd"), kept(F_Kcpd));
-    runner.registerWindow(QStringLiteral("F_Bmly"), kept(F_Bmly));
-    runner.registerWindow(QStringLiteral("F_Bmth"), kept(F_Bmth));
-    runner.registerWindow(QStringLiteral("F_Bsby"), kept(F_Bsby));
-    runner.registerWindow(QStringLiteral("F_Kcdb"), kept(F_Kcdb));
+    runner.registerWindow(QStringLiteral("F_Spxxgl"), releasedOnClose<TF_Spxxgl>());
+    runner.registerWindow(QStringLiteral("F_Ghsgl"), releasedOnClose(F_Ghsgl));
+    runner.registerWindow(QStringLiteral("F_Khgl"), releasedOnClose(F_Khgl));
+    runner.registerWindow(QStringLiteral("F_Dept"), releasedOnClose(F_Dept));
+    runner.registerWindow(QStringLiteral("F_Ckgl"), releasedOnClose(F_Ckgl));
+    runner.registerWindow(QStringLiteral("F_User"), releasedOnClose(F_User));
+    runner.registerWindow(QStringLiteral("F_Cgjh"), releasedOnClose(F_Cgjh));
+    runner.registerWindow(QStringLiteral("F_Cgth"), releasedOnClose(F_Cgth));
+    runner.registerWindow(QStringLiteral("F_Spxs"), releasedOnClose(F_Spxs));
+    runner.registerWindow(QStringLiteral("F_Xsth"), releasedOnClose(F_Xsth));
+    runner.registerWindow(QStringLiteral("F_Kcpd"), releasedOnClose(F_Kcpd));
+    runner.registerWindow(QStringLiteral("F_Bmly"), releasedOnClose(F_Bmly));
+    runner.registerWindow(QStringLiteral("F_Bmth"), releasedOnClose(F_Bmth));
+    runner.registerWindow(QStringLiteral("F_Bsby"), releasedOnClose(F_Bsby));
+    runner.registerWindow(QStringLiteral("F_Kcdb"), releasedOnClose(F_Kcdb));
     runner.registerWindow(QStringLiteral("F_Qcjz"), kept(F_Qcjz));
-    runner.registerWindow(QStringLiteral("F_Wxcx"), kept(F_Wxcx));
-    runner.registerWindow(QStringLiteral("F_Scrk"), kept(F_Scrk));
-    runner.registerWindow(QStringLiteral("F_Sctk"), kept(F_Sctk));
+    runner.registerWindow(QStringLiteral("F_Wxcx"), releasedOnClose(F_Wxcx));
+    runner.registerWindow(QStringLiteral("F_Scrk"), releasedOnClose(F_Scrk));
+    runner.registerWindow(QStringLiteral("F_Sctk"), releasedOnClose(F_Sctk));
     registerAccountWindows(runner);
     registerReportWindows(runner);
     installAdminHooks();

@@ -40,9 +40,10 @@ protected:
 
 } // namespace
 
-// The main window's commands keep the document windows in their globals: the window a
-// command shows is the global's, and showing it again makes no other.
-TEST_F(WindowRegistryTest, DocumentWindowsAreKeptInTheirGlobals) {
+// The main window's commands keep the document windows in their globals while they are open:
+// the window a command shows is the global's, showing it again makes no other, and it is
+// freed when it closes (as a report window is, below).
+TEST_F(WindowRegistryTest, DocumentWindowsLiveInTheirGlobalsUntilTheyClose) {
     struct Case {
         const char* window;
         std::function<QDialog*()> global;
@@ -61,6 +62,7 @@ TEST_F(WindowRegistryTest, DocumentWindowsAreKeptInTheirGlobals) {
         ASSERT_NE(window, nullptr) << c.window;
         EXPECT_EQ(c.global(), window) << c.window;
         EXPECT_EQ(window->objectName(), name);
+        EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose)) << c.window;
         runner.openWindow(name);
         EXPECT_EQ(runner.windowInstance(name), window) << c.window;
         EXPECT_EQ(shown.mid(shown.size() - 2), (QList<QDialog*>{window, window})) << c.window;
