@@ -610,11 +610,12 @@ void setWritingCache(const QString& connection, bool writing) {
     int highest = 0;
     sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
     setCacheKb(db, kReadingCacheKb);
-    // The pages a long write held well beyond the reading cache go back to the system, rather
-    // than staying with the program until a later allocation reuses them; a short write's few
-    // pages are not worth the trim's walk over the heap after every document. After long work
-    // (a settlement, a recompute) the walk takes a while: it runs aside while the window answers.
-    if (used > 2 * kReadingCacheKb * 1024)
+    // The pages long work (a settlement, a recompute) held well beyond the reading cache go back
+    // to the system at its end, rather than staying with the program until a later allocation
+    // reuses them; the walk over the heap takes a while and runs aside while the window answers.
+    // After a document the walk would add tens of milliseconds to the operator's wait: its pages
+    // go back when the month-end build its commit starts ends (BackgroundWork trims then).
+    if (used > 2 * kReadingCacheKb * 1024 && LongWork::running())
         LongWork::runAside([] { malloc_trim(0); });
 }
 
