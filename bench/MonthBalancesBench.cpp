@@ -20,6 +20,8 @@
 //   from the set's first day over every warehouse as its window runs it (see WindowHold.h);
 // - window_thread_hold/cost_sync: the same for 出库成本价同步 from the set's first day over
 //   every warehouse;
+// - window_thread_hold/receivables_recompute, .../payables_recompute: the same for 重新计算应收款
+//   and 重新计算应付款 over every customer or supplier from the set's first day;
 // - window_thread_hold/stock_sync: the same for 库存同步 (用结存数量替换当前库存数量) over every
 //   warehouse, after the stock of 1,000 goods items and warehouses was set off by one (not
 //   timed; the sync sets it back).
@@ -31,6 +33,7 @@
 #include "LedgerSet.h"
 #include "MovementSearch.h"
 #include "WindowHold.h"
+#include "accounts/LedgerReportLogic.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
@@ -39,6 +42,7 @@
 #include "engine/SchemaUpgrade.h"
 #include "engine/StockRepair.h"
 #include "masterdata/goods/GoodsService.h"
+#include "platform/Prompt.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -115,6 +119,14 @@ void windowHoldDuringRecompute(benchmark::State& state) {
 void windowHoldDuringCostSync(benchmark::State& state) {
     windowHoldDuring(state, {}, [](const RepairProgress& progress) {
         syncOutboundCost(firstDay(), kAllWarehousesKey, progress);
+    });
+}
+
+// 重新计算应收款 / 重新计算应付款 from the set's first day over every party of the side.
+void windowHoldDuringLedgerRecompute(benchmark::State& state, const LedgerReportKind& kind) {
+    windowHoldDuring(state, {}, [&kind](const RepairProgress& progress) {
+        ScriptedPrompt yes;
+        recomputeBalances(kind, {}, false, firstDay(), yes, progress);
     });
 }
 
@@ -207,6 +219,20 @@ void registerMonthBalanceBenchmarks() {
         void (*run)(benchmark::State&);
     } holds[] = {{"window_thread_hold/cost_sync", windowHoldDuringCostSync},
                  {"window_thread_hold/stock_sync", windowHoldDuringStockSync}};
+    withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/receivables_recompute",
+                                              windowHoldDuringLedgerRecompute, receivableReport()))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/payables_recompute",
+                                              windowHoldDuringLedgerRecompute, payableReport()))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
     for (const auto& h : holds)
         withFirstRun(benchmark::RegisterBenchmark(h.name, h.run))
             ->Unit(benchmark::kMillisecond)
