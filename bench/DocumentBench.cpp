@@ -1,4 +1,4 @@
-// jxc_document_bench [--set=<folder>] [--work=<folder>] [benchmark options]
+// jxc_document_bench [--set=<folder>] [--work=<folder>] [--server=<key>] [benchmark options]
 //
 // A purchase receipt of 200 lines through the document frame: the lines collected in the
 // operator's scratch rows and copied into the receipt (the picker's confirmation), then the
@@ -9,6 +9,9 @@
 // and deleted. Every case reports its first run beside its median. Receipts dated on the
 // set's first day one after another are measured with and without idle moments between
 // them, and the idle moment's checkpoint after each.
+// With --server (a PostgreSQL server's maintenance database as a server key) and --set, the
+// set is copied into a database of that server (ServerSet.h) and the cases run there: meant
+// for the window-hold cases of long work (--benchmark_filter=window_thread_hold).
 //
 // The stocktake, sales and transfer cases (StocktakeBench.cpp, SalesBench.cpp,
 // TransferBench.cpp), the month-end balances' (MonthBalancesBench.cpp), the report windows'
@@ -26,6 +29,7 @@
 #include "MovementSearch.h"
 #include "ReportBench.h"
 #include "SalesBench.h"
+#include "ServerSet.h"
 #include "StockQueryBench.h"
 #include "StocktakeBench.h"
 #include "TransferBench.h"
@@ -295,6 +299,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString set;
     QString work;
+    QString server;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -302,6 +307,8 @@ int main(int argc, char** argv) {
             set = a.mid(6);
         else if (a.startsWith(QStringLiteral("--work=")))
             work = a.mid(7);
+        else if (a.startsWith(QStringLiteral("--server=")))
+            server = a.mid(9);
         else
             rest.push_back(argv[i]);
     }
@@ -319,6 +326,8 @@ int main(int argc, char** argv) {
     }
     auto module = std::make_unique<TF_DataModule>();
     module->DataModuleCreate();
+    if (!server.isEmpty() && !set.isEmpty())
+        connectDatabase(serverCopyOfSet(set, server));
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
     roleSn = kAdministratorsRole;

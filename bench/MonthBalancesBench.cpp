@@ -137,8 +137,8 @@ void windowHoldDuringStockSync(benchmark::State& state) {
         state,
         [] {
             Transaction tx;
-            execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+1 where rowid in (select "
-                                   "rowid from jxc_kcsp order by random() limit 1000)"));
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+1 where id in (select id "
+                                   "from jxc_kcsp order by random() limit 1000)"));
             tx.commit();
         },
         [](const RepairProgress& progress) {

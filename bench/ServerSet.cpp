@@ -94,6 +94,12 @@ QString serverCopyOfSet(const QString& setFolder, const QString& maintenanceKey)
         openServerDatabase(kWorkConnection, t);
         openDatabaseFile(kSource, file.absoluteFilePath(), true);
         for (const TableDef& def : accountSetTables()) {
+            // A table added after the set was made: the server's is made empty, as a login
+            // makes it in the file.
+            if (firstText(QStringLiteral("select count(*) from sqlite_master where type='table' "
+                                         "and name=?"),
+                          {def.name}, kSource) == u"0")
+                continue;
             Transaction tx;
             copyTable(def);
             tx.commit();

@@ -4,6 +4,7 @@
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/GoodsRanges.h"
@@ -30,6 +31,25 @@ bool oneWarehouse(const QString& warehouse) {
 
 int valueDecimals() {
     return toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+}
+
+// The records of a statement over every goods item (`sql` holds %1 where a condition on the goods
+// number `column` may stand, its values bound after `binds`). On a file it is one statement,
+// whose steps beat; on a server a statement has no beat inside it, and one over the whole
+// ledger held the window while the server worked: there it runs a range of goods at a time,
+// with a beat between.
+QList<QSqlRecord> selectOverGoods(const QString& sql, const QVariantList& binds,
+                                  const QString& column) {
+    if (!onServer(kWorkConnection))
+        return selectRecords(sql.arg(QStringLiteral("1=1")), binds);
+    QList<QSqlRecord> out;
+    for (const GoodsRange& range : goodsRanges()) {
+        QVariantList rangeBinds = binds;
+        const QString condition = range.where(rangeBinds, column);
+        out += selectRecords(sql.arg(condition), rangeBinds);
+        LongWork::beat();
+    }
+    return out;
 }
 
 // Orders goods and warehouse pairs as the ledger's columns (compared without regard to ASCII
@@ -200,7 +220,8 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     return walked;
 }
 
-QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds) {
+QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds,
+                      const QString& goodsCondition) {
     QString sql = QStringLiteral(
         "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,d.ck_name,"
         "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
@@ -222,15 +243,17 @@ QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList
         }
         sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
+    if (!goodsCondition.isEmpty())
+        sql += QStringLiteral(" and ") + goodsCondition;
     return sql + QStringLiteral(" order by a.g_sn,b.ck_sn");
 }
 
 QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key) {
     QVariantList binds;
-    const QString sql = stockCheckSql(warehouse, key, binds);
+    const QString sql = stockCheckSql(warehouse, key, binds, QStringLiteral("%1"));
 
     QList<StockMismatch> out;
-    for (const QSqlRecord& r : selectRecords(sql, binds)) {
+    for (const QSqlRecord& r : selectOverGoods(sql, binds, QStringLiteral("b.g_sn"))) {
         StockMismatch m;
         m.goods = r.value(0).toString();
         m.name = r.value(1).toString();
@@ -349,12 +372,12 @@ int syncOutboundCost(const QString& fromDate, const QString& warehouse,
     const bool one = oneWarehouse(warehouse);
     WalkOptions options;
     options.costOutbound = true;
-    QList<QSqlRecord> pairs = selectRecords(
+    QList<QSqlRecord> pairs = selectOverGoods(
         QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>'00000000' and "
-                       "gl_kdrq>=? and gl_flag in ('%1')")
-                .arg(LedgerTypes::costSyncFlags().join(QStringLiteral("','"))) +
-            (one ? QStringLiteral(" and ck_sn=?") : QString()),
-        one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate});
+                       "gl_kdrq>=? and gl_flag in ('") +
+            LedgerTypes::costSyncFlags().join(QStringLiteral("','")) + QStringLiteral("')") +
+            (one ? QStringLiteral(" and ck_sn=?") : QString()) + QStringLiteral(" and %1"),
+        one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}, QStringLiteral("g_sn"));
     sortPairs(pairs);
     const int walked = walkPairs(pairs, fromDate, options, progress);
     tx.commit();

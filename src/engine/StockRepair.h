@@ -50,8 +50,10 @@ struct StockMismatch {
 };
 
 // The statement of the stock check (the columns of StockMismatch by their names), by goods
-// number: see stockMismatches.
-QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds);
+// number: see stockMismatches. `goodsCondition`, when given, is added to its conditions as it
+// stands (its values bound after the others).
+QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds,
+                      const QString& goodsCondition = {});
 
 // The stock check, by goods number: mismatches at qtyDecimals in the warehouse (or all), of
 // goods whose number, name, short code, size and model or colour, or whose warehouse name, holds

@@ -172,20 +172,20 @@ void TF_Jxcmx::btnSearchClick() {
     // while when the months are not all built yet), and the rows shown when they are in.
     MonthBalances::kept(); // asked once, here
     auto totals = std::make_shared<std::optional<MovementDetailTotals>>();
-    showRowsAfter([totals, f] { *totals = movementDetailTotals(f); },
-                  [window = QPointer(this), totals] {
-                      if (!window || !*totals)
-                          return;
-                      // Given once the rows are shown (the grid drops a result's totals when
-                      // the next one comes).
-                      connect(
-                          &window->shownQuery(), &PagedQueryModel::counted, window.data(),
-                          [grid = window->cxGrid1, totals] {
-                              grid->setQueryTotals(detailFooterTotals(**totals));
-                          },
-                          Qt::SingleShotConnection);
-                  },
-                  sql, binds, counting, countingBinds);
+    showRowsAfter(
+        [totals, f] { *totals = movementDetailTotals(f); },
+        [window = QPointer(this), totals] {
+            TF_Jxcmx* const w = window.data();
+            if (!w || !*totals)
+                return;
+            // Given once the rows are shown (the grid drops a result's totals when
+            // the next one comes).
+            connect(
+                &w->shownQuery(), &PagedQueryModel::counted, w,
+                [grid = w->cxGrid1, totals] { grid->setQueryTotals(detailFooterTotals(**totals)); },
+                Qt::SingleShotConnection);
+        },
+        sql, binds, counting, countingBinds);
 }
 
 void TF_Jxcmx::btnUnauditClick() {

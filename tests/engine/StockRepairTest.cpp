@@ -216,6 +216,36 @@ TEST_F(StockRepairTest, StockSyncTakesEitherSide) {
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
 }
 
+// Goods over several ranges of the goods table (a server reads the ledger a range at a time):
+// the check and the cost sync find every pair, in goods order, once.
+TEST_F(StockRepairTest, TheToolsFindEveryPairOverManyGoods) {
+    QStringList goods;
+    for (int i = 0; i < 250; ++i) {
+        const QString g = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn,g_kc,g_pjjj,g_jy) "
+                               "values (?,?,'1000',0,0,0)"),
+                {g, g});
+        goods << g;
+    }
+    QStringList expected;
+    for (int i = 0; i < goods.size(); i += 7) {
+        post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 5, goods[i]);
+        post(QStringLiteral("xs"), QStringLiteral("2024-01-02"), 1, 9, goods[i], kW2);
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=3 where g_sn=? and ck_sn=?"),
+                {goods[i], kW1});
+        expected << goods[i];
+    }
+    QStringList found;
+    for (const StockMismatch& m : stockMismatches(kAllWarehousesKey, {}))
+        found << m.goods + QLatin1Char(' ') + m.warehouse;
+    QStringList inW1;
+    for (const QString& g : expected)
+        inW1 << g + QLatin1Char(' ') + kW1;
+    EXPECT_EQ(found, inW1);
+    // Each goods item's sale in the second warehouse is a pair the cost sync walks.
+    EXPECT_EQ(syncOutboundCost(QStringLiteral("2024-01-01"), kAllWarehousesKey), expected.size());
+}
+
 TEST_F(StockRepairTest, AverageCostEdit) {
     post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 5);
     post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 10, 7, QStringLiteral("G1"), kW2);
