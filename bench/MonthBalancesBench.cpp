@@ -207,32 +207,20 @@ void registerMonthBalanceBenchmarks() {
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
-    withFirstRun(
-        benchmark::RegisterBenchmark("window_thread_hold/recompute", windowHoldDuringRecompute))
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
     const struct {
         const char* name;
         void (*run)(benchmark::State&);
-    } holds[] = {{"window_thread_hold/cost_sync", windowHoldDuringCostSync},
-                 {"window_thread_hold/stock_sync", windowHoldDuringStockSync}};
-    withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/receivables_recompute",
-                                              windowHoldDuringLedgerRecompute, receivableReport()))
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
-    withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/payables_recompute",
-                                              windowHoldDuringLedgerRecompute, payableReport()))
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+    } holds[] = {
+        {"window_thread_hold/recompute", windowHoldDuringRecompute},
+        {"window_thread_hold/cost_sync", windowHoldDuringCostSync},
+        {"window_thread_hold/stock_sync", windowHoldDuringStockSync},
+        {"window_thread_hold/receivables_recompute",
+         [](benchmark::State& state) {
+             windowHoldDuringLedgerRecompute(state, receivableReport());
+         }},
+        {"window_thread_hold/payables_recompute",
+         [](benchmark::State& state) { windowHoldDuringLedgerRecompute(state, payableReport()); }},
+    };
     for (const auto& h : holds)
         withFirstRun(benchmark::RegisterBenchmark(h.name, h.run))
             ->Unit(benchmark::kMillisecond)

@@ -53,7 +53,7 @@ QString upgradeAndCheck(const QString& copy) {
         openDatabaseFile(kWorkConnection, copy, true,
                          {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
         upgradeDatabase();
-        missing = missingSchemaParts(kWorkConnection);
+        missing = missingSchemaObjects(kWorkConnection);
         execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
         execSql(QStringLiteral("pragma journal_mode=delete"));
         closeDatabase();

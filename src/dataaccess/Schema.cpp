@@ -48,7 +48,7 @@ QString workingColumnType(const QString& declaredType) {
     return columnType(dbKind(kWorkConnection), declaredType);
 }
 
-QStringList missingSchemaParts(const QString& connection) {
+QStringList missingSchemaObjects(const QString& connection) {
     QStringList missing;
     const SchemaCatalogue present = readCatalogue(connection);
     for (const TableDef& def : accountSetTables()) {

@@ -31,7 +31,7 @@ struct TableDef {
     std::function<void()> dynamicSeed;
     // A table later versions added: the upgrade creates it, with its seed rows, on a set that
     // lacks it. A set that lacks a table every version had is damaged: the upgrade leaves it
-    // so, and missingSchemaParts names the table.
+    // so, and missingSchemaObjects names the table.
     bool addedLater = false;
 };
 
@@ -57,7 +57,7 @@ const TableDef& catalogTable();
 
 // What the database on the connection lacks of the registry: "jxc_jhd" for a missing table,
 // "jxc_xtcs.cs_jhzk" for a missing column. Empty when it holds every table and column.
-QStringList missingSchemaParts(const QString& connection);
+QStringList missingSchemaObjects(const QString& connection);
 
 // The create statement of a table under the given name, for a database of that kind.
 QString createTableSql(const TableDef& def, const QString& tableName, DbKind kind = DbKind::File);

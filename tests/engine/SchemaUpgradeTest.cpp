@@ -403,7 +403,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
     upgradeDatabase();
 
     EXPECT_EQ(fullLayout(), current);
-    EXPECT_EQ(missingSchemaParts(kWorkConnection), QStringList());
+    EXPECT_EQ(missingSchemaObjects(kWorkConnection), QStringList());
     EXPECT_EQ(stamp(), kSchemaStamp);
     // The rows stay, the added columns empty; the carried row of an older settlement starts
     // from nothing.
@@ -459,5 +459,5 @@ TEST_F(SchemaUpgradeTest, ATableEveryVersionHadIsNamedWhenMissing) {
     execSql("drop table jxc_thsp");
     upgradeDatabase();
     EXPECT_FALSE(tableExists("jxc_thsp"));
-    EXPECT_EQ(missingSchemaParts(kWorkConnection), QStringList{"jxc_thsp"});
+    EXPECT_EQ(missingSchemaObjects(kWorkConnection), QStringList{"jxc_thsp"});
 }
