@@ -10,6 +10,7 @@
 #include "reports/StockStatsWindow.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -23,7 +24,9 @@ TF_Jxchz::TF_Jxchz(QWidget* parent)
     chkPeriod->setObjectName(QStringLiteral("chkPeriod"));
     chkCost = new QCheckBox(QStringLiteral("按成本价统计"), this);
     chkCost->setObjectName(QStringLiteral("chkCost"));
-    layOut({chkPeriod, chkCost}, {btnExcel, btnPrint});
+    lblCostNote = new QLabel(QStringLiteral("不含优惠商品"), this);
+    lblCostNote->setObjectName(QStringLiteral("lblCostNote"));
+    layOut({chkPeriod, chkCost, lblCostNote}, {btnExcel, btnPrint});
     const char* goods = "商品信息";
     cxGrid1->setColumns({
         banded(goods, ledgerColumn("g_sn", "商品编号", 85)
@@ -41,9 +44,12 @@ TF_Jxchz::TF_Jxchz(QWidget* parent)
         banded("本期出库", ledgerSum("ckzje", "金额", 90)),
         banded("期末存量", ledgerSum("glkc", "数量", 75)),
         banded("期末存量", ledgerSum("glkczje", "金额", 90)),
+        banded("本期重估", ledgerSum("cgje", "金额", 90)),
     });
     cxGrid1->setColumnVisible(QStringLiteral("color_name"), false);
-    resize(1180, 640);
+    resize(1290, 640);
+    // Shown before the summary runs again.
+    connect(chkCost, &QCheckBox::toggled, this, commandSlot([this] { showCostColumns(); }));
     for (QCheckBox* box : {chkPeriod, chkCost})
         connect(box, &QCheckBox::toggled, this, commandSlot([this] {
                     if (!m_activating)
@@ -64,7 +70,7 @@ void TF_Jxchz::FormActivate() {
 
 void TF_Jxchz::applyFormatsAndVisibility() {
     setFormats({QStringLiteral("gl_kczje"), QStringLiteral("rkzje"), QStringLiteral("ckzje"),
-                QStringLiteral("glkczje")},
+                QStringLiteral("glkczje"), QStringLiteral("cgje")},
                {QStringLiteral("gl_kc"), QStringLiteral("rksl"), QStringLiteral("cksl"),
                 QStringLiteral("glkc")});
     showColumns(*cxGrid1,
@@ -73,6 +79,14 @@ void TF_Jxchz::applyFormatsAndVisibility() {
     chkCost->setVisible(canSeePurchasePrice);
     showColumns(*cxGrid1, {QStringLiteral("ckzje")}, canSeeSalesPrice);
     btnPrint->setEnabled(canSeePurchasePrice && canSeeSalesPrice);
+    showCostColumns();
+}
+
+void TF_Jxchz::showCostColumns() {
+    // At cost the revaluations are shown, and the discount item is left out.
+    const bool atCost = chkCost->isChecked() && canSeePurchasePrice;
+    showColumns(*cxGrid1, {QStringLiteral("cgje")}, atCost);
+    lblCostNote->setVisible(atCost);
 }
 
 MovementSummaryFilter TF_Jxchz::filter() const {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QLabel;
 
 // 进销存汇总表: per goods item the balance at the start of a period, what came in and went
 // out in it and the balance at its end, each as quantity and amount, for all warehouses or
@@ -23,9 +24,11 @@ public:
 
     QCheckBox* chkPeriod; // 统计本期
     QCheckBox* chkCost;   // 按成本价统计
+    QLabel* lblCostNote;  // at cost: the discount item is left out
 
 private:
     void applyFormatsAndVisibility();
+    void showCostColumns(); // 本期重估 and the note at cost only
     bool m_activating = false;
 };
 

@@ -597,13 +597,28 @@ void collectMovementSummary(const MovementSummaryFilter& filter, const QString& 
 
 QString movementSummarySql(const MovementSummaryFilter& filter, const QString& operatorName,
                            QVariantList& binds) {
+    // At cost the stock's value is carried from the opening to the closing by what came in and
+    // went out, but for what the period's rows revalued on purpose (re-costing's rules: stock
+    // brought back through zero at the row's price, a re-averaging row leaving no stock, a
+    // return's remainder held within its prices, sales at a fixed cost): shown beside the
+    // closing, so that each row adds up to the cent. The discount item holds no stock and
+    // has no cost: it is left out at cost.
+    const QString revaluation =
+        filter.atCost ? QStringLiteral("jround(k.hz_glkczje-(k.hz_kczje+k.hz_rkzje-k.hz_ckzje),6)"
+                                       "+0.0")
+                      : QStringLiteral("null");
     binds << operatorName;
     // One scratch row per goods item, read in the order of the scratch table's index.
-    QString sql = QStringLiteral(
-        "select k.g_sn,k.hz_kc as gl_kc,k.hz_kczje as gl_kczje,k.hz_rksl as rksl,k.hz_rkzje as "
-        "rkzje,k.hz_cksl as cksl,k.hz_ckzje as ckzje,k.hz_glkc as glkc,k.hz_glkczje as glkczje,"
-        "c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_jxchz k,jxc_goods b,"
-        "jxc_goodsclass c where k.a_name=? and k.g_sn=b.g_sn and b.gc_sn=c.gc_sn ");
+    QString sql =
+        QStringLiteral(
+            "select k.g_sn,k.hz_kc as gl_kc,k.hz_kczje as gl_kczje,k.hz_rksl as rksl,k.hz_rkzje as "
+            "rkzje,k.hz_cksl as cksl,k.hz_ckzje as ckzje,k.hz_glkc as glkc,k.hz_glkczje as "
+            "glkczje,%1 as cgje,c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from "
+            "jxc_jxchz k,jxc_goods b,jxc_goodsclass c where k.a_name=? and k.g_sn=b.g_sn and "
+            "b.gc_sn=c.gc_sn ")
+            .arg(revaluation);
+    if (filter.atCost)
+        sql += QStringLiteral("and k.g_sn<>%1 ").arg(kDiscount);
     sql += keyFields(QStringLiteral("b."), reportGoodsKey(filter.key), binds);
     if (!filter.classSn.isEmpty()) {
         sql += QStringLiteral(" and b.gc_sn=? ");

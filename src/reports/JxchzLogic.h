@@ -59,7 +59,9 @@ private:
 };
 
 // Q_Jxchz over the operator's scratch rows: g_sn, gl_kc, gl_kczje (opening), rksl, rkzje,
-// cksl, ckzje, glkc, glkczje (closing), gc_name, g_name, dw_name, gg_name, color_name; the
-// goods of the key and class, by goods number.
+// cksl, ckzje, glkc, glkczje (closing), cgje (重估金额: at cost what the period revalued, so
+// that gl_kczje + rkzje - ckzje + cgje = glkczje; null otherwise), gc_name, g_name, dw_name,
+// gg_name, color_name; the goods of the key and class, by goods number. At cost without the
+// discount item, which holds no stock.
 QString movementSummarySql(const MovementSummaryFilter& filter, const QString& operatorName,
                            QVariantList& binds);

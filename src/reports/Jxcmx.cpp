@@ -47,10 +47,12 @@ TF_Jxcmx::TF_Jxcmx(QWidget* parent)
     chkCost->setObjectName(QStringLiteral("chkCost"));
     chkExact = new QCheckBox(QStringLiteral("精确查询"), this);
     chkExact->setObjectName(QStringLiteral("chkExact"));
+    lblCostNote = new QLabel(QStringLiteral("不含优惠商品"), this);
+    lblCostNote->setObjectName(QStringLiteral("lblCostNote"));
     btnUnaudit = reportButton(this, "btnUnaudit", "取消审核");
     btnSync = reportButton(this, "btnSync", "价格核对");
     PopupMenu1 = new QMenu(this);
-    layOut({chkCost, chkExact}, {btnUnaudit, btnSync, btnExcel, btnPrint});
+    layOut({chkCost, lblCostNote, chkExact}, {btnUnaudit, btnSync, btnExcel, btnPrint});
     const char* goods = "商品信息";
     cxGrid1->setColumns({
         banded(goods, ledgerColumn("gl_djh", "单据号", 115)
@@ -76,6 +78,7 @@ TF_Jxcmx::TF_Jxcmx(QWidget* parent)
         banded("结存", ledgerColumn("gl_kc", "数量", 60)),
         banded("结存", ledgerColumn("gl_pjjj", "单价", 65)),
         banded("结存", ledgerColumn("gl_kczje", "金额", 80)),
+        banded("重估", ledgerSum("cgje", "金额", 80)),
         banded("其他信息", ledgerColumn("a_name", "操作员", 60)),
         banded("其他信息", ledgerColumn("gl_checker", "审核人", 60)),
         banded("其他信息", ledgerColumn("gl_chkrq", "审核日期", 80)),
@@ -94,6 +97,7 @@ TF_Jxcmx::TF_Jxcmx(QWidget* parent)
                 if (cxGrid1->hasRows())
                     PopupMenu1->popup(pos);
             }));
+    connect(chkCost, &QCheckBox::toggled, this, commandSlot([this] { showCostColumns(); }));
     connect(chkCost, &QCheckBox::toggled, this, commandSlot([this] {
                 if (!m_activating)
                     btnSearchClick();
@@ -138,7 +142,7 @@ void TF_Jxcmx::FormActivate() {
 void TF_Jxcmx::applyFormatsAndVisibility() {
     setFormats({QStringLiteral("gl_sqje"), QStringLiteral("rkdj"), QStringLiteral("rkje"),
                 QStringLiteral("ckdj"), QStringLiteral("ckje"), QStringLiteral("gl_pjjj"),
-                QStringLiteral("gl_kczje")},
+                QStringLiteral("gl_kczje"), QStringLiteral("cgje")},
                {QStringLiteral("gl_sqsl"), QStringLiteral("rksl"), QStringLiteral("cksl"),
                 QStringLiteral("gl_kc")});
     showColumns(*cxGrid1,
@@ -149,6 +153,14 @@ void TF_Jxcmx::applyFormatsAndVisibility() {
     showColumns(*cxGrid1, {QStringLiteral("ckdj"), QStringLiteral("ckje")}, canSeeSalesPrice);
     showColumns(*cxGrid1, {QStringLiteral("t_ph")}, showsGoodsNote());
     btnPrint->setEnabled(canSeePurchasePrice && canSeeSalesPrice);
+    showCostColumns();
+}
+
+void TF_Jxcmx::showCostColumns() {
+    // At cost the revaluations are shown, and the discount item is left out.
+    const bool atCost = chkCost->isChecked() && canSeePurchasePrice;
+    showColumns(*cxGrid1, {QStringLiteral("cgje")}, atCost);
+    lblCostNote->setVisible(atCost);
 }
 
 MovementDetailFilter TF_Jxcmx::filter() const {
@@ -215,7 +227,8 @@ QHash<QString, QVariant> detailFooterTotals(const MovementDetailTotals& t) {
             {QStringLiteral("rksl"), t.inQty},
             {QStringLiteral("rkje"), t.inAmount},
             {QStringLiteral("cksl"), t.outQty},
-            {QStringLiteral("ckje"), t.outAmount}};
+            {QStringLiteral("ckje"), t.outAmount},
+            {QStringLiteral("cgje"), t.revaluation ? QVariant(*t.revaluation) : QVariant()}};
 }
 
 void openMovementDetail(QWidget* parent, const MovementDetailRequest& request) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -44,12 +45,14 @@ public:
 
     QCheckBox* chkCost;  // 按成本价统计
     QCheckBox* chkExact; // 精确查询
+    QLabel* lblCostNote; // at cost: the discount item is left out
     QPushButton* btnUnaudit;
     QPushButton* btnSync; // 价格核对
     QMenu* PopupMenu1;
 
 private:
     void applyFormatsAndVisibility();
+    void showCostColumns(); // 重估 and the note at cost only
 
     bool m_activating = false;
     std::optional<MovementDetailRequest> m_request;

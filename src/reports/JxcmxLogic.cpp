@@ -14,6 +14,9 @@ namespace {
 using LedgerTypes::DetailCost;
 using LedgerTypes::Side;
 
+// The discount item: it holds no stock and has no cost, so the detail at cost leaves it out.
+const QString kDiscountGoods = QStringLiteral("'00000000'");
+
 // One way the detail shows ledger rows: the condition on the row and how it shows it (the
 // faces of a type the detail shows alike taken together).
 struct MovementKind {
@@ -60,6 +63,16 @@ template <typename F> QString perKind(F term) {
 
 enum class Figure { Price, Qty, Amount };
 
+// The amount a row of the kind shows on its side.
+QString amountOf(const LedgerTypes::Detail& k, bool atCost) {
+    const DetailCost cost = atCost ? k.atCost : DetailCost::Amount;
+    if (cost == DetailCost::Cost)
+        return QStringLiteral("gl_zcb");
+    if (cost == DetailCost::AbsCost)
+        return QStringLiteral("abs(gl_zcb)");
+    return k.negated ? QStringLiteral("-1*gl_zje") : QStringLiteral("gl_zje");
+}
+
 // A side's unit price, quantity or amount: 0 on the other side.
 QString sideTerm(Side side, Figure figure, bool atCost) {
     return perKind([&](const LedgerTypes::Detail& k) -> QString {
@@ -72,13 +85,19 @@ QString sideTerm(Side side, Figure figure, bool atCost) {
         case Figure::Qty:
             return k.negated ? QStringLiteral("-1*gl_sl") : QStringLiteral("gl_sl");
         case Figure::Amount:
-            if (cost == DetailCost::Cost)
-                return QStringLiteral("gl_zcb");
-            if (cost == DetailCost::AbsCost)
-                return QStringLiteral("abs(gl_zcb)");
-            return k.negated ? QStringLiteral("-1*gl_zje") : QStringLiteral("gl_zje");
+            return amountOf(k, atCost);
         }
         return QStringLiteral("0");
+    });
+}
+
+// At cost, what the row revalued beside what it booked (re-costing's rules), so that
+// gl_sqje + rkje - ckje + cgje = gl_kczje: null where it revalued nothing.
+QString revaluationTerm() {
+    return perKind([](const LedgerTypes::Detail& k) {
+        const QString booked = k.side == Side::Out ? QStringLiteral("+") : QStringLiteral("-");
+        return QStringLiteral("nullif(jround(gl_kczje-gl_sqje%1(%2),6),0)+0.0")
+            .arg(booked, amountOf(k, true));
     });
 }
 
@@ -107,6 +126,8 @@ QString goodsConditions(const MovementDetailFilter& f, QVariantList& binds) {
         sql += QStringLiteral("and m.gc_sn=? ");
         binds << f.classSn;
     }
+    if (f.atCost)
+        sql += QStringLiteral("and n.g_sn<>%1 ").arg(kDiscountGoods);
     return sql;
 }
 
@@ -127,7 +148,8 @@ QString rowColumns(const QString& prefix, bool atCost) {
            sideTerm(Side::In, Figure::Amount, atCost) + QStringLiteral(" as rkje,") +
            sideTerm(Side::Out, Figure::Price, atCost) + QStringLiteral(" as ckdj,") +
            sideTerm(Side::Out, Figure::Qty, atCost) + QStringLiteral(" as cksl,") +
-           sideTerm(Side::Out, Figure::Amount, atCost) + QStringLiteral(" as ckje");
+           sideTerm(Side::Out, Figure::Amount, atCost) + QStringLiteral(" as ckje,") +
+           (atCost ? revaluationTerm() : QStringLiteral("null")) + QStringLiteral(" as cgje");
 }
 
 // The period's rows (alias c) of the goods a kept, every one read; `named` keeps only rows
@@ -212,7 +234,8 @@ QString movementDetailSql(const MovementDetailFilter& f, QVariantList& binds) {
         QStringLiteral("c"),
         QStringLiteral("cross join (") + kGoods +
             QStringLiteral(") a on a.g_sn=c.g_sn where c.g_name is not null and ") + typeText() +
-            QStringLiteral(" is not null"));
+            QStringLiteral(" is not null") +
+            (f.atCost ? QStringLiteral(" and c.g_sn<>%1").arg(kDiscountGoods) : QString()));
 }
 
 QString movementDetailCountingSql(const MovementDetailFilter& f, QVariantList& binds) {
@@ -244,7 +267,7 @@ std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFil
                               "m.gc_sn=n.gc_sn ") +
                goodsConditions(f, binds);
     };
-    const QString discount = QStringLiteral("'00000000'");
+    const QString& discount = kDiscountGoods;
     // Every pair's totals at the period's end less those at its start; the discount item's
     // (no walk passes its rows) left out. A pair walked since the figures at the end were kept
     // is sought in the ledger at both ends, with only its rows of the period counted.
@@ -252,12 +275,14 @@ std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFil
         MonthBalances::walkedCountedFrom(from, to.addDays(1), today);
     QVariantList binds;
     QString sql = QStringLiteral("select round(total(n),6),round(total(rq),6),round(total(%1),6),"
-                                 "round(total(iq),6),round(total(%2),6),total(an) from (select "
-                                 "g_sn,ck_sn,n,rq,rz,iq,iz,rzc,izc,an from (")
+                                 "round(total(iq),6),round(total(%2),6),total(an),"
+                                 "round(total(kczje)-total(rzc)+total(izc),6) from (select "
+                                 "g_sn,ck_sn,n,rq,rz,iq,iz,rzc,izc,an,kczje from (")
                       .arg(f.atCost ? QStringLiteral("rzc") : QStringLiteral("rz"),
                            f.atCost ? QStringLiteral("izc") : QStringLiteral("iz"));
     sql += MonthBalances::balancesBeforeSql(to.addDays(1), today, binds, true, {}, walked);
-    sql += QStringLiteral(") union all select g_sn,ck_sn,-n,-rq,-rz,-iq,-iz,-rzc,-izc,-an from (");
+    sql += QStringLiteral(
+        ") union all select g_sn,ck_sn,-n,-rq,-rz,-iq,-iz,-rzc,-izc,-an,-kczje from (");
     sql += MonthBalances::balancesBeforeSql(from, today, binds, true, {}, walked);
     sql += QStringLiteral(")) t where g_sn<>%1 and g_sn in (").arg(discount) + goods(binds) +
            QLatin1Char(')');
@@ -290,5 +315,9 @@ std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFil
     totals.inAmount = k.value(2).toDouble() + own.first().value(2).toDouble();
     totals.outQty = k.value(3).toDouble() + own.first().value(3).toDouble();
     totals.outAmount = k.value(4).toDouble() + own.first().value(4).toDouble();
+    // At cost what the rows revalued: each pair's value moved over the period less what its
+    // rows booked (the value each row starts from is the one the row before it left).
+    if (f.atCost)
+        totals.revaluation = k.value(6).toDouble() + 0.0;
     return totals;
 }

@@ -23,18 +23,22 @@ struct MovementDetailFilter {
 // gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq,
 // gl_sqsl, gl_sqje, a_name, ghs_name, ck_name, t_ph, with the document type text dnote and
 // the inbound rkdj, rksl, rkje and outbound ckdj, cksl, ckje, each positive for a normal
-// document; by warehouse name, goods, date and id. Rows of a flag no kind names (and opening
-// rows of no quantity) are left out. On a database file the rows are read only as they are
-// fetched, and the warehouse name they are ordered by is the warehouse's own.
+// document, and cgje (重估金额): at cost what the row revalued beside what it booked, so that
+// gl_sqje + rkje - ckje + cgje = gl_kczje, null where nothing (and otherwise); by warehouse
+// name, goods, date and id. At cost without the discount item's rows, which move no stock. Rows of
+// a flag no kind names (and opening rows of no quantity) are left out. On a database file the rows
+// are read only as they are fetched, and the warehouse name they are ordered by is the warehouse's
+// own.
 QString movementDetailSql(const MovementDetailFilter& filter, QVariantList& binds);
 // The same rows and columns in no order, counted and totalled faster than by reading them;
 // empty where the shown statement is counted as it is read (on a server).
 QString movementDetailCountingSql(const MovementDetailFilter& filter, QVariantList& binds);
 
-// The rows' count and the totals of the footer (rksl, rkje, cksl, ckje).
+// The rows' count and the totals of the footer (rksl, rkje, cksl, ckje, and cgje at cost).
 struct MovementDetailTotals {
     qint64 rows = 0;
     double inQty = 0, inAmount = 0, outQty = 0, outAmount = 0;
+    std::optional<double> revaluation{}; // at cost
 };
 // The same rows' count and totals, from the month-end balances the database keeps (the
 // difference of the running totals at the period's two ends, MonthBalances.h) and the discount

@@ -578,6 +578,157 @@ TEST_F(MovementReportsTest, AllTimeClosingHoldsTodaysRows) {
     }
 }
 
+// At cost (按成本价统计) value moves otherwise than by what came in and went out only where
+// re-costing revalues on purpose; both reports show that as 重估金额 (cgje), so that every row
+// and the summary's footer add up to the cent: stock sold below zero and brought back through
+// it at the receipt's own price (R1), a return that leaves no stock (R2), a return's remainder
+// held within the prices the stock was built from (R3), a sale at a fixed cost price (R4). The
+// average-cost edit (R5) moves value as a row of its own and revalues nothing. The discount
+// item, which holds no stock, is left out at cost; otherwise nothing changes.
+TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
+    for (const char* sn : {"R1", "R2", "R3", "R4", "R5"})
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,"
+                               "color_name,g_bz,g_kc,g_pjjj,g_zdkc,g_jy) values "
+                               "(?,?,?,'1001','个','','','',0,0,0,0)"),
+                {QString::fromLatin1(sn), QStringLiteral("重估") + QLatin1String(sn),
+                 QString::fromLatin1(sn)});
+    const QString r1 = QStringLiteral("R1"), r2 = QStringLiteral("R2"), r3 = QStringLiteral("R3"),
+                  r4 = QStringLiteral("R4"), r5 = QStringLiteral("R5");
+    const QString north = QStringLiteral("100002");
+    post("xs", "XSR1", "2025-03-02 09:00:00", r1, kMain, 5, 10, north, 0);
+    post("cj", "CJR1", "2025-03-05", r1, kMain, 8, 6);
+    post("cj", "CJR2", "2025-02-10", r2, kMain, 3, 5);
+    post("ct", "CTR2", "2025-03-03", r2, kMain, -3, 7);
+    post("cj", "CJR3A", "2025-02-11", r3, kMain, 5, 4);
+    post("cj", "CJR3B", "2025-02-12", r3, kMain, 5, 6);
+    post("ct", "CTR3", "2025-03-04", r3, kMain, -4, 9);
+    post("cj", "CJR4", "2025-02-13", r4, kMain, 10, 5);
+    post("xs", "XSR4", "2025-03-06 09:00:00", r4, kMain, 4, 9, north, 7);
+    post("cj", "CJR5", "2025-02-14", r5, kMain, 10, 5);
+    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values (?,?,10,5)"),
+            {r5, kMain});
+    const QString fixedCost = paraFixedCost;
+    paraFixedCost = QStringLiteral("1");
+    for (const QString& g : {r1, r2, r3, r4})
+        recostGoodsLedger(g, kMain, QStringLiteral("2025-01-01"));
+    paraFixedCost = fixedCost;
+    ASSERT_EQ(editAverageCost(r5, kMain, 6), QString());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_EQ(getScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn=? and "
+                                       "gl_flag='tj' and gl_kdrq=?"),
+                        {r5, today}),
+              QStringLiteral("1"));
+    const std::map<QString, double> revalued{{r1, -30}, {r2, 6}, {r3, 10}, {r4, 8}, {r5, 0}};
+    constexpr double kTolerance = 0.000001; // the figures are kept to six places
+
+    // The summary, each way it is collected: every row and the footer add up.
+    const auto summaryAddsUp = [&](const MovementSummaryFilter& f, bool ledgerAlone) {
+        if (ledgerAlone) {
+            execSql(QStringLiteral("alter table jxc_kcyegx rename to jxc_kcyegx_hidden"));
+            MonthBalances::connectionClosed(kWorkConnection);
+        }
+        collectMovementSummary(f, operatorName);
+        if (ledgerAlone) {
+            execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
+            MonthBalances::connectionClosed(kWorkConnection);
+        }
+        QVariantList binds;
+        const QString where = QStringLiteral("%1 %2 %3").arg(f.from, f.to).arg(ledgerAlone);
+        std::array<double, 5> footer{};
+        std::map<QString, double> shown;
+        for (const QSqlRecord& r :
+             selectRecords(movementSummarySql(f, operatorName, binds), binds)) {
+            const QString goods = r.value(QStringLiteral("g_sn")).toString();
+            EXPECT_NE(goods, QStringLiteral("00000000")) << where.toStdString();
+            std::array<double, 5> v{};
+            int i = 0;
+            for (const char* c : {"gl_kczje", "rkzje", "ckzje", "cgje", "glkczje"})
+                v[i++] = r.value(QLatin1String(c)).toDouble();
+            EXPECT_FALSE(r.value(QStringLiteral("cgje")).isNull()) << goods.toStdString();
+            EXPECT_NEAR(v[0] + v[1] - v[2] + v[3], v[4], kTolerance)
+                << goods.toStdString() << " " << where.toStdString();
+            for (std::size_t k = 0; k < v.size(); ++k)
+                footer[k] += v[k];
+            shown[goods] = v[3];
+        }
+        EXPECT_NEAR(footer[0] + footer[1] - footer[2] + footer[3], footer[4], kTolerance)
+            << where.toStdString();
+        for (const auto& [goods, value] : revalued)
+            EXPECT_NEAR(shown[goods], value, kTolerance)
+                << goods.toStdString() << " " << where.toStdString();
+    };
+    for (const QString& to : {kTo, today}) {
+        for (const bool periodOnly : {true, false}) {
+            MovementSummaryFilter f{kFrom, to};
+            f.atCost = true;
+            f.periodOnly = periodOnly;
+            summaryAddsUp(f, false);
+            if (MonthBalances::kept())
+                summaryAddsUp(f, true);
+        }
+    }
+    if (MonthBalances::kept()) {
+        // From the month-end figures and the running totals kept with them.
+        buildInBackground();
+        MovementSummaryFilter f{kFrom, today};
+        f.atCost = true;
+        summaryAddsUp(f, false);
+        f.to = QStringLiteral("9999-12-31");
+        summaryAddsUp(f, false);
+    }
+    // At the selling price nothing is shown as revalued, and the discount item is listed.
+    MovementSummaryFilter atPrice{kFrom, kTo};
+    QVariantList binds;
+    collectMovementSummary(atPrice, operatorName);
+    const QString priceSql = movementSummarySql(atPrice, operatorName, binds);
+    EXPECT_EQ(rows(priceSql, binds, {"g_sn", "cgje"}).filter(QStringLiteral("00000000")),
+              QStringList{"00000000/"});
+    for (const QSqlRecord& r : selectRecords(priceSql, binds))
+        EXPECT_TRUE(r.value(QStringLiteral("cgje")).isNull());
+
+    // The detail: each row at cost adds up, the revaluation shown on the rows that made it.
+    MovementDetailFilter d{kFrom, today};
+    d.atCost = true;
+    binds.clear();
+    const QString detailSql = movementDetailSql(d, binds);
+    QStringList revaluing;
+    double total = 0;
+    for (const QSqlRecord& r : selectRecords(detailSql, binds)) {
+        const QString number = r.value(QStringLiteral("gl_djh")).toString();
+        EXPECT_NE(r.value(QStringLiteral("g_sn")).toString(), QStringLiteral("00000000"));
+        const double before = r.value(QStringLiteral("gl_sqje")).toDouble();
+        const double in = r.value(QStringLiteral("rkje")).toDouble();
+        const double out = r.value(QStringLiteral("ckje")).toDouble();
+        const QVariant cgje = r.value(QStringLiteral("cgje"));
+        const double after = r.value(QStringLiteral("gl_kczje")).toDouble();
+        EXPECT_NEAR(before + in - out + cgje.toDouble(), after, kTolerance) << number.toStdString();
+        if (!cgje.isNull()) {
+            EXPECT_GT(std::fabs(cgje.toDouble()), kTolerance) << number.toStdString();
+            revaluing << QStringLiteral("%1 %2").arg(number).arg(cgje.toDouble());
+            total += cgje.toDouble();
+        }
+    }
+    revaluing.sort();
+    EXPECT_EQ(revaluing, QStringList({"CJR1 -30", "CTR2 6", "CTR3 10", "XSR4 8"}));
+    // The footer's total where it comes from the month-end balances.
+    if (MonthBalances::kept()) {
+        const std::optional<MovementDetailTotals> totals = movementDetailTotals(d);
+        ASSERT_TRUE(totals.has_value());
+        ASSERT_TRUE(totals->revaluation.has_value());
+        EXPECT_NEAR(*totals->revaluation, total, kTolerance);
+        d.atCost = false;
+        const std::optional<MovementDetailTotals> atPriceTotals = movementDetailTotals(d);
+        ASSERT_TRUE(atPriceTotals.has_value());
+        EXPECT_FALSE(atPriceTotals->revaluation.has_value());
+    }
+    d.atCost = false;
+    binds.clear();
+    const QString priceDetail = movementDetailSql(d, binds);
+    for (const QSqlRecord& r : selectRecords(priceDetail, binds))
+        EXPECT_TRUE(r.value(QStringLiteral("cgje")).isNull());
+    EXPECT_EQ(rows(priceDetail, binds, {"g_sn"}).filter(QStringLiteral("00000000")).size(), 2);
+}
+
 TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {
     MovementDetailFilter f{kFrom, kTo};
     f.key = QStringLiteral("G1");

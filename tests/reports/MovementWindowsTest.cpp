@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -78,6 +79,37 @@ TEST_F(MovementWindowTest, SummaryWindowSumsThePeriod) {
     // C and the discount never were in 分仓库.
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"D", "G1", "G11"}));
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("glkc")), QStringList({"4", "4", "8"}));
+}
+
+// At cost 进销存汇总表 shows what the period revalued beside the closing (本期重估) and leaves the
+// discount item out, saying so; every row and the footer add up. A return that left 分仓库
+// without D's stock, which then holds no value, revalued 8.
+TEST_F(MovementWindowTest, SummaryWindowAtCostShowsWhatWasRevalued) {
+    post(QStringLiteral("ct"), QStringLiteral("CT25032500001"), QStringLiteral("2025-03-25"),
+         QStringLiteral("D"), kBranch, -4, 7, QStringLiteral("100001"));
+    execSql(QStringLiteral("update jxc_goodslist set gl_kczje=0 where gl_djh='CT25032500001'"));
+    TF_Jxchz w;
+    w.show();
+    activate(&w);
+    typeMarch(w.tdate1, w.tdate2);
+    EXPECT_FALSE(w.cxGrid1->column(QStringLiteral("cgje"))->visible);
+    EXPECT_FALSE(w.lblCostNote->isVisibleTo(&w));
+    tick(w.chkCost, true);
+    EXPECT_TRUE(w.cxGrid1->column(QStringLiteral("cgje"))->visible);
+    EXPECT_TRUE(w.lblCostNote->isVisibleTo(&w));
+    EXPECT_EQ(w.lblCostNote->text(), QStringLiteral("不含优惠商品"));
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList({"D", "G1", "G11"}));
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("cgje")), QStringList({"8", "0", "0"}));
+    const auto footer = [&](const char* field) {
+        return w.cxGrid1->footerValue(QString::fromLatin1(field)).toDouble();
+    };
+    EXPECT_NEAR(footer("gl_kczje") + footer("rkzje") - footer("ckzje") + footer("cgje"),
+                footer("glkczje"), 0.000001);
+    EXPECT_EQ(footer("cgje"), 8);
+    tick(w.chkCost, false);
+    EXPECT_FALSE(w.cxGrid1->column(QStringLiteral("cgje"))->visible);
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")),
+              QStringList({"00000000", "D", "G1", "G11"}));
 }
 
 // A summary of more goods than its grid holds: the count and the footer cover every goods

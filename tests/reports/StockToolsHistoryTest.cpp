@@ -450,10 +450,11 @@ protected:
         return QString();
     }
 
-    // The movement summary at cost (按成本价统计) over a period: every goods item's row foots,
-    // opening + received - issued = closing to the cent, but for what the rows of the period
-    // revalued (moneyFault's rules), summed over the item's warehouses. Answers the first row
-    // that does not, '' when none.
+    // The movement summary at cost (按成本价统计) over a period: every goods item's row foots
+    // with the revaluation it shows, opening + received - issued + revalued = closing to the
+    // cent, and what it shows as revalued is what the rows of the period revalued
+    // (moneyFault's rules), summed over the item's warehouses. Answers the first row that does
+    // not, '' when none.
     static QString summaryFault(const QString& from, const QString& to) {
         MovementSummaryFilter f{from, to};
         f.atCost = true;
@@ -474,16 +475,22 @@ protected:
             const double opening = r.value(QStringLiteral("gl_kczje")).toDouble();
             const double in = r.value(QStringLiteral("rkzje")).toDouble();
             const double out = r.value(QStringLiteral("ckzje")).toDouble();
+            const double shown = r.value(QStringLiteral("cgje")).toDouble();
             const double closing = r.value(QStringLiteral("glkczje")).toDouble();
-            const double restated = revalued.value(goods);
-            if (std::fabs(opening + in - out + restated - closing) > 0.000001)
+            if (r.value(QStringLiteral("cgje")).isNull() ||
+                std::fabs(opening + in - out + shown - closing) > 0.000001)
                 return QStringLiteral("%1 %2..%3: %4 + %5 - %6 + %7 <> %8")
                     .arg(goods, from, to)
                     .arg(opening)
                     .arg(in)
                     .arg(out)
-                    .arg(restated)
+                    .arg(shown)
                     .arg(closing);
+            if (std::fabs(shown - revalued.value(goods)) > 0.000001)
+                return QStringLiteral("%1 %2..%3: revalued %4 shown, %5 by the rows")
+                    .arg(goods, from, to)
+                    .arg(shown)
+                    .arg(revalued.value(goods));
         }
         return QString();
     }
