@@ -359,7 +359,9 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
         execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                 {p, p, goods});
         for (const QSqlRecord& r : selectRecords(
-                 QStringLiteral("select distinct ck_sn from jxc_goodslist where g_sn=?"), {goods}))
+                 QStringLiteral(
+                     "select distinct ck_sn from jxc_goodslist where g_sn=? order by ck_sn"),
+                 {goods}))
             appendCostEdit(goods, r.value(0).toString(), p);
     }
     tx.commit();
