@@ -97,45 +97,45 @@ int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const Wal
     return total;
 }
 
-// A pair with ledger rows takes a new average from today on: a row of its own, dated today, that
-// moves no quantity and changes the stock value to the new average times the stock on hand
-// (the change is its amount, so that it stays when earlier rows are walked again); the pair is
-// walked from it. Answers whether the pair has ledger rows.
+// A pair with ledger rows takes a new average for the stock as it stands after its last row: a
+// row of its own that moves no quantity and changes the stock value to the new average times
+// that stock (the change is its amount, so that it stays when earlier rows are walked again).
+// It is dated today, or with the last row's date where that is later (a document dated ahead),
+// so that it follows every row there is: no later row is walked through it, and no posted
+// document's cost moves. Answers whether the pair has ledger rows.
 bool appendCostEdit(const QString& goods, const QString& warehouse, double average) {
     const QList<QSqlRecord> goodsRow = selectRecords(
         QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
         {goods});
-    if (goodsRow.isEmpty() ||
-        getScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? limit 1"),
-                  {goods, warehouse})
-            .isEmpty())
+    if (goodsRow.isEmpty())
         return false;
-    const QString today = todayText();
+    // The stock as it stands: the pair's last row, as the walk orders the rows.
+    const QList<QSqlRecord> last = selectRecords(
+        QStringLiteral("select gl_kdrq,gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                       "order by gl_kdrq desc,id desc limit 1"),
+        {goods, warehouse});
+    if (last.isEmpty())
+        return false;
+    const QString lastDate = last.first().value(0).toString();
+    const QString date = std::max(todayText(), lastDate);
+    const double qty = roundTo(last.first().value(1).toDouble(), qtyDecimals);
+    const double value = last.first().value(2).toDouble();
+    const double change =
+        qty == 0 ? 0.0
+                 : roundTo(roundTo(roundTo(average * qty, valueDecimals()), amountDecimals) - value,
+                           amountDecimals);
     const QSqlRecord& g = goodsRow.first();
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                            "dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,"
                            "ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,"
                            "gl_pjjj,gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl) "
-                           "select ?,'',?,?,?,?,?,?,0,0,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
+                           "select ?,'',?,?,?,?,?,?,0,?,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
                            "?,0,0,?,?,?,1 from jxc_ckxx where ck_sn=?"),
-            {LedgerTypes::ledgerFlagToWrite(QStringLiteral("tj")), today, goods, g.value(0),
-             g.value(1), g.value(2), average, operatorName, QString::fromUtf8(kCostEditName),
-             g.value(3), g.value(4), average, operatorName, today, QString::fromUtf8(kCostEditName),
-             warehouse});
-    const qint64 id = posting::lastLedgerId();
-    // The stock before the edit, as the walk orders the rows.
-    const QList<QSqlRecord> before = selectRecords(
-        QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and "
-                       "(gl_kdrq<? or gl_kdrq=? and id<?) order by gl_kdrq desc,id desc limit 1"),
-        {goods, warehouse, today, today, id});
-    const double qty = before.isEmpty() ? 0.0 : before.first().value(0).toDouble();
-    const double value = before.isEmpty() ? 0.0 : before.first().value(1).toDouble();
-    const double change =
-        qty == 0 ? 0.0
-                 : roundTo(roundTo(roundTo(average * qty, valueDecimals()), amountDecimals) - value,
-                           amountDecimals);
-    execSql(QStringLiteral("update jxc_goodslist set gl_zje=? where id=?"), {change, id});
-    walkGoodsLedger(goods, warehouse, today, {});
+            {LedgerTypes::ledgerFlagToWrite(QStringLiteral("tj")), date, goods, g.value(0),
+             g.value(1), g.value(2), average, change, operatorName,
+             QString::fromUtf8(kCostEditName), g.value(3), g.value(4), average, operatorName,
+             todayText(), QString::fromUtf8(kCostEditName), warehouse});
+    walkGoodsLedger(goods, warehouse, date, {});
     return true;
 }
 
@@ -359,7 +359,9 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
         execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                 {p, p, goods});
         for (const QSqlRecord& r : selectRecords(
-                 QStringLiteral("select distinct ck_sn from jxc_goodslist where g_sn=?"), {goods}))
+                 QStringLiteral(
+                     "select distinct ck_sn from jxc_goodslist where g_sn=? order by ck_sn"),
+                 {goods}))
             appendCostEdit(goods, r.value(0).toString(), p);
     }
     tx.commit();

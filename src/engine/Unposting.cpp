@@ -144,7 +144,8 @@ void reverseRow(posting::PreparedStatements& st, const DocumentKind& k, const Le
 }
 
 // The stocktake's own guard: no business of a counted goods item dated after the count day
-// may have been posted after the count.
+// may have been posted after the count. Rows without a number (an average-cost edit, an
+// opening row) are no business: the first numbered row is looked for past them.
 bool stocktakeMayBeUndone(const QString& number, Prompt& prompt) {
     QString last = getScalar(
         QStringLiteral("select id from jxc_goodslist where gl_djh=? order by id desc limit 1"),
@@ -154,9 +155,9 @@ bool stocktakeMayBeUndone(const QString& number, Prompt& prompt) {
     const QString date =
         getScalar(QStringLiteral("select pd_rq from jxc_kcpd where gl_djh=?"), {number});
     const QString other = getScalar(
-        QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>=? and id>? and g_sn in "
-                       "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) order by id "
-                       "limit 1"),
+        QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and gl_kdrq>=? and "
+                       "id>? and g_sn in (select distinct g_sn from jxc_kcpdsp where gl_djh=?) "
+                       "order by id limit 1"),
         {date + QStringLiteral(" 23:59:59"), last.toLongLong(), number});
     if (other.isEmpty())
         return true;

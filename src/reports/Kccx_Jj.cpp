@@ -4,6 +4,7 @@
 #include "engine/Parameters.h"
 #include "engine/StockRepair.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -47,6 +48,10 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent)
     tNew->setObjectName(QStringLiteral("tNew"));
     tNew->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     tNew->setMinimumWidth(120);
+    // Typed with more decimals than money keeps, the average is rounded half up to them once
+    // the field is left (3.505 gives 3.51), as the edit stores it.
+    tNew->setTypedDecimals(kStoredDecimals);
+    connect(tNew, &NumberEdit::typingFinished, this, [this] { tNew->setValue(tNew->value()); });
     btnOK->setAutoDefault(false);
     btnClose->setAutoDefault(false);
 

@@ -117,10 +117,12 @@ CancelLaterResult cancelDocumentsAfterStocktake(Prompt& prompt) {
     result.ran = true;
 
     // Compared as text against the bare date: rows of the count day that carry a time are
-    // after it, rows of the count day without one are not.
+    // after it, rows of the count day without one are not. A row without a number (an
+    // average-cost edit) is no document.
     const auto numbers = selectRecords(
         QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'pd' and gl_flag<>'qc' "
-                       "and gl_kdrq>? group by gl_djh order by max(gl_kdrq) desc,max(id) desc"),
+                       "and gl_djh<>'' and gl_kdrq>? group by gl_djh order by max(gl_kdrq) "
+                       "desc,max(id) desc"),
         {date});
     result.total = numbers.size();
     for (const QSqlRecord& row : numbers) {

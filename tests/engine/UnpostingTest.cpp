@@ -8,7 +8,10 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "engine/StockRepair.h"
 #include "engine/Unposting.h"
+
+#include <functional>
 
 namespace {
 
@@ -197,6 +200,37 @@ protected:
         return columnTexts(QStringLiteral("select log_note from jxc_log order by id"));
     }
 
+    // An audited count in the main warehouse whose ledger row is `row` (its id2 the count
+    // line's), the count line holding the book and counted quantities.
+    void postCount(const QString& number, const QString& date, const Row& row, double book) {
+        execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,id2) values "
+                               "(?,?,?,?,?)"),
+                {number, row.goods, book + row.qty, book, row.id2});
+        addHeader(QStringLiteral("jxc_kcpd"), QStringLiteral("pd"), number, QStringLiteral("pd_rq"),
+                  date, {{QStringLiteral("ck_sn"), kMain}});
+        post({QStringLiteral("pd"), number, date, {row}});
+    }
+
+    // An audited count of G1 (9 in the book, 10 counted) on 2024-01-09, then what `between`
+    // does, then a sale of one G1 on 2024-01-10 posted after it.
+    void countThenSellG1(const std::function<void()>& between = {}) {
+        postCount(QStringLiteral("PD240109"), QStringLiteral("2024-01-09"),
+                  {QStringLiteral("G1"), 1, 7, 7, kMain, 1}, 9);
+        if (between)
+            between();
+        post({QStringLiteral("xs"),
+              QStringLiteral("XS240110"),
+              QStringLiteral("2024-01-10"),
+              {{QStringLiteral("G1"), 1, 10, 10}}});
+    }
+
+    // The refusal of un-auditing that count once the sale stands.
+    inline static const std::string kCountNotUndone =
+        QStringLiteral("在【2024-01-09】日期之后盘点商品已发生业务，\r\n\r\n"
+                       "单号为：【XS240110】，\r\n\r\n"
+                       "该盘点单 PD240109 不能撤销！")
+            .toStdString();
+
     // A back-dated sale of G1 on two lines and G2, with a discount line.
     Posted backDatedSale() {
         addHeader(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("XS240102"),
@@ -382,16 +416,9 @@ TEST_F(UnpostingTest, DepartmentReturnAndStocktakeRestoreTheirLines) {
               (QStringLiteral("取消审核部门退回单：LT240102")).toStdString());
 
     // A count of G2 in the main warehouse: book 15, counted 17.
-    execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,id2) values "
-                           "('PD240107','G2',17,15,7)"));
     const std::string beforeCount = dump();
-    addHeader(QStringLiteral("jxc_kcpd"), QStringLiteral("pd"), QStringLiteral("PD240107"),
-              QStringLiteral("pd_rq"), QStringLiteral("2024-01-07"),
-              {{QStringLiteral("ck_sn"), kMain}});
-    post({QStringLiteral("pd"),
-          QStringLiteral("PD240107"),
-          QStringLiteral("2024-01-07"),
-          {{QStringLiteral("G2"), 2, 6, 3, kMain, 7}}});
+    postCount(QStringLiteral("PD240107"), QStringLiteral("2024-01-07"),
+              {QStringLiteral("G2"), 2, 6, 3, kMain, 7}, 15);
     EXPECT_EQ(unpostStocktake(QStringLiteral("PD240107"), prompt), UnpostOutcome::Unposted);
     EXPECT_EQ(dump(), beforeCount);
     EXPECT_EQ(prompt.last().toStdString(),
@@ -560,27 +587,26 @@ TEST_F(UnpostingTest, StockAlreadySoldOrCountedBlocksTheCancellation) {
     EXPECT_EQ(dump(), posted);
 
     // A count of G1, then a later sale of G1 posted after it.
-    execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,id2) values "
-                           "('PD240109','G1',10,9,1)"));
-    addHeader(QStringLiteral("jxc_kcpd"), QStringLiteral("pd"), QStringLiteral("PD240109"),
-              QStringLiteral("pd_rq"), QStringLiteral("2024-01-09"),
-              {{QStringLiteral("ck_sn"), kMain}});
-    post({QStringLiteral("pd"),
-          QStringLiteral("PD240109"),
-          QStringLiteral("2024-01-09"),
-          {{QStringLiteral("G1"), 1, 7, 7, kMain, 1}}});
-    post({QStringLiteral("xs"),
-          QStringLiteral("XS240110"),
-          QStringLiteral("2024-01-10"),
-          {{QStringLiteral("G1"), 1, 10, 10}}});
+    countThenSellG1();
     const std::string counted = dump();
     EXPECT_EQ(unpostStocktake(QStringLiteral("PD240109"), prompt), UnpostOutcome::Refused);
-    EXPECT_EQ(prompt.last().toStdString(),
-              (QStringLiteral("在【2024-01-09】日期之后盘点商品已发生业务，\r\n\r\n"
-                              "单号为：【XS240110】，\r\n\r\n"
-                              "该盘点单 PD240109 不能撤销！"))
-                  .toStdString());
+    EXPECT_EQ(prompt.last().toStdString(), kCountNotUndone);
     EXPECT_EQ(dump(), counted);
+}
+
+// An average-cost edit after the count writes a row without a number: the count's guard looks
+// past it and still finds the sale posted after the count.
+TEST_F(UnpostingTest, ACostEditAfterTheCountLeavesItsCancelRefused) {
+    countThenSellG1([] { ASSERT_EQ(editAverageCost(QStringLiteral("G1"), kMain, 8), QString()); });
+    ASSERT_EQ(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag='tj' "
+                                       "and gl_djh=''")),
+              QStringLiteral("1"));
+    const std::string counted = dump();
+    EXPECT_EQ(unpostStocktake(QStringLiteral("PD240109"), prompt), UnpostOutcome::Refused);
+    EXPECT_EQ(prompt.last().toStdString(), kCountNotUndone);
+    EXPECT_EQ(dump(), counted);
+    EXPECT_EQ(status(QStringLiteral("jxc_kcpd"), QStringLiteral("pd"), QStringLiteral("PD240109")),
+              "1/admin");
 }
 
 } // namespace

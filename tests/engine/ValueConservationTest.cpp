@@ -6,6 +6,7 @@
 #include "engine/StockRepair.h"
 #include "engine/TransferPosting.h"
 #include "engine/Unposting.h"
+#include "platform/Numeric.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -248,4 +249,90 @@ TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
               QStringList(
                   {"cj 8 | 0 0 | 8 10 80", "cj 1 | 8 80 | 9 10 90", "tj 0 | 9 90 | 9 11.78 106"}));
     EXPECT_NEAR(stockValue(), 90 + 16, 1e-9);
+}
+
+// The average-cost edit revalues the stock as it stands after the pair's last row, whatever that
+// row's date: dated after documents dated ahead of today, it changes no posted document's cost,
+// and the stock is worth the new average times what is left, in every warehouse.
+TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsAfterItsLastRow) {
+    const auto day = [](int offset) {
+        return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    struct Case {
+        const char* name;
+        int receiptDay;   // received 10 at 10.60 that many days from today
+        double sold;      // then sold of it (0: no sale)
+        const char* time; // the sale's time, '' for none
+        const char* ledger;
+    };
+    const Case cases[] = {
+        // Received ahead of today: the edit follows the receipt and revalues its 10.
+        {"receipt ahead", 3, 0, "", "cj 10 | 0 0 | 10 10.6 106,tj 0 | 10 106 | 10 11.7 117"},
+        // A sale ahead of today took 6: its cost stays 63.60, the 4 left take the new average.
+        {"part sold ahead", 0, 6, "",
+         "cj 10 | 0 0 | 10 10.6 106,xs 6 | 10 106 | 4 10.6 42.4,tj 0 | 4 42.4 | 4 11.7 46.8"},
+        // A sale ahead of today, with its time, took all: its cost stays 106, nothing is left.
+        {"all sold ahead", -1, 10, " 15:30:00",
+         "cj 10 | 0 0 | 10 10.6 106,xs 10 | 10 106 | 0 10.6 0,tj 0 | 0 0 | 0 11.7 0"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execSql(QStringLiteral("delete from jxc_goodslist"));
+        execSql(QStringLiteral("delete from jxc_kcsp"));
+        execSql(QStringLiteral("delete from jxc_lsxssp"));
+        execSql(QStringLiteral("update jxc_goods set g_kc=0,g_pjjj=0,g_cbj=0"));
+        const QString n = QString::number(++serial);
+        receipt(QStringLiteral("CJ0000001000") + n, day(c.receiptDay), 10, 10.6);
+        QString saleDate = day(2) + QString::fromLatin1(c.time);
+        if (c.sold > 0)
+            post(QStringLiteral("XS"), QStringLiteral("XS0000001000") + n, {saleDate},
+                 {{"G1", c.sold, 20}});
+        const QString lastDate = c.sold > 0 ? saleDate : day(std::max(c.receiptDay, 0));
+        const QString saleCost = QStringLiteral("select gl_cbj||' '||gl_zcb from jxc_goodslist "
+                                                "where gl_flag='xs' union all select ls_cbj||' '||"
+                                                "ls_zcb from jxc_lsxssp");
+        const QStringList costBefore = columnTexts(saleCost);
+
+        ASSERT_EQ(editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 11.7), QString());
+        EXPECT_EQ(ledgerOf(QStringLiteral("G1")).join(QLatin1Char(',')),
+                  QString::fromLatin1(c.ledger));
+        EXPECT_EQ(getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where "
+                                           "gl_flag='tj'")),
+                  std::max(lastDate, day(0)));
+        EXPECT_EQ(columnTexts(saleCost), costBefore);
+        // The stock is worth the new average times what is left, to the cent, and the
+        // revaluation is the edit's amount alone.
+        const double left = 10 - c.sold;
+        EXPECT_NEAR(stockValue(), roundTo(11.7 * left, 2), 1e-9);
+        EXPECT_NEAR(stockValue(),
+                    106 - roundTo(106 * c.sold / 10, 2) +
+                        getScalar(QStringLiteral("select gl_zje from jxc_goodslist "
+                                                 "where gl_flag='tj'"))
+                            .toDouble(),
+                    1e-9);
+        EXPECT_EQ(stockOf(QStringLiteral("G1")).section(QLatin1Char(' '), 1, 1),
+                  QStringLiteral("11.7"));
+    }
+}
+
+// Over all warehouses, each warehouse's stock takes the new average after its own last row,
+// one of them dated ahead of today, and the value over all of them is the new average times
+// the stock.
+TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLastRow) {
+    const QString ahead = QDate::currentDate().addDays(4).toString(QStringLiteral("yyyy-MM-dd"));
+    receipt(QStringLiteral("CJ00000010001"), QDate::currentDate().toString(Qt::ISODate), 10, 10);
+    receipt(QStringLiteral("CJ00000010002"), ahead, 5, 8, QStringLiteral("100002"));
+    transfer(QStringLiteral("DB00000010001"), ahead, QStringLiteral("100001"),
+             QStringLiteral("100003"), 4);
+    ASSERT_NEAR(stockValue(), 140, 1e-9);
+    ASSERT_EQ(editAverageCost(QStringLiteral("G1"), kAllWarehousesKey, 9), QString());
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")).last(),
+              QStringLiteral("tj 0 | 5 40 | 5 9 45"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")).last(),
+              QStringLiteral("tj 0 | 4 40 | 4 9 36"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).last(), QStringLiteral("tj 0 | 6 60 | 6 9 54"));
+    EXPECT_EQ(valueOf(QStringLiteral("DB00000010001"), QStringLiteral("100003")),
+              QStringLiteral("10.0 40.0"));
+    EXPECT_NEAR(stockValue(), 9 * 15, 1e-9);
 }

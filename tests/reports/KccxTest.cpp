@@ -336,6 +336,42 @@ TEST_F(KccxTest, WindowWalk) {
     expectNoDialogAwaited();
 }
 
+// The new average typed with a third decimal is rounded half up to the money decimals when the
+// field is left by Enter, and stored so: the stock as it stands takes it.
+TEST_F(KccxTest, TheNewAverageRoundsAsMoneyFieldsDo) {
+    TF_Kccx w;
+    w.show();
+    activate(&w);
+    choose(w.comCk, 1);
+    w.cxGrid1->setCurrentRow(0);
+    whenModal([](QWidget* dialog) {
+        auto* jj = qobject_cast<TF_Kccx_Jj*>(dialog);
+        ASSERT_NE(jj, nullptr);
+        ASSERT_EQ(focused(), jj->tNew);
+        for (const auto& [typed, shown] :
+             {std::pair{"3.504", "3.50"}, std::pair{"3.505", "3.51"}}) {
+            selectAll();
+            type(QString::fromLatin1(typed));
+            EXPECT_EQ(jj->tNew->text(), QString::fromLatin1(typed));
+            press(Qt::Key_Return);
+            EXPECT_EQ(jj->tNew->text(), QString::fromLatin1(shown)) << typed;
+            EXPECT_TRUE(jj->isVisible());
+        }
+        press(Qt::Key_F5);
+    });
+    QTest::mouseClick(w.btnJj, Qt::LeftButton);
+    EXPECT_EQ(prompt.messages().size(), 0);
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("cbjj")).value(0), QStringLiteral("3.51"));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn='G1' and ck_sn=?"), {kW1}),
+        QStringLiteral("3.51"));
+    // G1's 2 left in the first warehouse are worth 7.02.
+    EXPECT_EQ(getScalar(QStringLiteral("select gl_pjjj||' '||gl_kc||' '||gl_kczje from "
+                                       "jxc_goodslist where gl_flag='tj'")),
+              QStringLiteral("3.51 2.0 7.02"));
+    expectNoDialogAwaited();
+}
+
 // Another role gets no stock check and no average edit without its right; no prices without
 // the price rights.
 TEST_F(KccxTest, RightsHideButtonsAndPrices) {

@@ -508,6 +508,13 @@ protected:
         return QString();
     }
 
+    // A new average for the stock of one goods item as it stands, in one warehouse or (now and
+    // then) in all of them: a stated revaluation, which later business walks past.
+    void averageEdit() {
+        const QString w = chance(0.2) ? kAllWarehousesKey : oneOf(kWarehouses);
+        ASSERT_EQ(editAverageCost(oneOf(kGoods), w, price()), QString());
+    }
+
     // One random step of the history.
     void randomStep() {
         const int op = pick(0, 99);
@@ -533,8 +540,10 @@ protected:
             requisition();
         else if (op < 84)
             deptReturn();
-        else if (op < 94)
+        else if (op < 92)
             unaudit();
+        else if (op < 94)
+            averageEdit();
         else
             reaudit();
     }
@@ -598,7 +607,8 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         ASSERT_TRUE(change.isEmpty()) << "step " << step << " after " << last.toStdString()
                                       << ": the recompute changed " << change.toStdString();
     }
-    for (const char* flag : {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt"})
+    for (const char* flag :
+         {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt", "tj"})
         EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),
                             {QString::fromLatin1(flag)}),
                   QStringLiteral("0"))

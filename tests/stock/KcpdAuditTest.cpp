@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
+#include "engine/StockRepair.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
 #include "stock/KcpdAudit.h"
@@ -320,4 +321,25 @@ TEST_F(KcpdAuditTest, CancellingLaterDocumentsUnauditsThemNewestFirst) {
     prompt.script({Prompt::Answer::No});
     EXPECT_FALSE(cancelDocumentsAfterStocktake(prompt).ran);
     EXPECT_EQ(prompt.texts().size(), 1);
+}
+
+// An average-cost edit after the count is no document: the later documents are counted and
+// cancelled without it, and the edit stays.
+TEST_F(KcpdAuditTest, CancellingLaterDocumentsCountsNoCostEdit) {
+    countLine(kCount, QStringLiteral("G1"), 8);
+    ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
+    ASSERT_TRUE(auditPendingStocktake(kCount));
+    ASSERT_EQ(editAverageCost(QStringLiteral("G1"), kMain, 6), QString());
+    receive(QStringLiteral("CJ24030610001"), QStringLiteral("2024-03-06"), QStringLiteral("G2"), 1,
+            6);
+
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    const CancelLaterResult result = cancelDocumentsAfterStocktake(prompt);
+    EXPECT_EQ(result.total, 1);
+    EXPECT_EQ(result.cancelled, 1);
+    EXPECT_EQ(prompt.last(),
+              QStringLiteral("取消审核完成，共1个单据，\r\n\r\n取消审核 1 个单据。"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_goodslist where gl_flag='tj'")),
+              QStringList{QStringLiteral("1")});
 }
