@@ -119,17 +119,26 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     if (progress.started)
         progress.started();
     const QString kept = keptCopyPath(request.setName);
+    const bool loggedIn = request.dbFile == dbFileName;
     bool done = dumpServerDatabase(target, kept, &why);
     if (done) {
         *keptCopy = kept;
         F_DataModule->closeAllQueries();
+        // The restore drops every table, type and function of the set and makes them again:
+        // what the working connection prepared on the old ones would fail from then on. It is
+        // closed for the restore and opened afresh on the restored set.
+        if (loggedIn)
+            closeDatabase();
         done = restoreServerDatabase(target, file, &why);
     } else {
         why = QStringLiteral("恢复前的数据无法保存：") + why;
     }
-    if (done && request.dbFile == dbFileName) {
+    if (loggedIn) {
         try {
-            upgradeDatabase(); // a backup of an older version gets the present layout
+            if (currentDatabaseFile() != dbFileName)
+                connectDatabase(dbFileName);
+            if (done)
+                upgradeDatabase(); // a backup of an older version gets the present layout
         } catch (const DbError& e) {
             why = e.message();
             done = false;

@@ -13,6 +13,7 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/SqlFunctions.h"
+#include "dataaccess/StalePlan.h"
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
 #include "dataaccess/WritingCache.h"
@@ -133,7 +134,9 @@ QString messageOf(DbError::Kind kind) {
 
 DbError statementError(const QSqlError& error, const QString& sql) {
     const QString code = error.nativeErrorCode();
-    const DbError::Kind kind = code.size() == 5 ? serverKindOf(code) : kindOf(primaryCode(error));
+    const DbError::Kind kind = isStalePlan(error) ? DbError::Kind::Failed
+                               : code.size() == 5 ? serverKindOf(code)
+                                                  : kindOf(primaryCode(error));
     const QString detail = errorText(error) + QStringLiteral(" [") + error.nativeErrorCode() +
                            QStringLiteral("]\n") + sql;
     writeErrorLog(detail);
@@ -244,23 +247,18 @@ QSqlQuery runOnServer(const QString& given, const QString& sql, const QVariantLi
             keptStatements(connectionName).remove(connectionName);
         return q;
     }
-    for (int attempt = 0;; ++attempt) {
-        QSqlQuery& q = keptStatement(connectionName, sql);
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        if (q.exec())
-            return q;
+    QSqlQuery& q = keptStatement(connectionName, sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!execPrepared(q, connectionName)) {
         const QSqlError error = q.lastError();
-        // "cached plan must not change result type": the table changed under the plan.
-        if (attempt == 0 && error.nativeErrorCode() == u"0A000" &&
-            !Transaction::active(connectionName)) {
-            KeptStatements& kept = keptStatements(connectionName)[connectionName];
-            kept.bySql.remove(sql);
-            kept.order.removeOne(sql);
-            continue;
-        }
+        // Not kept: a statement that could not be prepared again is dropped.
+        KeptStatements& kept = keptStatements(connectionName)[connectionName];
+        kept.bySql.remove(sql);
+        kept.order.removeOne(sql);
         throw statementError(error, sql);
     }
+    return q;
 }
 
 QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVariantList& binds) {
@@ -363,8 +361,34 @@ QSqlQuery& cachedQuery(const QString& sql, const QString& given) {
 }
 
 void execCached(QSqlQuery& query) {
-    if (!query.exec())
+    // The statement is mended where it is the working connection's, whose transactions are
+    // known; elsewhere it is only run.
+    const QString& work = threadConnection(kWorkConnection);
+    const QSqlDatabase db = QSqlDatabase::database(work, false);
+    const bool onWork = db.isOpen() && db.driver() == query.driver();
+    if (!(onWork ? execPrepared(query, work) : query.exec()))
         throw statementError(query.lastError(), query.lastQuery());
+}
+
+bool isStalePlan(const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    if (state == u"XX000")
+        return errorText(error).contains(QLatin1String("cache lookup failed"));
+    // Feature not supported (a plan's result type changed), undefined table, object or function.
+    return state == u"0A000" || state == u"42P01" || state == u"42704" || state == u"42883";
+}
+
+bool execPrepared(QSqlQuery& query, const QString& connectionName) {
+    if (query.exec())
+        return true;
+    if (!isStalePlan(query.lastError()) || Transaction::active(connectionName))
+        return false;
+    const QVariantList values = query.boundValues();
+    if (!query.prepare(query.lastQuery()))
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return query.exec();
 }
 
 QString likeEscaped(const QString& text) {

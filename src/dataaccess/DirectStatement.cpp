@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/PendingRowValues.h"
+#include "dataaccess/StalePlan.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -119,12 +120,13 @@ void DirectStatement::fail() const {
 }
 
 void DirectStatement::execServer() {
-    checkAsideGoesOn(threadConnection(kWorkConnection));
+    const QString& connection = threadConnection(kWorkConnection);
+    checkAsideGoesOn(connection);
     if (m_readsPending)
         stagePendingValues();
     for (int i = 0; i < m_placeholders.size(); ++i)
         m_query->bindValue(i, m_values.at(m_placeholders.at(i)));
-    if (!m_query->exec())
+    if (!execPrepared(*m_query, connection))
         fail();
 }
 

@@ -4,15 +4,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 QString programDir() {
     return QCoreApplication::applicationDirPath();
 }
 
+namespace {
+
+// JXC_HOME as an absolute folder, resolved against the working folder when the value is first
+// seen: every path the program builds from it (the session locks it compares, the files it
+// names to the operator) is then absolute, and stays the same whatever the working folder
+// becomes later.
+QString absoluteHome(const QString& given) {
+    static QMutex mutex;
+    static QString lastGiven;
+    static QString lastAbsolute;
+    const QMutexLocker lock(&mutex);
+    if (given != lastGiven) {
+        lastGiven = given;
+        lastAbsolute = QDir(given).absolutePath();
+    }
+    return lastAbsolute;
+}
+
+} // namespace
+
 QString dataDirLocation() {
     QString dir = qEnvironmentVariable("JXC_HOME");
-    if (dir.isEmpty()) {
+    if (!dir.isEmpty()) {
+        dir = absoluteHome(dir);
+    } else {
         const QString prog = programDir();
         dir = QFileInfo(prog).isWritable()
                   ? prog

@@ -7,6 +7,7 @@
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/SessionLock.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -319,4 +320,32 @@ TEST_F(RestoreTest, BackupOfAnotherPageSizeIsRestored) {
     ASSERT_TRUE(restoreLoggedIn(backup)) << prompt.texts().join('|').toStdString();
     EXPECT_TRUE(getScalar("select group_concat(log_note) from jxc_log").contains("小页"));
     EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
+}
+
+// With the data folder given relative to the working folder, the operator's own session on the
+// set logged in is not taken for another operator's: the backup window restores the set, and
+// the replaced data is kept at an absolute path.
+TEST_F(RestoreTest, RelativeDataFolderRestoresTheSetLoggedIn) {
+    const QString backup = backUp(kBuiltInDbFile, "good.DAT");
+    execSql("insert into jxc_log (log_note) values ('之后')");
+    const QFileInfo homeFolder(home->path());
+    struct WorkingFolderBack {
+        QString working = QDir::currentPath();
+        QByteArray jxcHome = qgetenv("JXC_HOME");
+        ~WorkingFolderBack() {
+            QDir::setCurrent(working);
+            qputenv("JXC_HOME", jxcHome);
+        }
+    } back;
+    ASSERT_TRUE(QDir::setCurrent(homeFolder.absolutePath()));
+    qputenv("JXC_HOME", homeFolder.fileName().toUtf8());
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreLoggedIn(backup)) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")))
+        << prompt.last().toStdString();
+    const QString kept = prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1);
+    EXPECT_TRUE(QFileInfo(kept).isAbsolute()) << kept.toStdString();
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='之后'"), "0");
 }

@@ -8,7 +8,11 @@
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "reports/JxchzLogic.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
@@ -208,4 +212,78 @@ TEST_F(ServerSetTest, BackupAndRestoreWithTheServersTools) {
     EXPECT_FALSE(restoreAccountSet(idOf("100002"), fileBackup, prompt));
     EXPECT_TRUE(prompt.last().contains("本机帐套的备份文件")) << prompt.last().toStdString();
     EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份前");
+}
+
+namespace {
+
+// An audited purchase receipt of goods G1 into warehouse 100001, posted.
+void receive(const QString& docNo, const QString& date, double qty, double price) {
+    const double amount = qty * price;
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,"
+            "j_status,j_jsfs,j_yhje) values (?,'100001','100001',?,?,?,'100001','','admin',1,0,0)",
+            {docNo, date, amount, amount});
+    execSql("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) values "
+            "(?,?,?,?,'G1','admin','')",
+            {docNo, price, qty, amount});
+    postPurchase(docNo);
+}
+
+// G1's row of the movement summary (进销存汇总表) over March 2024: opening, received, issued
+// and closing, each quantity and amount.
+QString marchSummaryOfG1() {
+    const MovementSummaryFilter filter{"2024-03-01", "2024-03-31"};
+    collectMovementSummary(filter, operatorName);
+    QVariantList binds;
+    const QString sql = movementSummarySql(filter, operatorName, binds);
+    for (const QSqlRecord& row : selectRecords(sql, binds)) {
+        if (row.value("g_sn").toString() != "G1")
+            continue;
+        QStringList cells;
+        for (const char* column :
+             {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+            cells << num(row.value(column));
+        return cells.join(' ');
+    }
+    return "none";
+}
+
+} // namespace
+
+// The operator logged in on a server set restores it from the backup window, alone on it: the
+// restore ends with its notice, and the same program goes on checking rights, posting and
+// reporting on the restored data, with the statements it had prepared before the restore.
+TEST_F(ServerSetTest, RestoreByTheOperatorLoggedInLeavesTheProgramWorking) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("pg_restore").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    ASSERT_TRUE(loadParameters(prompt));
+    execSql("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,color_name,g_kc,"
+            "g_pjjj,g_cgpl,g_xspl,g_scjj,g_jy) values ('G1','商品G1','G1','1000','个','','',0,0,"
+            "0,0,0,0)");
+    const QString rights = "select qtcz from jxc_role where r_sn=?";
+    const QString ownRights = getScalar(rights, {roleSn});
+    receive("CJ24030110001", "2024-03-01", 10, 5);
+    ASSERT_EQ(marchSummaryOfG1(), "0 0 10 50 0 0 10 50");
+    QTemporaryDir folder;
+    ASSERT_TRUE(backUpFromGuide(folder.path(), false, prompt, QDateTime::currentDateTime()))
+        << prompt.last().toStdString();
+    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+    receive("CJ24030210001", "2024-03-02", 4, 8); // after the backup: gone with the restore
+    ASSERT_EQ(marchSummaryOfG1(), "0 0 14 82 0 0 14 82");
+
+    prompt.clear();
+    ASSERT_TRUE(restoreFromBackup(folder.filePath(files.first()), prompt))
+        << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();
+    EXPECT_EQ(getScalar(rights, {roleSn}), ownRights);
+    EXPECT_EQ(getScalar("select count(*) from jxc_jhd"), "1");
+
+    receive("CJ24030310001", "2024-03-03", 6, 8.5);
+    EXPECT_EQ(marchSummaryOfG1(), "0 0 16 101 0 0 16 101");
+    // The value of G1's stock over every warehouse, as the ledger's last rows hold it.
+    EXPECT_EQ(getScalar("select jround(sum(gl_kczje),2) from jxc_goodslist g where g_sn='G1' "
+                        "and id=(select max(id) from jxc_goodslist where g_sn='G1' and "
+                        "ck_sn=g.ck_sn)"),
+              "101");
 }

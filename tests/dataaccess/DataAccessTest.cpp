@@ -241,6 +241,64 @@ TEST_F(DataAccessTest, DirectStatementsJoinTheTransactionAndFollowTheConnection)
     EXPECT_EQ(q.text(1), QStringLiteral("y"));
 }
 
+// On a server, the statements the working connection prepared (those run with values, the
+// cached ones of the ledger walks, the direct ones) go on working after another session dropped
+// and made again the table and the type they name, as a restore of the set does; inside a
+// transaction, where nothing can be run again, the failure is not told as a damaged set.
+TEST_F(DataAccessTest, PreparedStatementsOutliveTheirTablesMadeAgainOnAServer) {
+    if (!onTestServer())
+        GTEST_SKIP() << "a server's prepared statements";
+    const QStringList make{"create type jxc_mood as enum ('好','坏')",
+                           "create table jxc_moods (id integer, m jxc_mood)",
+                           "insert into jxc_moods values (1,'好'),(2,'坏')"};
+    for (const QString& sql : make)
+        execSql(sql);
+    const QString byMood = "select count(*) from jxc_moods where m=?";
+    const QString idOfMood = "select id from jxc_moods where m=?";
+    const auto cachedId = [&idOfMood](const QString& mood) {
+        QSqlQuery& q = cachedQuery(idOfMood);
+        q.bindValue(0, mood);
+        execCached(q);
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    const auto directId = [](const QString& mood) {
+        DirectStatement& q = DirectStatement::cached("select id from jxc_moods where m=?1");
+        q.bind(0, mood);
+        const int id = q.next() ? int(q.integer(0)) : 0;
+        q.finish();
+        return id;
+    };
+    const auto makeAgain = [&make, this] {
+        const QString other = "jxc_other_session";
+        openServerDatabase(other, serverTarget(dbFileName));
+        execSqlOn(other, "drop table jxc_moods");
+        execSqlOn(other, "drop type jxc_mood");
+        for (const QString& sql : make)
+            execSqlOn(other, sql);
+        closeConnection(other);
+    };
+    EXPECT_EQ(getScalar(byMood, {"好"}), "1");
+    EXPECT_EQ(cachedId("坏"), 2);
+    EXPECT_EQ(directId("坏"), 2);
+
+    makeAgain();
+    EXPECT_EQ(getScalar(byMood, {"好"}), "1");
+    EXPECT_EQ(cachedId("坏"), 2);
+    EXPECT_EQ(directId("坏"), 2);
+
+    makeAgain();
+    {
+        Transaction tx;
+        try {
+            getScalar(byMood, {"好"});
+            ADD_FAILURE() << "a statement prepared on the old type ran in the transaction";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Failed) << e.detail().toStdString();
+        }
+    }
+    EXPECT_EQ(getScalar(byMood, {"好"}), "1");
+}
+
 // A long list is counted and totalled as it is first read (a file steps the statement
 // itself, a server reads on through the query), past countedRows or without it by one
 // aggregate statement; every way gives the whole result's figures, null quantities left out.
