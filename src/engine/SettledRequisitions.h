@@ -6,7 +6,8 @@
 // What a period settlement (数据结算) removed of the department requisitions: the lines of the
 // audited requisitions it deleted, as they stood, kept in jxc_njly. A department return whose
 // requisition line is gone is told from one whose requisition was deleted by this record
-// alone: a document number carries the day it was entered, not the document's date.
+// alone: a document number carries the day it was entered, not the document's date. A return
+// of such a line comes back at the cost and value the record keeps (engine/DeptPosting.h).
 
 // Records the lines of the audited requisitions dated on or before the settlement date, with
 // their requisition's date; run by the settlement before it deletes them.

@@ -168,6 +168,25 @@ bool stocktakeMayBeUndone(const QString& number, Prompt& prompt) {
     return false;
 }
 
+// The first audited department return that brought goods back on a line of the requisition,
+// '' when none: the requisition stays audited under it, or its goods would come back from
+// nothing.
+QString returnOnRequisition(const QString& number) {
+    return getScalar(
+        QStringLiteral("select h.gl_djh from jxc_bmlysp r join jxc_bmlyd h on h.gl_djh=r.gl_djh "
+                       "where h.ly_status=1 and h.ly_flag=-1 and r.ly_flag=-1 and r.id2 in "
+                       "(select id from jxc_bmlysp where gl_djh=? and ly_flag=1) order by "
+                       "h.gl_djh limit 1"),
+        {number});
+}
+
+void informReturnOnRequisition(const QString& number, const QString& deptReturn, Prompt& prompt) {
+    prompt.inform(QStringLiteral("单号为：【") + deptReturn +
+                  QStringLiteral("】的部门退回单已退回该领用单的商品，") +
+                  QStringLiteral("\r\n\r\n") + QStringLiteral("请先取消审核该退回单，领用单：") +
+                  number + QStringLiteral("，不能取消审核！"));
+}
+
 // The stock check's verdict: empty when the routine goes on.
 std::optional<UnpostOutcome> stockVerdict(const QString& message, Prompt& prompt) {
     if (message.isEmpty())
@@ -243,6 +262,13 @@ UnpostOutcome unpost(const DocumentKind& k, const QString& number, Prompt& promp
         }
     }
 
+    const bool requisition = k.unaudit.effect == StockEffect::Requisition;
+    if (requisition)
+        if (const QString standing = returnOnRequisition(number); !standing.isEmpty()) {
+            informReturnOnRequisition(number, standing, prompt);
+            return UnpostOutcome::Refused;
+        }
+
     // The stock checks read the warehouse the goods went into.
     const UnauditStockCheck stockCheck = k.unaudit.stockCheck;
     const QString stockWarehouse = stockCheck == UnauditStockCheck::None
@@ -293,10 +319,14 @@ UnpostOutcome unpost(const DocumentKind& k, const QString& number, Prompt& promp
     }
 
     // The cancellation in one transaction; false (nothing written) when the document is no
-    // longer audited (committed empty, so that a caller's transaction it joins goes on).
+    // longer audited, or a return was audited on the requisition meanwhile (committed empty,
+    // so that a caller's transaction it joins goes on).
+    QString returnedMeanwhile;
     const auto cancel = [&] {
         Transaction tx;
-        if (!stillAudited()) {
+        if (requisition)
+            returnedMeanwhile = returnOnRequisition(number);
+        if (!stillAudited() || !returnedMeanwhile.isEmpty()) {
             tx.commit();
             return false;
         }
@@ -325,8 +355,12 @@ UnpostOutcome unpost(const DocumentKind& k, const QString& number, Prompt& promp
         tx.commit();
         return true;
     };
-    if (!cancel())
-        return notAudited();
+    if (!cancel()) {
+        if (returnedMeanwhile.isEmpty())
+            return notAudited();
+        informReturnOnRequisition(number, returnedMeanwhile, prompt);
+        return UnpostOutcome::Refused;
+    }
     return UnpostOutcome::Unposted;
 }
 

@@ -47,7 +47,8 @@ UnpostOutcome unpostSale(const QString& number, Prompt& prompt = appPrompt(),
 // XT
 UnpostOutcome unpostCustomerReturn(const QString& number, Prompt& prompt = appPrompt(),
                                    UnpostQuestion question = UnpostQuestion::Ask);
-// LY
+// LY: refused, naming the return, while an audited department return stands on one of its
+// lines (the return is un-audited first); pending returns do not hold it.
 UnpostOutcome unpostRequisition(const QString& number, Prompt& prompt = appPrompt(),
                                 UnpostQuestion question = UnpostQuestion::Ask);
 // LT

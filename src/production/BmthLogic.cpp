@@ -99,8 +99,15 @@ bool returnWithinOpen(const QString& number, const QString& owner, const QString
         const QString goods = r.value(0).toString();
         const double qty = r.value(1).toDouble();
         const bool audited = r.value(4).toInt() == 1 && r.value(5).toInt() == 1;
-        const double available = audited ? r.value(3).toDouble() : 0;
-        if (audited && roundTo(qty, qtyDecimals) <= roundTo(available, qtyDecimals))
+        if (!audited) {
+            // Its requisition went back to pending: nothing of it is out to come back.
+            prompt.inform(QStringLiteral("退回的领用单未审核！\r\n\r\n“") + goods +
+                          QStringLiteral("”：领用单") + r.value(2).toString() +
+                          QStringLiteral("未审核，不能退回。"));
+            return false;
+        }
+        const double available = r.value(3).toDouble();
+        if (roundTo(qty, qtyDecimals) <= roundTo(available, qtyDecimals))
             continue;
         prompt.inform(
             QStringLiteral("退回数量不能大于剩余数量！\r\n\r\n“") + goods +

@@ -29,11 +29,11 @@ bool returnSourcesStand(const QString& number, const QString& date, Prompt& prom
 
 // The test of the save and of the audit: the test above, then every requisition line the
 // return's lines point at (only `owner`'s lines when given: the unsaved document) must still
-// be a line of an audited requisition, and the return's quantity of it, with what other
-// pending returns hold, must not exceed what is open on it. Otherwise the notice
-// "退回数量不能大于剩余数量！" naming the goods, the requisition and what remains, and false.
-// A requisition line a settlement removed can no longer be measured: its return passes, and
-// posts at its own line's cost.
+// be a line of an audited requisition ("退回的领用单未审核！" naming the goods and the
+// requisition), and the return's quantity of it, with what other pending returns hold, must
+// not exceed what is open on it. Otherwise the notice "退回数量不能大于剩余数量！" naming the
+// goods, the requisition and what remains, and false. A requisition line a settlement removed
+// can no longer be measured: its return passes, and posts at the cost the settlement recorded.
 bool returnWithinOpen(const QString& number, const QString& owner, const QString& date,
                       Prompt& prompt);
 

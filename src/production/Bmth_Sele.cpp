@@ -42,8 +42,9 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
     tnote->setMaxLength(60);
     refuseSqlCharacters(tnote);
     cxGridView->hide();
-    // The unit cost is stored as typed, so it may be typed with more decimals than money shows.
-    priceEdit->setTypedDecimals(kStoredDecimals);
+    // A return comes back at what its requisition line took out: the cost is shown, not typed.
+    priceEdit->setReadOnly(true);
+    priceEdit->setFocusPolicy(Qt::NoFocus);
     lsl->setText(QStringLiteral("退回数量："));
     const int row = m_input->rowCount();
     m_input->addWidget(new QLabel(QStringLiteral("领用单号："), this), row, 0);
@@ -90,8 +91,10 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
     tgldjh->setText(m_requisition);
     tlysl->setText(roundedText(r.value(2).toDouble(), qtyDecimals));
     thhsl->setText(roundedText(r.value(3).toDouble(), qtyDecimals));
-    if (context.mode == LineDialogMode::PickerAdd)
-        loadEntry(r.value(5).toDouble(), qMax(0.0, m_open));
+    m_cost = r.value(5).toDouble();
+    loadEntry(m_cost,
+              context.mode == LineDialogMode::PickerAdd ? qMax(0.0, m_open) : m_entry.qty());
+    priceEdit->setValue(m_cost);
     showDeptLineFields(*this);
 }
 
@@ -108,7 +111,7 @@ bool TF_Bmth_Sele::btnOKClick() {
     LineValues line = currentLine();
     line.goods = m_goods;
     line.qty = qty;
-    line.price = priceEdit->value();
+    line.price = m_cost;
     line.amount = lineAmount(line.price, qty);
     line.note = sanitizeText(tnote->text().trimmed());
     line.extra = {{QStringLiteral("id2"), m_source}, {QStringLiteral("gl_djh2"), m_requisition}};

@@ -167,10 +167,11 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }
 
-// The unit cost of a return line is kept as typed, with its third decimal, its amount to the
-// money decimals; the pending list
-// shows a return's total as its lines show it, not as the negative figure the header stores.
-TEST_F(BmthWindowTest, ReturnCostKeepsItsThirdDecimalAndTheListShowsTheLinesTotal) {
+// The unit cost of a return line is its requisition line's, shown to the money decimals and
+// not open to typing: Enter and Tab pass it by, and keys typed into it change nothing. The
+// pending list shows a return's total as its lines show it, not as the negative figure the
+// header stores.
+TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) {
     canSeePurchasePrice = true;
     TF_Bmth_Sele dialog;
     LineDialogContext context;
@@ -182,12 +183,20 @@ TEST_F(BmthWindowTest, ReturnCostKeepsItsThirdDecimalAndTheListShowsTheLinesTota
     dialog.FormActivate(context);
     dialog.show();
     activate(&dialog);
+    EXPECT_TRUE(dialog.priceEdit->isVisible());
+    EXPECT_TRUE(dialog.priceEdit->isReadOnly());
+    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(focused(), dialog.tsl);
     selectAll();
     type(QStringLiteral("3"));
-    typeInto(dialog.priceEdit, QStringLiteral("1.005"));
+    press(Qt::Key_Return);
+    EXPECT_NE(focused(), dialog.priceEdit);
+    QTest::mouseClick(dialog.priceEdit, Qt::LeftButton);
+    QTest::keyClicks(dialog.priceEdit, QStringLiteral("1.005"));
+    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("5.00"));
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select ts_dj,ts_sl,ts_zje from jxc_tempspxf")),
-              QStringList{QStringLiteral("1.005 3 3.02")});
+              QStringList{QStringLiteral("5 3 15")});
     dialog.hide();
 
     const QString lt = QStringLiteral("LT") +

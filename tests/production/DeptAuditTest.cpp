@@ -148,8 +148,15 @@ TEST_F(DeptReturnTest, RequisitionAuditedAgainKeepsWhatReturnsHold) {
     returnLine(kLt, line, 3);
     ASSERT_EQ(saveDept(kLt, kReturnDay), kLt);
     ASSERT_TRUE(bmth::checkDj(kLt, prompt));
-    prompt.script({Prompt::Answer::Yes});
+    // The requisition stays audited under its audited return.
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    ASSERT_EQ(unpostRequisition(kLy, prompt), UnpostOutcome::Refused);
+    EXPECT_EQ(openOf(line), QStringLiteral("10 3 0"));
+    // A return held by a set of an older version that let it go keeps its quantity when the
+    // requisition is audited again.
+    execSql(QStringLiteral("update jxc_bmlyd set ly_status=0 where gl_djh=?"), {kLt});
     ASSERT_EQ(unpostRequisition(kLy, prompt), UnpostOutcome::Unposted);
+    execSql(QStringLiteral("update jxc_bmlyd set ly_status=1 where gl_djh=?"), {kLt});
     // A return against a requisition no longer audited is refused.
     returnLine(kLt2, line, 1);
     EXPECT_EQ(saveDept(kLt2, kReturnDay), QString());

@@ -1,6 +1,7 @@
 #include "DeptTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "production/BmlyLogic.h"
 #include "production/DeptKinds.h"
 #include "support/documents/StockDocumentSave.h"
 
@@ -37,6 +38,15 @@ QString DeptTest::saveDept(const QString& number, const QString& date, const QSt
                              {number, date, warehouse, QStringLiteral(" 车间'领料 "), department,
                               QStringLiteral("部门")},
                              prompt);
+}
+
+void DeptTest::requisitionWithPendingReturn(const QString& ly, const QString& lt, double qty,
+                                            double returned, const QString& returnDay) {
+    requisitionLine(ly, QStringLiteral("G1"), qty);
+    ASSERT_EQ(saveDept(ly), ly);
+    ASSERT_TRUE(bmly::checkDj(ly, prompt));
+    returnLine(lt, lineOf(ly, QStringLiteral("G1")), returned);
+    ASSERT_EQ(saveDept(lt, returnDay), lt);
 }
 
 qint64 DeptTest::lineOf(const QString& number, const QString& goods) {

@@ -22,6 +22,10 @@ protected:
     // '' when refused. Department 100002 (生产部).
     QString saveDept(const QString& number, const QString& date = kDay,
                      const QString& warehouse = kMain, const QString& department = kProduction);
+    // An audited requisition `ly` of `qty` × G1 dated kDay and a pending return `lt` of
+    // `returned` of it dated `returnDay`, saved as their windows do.
+    void requisitionWithPendingReturn(const QString& ly, const QString& lt, double qty,
+                                      double returned, const QString& returnDay);
     // The id of the requisition line of the goods.
     static qint64 lineOf(const QString& number, const QString& goods);
     // The header edit of the document under its number: the new date, warehouse and

@@ -28,11 +28,8 @@ class SettledRequisitionTest : public DeptTest {
 protected:
     void SetUp() override {
         DeptTest::SetUp();
-        requisitionLine(kLy, QStringLiteral("G1"), 4);
-        ASSERT_EQ(saveDept(kLy), kLy);
-        ASSERT_TRUE(bmly::checkDj(kLy, prompt));
-        returnLine(kLt, lineOf(kLy, QStringLiteral("G1")), 2);
-        ASSERT_EQ(saveDept(kLt, kReturnDay), kLt);
+        requisitionWithPendingReturn(kLy, kLt, 4, 2, kReturnDay);
+        ASSERT_FALSE(HasFatalFailure());
         prompt.clear();
     }
 
@@ -237,9 +234,9 @@ TEST_F(RequisitionDatesTest, AReturnDatedBeforeItsRequisitionIsRefused) {
     EXPECT_EQ(prompt.texts(), QStringList{earlierText(kLy, kDay, early)});
     EXPECT_EQ(snapshot(), before);
 
-    // Audited on the requisition's day, the return holds the requisition, un-audited, to it.
+    // Pending on the requisition's day, the return holds the requisition, un-audited, to it.
     execSql(QStringLiteral("update jxc_bmlyd set ly_rq=? where gl_djh=?"), {kDay, lt});
-    ASSERT_TRUE(bmth::checkDj(lt, prompt)) << prompt.last().toStdString();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
     ASSERT_EQ(unpostRequisition(kLy, prompt), UnpostOutcome::Unposted);
     prompt.clear();
     before = snapshot();

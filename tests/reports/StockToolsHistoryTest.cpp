@@ -313,13 +313,31 @@ protected:
     void unaudit() {
         if (audited.isEmpty())
             return;
-        const QString no = oneOf(audited);
+        QString no = oneOf(audited);
+        // Requisitions that audited returns brought goods back on are tried often: they stay
+        // audited under their returns, and the refusal leaves the books as they were.
+        const QStringList returned = columnTexts(QStringLiteral(
+            "select distinct l.gl_djh from jxc_bmlysp l join jxc_bmlyd h on h.gl_djh=l.gl_djh "
+            "and h.ly_status=1 and h.ly_flag=1 join jxc_bmlysp r on r.id2=l.id and "
+            "r.ly_flag=-1 join jxc_bmlyd rh on rh.gl_djh=r.gl_djh and rh.ly_status=1 and "
+            "rh.ly_flag=-1 where l.ly_flag=1 order by l.gl_djh"));
+        if (!returned.isEmpty() && chance(0.5))
+            no = oneOf(returned);
         if (settledAway(no))
             return;
+        const QStringList before = books();
         const UnpostOutcome outcome =
             no.startsWith(u"DB") ? unauditTransfer(no, prompt) : unpostDocument(no, prompt);
-        if (outcome != UnpostOutcome::Unposted)
+        if (returned.contains(no)) {
+            EXPECT_EQ(outcome, UnpostOutcome::Refused)
+                << no.toStdString() << " was un-audited under its returns";
+        }
+        if (outcome != UnpostOutcome::Unposted) {
+            const QStringList after = books();
+            EXPECT_EQ(after, before)
+                << "the refused un-audit of " << no.toStdString() << " changed the books";
             return;
+        }
         audited.removeAll(no);
         pending << no;
     }

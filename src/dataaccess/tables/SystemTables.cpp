@@ -107,7 +107,8 @@ QList<TableDef> systemTables() {
 
         // The lines of audited requisitions a settlement removed, as they stood: a department
         // return of one of them is told from a return whose requisition was deleted by these
-        // rows. nj_year is the settlement date, id2 the requisition line's id.
+        // rows, and returns it come back at the value it took out (ly_zje). nj_year is the
+        // settlement date, id2 the requisition line's id.
         addedLater(table(QStringLiteral("jxc_njly"), QStringLiteral(R"(
             nj_year varchar (16)
             gl_djh varchar (16)
@@ -117,7 +118,8 @@ QList<TableDef> systemTables() {
             ly_sl numeric(28,6)
             ly_dj numeric(28,6)
             ly_hhsl numeric(28,6)
-            ly_qxsl numeric(28,6))"),
+            ly_qxsl numeric(28,6)
+            ly_zje numeric(28,6))"),
                          {}, {QStringLiteral("id2")})),
 
         // The record of the upgrade's recorded steps that ran on the set (engine/SchemaUpgrade.h):
