@@ -467,6 +467,18 @@ void DocumentWindow::reopenPending(qint64 focusId, const QString& focusNumber) {
     const QString sql = pendingSql(binds);
     DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
     openQuery(q, sql, binds);
+    // Documents whose lines take stock out at cost are listed at what their audit would book
+    // now: their lines are valued so first, and the list is read again with the header
+    // amounts that follow.
+    bool costed = false;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QString number = q.text(row, QStringLiteral("gl_djh"));
+        costed = costPendingLines(kindOf(number), q.value(row, QStringLiteral("id")).toLongLong(),
+                                  number) ||
+                 costed;
+    }
+    if (costed)
+        openQuery(q, sql, binds);
     showQuery(*pendingGrid, q);
     if (focusId != 0) {
         // Header ids count per table: in a list of several kinds the row of the same kind.

@@ -7,9 +7,13 @@
 #include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
+#include "engine/Recost.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
+
+#include <QSqlRecord>
 
 QString pendingDocumentRenumbered(const QString& shown, const QString& now) {
     return QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试").arg(shown, now);
@@ -164,4 +168,40 @@ QString anyLike(const QStringList& columns, const QString& pattern, QVariantList
 QString partyFilterText(const QString& text, const QStringList& markers) {
     const QString t = text.trimmed();
     return markers.contains(t) ? QString() : t;
+}
+
+bool costPendingLines(const DocKind& kind, qint64 headerId, const QString& number) {
+    if (!kind.pendingLinesAtCost)
+        return false;
+    Transaction tx;
+    const auto header = selectRecords(
+        QStringLiteral("select %1,%2 from %3 where id=? and gl_djh=? and %4=0")
+            .arg(kind.warehouseColumn, kind.dateColumn, kind.headerTable, kind.statusColumn),
+        {headerId, number});
+    if (header.isEmpty())
+        return false;
+    OutboundCosting costing(header.first().value(0).toString(), header.first().value(1).toString(),
+                            !kind.transferCost);
+    const auto lines =
+        selectRecords(QStringLiteral("select id,g_sn,%1,%2,%3 from %4 where gl_djh=? order by id")
+                          .arg(kind.qtyColumn, kind.priceColumn, kind.amountColumn, kind.lineTable),
+                      {number});
+    bool changed = false;
+    for (const QSqlRecord& line : lines) {
+        const double price = line.value(3).toDouble();
+        const double amount = line.value(4).toDouble();
+        const OutboundCosting::Cost cost =
+            costing.take(line.value(1).toString(), line.value(2).toDouble(), price, amount);
+        if (sameAt(cost.price, price, amountDecimals) &&
+            sameAt(cost.amount, amount, amountDecimals))
+            continue;
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?")
+                    .arg(kind.lineTable, kind.priceColumn, kind.amountColumn),
+                {cost.price, cost.amount, line.value(0)});
+        changed = true;
+    }
+    if (changed && kind.recomputePendingHeader)
+        kind.recomputePendingHeader(number);
+    tx.commit();
+    return changed;
 }

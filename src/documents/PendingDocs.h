@@ -67,6 +67,13 @@ void updatePendingAmounts(const DocKind& kind, const QString& number, double due
 // The same from its lines: due the lines without the discount line, paid every line.
 void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount);
 
+// A pending document (its header row and number) of a kind whose lines take stock out at cost
+// (DocKind::pendingLinesAtCost): its lines' price and amount become what its audit would book now
+// (OutboundCosting, from the stock of its warehouse as the ledger holds it on the document's date),
+// and its header's amounts follow (recomputePendingHeader). One transaction; a document no longer
+// pending, and lines already at that cost, are left as they are. True when a line changed.
+bool costPendingLines(const DocKind& kind, qint64 headerId, const QString& number);
+
 // The condition that limits a list to the warehouses bound to the operator (warehousesBound):
 // " and <alias>.ck_asn like ? " with its bind appended to binds; '' otherwise.
 QString warehouseBinding(const QString& alias, QVariantList& binds);

@@ -723,3 +723,50 @@ PriceRange stockPriceRangeThrough(const QString& goods, const QString& warehouse
                                   const QString& date) {
     return storedPriceRange(goods, warehouse, date, true);
 }
+
+namespace {
+
+RecostRules currentRules(bool fixedCost) {
+    const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
+    return RecostRules(qtyDecimals, amountDecimals, valueDecimals, fixedCost);
+}
+
+} // namespace
+
+OutboundCosting::OutboundCosting(const QString& warehouse, const QString& date,
+                                 bool fixedCostApplies)
+    : m_warehouse(warehouse), m_date(date), m_rules(currentRules(false)),
+      m_keepOwn(fixedCostApplies && toBool(paraFixedCost)) {}
+
+RunningState& OutboundCosting::stateOf(const QString& goods) {
+    const auto it = m_states.find(goods);
+    if (it != m_states.end())
+        return *it;
+    RunningState state;
+    const auto last = selectRecords(
+        QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
+                       "ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1"),
+        {goods, m_warehouse, m_date});
+    if (!last.isEmpty()) {
+        state.qty = storedNumber(last.first().value(0).toDouble());
+        state.average = last.first().value(1).toDouble();
+        state.value = storedNumber(last.first().value(2).toDouble());
+    } else {
+        state.average =
+            getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods})
+                .toDouble();
+    }
+    return *m_states.insert(goods, state);
+}
+
+OutboundCosting::Cost OutboundCosting::take(const QString& goods, double qty, double ownPrice,
+                                            double ownAmount) {
+    if (m_keepOwn)
+        return {ownPrice, std::fabs(ownAmount)};
+    RunningState& state = stateOf(goods);
+    const LedgerMove move{MoveKind::Subtracts, qty, -std::fabs(ownAmount), ownPrice};
+    const std::optional<RowRecost> step = recostRow(state, move, m_rules);
+    if (!step || !step->atAverage)
+        return {ownPrice, std::fabs(ownAmount)};
+    return {step->cost != 0 ? step->cost : ownPrice, std::fabs(step->amountAtAverage)};
+}

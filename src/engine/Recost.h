@@ -2,6 +2,7 @@
 
 #include "engine/RecostStep.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -69,3 +70,31 @@ inline constexpr char kCarriedForwardName[] = "数据结算结转";
 // before `date` was built from (Empty when it holds none), as a walk on from there needs it.
 PriceRange stockPriceRangeThrough(const QString& goods, const QString& warehouse,
                                   const QString& date);
+
+// What stock taken out of a warehouse on a date would book were it audited now, as the walk
+// books it (recostRow): each goods item starts from the state after its last ledger row dated
+// on or before the date (no stock at the goods' average without one); a take out books its
+// share of the value on hand, all of it when it takes all the stock, at the average shown
+// beyond it; where the books know no cost at all it keeps its own price. Several takes of one
+// goods item follow one another. A pending loss, transfer or requisition shows its lines so.
+class OutboundCosting {
+public:
+    // fixedCostApplies: with fixed cost prices the document keeps the cost it was entered at
+    // (losses and requisitions; a transfer moves value at cost whatever the rules).
+    OutboundCosting(const QString& warehouse, const QString& date, bool fixedCostApplies);
+
+    struct Cost {
+        double price = 0;  // the unit cost shown: the average before the take
+        double amount = 0; // the value the take moves, positive
+    };
+    // `qty` out of the goods item's stock; the line's own price and amount.
+    Cost take(const QString& goods, double qty, double ownPrice, double ownAmount);
+
+private:
+    RunningState& stateOf(const QString& goods);
+
+    QString m_warehouse, m_date;
+    RecostRules m_rules;
+    bool m_keepOwn;
+    QHash<QString, RunningState> m_states;
+};

@@ -37,23 +37,39 @@ const QString kGoodsColumns = QStringLiteral(
 QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
     const int totalDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     const bool one = !filter.warehouse.isEmpty() && filter.warehouse != u"-1";
-    QString stock;
+    // Each stock row with the value the ledger holds for its goods and warehouse: that of the
+    // pair's last row, found by index. A stock row without ledger rows is valued at its cost.
+    QString pairs = QStringLiteral(
+        "select k.g_sn,k.kc_sl,k.kc_xssl,k.kc_cbj,case when l.id is null then case when "
+        "k.kc_sl=0 then 0 else jround(jround(k.kc_cbj,?)*k.kc_sl,?) end else l.gl_kczje end as "
+        "zje from jxc_kcsp k left join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x "
+        "where x.g_sn=k.g_sn and x.ck_sn=k.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
+        "where ");
+    QVariantList pairBinds{amountDecimals, totalDecimals};
     QVariantList stockBinds;
+    QString stock;
     if (one) {
-        stock = QStringLiteral("(select g_sn,kc_sl as kcsl,kc_xssl as xssl,jround(kc_cbj,?) as "
-                               "cbjj from jxc_kcsp where ck_sn=?)");
-        stockBinds << amountDecimals << filter.warehouse;
+        pairs += QStringLiteral("k.ck_sn=?");
+        pairBinds << filter.warehouse;
+        stockBinds << amountDecimals << pairBinds;
+        stock = QStringLiteral("(select g_sn,kc_sl as kcsl,kc_xssl as xssl,zje,jround(kc_cbj,?) "
+                               "as cbjj from (%1) p)")
+                    .arg(pairs);
     } else {
+        // Over all warehouses the value is the sum of the pairs' values, the average that
+        // value over the quantity.
+        pairs += QStringLiteral("k.g_sn<>'00000000'");
+        stockBinds << qtyDecimals << amountDecimals << pairBinds;
         stock = QStringLiteral(
-            "(select g_sn,kcsl,xssl,case when jround(kcsl,?)<>0 then abs(jround(zje/kcsl,?)) "
-            "else null end as cbjj from (select g_sn,sum(kc_sl) as kcsl,sum(kc_xssl) as xssl,"
-            "sum(kc_sl*kc_cbj) as zje from jxc_kcsp where g_sn<>'00000000' group by g_sn) s)");
-        stockBinds << qtyDecimals << amountDecimals;
+                    "(select g_sn,kcsl,xssl,zje,case when jround(kcsl,?)<>0 then "
+                    "abs(jround(zje/kcsl,?)) else null end as cbjj from (select g_sn,sum(kc_sl) "
+                    "as kcsl,sum(kc_xssl) as xssl,sum(zje) as zje from (%1) p group by g_sn) s)")
+                    .arg(pairs);
     }
-    QString inner = QStringLiteral("select %1,b.kcsl,b.xssl,coalesce(b.cbjj,a.g_pjjj) as cbjj,"
-                                   "a.g_sj*b.kcsl as xszje from jxc_goods a join jxc_goodsclass "
-                                   "c on a.gc_sn=c.gc_sn join %2 b on a.g_sn=b.g_sn where "
-                                   "a.g_sn<>'00000000'")
+    QString inner = QStringLiteral("select %1,b.kcsl,b.xssl,b.zje,coalesce(b.cbjj,a.g_pjjj) as "
+                                   "cbjj,a.g_sj*b.kcsl as xszje from jxc_goods a join "
+                                   "jxc_goodsclass c on a.gc_sn=c.gc_sn join %2 b on "
+                                   "a.g_sn=b.g_sn where a.g_sn<>'00000000'")
                         .arg(kGoodsColumns, stock);
     QVariantList innerBinds = stockBinds;
     inner += classCondition(filter.classSn, innerBinds);
@@ -69,8 +85,7 @@ QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
     if (!filter.showDisabled)
         inner += QStringLiteral(" and a.g_jy=0");
     binds << totalDecimals << innerBinds;
-    return QStringLiteral("select q.*,case when q.kcsl=0 then 0 else jround(q.cbjj*q.kcsl,?) end "
-                          "as kczje from (%1) q order by q.g_sn")
+    return QStringLiteral("select q.*,jround(q.zje,?) as kczje from (%1) q order by q.g_sn")
         .arg(inner);
 }
 

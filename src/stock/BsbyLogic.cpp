@@ -47,6 +47,7 @@ DocKind makeKind(bool overflow) {
     k.pendingTag = QStringLiteral("bsby_sh");
     k.lineNoteColumn = p + QStringLiteral("_note");
     k.sign = overflow ? 1 : -1;
+    k.pendingLinesAtCost = !overflow;
     k.auditRight = 8;
     k.dateRule = DateRule::Today;
     k.numberForDate = false;

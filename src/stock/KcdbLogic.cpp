@@ -61,6 +61,8 @@ DocKind makeKind() {
     k.pendingTag = QStringLiteral("kcdbsh");
     k.scratchColumns = {{kSalesPrice, QStringLiteral("ts_cbj")}};
     k.sign = -1;
+    k.pendingLinesAtCost = true;
+    k.transferCost = true;
     k.priceRight = PriceRight::Purchase;
     k.auditRight = 6;
     k.dateRule = DateRule::Today;

@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
+#include "platform/Numeric.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Kccx.h"
@@ -127,9 +128,9 @@ protected:
 };
 
 TEST_F(KccxTest, CurrentStockPerWarehouseAndSummed) {
-    // Over all warehouses: (2 x 5 + 30 x 7) / 32 = 6.875 -> 6.88; G2 sums to 0 and shows the
-    // goods' average and no value; G3 has no stock row; G4 is disabled.
-    EXPECT_EQ(current(all()), (QStringList{"G1 32 6.88 220.16 384", "G2 0 3 0 0"}));
+    // Over all warehouses: (2 x 5 + 30 x 7) / 32 = 6.875 -> 6.88, the value 10 + 210 held; G2
+    // sums to 0 and shows the goods' average and no value; G3 has no stock row; G4 is disabled.
+    EXPECT_EQ(current(all()), (QStringList{"G1 32 6.88 220 384", "G2 0 3 0 0"}));
     CurrentStockFilter one = all();
     one.warehouse = kW1;
     EXPECT_EQ(current(one), (QStringList{"G1 2 5 10 24", "G2 0 3 0 0"}));
@@ -194,6 +195,45 @@ TEST_F(KccxTest, TotalsAgreeWithTheLedger) {
         EXPECT_DOUBLE_EQ(totals.value(0).toDouble(), ledger.value(0).toDouble()) << w.toStdString();
         EXPECT_DOUBLE_EQ(totals.value(1).toDouble(), ledger.value(1).toDouble()) << w.toStdString();
     }
+}
+
+// Uneven receipts and partial issues: the stock value shown is the money the ledger holds (a
+// sale takes out its share of the value, not its quantity at the rounded average), in each
+// warehouse and summed over them, and the average over all warehouses is that value over the
+// quantity. The second tab shows the same value for the same day.
+TEST_F(KccxTest, StockValueIsWhatTheLedgerHolds) {
+    goods("G5", "铆钉", 0, 0);
+    receive("CJ24040110001", "2024-04-01", "G5", 1000, 1.5, kW1);
+    receive("CJ24040110002", "2024-04-01", "G5", 1, 6, kW1);
+    sell("XS24040210001", "2024-04-02", "G5", 333, kW1); // 333 x 1506 / 1001 = 501.00 out
+    receive("CJ24040110003", "2024-04-01", "G5", 2, 1, kW2);
+    receive("CJ24040110004", "2024-04-01", "G5", 1, 2, kW2);
+    sell("XS24040210002", "2024-04-02", "G5", 1, kW2); // 4 / 3 = 1.33 out
+    CurrentStockFilter f = all();
+    f.key = QStringLiteral("G5");
+    f.warehouse = kW1;
+    EXPECT_EQ(current(f), QStringList{"G5 668 1.5 1005 8016"});
+    f.warehouse = kW2;
+    EXPECT_EQ(current(f), QStringList{"G5 2 1.34 2.67 24"}); // 2.67 / 2 = 1.335
+    // 1007.67 / 670 = 1.504 -> 1.50.
+    f.warehouse = QStringLiteral("-1");
+    EXPECT_EQ(current(f), QStringList{"G5 670 1.5 1007.67 8040"});
+    EXPECT_EQ(asOf(QStringLiteral("2024-04-30"), kW1, QStringLiteral("G5")),
+              QStringList{"G5 668 1.5 1005"});
+
+    // The footer over all warehouses: the sum of every pair's value.
+    QVariantList binds;
+    const QString sql = currentStockSql(all(), binds);
+    const double footer =
+        getScalar(QStringLiteral("select sum(kczje) from (%1) t").arg(sql), binds).toDouble();
+    const double held =
+        getScalar(QStringLiteral("select sum(gl_kczje) from jxc_goodslist x join jxc_goods g on "
+                                 "g.g_sn=x.g_sn where g.g_jy=0 and x.id=(select y.id from "
+                                 "jxc_goodslist y where y.g_sn=x.g_sn and y.ck_sn=x.ck_sn order "
+                                 "by y.gl_kdrq desc,y.id desc limit 1)"))
+            .toDouble();
+    EXPECT_TRUE(sameAt(footer, held, 2)) << footer << " " << held;
+    EXPECT_TRUE(sameAt(footer, 1227.67, 2)) << footer;
 }
 
 TEST_F(KccxTest, StockAsOfADay) {

@@ -33,6 +33,7 @@
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
 #include "reports/JxchzLogic.h"
+#include "reports/KccxLogic.h"
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbAudit.h"
 #include "stock/KcdbLogic.h"
@@ -513,6 +514,43 @@ protected:
         return QString();
     }
 
+    // The current stock query shows, for every goods item in each warehouse and over all of
+    // them, the value the ledger holds: the value after the pair's last row, summed over the
+    // warehouses. Answers the first value that differs, '' when none.
+    static QString stockQueryFault() {
+        QHash<QString, double> held; // "goods warehouse" and "goods" -> value
+        for (const QSqlRecord& r : selectRecords(QStringLiteral(
+                 "select x.g_sn,x.ck_sn,x.gl_kczje from jxc_goodslist x where x.g_sn<>'00000000' "
+                 "and x.id=(select y.id from jxc_goodslist y where y.g_sn=x.g_sn and "
+                 "y.ck_sn=x.ck_sn order by y.gl_kdrq desc,y.id desc limit 1)"))) {
+            const QString goods = r.value(0).toString();
+            const double value = r.value(2).toDouble();
+            held[goods + QLatin1Char(' ') + r.value(1).toString()] += value;
+            held[goods] += value;
+        }
+        QStringList scopes = kWarehouses;
+        scopes << kAllWarehousesKey;
+        for (const QString& warehouse : scopes) {
+            CurrentStockFilter f;
+            f.warehouse = warehouse;
+            f.showDisabled = true;
+            QVariantList binds;
+            const QString sql = currentStockSql(f, binds);
+            for (const QSqlRecord& r : selectRecords(sql, binds)) {
+                const QString goods = r.value(QStringLiteral("g_sn")).toString();
+                const QString key =
+                    warehouse == kAllWarehousesKey ? goods : goods + QLatin1Char(' ') + warehouse;
+                const double shown = r.value(QStringLiteral("kczje")).toDouble();
+                if (!sameAt(shown, held.value(key), 2))
+                    return QStringLiteral("%1 in %2: shown %3, the ledger holds %4")
+                        .arg(goods, warehouse)
+                        .arg(shown)
+                        .arg(held.value(key));
+            }
+        }
+        return QString();
+    }
+
     // The recompute from the first day (rolled back) changes no stored value: '' or the
     // first change.
     static QString recomputeChange() {
@@ -655,6 +693,7 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
                           << " into " << synced[i].toStdString();
             break;
         }
+    EXPECT_EQ(stockQueryFault(), QString());
 }
 
 // A history settled at a middle date on one copy and not on the other: the same later

@@ -1,0 +1,121 @@
+#include "DeptTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "documents/DocLines.h"
+#include "documents/PendingDocs.h"
+#include "production/BmlyLogic.h"
+#include "production/DeptKinds.h"
+#include "stock/BsbyLogic.h"
+#include "stock/KcdbAudit.h"
+#include "stock/KcdbLogic.h"
+#include "support/documents/StockDocumentSave.h"
+
+namespace {
+
+// "goods price amount" of the document's lines.
+QStringList costs(const DocKind& kind, const QString& number) {
+    return rowTexts(QStringLiteral("select g_sn,%1,%2 from %3 where gl_djh=? order by id")
+                        .arg(kind.priceColumn, kind.amountColumn, kind.lineTable),
+                    {number});
+}
+
+// The lines as the pending tab shows the document.
+QStringList shownPending(const DocKind& kind, const QString& number) {
+    const qint64 header =
+        getScalar(QStringLiteral("select id from %1 where gl_djh=?").arg(kind.headerTable),
+                  {number})
+            .toLongLong();
+    costPendingLines(kind, header, number);
+    return costs(kind, number);
+}
+
+} // namespace
+
+// Stock received unevenly and partly sold: G3 1,000 at 1.50 and 1 at 6.00 (1,506.00), 333
+// sold (501.00 out), 668 left worth 1,005.00 at the average 1.50; G1 10 at 5 and 3 at 5.01
+// (65.03), 1 sold (5.00 out), 12 left worth 60.03. A pending transfer, loss and requisition
+// show what their audit then books, not their quantity at the rounded average: their share of
+// the value, all of it when they take all the stock.
+class PendingCostTest : public DeptTest {
+protected:
+    void SetUp() override {
+        DeptTest::SetUp();
+        receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"),
+                1000, 1.5);
+        receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"),
+                1, 6);
+        receive(QStringLiteral("CJ24030110103"), QStringLiteral("2024-03-01"), QStringLiteral("G1"),
+                3, 5.01);
+        sell(QStringLiteral("XS24030210101"), QStringLiteral("2024-03-02"), QStringLiteral("G3"),
+             333);
+        sell(QStringLiteral("XS24030210102"), QStringLiteral("2024-03-02"), QStringLiteral("G1"),
+             1);
+        prompt.clear();
+    }
+
+    // Adds the picked line of the kind to the operator's lines under the number.
+    static void line(const DocKind& kind, const QString& number, const QString& goods, double qty,
+                     const DocTarget& target) {
+        insertLine(kind, number, kind.proposeLine(goods, qty, target));
+    }
+};
+
+TEST_F(PendingCostTest, PendingStockDocumentsShowWhatTheirAuditBooks) {
+    const QString transfer = QStringLiteral("DB24030510001");
+    const DocTarget toSecond{false, transfer, kDay, kMain, kSecond, 0};
+    line(kcdbKind(), transfer, QStringLiteral("G3"), 100, toSecond);
+    line(kcdbKind(), transfer, QStringLiteral("G1"), 12, toSecond);
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_EQ(saveStockDocument(
+                  kcdbKind(),
+                  {transfer, kDay, kMain, QString(), kSecond, QStringLiteral("调入仓库")}, prompt),
+              transfer);
+
+    const QString loss = QStringLiteral("BS24030510001");
+    const DocTarget main{false, loss, kDay, kMain, {}, 0};
+    line(bsKind(), loss, QStringLiteral("G3"), 7, main);
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_EQ(saveStockDocument(bsKind(), {loss, kDay, kMain, QString()}, prompt), loss);
+
+    const QString requisition = QStringLiteral("LY24030510001");
+    requisitionLine(requisition, QStringLiteral("G3"), 24);
+    ASSERT_EQ(saveDept(requisition), requisition);
+
+    // 100 x 1,005.00 / 668 = 150.45; G1's 12 are all its stock: 60.03.
+    const QStringList transferShown = shownPending(kcdbKind(), transfer);
+    EXPECT_EQ(transferShown, (QStringList{"G3 1.5 150.45", "G1 5 60.03"}));
+    ASSERT_EQ(kcdb::checkDj(transfer, prompt), kcdb::AuditOutcome::Posted);
+    EXPECT_EQ(costs(kcdbKind(), transfer), transferShown);
+
+    // 568 left worth 854.55: 7 x 854.55 / 568 = 10.53.
+    const QStringList lossShown = shownPending(bsKind(), loss);
+    EXPECT_EQ(lossShown, QStringList{"G3 1.5 10.53"});
+    ASSERT_TRUE(auditPendingLoss(loss, prompt));
+    EXPECT_EQ(costs(bsKind(), loss), lossShown);
+
+    // 561 left worth 844.02: 24 x 844.02 / 561 = 36.11; the header's total follows.
+    const QStringList requisitionShown = shownPending(bmlyKind(), requisition);
+    EXPECT_EQ(requisitionShown, QStringList{"G3 1.5 36.11"});
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh=?"), {requisition}),
+        QStringLiteral("36.11"));
+    ASSERT_TRUE(bmly::checkDj(requisition, prompt));
+    EXPECT_EQ(costs(bmlyKind(), requisition), requisitionShown);
+}
+
+// A pending document follows the stock: business audited after it was saved changes what its
+// audit will book, and the pending tab shows that.
+TEST_F(PendingCostTest, PendingCostFollowsLaterBusiness) {
+    const QString loss = QStringLiteral("BS24030510001");
+    line(bsKind(), loss, QStringLiteral("G3"), 7, {false, loss, kDay, kMain, {}, 0});
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_EQ(saveStockDocument(bsKind(), {loss, kDay, kMain, QString()}, prompt), loss);
+    EXPECT_EQ(shownPending(bsKind(), loss), QStringList{"G3 1.5 10.53"});
+    // 100 received at 2.00 before the loss's date: 768 worth 1,205.00 at 1.57.
+    receive(QStringLiteral("CJ24030410101"), QStringLiteral("2024-03-04"), QStringLiteral("G3"),
+            100, 2);
+    const QStringList shown = shownPending(bsKind(), loss);
+    EXPECT_EQ(shown, QStringList{"G3 1.57 10.98"});
+    ASSERT_TRUE(auditPendingLoss(loss, prompt));
+    EXPECT_EQ(costs(bsKind(), loss), shown);
+}
