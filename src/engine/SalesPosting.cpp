@@ -196,13 +196,13 @@ void balanceSaleDiscount(const QString& docNo, double received, double due) {
                           .toInt();
         if (n != 0) {
             const double cut = roundTo((due - received) / n, amountDecimals);
-            // Each line keeps its amount as the document shows it.
-            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=jround(ls_zje-(?),?) where "
+            // The lines whose amount covers the cut give it up and are priced at what they
+            // now come to; the others keep their price and rate. Each line keeps its amount
+            // as the document shows it.
+            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=jround(ls_zje-(?),?),"
+                                   "ls_dj=round(jround(ls_zje-(?),?)/ls_sl+0.0000,3) where "
                                    "t_zp='' and ls_zje>=? and ls_sl>0 and gl_djh=?"),
-                    {cut, amountDecimals, cut, docNo});
-            execSql(QStringLiteral("update jxc_lsxssp set ls_dj=round(ls_zje/ls_sl+0.0000,3) "
-                                   "where t_zp='' and ls_sl>0 and gl_djh=?"),
-                    {docNo});
+                    {cut, amountDecimals, cut, amountDecimals, cut, docNo});
             const double total = roundTo(getScalar(QStringLiteral("select sum(ls_zje) from "
                                                                   "jxc_lsxssp where gl_djh=?"),
                                                    {docNo})

@@ -133,6 +133,33 @@ TEST_F(SalesPostingTest, SpreadingSkipsGiftsAndDoesNothingWithoutOtherLines) {
     EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo), before);
 }
 
+// The spread lowers the lines whose amount covers the cut and re-prices those alone; a line
+// it passes over keeps its price, rate and amount.
+TEST_F(SalesPostingTest, SpreadingRepricesOnlyTheLinesItLowers) {
+    const QString docNo = QStringLiteral("XS24010210001");
+    DocHeader h{QStringLiteral("2024-01-02")};
+    h.status = 0;
+    h.due = 110;
+    h.paid = 70;
+    addDocument(QStringLiteral("XS"), docNo, h,
+                {{"G1", 10, 10, 6}, {"G2", 10, 2, 1}, {"G3", 1, 5, 1, QStringLiteral("(赠品)")}});
+    // G2 sold at half its price: 10 x 2.0 x 0.5.
+    execSql(QStringLiteral("update jxc_lsxssp set t_zp='' where g_sn<>'G3'"));
+    execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=0.5,ls_zje=10 where g_sn='G2'"));
+    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    balanceSaleDiscount(docNo, 70, 110);
+
+    // Cut (110 - 70) / 2 = 20: G1 only; the gift is left out of the spread.
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||ls_dj||' '||ls_dzl||' '||ls_zje||' '"
+                                         "||ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
+                          {docNo}),
+              QStringList({"G1 8.0 1.0 80.0 60.0", "G2 2.0 0.5 10.0 10.0", "G3 5.0 1.0 5.0 1.0"}));
+    EXPECT_EQ(columnTexts(QStringLiteral("select ls_yfje||' '||ls_sfje from jxc_lsxsd where "
+                                         "gl_djh=?"),
+                          {docNo}),
+              QStringList{QStringLiteral("95.0 95.0")});
+}
+
 TEST_F(SalesPostingTest, UnauditRestoresEveryTable) {
     post(QStringLiteral("CJ"), QStringLiteral("CJ24010110001"), {QStringLiteral("2024-01-01")},
          {{"G1", 10, 10}, {"G2", 5, 4}});
