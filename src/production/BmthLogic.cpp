@@ -119,10 +119,12 @@ bool returnWithinOpen(const QString& number, const QString& owner, const QString
 }
 
 bool checkDj(const QString& number, Prompt& prompt) {
-    return dept::auditDocument(
-        number, prompt,
-        [&](qint64 headerId) { return returnWithinOpen(number, {}, headerDate(headerId), prompt); },
-        postDeptReturn);
+    const auto withinOpen = [&](qint64 headerId) {
+        return returnWithinOpen(number, {}, headerDate(headerId), prompt);
+    };
+    // Asked again inside the audit's transaction: a requisition another operator un-audited or
+    // deleted meanwhile leaves nothing for the return to bring back.
+    return dept::auditDocument(number, prompt, withinOpen, postDeptReturn, withinOpen);
 }
 
 QString wholeReturn(const QString& requisition, const QString& number, const QString& date,

@@ -221,7 +221,8 @@ namespace dept {
 
 bool auditDocument(const QString& number, Prompt& prompt,
                    const std::function<bool(qint64 headerId)>& approve,
-                   const std::function<void(const QString& number)>& post) {
+                   const std::function<void(const QString& number)>& post,
+                   const std::function<bool(qint64 headerId)>& recheck) {
     const qint64 checked = pendingHeaderId(number);
     if (checked == 0)
         return false;
@@ -238,6 +239,8 @@ bool auditDocument(const QString& number, Prompt& prompt,
         tx.commit();
         return false;
     }
+    if (recheck && !recheck(headerId))
+        return false;
     execSql(QStringLiteral("update jxc_bmlyd set ly_status=1,ly_checker=?,ly_chkrq=? where id=?"),
             {operatorName, todayText(), headerId});
     posting::deletePendingCopies(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), number,

@@ -32,9 +32,12 @@ namespace dept {
 // audited already or has no pending header, when its date lies inside the settled period
 // (the refusal told), or when `approve` (given the pending header's id) says no; otherwise,
 // in one transaction, the header becomes audited by the operator today, stray pending copies
-// of the number go and `post` posts it. True when posted.
+// of the number go and `post` posts it. True when posted. `recheck`, when given, runs inside
+// that transaction before anything is written: what another operator committed since
+// `approve` asked (a requisition un-audited under a return) rolls the audit back when it says no.
 bool auditDocument(const QString& number, Prompt& prompt,
                    const std::function<bool(qint64 headerId)>& approve,
-                   const std::function<void(const QString& number)>& post);
+                   const std::function<void(const QString& number)>& post,
+                   const std::function<bool(qint64 headerId)>& recheck = {});
 
 } // namespace dept

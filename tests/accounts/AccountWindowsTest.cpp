@@ -283,6 +283,21 @@ TEST_F(AccountWindowsTest, PayableReportShowsSuppliers) {
     EXPECT_EQ(w.chkZero->text(), QStringLiteral("期末应付为零的供货商不显示"));
 }
 
+// 数据结算's date typed after a click into its year: the digits replace the year's.
+TEST_F(AccountWindowsTest, SettlementDateTypedAfterAClickIntoTheYear) {
+    TF_Nzjs w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* const line = w.tdate->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(12, line->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), w.tdate);
+    typeInto(QApplication::focusWidget(), QStringLiteral("2026-12-12"));
+    EXPECT_EQ(w.tdate->date(), QDate(2026, 12, 12));
+    EXPECT_EQ(w.lblHint->text(), QStringLiteral("将删除： 2026-12-12 及该日期之前的全部数据！"));
+}
+
 // 数据结算: the date typed, 确定结算 with the question answered, the archive listed.
 TEST_F(AccountWindowsTest, SettlementWindowMainPath) {
     addAudited(receivableKind(), QStringLiteral("100002"), QStringLiteral("2020-03-01"), 10);

@@ -10,6 +10,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
+#include "engine/DeptPosting.h"
 #include "engine/Unposting.h"
 #include "platform/Numeric.h"
 #include "production/BmlyLogic.h"
@@ -143,6 +144,32 @@ TEST_F(ReturnedRequisitionTest,
     // Audited again, the requisition takes its goods out and the return brings them back.
     ASSERT_TRUE(bmly::checkDj(kLy, prompt));
     ASSERT_TRUE(bmth::checkDj(kLt, prompt)) << prompt.last().toStdString();
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 5"));
+    EXPECT_EQ(stockValue(), 130);
+}
+
+// A return's audit asks again inside its transaction whether its requisition still stands: a
+// requisition another operator un-audited after the first look leaves the return pending and
+// the stock as it was.
+TEST_F(DeptTest, AReturnsAuditRollsBackWhenItsRequisitionWentBackMeanwhile) {
+    requisitionWithPendingReturn(kLy, kLt, 4, 4, kReturnDay);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(stockValue(), 110);
+    prompt.clear();
+    const auto unauditedMeanwhile = [](qint64) {
+        ScriptedPrompt other;
+        other.setDefaultAnswer(Prompt::Answer::Yes);
+        return unpostRequisition(kLy, other) == UnpostOutcome::Unposted;
+    };
+    const auto withinOpen = [this](qint64) {
+        return bmth::returnWithinOpen(kLt, {}, kReturnDay, prompt);
+    };
+    EXPECT_FALSE(dept::auditDocument(kLt, prompt, unauditedMeanwhile, postDeptReturn, withinOpen));
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("退回的领用单未审核！\r\n\r\n“G1”：领用单") + kLy +
+                          QStringLiteral("未审核，不能退回。")});
+    EXPECT_EQ(getScalar(QStringLiteral("select ly_status from jxc_bmlyd where gl_djh=?"), {kLt}),
+              QStringLiteral("0"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("10 5"));
     EXPECT_EQ(stockValue(), 130);
 }
