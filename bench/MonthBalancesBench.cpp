@@ -18,6 +18,9 @@
 //   jxc_settlement_bench;
 // - window_thread_hold/recompute: the longest the window's thread is held while 重新计算 runs
 //   from the set's first day over every warehouse as its window runs it (see WindowHold.h);
+// - window_thread_hold/recompute/as_its_window_runs_it_while_balances_build: the same with the
+//   stock value taken before and after it as its window does, started while the month-end
+//   balances build in the background, as in the minutes after a login (its early holds);
 // - window_thread_hold/cost_sync: the same for 出库成本价同步 from the set's first day over
 //   every warehouse;
 // - window_thread_hold/receivables_recompute, .../payables_recompute: the same for 重新计算应收款
@@ -88,11 +91,13 @@ QString firstDay();
 void windowHoldDuring(benchmark::State& state, const std::function<void()>& setUp,
                       const std::function<void(const RepairProgress&)>& run) {
     double work = 0;
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (setUp)
             setUp();
         IdleCheckpoint::runPending();
+        benchResetPeak();
         state.ResumeTiming();
         QElapsedTimer took;
         took.start();
@@ -101,17 +106,30 @@ void windowHoldDuring(benchmark::State& state, const std::function<void()>& setU
         state.SetIterationTime(hold.longestMs() / 1000);
         work = std::max(work, took.elapsed() / 1000.0);
         state.PauseTiming();
+        peak = std::max(peak, benchPeakMb());
         IdleCheckpoint::runPending();
         MonthBalances::waitUntilBuilt();
         state.ResumeTiming();
     }
     state.counters["work_s"] = work;
+    state.counters["peak_MB"] = peak;
 }
 
 // 重新计算 from the set's first day.
 void windowHoldDuringRecompute(benchmark::State& state) {
     windowHoldDuring(state, {}, [](const RepairProgress& progress) {
         recomputeStockLedger(firstDay(), kAllWarehousesKey, progress);
+    });
+}
+
+// 重新计算 as its window runs it, the stock value taken before and after it, started while the
+// month-end balances build in the background (every month forgotten first, not timed), as in
+// the minutes after a login.
+void windowHoldDuringRecomputeWhileBalancesBuild(benchmark::State& state) {
+    windowHoldDuring(state, forgetBalancesAndBuild, [](const RepairProgress& progress) {
+        const double before = ledgerStockValue(kAllWarehousesKey);
+        recomputeStockLedger(firstDay(), kAllWarehousesKey, progress);
+        benchmark::DoNotOptimize(stockValueChangeNote(before, ledgerStockValue(kAllWarehousesKey)));
     });
 }
 
@@ -212,6 +230,8 @@ void registerMonthBalanceBenchmarks() {
         void (*run)(benchmark::State&);
     } holds[] = {
         {"window_thread_hold/recompute", windowHoldDuringRecompute},
+        {"window_thread_hold/recompute/as_its_window_runs_it_while_balances_build",
+         windowHoldDuringRecomputeWhileBalancesBuild},
         {"window_thread_hold/cost_sync", windowHoldDuringCostSync},
         {"window_thread_hold/stock_sync", windowHoldDuringStockSync},
         {"window_thread_hold/receivables_recompute",

@@ -146,8 +146,10 @@ double timedWhileBalancesBuild(benchmark::State& state, const std::function<void
     return longest;
 }
 
-void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, int periodItem,
-                              bool inWindowThread) {
+namespace {
+
+// The report's shared window over the period menu's item `periodItem`.
+MovementWindow* windowOverPeriod(MovementReport report, int periodItem) {
     MovementWindow* w = report == MovementReport::Summary
                             ? static_cast<MovementWindow*>(&benchWindow<TF_Jxchz>())
                             : static_cast<MovementWindow*>(&benchWindow<TF_Jxcmx>());
@@ -155,22 +157,52 @@ void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, in
     w->tdate1->setDate(period.from);
     w->tdate2->setDate(period.to);
     QApplication::processEvents();
-    const double longest = timedWhileBalancesBuild(state, [&] {
-        if (inWindowThread)
-            searchInWindowThread(w, report);
-        else
-            w->btnSearchClick();
-        DataGrid* grid = w->cxGrid1;
-        const auto* model = qobject_cast<const PagedQueryModel*>(grid->model());
-        // The rows and footer drawn, the window's events handled meanwhile.
-        while (model && model->isCounting())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(grid->footerText(report == MovementReport::Summary
-                                                      ? QStringLiteral("glkczje")
-                                                      : QStringLiteral("ckje")));
-    });
+    return w;
+}
+
+// One search of the window until its rows and footer are drawn (the detail's count taken aside
+// included), the window's events handled meanwhile.
+void searchUntilDrawn(MovementWindow* w, MovementReport report, bool inWindowThread) {
+    if (inWindowThread)
+        searchInWindowThread(w, report);
+    else
+        w->btnSearchClick();
+    DataGrid* grid = w->cxGrid1;
+    const auto* model = qobject_cast<const PagedQueryModel*>(grid->model());
+    while (model && model->isCounting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(grid->footerText(
+        report == MovementReport::Summary ? QStringLiteral("glkczje") : QStringLiteral("ckje")));
+}
+
+void reportSearch(benchmark::State& state, MovementWindow* w, double longest) {
     state.counters["window_thread_ms"] = longest;
     state.counters["rows"] = w->cxGrid1->rowCount();
     state.counters["peak_MB"] = benchPeakMb();
+}
+
+} // namespace
+
+void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, int periodItem,
+                              bool inWindowThread) {
+    MovementWindow* w = windowOverPeriod(report, periodItem);
+    const double longest =
+        timedWhileBalancesBuild(state, [&] { searchUntilDrawn(w, report, inWindowThread); });
+    reportSearch(state, w, longest);
+}
+
+void searchAfterBalancesBuilt(benchmark::State& state, MovementReport report, int periodItem,
+                              bool inWindowThread) {
+    MovementWindow* w = windowOverPeriod(report, periodItem);
+    balancesAfterLogin(); // every month built, as a while after the login
+    WindowThreadProbe probe;
+    double longest = 0;
+    benchResetPeak();
+    for (auto _ : state) {
+        probe.start();
+        searchUntilDrawn(w, report, inWindowThread);
+        longest = std::max(longest, probe.stop());
+    }
+    reportSearch(state, w, longest);
 }

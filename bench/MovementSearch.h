@@ -57,3 +57,10 @@ double timedWhileBalancesBuild(benchmark::State& state, const std::function<void
 // the window's thread: collected (the summary) or totalled (the detail) there, then shown.
 void searchWhileBalancesBuild(benchmark::State& state, MovementReport report, int periodItem,
                               bool inWindowThread);
+
+// The same once every month-end figure is built (as a while after the login): the summary over
+// a long period takes its movements from the kept running totals. Reports the window thread's
+// longest hold over the runs (`window_thread_ms`), the rows and the program's peak memory; with
+// `inWindowThread` as the window ran it before that reading left the window's thread.
+void searchAfterBalancesBuilt(benchmark::State& state, MovementReport report, int periodItem,
+                              bool inWindowThread);

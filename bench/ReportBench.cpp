@@ -301,6 +301,21 @@ void registerReportBenchmarks() {
                     ->Repetitions(3)
                     ->ReportAggregatesOnly(true);
             }
+    // 进销存汇总表 once every month is built: the window thread's longest hold while it reads
+    // the kept running totals (last month, 所有时间), and as it was read in the window's thread.
+    static std::vector<std::string> builtNames;
+    for (const bool before : {false, true})
+        for (const int item : {6, 7}) {
+            builtNames.push_back(std::string("after_balances_built/movement_summary/") +
+                                 periodNames[item] + (before ? "/in_window_thread" : ""));
+            withFirstRun(benchmark::RegisterBenchmark(builtNames.back().c_str(),
+                                                      searchAfterBalancesBuilt,
+                                                      MovementReport::Summary, item, before))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
     add("movement_detail/one_month/shown", movementDetail, kPreviousMonth, Until::Shown);
     add("movement_detail/one_month/counted", movementDetail, kPreviousMonth, Until::Counted);
     add("movement_detail/all_time/shown", movementDetail, kAllTime, Until::Shown);

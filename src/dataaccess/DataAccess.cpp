@@ -454,6 +454,11 @@ constexpr int kReadingCacheKb = 8192;
 // While it writes, 32 MB rather than SQLite's 2 MB: a back-dated document re-costs thousands of
 // ledger rows scattered over the file, and each page fetched again costs a system call.
 constexpr int kWritingCacheKb = 32768;
+// Long work the operator starts (a settlement, a recompute, a stock tool) writes through the
+// whole ledger, page after page, and would fill any cache: it keeps the reading cache, which
+// also bounds what SQLite sorts in memory before it sorts on disk (as much as the cache), so
+// that the program stays within its memory while the work runs.
+constexpr int kLongWorkCacheKb = kReadingCacheKb;
 
 void setCacheKb(const QSqlDatabase& db, int cacheKb) {
     if (sqlite3* const h = sqliteHandle(db))
@@ -627,7 +632,7 @@ void setWritingCache(const QString& connection, bool writing) {
     if (!h)
         return;
     if (writing) {
-        setCacheKb(db, kWritingCacheKb);
+        setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kWritingCacheKb);
         return;
     }
     int used = 0;

@@ -1,6 +1,7 @@
 #include "engine/StockRepair.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DirectStatement.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
@@ -52,44 +53,61 @@ QList<QSqlRecord> selectOverGoods(const QString& sql, const QVariantList& binds,
     return out;
 }
 
+// A goods item and a warehouse to walk. Tens of thousands of them are held through a walk of
+// every pair: as two texts each, not as the records a select hands out (several hundred bytes
+// each, tens of megabytes over every pair).
+struct WalkedPair {
+    QString goods;
+    QString warehouse;
+};
+
+// The pairs of records of g_sn and ck_sn.
+std::vector<WalkedPair> pairsOf(const QList<QSqlRecord>& records) {
+    std::vector<WalkedPair> pairs;
+    pairs.reserve(size_t(records.size()));
+    for (const QSqlRecord& r : records)
+        pairs.push_back({r.value(0).toString(), r.value(1).toString()});
+    return pairs;
+}
+
 // Orders goods and warehouse pairs as the ledger's columns (compared without regard to ASCII
 // case) order them. Sorted here rather than by the statement: the statement's sort of tens of
 // thousands of pairs is one step of it that no beat reaches, and held the window for a second.
-void sortPairs(QList<QSqlRecord>& pairs) {
-    const auto folded = [](const QVariant& v) {
-        QByteArray b = v.toString().toUtf8();
+void sortPairs(std::vector<WalkedPair>& pairs) {
+    const auto folded = [](const QString& v) {
+        QByteArray b = v.toUtf8();
         for (char& c : b)
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
         return b;
     };
-    std::vector<std::tuple<QByteArray, QByteArray, qsizetype>> keyed;
-    keyed.reserve(size_t(pairs.size()));
-    for (qsizetype i = 0; i < pairs.size(); ++i)
-        keyed.emplace_back(folded(pairs[i].value(0)), folded(pairs[i].value(1)), i);
+    std::vector<std::tuple<QByteArray, QByteArray, size_t>> keyed;
+    keyed.reserve(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+        keyed.emplace_back(folded(pairs[i].goods), folded(pairs[i].warehouse), i);
     LongWork::beat();
     std::sort(keyed.begin(), keyed.end());
     LongWork::beat();
-    QList<QSqlRecord> sorted;
+    std::vector<WalkedPair> sorted;
     sorted.reserve(pairs.size());
     for (const auto& k : keyed)
-        sorted.append(pairs[std::get<2>(k)]);
+        sorted.push_back(std::move(pairs[std::get<2>(k)]));
     pairs = std::move(sorted);
 }
 
 // Walks every pair, the warehouses of one goods item together (pairs ordered by goods), so that
 // a warehouse a transfer reaches is walked once with the value it receives; tells the progress
 // after each goods item.
-int walkPairs(const QList<QSqlRecord>& pairs, const QString& fromDate, const WalkOptions& options,
-              const RepairProgress& progress) {
+int walkPairs(const std::vector<WalkedPair>& pairs, const QString& fromDate,
+              const WalkOptions& options, const RepairProgress& progress) {
     const int total = int(pairs.size());
     if (progress)
         progress(0, total);
     for (int i = 0; i < total;) {
-        const QString goods = pairs[i].value(0).toString();
+        const QString& goods = pairs[size_t(i)].goods;
         QList<QPair<QString, QString>> starts;
-        for (; i < total && pairs[i].value(0).toString() == goods; ++i)
-            starts.append({pairs[i].value(1).toString(), fromDate});
+        for (; i < total && pairs[size_t(i)].goods == goods; ++i)
+            starts.append({pairs[size_t(i)].warehouse, fromDate});
         walkGoodsPairs(goods, starts, options);
         if (progress)
             progress(i, total);
@@ -178,14 +196,20 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
 
     WalkOptions options;
     options.keepCostWithoutRows = true;
-    const QList<QSqlRecord> pairs =
-        selectRecords(QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'") +
-                          inScope + QStringLiteral(" order by g_sn,ck_sn"),
-                      scope);
+    std::vector<WalkedPair> pairs;
+    {
+        DirectStatement& q = DirectStatement::cached(
+            QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'") + inScope +
+            QStringLiteral(" order by g_sn,ck_sn"));
+        if (one)
+            q.bind(0, warehouse);
+        while (q.next())
+            pairs.push_back({q.text(0), q.text(1)});
+    }
     const int walked = walkPairs(pairs, fromDate, options, progress);
     QSet<QString> goods;
-    for (const QSqlRecord& pair : pairs) {
-        goods.insert(pair.value(0).toString());
+    for (const WalkedPair& pair : pairs) {
+        goods.insert(pair.goods);
         LongWork::beat();
     }
     for (const QString& g : goods) {
@@ -374,12 +398,12 @@ int syncOutboundCost(const QString& fromDate, const QString& warehouse,
     const bool one = oneWarehouse(warehouse);
     WalkOptions options;
     options.costOutbound = true;
-    QList<QSqlRecord> pairs = selectOverGoods(
+    std::vector<WalkedPair> pairs = pairsOf(selectOverGoods(
         QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>'00000000' and "
                        "gl_kdrq>=? and gl_flag in ('") +
             LedgerTypes::costSyncFlags().join(QStringLiteral("','")) + QStringLiteral("')") +
             (one ? QStringLiteral(" and ck_sn=?") : QString()) + QStringLiteral(" and %1"),
-        one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}, QStringLiteral("g_sn"));
+        one ? QVariantList{fromDate, warehouse} : QVariantList{fromDate}, QStringLiteral("g_sn")));
     sortPairs(pairs);
     const int walked = walkPairs(pairs, fromDate, options, progress);
     tx.commit();

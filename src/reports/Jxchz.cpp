@@ -104,14 +104,14 @@ void TF_Jxchz::btnSearchClick() {
     QVariantList binds;
     const QString sql = movementSummarySql(f, operatorName, binds);
     auto collection = std::make_shared<MovementSummaryCollection>(f, operatorName);
-    if (!collection->readsLedgerAlone()) {
-        // From the month-end figures: collected at once.
+    if (!collection->readsAside()) {
+        // The kept balances folded with the period's rows in the scratch table: short periods.
         collection->write();
         showRowsInOrder(sql, binds);
         return;
     }
-    // From the ledger alone (the month-end figures not built yet): read outside the window's
-    // thread, which stays free meanwhile; the scratch rows are written when the reading is in.
+    // Read outside the window's thread, which stays free meanwhile; the scratch rows are
+    // written when the reading is in.
     showRowsInOrderAfter([collection] { collection->read(); },
                          [collection] { collection->write(); }, sql, binds);
 }

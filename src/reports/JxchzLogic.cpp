@@ -199,12 +199,37 @@ struct GoodsFigures {
            issuedAmount = 0, closing = 0, closingAmount = 0;
 };
 
-// A select on the working connection with its values (all texts) bound in order.
+// A select on the working connection with its values bound in order: numbers as numbers,
+// the rest as texts.
 DirectStatement& boundSelect(const QString& sql, const QVariantList& binds) {
     DirectStatement& q = DirectStatement::cached(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bind(i, binds.at(i).toString());
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            q.bind(i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            q.bind(i, v.toDouble());
+            break;
+        default:
+            q.bind(i, v.toString());
+        }
+    }
     return q;
+}
+
+// The figures rows of a select of g_sn and the eight figures in the scratch table's order.
+std::vector<GoodsFigures> figuresRows(const QString& sql, const QVariantList& binds) {
+    DirectStatement& q = boundSelect(sql, binds);
+    std::vector<GoodsFigures> rows;
+    while (q.next())
+        rows.push_back({q.utf8(0).toByteArray(), q.real(1), q.real(2), q.real(3), q.real(4),
+                        q.real(5), q.real(6), q.real(7), q.real(8)});
+    return rows;
 }
 
 // The column of a select run on the working connection, as UTF-8.
@@ -444,15 +469,20 @@ bool keptAtBothEnds(const QDate& from, const QDate& to) {
            MonthBalances::readyBefore(to.addDays(1), today);
 }
 
-// The whole summary from the kept month-end figures, one scratch row per goods item: the
+// The whole summary from the kept month-end figures, one figures row per goods item: the
 // movements are the differences of the running totals at the period's two ends, the balances
 // those at its two ends over the warehouses of the scope. The discount item's movements are
-// read from its own rows.
-void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, const QDate& from,
-                           const QDate& to) {
-    collectMovementRows(f, op, false, QStringLiteral("00000000"));
+// read from its own rows. Only reads.
+std::vector<GoodsFigures> readKeptTotals(const MovementSummaryFilter& f, const QDate& from,
+                                         const QDate& to) {
+    QVariantList discountBinds;
+    std::vector<GoodsFigures> rows =
+        figuresRows(QStringLiteral("select g_sn,0,0,sum(rq),sum(rz),sum(iq),sum(iz),0,0 from (") +
+                        movedRowsSql(f, false, QStringLiteral("00000000"), discountBinds) +
+                        QStringLiteral(") m group by g_sn"),
+                    discountBinds);
     const QDate today = QDate::currentDate();
-    QVariantList binds{op};
+    QVariantList binds;
     // The pairs walked since the figures at the period's end were kept are sought in the
     // ledger at both ends, their totals counted from the period's first day: only their rows
     // of the period are read.
@@ -501,13 +531,16 @@ void collectFromKeptTotals(const MovementSummaryFilter& f, const QString& op, co
     // Goods with rows in the period; unless 统计本期, also those with a balance at its end.
     const QString shown =
         f.periodOnly ? QStringLiteral("sum(n)>0") : QStringLiteral("sum(n)>0 or count(ck)>0");
-    execSql(kInsert +
-                QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),%1,%2,%3,%4,"
-                               "coalesce(sum(ck),0),coalesce(sum(cz),0),? from (")
-                    .arg(difference("rq"), difference("rz"), difference("iq"), difference("iz")) +
-                opening + QStringLiteral(" union all ") + closing +
-                QStringLiteral(") p group by g_sn having ") + shown,
-            binds);
+    std::vector<GoodsFigures> kept = figuresRows(
+        QStringLiteral("select g_sn,coalesce(sum(ok),0),coalesce(sum(oz),0),%1,%2,%3,%4,"
+                       "coalesce(sum(ck),0),coalesce(sum(cz),0) from (")
+                .arg(difference("rq"), difference("rz"), difference("iq"), difference("iz")) +
+            opening + QStringLiteral(" union all ") + closing +
+            QStringLiteral(") p group by g_sn having ") + shown,
+        binds);
+    rows.insert(rows.end(), std::make_move_iterator(kept.begin()),
+                std::make_move_iterator(kept.end()));
+    return rows;
 }
 
 // Whether the summary takes its movements from the kept running totals: on a database file
@@ -533,10 +566,21 @@ void clearScratchRows(const QString& op) {
         execSql(QStringLiteral("delete from jxc_jxchz"));
 }
 
-// Whether the summary reads its figures from the ledger alone: where the month-end figures it
-// would take are not kept (yet, on a database file; never, on a server).
-bool fromLedgerAlone(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
-    return !fromKeptTotals(f, from, to) && !keptAtBothEnds(from, to);
+// The figures of the summary where they are read whole before any is written: from the kept
+// running totals, or from the ledger alone (where the month-end figures it would take are not
+// kept: yet, on a database file; never, on a server). None where the kept balances are folded
+// with the period's movement rows in the scratch table itself. Only reads.
+std::optional<std::vector<GoodsFigures>> readFigures(const MovementSummaryFilter& f, bool wide,
+                                                     const QDate& from, const QDate& to) {
+    if (fromKeptTotals(f, from, to))
+        return readKeptTotals(f, from, to);
+    if (!keptAtBothEnds(from, to))
+        return readLedgerFigures(f, wide);
+    return std::nullopt;
+}
+
+QDate filterDate(const QString& day) {
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -549,41 +593,43 @@ MovementSummaryCollection::MovementSummaryCollection(const MovementSummaryFilter
                                                      const QString& operatorName)
     : m_filter(filter), m_operator(operatorName),
       m_wide(ledgerPeriodIsWide(filter.from, filter.to)) {
-    const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
-    const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
-    m_ledgerAlone = fromLedgerAlone(filter, from, to);
+    const QDate from = filterDate(filter.from);
+    const QDate to = filterDate(filter.to);
+    m_readsAside = fromKeptTotals(filter, from, to) || !keptAtBothEnds(from, to);
 }
 
 MovementSummaryCollection::~MovementSummaryCollection() = default;
 
 void MovementSummaryCollection::read() {
-    if (!m_ledgerAlone)
+    if (!m_readsAside)
         return;
-    // From the ledger alone the figures are read in a snapshot first, so that other operators
-    // may save while the ledger is read (seconds over a long period), and only written under
-    // the write lock.
+    // The figures are read in a snapshot first, so that other operators may save while the
+    // ledger or the kept figures are read (seconds over a long period from the ledger), and
+    // only written under the write lock.
     const ReadSnapshot snapshot(threadConnection(kWorkConnection));
-    m_read = std::make_unique<Figures>(Figures{readLedgerFigures(m_filter, m_wide)});
+    if (std::optional<std::vector<GoodsFigures>> rows =
+            readFigures(m_filter, m_wide, filterDate(m_filter.from), filterDate(m_filter.to)))
+        m_read = std::make_unique<Figures>(Figures{std::move(*rows)});
 }
 
 void MovementSummaryCollection::write() {
     const MovementSummaryFilter& filter = m_filter;
     const QString& operatorName = m_operator;
-    const bool wide = m_wide;
-    const QDate from = QDate::fromString(filter.from, QStringLiteral("yyyy-MM-dd"));
-    const QDate to = QDate::fromString(filter.to, QStringLiteral("yyyy-MM-dd"));
+    const QDate from = filterDate(filter.from);
+    const QDate to = filterDate(filter.to);
     // Years of ledger rows may be read under it; only the scratch rows are written.
     Transaction tx(kWorkConnection, Transaction::Cache::Reading);
     clearScratchRows(operatorName);
-    if (fromKeptTotals(filter, from, to)) {
-        collectFromKeptTotals(filter, operatorName, from, to);
-    } else if (keptAtBothEnds(from, to)) {
-        collectMovementRows(filter, operatorName, wide);
-        keptBalances(filter, operatorName, from, to, lastScratchId(operatorName));
+    std::optional<std::vector<GoodsFigures>> rows;
+    if (m_read)
+        rows = std::move(m_read->rows);
+    else // read now: the kept figures the decision took may have changed since
+        rows = readFigures(filter, m_wide, from, to);
+    if (rows) {
+        insertFigures(*rows, operatorName.toUtf8());
     } else {
-        // Read again where the month-end figures were forgotten since the decision above.
-        insertFigures(m_read ? m_read->rows : readLedgerFigures(filter, wide),
-                      operatorName.toUtf8());
+        collectMovementRows(filter, operatorName, m_wide);
+        keptBalances(filter, operatorName, from, to, lastScratchId(operatorName));
     }
     tx.commit();
     m_read.reset();

@@ -32,12 +32,13 @@ struct MovementSummaryFilter {
 // write lock.
 void collectMovementSummary(const MovementSummaryFilter& filter, const QString& operatorName);
 
-// The same in two parts, for a window that reads outside its own thread: where the figures come
-// from the ledger alone (readsLedgerAlone), read() only reads them (on the connection the
-// calling thread's statements run on, DataAccess.h), and write() then writes them as
-// collectMovementSummary does, in the window's thread; otherwise read() does nothing and write()
-// collects them whole. write() reads them again where the month-end figures the decision took
-// were forgotten meanwhile.
+// The same in two parts, for a window that reads outside its own thread: where the figures are
+// read whole before any is written (readsAside: from the kept running totals, as over long
+// periods once the month-end figures are built, or from the ledger alone where those are not
+// kept), read() only reads them in a snapshot (on the connection the calling thread's statements
+// run on, DataAccess.h), and write() then writes them as collectMovementSummary does, in the
+// window's thread; otherwise read() does nothing and write() collects them whole. write() reads
+// them again where read() found the kept figures changed from what the decision took.
 class MovementSummaryCollection {
 public:
     MovementSummaryCollection(const MovementSummaryFilter& filter, const QString& operatorName);
@@ -45,7 +46,7 @@ public:
     MovementSummaryCollection(const MovementSummaryCollection&) = delete;
     MovementSummaryCollection& operator=(const MovementSummaryCollection&) = delete;
 
-    bool readsLedgerAlone() const { return m_ledgerAlone; }
+    bool readsAside() const { return m_readsAside; }
     void read();
     void write();
 
@@ -53,7 +54,7 @@ private:
     struct Figures;
     MovementSummaryFilter m_filter;
     QString m_operator;
-    bool m_ledgerAlone = false;
+    bool m_readsAside = false;
     bool m_wide = false;
     std::unique_ptr<Figures> m_read;
 };

@@ -5,6 +5,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -155,6 +156,17 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
     }
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
     EXPECT_EQ(getScalar("select count(*) from t"), "2");
+    // Long work (a settlement, a recompute) writes through the whole ledger: it keeps the
+    // reading cache, which bounds the program's memory while it runs.
+    {
+        const LongWork::Scope scope([](bool) {});
+        Transaction tx;
+        execSql("insert into t values (3)");
+        EXPECT_EQ(getScalar("pragma cache_size"), reading);
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar("pragma cache_size"), reading);
+    EXPECT_EQ(getScalar("select count(*) from t"), "3");
 }
 
 // A read snapshot sees the file as it was when it first read, and leaves the write lock to

@@ -5,9 +5,11 @@
 #include "dataaccess/LongWork.h"
 #include "dataaccess/Transaction.h"
 
+#include <QSqlDatabase>
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
 
@@ -62,6 +64,46 @@ TEST_F(LongWorkTest, WhatTheWorkThrowsReachesTheCaller) {
     const LongWork::Scope scope([](bool) {});
     EXPECT_THROW(LongWork::runAside([] { throw DbError(QStringLiteral("停")); }), DbError);
     EXPECT_THROW(LongWork::runAside([] { throw std::runtime_error("x"); }), std::runtime_error);
+}
+
+// During long work a statement of the working connection that waits for another connection to
+// let the database go (the background build writing its month, a checkpoint, another operator's
+// commit) beats while it waits, as it does while it steps: here the other connection lets go
+// only at a beat. The wait still ends at the busy time-out.
+TEST_F(LongWorkTest, AWaitForAnotherConnectionsLockBeats) {
+    SKIP_ON_TEST_SERVER();
+    execSql(QStringLiteral("create table t_wait (i integer)"));
+    const int timeout = busyTimeout();
+    setBusyTimeout(1000);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath(currentDatabaseFile()).toUtf8().constData(), &other),
+              SQLITE_OK);
+    const auto holdLock = [other] {
+        return sqlite3_exec(other, "begin immediate; insert into t_wait values (2)", nullptr,
+                            nullptr, nullptr);
+    };
+    ASSERT_EQ(holdLock(), SQLITE_OK);
+    int beats = 0;
+    {
+        const LongWork::Scope scope([&](bool insideStatement) {
+            EXPECT_TRUE(insideStatement);
+            if (beats++ == 0)
+                sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+        });
+        EXPECT_NO_THROW(execSql(QStringLiteral("insert into t_wait values (1)")));
+        EXPECT_GT(beats, 0);
+        // Never let go: the statement fails once the time-out has passed.
+        ASSERT_EQ(holdLock(), SQLITE_OK);
+        beats = 1;
+        EXPECT_THROW(execSql(QStringLiteral("insert into t_wait values (3)")), DbError);
+        EXPECT_GT(beats, 1);
+        sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(getScalar(QStringLiteral("select group_concat(i) from (select i from t_wait "
+                                       "order by i)")),
+              QStringLiteral("1,2"));
+    sqlite3_close(other);
+    setBusyTimeout(timeout);
 }
 
 // During long work a statement run aside (a commit, an index made) does what it does on the

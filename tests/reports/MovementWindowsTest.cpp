@@ -56,6 +56,48 @@ protected:
     }
 };
 
+// The window searched over March by keys, or over 所有时间 chosen from its period menu: an event
+// posted as the search starts is handled while the grid still says it is counting, and the rows
+// then come; `rows` the footer's record count under `counted` then, where given.
+void searchLeavingTheWindowFree(MovementWindow& w, bool allTime, const QString& counted,
+                                const QString& rows) {
+    SCOPED_TRACE(
+        (w.objectName() + (allTime ? QStringLiteral(" 所有时间") : QStringLiteral(" March")))
+            .toStdString());
+    if (!allTime) {
+        typeDate(w.tdate1, QStringLiteral("2025-03-01"));
+        typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+    }
+    const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+    ASSERT_NE(model, nullptr);
+    bool handled = false;
+    bool countingThen = false;
+    QMetaObject::invokeMethod(
+        &w,
+        [&] {
+            handled = true;
+            countingThen = model->isCounting() && model->rowCount() == 0;
+        },
+        Qt::QueuedConnection);
+    if (allTime)
+        w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))->actions().last()->trigger();
+    else
+        press(Qt::Key_F2);
+    EXPECT_EQ(w.tdate1->date(), allTime ? QDate(2000, 1, 1) : QDate(2025, 3, 1));
+    QTRY_VERIFY(handled);
+    EXPECT_TRUE(countingThen);
+    QTRY_VERIFY(!model->isPreparing());
+    if (!rows.isEmpty()) {
+        EXPECT_EQ(w.cxGrid1->footerText(counted), rows);
+    }
+    EXPECT_GT(w.cxGrid1->rowCount(), 0);
+}
+
+// The operator's scratch rows of the summary.
+const QString kSummaryFigures = QStringLiteral(
+    "select g_sn,hz_txt1,hz_txt2,id2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+    "hz_glkc,hz_glkczje,a_name from jxc_jxchz order by a_name,g_sn,id2");
+
 } // namespace
 
 // 进销存汇总表 by keys: the month typed in, F2, 统计本期 unticked by the keyboard, one
@@ -158,56 +200,16 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
         tx.commit();
     }
     MonthBalances::stopBuilding();
-    // The window searched by keys over the period; `rows` the footer's record count then.
-    // The window searched over March by keys, or over 所有时间 chosen from its period menu.
-    const auto search = [](MovementWindow& w, bool allTime, const QString& counted,
-                           const QString& rows) {
-        SCOPED_TRACE(
-            (w.objectName() + (allTime ? QStringLiteral(" 所有时间") : QStringLiteral(" March")))
-                .toStdString());
-        if (!allTime) {
-            typeDate(w.tdate1, QStringLiteral("2025-03-01"));
-            typeDate(w.tdate2, QStringLiteral("2025-03-31"));
-        }
-        const auto* model = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
-        ASSERT_NE(model, nullptr);
-        bool handled = false;
-        bool countingThen = false;
-        QMetaObject::invokeMethod(
-            &w,
-            [&] {
-                handled = true;
-                countingThen = model->isCounting() && model->rowCount() == 0;
-            },
-            Qt::QueuedConnection);
-        if (allTime)
-            w.btnDate->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))
-                ->actions()
-                .last()
-                ->trigger();
-        else
-            press(Qt::Key_F2);
-        EXPECT_EQ(w.tdate1->date(), allTime ? QDate(2000, 1, 1) : QDate(2025, 3, 1));
-        QTRY_VERIFY(handled);
-        EXPECT_TRUE(countingThen);
-        QTRY_VERIFY(!model->isPreparing());
-        if (!rows.isEmpty()) {
-            EXPECT_EQ(w.cxGrid1->footerText(counted), rows);
-        }
-        EXPECT_GT(w.cxGrid1->rowCount(), 0);
-    };
     {
         TF_Jxchz summary;
         summary.show();
         activate(&summary); // searches as it opens
-        search(summary, false, QStringLiteral("g_name"), QStringLiteral("4"));
+        searchLeavingTheWindowFree(summary, false, QStringLiteral("g_name"), QStringLiteral("4"));
         EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
                   QStringList({"00000000", "D", "G1", "G11"}));
-        search(summary, true, QStringLiteral("g_name"), {});
+        searchLeavingTheWindowFree(summary, true, QStringLiteral("g_name"), {});
         // The figures read aside are those read in the window's thread.
-        const QString figures = QStringLiteral(
-            "select g_sn,hz_txt1,hz_txt2,id2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,"
-            "hz_ckzje,hz_glkc,hz_glkczje,a_name from jxc_jxchz order by a_name,g_sn,id2");
+        const QString& figures = kSummaryFigures;
         const QStringList aside = rowTexts(figures);
         EXPECT_GT(aside.size(), 4);
         EXPECT_EQ(summary.cxGrid1->footerText(QStringLiteral("g_name")),
@@ -219,9 +221,30 @@ TEST_F(MovementWindowTest, MovementSearchesLeaveTheWindowFreeWhileTheyRead) {
         TF_Jxcmx detail;
         detail.show();
         activate(&detail);
-        search(detail, false, QStringLiteral("gl_djh"), {});
-        search(detail, true, QStringLiteral("gl_djh"), {});
+        searchLeavingTheWindowFree(detail, false, QStringLiteral("gl_djh"), {});
+        searchLeavingTheWindowFree(detail, true, QStringLiteral("gl_djh"), {});
     }
+}
+
+// Once the month-end figures are built, 进销存汇总表 over 所有时间 takes its movements from the
+// kept running totals, and reads them outside the window's thread too: the window answers
+// while the grid says it is counting, and the figures are those the window's thread collects.
+TEST_F(MovementWindowTest, SummaryFromTheKeptFiguresLeavesTheWindowFree) {
+    if (onTestServer())
+        GTEST_SKIP() << "a server keeps no month-end figures";
+    MonthBalances::startBuilding();
+    MonthBalances::waitUntilBuilt();
+    ASSERT_TRUE(MonthBalances::totalsCheaper(QDate(2000, 1, 1), QDate::currentDate(),
+                                             QDate::currentDate()));
+    TF_Jxchz summary;
+    summary.show();
+    activate(&summary);
+    searchLeavingTheWindowFree(summary, true, QStringLiteral("g_name"), QStringLiteral("5"));
+    EXPECT_EQ(gridColumn(summary.cxGrid1, QStringLiteral("g_sn")),
+              QStringList({"00000000", "C", "D", "G1", "G11"}));
+    const QStringList aside = rowTexts(kSummaryFigures);
+    collectMovementSummary(summary.filter(), operatorName);
+    EXPECT_EQ(rowTexts(kSummaryFigures), aside);
 }
 
 // A long report list totals its grid's footers as it first reads its rows: nothing is read
