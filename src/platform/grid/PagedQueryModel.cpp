@@ -185,7 +185,12 @@ void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
         work->done = true;
     }
     work->doneSet.notify_all();
-    postHandBack([work] { work->deliver(work); });
+    postHandBack([work] {
+        // Through the work's mutex, what the thread wrote is seen here as a thread checker sees
+        // it too (the posted event orders it as well, but through Qt's own lock).
+        { const std::lock_guard lock(work->mutex); }
+        work->deliver(work);
+    });
 }
 
 } // namespace
