@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtDebug>
 
 #include <condition_variable>
