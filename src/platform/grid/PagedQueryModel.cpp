@@ -92,21 +92,42 @@ std::vector<std::function<void()>>& deferredHandBacks() {
     return waiting;
 }
 
+// What the threads handed back and the application's thread has not taken yet, in the order it
+// came; each with an event posted to take it. They pass through this mutex rather than in the
+// event itself, so that what a thread wrote before it is seen after it by the same lock, where a
+// thread checker sees it too (Qt's own lock it does not see).
+std::mutex g_handedMutex;
+std::deque<std::function<void()>> g_handed;
+
+// In the application's thread: the first handed back runs, or, while the gate is shut, waits with
+// those held back before it.
+void takeHandBack() {
+    std::function<void()> deliver;
+    {
+        const std::lock_guard lock(g_handedMutex);
+        if (g_handed.empty())
+            return;
+        deliver = std::move(g_handed.front());
+        g_handed.pop_front();
+    }
+    if (handBackGate() && !handBackGate()())
+        deferredHandBacks().push_back(std::move(deliver));
+    else
+        deliver();
+}
+
 // Runs `deliver` in the application's thread once it handles its posted events and the gate lets
-// it; until then it waits with those handed back before it.
+// it. May run on any thread.
 void postHandBack(std::function<void()> deliver) {
     QCoreApplication* const app = QCoreApplication::instance();
     if (!app)
         return;
+    {
+        const std::lock_guard lock(g_handedMutex);
+        g_handed.push_back(std::move(deliver));
+    }
     QMetaObject::invokeMethod(
-        app,
-        [deliver = std::move(deliver)] {
-            if (handBackGate() && !handBackGate()())
-                deferredHandBacks().push_back(deliver);
-            else
-                deliver();
-        },
-        Qt::QueuedConnection);
+        app, [] { takeHandBack(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -184,12 +205,7 @@ void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
         work->done = true;
     }
     work->doneSet.notify_all();
-    postHandBack([work] {
-        // Through the work's mutex, what the thread wrote is seen here as a thread checker sees
-        // it too (the posted event orders it as well, but through Qt's own lock).
-        { const std::lock_guard lock(work->mutex); }
-        work->deliver(work);
-    });
+    postHandBack([work] { work->deliver(work); });
 }
 
 } // namespace
