@@ -514,6 +514,15 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
 [[maybe_unused]] const bool g_asideSetUp =
     (PagedQueryModel::setAsideSetup(setUpAsideConnection), true);
 
+// What a thread aside hands back (a reading's follow-up writing its rows, a count) runs on the
+// working connection: never from inside one of its statements, a commit aside or a long work's
+// transaction, which a rollback would take it with. It waits until the long work or the
+// transaction ends (LongWork::Scope and Transaction post it again).
+[[maybe_unused]] const bool g_handBackGated =
+    (PagedQueryModel::setHandBackGate(
+         [] { return !LongWork::running() && !Transaction::active(kWorkConnection); }),
+     true);
+
 // The error of a database file that could not be used, in the program's words, naming it.
 DbError fileError(DbError::Kind kind, const QString& path, const QString& detail) {
     const QString fileName = QFileInfo(path).fileName();

@@ -24,7 +24,9 @@ inline const QString kCatalogDbFile = QStringLiteral("codeinfo.db");
 QString databasePath(const QString& fileName);
 
 // Every routine below raises DbError on failure. Values are always bound, never pasted
-// into the statement: write "?" placeholders (or ":name" ones, bound in order).
+// into the statement: write "?" placeholders (or ":name" ones, bound in order). Those that say
+// they may run on a thread aside run there on the thread's AsideReadConnection
+// (threadConnection), with their own statements, and on the working connection elsewhere.
 
 // The error a failed statement raises: the operator's message in the program's own words
 // (another operator busy, a read-only file, a full disk, a damaged file, or a plain failure),
@@ -33,7 +35,7 @@ DbError statementError(const QSqlError& error, const QString& sql);
 // The same, without writing the error log when the database was only busy (locked by another
 // connection, or changed since the transaction began reading) or the statement was interrupted
 // (the program's own background work stopped as its file closes): for work the program tries
-// again by itself later.
+// again by itself later. Both may run on a thread aside.
 DbError quietStatementError(const QSqlError& error, const QString& sql);
 
 // How long a statement waits for another connection's write to end before it gives up with
@@ -42,35 +44,40 @@ int busyTimeout();
 void setBusyTimeout(int ms);
 
 // The SQLite connection under an open connection to a database file; null for a server's or
-// a closed one.
+// a closed one. May run on a thread aside, for a connection of that thread.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
+// May run on a thread aside.
 QSqlQuery prepareQuery(const QString& connection, const QString& sql,
                        const QVariantList& binds = {});
 
 // A value as the text a window shows or compares: null is the empty text; numbers never
-// come out in exponent form and carry no trailing zeros.
+// come out in exponent form and carry no trailing zeros. May run on a thread aside.
 QString variantText(const QVariant& value);
 
 void setSqlText(DmQuery& query, const QString& sql, const QVariantList& binds = {});
 // First field of the first row as text; the empty text when there is no row or it is null.
+// May run on a thread aside.
 QString getScalar(const QString& sql, const QVariantList& binds = {});
 QString getCatalogScalar(const QString& sql, const QVariantList& binds = {});
-// Runs an insert, update, delete or DDL statement; returns the rows it touched.
+// Runs an insert, update, delete or DDL statement; returns the rows it touched. May run on a
+// thread aside (where its connection only reads: a write fails there).
 int execSql(const QString& sql, const QVariantList& binds = {});
 int execSqlOn(const QString& connection, const QString& sql, const QVariantList& binds = {});
 // Opens the module's QuerySelect on the statement and hands it back.
 DmQuery& openSelect(const QString& sql, const QVariantList& binds = {});
 void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {});
-// Every row of a select, read at once; for routines that walk a small result.
+// Every row of a select, read at once; for routines that walk a small result. May run on a
+// thread aside.
 QList<QSqlRecord> selectRecords(const QString& sql, const QVariantList& binds = {},
                                 const QString& connection = kWorkConnection);
 // A statement prepared once per connection and kept until the connection closes, for
 // routines that run the same statement many times (the ledger walks). Its last result is
 // finished before it is handed out; bind with bindValue(i, v) and run with execCached. The
-// caller must be done with it before calling anything that may use the same statement.
+// caller must be done with it before calling anything that may use the same statement. May run
+// on a thread aside, which keeps its own statements with its connection.
 QSqlQuery& cachedQuery(const QString& sql, const QString& connection = kWorkConnection);
-void execCached(QSqlQuery& query); // raises DbError
+void execCached(QSqlQuery& query); // raises DbError; may run on a thread aside
 
 // Searches with LIKE: a search text is cut to kSearchTextLimit characters (a pasted page of
 // text would make the pattern too long for the database), and LIKE's wildcards in it (% and
@@ -91,7 +98,7 @@ QString withoutIndex(const QString& column, bool hidden);
 
 // Makes a query that walks its result row by row read it forward only where the database
 // allows other statements on the connection while the walk goes on (a file); on a server the
-// result is read whole when it runs. Call before prepare.
+// result is read whole when it runs. Call before prepare. May run on a thread aside.
 void setForwardWalk(QSqlQuery& query);
 
 // The id of the row an insert on the working connection made last.

@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 // open; failures raise DbError.
 class DirectStatement {
 public:
-    // The statement for `sql` on the working connection, reset and with its values cleared.
+    // The statement for `sql` on the working connection, reset and with its values cleared. May
+    // run on a thread aside: there it is the thread's own, on its AsideReadConnection.
     static DirectStatement& cached(const QString& sql);
 
     DirectStatement(const DirectStatement&) = delete;

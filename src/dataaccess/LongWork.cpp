@@ -3,10 +3,12 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/SqlDialect.h"
+#include "platform/grid/PagedQueryModel.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -22,13 +24,15 @@ constexpr int kAsideNice = 5;
 // The virtual machine steps of a statement between two looks at the clock.
 constexpr int kStepsBetweenLooks = 1000;
 
+// The scope's thread: a beat from another thread (runAside's, a reading aside's) does nothing. The
+// others look only at it, never at what the scope's thread alone keeps below.
+std::atomic<std::thread::id> g_beatThread;
 LongWork::Beat g_beat;
-std::thread::id g_beatThread; // the scope's: a beat from another thread (runAside's) does nothing
 QElapsedTimer g_sinceBeat;
 bool g_beating = false;
 
 bool beatsHere() {
-    return g_beat && std::this_thread::get_id() == g_beatThread;
+    return g_beatThread.load() == std::this_thread::get_id() && g_beat;
 }
 
 void beatIfDue(bool insideStatement) {
@@ -81,7 +85,7 @@ void setStatementBeat(bool on) {
 
 namespace LongWork {
 
-Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beatThread) {
+Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beatThread.load()) {
     g_beat = std::move(beat);
     g_beatThread = std::this_thread::get_id();
     g_sinceBeat.start();
@@ -92,6 +96,9 @@ Scope::~Scope() {
     g_beat = std::move(m_previous);
     g_beatThread = m_previousThread;
     setStatementBeat(bool(g_beat));
+    // What the threads aside handed back meanwhile waited for the work to end.
+    if (!g_beat)
+        PagedQueryModel::handBackDeferred();
 }
 
 void beat() {

@@ -29,10 +29,12 @@ private:
     std::thread::id m_previousThread;
 };
 
-// From a loop of long work: calls the scope's beat when kBeatMs have passed since the last.
+// From a loop of long work: calls the scope's beat when kBeatMs have passed since the last. May
+// run on a thread aside, where it does nothing.
 void beat();
 // Whether long work runs now (a scope lives): work the program would start by itself (an
-// automatic backup) waits meanwhile.
+// automatic backup) waits meanwhile, and so does what a thread aside hands back. Only in the
+// window's thread.
 bool running();
 
 // Runs `work`, a wait without steps to beat from (a commit, an index built, a file copied), in a
@@ -44,7 +46,8 @@ void runAside(const std::function<void()>& work);
 
 // Runs a statement without values or result whose wait has no step of its own (a commit, an
 // index made or dropped): on a file while a scope lives, through runAside; elsewhere as
-// execSqlOn. A failure throws the database's error as execSqlOn does.
+// execSqlOn. A failure throws the database's error as execSqlOn does. May run on a thread
+// aside, for a connection of that thread: there it runs as execSqlOn.
 void execAside(const QString& connection, const QString& sql);
 
 } // namespace LongWork

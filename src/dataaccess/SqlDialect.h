@@ -10,7 +10,8 @@ enum class DbKind {
     Server, // a PostgreSQL database (several workstations on one account set)
 };
 
-// The kind of database the named connection is open on (File when it is not open).
+// The kind of database the named connection is open on (File when it is not open). Both may run
+// on a thread aside, for the connection standing in there (threadConnection).
 DbKind dbKind(const QString& connection);
 bool onServer(const QString& connection);
 

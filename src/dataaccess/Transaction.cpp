@@ -9,6 +9,7 @@
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/WritingCache.h"
+#include "platform/grid/PagedQueryModel.h"
 
 #include <QHash>
 
@@ -31,8 +32,10 @@ void rollback(const QString& connection) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
     setWritingCache(connection, false);
-    if (connection == kWorkConnection)
+    if (connection == kWorkConnection) {
         MonthBalances::takeChanged(); // undone with the rest
+        PagedQueryModel::handBackDeferred();
+    }
 }
 
 } // namespace
@@ -95,21 +98,24 @@ void Transaction::commit() {
     }
     setWritingCache(m_connection, false);
     IdleCheckpoint::noteCommit(m_connection);
-    if (m_connection == kWorkConnection)
+    if (m_connection == kWorkConnection) {
         MonthBalances::buildAfterCommit();
+        PagedQueryModel::handBackDeferred();
+    }
 }
 
-bool Transaction::active(const QString& connection) {
+bool Transaction::active(const QString& given) {
     // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
-    // register belongs to the window's thread.
+    // register belongs to the window's thread: such a thread never reads it.
+    const QString& connection = threadConnection(given);
     return !isAsideConnection(connection) && states().value(connection).depth > 0;
 }
 
-ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(connection) {
-    if (Transaction::active(connection) || dbKind(connection) == DbKind::Server)
+ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(threadConnection(connection)) {
+    if (Transaction::active(m_connection) || dbKind(m_connection) == DbKind::Server)
         return;
     // Deferred: the first read takes the snapshot, and no lock is taken for writing.
-    execSqlOn(connection, QStringLiteral("begin"));
+    execSqlOn(m_connection, QStringLiteral("begin"));
     m_begun = true;
 }
 

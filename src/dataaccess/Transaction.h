@@ -21,7 +21,8 @@ public:
 
     void commit();
 
-    // True while any guard is open on the connection.
+    // True while any guard is open on the connection. May run on a thread aside, where it
+    // answers for the connection standing in there (never in a transaction).
     static bool active(const QString& connection = QStringLiteral("ADOConn"));
 
 private:
@@ -32,7 +33,8 @@ private:
 // Reads of several statements in one snapshot of a database file, without its write lock:
 // other connections may write and commit meanwhile, and none of it is seen here. Ends when it
 // leaves scope; nothing may be written inside it. Inside an open Transaction on the
-// connection it reads in that transaction. On a server each statement reads on its own.
+// connection it reads in that transaction. On a server each statement reads on its own. May run
+// on a thread aside: it reads on the connection standing in there (threadConnection).
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(const QString& connection = QStringLiteral("ADOConn"));

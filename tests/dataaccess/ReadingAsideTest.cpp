@@ -4,13 +4,16 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QtCore/qtestsupport_core.h>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -37,6 +40,19 @@ QString endlessStatement() {
     return onTestServer() ? QStringLiteral("select pg_sleep(300)")
                           : QStringLiteral("with recursive n(i) as (select 1 union all select "
                                            "i+1 from n where i<4000000000) select count(*) from n");
+}
+
+// Handles the thread's posted events, as a long work's beat does (no timers from inside a
+// statement), until `done` or `ms` have passed.
+void answerWhile(bool insideStatement, int ms, const std::function<bool()>& done) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    if (insideStatement)
+        flags |= QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers;
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(flags);
+        QThread::msleep(2);
+    }
 }
 
 } // namespace
@@ -181,5 +197,134 @@ TEST_F(ReadingAsideTest, FirstRowsReadAsideAreTheListsOwn) {
         EXPECT_DOUBLE_EQ(q.summary(QStringLiteral("qty"), SummaryKind::Sum).toDouble(),
                          rows == 10 ? 10.0 : 1006.5);
         execSql("update t set qty=0.5 where id=1");
+    }
+}
+
+// A reading aside that ends while long work runs on the window's thread hands its follow-up back
+// only once the work is over: not from the work's beat between its steps, nor from inside one of
+// its statements (on a file), where the follow-up's writes would join the work's transaction and
+// go with its rollback. The rows the follow-up commits stay, and the work's are undone.
+TEST_F(ReadingAsideTest, WhatAReadingHandsBackWaitsUntilLongWorkEnds) {
+    writeRows(10);
+    execSql("create table r (id integer)");
+    for (const bool insideStatement : {false, true}) {
+        if (insideStatement && onTestServer())
+            continue; // a server's statement has no beat inside it
+        SCOPED_TRACE(insideStatement ? "inside a statement" : "between steps");
+        std::atomic<bool> mayEnd = false;
+        std::atomic<bool> readDone = false;
+        bool thenRan = false;
+        bool thenRanInWork = false;
+        bool beaten = false;
+        DmQuery q(QStringLiteral("Q_DuringWork"), kWorkConnection);
+        q.openAfterReading(
+            [&] {
+                waitFor(mayEnd);
+                readDone = true;
+            },
+            [&](std::exception_ptr) {
+                Transaction tx(kWorkConnection, Transaction::Cache::Reading);
+                execSql("insert into r values (1)");
+                tx.commit();
+                thenRan = true;
+                return true;
+            },
+            "select * from t order by id", {}, PagedQueryModel::Limits::inOwnOrder());
+        {
+            const LongWork::Scope scope([&](bool inside) {
+                if (beaten || inside != insideStatement)
+                    return;
+                beaten = true;
+                mayEnd = true;
+                waitFor(readDone);
+                answerWhile(inside, 1000, [&] { return thenRan; });
+                thenRanInWork = thenRan;
+            });
+            Transaction work;
+            execSql("insert into t values (99,1)");
+            if (insideStatement) {
+                getScalar("with recursive n(i) as (select 1 union all select i+1 from n where "
+                          "i<3000000) select count(*) from n");
+            } else {
+                QThread::msleep(LongWork::kBeatMs + 10);
+                LongWork::beat();
+            }
+            // The work fails here: what it did is rolled back.
+        }
+        ASSERT_TRUE(beaten);
+        EXPECT_FALSE(thenRanInWork);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !q.isPreparing(); }, 30000));
+        EXPECT_TRUE(thenRan);
+        EXPECT_EQ(q.recordCount(), 10);
+        EXPECT_EQ(getScalar("select count(*) from r"), QStringLiteral("1"));
+        EXPECT_EQ(getScalar("select count(*) from t where id=99"), QStringLiteral("0"));
+        execSql("delete from r");
+    }
+}
+
+// A read snapshot taken on a reading thread is its own connection's, whatever the window's
+// thread does meanwhile: while that thread is inside a transaction and commits a row, two reads
+// of one snapshot aside agree.
+TEST_F(ReadingAsideTest, ASnapshotAsideHoldsWhileTheWindowThreadIsInATransaction) {
+    if (onTestServer())
+        GTEST_SKIP() << "a server's reads each read on their own";
+    writeRows(10);
+    std::atomic<bool> firstRead = false;
+    std::atomic<bool> committed = false;
+    QString first;
+    QString second;
+    DmQuery q(QStringLiteral("Q_Snapshot"), kWorkConnection);
+    Transaction tx;
+    q.openAfterReading(
+        [&] {
+            const ReadSnapshot snapshot;
+            first = getScalar("select count(*) from t");
+            firstRead = true;
+            waitFor(committed);
+            second = getScalar("select count(*) from t");
+        },
+        [](std::exception_ptr) { return true; }, "select 1 as a", {},
+        PagedQueryModel::Limits::inOwnOrder());
+    ASSERT_TRUE(waitFor(firstRead));
+    execSql("insert into t values (11,1)");
+    tx.commit();
+    committed = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !q.isPreparing(); }, 30000));
+    EXPECT_EQ(first, QStringLiteral("10"));
+    EXPECT_EQ(second, QStringLiteral("10"));
+    EXPECT_EQ(getScalar("select count(*) from t"), QStringLiteral("11"));
+}
+
+// Ending the threads aside, as the application ends, returns once they have ended: what a
+// reading kept in its thread (thread-local objects, as the data layer's statements of a reading
+// connection are) is gone by then, not destroyed while the program's static objects go. The
+// threads start again for a later reading.
+TEST_F(ReadingAsideTest, EndingTheThreadsAsideWaitsUntilWhatTheyKeptIsGone) {
+    struct Kept {
+        std::atomic<bool>* gone;
+        ~Kept() {
+            QThread::msleep(200); // a while, as closing a connection may take
+            *gone = true;
+        }
+    };
+    static std::atomic<bool> gone = false;
+    for (int reading = 0; reading < 2; ++reading) {
+        gone = false;
+        DmQuery q(QStringLiteral("Q_Kept"), kWorkConnection);
+        bool thenRan = false;
+        q.openAfterReading(
+            [] {
+                thread_local Kept kept{&gone};
+                (void)kept;
+            },
+            [&](std::exception_ptr) {
+                thenRan = true;
+                return true;
+            },
+            "select 1 as a", {}, PagedQueryModel::Limits::inOwnOrder());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !q.isPreparing(); }, 30000));
+        EXPECT_TRUE(thenRan);
+        PagedQueryModel::endThreadsAside();
+        EXPECT_TRUE(gone);
     }
 }

@@ -6,14 +6,16 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtDebug>
 
 #include <condition_variable>
+#include <deque>
 #include <malloc.h>
 #include <mutex>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +78,56 @@ QString summaryKey(const QString& field, SummaryKind kind) {
 PagedQueryModel::AsideSetup& asideSetup() {
     static PagedQueryModel::AsideSetup setup;
     return setup;
+}
+
+// The application's thread alone reaches the two below.
+PagedQueryModel::HandBackGate& handBackGate() {
+    static PagedQueryModel::HandBackGate gate;
+    return gate;
+}
+
+// What was handed back while the gate was shut, in the order it came.
+std::vector<std::function<void()>>& deferredHandBacks() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+// What the threads handed back and the application's thread has not taken yet, in the order it
+// came; each with an event posted to take it. They pass through this mutex rather than in the
+// event itself, so that what a thread wrote before it is seen after it by the same lock, where a
+// thread checker sees it too (Qt's own lock it does not see).
+std::mutex g_handedMutex;
+std::deque<std::function<void()>> g_handed;
+
+// In the application's thread: the first handed back runs, or, while the gate is shut, waits with
+// those held back before it.
+void takeHandBack() {
+    std::function<void()> deliver;
+    {
+        const std::lock_guard lock(g_handedMutex);
+        if (g_handed.empty())
+            return;
+        deliver = std::move(g_handed.front());
+        g_handed.pop_front();
+    }
+    if (handBackGate() && !handBackGate()())
+        deferredHandBacks().push_back(std::move(deliver));
+    else
+        deliver();
+}
+
+// Runs `deliver` in the application's thread once it handles its posted events and the gate lets
+// it. May run on any thread.
+void postHandBack(std::function<void()> deliver) {
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app)
+        return;
+    {
+        const std::lock_guard lock(g_handedMutex);
+        g_handed.push_back(std::move(deliver));
+    }
+    QMetaObject::invokeMethod(
+        app, [] { takeHandBack(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -153,14 +205,97 @@ void handBack(std::mutex& listMutex, std::vector<std::shared_ptr<Work>>& list,
         work->done = true;
     }
     work->doneSet.notify_all();
-    if (QCoreApplication* const app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [work] { work->deliver(work); }, Qt::QueuedConnection);
+    postHandBack([work] { work->deliver(work); });
 }
 
 } // namespace
 
 namespace {
+
+// A thread of the models' own that runs the tasks given to it one after the other; made by the
+// first. A std::thread, joined as it ends: once end() returns, the thread is gone with everything
+// it kept of its own (its thread-local objects, such as the data layer's statements of a reading
+// connection), which a QThread's wait() does not wait for. Called from the application's thread.
+class TaskThread {
+public:
+    // `niceness`: how much less than the window's thread it gets the processor.
+    explicit TaskThread(int niceness) : m_niceness(niceness) {}
+    ~TaskThread() { end(); }
+    TaskThread(const TaskThread&) = delete;
+    TaskThread& operator=(const TaskThread&) = delete;
+
+    // Runs `task` in the thread after those given before it; answers whether that started the
+    // thread.
+    bool post(std::function<void()> task) {
+        bool started = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+            if (!m_thread.joinable()) {
+                m_ending = false;
+                m_thread = std::thread([this] { run(); });
+                started = true;
+            }
+        }
+        m_wake.notify_one();
+        return started;
+    }
+
+    // Runs `task` in the thread after those given before it and waits until it has run; nothing
+    // where the thread does not run, or from the thread itself.
+    void runAndWait(const std::function<void()>& task) {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
+            return;
+        bool ran = false;
+        m_tasks.push_back([&] {
+            task();
+            const std::lock_guard doneLock(m_mutex);
+            ran = true;
+            m_ran.notify_all();
+        });
+        m_wake.notify_one();
+        m_ran.wait(lock, [&] { return ran; });
+    }
+
+    // Lets the thread run the tasks given, then ends it and waits until it has ended.
+    void end() {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
+                return;
+            m_ending = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void run() {
+        if (m_niceness != 0)
+            setpriority(PRIO_PROCESS, id_t(gettid()), m_niceness);
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_ending || !m_tasks.empty(); });
+            if (m_tasks.empty())
+                return;
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;
+            lock.lock();
+        }
+    }
+
+    const int m_niceness;
+    std::mutex m_mutex; // guards the members below
+    std::condition_variable m_wake;
+    std::condition_variable m_ran;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_ending = false;
+    std::thread m_thread;
+};
 
 // The thread that takes every count aside, one after the other, on a connection it keeps to
 // the database it last counted on (a file: the pages it read stay in that connection's cache
@@ -179,33 +314,27 @@ public:
             const std::lock_guard lock(m_mutex);
             m_pending.push_back(aside);
         }
-        if (!m_thread.isRunning()) {
-            m_context.moveToThread(&m_thread);
-            m_thread.start();
-            // The operator's own thread comes first: the counts mostly use the time it leaves.
-            QMetaObject::invokeMethod(
-                &m_context, [] { setpriority(PRIO_PROCESS, id_t(gettid()), 10); },
-                Qt::QueuedConnection);
-            qAddPostRoutine([] { instance().shutdown(); });
-        }
-        QMetaObject::invokeMethod(
-            &m_context, [this, aside] { count(aside); }, Qt::QueuedConnection);
+        if (m_thread.post([this, aside] { count(aside); }))
+            qAddPostRoutine([] { instance().end(); });
     }
 
     // Cancels every count not done and closes the thread's connection.
     void stop() {
         cancelPending();
-        if (m_thread.isRunning())
-            QMetaObject::invokeMethod(
-                &m_context, [this] { closeFile(); }, Qt::BlockingQueuedConnection);
+        m_thread.runAndWait([this] { closeFile(); });
+    }
+
+    // Stops every count and ends the thread (the application ends).
+    void end() {
+        stop();
+        m_thread.end();
     }
 
     // At an exit that skips the application's end (std::exit): the counts are stopped, and
     // the connection is left to the exit.
     ~AsideCounter() {
         cancelPending();
-        m_thread.quit();
-        m_thread.wait();
+        m_thread.end();
     }
 
 private:
@@ -215,12 +344,6 @@ private:
         const std::lock_guard lock(m_mutex);
         for (const std::shared_ptr<Aside>& aside : m_pending)
             aside->cancel();
-    }
-
-    void shutdown() {
-        stop();
-        m_thread.quit();
-        m_thread.wait();
     }
 
     // In the thread.
@@ -279,13 +402,14 @@ private:
     }
 
     inline static const QString kConnection = QStringLiteral("jxc-aside");
-    QThread m_thread;
-    QObject m_context;  // lives in the thread
     std::mutex m_mutex; // guards m_pending
     std::vector<std::shared_ptr<Aside>> m_pending;
     // The thread's own:
     ConnectionSettings m_source;
     std::function<void()> m_interrupt;
+    // The operator's own thread comes first: the counts mostly use the time it leaves. Last, so
+    // that it ends before what it uses goes.
+    TaskThread m_thread{10};
 };
 
 // The thread that runs the models' preparations, one after the other, at the operator's own
@@ -304,11 +428,15 @@ public:
     // Drops every preparation not done (interrupting the one running) and waits until the
     // thread has returned from them.
     void stop();
+    // Stops and ends the thread (the application ends).
+    void end() {
+        stop();
+        m_thread.end();
+    }
 
     ~Preparer() {
         cancelPending();
-        m_thread.quit();
-        m_thread.wait();
+        m_thread.end();
     }
 
 private:
@@ -316,10 +444,9 @@ private:
     void cancelPending();
     void run(const std::shared_ptr<Prepared>& prepared); // in the thread
 
-    QThread m_thread;
-    QObject m_context;  // lives in the thread
     std::mutex m_mutex; // guards m_pending
     std::vector<std::shared_ptr<Prepared>> m_pending;
+    TaskThread m_thread{0}; // last, so that it ends before what it uses goes
 };
 
 } // namespace
@@ -329,17 +456,8 @@ void Preparer::submit(const std::shared_ptr<Prepared>& prepared) {
         const std::lock_guard lock(m_mutex);
         m_pending.push_back(prepared);
     }
-    if (!m_thread.isRunning()) {
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-        qAddPostRoutine([] {
-            instance().stop();
-            instance().m_thread.quit();
-            instance().m_thread.wait();
-        });
-    }
-    QMetaObject::invokeMethod(
-        &m_context, [this, prepared] { run(prepared); }, Qt::QueuedConnection);
+    if (m_thread.post([this, prepared] { run(prepared); }))
+        qAddPostRoutine([] { instance().end(); });
 }
 
 void Preparer::cancelPending() {
@@ -350,9 +468,7 @@ void Preparer::cancelPending() {
 
 void Preparer::stop() {
     cancelPending();
-    if (m_thread.isRunning() && QThread::currentThread() != &m_thread)
-        QMetaObject::invokeMethod(
-            &m_context, [] {}, Qt::BlockingQueuedConnection);
+    m_thread.runAndWait([] {});
 }
 
 void Preparer::run(const std::shared_ptr<Prepared>& prepared) {
@@ -382,6 +498,20 @@ PagedQueryModel::~PagedQueryModel() {
 
 void PagedQueryModel::setAsideSetup(AsideSetup setup) {
     asideSetup() = std::move(setup);
+}
+
+void PagedQueryModel::setHandBackGate(HandBackGate gate) {
+    handBackGate() = std::move(gate);
+}
+
+void PagedQueryModel::handBackDeferred() {
+    for (std::function<void()>& deliver : std::exchange(deferredHandBacks(), {}))
+        postHandBack(std::move(deliver));
+}
+
+void PagedQueryModel::endThreadsAside() {
+    Preparer::instance().end();
+    AsideCounter::instance().end();
 }
 
 void PagedQueryModel::stopAsideCounts() {

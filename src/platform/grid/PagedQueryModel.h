@@ -165,9 +165,23 @@ public:
     // the counting thread. Set once at start-up.
     using AsideSetup = std::function<std::function<void()>(QSqlDatabase& db)>;
     static void setAsideSetup(AsideSetup setup);
+    // Whether the application's thread may take back now what a thread aside handed it (a count,
+    // a preparation and its `then`): not while its working connection is busy, as from inside a
+    // statement or a long work's transaction, where the follow-up would run inside them. Set once
+    // at start-up; none set, every hand-back runs when its event comes.
+    using HandBackGate = std::function<bool()>;
+    static void setHandBackGate(HandBackGate gate);
+    // Posts again what the gate held back, to be taken when the application's thread next handles
+    // its events (and the gate lets it); called when what shut the gate ends.
+    static void handBackDeferred();
     // Stops every count taken aside, of any model, and waits until their connections are
     // closed (before the database is closed, replaced or restored).
     static void stopAsideCounts();
+    // Stops them and ends the threads that take counts and preparations: once it returns, what
+    // those threads kept of their own (their thread-local objects) is gone. At the application's
+    // end, before the program's static objects go; a later count or preparation starts them
+    // again.
+    static void endThreadsAside();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
