@@ -276,12 +276,19 @@ QString scratchTable(Runner& db) {
 }
 
 bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
-    const QList<QSqlRecord> walked =
-        db.select(QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
-    if (walked.isEmpty())
-        return false;
     const QStringList months = keptMonths(db);
-    if (walked.size() * months.size() > kMostSought) {
+    // The pairs are counted, up to one more than are worth seeking, before any is held: after a
+    // recompute every pair of the ledger (tens of thousands) is marked, and holding them all
+    // only to learn that the months are built anew took megabytes while the work ran.
+    const qsizetype countedUpTo = months.isEmpty() ? 1 : kMostSought / months.size() + 1;
+    const qsizetype walkedPairs =
+        db.scalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group by "
+                                 "g_sn,ck_sn limit ?)"),
+                  {countedUpTo})
+            .toLongLong();
+    if (walkedPairs == 0)
+        return false;
+    if (walkedPairs * months.size() > kMostSought) {
         if (beforeWriting)
             beforeWriting();
         db.exec(
@@ -306,6 +313,8 @@ bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
                               "gl_kdrq<?) s left join %1 b on b.ny=? and b.g_sn=? and b.ck_sn=?")
                    .arg(kept);
     };
+    const QList<QSqlRecord> walked =
+        db.select(QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
     const QString fromKept = repair(QStringLiteral("jxc_kcye"));
     const QString fromSought = repair(scratch);
     struct Sought {
