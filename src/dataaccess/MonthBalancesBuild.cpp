@@ -277,9 +277,10 @@ QString scratchTable(Runner& db) {
 
 bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
     const QStringList months = keptMonths(db);
-    // The pairs are counted, up to one more than are worth seeking, before any is held: after a
-    // recompute every pair of the ledger (tens of thousands) is marked, and holding them all
-    // only to learn that the months are built anew took megabytes while the work ran.
+    // The pairs are counted, up to one more than are worth seeking, before any is held: a
+    // recompute marks every pair of the ledger (tens of thousands), and holding them all only to
+    // learn that no kept month is left to seek or that the months are built anew took megabytes
+    // while the work ran.
     const qsizetype countedUpTo = months.isEmpty() ? 1 : kMostSought / months.size() + 1;
     const qsizetype walkedPairs =
         db.scalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group by "
@@ -288,6 +289,12 @@ bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
             .toLongLong();
     if (walkedPairs == 0)
         return false;
+    if (months.isEmpty()) {
+        if (beforeWriting)
+            beforeWriting();
+        db.exec(QStringLiteral("delete from jxc_kcyegx"));
+        return true;
+    }
     if (walkedPairs * months.size() > kMostSought) {
         if (beforeWriting)
             beforeWriting();
