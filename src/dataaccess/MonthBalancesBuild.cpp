@@ -276,12 +276,26 @@ QString scratchTable(Runner& db) {
 }
 
 bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
-    const QList<QSqlRecord> walked =
-        db.select(QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
-    if (walked.isEmpty())
-        return false;
     const QStringList months = keptMonths(db);
-    if (walked.size() * months.size() > kMostSought) {
+    // The pairs are counted, up to one more than are worth seeking, before any is held: a
+    // recompute marks every pair of the ledger (tens of thousands), and holding them all only to
+    // learn that no kept month is left to seek or that the months are built anew took megabytes
+    // while the work ran.
+    const qsizetype countedUpTo = months.isEmpty() ? 1 : kMostSought / months.size() + 1;
+    const qsizetype walkedPairs =
+        db.scalar(QStringLiteral("select count(*) from (select 1 from jxc_kcyegx group by "
+                                 "g_sn,ck_sn limit ?)"),
+                  {countedUpTo})
+            .toLongLong();
+    if (walkedPairs == 0)
+        return false;
+    if (months.isEmpty()) {
+        if (beforeWriting)
+            beforeWriting();
+        db.exec(QStringLiteral("delete from jxc_kcyegx"));
+        return true;
+    }
+    if (walkedPairs * months.size() > kMostSought) {
         if (beforeWriting)
             beforeWriting();
         db.exec(
@@ -306,6 +320,8 @@ bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting) {
                               "gl_kdrq<?) s left join %1 b on b.ny=? and b.g_sn=? and b.ck_sn=?")
                    .arg(kept);
     };
+    const QList<QSqlRecord> walked =
+        db.select(QStringLiteral("select g_sn,ck_sn,min(ny) from jxc_kcyegx group by g_sn,ck_sn"));
     const QString fromKept = repair(QStringLiteral("jxc_kcye"));
     const QString fromSought = repair(scratch);
     struct Sought {

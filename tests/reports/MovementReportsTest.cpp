@@ -22,6 +22,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -475,6 +477,48 @@ TEST_F(MovementReportsTest, StockRecomputeBuildsTheMonthsTheReportsReadFirst) {
     for (MovementSummaryFilter f : periods) {
         f.periodOnly = false; // every goods item with its balances
         EXPECT_EQ(summary(f), sought(f)) << f.from.toStdString();
+    }
+}
+
+// A recompute marks every pair of the ledger as walked: the build that follows it in the same
+// work counts them, without reading each into memory, whether the months are then built anew or
+// every month was forgotten.
+TEST_F(MovementReportsTest, ManyWalkedPairsAreCountedNotReadBeforeTheMonthsAreBuiltAgain) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    sqlite3* const handle = sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
+    ASSERT_TRUE(handle);
+    for (const bool forgotten : {false, true}) {
+        SCOPED_TRACE(forgotten ? "every month forgotten" : "months kept");
+        buildInBackground();
+        Transaction tx;
+        if (forgotten)
+            MonthBalances::forgetFrom({});
+        execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n "
+                               "where i<3000) insert into jxc_kcyegx (g_sn,ck_sn,ny) select "
+                               "'X'||i,?,'2025-04' from n"),
+                {kMain});
+        // The rows handed out by the statements that read the walks.
+        int rows = 0;
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_ROW,
+            [](unsigned, void* counted, void* statement, void*) {
+                const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+                if (sql && std::string_view(sql).find("jxc_kcyegx") != std::string_view::npos)
+                    ++*static_cast<int*>(counted);
+                return 0;
+            },
+            &rows);
+        MonthBalances::buildRecent(QDate::currentDate());
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        tx.commit();
+        EXPECT_LE(rows, 1);
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyegx")),
+                  QStringLiteral("0"));
+        buildInBackground();
+        MovementSummaryFilter march{kFrom, kTo};
+        march.periodOnly = false;
+        EXPECT_EQ(summary(march), sought(march));
     }
 }
 
