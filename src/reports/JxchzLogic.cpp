@@ -566,6 +566,11 @@ void clearScratchRows(const QString& op) {
         execSql(QStringLiteral("delete from jxc_jxchz"));
 }
 
+// Whether readFigures reads the summary's figures whole before any is written.
+bool readsWhole(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
+    return fromKeptTotals(f, from, to) || !keptAtBothEnds(from, to);
+}
+
 // The figures of the summary where they are read whole before any is written: from the kept
 // running totals, or from the ledger alone (where the month-end figures it would take are not
 // kept: yet, on a database file; never, on a server). None where the kept balances are folded
@@ -595,7 +600,7 @@ MovementSummaryCollection::MovementSummaryCollection(const MovementSummaryFilter
       m_wide(ledgerPeriodIsWide(filter.from, filter.to)) {
     const QDate from = filterDate(filter.from);
     const QDate to = filterDate(filter.to);
-    m_readsAside = fromKeptTotals(filter, from, to) || !keptAtBothEnds(from, to);
+    m_readsAside = readsWhole(filter, from, to);
 }
 
 MovementSummaryCollection::~MovementSummaryCollection() = default;
@@ -606,7 +611,7 @@ void MovementSummaryCollection::read() {
     // The figures are read in a snapshot first, so that other operators may save while the
     // ledger or the kept figures are read (seconds over a long period from the ledger), and
     // only written under the write lock.
-    const ReadSnapshot snapshot(threadConnection(kWorkConnection));
+    const ReadSnapshot snapshot;
     if (std::optional<std::vector<GoodsFigures>> rows =
             readFigures(m_filter, m_wide, filterDate(m_filter.from), filterDate(m_filter.to)))
         m_read = std::make_unique<Figures>(Figures{std::move(*rows)});
