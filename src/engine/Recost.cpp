@@ -137,14 +137,17 @@ PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
 }
 
 // The state before the first row dated fromDate or later: the last earlier row's, else no
-// stock at the goods' average cost.
+// stock at the goods' average cost. `through`: after the rows dated fromDate too.
 RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate,
-                          bool& earlierRow) {
+                          bool& earlierRow, bool through = false) {
     RunningState opening;
     earlierRow = false;
     DirectStatement& q = DirectStatement::cached(
-        QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
-                       "ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+        through
+            ? QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
+                             "and ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1")
+            : QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
+                             "and ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
     q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
     if (q.next()) {
         opening.qty = storedNumber(q.real(0));
@@ -742,21 +745,8 @@ RunningState& OutboundCosting::stateOf(const QString& goods) {
     const auto it = m_states.find(goods);
     if (it != m_states.end())
         return *it;
-    RunningState state;
-    const auto last = selectRecords(
-        QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
-                       "ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1"),
-        {goods, m_warehouse, m_date});
-    if (!last.isEmpty()) {
-        state.qty = storedNumber(last.first().value(0).toDouble());
-        state.average = last.first().value(1).toDouble();
-        state.value = storedNumber(last.first().value(2).toDouble());
-    } else {
-        state.average =
-            getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods})
-                .toDouble();
-    }
-    return *m_states.insert(goods, state);
+    bool earlierRow = false;
+    return *m_states.insert(goods, openingState(goods, m_warehouse, m_date, earlierRow, true));
 }
 
 OutboundCosting::Cost OutboundCosting::take(const QString& goods, double qty, double ownPrice,
