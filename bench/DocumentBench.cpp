@@ -50,6 +50,7 @@
 #include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -296,6 +297,7 @@ bool copySet(const QString& from, const QString& to) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setMemoryPolicy(); // as the program
     QApplication app(argc, argv);
     QString set;
     QString work;

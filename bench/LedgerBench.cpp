@@ -39,6 +39,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/Unposting.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 
 #include <QCoreApplication>
@@ -339,6 +340,7 @@ QString option(int& argc, char** argv, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setMemoryPolicy(); // as the program
     QCoreApplication app(argc, argv);
     const QString set = option(argc, argv, "set");
     const QString work = QDir(option(argc, argv, "work")).absolutePath();

@@ -27,6 +27,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
@@ -154,6 +155,7 @@ QString option(int& argc, char** argv, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setMemoryPolicy(); // as the program
     QApplication app(argc, argv);
     setFolder = QDir(option(argc, argv, "set")).absolutePath();
     workFolder = QDir(option(argc, argv, "work")).absolutePath();

@@ -6,11 +6,13 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 
 #include <memory>
 
 int main(int argc, char** argv) {
+    setMemoryPolicy();
     JxcApplication app(argc, argv);
     SingleInstanceLock instance;
     if (!instance.tryLock())

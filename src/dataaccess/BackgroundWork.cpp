@@ -52,9 +52,11 @@ int stopRequested(void* handle) {
 }
 constexpr int kStepsBetweenAsks = 200;
 
-// SQLite keeps a page cache for each connection: the background one keeps SQLite's small one,
-// as the tasks read most pages once (and a sort spills to a file past it).
-constexpr int kCacheKb = 2048;
+// SQLite keeps a page cache for each connection: the background one keeps a small one, as the
+// tasks read most pages once (and a sort spills to a file past it), and so does its scratch
+// tables' temporary database. Its work comes after the operator's (a settlement, a recompute)
+// whose windows still hold their own.
+constexpr int kCacheKb = 1024;
 
 class Worker {
 public:
@@ -228,8 +230,13 @@ private:
         } catch (const DbError&) {
             return {};
         }
-        if (handle->db)
+        if (handle->db) {
             sqlite3_progress_handler(handle->db, kStepsBetweenAsks, stopRequested, handle.get());
+            sqlite3_exec(
+                handle->db,
+                QByteArray("pragma temp.cache_size=-" + QByteArray::number(kCacheKb)).constData(),
+                nullptr, nullptr, nullptr);
+        }
         m_connections.insert(path, name);
         const std::lock_guard lock(m_mutex);
         m_handles.insert(path, handle);

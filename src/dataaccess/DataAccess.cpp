@@ -644,17 +644,51 @@ void setWritingCache(const QString& connection, bool writing) {
         setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kWritingCacheKb);
         return;
     }
+    setCacheKb(db, kReadingCacheKb);
+    if (!LongWork::running())
+        return;
+    // Long work (a settlement, a recompute) leaves the cache full of the pages it wrote, which
+    // the window's next searches hardly read again, while the month-end build its commit starts
+    // fills a cache of its own: they go back to the system at the work's end, rather than
+    // staying with the program until a later allocation reuses them. The walk over the heap
+    // takes a while and runs aside while the window answers. After a document it would add tens
+    // of milliseconds to the operator's wait: its pages go back when the month-end build its
+    // commit starts ends (BackgroundWork trims then).
     int used = 0;
     int highest = 0;
     sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    setCacheKb(db, kReadingCacheKb);
-    // The pages long work (a settlement, a recompute) held well beyond the reading cache go back
-    // to the system at its end, rather than staying with the program until a later allocation
-    // reuses them; the walk over the heap takes a while and runs aside while the window answers.
-    // After a document the walk would add tens of milliseconds to the operator's wait: its pages
-    // go back when the month-end build its commit starts ends (BackgroundWork trims then).
-    if (used > 2 * kReadingCacheKb * 1024 && LongWork::running())
+    sqlite3_db_release_memory(h);
+    if (used > kReadingCacheKb * 1024 / 4)
         LongWork::runAside([] { malloc_trim(0); });
+}
+
+SmallerCache::SmallerCache(int kb) {
+    const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
+    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    if (!h)
+        return;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h, "pragma cache_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        m_previous = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (!m_previous)
+        return;
+    setCacheKb(db, kb);
+    // The pages the smaller cache let go go back to the system before the sort takes its own
+    // memory, rather than staying with the program beside it (aside, while the window answers).
+    if (LongWork::running())
+        LongWork::runAside([] { malloc_trim(0); });
+}
+
+SmallerCache::~SmallerCache() {
+    if (!m_previous)
+        return;
+    // A cache that cannot be set back stays smaller: slower, never wrong.
+    if (sqlite3* const h = sqliteHandle(QSqlDatabase::database(kWorkConnection, false)))
+        sqlite3_exec(h,
+                     QByteArray("pragma cache_size=" + QByteArray::number(*m_previous)).constData(),
+                     nullptr, nullptr, nullptr);
 }
 
 sqlite3* openThreadConnection(const QString& connectionName, const QString& path, int cacheKb) {

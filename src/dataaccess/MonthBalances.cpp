@@ -6,6 +6,7 @@
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalancesBuild.h"
 #include "dataaccess/SqlDialect.h"
+#include "dataaccess/WritingCache.h"
 
 #include <QSqlRecord>
 #include <optional>
@@ -35,6 +36,9 @@ bool& changed() {
 }
 
 // ---- building on the working connection (buildRecent)
+
+// The working connection's page cache, in kilobytes, while buildRecent runs.
+constexpr int kBuildCacheKb = 4096;
 
 // Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
 // can be built so from the months before it, going back at most `depth` months.
@@ -345,6 +349,9 @@ bool takeChanged() {
 void buildRecent(const QDate& today) {
     if (!tablesExist())
         return;
+    // Inside long work (a settlement, a recompute) whose cache is full of the pages it wrote:
+    // the months' sorts keep to a smaller one.
+    const SmallerCache sorting(kBuildCacheKb);
     Runner db(kWorkConnection);
     repairWalkedPairs(db);
     const QString firstRow = firstRowDate(db);

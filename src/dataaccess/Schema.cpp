@@ -8,10 +8,10 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/WritingCache.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -272,7 +272,7 @@ QString createTableSql(const TableDef& def, const QString& tableName, DbKind kin
 namespace {
 
 // The page cache, in kilobytes, while restoreIndexes makes a table's indexes.
-constexpr int kIndexSortKb = 8192;
+constexpr int kIndexSortKb = 4096;
 
 } // namespace
 
@@ -296,18 +296,10 @@ void setIndexesAside(const QString& table) {
 void restoreIndexes(const QString& table) {
     if (onServer(kWorkConnection))
         return;
-    // SQLite sorts each index in as much memory as the page cache may hold, beside the pages
-    // the cache already holds: with a small cache while they are made, the program's peak
-    // stays low and the sort takes no longer (the rows are read in one pass either way).
-    const QString cacheSize = getScalar(QStringLiteral("pragma cache_size"));
-    execSql(QStringLiteral("pragma cache_size=-%1").arg(kIndexSortKb));
-    const auto restoreCache = qScopeGuard([&] {
-        try {
-            execSql(QStringLiteral("pragma cache_size=%1").arg(cacheSize.toInt()));
-        } catch (const DbError&) {
-            // the connection keeps the smaller cache: slower, never wrong
-        }
-    });
+    // Each index is sorted in as much memory as the cache may hold: with a small cache while
+    // they are made, the program's peak stays low and the sort takes no longer (the rows are
+    // read in one pass either way).
+    const SmallerCache sorting(kIndexSortKb);
     const TableDef& def = tableDef(table);
     createIndexes(def, def.name, true);
 }

@@ -1,7 +1,24 @@
 #pragma once
 
+#include <optional>
+
 class QString;
 
 // Gives the working connection on a file the larger page cache of a write transaction, or back
 // the reading one (which drops the pages beyond it); does nothing on other connections.
 void setWritingCache(const QString& connection, bool writing);
+
+// The working connection on a file with a page cache of `kb` kilobytes while it lives, and the
+// cache it had again after; nothing on a server. SQLite sorts in as much memory as the cache may
+// hold, beside the pages the cache holds: long work that sorts (an index made, the month-end
+// build inside a settlement or a recompute) keeps its peak lower so. Only in the window's thread.
+class SmallerCache {
+public:
+    explicit SmallerCache(int kb);
+    ~SmallerCache();
+    SmallerCache(const SmallerCache&) = delete;
+    SmallerCache& operator=(const SmallerCache&) = delete;
+
+private:
+    std::optional<int> m_previous; // the pragma's value before, where it was changed
+};

@@ -26,6 +26,9 @@
 
 namespace {
 
+// About how many goods and warehouse pairs the recompute reads at a time.
+constexpr int kPairsPerBatch = 2000;
+
 bool oneWarehouse(const QString& warehouse) {
     return !warehouse.isEmpty() && warehouse != kAllWarehousesKey;
 }
@@ -187,34 +190,64 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                            "ghs_name='库存同步') and gl_flag='qc'"));
 
     const bool one = oneWarehouse(warehouse);
-    const QVariantList scope = one ? QVariantList{warehouse} : QVariantList{};
-    const QString inScope = one ? QStringLiteral(" and ck_sn=?") : QString();
     execSql(QStringLiteral("delete from jxc_kcsp where id not in (select min(id) from jxc_kcsp "
                            "group by g_sn,ck_sn)") +
-                inScope,
-            scope);
+                (one ? QStringLiteral(" and ck_sn=?") : QString()),
+            one ? QVariantList{warehouse} : QVariantList{});
 
     WalkOptions options;
     options.keepCostWithoutRows = true;
-    std::vector<WalkedPair> pairs;
-    {
-        DirectStatement& q = DirectStatement::cached(
-            QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'") + inScope +
-            QStringLiteral(" order by g_sn,ck_sn"));
+    const QString inScope = one ? QStringLiteral(" and ck_sn=?") : QString();
+    const auto bindScope = [&](DirectStatement& q, int at) -> DirectStatement& {
         if (one)
-            q.bind(0, warehouse);
+            q.bind(at, warehouse);
+        return q;
+    };
+    DirectStatement& counted = DirectStatement::cached(
+        QStringLiteral("select count(*) from jxc_kcsp where g_sn<>'00000000'") + inScope);
+    const int inAll = bindScope(counted, 0).next() ? int(counted.integer(0)) : 0;
+    counted.finish();
+    if (progress)
+        progress(0, inAll);
+    // The pairs are read a few thousand at a time, whole goods items in the order of g_sn and
+    // ck_sn, each goods item's walked and its average refreshed before the next are read: the
+    // tens of thousands of a large set are never held at once while the walk and the month-end
+    // build after it fill their caches.
+    int walked = 0;
+    QString after = QStringLiteral(""); // the last goods item of the batch before
+    while (true) {
+        DirectStatement& last = DirectStatement::cached(
+            QStringLiteral("select max(g_sn) from (select g_sn from jxc_kcsp where "
+                           "g_sn<>'00000000' and g_sn>?") +
+            inScope + QStringLiteral(" order by g_sn limit ?) batch"));
+        last.bind(0, after);
+        bindScope(last, 1).bind(one ? 2 : 1, kPairsPerBatch);
+        const QString through = last.next() && !last.isNull(0) ? last.text(0) : QString();
+        last.finish();
+        if (through.isEmpty())
+            break;
+        std::vector<WalkedPair> pairs;
+        DirectStatement& q = DirectStatement::cached(
+            QStringLiteral("select g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000' and g_sn>? "
+                           "and g_sn<=?") +
+            inScope + QStringLiteral(" order by g_sn,ck_sn"));
+        q.bind(0, after).bind(1, through);
+        bindScope(q, 2);
         while (q.next())
             pairs.push_back({q.text(0), q.text(1)});
-    }
-    const int walked = walkPairs(pairs, fromDate, options, progress);
-    QSet<QString> goods;
-    for (const WalkedPair& pair : pairs) {
-        goods.insert(pair.goods);
-        LongWork::beat();
-    }
-    for (const QString& g : goods) {
-        refreshGoodsAverage(g);
-        LongWork::beat();
+        walkPairs(pairs, fromDate, options, [&](int done, int) {
+            if (progress && done > 0)
+                progress(walked + done, inAll);
+        });
+        walked += int(pairs.size());
+        QSet<QString> goods;
+        for (const WalkedPair& pair : pairs)
+            goods.insert(pair.goods);
+        for (const QString& g : goods) {
+            refreshGoodsAverage(g);
+            LongWork::beat();
+        }
+        after = through;
     }
 
     // Goods totals and quantities sold, for every goods item whatever the scope.

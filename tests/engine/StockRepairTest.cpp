@@ -1,6 +1,7 @@
 #include "support/AccountSetFixture.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Recost.h"
@@ -133,6 +134,39 @@ TEST_F(StockRepairTest, ATamperedRowIsFoundByTheCheckAndRepairedByTheRecompute) 
     recomputeStockLedger(QStringLiteral("2024-01-01"), kAllWarehousesKey);
     EXPECT_EQ(books(), before);
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+}
+
+// More pairs than the recompute reads at a time (2,000), the boundary inside a goods item's
+// warehouses: each pair is walked once, a goods item's warehouses together, and the progress
+// counts every pair.
+TEST_F(StockRepairTest, ARecomputeOverManyPairsWalksEachOnce) {
+    history();
+    {
+        Transaction tx;
+        for (int i = 1; i <= 1999; ++i)
+            execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                                   "(?,?,0,1,0)"),
+                    {QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')), kW1});
+        tx.commit();
+    }
+    const QStringList before = books();
+    // The pair after the 2,000th (G1 in the second warehouse) loses its balance and value.
+    const QString latest = getScalar(QStringLiteral(
+        "select id from jxc_goodslist where g_sn='G1' and ck_sn='100002' order by gl_kdrq "
+        "desc,id desc limit 1"));
+    execSql(QStringLiteral("update jxc_goodslist set gl_kc=99,gl_kczje=1 where id=?"),
+            {latest.toLongLong()});
+    int last = -1;
+    bool rising = true;
+    EXPECT_EQ(recomputeStockLedger(QStringLiteral("2024-01-01"), kAllWarehousesKey,
+                                   [&](int done, int total) {
+                                       rising = rising && done > last && total == 2002;
+                                       last = done;
+                                   }),
+              2002);
+    EXPECT_TRUE(rising);
+    EXPECT_EQ(last, 2002);
+    EXPECT_EQ(books(), before);
 }
 
 TEST_F(StockRepairTest, RecomputeFromADateStartsFromTheLastEarlierRow) {
