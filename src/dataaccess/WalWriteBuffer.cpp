@@ -150,9 +150,17 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
 }
 
 int xSync(sqlite3_file* file, int flags) {
-    if (const int rc = flushLog(file); rc != SQLITE_OK)
-        return rc;
-    return below(file)->xSync(self(file)->real, flags);
+    BufferedFile* f = self(file);
+    if (f->buffered) {
+        const std::lock_guard lock(g_mutex);
+        if (const int rc = flush(f); rc != SQLITE_OK)
+            return rc;
+        // What was written is in the file: the buffer's megabyte goes back to the system until
+        // the next write rather than staying with each connection all day.
+        sqlite3_free(f->data);
+        f->data = nullptr;
+    }
+    return below(file)->xSync(f->real, flags);
 }
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size) {

@@ -47,5 +47,17 @@ TEST(WalWriteBufferTest, BytesOfAFailedWriteReachTheLogLater) {
     std::string read(bytes.size(), '\0');
     EXPECT_EQ(file->pMethods->xRead(file, read.data(), int(read.size()), 0), SQLITE_OK);
     EXPECT_TRUE(read == bytes);
+
+    // The sync gave the buffer back: the next frames take a new one and reach the file too.
+    for (int i = 4; i < 6; ++i) {
+        const std::string piece(4096, char('a' + i));
+        ASSERT_EQ(file->pMethods->xWrite(file, piece.data(), 4096, sqlite3_int64(i) * 4096),
+                  SQLITE_OK);
+        bytes += piece;
+    }
+    EXPECT_EQ(file->pMethods->xSync(file, SQLITE_SYNC_NORMAL), SQLITE_OK);
+    read.assign(bytes.size(), '\0');
+    EXPECT_EQ(file->pMethods->xRead(file, read.data(), int(read.size()), 0), SQLITE_OK);
+    EXPECT_TRUE(read == bytes);
     file->pMethods->xClose(file);
 }
