@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -157,10 +158,16 @@ protected:
         ASSERT_TRUE(loadParameters(prompt));
     }
 
+    using Programs = std::vector<std::unique_ptr<QProcess>>;
+
     // The lines each program wrote to its log, by operator.
     QList<QStringList> runPrograms(int seconds) {
-        QList<QStringList> logs;
-        std::vector<std::unique_ptr<QProcess>> programs;
+        return finishPrograms(startPrograms(seconds), seconds);
+    }
+
+    // Starts one program for each operator, posting for `seconds`.
+    Programs startPrograms(int seconds) {
+        Programs programs;
         for (int i = 0; i < kOperators.size(); ++i) {
             auto p = std::make_unique<QProcess>();
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -176,7 +183,14 @@ protected:
                      {QStringLiteral("--gtest_filter=DriverProcess.Run")});
             programs.push_back(std::move(p));
         }
-        for (auto& p : programs) {
+        return programs;
+    }
+
+    // Waits for the programs started to post for `seconds`; the lines each wrote to its log, by
+    // operator.
+    QList<QStringList> finishPrograms(const Programs& programs, int seconds) {
+        QList<QStringList> logs;
+        for (const auto& p : programs) {
             EXPECT_TRUE(p->waitForFinished((seconds + 120) * 1000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
         }
@@ -311,4 +325,56 @@ TEST_F(TwoProgramsTest, SalesAndTransfersAtOnce) {
         const QStringList off = keptFiguresOffTheLedger();
         EXPECT_TRUE(off.isEmpty()) << off.join(u'\n').toStdString();
     }
+}
+
+// The stock recompute run again and again by a third program while both operators post: each
+// operator's documents stay whole and his own, and the books it leaves are sound (the stock is
+// what the ledger says, and a recompute afterwards changes no stored value: every running
+// balance and value is the one the ledger's rows make).
+TEST_F(TwoProgramsTest, ARecomputeWhileBothPost) {
+    constexpr int kSeconds = 8;
+    const Programs programs = startPrograms(kSeconds);
+    int recomputed = 0;
+    QStringList failures;
+    const QDeadlineTimer until(kSeconds * 1000);
+    while (!until.hasExpired()) {
+        try {
+            recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+            ++recomputed;
+        } catch (const DbError& e) {
+            failures << e.message();
+        }
+        QThread::msleep(100);
+    }
+    const QList<QStringList> logs = finishPrograms(programs, kSeconds);
+    EXPECT_GT(recomputed, 0) << failures.join(u'\n').toStdString();
+    ASSERT_EQ(logs.size(), 2);
+    for (const QStringList& log : logs) {
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last(), u"done");
+        EXPECT_TRUE(numbersOf(log, QStringLiteral("error")).isEmpty())
+            << log.join(u'\n').toStdString();
+        EXPECT_GT(numbersOf(log, QStringLiteral("audited")).size(), 0);
+    }
+    // Each audited sale's and transfer's ledger rows are of its own operator's goods.
+    for (int i = 0; i < logs.size(); ++i)
+        for (const QString& number : numbersOf(logs.at(i), QStringLiteral("audited")))
+            for (const QString& goods :
+                 columnTexts(QStringLiteral("select g_sn from jxc_goodslist where gl_djh=? and "
+                                            "g_sn<>'00000000'"),
+                             {number}))
+                EXPECT_TRUE(goodsOf(i).contains(goods)) << number.toStdString();
+
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
+    const auto books = [] {
+        return columnTexts(QStringLiteral("select id||' '||gl_kc||' '||gl_kczje||' '||gl_pjjj "
+                                          "from jxc_goodslist order by id")) +
+               columnTexts(QStringLiteral("select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj from "
+                                          "jxc_kcsp order by g_sn,ck_sn"));
+    };
+    const QStringList before = books();
+    const double value = ledgerStockValue(kAllWarehousesKey);
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(ledgerStockValue(kAllWarehousesKey), value);
 }
