@@ -44,12 +44,10 @@ void insertLedgerRows(const QString& number, qint64 headerId, bool deptReturn) {
 void returnAtRequisitionCost(const QString& number, qint64 headerId) {
     const auto lines = selectRecords(
         QStringLiteral(
-            "select r.id,r.ly_sl,b.ly_dj,b.ly_zje,b.ly_sl,(select n.ly_dj from jxc_njly n where "
-            "n.id2=r.id2 and n.gl_djh=r.gl_djh2 and n.ly_dj is not null limit 1),(select "
-            "n.ly_zje from jxc_njly n where n.id2=r.id2 and n.gl_djh=r.gl_djh2 and n.ly_dj is "
-            "not null limit 1),(select n.ly_sl from jxc_njly n where n.id2=r.id2 and "
-            "n.gl_djh=r.gl_djh2 and n.ly_dj is not null limit 1) from jxc_bmlysp r left join "
-            "jxc_bmlysp b on b.id=r.id2 and b.ly_flag=1 where r.gl_djh=? and r.ly_flag=-1 "
+            "select r.id,r.ly_sl,b.ly_dj,b.ly_zje,b.ly_sl,n.ly_dj,n.ly_zje,n.ly_sl from "
+            "jxc_bmlysp r left join jxc_bmlysp b on b.id=r.id2 and b.ly_flag=1 left join "
+            "jxc_njly n on n.id=(select min(m.id) from jxc_njly m where m.id2=r.id2 and "
+            "m.gl_djh=r.gl_djh2 and m.ly_dj is not null) where r.gl_djh=? and r.ly_flag=-1 "
             "order by r.id"),
         {number});
     PreparedStatements st;
