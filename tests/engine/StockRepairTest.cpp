@@ -78,6 +78,14 @@ protected:
                                           "jxc_goods order by g_sn"));
     }
 
+    // The id of the pair's last row, as the walk orders the rows.
+    static qint64 latestRow(const QString& goods, const QString& warehouse) {
+        return getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? "
+                                        "order by gl_kdrq desc,id desc limit 1"),
+                         {goods, warehouse})
+            .toLongLong();
+    }
+
     static QString row(const QString& id) {
         return columnTexts(QStringLiteral("select gl_sqsl||' '||gl_sqje||' | '||gl_kc||' '||"
                                           "gl_pjjj||' '||gl_kczje from jxc_goodslist where id=?"),
@@ -109,11 +117,8 @@ TEST_F(StockRepairTest, ATamperedRowIsFoundByTheCheckAndRepairedByTheRecompute) 
     history();
     const QStringList before = books();
     // The latest row of G1 in the first warehouse loses its balance and value.
-    const QString latest = getScalar(QStringLiteral(
-        "select id from jxc_goodslist where g_sn='G1' and ck_sn='100001' order by gl_kdrq "
-        "desc,id desc limit 1"));
     execSql(QStringLiteral("update jxc_goodslist set gl_kc=99,gl_kczje=1,gl_pjjj=0.5 where id=?"),
-            {latest.toLongLong()});
+            {latestRow(QStringLiteral("G1"), kW1)});
     execSql(QStringLiteral("update jxc_kcsp set kc_cbj=0.5,kc_xssl=0 where g_sn='G1' and "
                            "ck_sn='100001'"));
     execSql(QStringLiteral("update jxc_goods set g_kc=3 where g_sn='G2'"));
@@ -151,11 +156,8 @@ TEST_F(StockRepairTest, ARecomputeOverManyPairsWalksEachOnce) {
     }
     const QStringList before = books();
     // The pair after the 2,000th (G1 in the second warehouse) loses its balance and value.
-    const QString latest = getScalar(QStringLiteral(
-        "select id from jxc_goodslist where g_sn='G1' and ck_sn='100002' order by gl_kdrq "
-        "desc,id desc limit 1"));
     execSql(QStringLiteral("update jxc_goodslist set gl_kc=99,gl_kczje=1 where id=?"),
-            {latest.toLongLong()});
+            {latestRow(QStringLiteral("G1"), kW2)});
     int last = -1;
     bool rising = true;
     EXPECT_EQ(recomputeStockLedger(QStringLiteral("2024-01-01"), kAllWarehousesKey,
