@@ -455,10 +455,11 @@ constexpr int kReadingCacheKb = 8192;
 // ledger rows scattered over the file, and each page fetched again costs a system call.
 constexpr int kWritingCacheKb = 32768;
 // Long work the operator starts (a settlement, a recompute, a stock tool) writes through the
-// whole ledger, page after page, and would fill any cache: it keeps the reading cache, which
+// whole ledger, page after page, and would fill any cache: it keeps half the reading cache, which
 // also bounds what SQLite sorts in memory before it sorts on disk (as much as the cache), so
-// that the program stays within its memory while the work runs.
-constexpr int kLongWorkCacheKb = kReadingCacheKb;
+// that the program stays within its memory while the work runs (a recompute from the first day
+// over a million ledger rows: about 6 MB less at its highest, 7.5 s against 6.4 s).
+constexpr int kLongWorkCacheKb = kReadingCacheKb / 2;
 
 void setCacheKb(const QSqlDatabase& db, int cacheKb) {
     if (sqlite3* const h = sqliteHandle(db))

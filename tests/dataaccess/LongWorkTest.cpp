@@ -137,3 +137,37 @@ TEST_F(LongWorkTest, StatementsRunAsideOnTheWorkingConnection) {
     }
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_aside")), QStringLiteral("2"));
 }
+
+// Long work starts with the pages the searches before it read given back (the work fills the
+// cache with its own); inside a transaction, whose pages may be the only copy of what it wrote,
+// a nested scope leaves the cache alone, and what was written stays.
+TEST_F(LongWorkTest, LongWorkStartsWithTheSearchesPagesGivenBack) {
+    SKIP_ON_TEST_SERVER();
+    const auto cacheUsed = [] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(sqliteHandle(QSqlDatabase::database(kWorkConnection)),
+                          SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    execSql(QStringLiteral("create table t_pages (v text)"));
+    execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where "
+                           "i<6000) insert into t_pages select hex(randomblob(250)) from n"));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_pages where v like '%G%'")),
+              QStringLiteral("0")); // reads every page: about 3 MB
+    ASSERT_GT(cacheUsed(), 2 * 1024 * 1024);
+    {
+        const LongWork::Scope scope([](bool) {});
+        EXPECT_LT(cacheUsed(), 256 * 1024);
+        Transaction tx;
+        execSql(QStringLiteral("update t_pages set v=lower(v)"));
+        const int written = cacheUsed();
+        {
+            const LongWork::Scope nested([](bool) {});
+            EXPECT_GE(cacheUsed(), written);
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_pages where v=lower(v)")),
+              QStringLiteral("6000"));
+}

@@ -1,6 +1,7 @@
 #include "GoodsTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
@@ -129,6 +130,11 @@ TEST_F(GoodsWindowsTest, CatalogueListsFiltersSearchesAndDeletes) {
     QTest::mouseClick(window.btnDele2, Qt::LeftButton);
     EXPECT_EQ(scalar(u("select count(*) from jxc_goods where g_sn='20000007'")), u("0"));
     EXPECT_EQ(window.cxGridView->rowCount(), 300);
+
+    // 退出 closes the list: its rows do not stay with the data module after the window.
+    QTest::mouseClick(window.btnExit2, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(F_DataModule->query(u("Q_Goods")).isOpen());
 }
 
 TEST_F(GoodsWindowsTest, AddDialogSavesAndOffersTheNextNumber) {

@@ -9,7 +9,8 @@
 
 // Every value held comes back as the query gave it: its type, its nulls (and their type),
 // whichever kind of column holds it: numbers, texts, a column that starts with nulls, one
-// whose values change type, and values of no kind of their own.
+// whose values change type, and values of no kind of their own; and so do the rows of a part
+// cut from them.
 TEST(HeldRows, GiveBackEveryValueAsTheQueryGaveIt) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "held");
@@ -49,6 +50,19 @@ TEST(HeldRows, GiveBackEveryValueAsTheQueryGaveIt) {
                 EXPECT_EQ(got.metaType(), want.metaType());
                 EXPECT_EQ(got, want);
             }
+        // A page cut from them (a grid keeps its pages so) gives back the same values.
+        const HeldRows page = held.slice(1, 2);
+        ASSERT_EQ(page.size(), 2);
+        for (int r = 0; r < page.size(); ++r)
+            for (int c = 0; c < page.columnCount(); ++c) {
+                SCOPED_TRACE(testing::Message() << "page row " << r << " column " << c);
+                const QVariant& want = given[r + 1][c];
+                const QVariant got = page.value(r, c);
+                EXPECT_EQ(got.isNull(), want.isNull());
+                EXPECT_EQ(got.metaType(), want.metaType());
+                EXPECT_EQ(got, want);
+            }
+        EXPECT_EQ(held.slice(3, 200).size(), 1);
         EXPECT_EQ(held.row(2), given[2]);
         EXPECT_EQ(held.value(2, 1).toLongLong(), 9007199254740993LL); // not through a double
         EXPECT_FALSE(held.value(4, 0).isValid());

@@ -263,6 +263,11 @@ void TF_Spxxgl::showEvent(QShowEvent* event) {
     runCommand([this] { FormActivate(); });
 }
 
+void TF_Spxxgl::done(int result) {
+    goods().close();
+    QDialog::done(result);
+}
+
 void TF_Spxxgl::FormActivate() {
     m_typeAhead.clear();
     m_copiedId = 0;

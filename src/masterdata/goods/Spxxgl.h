@@ -24,8 +24,8 @@ struct GoodsClass;
 
 // TF_Spxxgl "商品信息管理": the goods catalogue. On the left the class tree (商品类别), on
 // the right the goods list (商品列表, the shared query Q_Goods) with its buttons, search box
-// and popup menus. Created once and kept; each showing returns the tree to the root and the
-// list to its opening query.
+// and popup menus. Each showing returns the tree to the root and the list to its opening query;
+// closing closes the list.
 class TF_Spxxgl : public QDialog {
     Q_OBJECT
 public:
@@ -100,6 +100,8 @@ public:
     QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
     QPointer<TF_Spxxgl_Move> F_Spxxgl_Move;
     QPointer<TF_Spxxgl_Pic2> F_Spxxgl_Pic2;
+
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,17 @@ void HeldRows::append(const QSqlQuery& q) {
     ++m_rows;
 }
 
+HeldRows HeldRows::slice(int first, int count) const {
+    HeldRows part(columnCount());
+    for (int r = qMax(0, first); r < qMin(m_rows, first + count); ++r) {
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            part.m_columns[c].put(m_columns[c].at(r), part.m_rows);
+        ++part.m_rows;
+    }
+    part.squeeze();
+    return part;
+}
+
 QVariant HeldRows::value(int row, int column) const {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return {};

@@ -22,6 +22,8 @@ public:
 
     // Appends the query's current row.
     void append(const QSqlQuery& q);
+    // The rows from `first` on, `count` of them at most, as rows of their own.
+    HeldRows slice(int first, int count) const;
     QVariant value(int row, int column) const;
     QVariantList row(int row) const;
     // Gives back the room kept for more rows once the last has come.

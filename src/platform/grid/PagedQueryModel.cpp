@@ -298,8 +298,8 @@ private:
 };
 
 // The thread that takes every count aside, one after the other, on a connection it keeps to
-// the database it last counted on (a file: the pages it read stay in that connection's cache
-// for the next count). Started on the first count; stopped when the application ends.
+// the database it last counted on. Started on the first count; stopped when the application
+// ends.
 class AsideCounter {
 public:
     using Aside = PagedQueryModel::Aside;
@@ -373,6 +373,10 @@ private:
                 }
             }
             q.finish();
+            // The pages the count read go back with the rest of what it allocated: a count
+            // reads its rows once, and the next one finds them in the system's file cache.
+            if (db.driverName() == u"QSQLITE")
+                QSqlQuery(db).exec(QStringLiteral("pragma shrink_memory"));
         }
         handBack<Aside>(m_mutex, m_pending, aside, [](Aside& a) { a.interrupt = nullptr; });
     }
@@ -619,10 +623,7 @@ void PagedQueryModel::openOn(const QSqlDatabase& db, HeldRows rows) {
             for (int page = 0;
                  page < m_limits.keptPages && (page + 1) * m_limits.pageRows <= rows.size();
                  ++page) {
-                QList<Row>& kept = m_pages[page];
-                kept.reserve(m_limits.pageRows);
-                for (int r = page * m_limits.pageRows; r < (page + 1) * m_limits.pageRows; ++r)
-                    kept.append(rows.row(r));
+                m_pages.insert(page, rows.slice(page * m_limits.pageRows, m_limits.pageRows));
                 m_recent.append(page);
             }
     }
@@ -750,8 +751,8 @@ int PagedQueryModel::wholeRowLimit(const Limits& limits, int columns) {
 
 int PagedQueryModel::heldRows() const {
     int held = int(m_whole.size());
-    for (const QList<Row>& page : std::as_const(m_pages))
-        held += int(page.size());
+    for (const HeldRows& page : std::as_const(m_pages))
+        held += page.size();
     return held;
 }
 
@@ -1067,31 +1068,27 @@ void PagedQueryModel::loadPage(int page) const {
     Shaped s = shaped();
     s.sql += QStringLiteral(" limit ? offset ?");
     s.binds << m_limits.pageRows << qint64(page) * m_limits.pageRows;
-    QList<Row> rows;
+    HeldRows rows(m_fields.count());
     {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         QString error;
         if (exec(q, s, &error)) {
-            const int columns = m_fields.count();
-            while (q.next()) {
-                Row& row = rows.emplace_back();
-                row.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    row.append(q.value(c));
-            }
+            while (q.next())
+                rows.append(q);
         } else {
             qWarning("PagedQueryModel: %s", qPrintable(error));
         }
         q.finish();
     }
-    m_pages.insert(page, rows);
+    rows.squeeze();
+    m_pages.insert(page, std::move(rows));
     m_recent.removeAll(page);
     m_recent.append(page);
     while (m_recent.size() > m_limits.keptPages)
         m_pages.remove(m_recent.takeFirst());
 }
 
-const PagedQueryModel::Row* PagedQueryModel::pagedRow(int row) const {
+const HeldRows& PagedQueryModel::pageOf(int row) const {
     const int page = row / m_limits.pageRows;
     auto it = m_pages.constFind(page);
     if (it == m_pages.constEnd()) {
@@ -1101,8 +1098,7 @@ const PagedQueryModel::Row* PagedQueryModel::pagedRow(int row) const {
         m_recent.removeAll(page);
         m_recent.append(page);
     }
-    const int i = row - page * m_limits.pageRows;
-    return i < it->size() ? &it->at(i) : nullptr;
+    return *it;
 }
 
 QVariant PagedQueryModel::value(int row, int column) const {
@@ -1110,8 +1106,9 @@ QVariant PagedQueryModel::value(int row, int column) const {
         return {};
     if (!m_paged)
         return m_whole.value(row, column);
-    const Row* values = row < rowCount() ? pagedRow(row) : nullptr;
-    return values && column < values->size() ? values->at(column) : QVariant();
+    if (row >= rowCount())
+        return {};
+    return pageOf(row).value(row % m_limits.pageRows, column);
 }
 
 QSqlRecord PagedQueryModel::record(int row) const {
@@ -1197,10 +1194,7 @@ int PagedQueryModel::rowCount(const QModelIndex& parent) const {
     }
     // Counted aside: the first page until the count is in.
     if (m_known < 0) {
-        m_known = 0;
-        const Row* first = pagedRow(0);
-        if (first)
-            m_known = int(m_pages.value(0).size());
+        m_known = pageOf(0).size();
     }
     if (!m_aside)
         startAside();

@@ -252,7 +252,8 @@ private:
     void countHere();
     void applyCount(int count, const QStringList& keys, const QVariantList& values);
     void countRestOfPass(QSqlQuery& q, const HeldRows& read);
-    const Row* pagedRow(int row) const;
+    // The kept page that holds the row (read first where it is not kept).
+    const HeldRows& pageOf(int row) const;
     void loadPage(int page) const;
 
     QString m_connection;
@@ -279,6 +280,6 @@ private:
     mutable std::shared_ptr<Aside> m_aside;       // the count being taken aside
     std::shared_ptr<Prepared> m_prepared;         // the preparation under way
     mutable QHash<QString, QVariant> m_summaries; // "<kind>:<lower-case field>" -> value
-    mutable QHash<int, QList<Row>> m_pages;
+    mutable QHash<int, HeldRows> m_pages;
     mutable QList<int> m_recent; // page numbers, most recent last
 };
