@@ -156,13 +156,13 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
     }
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
     EXPECT_EQ(getScalar("select count(*) from t"), "2");
-    // Long work (a settlement, a recompute) writes through the whole ledger: it keeps the
+    // Long work (a settlement, a recompute) writes through the whole ledger: it keeps half the
     // reading cache, which bounds the program's memory while it runs.
     {
         const LongWork::Scope scope([](bool) {});
         Transaction tx;
         execSql("insert into t values (3)");
-        EXPECT_EQ(getScalar("pragma cache_size"), reading);
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
         tx.commit();
     }
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
