@@ -645,7 +645,7 @@ void setWritingCache(const QString& connection, bool writing) {
         setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kWritingCacheKb);
         return;
     }
-    setCacheKb(db, kReadingCacheKb);
+    setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kReadingCacheKb);
     if (!LongWork::running())
         return;
     // Long work (a settlement, a recompute) leaves the cache full of the pages it wrote, which
@@ -661,6 +661,13 @@ void setWritingCache(const QString& connection, bool writing) {
     sqlite3_db_release_memory(h);
     if (used > kReadingCacheKb * 1024 / 4)
         LongWork::runAside([] { malloc_trim(0); });
+}
+
+void setLongWorkCache(bool on) {
+    const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
+    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    if (h && sqlite3_get_autocommit(h))
+        setCacheKb(db, on ? kLongWorkCacheKb : kReadingCacheKb);
 }
 
 SmallerCache::SmallerCache(int kb) {

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/SqlDialect.h"
+#include "dataaccess/WritingCache.h"
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QElapsedTimer>
@@ -109,17 +110,21 @@ Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beat
     g_beatThread = std::this_thread::get_id();
     g_sinceBeat.start();
     setStatementBeat(true);
-    if (!m_previous)
+    if (!m_previous) {
+        setLongWorkCache(true);
         releaseSearchPages();
+    }
 }
 
 Scope::~Scope() {
     g_beat = std::move(m_previous);
     g_beatThread = m_previousThread;
     setStatementBeat(bool(g_beat));
-    // What the threads aside handed back meanwhile waited for the work to end.
-    if (!g_beat)
+    if (!g_beat) {
+        setLongWorkCache(false);
+        // What the threads aside handed back meanwhile waited for the work to end.
         PagedQueryModel::handBackDeferred();
+    }
 }
 
 void beat() {

@@ -8,6 +8,11 @@ class QString;
 // the reading one (which drops the pages beyond it); does nothing on other connections.
 void setWritingCache(const QString& connection, bool writing);
 
+// Gives the working connection on a file the cache long work writes with for its reads too while
+// a long work's scope lives (`on`), or the reading one again; outside a transaction only (a
+// transaction sets its own back as it ends). Only in the window's thread.
+void setLongWorkCache(bool on);
+
 // The working connection on a file with a page cache of `kb` kilobytes while it lives, and the
 // cache it had again after; nothing on a server. SQLite sorts in as much memory as the cache may
 // hold, beside the pages the cache holds: long work that sorts (an index made, the month-end

@@ -157,13 +157,15 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
     EXPECT_EQ(getScalar("select count(*) from t"), "2");
     // Long work (a settlement, a recompute) writes through the whole ledger: it keeps half the
-    // reading cache, which bounds the program's memory while it runs.
+    // reading cache, which bounds the program's memory while it runs, and reads with it too.
     {
         const LongWork::Scope scope([](bool) {});
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
         Transaction tx;
         execSql("insert into t values (3)");
         EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
         tx.commit();
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
     }
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
     EXPECT_EQ(getScalar("select count(*) from t"), "3");
