@@ -164,12 +164,15 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
 
 double ledgerStockValue(const QString& warehouse) {
     const bool one = oneWarehouse(warehouse);
+    // Each pair's last row, sought by the ledger's key: the pairs come in key order without a
+    // sort of the rows (a window over the whole ledger sorted every row in memory and on disk).
     return getScalar(
-               QStringLiteral("select coalesce(sum(gl_kczje),0) from (select gl_kczje,row_number() "
-                              "over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn "
+               QStringLiteral("select coalesce(sum(v),0) from (select (select y.gl_kczje from "
+                              "jxc_goodslist y where y.g_sn=p.g_sn and y.ck_sn=p.ck_sn order by "
+                              "y.gl_kdrq desc,y.id desc limit 1) as v from (select g_sn,ck_sn "
                               "from jxc_goodslist where g_sn<>'00000000'") +
                    (one ? QStringLiteral(" and ck_sn=?") : QString()) +
-                   QStringLiteral(") lastrows where rn=1"),
+                   QStringLiteral(" group by g_sn,ck_sn) p) lastrows"),
                one ? QVariantList{warehouse} : QVariantList{})
         .toDouble();
 }
