@@ -632,6 +632,22 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
     }
 }
 
+namespace {
+
+// Gives back every page of the connection's cache not in use, and, where they came to more than
+// `worthTrimBytes`, the memory freed among the program's own with them (aside, while the window
+// answers).
+void givePagesBack(sqlite3* h, int worthTrimBytes) {
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    sqlite3_db_release_memory(h);
+    if (used > worthTrimBytes)
+        LongWork::runAside([] { malloc_trim(0); });
+}
+
+} // namespace
+
 void setWritingCache(const QString& connection, bool writing) {
     // Only the window thread's working connection on a file: the threads' own connections keep
     // the small caches they were opened with.
@@ -655,19 +671,21 @@ void setWritingCache(const QString& connection, bool writing) {
     // takes a while and runs aside while the window answers. After a document it would add tens
     // of milliseconds to the operator's wait: its pages go back when the month-end build its
     // commit starts ends (BackgroundWork trims then).
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    sqlite3_db_release_memory(h);
-    if (used > kReadingCacheKb * 1024 / 4)
-        LongWork::runAside([] { malloc_trim(0); });
+    givePagesBack(h, kReadingCacheKb * 1024 / 4);
 }
 
 void setLongWorkCache(bool on) {
     const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
     sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
-    if (h && sqlite3_get_autocommit(h))
-        setCacheKb(db, on ? kLongWorkCacheKb : kReadingCacheKb);
+    if (!h || !sqlite3_get_autocommit(h))
+        return;
+    setCacheKb(db, on ? kLongWorkCacheKb : kReadingCacheKb);
+    // The pages the window's searches left in the cache go back as long work starts: the work
+    // fills the cache with pages of its own, rather than holding both (a stock query over every
+    // warehouse leaves it full of ledger pages the work hardly reads again). Outside a
+    // transaction every page is clean and can go.
+    if (on)
+        givePagesBack(h, 1024 * 1024);
 }
 
 SmallerCache::SmallerCache(int kb) {

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <malloc.h>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -83,24 +82,6 @@ void setStatementBeat(bool on) {
     }
 }
 
-// The pages the window's searches left in the working connection's cache go back to the system
-// as long work starts: the work fills the cache with pages of its own, rather than holding both
-// (a stock query over every warehouse leaves it full of ledger pages the work hardly reads again).
-// Outside a transaction every page is clean and can go.
-void releaseSearchPages() {
-    sqlite3* const db = sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
-    if (!db || !sqlite3_get_autocommit(db))
-        return;
-    constexpr int kWorthBytes = 1024 * 1024;
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    if (used < kWorthBytes)
-        return;
-    sqlite3_db_release_memory(db);
-    LongWork::runAside([] { malloc_trim(0); });
-}
-
 } // namespace
 
 namespace LongWork {
@@ -110,10 +91,8 @@ Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beat
     g_beatThread = std::this_thread::get_id();
     g_sinceBeat.start();
     setStatementBeat(true);
-    if (!m_previous) {
+    if (!m_previous)
         setLongWorkCache(true);
-        releaseSearchPages();
-    }
 }
 
 Scope::~Scope() {

@@ -9,8 +9,9 @@ class QString;
 void setWritingCache(const QString& connection, bool writing);
 
 // Gives the working connection on a file the cache long work writes with for its reads too while
-// a long work's scope lives (`on`), or the reading one again; outside a transaction only (a
-// transaction sets its own back as it ends). Only in the window's thread.
+// a long work's scope lives (`on`, the pages the searches before it left given back), or the
+// reading one again; outside a transaction only (a transaction sets its own back as it ends).
+// Only in the window's thread.
 void setLongWorkCache(bool on);
 
 // The working connection on a file with a page cache of `kb` kilobytes while it lives, and the
