@@ -646,6 +646,29 @@ void givePagesBack(sqlite3* h, int worthTrimBytes) {
         LongWork::runAside([] { malloc_trim(0); });
 }
 
+// A list in the window's thread read a statement to its end on the working connection: where
+// it left many pages in the cache (a stock query over every warehouse fills it with ledger pages
+// the window hardly reads again), they go back to the system, and the list's next statement
+// finds them in the system's file cache. Not inside a transaction, whose written pages stay, nor
+// during long work, which keeps a cache of its own.
+void givePagesRead(const QString& connection) {
+    if (connection != kWorkConnection || threadConnection(connection) != connection ||
+        LongWork::running())
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    if (!h || !sqlite3_get_autocommit(h))
+        return;
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    if (used > kReadingCacheKb * 1024 / 4)
+        givePagesBack(h, 0);
+}
+
+[[maybe_unused]] const bool g_pagesReadGiven =
+    (PagedQueryModel::setAfterReading(givePagesRead), true);
+
 } // namespace
 
 void setWritingCache(const QString& connection, bool writing) {

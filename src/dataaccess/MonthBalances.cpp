@@ -38,7 +38,7 @@ bool& changed() {
 // ---- building on the working connection (buildRecent)
 
 // The working connection's page cache, in kilobytes, while buildRecent runs.
-constexpr int kBuildCacheKb = 4096;
+constexpr int kBuildCacheKb = 2048;
 
 // Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
 // can be built so from the months before it, going back at most `depth` months.

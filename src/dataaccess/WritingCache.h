@@ -28,3 +28,8 @@ public:
 private:
     std::optional<int> m_previous; // the pragma's value before, where it was changed
 };
+
+// The cache of a search that seeks the last ledger row of every goods item and warehouse (the
+// stock query, the stock check), under a SmallerCache: it reads most of its pages once, which a
+// small cache reads faster than the reading one does, and holds less.
+inline constexpr int kSeekingCacheKb = 2048;

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/DmQuery.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/Transaction.h"
 
@@ -141,18 +142,29 @@ TEST_F(LongWorkTest, StatementsRunAsideOnTheWorkingConnection) {
 // Long work starts with the pages the searches before it read given back (the work fills the
 // cache with its own); inside a transaction, whose pages may be the only copy of what it wrote,
 // a nested scope leaves the cache alone, and what was written stays.
-TEST_F(LongWorkTest, LongWorkStartsWithTheSearchesPagesGivenBack) {
-    SKIP_ON_TEST_SERVER();
-    const auto cacheUsed = [] {
-        int used = 0;
-        int highest = 0;
-        sqlite3_db_status(sqliteHandle(QSqlDatabase::database(kWorkConnection)),
-                          SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-        return used;
-    };
+namespace {
+
+// The bytes of the working connection's page cache in use.
+int cacheUsed() {
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(sqliteHandle(QSqlDatabase::database(kWorkConnection)),
+                      SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
+// A table of 6,000 rows over about 3 MB of pages.
+void makePages() {
     execSql(QStringLiteral("create table t_pages (v text)"));
     execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where "
                            "i<6000) insert into t_pages select hex(randomblob(250)) from n"));
+}
+
+} // namespace
+
+TEST_F(LongWorkTest, LongWorkStartsWithTheSearchesPagesGivenBack) {
+    SKIP_ON_TEST_SERVER();
+    makePages();
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_pages where v like '%G%'")),
               QStringLiteral("0")); // reads every page: about 3 MB
     ASSERT_GT(cacheUsed(), 2 * 1024 * 1024);
@@ -170,4 +182,35 @@ TEST_F(LongWorkTest, LongWorkStartsWithTheSearchesPagesGivenBack) {
     }
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_pages where v=lower(v)")),
               QStringLiteral("6000"));
+}
+
+// A list that read many pages to show its rows or its footer gives them back once it has read
+// them; inside a transaction they stay with the pages written, and a list that read a few keeps
+// them.
+TEST_F(LongWorkTest, AListGivesBackTheManyPagesItRead) {
+    SKIP_ON_TEST_SERVER();
+    makePages();
+    DmQuery list(QStringLiteral("Q_Pages"), kWorkConnection);
+    PagedQueryModel::Limits paged; // past its first page, counted and totalled by a statement
+    paged.wholeRows = paged.pageRows;
+    list.setWantedSummaries({{QStringLiteral("n"), SummaryKind::Sum}});
+    const QString everyPage = QStringLiteral("select length(v) as n from t_pages where v like ?");
+    list.open(everyPage, {QStringLiteral("%G%")}, paged); // reads every page, shows none
+    EXPECT_EQ(list.recordCount(), 0);
+    EXPECT_LT(cacheUsed(), 256 * 1024);
+    list.open(everyPage, {QStringLiteral("%")}, paged);
+    ASSERT_TRUE(list.isPaged());
+    EXPECT_EQ(list.summary(QStringLiteral("n"), SummaryKind::Sum).toDouble(), 6000.0 * 500);
+    EXPECT_LT(cacheUsed(), 256 * 1024);
+    {
+        Transaction tx;
+        execSql(QStringLiteral("insert into t_pages values ('A')"));
+        list.open(everyPage, {QStringLiteral("%G%")}, paged);
+        EXPECT_GT(cacheUsed(), 2 * 1024 * 1024);
+        tx.commit();
+    }
+    execSql(QStringLiteral("pragma shrink_memory"));
+    list.open(QStringLiteral("select v from t_pages where rowid<=10"), {}, paged);
+    EXPECT_EQ(list.recordCount(), 10);
+    EXPECT_GT(cacheUsed(), 0);
 }

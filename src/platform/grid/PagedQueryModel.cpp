@@ -80,6 +80,11 @@ PagedQueryModel::AsideSetup& asideSetup() {
     return setup;
 }
 
+PagedQueryModel::AfterReading& afterReading() {
+    static PagedQueryModel::AfterReading hook;
+    return hook;
+}
+
 // The application's thread alone reaches the two below.
 PagedQueryModel::HandBackGate& handBackGate() {
     static PagedQueryModel::HandBackGate gate;
@@ -508,6 +513,15 @@ void PagedQueryModel::setHandBackGate(HandBackGate gate) {
     handBackGate() = std::move(gate);
 }
 
+void PagedQueryModel::setAfterReading(AfterReading hook) {
+    afterReading() = std::move(hook);
+}
+
+void PagedQueryModel::readingDone() const {
+    if (afterReading())
+        afterReading()(m_connection);
+}
+
 void PagedQueryModel::handBackDeferred() {
     for (std::function<void()>& deliver : std::exchange(deferredHandBacks(), {}))
         postHandBack(std::move(deliver));
@@ -598,6 +612,7 @@ bool PagedQueryModel::run(QString* error) {
             countRestOfPass(q, rows);
         q.finish();
     }
+    readingDone();
     openOn(db, std::move(rows));
     endResetModel();
     return true;
@@ -832,6 +847,7 @@ void PagedQueryModel::countRows() const {
     for (int i = 0; i < keys.size(); ++i)
         m_summaries.insert(keys.at(i), q.value(i + 1));
     q.finish();
+    readingDone();
 }
 
 bool PagedQueryModel::countsAside() const {
@@ -1030,6 +1046,7 @@ QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
     else
         qWarning("PagedQueryModel: %s", qPrintable(error));
     q.finish();
+    readingDone();
     m_summaries.insert(key, value);
     return value;
 }
@@ -1080,6 +1097,7 @@ void PagedQueryModel::loadPage(int page) const {
         }
         q.finish();
     }
+    readingDone();
     rows.squeeze();
     m_pages.insert(page, std::move(rows));
     m_recent.removeAll(page);
@@ -1146,6 +1164,7 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
         qWarning("PagedQueryModel: %s", qPrintable(error));
     }
     q.finish();
+    readingDone();
     return found;
 }
 
@@ -1176,6 +1195,7 @@ bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>&
             break;
     }
     q.finish();
+    readingDone();
     return true;
 }
 

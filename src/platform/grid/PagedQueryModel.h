@@ -171,6 +171,12 @@ public:
     // at start-up; none set, every hand-back runs when its event comes.
     using HandBackGate = std::function<bool()>;
     static void setHandBackGate(HandBackGate gate);
+    // Called in the application's thread after each statement a model read to its end on its
+    // connection (a search's rows, a page, a count, a total): the data layer gives back the
+    // pages it left in the connection's cache where they are many. Set once at start-up; none
+    // set, the pages stay until the list closes.
+    using AfterReading = std::function<void(const QString& connection)>;
+    static void setAfterReading(AfterReading afterReading);
     // Posts again what the gate held back, to be taken when the application's thread next handles
     // its events (and the gate lets it); called when what shut the gate ends.
     static void handBackDeferred();
@@ -230,6 +236,8 @@ private:
     Shaped shaped(const QString& columns = QStringLiteral("*"), bool aggregate = false) const;
     QString columnRef(const QString& field) const;
     bool exec(QSqlQuery& query, const Shaped& statement, QString* error) const;
+    // A statement of the model's read to its end and finished (see setAfterReading).
+    void readingDone() const;
     // Drops the result (the caller resets the model around it).
     void forget();
     void emptyModel(); // the rows gone, the model reset
