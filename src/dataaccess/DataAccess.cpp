@@ -634,13 +634,19 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
 
 namespace {
 
+// The bytes of the connection's page cache in use.
+int cacheUsed(sqlite3* h) {
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
 // Gives back every page of the connection's cache not in use, and, where they came to more than
 // `worthTrimBytes`, the memory freed among the program's own with them (aside, while the window
 // answers).
 void givePagesBack(sqlite3* h, int worthTrimBytes) {
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    const int used = cacheUsed(h);
     sqlite3_db_release_memory(h);
     if (used > worthTrimBytes)
         LongWork::runAside([] { malloc_trim(0); });
@@ -656,13 +662,8 @@ void givePagesRead(const QString& connection) {
         LongWork::running())
         return;
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
-    if (!h || !sqlite3_get_autocommit(h))
-        return;
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    if (used > kReadingCacheKb * 1024 / 4)
+    sqlite3* const h = sqliteHandle(db);
+    if (h && sqlite3_get_autocommit(h) && cacheUsed(h) > kReadingCacheKb * 1024 / 4)
         givePagesBack(h, 0);
 }
 
@@ -677,7 +678,7 @@ void setWritingCache(const QString& connection, bool writing) {
     if (connection != kWorkConnection || threadConnection(connection) != connection)
         return;
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    sqlite3* const h = sqliteHandle(db);
     if (!h)
         return;
     if (writing) {
@@ -699,7 +700,7 @@ void setWritingCache(const QString& connection, bool writing) {
 
 void setLongWorkCache(bool on) {
     const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
-    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    sqlite3* const h = sqliteHandle(db);
     if (!h || !sqlite3_get_autocommit(h))
         return;
     setCacheKb(db, on ? kLongWorkCacheKb : kReadingCacheKb);
@@ -713,7 +714,7 @@ void setLongWorkCache(bool on) {
 
 SmallerCache::SmallerCache(int kb) {
     const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
-    sqlite3* const h = db.isOpen() && db.driverName() == u"QSQLITE" ? sqliteHandle(db) : nullptr;
+    sqlite3* const h = sqliteHandle(db);
     if (!h)
         return;
     sqlite3_stmt* stmt = nullptr;

@@ -17,7 +17,8 @@ void setLongWorkCache(bool on);
 // The working connection on a file with a page cache of `kb` kilobytes while it lives, and the
 // cache it had again after; nothing on a server. SQLite sorts in as much memory as the cache may
 // hold, beside the pages the cache holds: long work that sorts (an index made, the month-end
-// build inside a settlement or a recompute) keeps its peak lower so. Only in the window's thread.
+// build inside a settlement or a recompute) keeps its peak lower so, and so does a search that
+// reads most of its pages once (kSeekingCacheKb below). Only in the window's thread.
 class SmallerCache {
 public:
     explicit SmallerCache(int kb);
