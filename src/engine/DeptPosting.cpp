@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
+#include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
 #include "platform/DateText.h"
@@ -82,10 +83,10 @@ void postDepartmentDocument(const QString& docNo, bool deptReturn) {
         // Open for returns; the returned quantity is what audited returns hold on the line.
         execSql(QStringLiteral(
                     "update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=coalesce((select "
-                    "sum(r.ly_sl) from jxc_bmlysp r join jxc_bmlyd h on h.gl_djh=r.gl_djh where "
-                    "h.ly_status=1 and h.ly_flag=-1 and r.ly_flag=-1 and r.id2=jxc_bmlysp.id),0) "
-                    "where gl_djh=?"),
-                {docNo});
+                    "jround(sum(r.ly_sl),?) from jxc_bmlysp r join jxc_bmlyd h on "
+                    "h.gl_djh=r.gl_djh where h.ly_status=1 and h.ly_flag=-1 and r.ly_flag=-1 and "
+                    "r.id2=jxc_bmlysp.id),0) where gl_djh=?"),
+                {qtyDecimals, docNo});
 
     if (deptReturn)
         returnAtRequisitionCost(docNo, headerId);
@@ -106,9 +107,9 @@ void postDepartmentDocument(const QString& docNo, bool deptReturn) {
         const double delta = -row.value(1).toDouble();
         moveStock(st, goods, warehouse, delta, row.value(2));
         if (deptReturn)
-            st.run(QStringLiteral("update jxc_bmlysp set ly_hhsl=coalesce(ly_hhsl,0)+(?) where "
-                                  "id=?"),
-                   {delta, row.value(3)});
+            st.run(QStringLiteral("update jxc_bmlysp set ly_hhsl=jround(coalesce(ly_hhsl,0)+(?),"
+                                  "?) where id=?"),
+                   {delta, qtyDecimals, row.value(3)});
         if (!goodsInOrder.contains(goods))
             goodsInOrder << goods;
     }

@@ -97,9 +97,9 @@ void postOpeningBalance(PreparedStatements& st, const QString& goods, const QStr
     OpeningStockWriter writer(st);
     const OpeningStockWriter::Figures f = writer.figures(qty, cost);
     writer.write(goods, warehouse, f);
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
-                          "where g_sn=?"),
-           {f.qty, f.cost, f.cost, goods});
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),g_jj=?,"
+                          "g_scjj=? where g_sn=?"),
+           {f.qty, qtyDecimals, f.cost, f.cost, goods});
     recostAndAverage(st, goods, warehouse, todayText(), f.cost);
 }
 
@@ -119,17 +119,17 @@ void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QS
         writer.writeLedgerRow(goods, warehouse, f);
         date = todayText();
     }
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=? "
-                          "where g_sn=?"),
-           {roundTo(f.qty - oldQty, qtyDecimals), f.cost, f.cost, goods});
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),g_jj=?,"
+                          "g_scjj=? where g_sn=?"),
+           {roundTo(f.qty - oldQty, qtyDecimals), qtyDecimals, f.cost, f.cost, goods});
     recostAndAverage(st, goods, warehouse, date, f.cost);
 }
 
 void removeOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
                           const QVariant& qty, const QVariant& average) {
     st.run(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"),
-           {qty, goods});
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)-?,?) where g_sn=?"),
+           {qty, qtyDecimals, goods});
     // The pair's kept balances from its first opening row's month on are sought again.
     MonthBalances::noteWalk(
         goods, warehouse,

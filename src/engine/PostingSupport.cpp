@@ -6,6 +6,7 @@
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
 #include "engine/SettledPeriod.h"
+#include "platform/Numeric.h"
 
 #include <QDate>
 
@@ -55,19 +56,23 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
 
 void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
                        const QVariant& qty, const QVariant& cost) {
-    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+(?) where ck_sn=? "
-                              "and g_sn=?"),
-               {qty, warehouse, goods}) == 0)
+    if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=jround(coalesce(kc_sl,0)+(?),?) "
+                              "where ck_sn=? and g_sn=?"),
+               {qty, qtyDecimals, warehouse, goods}) == 0)
         st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                               "values (?,?,0,?,?)"),
-               {qty, cost, goods, warehouse});
+               {roundTo(qty.toDouble(), qtyDecimals), cost, goods, warehouse});
 }
 
 void moveStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
                const QVariant& delta, const QVariant& cost) {
     addWarehouseStock(st, goods, warehouse, delta, cost);
-    st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+(?) where g_sn=?"),
-           {delta, goods});
+    addGoodsStock(st, goods, delta);
+}
+
+void addGoodsStock(PreparedStatements& st, const QString& goods, const QVariant& qty) {
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+(?),?) where g_sn=?"),
+           {qty, qtyDecimals, goods});
 }
 
 void appendPartyEntry(const PartyEntry& e) {

@@ -64,9 +64,13 @@ struct PartyEntry {
 void appendPartyEntry(const PartyEntry& entry);
 
 // Adds a quantity (negative takes out) to the warehouse's stock row of the goods; a missing
-// row is made with that quantity at the cost given.
+// row is made with that quantity at the cost given. The stock is rounded to the quantity
+// decimals as it is written, as every stock quantity a posting moves.
 void addWarehouseStock(PreparedStatements& st, const QString& goods, const QString& warehouse,
                        const QVariant& qty, const QVariant& cost);
+
+// Adds a quantity (negative takes out) to the goods total g_kc, rounded as it is written.
+void addGoodsStock(PreparedStatements& st, const QString& goods, const QVariant& qty);
 
 // Moves the warehouse's stock of the goods and the goods total by delta; a warehouse without
 // a stock row of the goods gets one holding delta at the given cost.

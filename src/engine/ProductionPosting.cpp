@@ -64,13 +64,13 @@ void postProductionDocument(const QString& docNo, bool rework) {
 
         const QVariant average = averageOverWarehouses(st, goods, cost);
         if (rework)
-            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+            st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
                                   "g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-                   {qty, average, goods});
+                   {qty, qtyDecimals, average, goods});
         else
-            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+            st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
                                   "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,g_pjjj=? where g_sn=?"),
-                   {qty, cost, average, goods});
+                   {qty, qtyDecimals, cost, average, goods});
     }
 
     writeLog((rework ? QStringLiteral("次品返工单") : QStringLiteral("生产入库单")) + docNo +

@@ -116,14 +116,14 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
 
         const QVariant average = averageOverWarehouses(st, goods, price);
         if (k.isReturn)
-            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+            st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
                                   "g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-                   {qty, average, goods});
+                   {qty, qtyDecimals, average, goods});
         else
-            st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,"
+            st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
                                   "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=? "
                                   "where g_sn=?"),
-                   {qty, price, supplier, average, goods});
+                   {qty, qtyDecimals, price, supplier, average, goods});
         // A negative average gives way to the line's price (only a negative price itself can
         // have been written here).
         if (average.toDouble() < 0)

@@ -150,15 +150,18 @@ void postSalesDocument(const SalesKind& k, const QString& docNo) {
         const QString goods = row.value(0).toString();
         const double qty = row.value(1).toDouble();
 
-        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)-(?),"
-                                  "kc_xssl=coalesce(kc_xssl,0)+(?) where ck_sn=? and g_sn=?"),
-                   {qty, qty, warehouse, goods}) == 0)
+        if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=jround(coalesce(kc_sl,0)-(?),?),"
+                                  "kc_xssl=jround(coalesce(kc_xssl,0)+(?),?) where ck_sn=? and "
+                                  "g_sn=?"),
+                   {qty, qtyDecimals, qty, qtyDecimals, warehouse, goods}) == 0) {
+            const double moved = roundTo(qty, qtyDecimals);
             st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                                   "values (?,?,?,?,?)"),
-                   {-qty, row.value(3), qty, goods, warehouse});
-        st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-(?),"
+                   {-moved, row.value(3), moved, goods, warehouse});
+        }
+        st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)-(?),?),"
                               "g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
-               {qty, goods});
+               {qty, qtyDecimals, goods});
         recostGoodsLedger(goods, warehouse, date);
         // A gift's price 0 never becomes the customer's last price.
         if (!k.isReturn && row.value(4).toInt() == 0)

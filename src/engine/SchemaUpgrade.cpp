@@ -6,6 +6,7 @@
 #include "engine/AuditGuards.h"
 #include "engine/Recost.h"
 #include "engine/SettledRequisitions.h"
+#include "engine/StockQuantities.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -116,6 +117,15 @@ const RecordedStep kRecordedSteps[] = {
          execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0 where "
                                 "gl_flag='qc' and ghs_name=? and (gl_sqsl<>0 or gl_sqje<>0)"),
                  {QString::fromUtf8(kCarriedForwardName)});
+     }},
+    // Stock quantities posted before they were rounded where written keep binary crumbs
+    // (-2.78e-17 for 0.3 - 0.1 - 0.2): they are stored at the quantity decimals (a set
+    // without that parameter keeps them).
+    {"2026-12-16 09:06", nullptr,
+     [] {
+         const QString decimals = getScalar(QStringLiteral("select cs_cbjs from jxc_xtcs"));
+         if (!decimals.isEmpty())
+             clearQuantityCrumbs(decimals.toInt());
      }},
 };
 

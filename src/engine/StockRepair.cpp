@@ -13,6 +13,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Prices.h"
 #include "engine/Recost.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
@@ -189,6 +190,9 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress) {
     Transaction tx;
     MonthBalances::forgetFrom({});
+    // Quantities left with binary crumbs (0.3 - 0.1 - 0.2 stored as -2.78e-17) are stored at
+    // the quantity decimals first, so that the walks and the totals start from them.
+    clearQuantityCrumbs(qtyDecimals);
     execSql(QStringLiteral("delete from jxc_goodslist where (ghs_name='期初结转' or "
                            "ghs_name='库存同步') and gl_flag='qc'"));
 
@@ -344,7 +348,7 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
             progress(done++, total);
         if (mode == StockSyncMode::StockFromLedger) {
             execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?"),
-                    {m.ledgerQty, m.warehouse, m.goods});
+                    {roundTo(m.ledgerQty, qtyDecimals), m.warehouse, m.goods});
             execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select jround(sum(kc_sl),"
                                    "?) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
                     {qtyDecimals, m.goods, m.goods});
@@ -383,10 +387,10 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
                  g.value(3),
                  g.value(4),
                  q,
-                 m.ledgerQty,
+                 roundTo(m.ledgerQty, qtyDecimals),
                  m.ledgerValue,
                  c,
-                 m.stock,
+                 roundTo(m.stock, qtyDecimals),
                  roundTo(roundTo(c * m.stock, valueDecimals()), amountDecimals),
                  today});
         walkGoodsLedger(m.goods, m.warehouse, today, {});

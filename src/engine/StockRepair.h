@@ -20,6 +20,8 @@ inline const QString kAllWarehousesKey = QStringLiteral("-1");
 
 // Rebuilds the running columns of the ledger from `fromDate` ("yyyy-MM-dd") for every stock
 // row of the warehouse (kAllWarehousesKey: of every warehouse):
+// - every stored stock quantity is rounded to qtyDecimals where it carries more decimals
+//   (clearQuantityCrumbs, engine/StockQuantities.h);
 // - opening rows named '期初结转' or '库存同步' are deleted, in every warehouse;
 // - a goods item and warehouse with several stock rows keeps the first one (lowest id);
 // - each pair's ledger is walked from the date; its stock row takes the last average, the
@@ -27,7 +29,8 @@ inline const QString kAllWarehousesKey = QStringLiteral("-1");
 //   its cost;
 // - every goods item's g_kc becomes the sum of its kc_sl, every stock row's kc_xssl the sales
 //   less customer returns on the ledger.
-// The stock quantities kc_sl are not changed. Answers the number of pairs walked.
+// The stock quantities kc_sl are not changed but for that rounding. Answers the number of pairs
+// walked.
 int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress = {});
 

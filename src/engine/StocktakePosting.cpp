@@ -101,13 +101,13 @@ void postStocktake(const QString& docNo) {
                                     {before, docNo});
     for (const QSqlRecord& row : rows) {
         const QString goods = row.value(0).toString();
+        const double counted = roundTo(row.value(2).toDouble(), qtyDecimals);
         if (st.run(QStringLiteral("update jxc_kcsp set kc_sl=? where g_sn=? and ck_sn=?"),
-                   {row.value(2), goods, warehouse}) == 0)
+                   {counted, goods, warehouse}) == 0)
             st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
                                   "values (?,?,0,?,?)"),
-                   {row.value(2), row.value(3), goods, warehouse});
-        st.run(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?"),
-               {row.value(1), goods});
+                   {counted, row.value(3), goods, warehouse});
+        addGoodsStock(st, goods, row.value(1));
         recostGoodsLedger(goods, warehouse, date);
     }
 

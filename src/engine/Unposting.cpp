@@ -56,14 +56,20 @@ QVector<LedgerRow> ledgerRows(const DocumentKind& k, const QString& number) {
     return rows;
 }
 
+// Stock moved back, rounded to the quantity decimals as posting writes it.
 void addStock(posting::PreparedStatements& st, const QString& goods, const QString& warehouse,
               double qty) {
-    st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?) where ck_sn=? and g_sn=?"),
-           {qty, warehouse, goods});
+    st.run(QStringLiteral("update jxc_kcsp set kc_sl=jround(kc_sl+(?),?) where ck_sn=? and "
+                          "g_sn=?"),
+           {qty, qtyDecimals, warehouse, goods});
 }
 
-void addGoodsStock(posting::PreparedStatements& st, const QString& goods, double qty) {
-    st.run(QStringLiteral("update jxc_goods set g_kc=g_kc+(?) where g_sn=?"), {qty, goods});
+// A sale's stock and quantity sold moved back by qty in the warehouse.
+void addSoldStock(posting::PreparedStatements& st, const QString& goods, const QString& warehouse,
+                  double qty) {
+    st.run(QStringLiteral("update jxc_kcsp set kc_sl=jround(kc_sl+(?),?),"
+                          "kc_xssl=jround(kc_xssl-(?),?) where ck_sn=? and g_sn=?"),
+           {qty, qtyDecimals, qty, qtyDecimals, warehouse, goods});
 }
 
 // After the re-costing of an inbound row: the goods total, the receipt counter (by
@@ -71,9 +77,9 @@ void addGoodsStock(posting::PreparedStatements& st, const QString& goods, double
 // warehouses hold none of it; then a negative average is replaced by that price.
 void refreshGoodsCost(posting::PreparedStatements& st, const LedgerRow& row, int counterStep) {
     const QVariant average = posting::averageOverWarehouses(st, row.goods, row.price);
-    st.run(QStringLiteral("update jxc_goods set g_kc=g_kc-(?),g_cgpl=g_cgpl+(?),g_pjjj=? "
-                          "where g_sn=?"),
-           {row.qty, counterStep, average, row.goods});
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(g_kc-(?),?),g_cgpl=g_cgpl+(?),"
+                          "g_pjjj=? where g_sn=?"),
+           {row.qty, qtyDecimals, counterStep, average, row.goods});
     st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
            {row.price, row.goods});
 }
@@ -92,34 +98,32 @@ void reverseRow(posting::PreparedStatements& st, const DocumentKind& k, const Le
     case StockEffect::LossOverflow:
         addStock(st, row.goods, row.warehouse, -s);
         if (effect == StockEffect::LossOverflow)
-            addGoodsStock(st, row.goods, -s);
+            posting::addGoodsStock(st, row.goods, -s);
         break;
     case StockEffect::Sale:
-        st.run(QStringLiteral("update jxc_goods set g_kc=g_kc+(?),g_xspl=g_xspl-1 where g_sn=?"),
-               {s, row.goods});
-        st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
-                              "ck_sn=? and g_sn=?"),
-               {s, s, row.warehouse, row.goods});
+        st.run(QStringLiteral("update jxc_goods set g_kc=jround(g_kc+(?),?),g_xspl=g_xspl-1 "
+                              "where g_sn=?"),
+               {s, qtyDecimals, row.goods});
+        addSoldStock(st, row.goods, row.warehouse, s);
         break;
     case StockEffect::CustomerReturn:
-        addGoodsStock(st, row.goods, s);
-        st.run(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+(?),kc_xssl=kc_xssl-(?) where "
-                              "ck_sn=? and g_sn=?"),
-               {s, s, headerWarehouse, row.goods});
+        posting::addGoodsStock(st, row.goods, s);
+        addSoldStock(st, row.goods, headerWarehouse, s);
         break;
     case StockEffect::Requisition:
     case StockEffect::DeptReturn:
         addStock(st, row.goods, headerWarehouse, s);
-        addGoodsStock(st, row.goods, s);
+        posting::addGoodsStock(st, row.goods, s);
         if (effect == StockEffect::DeptReturn)
-            st.run(QStringLiteral("update jxc_bmlysp set ly_hhsl=ly_hhsl+(?) where id=?"),
-                   {s, row.id2});
+            st.run(QStringLiteral("update jxc_bmlysp set ly_hhsl=jround(ly_hhsl+(?),?) where "
+                                  "id=?"),
+                   {s, qtyDecimals, row.id2});
         break;
     case StockEffect::Stocktake:
         // The count's difference comes out again, so that stock moved on the count day after
         // the audit stays moved.
         addStock(st, row.goods, row.warehouse, -s);
-        addGoodsStock(st, row.goods, -s);
+        posting::addGoodsStock(st, row.goods, -s);
         break;
     }
 

@@ -176,7 +176,8 @@ LineValues proposeReturnLine(const QString& requisitionLine, const QString& numb
     const QSqlRecord& r = rows.first();
     line.goods = r.value(0).toString();
     line.price = r.value(1).toDouble();
-    line.qty = qMax(0.0, r.value(2).toDouble());
+    // What is left, at the quantity decimals (a difference of quantities leaves crumbs).
+    line.qty = qMax(0.0, roundTo(r.value(2).toDouble(), qtyDecimals));
     line.amount = lineAmount(line.price, line.qty);
     line.extra = {{QStringLiteral("id2"), requisitionLine.toLongLong()},
                   {QStringLiteral("gl_djh2"), r.value(3)}};

@@ -414,7 +414,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
     EXPECT_EQ(getScalar("select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"), "1");
     EXPECT_EQ(getScalar("select ''||cs_cs019||cs_cs020 from jxc_xtcs"), "00");
     EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
-    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "3");
+    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "4");
 
     const QStringList schema = fullLayout();
     const QStringList data = columnTexts(ledger);

@@ -94,7 +94,9 @@ protected:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
     const QString& oneOf(const QStringList& list) { return list.at(pick(0, int(list.size()) - 1)); }
-    double qty(double hi) { return roundTo(pick(1, int(hi * 100)) / 100.0, 2); }
+    double qty(double hi) {
+        return qtyPlaces > 2 ? finerQty(hi) : roundTo(pick(1, int(hi * 100)) / 100.0, 2);
+    }
     double price() { return roundTo(pick(100, 4000) / 100.0, 2); }
     QString day() {
         const QDate first = settledTo.isEmpty()
@@ -106,6 +108,56 @@ protected:
     QString number(const char* prefix, const QString& date) {
         return QString::fromLatin1(prefix) + date.mid(2, 2) + date.mid(5, 2) + date.mid(8, 2) +
                QString::number(++serial);
+    }
+
+    // --- quantities at more decimals, and no crumbs in a stored quantity ----------------
+
+    // The quantity decimals the history's quantities are drawn at (cs_cbjs): above two, each
+    // quantity has two decimals or more, up to these.
+    int qtyPlaces = 2;
+
+    double finerQty(double hi) {
+        const int places = pick(2, qtyPlaces);
+        const double scale = std::pow(10.0, places);
+        return roundTo(pick(1, int(hi * scale)) / scale, places);
+    }
+
+    // Every stored quantity is stored at the quantity decimals: the stock rows and goods
+    // totals, the ledger's quantities and running balances, the documents' line quantities and
+    // what requisition lines and the settlement's record of them keep returned. Answers the
+    // first that is not (quantities added as binary numbers leave crumbs such as -2.78e-17),
+    // '' when none.
+    static QString quantityCrumbFault() {
+        const std::pair<const char*, const char*> kQuantities[] = {
+            {"jxc_kcsp", "kc_sl,kc_xssl"},
+            {"jxc_goods", "g_kc"},
+            {"jxc_goodslist", "gl_sl,gl_sqsl,gl_kc"},
+            {"jxc_jhsp", "jh_sl"},
+            {"jxc_thsp", "th_sl"},
+            {"jxc_lsxssp", "ls_sl"},
+            {"jxc_xsthsp", "th_sl"},
+            {"jxc_bssp", "bs_sl"},
+            {"jxc_bysp", "by_sl"},
+            {"jxc_dbsp", "db_sl"},
+            {"jxc_kcpdsp", "pd_sl,kc_sl"},
+            {"jxc_kcpd", "pd_sl,kc_sl"},
+            {"jxc_bmlysp", "ly_sl,ly_hhsl,ly_qxsl"},
+            {"jxc_njly", "ly_sl,ly_hhsl,ly_qxsl"},
+        };
+        for (const auto& [table, columns] : kQuantities)
+            for (const QString& column : QString::fromLatin1(columns).split(QLatin1Char(','))) {
+                const QStringList crumbs = rowTexts(
+                    QStringLiteral("select id,%1 from %2 where %1<>jround(%1,?) order by id "
+                                   "limit 1")
+                        .arg(column, QLatin1String(table)),
+                    {qtyDecimals});
+                if (!crumbs.isEmpty())
+                    return QStringLiteral("%1.%2 not at %3 decimals: ")
+                               .arg(QLatin1String(table), column)
+                               .arg(qtyDecimals) +
+                           crumbs.first();
+            }
+        return QString();
     }
 
     // --- purchase and sales documents, audited rows posted by the engine ---------------
@@ -662,6 +714,9 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         const QString change = recomputeChange();
         ASSERT_TRUE(change.isEmpty()) << "step " << step << " after " << last.toStdString()
                                       << ": the recompute changed " << change.toStdString();
+        const QString crumbs = quantityCrumbFault();
+        ASSERT_TRUE(crumbs.isEmpty())
+            << "step " << step << " after " << last.toStdString() << ": " << crumbs.toStdString();
     }
     for (const char* flag :
          {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt", "tj"})
@@ -696,6 +751,31 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
     EXPECT_EQ(stockQueryFault(), QString());
 }
 
+// A history at four quantity decimals, with quantities of two, three and four: value is
+// conserved and money carried forward after every operation, no stored quantity carries
+// crumbs, and the stock check and the recompute find nothing to repair.
+TEST_F(StockToolsHistoryTest, QuantitiesOfFourDecimalsLeaveNoCrumbs) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_cbjs=4"));
+    ASSERT_TRUE(loadParameters(prompt));
+    qtyPlaces = 4;
+    const int steps = envNumber("JXC_HISTORY_STEPS", 400) / 2;
+    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+        randomStep();
+        const QString last = audited.isEmpty() ? QString() : audited.last();
+        for (const QString& fault : {conservationFault(), moneyFault(), quantityCrumbFault()})
+            ASSERT_TRUE(fault.isEmpty()) << "step " << step << " after " << last.toStdString()
+                                         << ": " << fault.toStdString();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where "
+                                       "gl_sl<>jround(gl_sl,3)")),
+              QStringLiteral("0"))
+        << "no quantity of four decimals in the history";
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+    EXPECT_EQ(recomputeChange(), QString());
+    EXPECT_EQ(stockQueryFault(), QString());
+}
+
 // A history settled at a middle date on one copy and not on the other: the same later
 // documents, un-audits and re-audits, the recompute and the outbound cost sync leave the same
 // rows after the date, stock, costs, margins and balances on both.
@@ -716,6 +796,7 @@ TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
     laterBusiness(steps / 2);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList settled = laterBooks();
+    EXPECT_EQ(quantityCrumbFault(), QString());
 
     QString unsettled = QStringLiteral("unsettled.db");
     if (onTestServer()) {
@@ -735,6 +816,7 @@ TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
     laterBusiness(steps / 2);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList plain = laterBooks();
+    EXPECT_EQ(quantityCrumbFault(), QString());
 
     EXPECT_EQ(settled.size(), plain.size());
     int differ = 0;

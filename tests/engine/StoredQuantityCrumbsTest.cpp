@@ -1,0 +1,114 @@
+// A set whose stock quantities were posted before they were rounded where written keeps binary
+// crumbs: 0.3 - 0.1 - 0.2 stored as -2.78e-17, 0.1 + 0.2 as 0.30000000000000004. The login's
+// upgrade and the ledger recompute store them at the quantity decimals, and write no row that
+// holds none.
+
+#include "support/AccountSetFixture.h"
+
+#include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
+#include "engine/SchemaUpgrade.h"
+#include "engine/StockQuantities.h"
+#include "engine/StockRepair.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// Numbers as a double column holds them, computed there: literals of their own would be
+// exact decimals on a server.
+const char* const kZeroCrumb = "cast(0.3 as double precision)-cast(0.1 as double precision)-"
+                               "cast(0.2 as double precision)";
+const char* const kThreeTenths = "cast(0.1 as double precision)+cast(0.2 as double precision)";
+
+class StoredQuantityCrumbsTest : public AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        usePlainLedgerParameters();
+        for (const char* g : {"G1", "G2"})
+            execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn,g_kc,g_pjjj,g_jy) "
+                                   "values (?,?,'1000',0,0,0)"),
+                    {QString::fromLatin1(g), QStringLiteral("商品") + QLatin1String(g)});
+    }
+
+    // G1 received 0.1 + 0.2 at 10 and sold 0.3, its stock row, goods total, ledger and a
+    // requisition line's returned quantity holding crumbs; G2's 1.25 holds none.
+    static void plantCrumbs() {
+        const QString zero = QString::fromLatin1(kZeroCrumb);
+        const QString three = QString::fromLatin1(kThreeTenths);
+        execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                               "('G1','100001',%1,10,%2),('G2','100001',1.25,4,0)")
+                    .arg(zero, three));
+        execSql(QStringLiteral("update jxc_goods set g_kc=-(%1) where g_sn='G1'").arg(zero));
+        execSql(QStringLiteral("update jxc_goods set g_kc=1.25 where g_sn='G2'"));
+        const QString columns = QStringLiteral(
+            "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ck_name,gl_sl,gl_dj,"
+            "gl_zje,gl_cbj,gl_zcb,gl_lr,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) values ");
+        execSql(columns + QStringLiteral("('cj','CJ24010110001','2024-01-01','G1','100001','仓',"
+                                         "%1,10,3,0,0,0,0,0,%1,10,3)")
+                              .arg(three));
+        execSql(columns + QStringLiteral("('xs','XS24010210001','2024-01-02','G1','100001','仓',"
+                                         "0.3,20,6,10,3,3,%1,3,%2,10,0)")
+                              .arg(three, zero));
+        execSql(columns + QStringLiteral("('cj','CJ24010310001','2024-01-03','G2','100001','仓',"
+                                         "1.25,4,5,0,0,0,0,0,1.25,4,5)"));
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,"
+                               "a_name,t_ph,gl_djh2,ly_hhsl,ly_qxsl) values ('LY24010410001','G1',"
+                               "1,10,10,1,'admin','','',%1,0)")
+                    .arg(three));
+    }
+
+    // The stored numbers, as the database holds them (text would hide the crumbs).
+    static QList<double> numbers(const QString& sql) {
+        QList<double> out;
+        for (const QSqlRecord& r : selectRecords(sql))
+            for (int i = 0; i < r.count(); ++i)
+                out << r.value(i).toDouble();
+        return out;
+    }
+
+    static void expectNoCrumbs() {
+        EXPECT_EQ(numbers(QStringLiteral("select kc_sl,kc_xssl from jxc_kcsp order by g_sn")),
+                  QList<double>({0, 0.3, 1.25, 0}));
+        EXPECT_EQ(numbers(QStringLiteral("select g_kc from jxc_goods where g_sn in ('G1','G2') "
+                                         "order by g_sn")),
+                  QList<double>({0, 1.25}));
+        EXPECT_EQ(numbers(QStringLiteral("select gl_sl,gl_sqsl,gl_kc from jxc_goodslist order by "
+                                         "gl_kdrq")),
+                  QList<double>({0.3, 0, 0.3, 0.3, 0.3, 0, 1.25, 0, 1.25}));
+        EXPECT_EQ(numbers(QStringLiteral("select ly_hhsl from jxc_bmlysp")), QList<double>{0.3});
+    }
+};
+
+} // namespace
+
+TEST_F(StoredQuantityCrumbsTest, TheCrumbsAreThereToClear) {
+    plantCrumbs();
+    EXPECT_NE(numbers(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1'")),
+              QList<double>{0});
+    EXPECT_NE(numbers(QStringLiteral("select g_kc from jxc_goods where g_sn='G1'")),
+              QList<double>{0});
+    // Rows are written only where a quantity differs from its rounded value: a stock row, a
+    // goods item, two ledger rows and a requisition line; then none.
+    EXPECT_EQ(clearQuantityCrumbs(2), 5);
+    expectNoCrumbs();
+    EXPECT_EQ(clearQuantityCrumbs(2), 0);
+}
+
+TEST_F(StoredQuantityCrumbsTest, TheLoginsUpgradeClearsThem) {
+    upgradeDatabase();
+    execSql(QStringLiteral("drop table jxc_sjjl")); // a set of a version before the step
+    plantCrumbs();
+    upgradeDatabase();
+    expectNoCrumbs();
+    upgradeDatabase(); // a second login finds nothing to do
+    expectNoCrumbs();
+}
+
+TEST_F(StoredQuantityCrumbsTest, TheRecomputeClearsThem) {
+    plantCrumbs();
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    expectNoCrumbs();
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+}
