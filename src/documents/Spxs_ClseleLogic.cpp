@@ -62,10 +62,11 @@ double kitAmount(double price, double qty) {
 }
 
 bool kitComponentsShort(const QString& kit, double sets) {
+    // At the quantity decimals: 0.1 × 3 of a stock of 0.3 is no shortage.
     return !getScalar(QStringLiteral("select a.g_sn from jxc_goods a,jxc_plxx b where "
-                                     "a.g_sn=b.pl_gsn and b.g_sn=? and a.g_kc-b.pl_sl*?<0 "
-                                     "limit 1"),
-                      {kit, sets})
+                                     "a.g_sn=b.pl_gsn and b.g_sn=? and "
+                                     "jround(a.g_kc-b.pl_sl*?,?)<0 limit 1"),
+                      {kit, sets, qtyDecimals})
                 .isEmpty();
 }
 

@@ -57,7 +57,7 @@ QList<KitLine> kitLines(const QString& kit, double sets);
 double kitAmount(double price, double qty);
 
 // True when some component's total stock over all warehouses falls below the quantity the
-// sets need.
+// sets need, at the quantity decimals.
 bool kitComponentsShort(const QString& kit, double sets);
 // The component stock question, asked whatever paraAllowNegativeStock says when a
 // component falls short: true goes on (also when none does).

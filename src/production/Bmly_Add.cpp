@@ -2,6 +2,7 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -39,7 +40,7 @@ QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QStr
                                  "b.ck_sn=?");
     binds << warehouse;
     if (!toBool(paraAllowNegativeStock, WhenEmpty::On))
-        sql += QStringLiteral(" and b.kc_sl>0");
+        sql += QStringLiteral(" and ") + aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");
         binds << classSn;

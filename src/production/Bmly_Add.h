@@ -26,7 +26,7 @@ protected:
 
 extern QPointer<TF_Bmly_Add> F_Bmly_Add;
 
-// The picker's goods lists: goods of the warehouse with a stock row (above 0 unless negative
-// stock is allowed), their stock kc_sl; page 1 the goods of one class.
+// The picker's goods lists: goods of the warehouse with a stock row (above 0 at the quantity
+// decimals unless negative stock is allowed), their stock kc_sl; page 1 the goods of one class.
 QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QString& classSn,
                                   QVariantList& binds);

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/StockQuantities.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -64,8 +65,10 @@ QString returnPickerLinesSql(int page, const QString& warehouse, const QString& 
         "select a.g_name,a.g_jm,a.gg_name,a.dw_name,a.g_sptm,a.color_name,a.gc_sn,d.u_name,b.* "
         "from jxc_goods a join jxc_bmlysp b on a.g_sn=b.g_sn join jxc_bmlyd c on "
         "b.gl_djh=c.gl_djh left join jxc_user d on c.u_sn=d.u_sn where a.g_jy=0 and "
-        "a.g_sn<>'00000000' and c.ly_status=1 and c.ly_flag=1 and "
-        "b.ly_sl>coalesce(b.ly_hhsl,0)+coalesce(b.ly_qxsl,0) and c.ck_sn=? and c.de_sn=?");
+        "a.g_sn<>'00000000' and c.ly_status=1 and c.ly_flag=1 and ");
+    sql +=
+        aboveZeroSql(QStringLiteral("b.ly_sl-coalesce(b.ly_hhsl,0)-coalesce(b.ly_qxsl,0)"), binds);
+    sql += QStringLiteral(" and c.ck_sn=? and c.de_sn=?");
     binds << warehouse << department;
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");

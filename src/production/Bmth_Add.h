@@ -33,7 +33,7 @@ protected:
 
 extern QPointer<TF_Bmth_Add> F_Bmth_Add;
 
-// The open lines of audited requisitions of the warehouse and department; page 1 those of
-// goods of one class.
+// The open lines of audited requisitions of the warehouse and department (something left to
+// return at the quantity decimals); page 1 those of goods of one class.
 QString returnPickerLinesSql(int page, const QString& warehouse, const QString& department,
                              const QString& classSn, QVariantList& binds);

@@ -12,6 +12,7 @@
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
@@ -114,7 +115,7 @@ DocKind makeRequisitionKind() {
     k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget& target,
                               Prompt& prompt) {
         const double stock = stockQty(target.warehouse, goods).toDouble();
-        if (wanted <= stock)
+        if (roundTo(wanted, qtyDecimals) <= roundTo(stock, qtyDecimals))
             return true;
         if (negativeStockRefused()) {
             prompt.inform(QStringLiteral("库存数量小于领用数量，不能出库！"));

@@ -10,6 +10,7 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -308,9 +309,11 @@ QString returnPickerGoodsSql(int page, const QString& warehouse, const QString& 
                                             "a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and "
                                             "a.g_sn<>'00000000'")
                            : QStringLiteral("select a.*,d.kc_sl from jxc_goods a,jxc_kcsp d where "
-                                            "a.g_sn=d.g_sn and d.ck_sn=? and d.kc_sl>0 and "
-                                            "a.g_jy=0 and a.g_sn<>'00000000'");
+                                            "a.g_sn=d.g_sn and d.ck_sn=? and a.g_jy=0 and "
+                                            "a.g_sn<>'00000000'");
     binds << warehouse;
+    if (!negative)
+        sql += QStringLiteral(" and ") + aboveZeroSql(QStringLiteral("d.kc_sl"), binds);
     // Goods of the supplier's audited receipts; into this warehouse unless stock may go
     // negative.
     if (onlySupplied) {

@@ -1,22 +1,27 @@
 #include "reports/KcbjLogic.h"
 
+#include "engine/Parameters.h"
 #include "reports/ReportQueries.h"
 
 QString stockAlarmSql(const QString& warehouseKey, const QString& goodsKey, QVariantList& binds) {
     const QString key = reportGoodsKey(goodsKey);
+    // Stock and minimum compared at the quantity decimals: stock left at -2.78e-17 by
+    // quantities added as binary numbers is no stock below a minimum of 0.
     if (warehouseKey == u"-1") {
         QString sql = QStringLiteral(
             "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,a.g_kc as kc from "
-            "jxc_goods a where coalesce(a.g_kc,0)<coalesce(a.g_zdkc,0) and a.g_sn<>'00000000' "
-            "and a.g_jy=0 ");
+            "jxc_goods a where jround(coalesce(a.g_kc,0),?)<jround(coalesce(a.g_zdkc,0),?) and "
+            "a.g_sn<>'00000000' and a.g_jy=0 ");
+        binds << qtyDecimals << qtyDecimals;
         sql += goodsKeyCondition(QStringLiteral("a."), key, binds);
         return sql + QStringLiteral("order by a.g_kc,a.g_sn");
     }
     QString sql = QStringLiteral(
         "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,b.kc_sl as kc from "
         "jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and "
-        "coalesce(b.kc_sl,0)<coalesce(a.g_zdkc,0) and a.g_sn<>'00000000' and a.g_jy=0 ");
-    binds << warehouseKey;
+        "jround(coalesce(b.kc_sl,0),?)<jround(coalesce(a.g_zdkc,0),?) and a.g_sn<>'00000000' "
+        "and a.g_jy=0 ");
+    binds << warehouseKey << qtyDecimals << qtyDecimals;
     sql += goodsKeyCondition(QStringLiteral("a."), key, binds);
     return sql + QStringLiteral("order by b.kc_sl,a.g_sn");
 }

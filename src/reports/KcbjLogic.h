@@ -8,10 +8,10 @@
 // Nothing is written.
 
 // Q_Kcbj: g_sn, g_name, dw_name, gg_name, color_name, g_zdkc and kc (the stock) of the
-// enabled goods (the discount goods left out) whose stock is below their minimum stock,
-// lowest stock first. For all warehouses (key "-1") the stock is the goods' total; for one
-// warehouse it is that warehouse's stock row. The goods key, when given, narrows the list to
-// goods whose number, short code or name holds it.
+// enabled goods (the discount goods left out) whose stock is below their minimum stock (both
+// at the quantity decimals), lowest stock first. For all warehouses (key "-1") the stock is the
+// goods' total; for one warehouse it is that warehouse's stock row. The goods key, when given,
+// narrows the list to goods whose number, short code or name holds it.
 QString stockAlarmSql(const QString& warehouseKey, const QString& goodsKey, QVariantList& binds);
 
 // Q_Sjtx1: each enabled customer whose latest row in the receivable ledger (latest date,

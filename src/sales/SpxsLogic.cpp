@@ -14,6 +14,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Prices.h"
 #include "engine/SalesPosting.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "masterdata/partners/PartnerLogic.h"
@@ -258,7 +259,7 @@ QString giftPickerGoodsSql(int page, const QString& warehouse, const QString& cl
         binds << classSn;
     }
     if (negativeStockForbidden())
-        sql += QStringLiteral(" and b.kc_sl>0");
+        sql += QStringLiteral(" and ") + aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
     return sql + QStringLiteral(" order by a.g_xspl desc");
 }
 
@@ -576,13 +577,15 @@ QString salePickerGoodsSql(int page, const QString& warehouse, const QString& cu
                              "jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and "
                              "y.ls_status=1 and y.ck_sn=? and y.kh_sn=?) d,jxc_kcsp b where "
                              "a.g_sn=d.g_sn and a.g_sn=b.g_sn and a.g_jy=0 and "
-                             "a.g_sn<>'00000000' and b.ck_sn=? and b.kc_sl>0");
+                             "a.g_sn<>'00000000' and b.ck_sn=? and ");
         binds << warehouse << customer << warehouse;
+        sql += aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
     } else {
         sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where "
                              "a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
-                             "b.ck_sn=? and b.kc_sl>0");
+                             "b.ck_sn=? and ");
         binds << warehouse;
+        sql += aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
     }
     if (page == 1) {
         sql += QStringLiteral(" and a.gc_sn=?");

@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -32,13 +33,16 @@ QVariantMap transferHeader(const SaveInput& input, const QString& /*number*/) {
 // The barcode field finds only goods the outbound warehouse has a stock row of (with stock,
 // unless negative stock is allowed); the lowest goods number wins a shared barcode.
 QString findTransferGoods(const QString& code, const DocTarget& target) {
+    QVariantList binds{code, target.warehouse};
     const QString inStock =
-        toBool(paraAllowNegativeStock) ? QString() : QStringLiteral(" and b.kc_sl>0");
+        toBool(paraAllowNegativeStock)
+            ? QString()
+            : QStringLiteral(" and ") + aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
     return getScalar(QStringLiteral("select a.g_sn from jxc_goods a,jxc_kcsp b where "
                                     "a.g_sn=b.g_sn and a.g_sptm=? and b.ck_sn=?%1 "
                                     "order by a.g_sn limit 1")
                          .arg(inStock),
-                     {code, target.warehouse});
+                     binds);
 }
 
 // A scanned unit the outbound warehouse does not hold: refused, or asked with negative stock

@@ -98,6 +98,16 @@ TEST_F(KitTest, KitOfNSetsExpandsToItsComponentsInBillOrder) {
 
 // The kit's number and the sets are values: a number that looks like SQL finds nothing, and
 // the shortage test compares each component's total stock with its quantity × sets.
+// A component's stock and what the sets need compared at the quantity decimals: 3 sets of 0.1
+// (0.30000000000000004 as binary numbers) of a stock of 0.3 are not short.
+TEST_F(KitTest, ComponentShortageIsTakenAtTheQuantityDecimals) {
+    addGoods(QStringLiteral("C"), QStringLiteral("配料丙"), 1, 1, 0.3, false);
+    addGoods(QStringLiteral("T"), QStringLiteral("套装T"), 1, 1, 0, true);
+    addPart(QStringLiteral("T"), QStringLiteral("C"), 0.1);
+    EXPECT_FALSE(kitComponentsShort(QStringLiteral("T"), 3));
+    EXPECT_TRUE(kitComponentsShort(QStringLiteral("T"), 3.1));
+}
+
 TEST_F(KitTest, ComponentShortageIsAskedWhateverTheNegativeStockParameter) {
     EXPECT_TRUE(kitLines(QStringLiteral("K' or '1'='1"), 1).isEmpty());
     EXPECT_FALSE(kitComponentsShort(QStringLiteral("K' or '1'='1"), 1));

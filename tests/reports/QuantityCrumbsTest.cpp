@@ -141,3 +141,43 @@ TEST_F(QuantityCrumbsTest, StockIsKeptAndComparedAtTheQuantityDecimals) {
         }
     }
 }
+
+// Stock rows and goods totals still holding crumbs (a set whose upgrade has not run): the
+// alarm and the pickers compare them at the quantity decimals. Q1 holds -2.78e-17, Q2
+// +5.55e-17 (computed as a double column holds them), Q3 0.01.
+TEST_F(QuantityCrumbsTest, CrumbsStillStoredAreComparedAtTheQuantityDecimals) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_kc=0"));
+    ASSERT_TRUE(loadParameters(prompt));
+    const QString d = QStringLiteral("cast(%1 as double precision)");
+    const QString negative =
+        d.arg(0.3) + QLatin1Char('-') + d.arg(0.1) + QLatin1Char('-') + d.arg(0.2);
+    const QString positive =
+        d.arg(0.1) + QLatin1Char('+') + d.arg(0.2) + QLatin1Char('-') + d.arg(0.3);
+    const QStringList stock{negative, positive, QStringLiteral("0.01")};
+    for (int i = 0; i < stock.size(); ++i) {
+        const QString goods = QStringLiteral("Q%1").arg(i + 1);
+        addGoods(goods, QStringLiteral("量具") + goods);
+        receive(QStringLiteral("CJ2503011000%1").arg(i + 1), QStringLiteral("2025-03-01"), goods, 1,
+                10);
+        execSql(QStringLiteral("update jxc_goods set g_iszp=1,g_kc=%1 where g_sn=?").arg(stock[i]),
+                {goods});
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=%1 where g_sn=?").arg(stock[i]), {goods});
+    }
+    ASSERT_NE(getScalar(QStringLiteral("select count(*) from jxc_goods where g_kc<0")),
+              QStringLiteral("0"));
+
+    for (const QString& warehouse : {QStringLiteral("-1"), QStringLiteral("100001")}) {
+        QVariantList binds;
+        const QString sql = stockAlarmSql(warehouse, {}, binds);
+        EXPECT_EQ(rows(sql, binds, {"g_sn"}), QStringList()) << warehouse.toStdString();
+    }
+    QVariantList binds;
+    QString sql = salePickerGoodsSql(0, QStringLiteral("100001"), {}, false, true, {}, binds);
+    EXPECT_EQ(rows(sql, binds, {"g_sn"}), QStringList{"Q3"});
+    binds.clear();
+    sql = giftPickerGoodsSql(0, QStringLiteral("100001"), {}, binds);
+    EXPECT_EQ(rows(sql, binds, {"g_sn"}), QStringList{"Q3"});
+    binds.clear();
+    sql = returnPickerGoodsSql(0, QStringLiteral("100001"), QStringLiteral("100001"), {}, binds);
+    EXPECT_EQ(rows(sql, binds, {"g_sn"}), QStringList{"Q3"});
+}
