@@ -117,6 +117,8 @@ const RecordedStep kRecordedSteps[] = {
                                 "gl_flag='qc' and ghs_name=? and (gl_sqsl<>0 or gl_sqje<>0)"),
                  {QString::fromUtf8(kCarriedForwardName)});
      }},
+    // The stock rows keep their pair's stock value beside the quantity.
+    {"2026-12-16 12:00", nullptr, [] { keepStockValueFromLedger(); }},
 };
 
 // Whether the step acts: it has no probe, or the set lacks the probe.
