@@ -655,14 +655,20 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
         lineCosts.clear();
     }
 
-    // The stock row takes the final average, whatever the walk started from.
-    if (!toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows))
-        DirectStatement::cached(
-            QStringLiteral("update jxc_kcsp set kc_cbj=? where ck_sn=? and g_sn=?"))
-            .bind(0, state.average)
-            .bind(1, warehouse)
-            .bind(2, goods)
-            .run();
+    // The stock row takes the final average, whatever the walk started from, and keeps the
+    // value after the pair's last row, which the stock query shows (none without a row).
+    const bool takesAverage = !toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows);
+    DirectStatement& stock = DirectStatement::cached(
+        QStringLiteral("update jxc_kcsp set kc_zje=%1%2 where ck_sn=? and g_sn=?")
+            .arg(anyRow ? QStringLiteral("?") : QStringLiteral("null"),
+                 takesAverage ? QStringLiteral(",kc_cbj=?") : QString()));
+    int at = 0;
+    if (anyRow)
+        stock.bind(at++, state.value);
+    if (takesAverage)
+        stock.bind(at++, state.average);
+    stock.bind(at, warehouse);
+    stock.bind(at + 1, goods).run();
     return anyRow;
 }
 
@@ -698,6 +704,15 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     WalkOptions options;
     options.excludeId = excludeId;
     walkGoodsLedger(goods, warehouse, fromDate, options);
+}
+
+void keepStockValueFromLedger(const QString& goods, const QString& warehouse) {
+    const bool one = !goods.isEmpty();
+    execSql(QStringLiteral("update jxc_kcsp set kc_zje=(select x.gl_kczje from jxc_goodslist x "
+                           "where x.g_sn=jxc_kcsp.g_sn and x.ck_sn=jxc_kcsp.ck_sn order by "
+                           "x.gl_kdrq desc,x.id desc limit 1)") +
+                (one ? QStringLiteral(" where g_sn=? and ck_sn=?") : QString()),
+            one ? QVariantList{goods, warehouse} : QVariantList{});
 }
 
 void refreshGoodsAverage(const QString& goods) {

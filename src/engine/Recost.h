@@ -58,6 +58,12 @@ bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QStri
 bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& starts,
                     const WalkOptions& options = {});
 
+// The stock rows keep the value after their pair's last ledger row (latest gl_kdrq, on that date
+// the highest id) in kc_zje, null where the pair has no row; every walk writes it. This sets it
+// from the ledger for the stock rows of one goods item and warehouse, or, with both empty, for
+// every stock row (a set made before the column, or after ledger rows were removed unwalked).
+void keepStockValueFromLedger(const QString& goods = {}, const QString& warehouse = {});
+
 // g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
 // warehouses; unchanged while they hold no stock in total.
 void refreshGoodsAverage(const QString& goods);

@@ -127,6 +127,8 @@ const RecordedStep kRecordedSteps[] = {
          if (!decimals.isEmpty())
              clearQuantityCrumbs(decimals.toInt());
      }},
+    // The stock rows keep their pair's stock value beside the quantity.
+    {"2026-12-16 12:00", nullptr, [] { keepStockValueFromLedger(); }},
 };
 
 // Whether the step acts: it has no probe, or the set lacks the probe.

@@ -193,10 +193,20 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
     // Quantities left with binary crumbs (0.3 - 0.1 - 0.2 stored as -2.78e-17) are stored at
     // the quantity decimals first, so that the walks and the totals start from them.
     clearQuantityCrumbs(qtyDecimals);
-    execSql(QStringLiteral("delete from jxc_goodslist where (ghs_name='期初结转' or "
-                           "ghs_name='库存同步') and gl_flag='qc'"));
-
     const bool one = oneWarehouse(warehouse);
+    const QString synced = QStringLiteral("(ghs_name='期初结转' or ghs_name='库存同步') and "
+                                          "gl_flag='qc'");
+    // The pairs of other warehouses that lose such rows are not walked: their stock rows take
+    // the value their ledger holds afterwards.
+    const QList<QSqlRecord> unwalked =
+        one ? selectRecords(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where ") +
+                                synced + QStringLiteral(" and ck_sn<>?"),
+                            {warehouse})
+            : QList<QSqlRecord>{};
+    execSql(QStringLiteral("delete from jxc_goodslist where ") + synced);
+    for (const QSqlRecord& pair : unwalked)
+        keepStockValueFromLedger(pair.value(0).toString(), pair.value(1).toString());
+
     execSql(QStringLiteral("delete from jxc_kcsp where id not in (select min(id) from jxc_kcsp "
                            "group by g_sn,ck_sn)") +
                 (one ? QStringLiteral(" and ck_sn=?") : QString()),
@@ -291,8 +301,9 @@ QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList
         "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
         "join jxc_goodslist d on d.id=(select x.id from jxc_goodslist x where x.g_sn=b.g_sn and "
         "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
-        "where jround(b.kc_sl,?)<>jround(d.gl_kc,?)");
-    binds << qtyDecimals << qtyDecimals;
+        "where (jround(b.kc_sl,?)<>jround(d.gl_kc,?) or b.kc_zje is null or "
+        "jround(b.kc_zje,?)<>jround(d.gl_kczje,?))");
+    binds << qtyDecimals << qtyDecimals << valueDecimals() << valueDecimals();
     if (oneWarehouse(warehouse)) {
         sql += QStringLiteral(" and b.ck_sn=?");
         binds << warehouse;
@@ -347,8 +358,9 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
         if (progress)
             progress(done++, total);
         if (mode == StockSyncMode::StockFromLedger) {
-            execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?"),
-                    {roundTo(m.ledgerQty, qtyDecimals), m.warehouse, m.goods});
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zje=? where ck_sn=? and "
+                                   "g_sn=?"),
+                    {roundTo(m.ledgerQty, qtyDecimals), m.ledgerValue, m.warehouse, m.goods});
             execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select jround(sum(kc_sl),"
                                    "?) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
                     {qtyDecimals, m.goods, m.goods});
@@ -356,8 +368,11 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
             continue;
         }
         const double q = roundTo(m.stock - m.ledgerQty, qtyDecimals);
-        if (q == 0)
+        if (q == 0) { // listed for its kept value alone
+            keepStockValueFromLedger(m.goods, m.warehouse);
+            ++changed;
             continue;
+        }
         const double c = costPriceAt(m.goods, m.warehouse, today);
         const QList<QSqlRecord> goods = selectRecords(
             QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where "

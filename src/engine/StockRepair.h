@@ -22,7 +22,8 @@ inline const QString kAllWarehousesKey = QStringLiteral("-1");
 // row of the warehouse (kAllWarehousesKey: of every warehouse):
 // - every stored stock quantity is rounded to qtyDecimals where it carries more decimals
 //   (clearQuantityCrumbs, engine/StockQuantities.h);
-// - opening rows named '期初结转' or '库存同步' are deleted, in every warehouse;
+// - opening rows named '期初结转' or '库存同步' are deleted, in every warehouse (the stock rows of
+//   pairs outside the scope that lose one keep the value their ledger then holds);
 // - a goods item and warehouse with several stock rows keeps the first one (lowest id);
 // - each pair's ledger is walked from the date; its stock row takes the last average, the
 //   goods item the weighted average of its warehouses; a pair without any ledger row keeps
@@ -42,7 +43,7 @@ double ledgerStockValue(const QString& warehouse);
 QString stockValueChangeNote(double before, double after);
 
 // One goods item and warehouse whose stock row and latest ledger row (latest gl_kdrq, on
-// that date the highest id) disagree on the quantity.
+// that date the highest id) disagree on the quantity, or on the value the stock row keeps.
 struct StockMismatch {
     QString goods, name, shortCode, unit, sizeModel,
         colour;                            // g_sn g_name g_jm dw_name gg_name color_name
@@ -58,13 +59,15 @@ struct StockMismatch {
 QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds,
                       const QString& goodsCondition = {});
 
-// The stock check, by goods number: mismatches at qtyDecimals in the warehouse (or all), of
+// The stock check, by goods number: mismatches at qtyDecimals (the kept value at the value's
+// decimals) in the warehouse (or all), of
 // goods whose number, name, short code, size and model or colour, or whose warehouse name, holds
 // the key. A stock row without ledger rows, and ledger rows without a stock row, are not listed.
 QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& key);
 
 enum class StockSyncMode {
-    StockFromLedger, // 用结存数量替换当前库存数量: kc_sl := gl_kc, g_kc re-summed
+    StockFromLedger, // 用结存数量替换当前库存数量: kc_sl := gl_kc, kc_zje := gl_kczje, g_kc
+                     // re-summed
     LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' dated today brings the
                      // ledger to kc_sl, and the pair is re-costed from it
 };

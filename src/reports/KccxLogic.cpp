@@ -38,13 +38,12 @@ QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
     const int totalDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     const bool one = !filter.warehouse.isEmpty() && filter.warehouse != u"-1";
     // Each stock row with the value the ledger holds for its goods and warehouse: that of the
-    // pair's last row, read from the ledger's order by goods, warehouse and date. No stock holds
-    // no value; a stock row without ledger rows is valued at its cost.
+    // pair's last row, which the stock row keeps. No stock holds no value; a stock row without
+    // ledger rows is valued at its cost.
     QString pairs = QStringLiteral(
         "select k.g_sn,k.kc_sl,k.kc_xssl,k.kc_cbj,case when k.kc_sl=0 then 0 else "
-        "coalesce((select x.gl_kczje from jxc_goodslist x where x.g_sn=k.g_sn and "
-        "x.ck_sn=k.ck_sn order by x.gl_kdrq desc,x.id desc limit 1),jround(jround(k.kc_cbj,?)*"
-        "k.kc_sl,?)) end as zje from jxc_kcsp k where ");
+        "coalesce(k.kc_zje,jround(jround(k.kc_cbj,?)*k.kc_sl,?)) end as zje from jxc_kcsp k "
+        "where ");
     QVariantList pairBinds{amountDecimals, totalDecimals};
     QVariantList stockBinds;
     QString stock;

@@ -373,9 +373,12 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
     upgradeDatabase();
     const QStringList current = fullLayout();
     execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_sqsl,"
-            "gl_sqje,ghs_name) values ('cj','JH1','2024-02-01','G1','100001',4,10,0,0,'甲'),"
-            "('qc','','2024-02-15','G1','100001',4,10,4,10,'数据结算结转')");
+            "gl_sqje,gl_kc,gl_kczje,ghs_name) values "
+            "('cj','JH1','2024-02-01','G1','100001',4,10,0,0,4,10,'甲'),"
+            "('qc','','2024-02-15','G1','100001',4,10,4,10,4,10.5,'数据结算结转')");
     execSql("insert into jxc_jhd (gl_djh,j_yhje) values ('JH1',5)");
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('G1','100001',4,2.5),"
+            "('G2','100001',0,1)");
     const QString ledger = "select id||' '||gl_flag||' '||g_sn||' '||gl_sl||' '||gl_zje||' '||"
                            "ghs_name from jxc_goodslist order by id";
     const QStringList rows = columnTexts(ledger);
@@ -392,6 +395,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
         {"jxc_xtcs", {"cs_cs019", "cs_cs020"}},
         {"jxc_user", {"u_tctxt"}},
         {"jxc_jhd", {"j_yhje"}},
+        {"jxc_kcsp", {"kc_zje"}},
     };
     for (const auto& d : dropped)
         dropColumns(QLatin1String(d.table), d.columns);
@@ -414,7 +418,10 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
     EXPECT_EQ(getScalar("select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"), "1");
     EXPECT_EQ(getScalar("select ''||cs_cs019||cs_cs020 from jxc_xtcs"), "00");
     EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
-    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "4");
+    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "5");
+    // The stock rows keep the value of their pair's last ledger row; one without rows none.
+    EXPECT_EQ(getScalar("select kc_zje from jxc_kcsp where g_sn='G1'").toDouble(), 10.5);
+    EXPECT_EQ(getScalar("select count(*) from jxc_kcsp where g_sn='G2' and kc_zje is null"), "1");
 
     const QStringList schema = fullLayout();
     const QStringList data = columnTexts(ledger);

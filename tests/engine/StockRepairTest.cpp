@@ -8,6 +8,8 @@
 #include "engine/StockRepair.h"
 #include "platform/DateText.h"
 
+#include <functional>
+
 namespace {
 
 const QString kW1 = QStringLiteral("100001");
@@ -73,7 +75,8 @@ protected:
                    "gl_sqsl||' '||gl_sqje||' '||gl_kc||' '||gl_pjjj||' '||gl_kczje||' '||"
                    "gl_cbj||' '||gl_zcb||' '||gl_lr from jxc_goodslist order by id")) +
                columnTexts(QStringLiteral("select 'k '||g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj"
-                                          "||' '||kc_xssl from jxc_kcsp order by id")) +
+                                          "||' '||kc_xssl||' '||coalesce(''||kc_zje,'-') from "
+                                          "jxc_kcsp order by id")) +
                columnTexts(QStringLiteral("select 'g '||g_sn||' '||g_kc||' '||g_pjjj from "
                                           "jxc_goods order by g_sn"));
     }
@@ -139,6 +142,59 @@ TEST_F(StockRepairTest, ATamperedRowIsFoundByTheCheckAndRepairedByTheRecompute) 
     recomputeStockLedger(QStringLiteral("2024-01-01"), kAllWarehousesKey);
     EXPECT_EQ(books(), before);
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+}
+
+// A stock row whose kept value is not its ledger's (lost, or never written) is listed by the
+// check though the quantities agree, and either sync or the recompute gives it the ledger's
+// value again without touching the ledger.
+TEST_F(StockRepairTest, AKeptStockValueOffTheLedgerIsListedAndMadeRight) {
+    history();
+    const QStringList before = books();
+    const QString ledgerValue = getScalar(
+        QStringLiteral("select gl_kczje from jxc_goodslist where id=?"), {latestRow("G2", kW2)});
+    EXPECT_EQ(getScalar(QStringLiteral("select kc_zje from jxc_kcsp where g_sn='G2' and "
+                                       "ck_sn='100002'")),
+              ledgerValue);
+    const struct {
+        const char* kept;
+        std::function<void(const QList<StockMismatch>&)> repair;
+    } cases[] = {
+        {"kc_zje+5", [](const auto& l) { syncStock(l, StockSyncMode::StockFromLedger); }},
+        {"null", [](const auto& l) { syncStock(l, StockSyncMode::LedgerFromStock); }},
+        {"0", [](const auto&) { recomputeStockLedger("2024-01-03", kAllWarehousesKey); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        execSql(QStringLiteral("update jxc_kcsp set kc_zje=%1 where g_sn='G2' and ck_sn='100002'")
+                    .arg(QLatin1String(c.kept)));
+        const QList<StockMismatch> found = stockMismatches(kAllWarehousesKey, {});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().goods, QStringLiteral("G2"));
+        EXPECT_EQ(found.first().stock, found.first().ledgerQty);
+        c.repair(found);
+        EXPECT_EQ(books(), before);
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+    }
+}
+
+// A recompute of one warehouse deletes the carried opening rows of every warehouse: the stock
+// rows of the others keep the value their ledger holds without them.
+TEST_F(StockRepairTest, ARecomputeOfOneWarehouseLeavesTheOthersKeptValuesTrue) {
+    history();
+    const QString id =
+        post(QStringLiteral("qc"), QStringLiteral("2024-01-09"), 3, 6, QStringLiteral("G2"), kW2);
+    execSql(QStringLiteral("update jxc_goodslist set ghs_name='库存同步' where id=?"),
+            {id.toLongLong()});
+    const QString synced =
+        getScalar(QStringLiteral("select kc_zje from jxc_kcsp where g_sn='G2' and ck_sn=?"), {kW2});
+
+    recomputeStockLedger(QStringLiteral("2024-01-01"), kW1);
+
+    const QString kept =
+        getScalar(QStringLiteral("select kc_zje from jxc_kcsp where g_sn='G2' and ck_sn=?"), {kW2});
+    EXPECT_NE(kept, synced);
+    EXPECT_EQ(kept, getScalar(QStringLiteral("select gl_kczje from jxc_goodslist where id=?"),
+                              {latestRow(QStringLiteral("G2"), kW2)}));
 }
 
 // More pairs than the recompute reads at a time (2,000), the boundary inside a goods item's

@@ -433,8 +433,10 @@ protected:
                    "' '||gl_kczje||' '||coalesce(''||gl_cbj,'')||' '||coalesce(''||gl_zcb,'')||' "
                    "'||"
                    "coalesce(''||gl_lr,'') from jxc_goodslist order by id")) +
-               columnTexts(QStringLiteral("select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj||' '||"
-                                          "coalesce(''||kc_xssl,'') from jxc_kcsp order by id")) +
+               columnTexts(QStringLiteral(
+                   "select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj||' '||"
+                   "coalesce(''||kc_xssl,'')||' '||coalesce(''||kc_zje,'') from jxc_kcsp "
+                   "order by id")) +
                columnTexts(QStringLiteral("select g_sn||' '||g_kc from jxc_goods order by g_sn")) +
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||ls_cbj||' '||ls_zcb from "
                                           "jxc_lsxssp order by id")) +

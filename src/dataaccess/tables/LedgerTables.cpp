@@ -94,7 +94,8 @@ QList<TableDef> ledgerTables() {
             kc_scsl numeric(28,6)
             kc_sccb numeric(28,6)
             g_sn varchar (32)
-            ck_sn varchar (8))"),
+            ck_sn varchar (8)
+            kc_zje numeric(28,6))"),
               {}, {QStringLiteral("g_sn,ck_sn")}),
 
         // Running balances walk one party by date and id.
