@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/SalesPosting.h"
 #include "engine/Unposting.h"
+#include "platform/DateText.h"
 #include "support/DatabaseProbe.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,11 @@ TEST_F(SalesPostingTest, DiscountLineIsProfitAndMovesNoStock) {
     h.status = 0;
     const qint64 id = addDocument(QStringLiteral("XS"), docNo, h,
                                   {{"G1", 2, 50, 30}, {"G2", 1, 0, 2, QStringLiteral("(赠品)")}});
+    // The customer's last prices before the sale.
+    for (const auto& [goods, price] : {std::pair{"G1", 45.0}, std::pair{"G2", 7.5}})
+        execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) "
+                               "values (?,'100001',?,'最近交易价','2024-01-01','admin')"),
+                {QString::fromLatin1(goods), price});
     setParameter(QStringLiteral("cs_xsjgts"), 1);
     balanceSaleDiscount(docNo, 90, 100);
     EXPECT_EQ(auditDocument(QStringLiteral("XS"), id), docNo);
@@ -112,9 +118,10 @@ TEST_F(SalesPostingTest, DiscountLineIsProfitAndMovesNoStock) {
     EXPECT_EQ(stockOf(QStringLiteral("00000000")), QStringLiteral("none"));
     EXPECT_EQ(goodsTotals(QStringLiteral("00000000")), QStringLiteral("0 0 0 0"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("9 2 1"));
-    // The gift's price becomes the customer's last price.
-    EXPECT_EQ(num(getScalar(QStringLiteral("select kb_dj from jxc_khbj where g_sn='G2'"))),
-              QStringLiteral("0"));
+    // The sold line's price becomes the customer's last price; the gift's price 0 does not.
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||kb_dj||' '||kb_date from jxc_khbj "
+                                         "where kh_sn='100001' order by g_sn")),
+              QStringList({QStringLiteral("G1 50.0 ") + todayText(), "G2 7.5 2024-01-01"}));
     // Pay in full: what was not received is the discount.
     EXPECT_EQ(columnTexts(QStringLiteral("select ls_status||' '||ls_yhje||' '||ls_checker from "
                                          "jxc_lsxsd")),
