@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/OperationLog.h"
@@ -159,27 +160,7 @@ void balancePurchaseDiscount(const QString& docNo, double paid, double due) {
                                    "t_ph) values (?,0,0,?,?,?,'')"),
                     {docNo, difference, kDiscountGoods, operatorName});
     } else if (paraBalanceMode == QLatin1String("0")) {
-        const int n = getScalar(QStringLiteral("select count(*) from jxc_jhsp where jh_sl>0 "
-                                               "and gl_djh=?"),
-                                {docNo})
-                          .toInt();
-        if (n != 0) {
-            const double cut = roundTo((due - paid) / n, amountDecimals);
-            // Each line keeps its amount as the document shows it.
-            execSql(QStringLiteral("update jxc_jhsp set jh_zje=jround(jh_zje-(?),?) where "
-                                   "jh_zje>=? and jh_sl>0 and gl_djh=?"),
-                    {cut, amountDecimals, cut, docNo});
-            execSql(QStringLiteral("update jxc_jhsp set jh_dj=round(jh_zje/jh_sl+0.0000,3) "
-                                   "where jh_sl>0 and gl_djh=?"),
-                    {docNo});
-            const double total =
-                roundTo(getScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"),
-                                  {docNo})
-                            .toDouble(),
-                        amountDecimals);
-            execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"),
-                    {total, total, docNo});
-        }
+        spreadOverLines(receiptSpreadColumns(), docNo, paid);
     }
     tx.commit();
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/LineAmounts.h"
@@ -193,27 +194,7 @@ void balanceSaleDiscount(const QString& docNo, double received, double due) {
                                    "values (?,0,0,?,?,?,1,0,'','',0,0)"),
                     {docNo, difference, kDiscountGoods, operatorName});
     } else if (paraBalanceMode == QLatin1String("0")) {
-        const int n = getScalar(QStringLiteral("select count(*) from jxc_lsxssp where t_zp='' "
-                                               "and ls_sl>0 and gl_djh=?"),
-                                {docNo})
-                          .toInt();
-        if (n != 0) {
-            const double cut = roundTo((due - received) / n, amountDecimals);
-            // The lines whose amount covers the cut give it up and are priced at what they
-            // now come to; the others keep their price and rate. Each line keeps its amount
-            // as the document shows it.
-            execSql(QStringLiteral("update jxc_lsxssp set ls_zje=jround(ls_zje-(?),?),"
-                                   "ls_dj=round(jround(ls_zje-(?),?)/ls_sl+0.0000,3) where "
-                                   "t_zp='' and ls_zje>=? and ls_sl>0 and gl_djh=?"),
-                    {cut, amountDecimals, cut, amountDecimals, cut, docNo});
-            const double total = roundTo(getScalar(QStringLiteral("select sum(ls_zje) from "
-                                                                  "jxc_lsxssp where gl_djh=?"),
-                                                   {docNo})
-                                             .toDouble(),
-                                         amountDecimals);
-            execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"),
-                    {total, total, docNo});
-        }
+        spreadOverLines(saleSpreadColumns(), docNo, received);
     }
     tx.commit();
 }

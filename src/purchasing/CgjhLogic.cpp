@@ -7,6 +7,7 @@
 #include "documents/HeaderEditLogic.h"
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
@@ -54,6 +55,14 @@ void balanceReceipt(const QString& number, const SaveInput& input) {
         balancePurchaseDiscount(number, paid, due);
 }
 
+// Pay in full with the difference spread over the lines: the operator's lines must be able
+// to take it, else the save is refused before anything is written.
+bool receiptSaveGuards(const SaveInput& input, Prompt& prompt) {
+    return spreadFits(receiptSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
+                      input.values.value(kDue).toDouble(),
+                      storedPaid(input.values.value(kPaid).toDouble()), prompt, operatorName);
+}
+
 DocKind makeKind() {
     DocKind k = registeredDocKind(QStringLiteral("CJ"));
     configurePurchaseKind(k);
@@ -95,6 +104,7 @@ DocKind makeKind() {
                         QStringLiteral("sf"), QStringLiteral("xxyh")};
 
     k.headerValues = receiptHeader;
+    k.saveGuards = receiptSaveGuards;
     k.afterHeader = balanceReceipt;
     k.auditOne = checkDj;
     k.unpost = [](const QString& number, Prompt& prompt) { return unpostPurchase(number, prompt); };
@@ -189,6 +199,8 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
         return QString(); // the guard rolls the repair back: nothing changes
     }
     const double paid = storedPaid(values.paid);
+    if (!spreadFits(receiptSpreadColumns(), number, values.settleMode, due, paid, prompt))
+        return QString();
     const QString status = getScalar(
         QStringLiteral("select j_status from jxc_jhd where id=? and gl_djh=?"), {headerId, number});
     const auto deleteCopies = [&] {

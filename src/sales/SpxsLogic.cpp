@@ -8,6 +8,7 @@
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
 #include "engine/Balances.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
@@ -336,6 +337,10 @@ SaleTotals saleTotals(const QString& number, double typedReceived) {
 }
 
 bool saleSaveGuards(const SaveInput& input, Prompt& prompt) {
+    if (!spreadFits(saleSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
+                    input.values.value(kDue).toDouble(),
+                    storedTotal(input.values.value(kReceived).toDouble()), prompt, operatorName))
+        return false;
     const QString question = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
     const QString refusal = QStringLiteral("\r\n\r\n不能销售。");
     const auto shortOf = [&](const QString& head) {
@@ -425,9 +430,11 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
         prompt.inform(verdict);
         return QString(); // the guard rolls the repair back: nothing changes
     }
+    const double received = storedTotal(values.received);
+    if (!spreadFits(saleSpreadColumns(), number, values.settleMode, due, received, prompt))
+        return QString();
     if (!approveStock(number, warehouse, prompt))
         return QString();
-    const double received = storedTotal(values.received);
     const auto rows = selectRecords(QStringLiteral("select * from jxc_lsxsd where gl_djh=? "
                                                    "order by ls_status desc,id limit 1"),
                                     {number});

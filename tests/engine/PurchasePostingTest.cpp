@@ -162,13 +162,35 @@ TEST_F(PurchasePostingTest, SpreadingTheDifferenceOverTheLines) {
     setParameter(QStringLiteral("cs_xsjgts"), 0);
     balancePurchaseDiscount(docNo, 90, 100);
 
-    // 10 over three lines: 3.33 off each, and the header takes the new total.
+    // 10 over three lines: 3.33 off each and the cent left off the first; the header keeps
+    // what was paid.
     EXPECT_EQ(columnTexts(QStringLiteral("select jh_zje||' '||jh_dj from jxc_jhsp where "
                                          "gl_djh=? order by id"),
                           {docNo}),
-              QStringList({"16.67 16.67", "36.67 36.67", "36.67 7.334"}));
+              QStringList({"16.66 16.66", "36.67 36.67", "36.67 7.334"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select j_yfje||' '||j_sfje from jxc_jhd")),
-              QStringList{QStringLiteral("90.01 90.01")});
+              QStringList{QStringLiteral("90.0 90.0")});
+}
+
+// A difference the lines cannot take is refused with what is left over, and nothing changes.
+TEST_F(PurchasePostingTest, SpreadTheLinesCannotTakeIsRefusedWithNothingWritten) {
+    const QString docNo = QStringLiteral("CJ24040210001");
+    DocHeader h{QStringLiteral("2024-04-02")};
+    h.status = 0;
+    h.paid = 0.5;
+    addDocument(QStringLiteral("CJ"), docNo, h, {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}});
+    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    const QStringList before = dumpPostingTables(QStringLiteral("jxc_jhd"), docNo);
+    const QStringList lines = columnTexts(QStringLiteral("select * from jxc_jhsp order by id"));
+    try {
+        balancePurchaseDiscount(docNo, 0.5, 11.5);
+        FAIL() << "spread";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("实付金额与应付金额的差额中有 7.34 无法平摊到商品"
+                                              "上，请修改实付金额！"));
+    }
+    EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
+    EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_jhsp order by id")), lines);
 }
 
 TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {

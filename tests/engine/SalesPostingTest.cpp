@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/SalesPosting.h"
 #include "engine/Unposting.h"
+#include "platform/DateText.h"
 #include "support/DatabaseProbe.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,11 @@ TEST_F(SalesPostingTest, DiscountLineIsProfitAndMovesNoStock) {
     h.status = 0;
     const qint64 id = addDocument(QStringLiteral("XS"), docNo, h,
                                   {{"G1", 2, 50, 30}, {"G2", 1, 0, 2, QStringLiteral("(赠品)")}});
+    // The customer's last prices before the sale.
+    for (const auto& [goods, price] : {std::pair{"G1", 45.0}, std::pair{"G2", 7.5}})
+        execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) "
+                               "values (?,'100001',?,'最近交易价','2024-01-01','admin')"),
+                {QString::fromLatin1(goods), price});
     setParameter(QStringLiteral("cs_xsjgts"), 1);
     balanceSaleDiscount(docNo, 90, 100);
     EXPECT_EQ(auditDocument(QStringLiteral("XS"), id), docNo);
@@ -112,9 +118,10 @@ TEST_F(SalesPostingTest, DiscountLineIsProfitAndMovesNoStock) {
     EXPECT_EQ(stockOf(QStringLiteral("00000000")), QStringLiteral("none"));
     EXPECT_EQ(goodsTotals(QStringLiteral("00000000")), QStringLiteral("0 0 0 0"));
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("9 2 1"));
-    // The gift's price becomes the customer's last price.
-    EXPECT_EQ(num(getScalar(QStringLiteral("select kb_dj from jxc_khbj where g_sn='G2'"))),
-              QStringLiteral("0"));
+    // The sold line's price becomes the customer's last price; the gift's price 0 does not.
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||kb_dj||' '||kb_date from jxc_khbj "
+                                         "where kh_sn='100001' order by g_sn")),
+              QStringList({QStringLiteral("G1 50.0 ") + todayText(), "G2 7.5 2024-01-01"}));
     // Pay in full: what was not received is the discount.
     EXPECT_EQ(columnTexts(QStringLiteral("select ls_status||' '||ls_yhje||' '||ls_checker from "
                                          "jxc_lsxsd")),
@@ -134,30 +141,54 @@ TEST_F(SalesPostingTest, SpreadingSkipsGiftsAndDoesNothingWithoutOtherLines) {
 }
 
 // The spread lowers the lines whose amount covers the cut and re-prices those alone; a line
-// it passes over keeps its price, rate and amount.
+// it passes over keeps its price, rate and amount, and a gift takes no part whatever its
+// amount. The whole cut lands on the lines: the received amount is what the header keeps.
 TEST_F(SalesPostingTest, SpreadingRepricesOnlyTheLinesItLowers) {
     const QString docNo = QStringLiteral("XS24010210001");
     DocHeader h{QStringLiteral("2024-01-02")};
     h.status = 0;
-    h.due = 110;
-    h.paid = 70;
+    h.due = 135;
+    h.paid = 90;
     addDocument(QStringLiteral("XS"), docNo, h,
-                {{"G1", 10, 10, 6}, {"G2", 10, 2, 1}, {"G3", 1, 5, 1, QStringLiteral("(赠品)")}});
+                {{"G1", 10, 10, 6}, {"G2", 10, 2, 1}, {"G3", 1, 25, 1, QStringLiteral("(赠品)")}});
     // G2 sold at half its price: 10 x 2.0 x 0.5.
     execSql(QStringLiteral("update jxc_lsxssp set t_zp='' where g_sn<>'G3'"));
     execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=0.5,ls_zje=10 where g_sn='G2'"));
     setParameter(QStringLiteral("cs_xsjgts"), 0);
-    balanceSaleDiscount(docNo, 70, 110);
+    balanceSaleDiscount(docNo, 90, 135);
 
-    // Cut (110 - 70) / 2 = 20: G1 only; the gift is left out of the spread.
-    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||ls_dj||' '||ls_dzl||' '||ls_zje||' '"
-                                         "||ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
-                          {docNo}),
-              QStringList({"G1 8.0 1.0 80.0 60.0", "G2 2.0 0.5 10.0 10.0", "G3 5.0 1.0 5.0 1.0"}));
+    // Cut 45: a share of 22.5 from G1 (G2 holds less), then the other 22.5 from G1 again.
+    EXPECT_EQ(
+        columnTexts(QStringLiteral("select g_sn||' '||ls_dj||' '||ls_dzl||' '||ls_zje||' '"
+                                   "||ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
+                    {docNo}),
+        QStringList({"G1 5.5 1.0 55.0 60.0", "G2 2.0 0.5 10.0 10.0", "G3 25.0 1.0 25.0 1.0"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select ls_yfje||' '||ls_sfje from jxc_lsxsd where "
                                          "gl_djh=?"),
                           {docNo}),
-              QStringList{QStringLiteral("95.0 95.0")});
+              QStringList{QStringLiteral("90.0 90.0")});
+}
+
+// A difference the lines cannot take is refused with what is left over, and nothing changes.
+TEST_F(SalesPostingTest, SpreadTheLinesCannotTakeIsRefusedWithNothingWritten) {
+    const QString docNo = QStringLiteral("XS24010210001");
+    DocHeader h{QStringLiteral("2024-01-02")};
+    h.status = 0;
+    h.paid = 0.5;
+    addDocument(QStringLiteral("XS"), docNo, h, {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}});
+    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    const QStringList before = dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo);
+    const QStringList lines = columnTexts(QStringLiteral("select * from jxc_lsxssp order by id"));
+    try {
+        balanceSaleDiscount(docNo, 0.5, 11.5);
+        FAIL() << "spread";
+    } catch (const DbError& e) {
+        // 11.00 to cut: 3.66 from the 10.00 line, then 7.34 that its 6.34 cannot give.
+        EXPECT_EQ(e.message(), QStringLiteral("实收金额与应收金额的差额中有 7.34 无法平摊到商品"
+                                              "上，请修改实收金额！"));
+    }
+    EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo), before);
+    EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_lsxssp order by id")), lines);
 }
 
 TEST_F(SalesPostingTest, UnauditRestoresEveryTable) {

@@ -3,8 +3,10 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocSave.h"
 #include "documents/DocumentHooks.h"
+#include "documents/GoodsPicker.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "masterdata/goods/Spxxgl_Add.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
@@ -433,6 +435,65 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {no}),
               QStringList{QStringLiteral("zhang G2")});
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
+}
+
+// Keys typed on in the picker while its search has the focus ("7", a click that lands on
+// 添加新商品, "1.42", F5) make no goods item: the new-goods dialog opens with no class chosen, so
+// F5 there asks for the class and nothing is written. The goods item is made only once the
+// operator chooses its class in the dialog's class panel and saves; its line dialog follows.
+TEST_F(CgjhWindowTest, NewGoodsFromThePickerOnlyThroughTheClassTheOperatorChooses) {
+    TF_Cgjh& w = open();
+    activate(&w);
+    const QString no = w.numberLabel->text();
+    const auto goodsNamed = [](const QString& name) {
+        return getScalar(QStringLiteral("select count(*) from jxc_goods where g_name=?"), {name});
+    };
+    whenModal([&](QWidget* p) {
+        auto* picker = qobject_cast<GoodsPicker*>(p);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(focused(), picker->tkey);
+        type(QStringLiteral("7"));
+        whenModal([&](QWidget* d) {
+            auto* dialog = qobject_cast<TF_Spxxgl_Add*>(d);
+            ASSERT_NE(dialog, nullptr);
+            GoodsEditor& e = *dialog->editor;
+            EXPECT_EQ(focused(), e.g_name);
+            EXPECT_TRUE(e.gc_name->text().isEmpty());
+            EXPECT_TRUE(e.g_sn->text().isEmpty());
+            type(QStringLiteral("1.42"));
+            prompt.clear();
+            press(Qt::Key_F5);
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("类别名称必须填写！")});
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(goodsNamed(QStringLiteral("1.42")), QStringLiteral("0"));
+
+            // The class panel, the tree's class confirmed with F5, then F5 saves.
+            whenModal([](QWidget* line) {
+                auto* lineDialog = qobject_cast<TF_Cgjh_Sele*>(line);
+                ASSERT_NE(lineDialog, nullptr);
+                EXPECT_EQ(lineDialog->gname->text(), QStringLiteral("1.42"));
+                EXPECT_EQ(focused(), lineDialog->tsl);
+                type(QStringLiteral("7"));
+                press(Qt::Key_F5);
+            });
+            QTest::mouseClick(e.btnClass, Qt::LeftButton);
+            press(Qt::Key_F5);
+            EXPECT_EQ(e.gc_name->text(), QStringLiteral("默认类别"));
+            EXPECT_FALSE(e.g_sn->text().isEmpty());
+            press(Qt::Key_F5);
+        });
+        QTest::mouseClick(picker->btnAdd, Qt::LeftButton);
+        EXPECT_EQ(goodsNamed(QStringLiteral("1.42")), QStringLiteral("1"));
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        activate(picker); // the line dialog gone, the picker is the active window again
+        press(Qt::Key_F5);
+    });
+    press(Qt::Key_F2);
+    expectNoDialogAwaited();
+    EXPECT_EQ(rowTexts(QStringLiteral("select g.g_name,b.jh_sl from jxc_jhsp b,jxc_goods g where "
+                                      "g.g_sn=b.g_sn and b.gl_djh=?"),
+                       {no}),
+              QStringList{QStringLiteral("1.42 7")});
 }
 
 // The preview of the unsaved receipt offers the print-style choice through the document hooks,

@@ -165,6 +165,13 @@ protected:
             receiptSaveInput(saveInput(number, day, warehouse(), party()), due, paid, settle),
             prompt);
         ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
+        if (settle == 0 && paraBalanceMode == u"0") { // the spread keeps what was paid
+            EXPECT_EQ(rowTexts(QStringLiteral("select j_yfje,j_sfje,(select round(sum(jh_zje),?) "
+                                              "from jxc_jhsp where gl_djh=?) from jxc_jhd "
+                                              "where id=?"),
+                               {amountDecimals, saved.number, saved.headerId}),
+                      QStringList{QStringLiteral("%1 %1 %1").arg(num(storedPaid(paid)))});
+        }
         const Doc doc{QStringLiteral("CJ"), saved.number, saved.headerId};
         docs.append(doc);
         audit(doc);
@@ -226,11 +233,13 @@ protected:
             chooseBalanceMode();
             paid = money(due * 0.95);
             balanceSaleDiscount(number, paid, due);
-            if (paraBalanceMode == u"0") // the header took the line total
-                due = paid = getScalar(QStringLiteral("select coalesce(sum(ls_zje),0) from "
-                                                      "jxc_lsxssp where gl_djh=?"),
-                                       {number})
-                                 .toDouble();
+            if (paraBalanceMode == u"0") { // the lines add up to what was received
+                EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(ls_zje),?) from "
+                                                       "jxc_lsxssp where gl_djh=?"),
+                                        {amountDecimals, number})),
+                          num(paid));
+                due = paid;
+            }
         }
         const int sign = isReturn ? -1 : 1;
         execSql(QStringLiteral("insert into %1 (gl_djh,kh_sn,ck_sn,%2,%3,%4,u_sn,%5,a_name,%6,%7) "

@@ -296,10 +296,10 @@ TEST_F(ReceiptTest, TheDiscountSpreadKeepsTheLinesAsShown) {
     enterLine(no, QStringLiteral("G3"), 2.5, 4.21);
     EXPECT_EQ(receiptTotals(no, 0).due, 116.17);
     balancePurchaseDiscount(no, 116, 116.17);
-    // 0.17 over three lines: 0.06 off each line that holds that much.
+    // 0.17 over three lines: 0.05 off each, and the two cents left one a line.
     EXPECT_EQ(storedNumbers(
                   QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"), {no}),
-              (QList<double>{104.57, 0.95, 10.47}));
+              (QList<double>{104.57, 0.95, 10.48}));
 
     setParameter(QStringLiteral("cs_zjews"), 1);
     setParameter(QStringLiteral("cs_jews"), 3);

@@ -157,6 +157,64 @@ TEST_F(ReceiptTest, SaveBalancesPaidAgainstDue) {
     }
 }
 
+// Spreading the difference over the lines (paid in full, paraBalanceMode "0"): the receipt
+// keeps the amount paid as typed, the lines give up the whole difference, and the supplier's
+// payable row says what was paid.
+TEST_F(ReceiptTest, SpreadKeepsThePaidAmountAsTyped) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 100);
+    enterLine(no, QStringLiteral("G2"), 1, 3);
+    enterLine(no, QStringLiteral("G3"), 1, 2);
+    const QString before = supplierBalance();
+    const qint64 id = save(no, 95, 0);
+    EXPECT_EQ(header(no), QStringLiteral("95 95 0 0"));
+    EXPECT_EQ(lines(no), (QStringList{"G1 1 90 90", "G2 1 3 3", "G3 1 2 2"}));
+    EXPECT_FALSE(checkDj(id).isEmpty());
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("95 95")});
+    EXPECT_EQ(supplierBalance(), before);
+    EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),2) from jxc_goodslist where "
+                                           "gl_djh=?"),
+                            {no})),
+              QStringLiteral("95"));
+}
+
+// A difference the lines cannot take refuses the save and the audit dialog with what is left
+// over; nothing is written and the receipt stays as it was.
+TEST_F(ReceiptTest, SpreadTheLinesCannotTakeIsRefused) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const QString refusal = QStringLiteral("实付金额与应付金额的差额中有 7.34 无法平摊到商品上，"
+                                           "请修改实付金额！");
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 1);
+    enterLine(no, QStringLiteral("G2"), 1, 0.5);
+    enterLine(no, QStringLiteral("G3"), 1, 10);
+    const QStringList before = snapshot();
+    const QStringList unsaved = lines(no);
+    prompt.clear();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    EXPECT_FALSE(saveDocument(cgjhKind(), input(no, 0.5, 0), prompt).saved);
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(prompt.texts(), QStringList{refusal}); // before the save question
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(header(no), QStringLiteral("none"));
+    EXPECT_EQ(lines(no), unsaved);
+
+    // Saved on account, then paid in full at the audit dialog with the same amount.
+    const qint64 id = save(no, 0.5, 1);
+    const QStringList saved = snapshot();
+    prompt.clear();
+    ReceiptAudit values;
+    values.paid = 0.5;
+    values.settleMode = 0;
+    EXPECT_TRUE(auditReceipt(id, values, prompt).isEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList{refusal});
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(header(no), QStringLiteral("11.5 0.5 0 0"));
+    EXPECT_EQ(lines(no), unsaved);
+}
+
 TEST_F(ReceiptTest, SaveRoundsThePaidAmountWithRoundTotals) {
     setParameter(QStringLiteral("cs_zjews"), 1);
     setParameter(QStringLiteral("cs_jews"), 2);

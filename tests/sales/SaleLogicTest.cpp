@@ -387,6 +387,84 @@ TEST_F(SaleTest, AuditDialogReceivedModeAndNote) {
     }
 }
 
+// Spreading the difference over the lines (paid in full, paraBalanceMode "0"): the sale keeps
+// the amount received as typed, the lines give up the whole difference, and the customer's
+// receivable row says what was received.
+TEST_F(SaleTest, SpreadKeepsTheReceivedAmountAsTyped) {
+    struct Case {
+        const char* name;
+        QList<double> prices; // one unit each of G1, G2, G1
+        double received;
+        const char* header;
+        QStringList lines;
+    };
+    const QList<Case> cases{
+        // A cut of 3.33 a line suits the 100.00 line alone: it gives up the whole 10.00.
+        {"lines below the share",
+         {100, 3, 2},
+         95,
+         "95 95 0 0",
+         {QStringLiteral("G1 1 90 90 1 10"), QStringLiteral("G2 1 3 3 1 20"),
+          QStringLiteral("G1 1 2 2 1 10")}},
+        {"a small sale",
+         {1, 0.5, 10},
+         8.2,
+         "8.2 8.2 0 0",
+         {QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
+          QStringLiteral("G1 1 6.7 6.7 1 10")}},
+    };
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString no = reserve();
+        enterLine(no, QStringLiteral("G1"), 1, c.prices.at(0), 10);
+        enterLine(no, QStringLiteral("G2"), 1, c.prices.at(1), 20);
+        enterLine(no, QStringLiteral("G1"), 1, c.prices.at(2), 10);
+        const qint64 id = save(no, c.received, 0);
+        EXPECT_EQ(header(no), QString::fromLatin1(c.header));
+        EXPECT_EQ(lines(no), c.lines);
+        EXPECT_EQ(checkSale(id, prompt), no);
+        const QString received = num(c.received);
+        EXPECT_EQ(
+            rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+            QStringList{received + QLatin1Char(' ') + received});
+        EXPECT_EQ(customerBalance(), QStringLiteral("0"));
+        // What the ledger books as sold is what was received.
+        EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),2) from jxc_goodslist "
+                                               "where gl_djh=?"),
+                                {no})),
+                  received);
+    }
+}
+
+// A difference the lines cannot take refuses the save and the audit dialog with what is left
+// over; nothing is written and the sale stays as it was.
+TEST_F(SaleTest, SpreadTheLinesCannotTakeIsRefused) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const QString refusal = QStringLiteral("实收金额与应收金额的差额中有 7.34 无法平摊到商品上，"
+                                           "请修改实收金额！");
+    const QString no = reserve();
+    enterLine(no, QStringLiteral("G1"), 1, 1, 10);
+    enterLine(no, QStringLiteral("G2"), 1, 0.5, 20);
+    enterLine(no, QStringLiteral("G1"), 1, 10, 10);
+    const QStringList before = everyTable();
+    prompt.clear();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    EXPECT_FALSE(saveDocument(spxsKind(), input(no, 0.5, 0), prompt).saved);
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(prompt.texts(), QStringList{refusal}); // before the save question
+    EXPECT_EQ(everyTable(), before);
+
+    // Saved on account, then paid in full at the audit dialog with the same amount.
+    const qint64 id = save(no, 0.5, 1);
+    const QStringList saved = everyTable();
+    prompt.clear();
+    EXPECT_TRUE(auditSale(id, SaleAudit{0.5, 0, QString()}, prompt).isEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList{refusal});
+    EXPECT_EQ(everyTable(), saved);
+    EXPECT_EQ(header(no), QStringLiteral("11.5 0.5 0 0"));
+}
+
 // The prepayment question: at the save for the mode chosen, at the audit dialog for the mode
 // stored with the sale.
 TEST_F(SaleTest, PrepaymentIsAskedWhenItDoesNotCover) {

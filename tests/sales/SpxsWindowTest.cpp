@@ -204,6 +204,57 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     returnSourceDocNo.clear();
 }
 
+// 实收 typed below the due and the difference spread over the lines: an amount the lines cannot
+// take is refused at F5 with what is left over, and the sale stays on screen; the amount
+// typed next is the one the sale keeps, the lines giving up the rest.
+TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    for (const auto& [goods, price] :
+         {std::pair{"G1", 1.0}, std::pair{"G2", 0.5}, std::pair{"G3", 10.0}})
+        execSql(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"),
+                {price, QString::fromLatin1(goods)});
+    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                           "('G3','100001',10,30,0)"));
+    TF_Spxs& w = open();
+    const QString no = w.numberLabel->text();
+    ASSERT_EQ(focused(), w.tSptm);
+    for (const char* barcode : {"690001", "690002", "690003"}) {
+        selectAll();
+        type(QString::fromLatin1(barcode));
+        press(Qt::Key_Return);
+    }
+    const QStringList entered{QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
+                              QStringLiteral("G3 1 10 10 1 30")};
+    ASSERT_EQ(lines(no), entered);
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 11.5);
+    choose(w.comUser, 0);
+    const auto receive = [&w](const QString& amount) {
+        typeInto(w.tssje, amount);
+        w.comJsfs->setFocus();
+        press(Qt::Key_Home);
+        EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
+        press(Qt::Key_F5);
+    };
+
+    prompt.clear();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    receive(QStringLiteral("0.50"));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("实收金额与应收金额的差额中有 7.34 无法"
+                                                         "平摊到商品上，请修改实收金额！")});
+    EXPECT_EQ(header(no), QStringLiteral("none"));
+    EXPECT_EQ(lines(no), entered);
+    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(w.cxGridView->rowCount(), 3);
+
+    receive(QStringLiteral("8.20"));
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    EXPECT_EQ(header(no), QStringLiteral("8.2 8.2 0 0"));
+    EXPECT_EQ(lines(no),
+              (QStringList{QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
+                           QStringLiteral("G3 1 6.7 6.7 1 30")}));
+    EXPECT_NE(w.numberLabel->text(), no); // the next sale
+}
+
 // The discount rate in the line dialog: an amount typed sets it, and the confirmation
 // refuses a rate below the lowest discount and asks about a price below the average cost.
 TEST_F(SpxsWindowTest, LineDialogRateAndItsChecks) {

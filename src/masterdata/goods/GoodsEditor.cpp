@@ -444,11 +444,13 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
         }
         setValue();
         // The class the catalogue stands on is the goods' class; until one is chosen, the
-        // class selected in the tree.
+        // class selected in the tree. Opened from a document, the class (and with it the
+        // number) is the operator's own choice in the class panel, so that a name and F5
+        // typed on after the click that opened the dialog make no goods item.
         if (const GoodsClass c = goodsClassByKey(context.classKey); c.key != 0 && !c.isRoot()) {
             DBTreeView->selectKey(c.key);
             chooseClass(c);
-        } else if (m_classSn.isEmpty()) {
+        } else if (m_classSn.isEmpty() && !fromDocument) {
             chooseClass(DBTreeView->currentClass());
         }
         break;
