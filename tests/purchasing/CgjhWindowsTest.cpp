@@ -5,6 +5,7 @@
 #include "documents/DocumentHooks.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
