@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/widgets/DateClicks.h"
 #include "support/widgets/Keyboard.h"
 
 #include "accounts/Nzjs.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-// Where a click lands: the middle of the year, the month or the day.
-enum class Part { Year, Month, Day };
-
 QString refusal(const QString& kept) {
     return QStringLiteral("日期输入有误，日期仍为：") + kept +
            QStringLiteral("。\r\n\r\n请按“年-月-日”输入1900-01-01至9999-12-31之间的日期！");
@@ -70,22 +68,9 @@ protected:
         prompt.setDefaultAnswer(Prompt::Answer::Yes);
     }
 
-    QLineEdit* lineOf(QDateTimeEdit* edit) const { return edit->findChild<QLineEdit*>(); }
-
-    // A person's click into the middle of the part: the first place where the cursor lands
-    // after the part's first character.
-    void clickOn(QDateTimeEdit* edit, Part part) {
-        QLineEdit* const line = lineOf(edit);
-        const int after = part == Part::Year ? 2 : part == Part::Month ? 6 : 9;
-        int x = 0;
-        while (x < line->width() && line->cursorPositionAt(QPoint(x, 1)) < after)
-            ++x;
-        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
-    }
-
     // Clicks into the part and types the digits; the date the field then holds.
-    QDate clickAndType(QDateTimeEdit* edit, Part part, const QString& digits) {
-        clickOn(edit, part);
+    QDate clickAndType(QDateTimeEdit* edit, DatePart part, const QString& digits) {
+        clickIntoDate(edit, part);
         EXPECT_EQ(focused(), edit);
         type(digits);
         return edit->date();
@@ -94,13 +79,13 @@ protected:
     // Every kind of typing into the field.
     void typeInto(QDateTimeEdit* edit) {
         QDate before = edit->date();
-        EXPECT_EQ(clickAndType(edit, Part::Day, QStringLiteral("05")),
+        EXPECT_EQ(clickAndType(edit, DatePart::Day, QStringLiteral("05")),
                   QDate(before.year(), before.month(), 5));
         before = edit->date();
-        EXPECT_EQ(clickAndType(edit, Part::Month, QStringLiteral("01")),
+        EXPECT_EQ(clickAndType(edit, DatePart::Month, QStringLiteral("01")),
                   QDate(before.year(), 1, before.day()));
         before = edit->date();
-        EXPECT_EQ(clickAndType(edit, Part::Year, QStringLiteral("2020")),
+        EXPECT_EQ(clickAndType(edit, DatePart::Year, QStringLiteral("2020")),
                   QDate(2020, before.month(), before.day()));
 
         // Ctrl+A and a whole date.
@@ -111,7 +96,7 @@ protected:
         // A day that does not exist, and a year before 1900, are told and change nothing.
         const QString shown = edit->text();
         prompt.clear();
-        EXPECT_EQ(clickAndType(edit, Part::Day, QStringLiteral("30")), QDate(2024, 2, 29));
+        EXPECT_EQ(clickAndType(edit, DatePart::Day, QStringLiteral("30")), QDate(2024, 2, 29));
         EXPECT_EQ(prompt.texts(), QStringList{refusal(shown)});
         prompt.clear();
         selectAll();

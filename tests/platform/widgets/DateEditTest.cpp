@@ -1,5 +1,6 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/Prompt.h"
+#include "support/widgets/DateClicks.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QApplication>
@@ -17,9 +18,6 @@ namespace {
 const QString kRefused = QStringLiteral("日期输入有误，日期仍为：%1。\r\n\r\n"
                                         "请按“年-月-日”输入1900-01-01至9999-12-31之间的日期！");
 
-// Where a click lands in "yyyy-MM-dd": the middle of the year, the month or the day.
-enum class Part { Year, Month, Day };
-
 class DateEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,15 +34,6 @@ protected:
     void TearDown() override { setAppPrompt(nullptr); }
 
     QLineEdit* line() const { return edit->findChild<QLineEdit*>(); }
-    // A person's click into the middle of the part: the first place where the cursor lands
-    // after the part's first character.
-    void clickOn(Part part) {
-        const int after = part == Part::Year ? 2 : part == Part::Month ? 6 : 9;
-        int x = 0;
-        while (x < line()->width() && line()->cursorPositionAt(QPoint(x, 1)) < after)
-            ++x;
-        QTest::mouseClick(line(), Qt::LeftButton, {}, QPoint(x, line()->height() / 2));
-    }
 
     ScriptedPrompt prompt;
     QWidget window;
@@ -65,20 +54,24 @@ TEST_F(DateEditTest, ShowsADayWithACalendarWithinItsRange) {
 // A click selects the part it lands in; the digits typed next replace it.
 TEST_F(DateEditTest, DigitsTypedAfterAClickReplaceThePartClickedOn) {
     struct Case {
-        Part part;
+        DatePart part;
         const char* typed;
         QDate expected;
     } cases[] = {
-        {Part::Day, "05", QDate(2026, 12, 5)},       {Part::Day, "5", QDate(2026, 12, 5)},
-        {Part::Month, "03", QDate(2026, 3, 16)},     {Part::Month, "3", QDate(2026, 3, 16)},
-        {Part::Year, "2025", QDate(2025, 12, 16)},   {Part::Year, "1999", QDate(1999, 12, 16)},
-        {Part::Month, "0205", QDate(2026, 2, 5)},    {Part::Year, "20240229", QDate(2024, 2, 29)},
-        {Part::Year, "2024-2-9", QDate(2024, 2, 9)},
+        {DatePart::Day, "05", QDate(2026, 12, 5)},
+        {DatePart::Day, "5", QDate(2026, 12, 5)},
+        {DatePart::Month, "03", QDate(2026, 3, 16)},
+        {DatePart::Month, "3", QDate(2026, 3, 16)},
+        {DatePart::Year, "2025", QDate(2025, 12, 16)},
+        {DatePart::Year, "1999", QDate(1999, 12, 16)},
+        {DatePart::Month, "0205", QDate(2026, 2, 5)},
+        {DatePart::Year, "20240229", QDate(2024, 2, 29)},
+        {DatePart::Year, "2024-2-9", QDate(2024, 2, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         edit->setDate(QDate(2026, 12, 16));
-        clickOn(c.part);
+        clickIntoDate(edit, c.part);
         ASSERT_EQ(focused(), edit);
         EXPECT_FALSE(line()->selectedText().isEmpty());
         type(QString::fromLatin1(c.typed));
@@ -123,15 +116,15 @@ TEST_F(DateEditTest, AWholeDateTypedOverTheFieldIsTaken) {
 TEST_F(DateEditTest, AnImpossibleOrOutOfRangeDateIsToldAndChangesNothing) {
     struct Case {
         QDate from;
-        Part part;
+        DatePart part;
         const char* typed;
     } cases[] = {
-        {QDate(2026, 12, 16), Part::Day, "35"},   {QDate(2026, 12, 16), Part::Day, "00"},
-        {QDate(2026, 12, 16), Part::Month, "13"}, {QDate(2026, 12, 16), Part::Month, "00"},
-        {QDate(2026, 12, 16), Part::Year, "18"},  {QDate(2026, 12, 16), Part::Year, "09"},
-        {QDate(2025, 2, 16), Part::Day, "30"},    {QDate(2025, 4, 16), Part::Day, "31"},
-        {QDate(2025, 1, 31), Part::Month, "02"},  {QDate(2024, 2, 29), Part::Year, "2025"},
-        {QDate(2026, 12, 16), Part::Day, "161"},
+        {QDate(2026, 12, 16), DatePart::Day, "35"},   {QDate(2026, 12, 16), DatePart::Day, "00"},
+        {QDate(2026, 12, 16), DatePart::Month, "13"}, {QDate(2026, 12, 16), DatePart::Month, "00"},
+        {QDate(2026, 12, 16), DatePart::Year, "18"},  {QDate(2026, 12, 16), DatePart::Year, "09"},
+        {QDate(2025, 2, 16), DatePart::Day, "30"},    {QDate(2025, 4, 16), DatePart::Day, "31"},
+        {QDate(2025, 1, 31), DatePart::Month, "02"},  {QDate(2024, 2, 29), DatePart::Year, "2025"},
+        {QDate(2026, 12, 16), DatePart::Day, "161"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -139,19 +132,19 @@ TEST_F(DateEditTest, AnImpossibleOrOutOfRangeDateIsToldAndChangesNothing) {
         edit->setDate(c.from);
         other->setFocus();
         prompt.clear();
-        clickOn(c.part);
+        clickIntoDate(edit, c.part);
         type(QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->date(), c.from);
         EXPECT_EQ(edit->text(), c.from.toString(Qt::ISODate));
         EXPECT_EQ(prompt.texts(), QStringList{kRefused.arg(c.from.toString(Qt::ISODate))});
         EXPECT_EQ(focused(), edit);
         // The part is selected again: digits typed next replace it.
-        type(c.part == Part::Year ? QStringLiteral("2000") : QStringLiteral("1"));
-        clickOn(Part::Day == c.part ? Part::Year : Part::Day);
-        EXPECT_EQ(edit->sectionText(c.part == Part::Year    ? QDateTimeEdit::YearSection
-                                    : c.part == Part::Month ? QDateTimeEdit::MonthSection
-                                                            : QDateTimeEdit::DaySection),
-                  c.part == Part::Year ? QStringLiteral("2000") : QStringLiteral("01"))
+        type(c.part == DatePart::Year ? QStringLiteral("2000") : QStringLiteral("1"));
+        clickIntoDate(edit, DatePart::Day == c.part ? DatePart::Year : DatePart::Day);
+        EXPECT_EQ(edit->sectionText(c.part == DatePart::Year    ? QDateTimeEdit::YearSection
+                                    : c.part == DatePart::Month ? QDateTimeEdit::MonthSection
+                                                                : QDateTimeEdit::DaySection),
+                  c.part == DatePart::Year ? QStringLiteral("2000") : QStringLiteral("01"))
             << edit->text().toStdString();
     }
 }
@@ -176,7 +169,7 @@ TEST_F(DateEditTest, AnImpossibleWholeDateIsTold) {
 // says so; a date left untouched, or one that is whole, says nothing.
 TEST_F(DateEditTest, ADateNotTypedWholeIsToldWhenTheFieldIsLeft) {
     edit->setDate(QDate(2026, 12, 16));
-    clickOn(Part::Year);
+    clickIntoDate(edit, DatePart::Year);
     type(QStringLiteral("20"));
     QTest::mouseClick(other, Qt::LeftButton);
     ASSERT_EQ(focused(), other);
@@ -187,7 +180,7 @@ TEST_F(DateEditTest, ADateNotTypedWholeIsToldWhenTheFieldIsLeft) {
     EXPECT_EQ(prompt.texts(), QStringList{kRefused.arg(QStringLiteral("2026-12-16"))});
 
     prompt.clear();
-    clickOn(Part::Month);
+    clickIntoDate(edit, DatePart::Month);
     press(Qt::Key_Backspace);
     press(Qt::Key_Enter);
     EXPECT_EQ(edit->date(), QDate(2026, 12, 16));
@@ -195,10 +188,10 @@ TEST_F(DateEditTest, ADateNotTypedWholeIsToldWhenTheFieldIsLeft) {
 
     // A day typed as one digit is whole: 3 is the 3rd.
     prompt.clear();
-    clickOn(Part::Day);
+    clickIntoDate(edit, DatePart::Day);
     type(QStringLiteral("3"));
     QTest::mouseClick(other, Qt::LeftButton);
-    clickOn(Part::Day);
+    clickIntoDate(edit, DatePart::Day);
     QTest::mouseClick(other, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(edit->date(), QDate(2026, 12, 3));
@@ -209,7 +202,7 @@ TEST_F(DateEditTest, ADateNotTypedWholeIsToldWhenTheFieldIsLeft) {
 TEST_F(DateEditTest, StepsAndTheProgramsDatesAreNotQuestioned) {
     edit->setDate(QDate(2026, 12, 16));
     QSignalSpy changed(edit, &QDateTimeEdit::dateChanged);
-    clickOn(Part::Day);
+    clickIntoDate(edit, DatePart::Day);
     press(Qt::Key_Up);
     EXPECT_EQ(edit->date(), QDate(2026, 12, 17));
     edit->setDate(QDate(2025, 1, 1));
