@@ -22,6 +22,11 @@ QList<int> numbersOf(const QString& text) {
     return numbers;
 }
 
+// The digits a part holds in the field's formats ("yyyy-MM-dd HH:mm:ss").
+int digitsOf(QDateTimeEdit::Section part) {
+    return part == QDateTimeEdit::YearSection ? 4 : part == QDateTimeEdit::MSecSection ? 3 : 2;
+}
+
 } // namespace
 
 DateEdit::DateEdit(QWidget* parent, const QString& name, Shows shows)
@@ -100,6 +105,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
     if (plain && typed.size() == 1 && typed.front().isDigit()) {
         enterPart();
         const Section part = currentSection();
+        m_typingDay = part == DaySection;
         if (lineEdit()->selectedText() == sectionText(part))
             m_partDigits = 0;
         m_refused = false;
@@ -116,7 +122,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
             // Taken as whole before all its digits were typed ("3" as the 3rd of February):
             // the digits typed next still go into it, so that "30" is refused, not read as
             // the 3rd and a next part starting with 0.
-            if (m_partDigits < sectionText(part).size()) {
+            if (m_partDigits < digitsOf(part)) {
                 setSelectedSection(part);
                 const int end = lineEdit()->selectionEnd();
                 lineEdit()->deselect();
@@ -185,9 +191,11 @@ QValidator::State DateEdit::validate(QString& input, int& pos) const {
     QValidator::State state = QDateTimeEdit::validate(input, pos);
     if (!m_typing)
         return state;
-    // A day past the end of its month is taken as the month's last day; typed, it is refused
-    // (2025-02-30 is not 2025-02-28).
-    if (state == QValidator::Acceptable && numbersOf(input) != numbersOf(typed)) {
+    // A day past the end of its month is taken as the month's last day. A month or a year
+    // typed over a later day makes it so (2025-01-31 becomes 2025-02-28 when 02 is typed over
+    // its month, before its day is typed); a day typed past the end is refused (2025-02-30 is
+    // not 2025-02-28).
+    if (state == QValidator::Acceptable && m_typingDay && numbersOf(input) != numbersOf(typed)) {
         input = typed;
         state = QValidator::Invalid;
     }

@@ -9,10 +9,11 @@
 // selects the part it lands in, and the first digit typed after a click, Home, an arrow key
 // or Ctrl+A replaces the part the cursor is in (after Ctrl+A the year), so a whole date typed
 // over the field is taken. A filled part moves on to the next, and a separator typed there
-// does not skip a part. A digit that would make a day that does not exist or lies outside the
-// range is refused: the date goes back to what it was before the typing began and the
-// operator is told ("系统提示"). Enter, or leaving the field, with a date not typed whole keeps
-// the date the field holds, and says so.
+// does not skip a part. A month or a year typed over a day it does not have takes its last
+// day (the day is typed next). A digit that would make a day that does not exist or a date
+// outside the range is refused: the date goes back to what it was before the typing began and
+// the operator is told ("系统提示"). Enter, or leaving the field, with a date not typed whole
+// keeps the date the field holds, and says so.
 class DateEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -43,9 +44,10 @@ private:
     void rest();
     void refuse();
 
-    QDateTime m_typingFrom; // the date before the typing began
-    bool m_typing = false;  // a digit is being taken
-    bool m_inPart = false;  // digits typed go on in the part the cursor is in
-    int m_partDigits = 0;   // the digits typed into that part
+    QDateTime m_typingFrom;   // the date before the typing began
+    bool m_typing = false;    // a digit is being taken
+    bool m_typingDay = false; // into the day
+    bool m_inPart = false;    // digits typed go on in the part the cursor is in
+    int m_partDigits = 0;     // the digits typed into that part
     mutable bool m_refused = false;
 };

@@ -57,6 +57,7 @@ TEST_F(DateEditTest, DigitsTypedAfterAClickReplaceThePartClickedOn) {
         DatePart part;
         const char* typed;
         QDate expected;
+        QDate from = QDate(2026, 12, 16);
     } cases[] = {
         {DatePart::Day, "05", QDate(2026, 12, 5)},
         {DatePart::Day, "5", QDate(2026, 12, 5)},
@@ -67,10 +68,14 @@ TEST_F(DateEditTest, DigitsTypedAfterAClickReplaceThePartClickedOn) {
         {DatePart::Month, "0205", QDate(2026, 2, 5)},
         {DatePart::Year, "20240229", QDate(2024, 2, 29)},
         {DatePart::Year, "2024-2-9", QDate(2024, 2, 9)},
+        // A month or a year without the day shown: its last day, and the day comes next.
+        {DatePart::Month, "02", QDate(2025, 2, 28), QDate(2025, 1, 31)},
+        {DatePart::Month, "0215", QDate(2025, 2, 15), QDate(2025, 1, 31)},
+        {DatePart::Year, "2025", QDate(2025, 2, 28), QDate(2024, 2, 29)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        edit->setDate(QDate(2026, 12, 16));
+        edit->setDate(c.from);
         clickIntoDate(edit, c.part);
         ASSERT_EQ(focused(), edit);
         EXPECT_FALSE(line()->selectedText().isEmpty());
@@ -88,6 +93,7 @@ TEST_F(DateEditTest, AWholeDateTypedOverTheFieldIsTaken) {
         int modifiers;
         const char* typed;
         QDate expected;
+        QDate from = QDate(2026, 12, 16);
     } cases[] = {
         {Qt::Key_A, Qt::ControlModifier, "2025-03-05", QDate(2025, 3, 5)},
         {Qt::Key_A, Qt::ControlModifier, "2024-02-29", QDate(2024, 2, 29)},
@@ -96,10 +102,14 @@ TEST_F(DateEditTest, AWholeDateTypedOverTheFieldIsTaken) {
         {Qt::Key_Home, 0, "2025-03-05", QDate(2025, 3, 5)},
         {Qt::Key_Left, 0, "2025-11-30", QDate(2025, 11, 30)},
         {Qt::Key_End, 0, "25", QDate(2026, 12, 25)},
+        // Over the 31st: February is typed before its day.
+        {Qt::Key_A, Qt::ControlModifier, "2025-02-15", QDate(2025, 2, 15), QDate(2026, 12, 31)},
+        {Qt::Key_A, Qt::ControlModifier, "20250228", QDate(2025, 2, 28), QDate(2026, 12, 31)},
+        {Qt::Key_A, Qt::ControlModifier, "2025-4-3", QDate(2025, 4, 3), QDate(2026, 12, 31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        edit->setDate(QDate(2026, 12, 16));
+        edit->setDate(c.from);
         other->setFocus();
         press(Qt::Key_Tab);
         ASSERT_EQ(focused(), edit);
@@ -108,6 +118,7 @@ TEST_F(DateEditTest, AWholeDateTypedOverTheFieldIsTaken) {
         press(Qt::Key_Enter);
         EXPECT_EQ(edit->date(), c.expected);
     }
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.last().toStdString();
 }
 
 // A digit that would make a day that does not exist, or one before 1900, is refused: the date
@@ -123,7 +134,6 @@ TEST_F(DateEditTest, AnImpossibleOrOutOfRangeDateIsToldAndChangesNothing) {
         {QDate(2026, 12, 16), DatePart::Month, "13"}, {QDate(2026, 12, 16), DatePart::Month, "00"},
         {QDate(2026, 12, 16), DatePart::Year, "18"},  {QDate(2026, 12, 16), DatePart::Year, "09"},
         {QDate(2025, 2, 16), DatePart::Day, "30"},    {QDate(2025, 4, 16), DatePart::Day, "31"},
-        {QDate(2025, 1, 31), DatePart::Month, "02"},  {QDate(2024, 2, 29), DatePart::Year, "2025"},
         {QDate(2026, 12, 16), DatePart::Day, "161"},
     };
     for (const Case& c : cases) {
