@@ -1,6 +1,7 @@
 #include "MovementSearch.h"
 
 #include "dataaccess/BalanceBuilder.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxchz.h"
 #include "reports/Jxcmx.h"
@@ -17,7 +18,6 @@
 #include "reports/ReportKit.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>

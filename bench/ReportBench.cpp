@@ -25,6 +25,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
 #include "platform/grid/PagedQueryModel.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Fhcb.h"
 #include "reports/Jxchz.h"
@@ -34,7 +35,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTabWidget>

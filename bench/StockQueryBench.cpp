@@ -21,13 +21,13 @@
 #include "dataaccess/Transaction.h"
 #include "engine/StockRepair.h"
 #include "platform/grid/PagedQueryModel.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Kccx.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 

@@ -19,6 +19,7 @@
 #include "accounts/Yfkgl.h"
 #include "accounts/Yskgl.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Cktj.h"
 #include "reports/Cktktj.h"
@@ -35,7 +36,6 @@
 #include "reports/Ywyxstj.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -83,7 +83,7 @@ QDialog& window(size_t i) {
 void openAndSearch(QDialog& w, const QDate& firstDay) {
     w.show();
     QApplication::processEvents();
-    for (QDateEdit* from : w.findChildren<QDateEdit*>())
+    for (DateEdit* from : w.findChildren<DateEdit*>())
         if (from->objectName() == u"tdate1" || from->objectName() == u"tdate3")
             from->setDate(firstDay);
     for (QPushButton* search : w.findChildren<QPushButton*>())

@@ -8,11 +8,11 @@
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/MasterListSearch.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,7 +96,7 @@ bool pickerKey(PartyPicker& picker, const QKeyEvent& event) {
     return false;
 }
 
-QHBoxLayout* periodFilterRow(QWidget* window, QDateEdit* from, QDateEdit* to, QToolButton* dateMenu,
+QHBoxLayout* periodFilterRow(QWidget* window, DateEdit* from, DateEdit* to, QToolButton* dateMenu,
                              const QString& partyLabel, QLineEdit* party, QToolButton* partyButton,
                              QLineEdit* key, QPushButton* search) {
     auto* row = new QHBoxLayout;

@@ -8,7 +8,7 @@
 #include <functional>
 
 class DataGrid;
-class QDateEdit;
+class DateEdit;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -67,7 +67,7 @@ bool pickerKey(PartyPicker& picker, const QKeyEvent& event);
 // The filter row of the lists and reports: 查询日期 from 至 to with the date menu, the party
 // field with its button, 单据号/备注 and 查询(F2).
 class QHBoxLayout;
-QHBoxLayout* periodFilterRow(QWidget* window, QDateEdit* from, QDateEdit* to, QToolButton* dateMenu,
+QHBoxLayout* periodFilterRow(QWidget* window, DateEdit* from, DateEdit* to, QToolButton* dateMenu,
                              const QString& partyLabel, QLineEdit* party, QToolButton* partyButton,
                              QLineEdit* key, QPushButton* search);
 

@@ -12,7 +12,7 @@ class DmQuery;
 class LedgerRecomputeDialog;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,8 +41,8 @@ public:
     void btnPrintClick();
     bool showsDetail() const;
 
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnDate;
     QLineEdit* tkh;
     QToolButton* btnParty;

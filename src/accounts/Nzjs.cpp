@@ -9,10 +9,10 @@
 #include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,7 +86,7 @@ TF_Nzjs::TF_Nzjs(QWidget* parent)
     layout->addWidget(cxGrid, 1);
     resize(760, 560);
 
-    connect(tdate, &QDateEdit::dateChanged, this, commandSlot(this, &TF_Nzjs::dateChanged));
+    connect(tdate, &DateEdit::dateChanged, this, commandSlot(this, &TF_Nzjs::dateChanged));
     connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
     connect(btnExcel, &QPushButton::clicked, this, commandSlot(this, &TF_Nzjs::btnExcelClick));
     connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));

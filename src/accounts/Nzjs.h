@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class DataGrid;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
@@ -21,7 +21,7 @@ public:
     void btnExcelClick();
     void dateChanged();
 
-    QDateEdit* tdate;
+    DateEdit* tdate;
     QLabel* lblHint;
     QLabel* lblNote;
     QLabel* lblText;

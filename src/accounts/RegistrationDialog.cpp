@@ -9,11 +9,11 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,7 +67,7 @@ RegistrationDialog::RegistrationDialog(const EntryKind& kind, QWidget* parent)
     layout->addLayout(buttonRow({}, {btnOK, btnCancel}));
     setMinimumWidth(380);
 
-    connect(tdate, &QDateEdit::dateChanged, this,
+    connect(tdate, &DateEdit::dateChanged, this,
             commandSlot(this, &RegistrationDialog::dateChanged));
     connect(btnOK, &QPushButton::clicked, this, commandSlot(this, &RegistrationDialog::btnOKClick));
     connect(btnCancel, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));

@@ -5,7 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,7 +43,7 @@ public:
 
     QGroupBox* RzGroupBox1;
     QLabel* lblNo;
-    QDateEdit* tdate;
+    DateEdit* tdate;
     QLabel* lblParty;
     QLabel* lblBalance;
     QLineEdit* tje;

@@ -10,7 +10,7 @@
 class DataGrid;
 class DmQuery;
 class QAction;
-class QDateEdit;
+class DateEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -43,8 +43,8 @@ public:
     void btnPrintClick();
     void btnExcelClick();
 
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnDate;
     QLineEdit* tkh; // the party field
     QToolButton* btnParty;

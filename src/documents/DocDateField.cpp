@@ -3,16 +3,16 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QCalendarWidget>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTimer>
 
 namespace {} // namespace
 
-DocDateField::DocDateField(QDateTimeEdit* edit, std::function<QDate()> fallback)
+DocDateField::DocDateField(DateEdit* edit, std::function<QDate()> fallback)
     : QObject(edit), m_edit(edit), m_fallback(std::move(fallback)) {
     connect(edit, &QDateTimeEdit::dateChanged, this, commandSlot([this] {
                 if (!m_quiet)

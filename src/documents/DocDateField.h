@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-class QDateTimeEdit;
+class DateEdit;
 
 // The date field of a document header with its question about a date after today. A date
 // the operator sets after today is asked about once ("您选择的日期：…确认继续吗？"); after a
@@ -16,7 +16,7 @@ class DocDateField : public QObject {
     Q_OBJECT
 public:
     // The edit shows the date, or the date and the time (a sale's date with its time).
-    DocDateField(QDateTimeEdit* edit, std::function<QDate()> fallback);
+    DocDateField(DateEdit* edit, std::function<QDate()> fallback);
 
     // Sets the day; a time shown stays as it was.
     void setQuietly(const QDate& date);
@@ -40,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QDateTimeEdit* m_edit;
+    DateEdit* m_edit;
     std::function<QDate()> m_fallback;
     // "0" not asked, "1" answered No, "2" answered Yes.
     QString m_answer = QStringLiteral("0");

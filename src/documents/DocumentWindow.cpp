@@ -19,14 +19,13 @@
 #include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportExport.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -97,10 +96,8 @@ void DocumentWindow::buildEntryTab() {
         header->addWidget(btnSeleGhs);
     }
     // A date that may carry the time needs the edit of both.
-    dateCg = m_kind->dateTime ? new QDateTimeEdit(cxTab1) : new QDateEdit(cxTab1);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(kDateFormat);
-    dateCg->setCalendarPopup(true);
+    dateCg = new DateEdit(cxTab1, QStringLiteral("dateCg"),
+                          m_kind->dateTime ? DateEdit::Shows::DayAndTime : DateEdit::Shows::Day);
     comCk = new QComboBox(cxTab1);
     comCk->setObjectName(QStringLiteral("comCk"));
     comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);

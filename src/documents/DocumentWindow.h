@@ -14,8 +14,7 @@ class DocDateField;
 class QAction;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
-class QDateTimeEdit;
+class DateEdit;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -259,7 +258,7 @@ public:
     QLineEdit* tParty = nullptr;       // partyFieldName; nullptr without a supplier or customer
     QToolButton* btnSeleGhs = nullptr; // suppliers or customers alike
     PartyPanel* partyPanel = nullptr;  // entryPanel.name
-    QDateTimeEdit* dateCg;             // a date, or date and time (DocKind::dateTime)
+    DateEdit* dateCg;                  // a date, or date and time (DocKind::dateTime)
     QComboBox* comCk;
     QComboBox* comUser;
     QToolButton* btnUser;
@@ -316,8 +315,8 @@ public:
     QToolButton* btnGhsSele = nullptr;    // lists the parties, suppliers or customers
     QLabel* queryKeyLabel = nullptr;      // the search field (queryKeyCaption), "tkey3"
     QLineEdit* queryKeyField = nullptr;
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnMenu;
     QMenu* PopupMenu_Date;
     QPushButton* btnSearch3;

@@ -14,12 +14,12 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,14 +254,8 @@ void DocumentWindow::buildQueryTab() {
             top->addWidget(btnGhsSele);
         }
     }
-    tdate1 = new QDateEdit(cxTab3);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(cxTab3);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit* d : {tdate1, tdate2}) {
-        d->setDisplayFormat(kDateFormat);
-        d->setCalendarPopup(true);
-    }
+    tdate1 = new DateEdit(cxTab3, QStringLiteral("tdate1"));
+    tdate2 = new DateEdit(cxTab3, QStringLiteral("tdate2"));
     tdate1->setDate(queryPeriodStart());
     tdate2->setDate(QDate::currentDate());
     btnMenu = docToolButton(cxTab3, QStringLiteral("btnMenu"), QStringLiteral("▼"));

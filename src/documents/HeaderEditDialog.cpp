@@ -10,10 +10,10 @@
 #include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,14 +33,11 @@ void selectText(QComboBox& combo, const QString& text, bool fallBackToFirst) {
 
 HeaderEditDialog::HeaderEditDialog(QWidget* parent, const HeaderEditCaptions& captions)
     : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
-      dateCg(new QDateEdit(this)), comCk2(new QComboBox(this)), comParty(new QComboBox(this)),
-      comUser(new QComboBox(this)), tnote(new QLineEdit(this)),
+      dateCg(new DateEdit(this, QStringLiteral("dateCg"))), comCk2(new QComboBox(this)),
+      comParty(new QComboBox(this)), comUser(new QComboBox(this)), tnote(new QLineEdit(this)),
       btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
       btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))) {
     setWindowTitle(QStringLiteral("修改开单日期"));
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(kDateFormat);
-    dateCg->setCalendarPopup(true);
     comCk2->setObjectName(QStringLiteral("comCk2"));
     comParty->setObjectName(captions.partyName);
     comUser->setObjectName(QStringLiteral("comUser"));

@@ -7,7 +7,7 @@
 
 class DocDateField;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +44,7 @@ public:
     QString savedNumber() const { return m_saved; }
 
     QLabel* gldjh;
-    QDateEdit* dateCg;
+    DateEdit* dateCg;
     QComboBox* comCk2;
     QComboBox* comParty; // HeaderEditCaptions::partyName
     QComboBox* comUser;

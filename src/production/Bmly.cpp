@@ -11,6 +11,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
@@ -21,7 +22,6 @@
 #include "production/DeptWindowSetup.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

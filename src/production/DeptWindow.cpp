@@ -12,13 +12,13 @@
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/DeptKinds.h"
 #include "production/ModiDateLy.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,12 +48,8 @@ void fillAllDepartments(QComboBox& combo) {
     combo.setCurrentIndex(0);
 }
 
-QDateEdit* dateField(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    return d;
+DateEdit* dateField(QWidget* parent, const QString& name) {
+    return new DateEdit(parent, name);
 }
 
 } // namespace

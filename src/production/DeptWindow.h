@@ -4,7 +4,7 @@
 #include "production/DeptQueries.h"
 
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -31,8 +31,8 @@ public:
     QLineEdit* tsfje;
     QComboBox* comDept3; // the query tab's department
     QWidget* cxTab4;
-    QDateEdit* tdate41;
-    QDateEdit* tdate42;
+    DateEdit* tdate41;
+    DateEdit* tdate42;
     QToolButton* btnMenu4;
     QComboBox* comDept4;
     QLineEdit* tkey4;

@@ -12,6 +12,7 @@
 #include "masterdata/codelists/CodeListCombo.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/ModiDateLy.h"
@@ -20,7 +21,6 @@
 #include "production/Scrk_Sele.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "platform/DateText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/CgthLogic.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -13,6 +13,7 @@
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -17,6 +17,7 @@
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -31,7 +32,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@ class DmQuery;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -55,7 +55,7 @@ public:
     QPushButton* btnClose;
     DataGrid* cxGrid1;
     QLabel* lblHint;
-    QDateEdit* tdate;
+    DateEdit* tdate;
     QComboBox* comCk2;
     QLineEdit* tClass2;
     QLineEdit* tName;

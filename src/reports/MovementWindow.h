@@ -10,7 +10,7 @@ class DmQuery;
 class ClassPanel;
 class DataGrid;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -29,8 +29,8 @@ public:
     virtual void btnSearchClick() = 0;
     void btnExcelClick();
 
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnDate;
     QLineEdit* tClass;
     ClassPanel* classPanel;

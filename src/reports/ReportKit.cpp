@@ -11,12 +11,12 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 
 void previewReportTemplate(QWidget* parent, const QString& name,
@@ -177,6 +177,6 @@ QPushButton* reportButton(QWidget* parent, const char* name, const char* caption
     return b;
 }
 
-QString reportDate(const QDateEdit* edit) {
+QString reportDate(const DateEdit* edit) {
     return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }

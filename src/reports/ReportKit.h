@@ -8,7 +8,7 @@
 class DataGrid;
 class DmQuery;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QPushButton;
 struct ReportTable;
 class QWidget;
@@ -76,4 +76,4 @@ void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> r
 // 72 pixels wide.
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption);
 // A date field's date as "yyyy-MM-dd".
-QString reportDate(const QDateEdit* edit);
+QString reportDate(const DateEdit* edit);

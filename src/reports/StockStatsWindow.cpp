@@ -10,6 +10,7 @@
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/ClassPanel.h"
@@ -18,7 +19,6 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,7 +46,7 @@ QLabel* caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }
 
-QString dateText(const QDateEdit* edit) {
+QString dateText(const DateEdit* edit) {
     return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -11,7 +11,7 @@
 class ClassPanel;
 class DataGrid;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -85,8 +85,8 @@ public:
     DataGrid* currentGrid() const { return grid(currentTable()); }
     const QString& partner() const { return m_partner; }
 
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnDate;
     QLineEdit* tghs;
     QComboBox* comCk = nullptr;

@@ -5,11 +5,11 @@
 #include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "reports/ReportKit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QPushButton;
 
 // The frame of the stock tools that run from a date in a warehouse (the ledger recompute and
@@ -35,7 +35,7 @@ public:
     bool ran() const { return m_ran; }
 
     QComboBox* comCk;
-    QDateEdit* tdate;
+    DateEdit* tdate;
     QPushButton* btnOK;
     QPushButton* btnClose;
 

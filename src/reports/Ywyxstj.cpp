@@ -12,6 +12,7 @@
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -19,7 +20,6 @@
 #include "reports/Ywyxstj_Cx.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -8,7 +8,7 @@
 class DataGrid;
 class DmQuery;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -51,8 +51,8 @@ public:
     QWidget* cxTabSheet1;
     QWidget* cxTabSheet2;
     // 业务员销售明细
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
+    DateEdit* tdate1;
+    DateEdit* tdate2;
     QToolButton* btnDate;
     QComboBox* comYwy;
     QLabel* lblKey;
@@ -78,8 +78,8 @@ public:
     DataGrid* cxGrid5; // goods detail
     QMenu* PopupMenu1;
     // 业务员业绩统计
-    QDateEdit* tdate3;
-    QDateEdit* tdate4;
+    DateEdit* tdate3;
+    DateEdit* tdate4;
     QToolButton* btnDate2;
     QComboBox* comYwy2;
     QPushButton* btnSearch2;

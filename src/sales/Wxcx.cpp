@@ -9,12 +9,12 @@
 #include "engine/widgets/CommandGuard.h"
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

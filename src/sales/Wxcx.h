@@ -8,7 +8,7 @@
 class DataGrid;
 class DmQuery;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -28,8 +28,8 @@ public:
     void btn_PrinClick();
     WxcxFilter filter() const;
 
-    QDateEdit* tdate11;
-    QDateEdit* tdate12;
+    DateEdit* tdate11;
+    DateEdit* tdate12;
     QToolButton* btnMenu1;
     QComboBox* comZffs;
     QLineEdit* tKey1;

@@ -10,6 +10,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "stock/Kcdb_Add.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 #include "engine/widgets/CommandGuard.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "stock/ModiDateLogic.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,15 +19,12 @@ QPointer<TF_ModiDate> F_ModiDate;
 
 TF_ModiDate::TF_ModiDate(QWidget* parent)
     : QDialog(parent), gldjh(docLabel(this, {}, QStringLiteral("gldjh"))),
-      dateCg(new QDateEdit(this)),
+      dateCg(new DateEdit(this, QStringLiteral("dateCg"))),
       btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
       btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))),
       m_dateField(new DocDateField(dateCg, [] { return QDate::currentDate(); })) {
     setObjectName(QStringLiteral("F_ModiDate"));
     setWindowTitle(QStringLiteral("修改开单日期"));
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(kDateFormat);
-    dateCg->setCalendarPopup(true);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单号："), gldjh);
     form->addRow(QStringLiteral("开单日期："), dateCg);

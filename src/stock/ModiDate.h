@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class DocDateField;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QPushButton;
 
@@ -31,7 +31,7 @@ public:
     QString savedNumber() const { return m_saved; }
 
     QLabel* gldjh;
-    QDateEdit* dateCg;
+    DateEdit* dateCg;
     QPushButton* btnSave;
     QPushButton* btnExit;
 

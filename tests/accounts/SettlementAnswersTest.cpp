@@ -1,11 +1,11 @@
 #include "AccountsTestSupport.h"
 #include "accounts/Nzjs.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/widgets/DateEdit.h"
 #include "support/LargeLedger.h"
 #include "support/widgets/PostedEventProbe.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>

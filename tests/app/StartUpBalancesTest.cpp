@@ -1,3 +1,4 @@
+#include "platform/widgets/DateEdit.h"
 #include "support/AccountSetFixture.h"
 #include "support/BuildHold.h"
 #include "support/LargeLedger.h"
@@ -13,7 +14,6 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxchz.h"
 
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -48,7 +48,7 @@ void writeHistory() {
     tx.commit();
 }
 
-void typeDate(QDateEdit* edit, const QString& date) {
+void typeDate(DateEdit* edit, const QString& date) {
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
     press(Qt::Key_Home);
     type(date);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/HeaderEditLogic.h"
+#include "platform/widgets/DateEdit.h"
 #include "production/BmlyLogic.h"
 #include "production/DeptKinds.h"
 #include "production/ModiDateLy.h"
@@ -9,7 +10,6 @@
 #include "support/widgets/Keyboard.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 

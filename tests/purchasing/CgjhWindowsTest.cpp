@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/goods/Spxxgl_Add.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
@@ -25,7 +26,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/GoodsPicker.h"
 #include "engine/Globals.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "platform/Numeric.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Kccx.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

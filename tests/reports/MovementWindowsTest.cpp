@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/ClassPanel.h"
@@ -29,7 +30,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,7 +41,7 @@
 
 namespace {
 
-void typeMarch(QDateEdit* from, QDateEdit* to) {
+void typeMarch(DateEdit* from, DateEdit* to) {
     typeDate(from, QStringLiteral("2025-03-01"));
     typeDate(to, QStringLiteral("2025-03-31"));
     press(Qt::Key_F2);

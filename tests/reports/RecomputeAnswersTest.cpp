@@ -1,4 +1,5 @@
 #include "dataaccess/DataAccess.h"
+#include "platform/widgets/DateEdit.h"
 #include "reports/Kccx_Js.h"
 #include "support/AccountSetFixture.h"
 #include "support/LargeLedger.h"
@@ -6,7 +7,6 @@
 #include "support/widgets/PostedEventProbe.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>

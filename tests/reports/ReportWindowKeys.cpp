@@ -1,13 +1,13 @@
 #include "ReportWindowKeys.h"
 
 #include "dataaccess/DataAccess.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/Keyboard.h"
 
-#include <QDateEdit>
 #include <QTest>
 
-void typeDate(QDateEdit* edit, const QString& date) {
+void typeDate(DateEdit* edit, const QString& date) {
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
     press(Qt::Key_Home);
     type(date);

@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/CustomerPicker.h"
 #include "reports/Kcbj.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 #include "documents/DocPrint.h"
 #include "engine/Globals.h"
 #include "platform/report/ReportData.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/ReportEngine.h"
 #include "platform/widgets/report/ReportTemplate.h"
@@ -16,7 +17,6 @@
 #include "support/widgets/Keyboard.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QMenu>

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "stock/Kcpd.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class QDateEdit;
+class DateEdit;
 class QString;
 class QToolButton;
 class QWidget;
@@ -11,7 +11,7 @@ class QWidget;
 
 // The date menu beside a period (今天 ... 所有时间): each item sets both dates and runs
 // `chosen`.
-QToolButton* periodMenuButton(QWidget* parent, QDateEdit* from, QDateEdit* to,
+QToolButton* periodMenuButton(QWidget* parent, DateEdit* from, DateEdit* to,
                               std::function<void()> chosen);
-// A date picker shown "yyyy-MM-dd" with a calendar.
-QDateEdit* dateField(QWidget* parent, const QString& name);
+// A date field set to today.
+DateEdit* dateField(QWidget* parent, const QString& name);
