@@ -44,6 +44,24 @@ void backOnLoggedInSet() {
     }
 }
 
+// The refusal of a backup whose data lacks tables or columns every version had (empty when
+// nothing is missing).
+QString missingRefusal(const QStringList& missing) {
+    if (missing.isEmpty())
+        return {};
+    const int shown = 6;
+    QString list = missing.mid(0, shown).join(QStringLiteral("、"));
+    if (missing.size() > shown)
+        list += QStringLiteral(" 等 %1 项").arg(missing.size());
+    return kNotOurs + QStringLiteral("缺少数据表或数据列：") + list;
+}
+
+QString newerVersionRefusal(const QString& stamp) {
+    return QStringLiteral("所选备份文件由较新版本的本系统建立（数据版本 %1），"
+                          "本系统不能恢复！\r\n\r\n请先升级本系统。")
+        .arg(stamp);
+}
+
 // The upgrade and the registry check run on the copy through the working connection, which
 // is put back afterwards. Empty when the copy holds every table and column, else the refusal.
 QString upgradeAndCheck(const QString& copy) {
@@ -61,13 +79,7 @@ QString upgradeAndCheck(const QString& copy) {
         closeDatabase();
         return kNotOurs + e.message();
     }
-    if (missing.isEmpty())
-        return {};
-    const int shown = 6;
-    QString list = missing.mid(0, shown).join(QStringLiteral("、"));
-    if (missing.size() > shown)
-        list += QStringLiteral(" 等 %1 项").arg(missing.size());
-    return kNotOurs + QStringLiteral("缺少数据表或数据列：") + list;
+    return missingRefusal(missing);
 }
 
 // The chosen file as a checked, up-to-date copy at `copy`; empty, or the refusal.
@@ -82,9 +94,7 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     if (!readBackupStamp(file, &stamp, &why))
         return kNotOurs + why;
     if (stamp > kSchemaStamp)
-        return QStringLiteral("所选备份文件由较新版本的本系统建立（数据版本 %1），"
-                              "本系统不能恢复！\r\n\r\n请先升级本系统。")
-            .arg(stamp);
+        return newerVersionRefusal(stamp);
     if (!copyChosenFile(file, copy, databasePageSize(target), &why))
         return kFailed + why;
     return upgradeAndCheck(copy);
@@ -95,8 +105,27 @@ QString keptCopyPath(const QString& setName) {
         backupFileName(setName + QStringLiteral("(恢复前)"), QDateTime::currentDateTime()));
 }
 
-// A set on a database server: the dump replaces its tables in one transaction of the server,
-// after its present data was dumped beside the program.
+// The restored server set brought up to date through the working connection, as a login does,
+// and checked as a file's copy is: empty when it is a set of this system with every table and
+// column, else the refusal (the whole message). The working connection is left on the set.
+QString upgradeRestoredSet(const QString& dbFile) {
+    QStringList missing;
+    try {
+        connectDatabase(dbFile);
+        const QString stamp = getScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
+        if (stamp > kSchemaStamp)
+            return newerVersionRefusal(stamp);
+        upgradeDatabase();
+        missing = missingSchemaObjects(kWorkConnection);
+    } catch (const DbError& e) {
+        return kFailed + e.message();
+    }
+    return missingRefusal(missing);
+}
+
+// A set on a database server: its present data is dumped beside the program, then the dump
+// replaces it in one transaction of the server, and the restored set is upgraded and checked.
+// A set that does not pass gets its present data back from the dump just made.
 bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt& prompt,
                       QString* keptCopy, const CopyProgress& progress) {
     const ServerTarget target = serverTarget(request.dbFile);
@@ -119,38 +148,41 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     if (progress.started)
         progress.started();
     const QString kept = keptCopyPath(request.setName);
-    const bool loggedIn = request.dbFile == dbFileName;
-    bool done = dumpServerDatabase(target, kept, &why);
-    if (done) {
-        *keptCopy = kept;
+    // The restore drops every table, type and function of the set and makes them again: what
+    // the working connection prepared on the old ones would fail from then on. It is closed
+    // while the server's tools run and opened afresh afterwards.
+    const auto replaceWith = [&](const QString& dump, QString* error) {
         F_DataModule->closeAllQueries();
-        // The restore drops every table, type and function of the set and makes them again:
-        // what the working connection prepared on the old ones would fail from then on. It is
-        // closed for the restore and opened afresh on the restored set.
-        if (loggedIn)
+        if (currentDatabaseFile() == request.dbFile)
             closeDatabase();
-        done = restoreServerDatabase(target, file, &why);
-    } else {
-        why = QStringLiteral("恢复前的数据无法保存：") + why;
-    }
-    if (loggedIn) {
-        try {
-            if (currentDatabaseFile() != dbFileName)
-                connectDatabase(dbFileName);
-            if (done)
-                upgradeDatabase(); // a backup of an older version gets the present layout
-        } catch (const DbError& e) {
-            why = e.message();
-            done = false;
+        return restoreServerDatabase(target, dump, error);
+    };
+    QString refusal;         // what the operator is told when the restore did not happen
+    bool keptNeeded = false; // the set could not be given its data back from the kept dump
+    if (!dumpServerDatabase(target, kept, &why)) {
+        refusal = kFailed + QStringLiteral("恢复前的数据无法保存：") + why;
+    } else if (!replaceWith(file, &why)) {
+        refusal = kFailed + why;
+    } else if (refusal = upgradeRestoredSet(request.dbFile); !refusal.isEmpty()) {
+        QString back;
+        if (!replaceWith(kept, &back)) {
+            keptNeeded = true;
+            refusal += QStringLiteral("\r\n\r\n帐套的数据无法还原为恢复前的数据：") + back +
+                       QStringLiteral("\r\n\r\n恢复前的数据保存在：") +
+                       QDir::toNativeSeparators(kept);
         }
     }
+    backOnLoggedInSet();
     if (progress.finished)
-        progress.finished(done);
-    if (!done) {
-        prompt.warn(kFailed + why);
-        return false;
+        progress.finished(refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        *keptCopy = kept;
+        return true;
     }
-    return true;
+    if (!keptNeeded)
+        QFile::remove(kept);
+    prompt.warn(refusal);
+    return false;
 }
 
 } // namespace

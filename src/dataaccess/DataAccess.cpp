@@ -315,6 +315,22 @@ int execSqlOn(const QString& connectionName, const QString& sql, const QVariantL
     return q.numRowsAffected();
 }
 
+void execStatementsOn(const QString& connectionName, const QStringList& statements) {
+    if (!onServer(connectionName)) {
+        for (const QString& sql : statements)
+            execSqlOn(connectionName, sql);
+        return;
+    }
+    const QString sql = statements.join(QLatin1Char(';'));
+    QSqlQuery q = runOnServer(connectionName, sql, {});
+    // The server answers each statement; the driver reports the first answer only, and a later
+    // statement's failure with the next.
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid())
+        throw statementError(q.lastError(), sql);
+}
+
 DmQuery& openSelect(const QString& sql, const QVariantList& binds) {
     DmQuery& q = F_DataModule->QuerySelect();
     openQuery(q, sql, binds);

@@ -64,6 +64,9 @@ QString getCatalogScalar(const QString& sql, const QVariantList& binds = {});
 // thread aside (where its connection only reads: a write fails there).
 int execSql(const QString& sql, const QVariantList& binds = {});
 int execSqlOn(const QString& connection, const QString& sql, const QVariantList& binds = {});
+// Runs statements without values, in one round trip to a server (one after the other on a
+// file), and raises the error of the first that fails, whichever it is.
+void execStatementsOn(const QString& connection, const QStringList& statements);
 // Opens the module's QuerySelect on the statement and hands it back.
 DmQuery& openSelect(const QString& sql, const QVariantList& binds = {});
 void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {});

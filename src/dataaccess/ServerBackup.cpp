@@ -102,6 +102,57 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     return true;
 }
 
+// Drops every table, view, sequence, operator, function and type of the set's schema that no
+// extension made, so that the dump's statements make the set as it was backed up: a table,
+// column, function or use of an extension the set gained since goes with the rest (the
+// extensions themselves stay, and the dump's are made when missing).
+const char kDropEverything[] = R"(set client_min_messages = warning;
+do $$
+declare
+    statement text;
+    statements text[];
+begin
+    with ours as (select current_schema() as name,
+                         cast(current_schema() as regnamespace) as schema),
+    -- what an extension made, by its catalogue and its key there
+    made as (select classid, objid from pg_depend where deptype = 'e'),
+    drops as (
+        select case c.relkind when 'v' then 2 when 'm' then 2 when 'S' then 3 else 1 end as pass,
+               format('drop %s if exists %I.%I cascade',
+                      case c.relkind when 'v' then 'view' when 'm' then 'materialized view'
+                                     when 'S' then 'sequence' when 'f' then 'foreign table'
+                                     else 'table' end, ours.name, c.relname) as sql
+        from pg_class c, ours
+        where c.relnamespace = ours.schema and c.relkind in ('r', 'p', 'f', 'v', 'm', 'S')
+          and (c.tableoid, c.oid) not in (select * from made)
+        union all
+        select 4, format('drop operator if exists %I.%s (%s, %s) cascade', ours.name,
+                         o.oprname, coalesce(format_type(nullif(o.oprleft, 0), null), 'none'),
+                         coalesce(format_type(nullif(o.oprright, 0), null), 'none'))
+        from pg_operator o, ours
+        where o.oprnamespace = ours.schema and (o.tableoid, o.oid) not in (select * from made)
+        union all
+        select 5, format('drop %s if exists %I.%I(%s) cascade',
+                         case p.prokind when 'p' then 'procedure' when 'a' then 'aggregate'
+                                        else 'function' end,
+                         ours.name, p.proname, pg_get_function_identity_arguments(p.oid))
+        from pg_proc p, ours
+        where p.pronamespace = ours.schema and (p.tableoid, p.oid) not in (select * from made)
+        union all
+        select 6, format('drop %s if exists %I.%I cascade',
+                         case t.typtype when 'd' then 'domain' else 'type' end, ours.name,
+                         t.typname)
+        from pg_type t, ours
+        where t.typnamespace = ours.schema and t.typtype in ('c', 'd', 'e', 'r')
+          and (t.typrelid = 0 or (select relkind from pg_class where oid = t.typrelid) = 'c')
+          and (t.tableoid, t.oid) not in (select * from made))
+    select array_agg(sql order by pass) into statements from drops;
+    foreach statement in array coalesce(statements, '{}') loop
+        execute statement;
+    end loop;
+end $$;
+)";
+
 } // namespace
 
 QString serverToolPath(const QString& program) {
@@ -166,10 +217,29 @@ bool checkServerDump(const QString& path, QString* error) {
 }
 
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error) {
-    const QStringList args = connectionArguments(target)
-                             << QStringLiteral("--clean") << QStringLiteral("--if-exists")
-                             << QStringLiteral("--single-transaction")
-                             << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
-                             << QStringLiteral("--dbname=") + target.database << dumpPath;
-    return runTool(QStringLiteral("pg_restore"), args, target, error);
+    // The dump's statements go into a file of the data folder's (a set of years makes a large
+    // one, too large for a temporary folder in memory), then run after kDropEverything in one
+    // transaction of the server.
+    QTemporaryDir folder(dataPath(QStringLiteral("tmp/restore-XXXXXX")));
+    if (!folder.isValid())
+        return fail(error, QStringLiteral("临时文件夹无法建立"));
+    const QString drop = folder.filePath(QStringLiteral("drop.sql"));
+    const QString script = folder.filePath(QStringLiteral("restore.sql"));
+    QFile dropFile(drop);
+    if (!createPrivateFile(drop) || !dropFile.open(QIODevice::WriteOnly) ||
+        dropFile.write(kDropEverything) < 0 || !dropFile.flush())
+        return fail(error, QStringLiteral("临时文件无法写入"));
+    dropFile.close();
+    if (!createPrivateFile(script) ||
+        !runTool(QStringLiteral("pg_restore"),
+                 {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dumpPath}, {},
+                 error))
+        return false;
+    const QStringList args =
+        connectionArguments(target)
+        << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")
+        << QStringLiteral("--single-transaction") << QStringLiteral("--set=ON_ERROR_STOP=1")
+        << QStringLiteral("--dbname=") + target.database << QStringLiteral("--file=") + drop
+        << QStringLiteral("--file=") + script;
+    return runTool(QStringLiteral("psql"), args, target, error);
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Backups of an account set on a database server, made and restored with the server's own
-// tools (pg_dump and pg_restore, of the postgresql-client package). The programs run with an
+// tools (pg_dump, pg_restore and psql, of the postgresql-client package). The programs run with an
 // argument list, never through a shell; a password typed at login reaches them through a
 // password file of the session's own (PGPASSFILE), never on their command line.
 
@@ -25,7 +25,10 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath,
 // reason otherwise.
 bool checkServerDump(const QString& path, QString* error = nullptr);
 
-// Replaces every table of the server database by the dump's, in one transaction: other
-// sessions see the old data or the new, and a failure leaves the old. False with the reason.
+// Replaces everything of the set in the server database by the dump's, in one transaction
+// (pg_restore writes the dump's statements, psql runs them): the tables, columns, functions and
+// uses of extensions the set gained after the backup go too, so that a backup of any earlier
+// version restores as it was made. Other sessions see the old data or the new, and a failure
+// leaves the old. False with the reason.
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
                            QString* error = nullptr);

@@ -47,7 +47,7 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
         if (kind == DbKind::Server) {
             // One round trip: the transaction and the set's write lock at once.
             try {
-                execSqlOn(connection, beginSql(kind) + QLatin1Char(';') + writeLockSql());
+                execStatementsOn(connection, {beginSql(kind), writeLockSql()});
             } catch (const DbError&) {
                 rollback(connection);
                 throw;

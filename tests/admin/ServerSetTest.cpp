@@ -5,11 +5,13 @@
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
+#include "engine/SchemaUpgrade.h"
 #include "reports/JxchzLogic.h"
 
 #include <QDateTime>
@@ -286,4 +288,116 @@ TEST_F(ServerSetTest, RestoreByTheOperatorLoggedInLeavesTheProgramWorking) {
                         "and id=(select max(id) from jxc_goodslist where g_sn='G1' and "
                         "ck_sn=g.ck_sn)"),
               "101");
+}
+
+namespace {
+
+// The backup in `folder` (the only one there).
+QString onlyBackup(const QTemporaryDir& folder) {
+    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
+    return files.size() == 1 ? folder.filePath(files.first()) : QString();
+}
+
+} // namespace
+
+// A backup made by an earlier version, before the set had a table (one whose text columns use
+// the citext extension) and a column, restores on the present version, from the backup window
+// (the set logged in) and from the account-set window (another set): what the set gained and
+// held after the backup goes, the rest comes back as it was backed up, and the restored set is
+// upgraded as at a login and goes on working.
+TEST_F(ServerSetTest, ABackupOlderThanATableAndAColumnRestoresAndIsUpgraded) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget branch = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet("分店", "", branch, {}, prompt), "100002");
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    for (const bool logged : {true, false}) {
+        SCOPED_TRACE(logged ? "set logged in, backup window" : "分店, account-set window");
+        const ServerTarget t = logged ? serverTarget(dbFileName) : branch;
+        // The set as an earlier version left it.
+        writeSet(t, "drop table jxc_njly");
+        writeSet(t, "drop table jxc_sjjl");
+        writeSet(t, "alter table jxc_jhd drop column j_yhje");
+        writeSet(t, "insert into jxc_jhd (gl_djh,j_status) values ('JH1',1)");
+        writeSet(t, "insert into jxc_log (log_note) values ('备份前')");
+        QTemporaryDir folder;
+        if (logged)
+            ASSERT_TRUE(backUpFromGuide(folder.path(), false, prompt))
+                << prompt.last().toStdString();
+        else
+            ASSERT_TRUE(backUpAccountSet(idOf("100002"), folder.path(), prompt))
+                << prompt.last().toStdString();
+        const QString backup = onlyBackup(folder);
+        ASSERT_FALSE(backup.isEmpty());
+
+        // The next login upgrades it, and the set is used.
+        connectDatabase(serverKey(t));
+        upgradeDatabase();
+        connectDatabase(dbFileName);
+        writeSet(t, "insert into jxc_njly (nj_year,gl_djh,id2,g_sn,ly_sl) values "
+                    "('2024-03-06','LY24030510001',9001,'G1',2)");
+        writeSet(t, "update jxc_jhd set j_yhje=5");
+        writeSet(t, "insert into jxc_log (log_note) values ('备份后')");
+
+        prompt.clear();
+        ASSERT_TRUE(logged ? restoreFromBackup(backup, prompt)
+                           : restoreAccountSet(idOf("100002"), backup, prompt))
+            << prompt.texts().join('|').toStdString();
+        EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+        EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份前");
+        // Upgraded: the table and the column are there again, empty, and the steps recorded.
+        EXPECT_EQ(onSet(t, "select count(*) from jxc_njly"), "0");
+        EXPECT_EQ(onSet(t, "select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"),
+                  "1");
+        EXPECT_NE(onSet(t, "select count(*) from jxc_sjjl"), "0");
+        openServerDatabase(kOther, t);
+        EXPECT_EQ(missingSchemaObjects(kOther), QStringList());
+        closeConnection(kOther);
+        // And used.
+        writeSet(t, "insert into jxc_njly (nj_year,gl_djh,id2,g_sn,ly_sl) values "
+                    "('2024-04-01','LY24040110001',1,'g1',1)");
+        EXPECT_EQ(onSet(t, "select jround(sum(ly_sl),2) from jxc_njly where g_sn='G1'"), "1");
+        EXPECT_EQ(getScalar("select count(*) from jxc_admin"), "1");
+        // The dump's statements were written into the data folder for the restore only.
+        EXPECT_EQ(QDir(home->path() + "/tmp").entryList({"restore-*"}, QDir::Dirs), QStringList());
+    }
+}
+
+// A dump that is not a whole set of this system (a table every version had is missing) or that
+// a newer version made is refused after it was tried, and the set gets back the data it held:
+// nothing changes, and the copy of the data before the restore is not left behind.
+TEST_F(ServerSetTest, ARestoreThatIsRefusedAfterItWasTriedChangesNothing) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = serverTarget(dbFileName);
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    writeSet(t, "insert into jxc_log (log_note) values ('现在的')");
+    const QString units = getScalar("select count(*) from jxc_dw");
+    const QString stamp = getScalar("select cs_employdate from jxc_xtcs");
+    struct Case {
+        const char* name;
+        const char* change;
+        const char* told;
+    };
+    for (const Case c :
+         {Case{"a table missing", "drop table jxc_dw", "缺少数据表或数据列：jxc_dw"},
+          Case{"a newer version", "update jxc_xtcs set cs_employdate='2099-01-01'", "较新版本"}}) {
+        SCOPED_TRACE(c.name);
+        const ServerTarget source = emptyServerDatabase();
+        ASSERT_NE(createServerAccountSet(c.name, "", source, {}, prompt), "");
+        writeSet(source, "insert into jxc_log (log_note) values ('备份的')");
+        writeSet(source, c.change);
+        QTemporaryDir folder;
+        const QString dump = folder.filePath("来源.DAT");
+        QString why;
+        ASSERT_TRUE(dumpServerDatabase(source, dump, &why)) << why.toStdString();
+        prompt.clear();
+        EXPECT_FALSE(restoreFromBackup(dump, prompt));
+        EXPECT_TRUE(prompt.last().contains(c.told)) << prompt.last().toStdString();
+        EXPECT_EQ(getScalar("select string_agg(log_note, ',') from jxc_log"), "现在的");
+        EXPECT_EQ(getScalar("select count(*) from jxc_dw"), units);
+        EXPECT_EQ(getScalar("select cs_employdate from jxc_xtcs"), stamp);
+        EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
+    }
 }

@@ -4,7 +4,10 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
 
 #include <QFile>
 #include <chrono>
@@ -104,6 +107,57 @@ TEST_F(DbErrorsTest, BusyDatabaseIsWaitedForThenReportedInTheProgramsWords) {
     }
     release.join();
     EXPECT_EQ(getScalar("select group_concat(log_note) from jxc_log"), "b");
+}
+
+// On a server set, a write that waited past the wait for the set's write lock, which another
+// workstation holds, is told as on a file, and the log keeps the lock's own error (the time-out
+// of the lock or of the statement), not only what the transaction said after it; nothing of the
+// operation is left, and the next one goes through once the lock is given up.
+TEST_F(DbErrorsTest, ServerWriteLockThatTimesOutIsToldAsOnAFile) {
+    if (!onTestServer())
+        GTEST_SKIP() << "a database server's own behaviour";
+    const QString other = QStringLiteral("other_workstation");
+    openServerDatabase(other, serverTarget(dbFileName));
+    execSqlOn(other, "begin");
+    execSqlOn(other, writeLockSql());
+    struct Case {
+        const char* timeout;
+        const char* state;
+    };
+    for (const Case c : {Case{"lock", "55P03"}, Case{"statement", "57014"}}) {
+        SCOPED_TRACE(c.timeout);
+        if (QLatin1String(c.timeout) == QLatin1String("lock")) {
+            setBusyTimeout(300);
+        } else {
+            setBusyTimeout(0); // waits without end for the lock; the statement's time-out ends it
+            execSql("set statement_timeout=300");
+        }
+        QFile::remove(errorLogPath());
+        try {
+            Transaction tx;
+            execSql("insert into jxc_log (log_note) values ('a')");
+            tx.commit();
+            ADD_FAILURE() << "written while another workstation held the lock";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+            EXPECT_EQ(e.message(), kBusy);
+            EXPECT_TRUE(e.detail().contains(c.state)) << e.detail().toStdString();
+        }
+        EXPECT_FALSE(Transaction::active());
+        EXPECT_TRUE(logText().contains(c.state)) << logText().toStdString();
+        EXPECT_FALSE(logText().contains("25P02")) << logText().toStdString();
+        execSql("set statement_timeout=0");
+        EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='a'"), "0");
+    }
+    execSqlOn(other, "commit");
+    closeConnection(other);
+    setBusyTimeout(10000);
+    {
+        Transaction tx;
+        execSql("insert into jxc_log (log_note) values ('b')");
+        tx.commit();
+    }
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='b'"), "1");
 }
 
 TEST(LikePatterns, WildcardsAreLiteralAndLongTextsCut) {

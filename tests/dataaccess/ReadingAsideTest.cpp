@@ -262,6 +262,65 @@ TEST_F(ReadingAsideTest, WhatAReadingHandsBackWaitsUntilLongWorkEnds) {
     }
 }
 
+// A caller that waits for a list inside a transaction (for its count, totals or rows) does not
+// take what the list's reading handed back: the follow-up, which writes, runs once the
+// transaction has ended, committed or rolled back, never inside it, where the rollback would take
+// its rows with the transaction's. Meanwhile the list shows no rows.
+TEST_F(ReadingAsideTest, WaitingForAListInsideATransactionLeavesItsFollowUpUntilItEnds) {
+    writeRows(10);
+    execSql("create table r (id integer)");
+    for (const bool commits : {true, false}) {
+        SCOPED_TRACE(commits ? "committed" : "rolled back");
+        std::atomic<bool> readDone = false;
+        bool thenRan = false;
+        bool thenRanInside = false;
+        DmQuery q(QStringLiteral("Q_InTransaction"), kWorkConnection);
+        q.openAfterReading([&] { readDone = true; },
+                           [&](std::exception_ptr) {
+                               thenRanInside = Transaction::active();
+                               Transaction tx(kWorkConnection, Transaction::Cache::Reading);
+                               execSql("insert into r values (1)");
+                               tx.commit();
+                               thenRan = true;
+                               return true;
+                           },
+                           "select * from t order by id", {},
+                           PagedQueryModel::Limits::inOwnOrder());
+        ASSERT_TRUE(waitFor(readDone));
+        {
+            Transaction work;
+            execSql("insert into t values (99,1)");
+            EXPECT_EQ(q.recordCount(), 0);
+            EXPECT_FALSE(q.summary(QStringLiteral("qty"), SummaryKind::Sum).isValid());
+            EXPECT_EQ(q.findRow(QStringLiteral("id"), 1), -1);
+            EXPECT_FALSE(thenRan);
+            if (commits)
+                work.commit();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thenRan; }, 30000));
+        EXPECT_FALSE(thenRanInside);
+        EXPECT_EQ(q.recordCount(), commits ? 11 : 10);
+        EXPECT_EQ(q.findRow(QStringLiteral("id"), 1), 0);
+        EXPECT_EQ(getScalar("select count(*) from r"), QStringLiteral("1"));
+        execSql("delete from r");
+        execSql("delete from t where id=99");
+    }
+}
+
+// A long list's count is not taken from aside inside a transaction: the list is counted on the
+// working connection, which reads its pages, so the count holds the rows the transaction wrote
+// and every row counted can be shown.
+TEST_F(ReadingAsideTest, AListCountedInsideATransactionCountsTheRowsItShows) {
+    writeRows(1000);
+    DmQuery q(QStringLiteral("Q_CountedInTransaction"), kWorkConnection);
+    q.open("select * from t order by id", {}, PagedQueryModel::Limits::countedAside());
+    Transaction tx;
+    execSql("insert into t values (1001,1)");
+    EXPECT_EQ(q.rowCount(), 200); // the first page, while the rest is counted aside
+    EXPECT_EQ(q.recordCount(), 1001);
+    EXPECT_EQ(q.value(1000, 0).toInt(), 1001);
+}
+
 // A read snapshot taken on a reading thread is its own connection's, whatever the window's
 // thread does meanwhile: while that thread is inside a transaction and commits a row, two reads
 // of one snapshot aside agree.

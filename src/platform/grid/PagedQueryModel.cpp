@@ -91,6 +91,11 @@ PagedQueryModel::HandBackGate& handBackGate() {
     return gate;
 }
 
+// In the application's thread: whether it may take back now what a thread aside handed it.
+bool mayHandBack() {
+    return !handBackGate() || handBackGate()();
+}
+
 // What was handed back while the gate was shut, in the order it came.
 std::vector<std::function<void()>>& deferredHandBacks() {
     static std::vector<std::function<void()>> waiting;
@@ -115,10 +120,10 @@ void takeHandBack() {
         deliver = std::move(g_handed.front());
         g_handed.pop_front();
     }
-    if (handBackGate() && !handBackGate()())
-        deferredHandBacks().push_back(std::move(deliver));
-    else
+    if (mayHandBack())
         deliver();
+    else
+        deferredHandBacks().push_back(std::move(deliver));
 }
 
 // Runs `deliver` in the application's thread once it handles its posted events and the gate lets
@@ -988,23 +993,31 @@ void PagedQueryModel::applyCount(int count, const QStringList& keys, const QVari
     emit counted();
 }
 
-void PagedQueryModel::waitForCount() {
+bool PagedQueryModel::waitForCount() {
     if (const std::shared_ptr<Prepared> prepared = m_prepared) {
+        // Its follow-up is taken only when the gate lets it, as the event posted for it would be.
+        if (!mayHandBack())
+            return false;
         prepared->waitUntilDone();
         takePrepared(prepared);
     }
     if (!isPaged() || m_count >= 0)
-        return;
+        return true;
     if (const std::shared_ptr<Aside> aside = m_aside) {
-        aside->waitUntilDone();
-        takeAside(aside);
-        if (m_count >= 0)
-            return;
+        if (mayHandBack()) {
+            aside->waitUntilDone();
+            takeAside(aside);
+            if (m_count >= 0)
+                return true;
+        } else {
+            cancelAside(); // counted below, as the connection sees the rows now
+        }
     }
     if (countsAside())
         countHere();
     else
         countRows();
+    return true;
 }
 
 QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
@@ -1031,7 +1044,8 @@ QVariant PagedQueryModel::summary(const QString& field, SummaryKind kind) {
             return sum;
         return values == 0 ? QVariant() : QVariant(sum / values);
     }
-    waitForCount(); // computes the wanted items with the count
+    if (!waitForCount()) // computes the wanted items with the count
+        return {};
     const QString key = summaryKey(field, kind);
     if (const auto it = m_summaries.constFind(key); it != m_summaries.constEnd())
         return *it;
@@ -1137,7 +1151,8 @@ QSqlRecord PagedQueryModel::record(int row) const {
 }
 
 int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
-    waitForCount();
+    if (!waitForCount())
+        return -1;
     const int column = m_fields.indexOf(field);
     if (!m_open || column < 0)
         return -1;
@@ -1169,8 +1184,8 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
 }
 
 bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>& visit) {
-    if (m_prepared)
-        waitForCount();
+    if (m_prepared && !waitForCount())
+        return false;
     if (!m_open)
         return false;
     if (!m_paged) {

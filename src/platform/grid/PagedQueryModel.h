@@ -158,8 +158,11 @@ public:
     // rows of the first page (none while prepared) until then.
     bool isCounting() const { return m_aside != nullptr || m_prepared != nullptr; }
     // Waits for the count being taken aside (or takes it here when there is none): rowCount()
-    // then answers every row.
-    void waitForCount();
+    // then answers every row. It takes what a thread aside handed back only when the hand-back
+    // gate lets it (see setHandBackGate): while the gate is shut, a count aside is dropped and
+    // the rows are counted here, and a preparation's follow-up is left to run once the gate
+    // opens; false then, and the model shows no rows, totals nor found rows until it has run.
+    bool waitForCount();
     // Makes the connection of an aside count ready once it is open (the program's SQL
     // functions, its busy wait) and answers what interrupts a statement running on it; runs in
     // the counting thread. Set once at start-up.
