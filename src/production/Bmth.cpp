@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/BmthLogic.h"
 #include "production/Bmth_Add.h"

@@ -10,6 +10,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/ReadingPrompt.h"
 
