@@ -99,13 +99,15 @@ TEST_F(ReceiptFormatsTest, AmountFieldsShowTheFormatOfTheGrids) {
 }
 
 // Seven decimals stored in the parameters (more than any format has): the fields take the
-// decimals typed, and the grid's columns and the fields keep the formats they had.
+// decimals typed, and the grid's columns and the fields keep the formats in force, in the
+// window shown again as in one opened anew.
 TEST_F(ReceiptFormatsTest, DecimalsBeyondTheFormatsKeepTheFormatsInForce) {
-    TF_Cgjh& w = openWithTwoScans();
-    EXPECT_EQ(w.tyfje->text(), QStringLiteral("￥20.00"));
+    EXPECT_EQ(openWithTwoScans().tyfje->text(), QStringLiteral("￥20.00"));
     setParameter(QStringLiteral("cs_xsws"), 7);
     setParameter(QStringLiteral("cs_cbjs"), 8);
     showAgain();
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("￥20.00"));
+    TF_Cgjh& w = openWithTwoScans();
     for (const char* field : {"jh_dj", "jh_zje"})
         EXPECT_EQ(w.cxGridView->column(QLatin1String(field))->format,
                   QStringLiteral("￥,0.00;-￥,0.00"))

@@ -9,7 +9,7 @@ class NumberEdit;
 
 // The display formats of engine/DisplayFormats.h put on the windows' controls. A window
 // applies them when it is activated. With decimals outside 0 to 6 an edit still takes the
-// decimals and their length, and every control keeps the display format it had.
+// decimals and their length, and every control the display formats in force.
 
 // An amount or quantity edit: its decimals, the length of the number and the format it
 // shows while not being edited.
