@@ -54,17 +54,17 @@ protected:
 // into, a typed amount shown formatted once left and saved as the number typed.
 TEST_F(ReceiptFormatsTest, AmountFieldsShowTheFormatOfTheGrids) {
     struct Case {
-        const char* noSign;
+        int noSign; // 金额前面不显示货币符号
         const char* due;
         const char* paid;
         const char* column;
     } cases[] = {
-        {"False", "￥20.00", "￥1,234.50", "￥,0.00;-￥,0.00"},
-        {"True", "20.00", "1,234.50", "#,0.00;-#,0.00"},
+        {0, "￥20.00", "￥1,234.50", "￥,0.00;-￥,0.00"},
+        {1, "20.00", "1,234.50", "#,0.00;-#,0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.noSign);
-        setParameter(QStringLiteral("cs_cs003"), QString::fromLatin1(c.noSign));
+        setParameter(QStringLiteral("cs_cs003"), c.noSign);
         TF_Cgjh& w = openWithTwoScans();
         EXPECT_EQ(w.cxGridView->column(QStringLiteral("jh_zje"))->format,
                   QString::fromUtf8(c.column));
