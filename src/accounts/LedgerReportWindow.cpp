@@ -11,6 +11,7 @@
 #include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/GridLayouts.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
@@ -334,26 +335,10 @@ void LedgerReportWindow::FormActivate() {
 }
 
 void LedgerReportWindow::applyFormats() {
-    ColumnFormat amount;
-    setAmountColumnFormat(amount);
-    setAmountSummaryFormat(amount);
-    for (const char* field : {"k_qcje", "k_yfje", "k_sfje", "k_ljje"}) {
-        cxGrid1->setColumnFormat(QString::fromLatin1(field), amount.displayFormat);
-        cxGrid1->setFooterFormat(QString::fromLatin1(field), amount.footerFormat);
-    }
-    for (const char* field : {"qcje", "yfje", "sfje", "wfje"}) {
-        cxGrid3->setColumnFormat(QString::fromLatin1(field), amount.displayFormat);
-        cxGrid3->setFooterFormat(QString::fromLatin1(field), amount.footerFormat);
-    }
-    for (const char* field : {"gl_dj", "gl_zje"}) {
-        cxGrid2->setColumnFormat(QString::fromLatin1(field), amount.displayFormat);
-        cxGrid2->setFooterFormat(QString::fromLatin1(field), amount.footerFormat);
-    }
-    ColumnFormat qty;
-    setQtyColumnFormat(qty);
-    setQtySummaryFormat(qty);
-    cxGrid2->setColumnFormat(QStringLiteral("gl_sl"), qty.displayFormat);
-    cxGrid2->setFooterFormat(QStringLiteral("gl_sl"), qty.footerFormat);
+    setAmountColumnsWithFooters(*cxGrid1, {"k_qcje", "k_yfje", "k_sfje", "k_ljje"});
+    setAmountColumnsWithFooters(*cxGrid3, {"qcje", "yfje", "sfje", "wfje"});
+    setAmountColumnsWithFooters(*cxGrid2, {"gl_dj", "gl_zje"});
+    setQtyColumnsWithFooters(*cxGrid2, {"gl_sl"});
 }
 
 LedgerFilter LedgerReportWindow::filter() const {

@@ -6,6 +6,7 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
@@ -108,16 +109,10 @@ void TF_Nzjs::FormActivate() {
     tdate->setDate(QDate(yearAgo.year(), 12, 31));
     dateChanged();
     reopen();
-    ColumnFormat amount;
-    setAmountColumnFormat(amount);
-    setAmountSummaryFormat(amount);
-    cxGrid->setColumnFormat(QStringLiteral("nj_je"), amount.displayFormat);
-    cxGrid->setFooterFormat(QStringLiteral("nj_je"), amount.footerFormat);
-    ColumnFormat qty;
-    setQtyColumnFormat(qty);
-    setQtySummaryFormat(qty);
-    cxGrid->setColumnFormat(QStringLiteral("nj_sl"), qty.displayFormat);
-    cxGrid->setFooterFormat(QStringLiteral("nj_sl"), qty.footerFormat);
+    setAmountColumnFormat(*cxGrid, QStringLiteral("nj_je"));
+    setAmountSummaryFormat(*cxGrid, QStringLiteral("nj_je"));
+    setQtyColumnFormat(*cxGrid, QStringLiteral("nj_sl"));
+    setQtySummaryFormat(*cxGrid, QStringLiteral("nj_sl"));
 }
 
 void TF_Nzjs::dateChanged() {

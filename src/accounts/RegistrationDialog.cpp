@@ -7,10 +7,12 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 RegistrationDialog::RegistrationDialog(const EntryKind& kind, QWidget* parent)
@@ -28,9 +29,8 @@ RegistrationDialog::RegistrationDialog(const EntryKind& kind, QWidget* parent)
       lblNo(namedLabel(this, QStringLiteral("lblNo"))),
       tdate(dateField(this, QStringLiteral("tdate"))),
       lblParty(namedLabel(this, QStringLiteral("lblParty"))),
-      lblBalance(namedLabel(this, QStringLiteral("lblBalance"))),
-      tje(namedEdit(this, QStringLiteral("tje"), 15)), comUser(new QComboBox(this)),
-      tnote(namedEdit(this, QStringLiteral("tnote"), 64)),
+      lblBalance(namedLabel(this, QStringLiteral("lblBalance"))), tje(new NumberEdit(this)),
+      comUser(new QComboBox(this)), tnote(namedEdit(this, QStringLiteral("tnote"), 64)),
       chkPrint(new QCheckBox(QStringLiteral("保存后打印"), this)),
       btnOK(namedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"))),
       btnCancel(namedButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"))),
@@ -39,6 +39,7 @@ RegistrationDialog::RegistrationDialog(const EntryKind& kind, QWidget* parent)
     setWindowTitle(kind.addCaption);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
     lblNo->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    tje->setObjectName(QStringLiteral("tje"));
     tje->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     comUser->setObjectName(QStringLiteral("comUser"));
     chkPrint->setObjectName(QStringLiteral("chkPrint"));
@@ -89,24 +90,20 @@ void RegistrationDialog::FormActivate(const RegistrationContext& context) {
                         QStringLiteral("where u_jy=0"), {});
     lblParty->setText(context.partyName);
     lblBalance->setText(formatAmount(currentBalance(context.party, m_kind.side->kType).toDouble()));
-    // Amounts take the decimals of the parameters; a minus sign is allowed.
-    NumberEditFormat format;
-    setAmountEditFormat(format);
-    tje->setMaxLength(format.maxLength);
-    tje->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(format.decimals)), tje));
+    // Amounts take the decimals and format of the parameters; a minus sign is allowed.
+    setAmountEditFormat(*tje);
     QSignalBlocker block(tdate);
     if (add) {
         comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
         tnote->clear();
-        tje->setText(QStringLiteral("0"));
+        tje->setValue(0);
         tdate->setDate(QDate::currentDate());
         lblNo->setText(
             newDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), m_kind.prefix));
     } else {
         comUser->setCurrentIndex(comUser->findText(context.handlerName));
         tnote->setText(context.note);
-        tje->setText(QString::number(context.amount, 'f', amountDecimals));
+        tje->setValue(context.amount);
         tdate->setDate(QDate::fromString(context.date.left(10), QStringLiteral("yyyy-MM-dd")));
         lblNo->setText(context.number);
     }
@@ -128,7 +125,7 @@ void RegistrationDialog::btnOKClick() {
     in.id = m_context.mode == RegistrationContext::Mode::Add ? 0 : m_context.id;
     in.party = m_context.party;
     in.date = tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    in.amount = tje->text().toDouble();
+    in.amount = tje->value();
     in.handler =
         comUser->currentIndex() >= 0 ? getComboKey(*comUser, comUser->currentIndex()) : QString();
     in.note = tnote->text();

@@ -9,6 +9,7 @@ class DateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class NumberEdit;
 class QPushButton;
 
 // What a registration window hands its add/modify dialog.
@@ -46,7 +47,7 @@ public:
     DateEdit* tdate;
     QLabel* lblParty;
     QLabel* lblBalance;
-    QLineEdit* tje;
+    NumberEdit* tje;
     QComboBox* comUser;
     QLineEdit* tnote;
     QCheckBox* chkPrint;

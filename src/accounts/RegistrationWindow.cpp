@@ -11,6 +11,7 @@
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
@@ -170,11 +171,8 @@ void RegistrationWindow::FormActivate() {
     placePicker();
     btnSearchClick();
     btnCheckAll->setEnabled(hasRight(QStringLiteral("wlzk"), m_kind.auditRight));
-    ColumnFormat amount;
-    setAmountColumnFormat(amount);
-    setAmountSummaryFormat(amount);
-    cxGrid->setColumnFormat(m_kind.amountColumn(), amount.displayFormat);
-    cxGrid->setFooterFormat(m_kind.amountColumn(), amount.footerFormat);
+    setAmountColumnFormat(*cxGrid, m_kind.amountColumn());
+    setAmountSummaryFormat(*cxGrid, m_kind.amountColumn());
 }
 
 RegistrationFilter RegistrationWindow::listFilter() const {

@@ -2,6 +2,7 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
 
@@ -71,7 +72,7 @@ void AuditConfirmDialog::showDocument(const QString& number, const QString& date
     gl_djh->setText(number);
     sh_rq->setText(date);
     sh_yfje->setText(dueText);
-    setAmountDecimals(*paidEdit);
+    setAmountEditFormat(*paidEdit);
     paidEdit->setValue(paid);
     tnote->setPlainText(note);
     for (QWidget* w : {static_cast<QWidget*>(sh_yfje), static_cast<QWidget*>(m_dueCaption),

@@ -9,6 +9,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -86,15 +87,15 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
             grid.setColumnFormat(c.field, QStringLiteral("0.0000"));
             grid.setColumnVisible(c.field, discounts);
         } else if (roles.discounted.contains(c.field, Qt::CaseInsensitive)) {
-            grid.setColumnFormat(c.field, amountFormat());
+            setAmountColumnFormat(grid, c.field);
             grid.setColumnVisible(c.field, discounts);
         } else if (roles.amounts.contains(c.field, Qt::CaseInsensitive)) {
-            grid.setColumnFormat(c.field, amountFormat());
-            grid.setFooterFormat(c.field, amountFooterFormat());
+            setAmountColumnFormat(grid, c.field);
+            setAmountSummaryFormat(grid, c.field);
             grid.setColumnVisible(c.field, canSeePrices);
         } else if (roles.quantities.contains(c.field, Qt::CaseInsensitive)) {
-            grid.setColumnFormat(c.field, qtyFormat());
-            grid.setFooterFormat(c.field, qtyFormat());
+            setQtyColumnFormat(grid, c.field);
+            setQtySummaryFormat(grid, c.field);
         } else if (roles.colours.contains(c.field, Qt::CaseInsensitive)) {
             grid.setColumnVisible(c.field, toBool(paraColour, WhenEmpty::On));
         } else if (roles.notes.contains(c.field, Qt::CaseInsensitive)) {
@@ -106,21 +107,11 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
 NumberEdit* amountEdit(QWidget* parent, const QString& name) {
     auto* e = new NumberEdit(parent);
     e->setObjectName(name);
-    setAmountDecimals(*e);
-    e->setValue(0);
-    return e;
-}
-
-void setAmountDecimals(NumberEdit& edit) {
     NumberEditFormat f;
     setAmountEditFormat(f);
-    edit.setDecimals(f.decimals);
-}
-
-void setQtyDecimals(NumberEdit& edit) {
-    NumberEditFormat f;
-    setQtyEditFormat(f);
-    edit.setDecimals(f.decimals);
+    e->setDecimals(f.decimals);
+    e->setValue(0);
+    return e;
 }
 
 namespace {

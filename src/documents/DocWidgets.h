@@ -75,12 +75,10 @@ void keepDetailPanelHeight(QSplitter* split, const QWidget* window);
 // named.
 void fillOperatorWarehouses(QComboBox& combo, const QString& allItemText = {});
 
-// An amount edit of the document windows, with the amount decimals; setQtyDecimals makes
-// it a quantity edit. Both take the decimals of the parameters as they stand (the windows
-// apply them again at each activation).
+// A number edit of the document windows, with the amount decimals of the parameters as they
+// stand; the windows give it its amount or quantity format (setAmountEditFormat,
+// setQtyEditFormat of engine/widgets/FieldFormats.h) at each activation.
 NumberEdit* amountEdit(QWidget* parent, const QString& name);
-void setAmountDecimals(NumberEdit& edit);
-void setQtyDecimals(NumberEdit& edit);
 
 // A list with rows always has a focused one, as the commands on "the focused row" and the
 // arrow keys start from it: the first row shown, when none is focused.

@@ -11,6 +11,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/classes/ClassTreeView.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -281,7 +282,7 @@ void GoodsPicker::FormActivate(const DocTarget& target) {
     const bool prices = canSeeKindPrices(m_kind);
     for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGrid1View})
         applyColumnRoles(*g, roles, prices);
-    setQtyDecimals(*tsl);
+    setQtyEditFormat(*tsl);
     tsl->setValue(1);
     tkey->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -186,9 +187,9 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
     m_loading = true;
     m_context = context;
     m_written = false;
-    setAmountDecimals(*priceEdit);
-    setAmountDecimals(*tzje);
-    setQtyDecimals(*tsl);
+    setAmountEditFormat(*priceEdit);
+    setAmountEditFormat(*tzje);
+    setQtyEditFormat(*tsl);
     tzje->setValue(0);
     const auto goods =
         selectRecords(QStringLiteral("select * from jxc_goods where g_sn=?"), {context.goods});

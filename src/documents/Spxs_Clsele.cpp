@@ -6,6 +6,7 @@
 #include "documents/Spxs_ClseleLogic.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/SearchBox.h"
 #include "platform/Prompt.h"
@@ -66,7 +67,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(QWidget* parent)
          qtyColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 70),
          qtyColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70)});
     cxGridViewPl->setFooterVisible(true);
-    setQtyDecimals(*tsl);
+    setQtyEditFormat(*tsl);
     tsl->setMinimumWidth(90);
     tsl->setMaximumWidth(120);
     gsn->setMinimumWidth(110);
@@ -129,7 +130,7 @@ void TF_Spxs_Clsele::FormActivate(const QString& caller) {
     m_choice.reset();
     gsn->clear();
     gname->clear();
-    setQtyDecimals(*tsl);
+    setQtyEditFormat(*tsl);
     tsl->setValue(1);
     tkey->blockSignals(true);
     tkey->clear();

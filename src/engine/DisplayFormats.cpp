@@ -25,20 +25,32 @@ QString render(const QString& pattern, double value, int decimals) {
 void applyEdit(NumberEditFormat& edit, int decimals, const QString& pattern) {
     edit.decimals = decimals;
     edit.maxLength = decimals + 13;
-    if (hasPattern(decimals))
-        edit.displayFormat = pattern;
+    edit.displayFormat = pattern;
 }
 
-void applyColumn(ColumnFormat& column, int decimals, const QString& pattern) {
-    if (!hasPattern(decimals))
-        return;
+void applyColumn(ColumnFormat& column, const QString& pattern) {
     column.currencyEditor = true;
     column.displayFormat = pattern;
 }
 
-void applyFooter(ColumnFormat& column, int decimals, const QString& pattern) {
-    if (hasPattern(decimals))
-        column.footerFormat = pattern;
+// The patterns in force: those last worked out from decimals within 0 to 6, and those of
+// the seed parameters (two decimals, the currency sign) until then.
+struct Patterns {
+    QString amount = amountFormatFor(2, true);
+    QString amountFooter = amountFooterFormatFor(2);
+    QString qty = qtyFormatFor(2);
+};
+
+Patterns& inForce() {
+    static Patterns patterns;
+    return patterns;
+}
+
+// The pattern worked out, which comes into force, or the one in force when there is none.
+const QString& kept(QString& held, const QString& pattern) {
+    if (!pattern.isEmpty())
+        held = pattern;
+    return held;
 }
 
 } // namespace
@@ -67,27 +79,28 @@ QString qtyFormatFor(int decimals) {
 }
 
 QString amountFormat() {
-    return amountFormatFor(amountDecimals, !toBool(paraNoCurrencySign));
+    return kept(inForce().amount, amountFormatFor(amountDecimals, !toBool(paraNoCurrencySign)));
 }
 
 QString amountFooterFormat() {
-    return amountFooterFormatFor(amountDecimals);
+    return kept(inForce().amountFooter, amountFooterFormatFor(amountDecimals));
 }
 
 QString qtyFormat() {
-    return qtyFormatFor(qtyDecimals);
+    return kept(inForce().qty, qtyFormatFor(qtyDecimals));
 }
 
 QString formatAmount(double value) {
-    return render(amountFormat(), value, amountDecimals);
+    return render(hasPattern(amountDecimals) ? amountFormat() : QString(), value, amountDecimals);
 }
 
 QString formatAmountFooter(double value) {
-    return render(amountFooterFormat(), value, amountDecimals);
+    return render(hasPattern(amountDecimals) ? amountFooterFormat() : QString(), value,
+                  amountDecimals);
 }
 
 QString formatQty(double value) {
-    return render(qtyFormat(), value, qtyDecimals);
+    return render(hasPattern(qtyDecimals) ? qtyFormat() : QString(), value, qtyDecimals);
 }
 
 void setAmountEditFormat(NumberEditFormat& edit) {
@@ -99,19 +112,19 @@ void setQtyEditFormat(NumberEditFormat& edit) {
 }
 
 void setAmountColumnFormat(ColumnFormat& column) {
-    applyColumn(column, amountDecimals, amountFormat());
+    applyColumn(column, amountFormat());
 }
 
 void setQtyColumnFormat(ColumnFormat& column) {
-    applyColumn(column, qtyDecimals, qtyFormat());
+    applyColumn(column, qtyFormat());
 }
 
 void setAmountSummaryFormat(ColumnFormat& column) {
-    applyFooter(column, amountDecimals, amountFooterFormat());
+    column.footerFormat = amountFooterFormat();
 }
 
 void setQtySummaryFormat(ColumnFormat& column) {
-    applyFooter(column, qtyDecimals, qtyFormat());
+    column.footerFormat = qtyFormat();
 }
 
 void setAmountBandColumnFormat(ColumnFormat& column) {

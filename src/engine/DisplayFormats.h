@@ -8,8 +8,7 @@
 // a number is shown: edits, grid cells and grid footers. Windows apply them when they are
 // activated, so a change of the parameters shows at the next activation.
 
-// The patterns for given decimals; empty for decimals outside 0 to 6 (no pattern: such a
-// control keeps the format it had).
+// The patterns for given decimals; empty for decimals outside 0 to 6, which no pattern has.
 // Amounts: "￥,0.00;-￥,0.00" for 2 decimals, "#,0.00;-#,0.00" without the currency sign.
 QString amountFormatFor(int decimals, bool currencySign);
 // Amount footers never carry the currency sign: "#,0.00;-#,0.00".
@@ -17,7 +16,10 @@ QString amountFooterFormatFor(int decimals);
 // Quantities, in edits, cells and footers alike: "#0.00;-#.00", and "#;-#" for 0 decimals.
 QString qtyFormatFor(int decimals);
 
-// The patterns for the current parameters.
+// The patterns for the current parameters, which come into force. With decimals outside 0 to
+// 6 the patterns in force stay: those last worked out, or those of the seed parameters (two
+// decimals, the currency sign) when none has been; so every control keeps the format it had
+// whatever window shows it.
 QString amountFormat();
 QString amountFooterFormat();
 QString qtyFormat();
@@ -29,7 +31,7 @@ QString formatAmountFooter(double value);
 QString formatQty(double value);
 
 // What an amount or quantity edit takes from the parameters: its decimal places, its
-// maximum text length and its display format (left as it is when no pattern applies).
+// maximum text length and its display format.
 struct NumberEditFormat {
     int decimals = 2;
     int maxLength = 15;
@@ -37,7 +39,7 @@ struct NumberEditFormat {
 };
 
 // What a grid column takes: a currency editor for its cells, the cells' display format and
-// the format of its first footer summary item (each left as it is when no pattern applies).
+// the format of its first footer summary item.
 struct ColumnFormat {
     bool currencyEditor = false;
     QString displayFormat;

@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/BmthLogic.h"
 #include "production/Bmth_Add.h"

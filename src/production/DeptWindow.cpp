@@ -6,14 +6,15 @@
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/codelists/CodeListCombo.h"
 #include "platform/DateText.h"
-#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/DeptKinds.h"
 #include "production/ModiDateLy.h"
@@ -57,8 +58,8 @@ DateEdit* dateField(QWidget* parent, const QString& name) {
 DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
                        const DocGridSpec& grid4, const QString& tab4Caption, QWidget* parent)
     : DocumentWindow(kind, windowSpec, parent), comDept(new QComboBox(cxTab1)),
-      tsfje(new QLineEdit(cxTab1)), comDept3(new QComboBox(cxTab3)), cxTab4(new QWidget(cxPage)),
-      tdate41(dateField(cxTab4, QStringLiteral("tdate41"))),
+      tsfje(amountEdit(cxTab1, QStringLiteral("tsfje"))), comDept3(new QComboBox(cxTab3)),
+      cxTab4(new QWidget(cxPage)), tdate41(dateField(cxTab4, QStringLiteral("tdate41"))),
       tdate42(dateField(cxTab4, QStringLiteral("tdate42"))),
       btnMenu4(docToolButton(cxTab4, QStringLiteral("btnMenu4"), QStringLiteral("▼"))),
       comDept4(new QComboBox(cxTab4)), tkey4(new QLineEdit(cxTab4)),
@@ -74,7 +75,6 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
     headerExtra->addWidget(docLabel(cxTab1, deptReturn() ? QStringLiteral("退回部门：")
                                                          : QStringLiteral("领用部门：")));
     headerExtra->addWidget(comDept, 1);
-    tsfje->setObjectName(QStringLiteral("tsfje"));
     tsfje->setReadOnly(true);
     tsfje->setMaximumWidth(140);
     tsfje->setAlignment(Qt::AlignRight);
@@ -152,6 +152,7 @@ void DeptWindow::afterActivate() {
     tdate41->setDate(firstOfMonth(QDate::currentDate()));
     tdate42->setDate(QDate::currentDate());
     applyColumnRoles(*tab4Grid, m_spec.roles, true);
+    setAmountEditFormat(*tsfje);
     updateBottomJe();
 }
 
@@ -202,7 +203,7 @@ void DeptWindow::updateBottomJe() {
                                  "and a_name=?"),
                   {number(), operatorName})
             .toDouble();
-    tsfje->setText(QString::number(roundTo(total, amountDecimals), 'f', amountDecimals));
+    tsfje->setValue(total);
     // A return keeps the department whose requisition lines it holds.
     if (deptReturn())
         comDept->setEnabled(!entryHasLines());

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class DateEdit;
+class NumberEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -28,7 +29,7 @@ public:
     void comDeptPropertiesChange(int index);
 
     QComboBox* comDept;
-    QLineEdit* tsfje;
+    NumberEdit* tsfje;
     QComboBox* comDept3; // the query tab's department
     QWidget* cxTab4;
     DateEdit* tdate41;

@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/codelists/CodeListCombo.h"
@@ -223,7 +224,7 @@ void ScrkWindow::resetEntryFields() {
                                 QStringLiteral("de_sn"), QStringLiteral("id"),
                                 QStringLiteral("where 1=1"), QStringLiteral("所有部门"));
     comDeptcx->setCurrentIndex(0);
-    setAmountDecimals(*tsfje);
+    setAmountEditFormat(*tsfje);
     tsfje->setValue(0);
     tsfje->setVisible(canSeePurchasePrice);
     if (auto* l = findChild<QLabel*>(QStringLiteral("lsfje")))

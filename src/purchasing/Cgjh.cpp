@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/widgets/NumberEdit.h"
 #include "purchasing/CgjhLogic.h"
@@ -182,8 +183,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
 }
 
 void TF_Cgjh::resetEntryFields() {
-    setAmountDecimals(*tyfje);
-    setAmountDecimals(*tsfje);
+    setAmountEditFormat(*tyfje);
+    setAmountEditFormat(*tsfje);
     tsfje->setValue(0);
     tyfje->setValue(0);
     fillSettleModes(*comJsfs, QStringLiteral("cg"));

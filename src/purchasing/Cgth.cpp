@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/DateText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompt.h"
@@ -143,7 +144,7 @@ TF_Cgth::TF_Cgth(QWidget* parent)
 }
 
 void TF_Cgth::resetEntryFields() {
-    setAmountDecimals(*tsfje);
+    setAmountEditFormat(*tsfje);
     tsfje->setValue(0);
     yfje->setText(QStringLiteral("0"));
     lFlag->hide();

@@ -5,6 +5,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
@@ -285,11 +286,11 @@ void TF_Kcbj::FormActivate() {
 }
 
 void TF_Kcbj::applyFormats() {
-    cxGrid1->setColumnFormat(QStringLiteral("kc"), qtyFormat());
-    cxGrid1->setFooterFormat(QStringLiteral("kc"), qtyFormat());
-    cxGrid1->setColumnFormat(QStringLiteral("g_zdkc"), qtyFormat());
-    cxGrid2->setColumnFormat(QStringLiteral("k_ljje"), amountFormat());
-    cxGrid2->setFooterFormat(QStringLiteral("k_ljje"), amountFooterFormat());
+    setQtyColumnFormat(*cxGrid1, QStringLiteral("kc"));
+    setQtySummaryFormat(*cxGrid1, QStringLiteral("kc"));
+    setQtyColumnFormat(*cxGrid1, QStringLiteral("g_zdkc"));
+    setAmountColumnFormat(*cxGrid2, QStringLiteral("k_ljje"));
+    setAmountSummaryFormat(*cxGrid2, QStringLiteral("k_ljje"));
     cxGrid1->setColumnVisible(QStringLiteral("color_name"), showsColour());
 }
 

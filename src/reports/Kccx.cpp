@@ -10,6 +10,7 @@
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/GridLayouts.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/classes/ClassTreeView.h"
@@ -379,18 +380,18 @@ void TF_Kccx::applyRights() {
 
 void TF_Kccx::applyFormats() {
     for (const char* f : {"g_scjj", "cbjj", "g_sj", "xszje", "kczje"})
-        cxGrid1->setColumnFormat(QString::fromLatin1(f), amountFormat());
+        setAmountColumnFormat(*cxGrid1, QString::fromLatin1(f));
     for (const char* f : {"kcsl", "xssl"}) {
-        cxGrid1->setColumnFormat(QString::fromLatin1(f), qtyFormat());
-        cxGrid1->setFooterFormat(QString::fromLatin1(f), qtyFormat());
+        setQtyColumnFormat(*cxGrid1, QString::fromLatin1(f));
+        setQtySummaryFormat(*cxGrid1, QString::fromLatin1(f));
     }
     for (const char* f : {"xszje", "kczje"})
-        cxGrid1->setFooterFormat(QString::fromLatin1(f), amountFooterFormat());
-    cxGrid2->setColumnFormat(QStringLiteral("gl_pjjj"), amountFormat());
-    cxGrid2->setColumnFormat(QStringLiteral("gl_kczje"), amountFormat());
-    cxGrid2->setFooterFormat(QStringLiteral("gl_kczje"), amountFooterFormat());
-    cxGrid2->setColumnFormat(QStringLiteral("gl_kc"), qtyFormat());
-    cxGrid2->setFooterFormat(QStringLiteral("gl_kc"), qtyFormat());
+        setAmountSummaryFormat(*cxGrid1, QString::fromLatin1(f));
+    setAmountColumnFormat(*cxGrid2, QStringLiteral("gl_pjjj"));
+    setAmountColumnFormat(*cxGrid2, QStringLiteral("gl_kczje"));
+    setAmountSummaryFormat(*cxGrid2, QStringLiteral("gl_kczje"));
+    setQtyColumnFormat(*cxGrid2, QStringLiteral("gl_kc"));
+    setQtySummaryFormat(*cxGrid2, QStringLiteral("gl_kc"));
 
     for (const char* f : {"g_scjj", "cbjj", "kczje"})
         cxGrid1->setColumnVisible(QString::fromLatin1(f), canSeePurchasePrice);

@@ -4,6 +4,7 @@
 #include "engine/Parameters.h"
 #include "engine/StockRepair.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -92,7 +93,7 @@ void TF_Kccx_Jj::setGoods(const QString& goods, const QString& name, const QStri
     lblCk->setText(warehouseName);
     lblJj->setText(NumberEdit::numberText(average, amountDecimals));
     m_warehouse = warehouseKey;
-    tNew->setDecimals(amountDecimals);
+    setAmountEditFormat(*tNew);
     tNew->setValue(average);
     tNew->setFocus();
     tNew->selectAll();

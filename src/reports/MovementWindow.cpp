@@ -5,6 +5,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
@@ -129,12 +130,12 @@ QString MovementWindow::warehouse() const {
 
 void MovementWindow::setFormats(const QStringList& amounts, const QStringList& quantities) {
     for (const QString& f : amounts) {
-        cxGrid1->setColumnFormat(f, amountFormat());
-        cxGrid1->setFooterFormat(f, amountFooterFormat());
+        setAmountColumnFormat(*cxGrid1, f);
+        setAmountSummaryFormat(*cxGrid1, f);
     }
     for (const QString& f : quantities) {
-        cxGrid1->setColumnFormat(f, qtyFormat());
-        cxGrid1->setFooterFormat(f, qtyFormat());
+        setQtyColumnFormat(*cxGrid1, f);
+        setQtySummaryFormat(*cxGrid1, f);
     }
 }
 

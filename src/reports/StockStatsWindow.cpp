@@ -5,6 +5,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
@@ -297,12 +298,12 @@ void StockStatsWindow::applyFormatsAndVisibility() {
         const StockStatsTable& t = m_spec.tables.at(i);
         DataGrid* g = m_grids.at(i);
         for (const QString& f : t.amounts) {
-            g->setColumnFormat(f, amountFormat());
-            g->setFooterFormat(f, amountFooterFormat());
+            setAmountColumnFormat(*g, f);
+            setAmountSummaryFormat(*g, f);
         }
         for (const QString& f : t.quantities) {
-            g->setColumnFormat(f, qtyFormat());
-            g->setFooterFormat(f, qtyFormat());
+            setQtyColumnFormat(*g, f);
+            setQtySummaryFormat(*g, f);
         }
         if (m_spec.visibility)
             m_spec.visibility(i, *g);

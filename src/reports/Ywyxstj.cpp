@@ -7,6 +7,7 @@
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
@@ -296,27 +297,17 @@ void TF_Ywyxstj::FormActivate() {
 }
 
 void TF_Ywyxstj::applyFormatsAndRights() {
-    const QString amount = amountFormat();
-    const QString amountFooter = amountFooterFormat();
-    const QString qty = qtyFormat();
-    const auto format = [](DataGrid* g, const QStringList& fields, const QString& cell,
-                           const QString& footer) {
-        for (const QString& f : fields) {
-            g->setColumnFormat(f, cell);
-            g->setFooterFormat(f, footer);
-        }
-    };
-    format(cxGrid1, {"yfje", "sfje", "lr"}, amount, amountFooter);
-    format(cxGrid2, {"cbj", "dj", "zcb", "zje"}, amount, amountFooter);
-    format(cxGrid2, {"sl"}, qty, qty);
-    format(cxGrid3, {"zje", "lr"}, amount, amountFooter);
-    format(cxGrid3, {"sl", "g_kc"}, qty, qty);
+    setAmountColumnsWithFooters(*cxGrid1, {"yfje", "sfje", "lr"});
+    setAmountColumnsWithFooters(*cxGrid2, {"cbj", "dj", "zcb", "zje"});
+    setQtyColumnsWithFooters(*cxGrid2, {"sl"});
+    setAmountColumnsWithFooters(*cxGrid3, {"zje", "lr"});
+    setQtyColumnsWithFooters(*cxGrid3, {"sl", "g_kc"});
     for (DataGrid* g : {cxGrid4, cxGrid5}) {
-        format(g, {"gl_cbj", "gl_dj", "gl_zcb", "gl_zje", "gl_lr"}, amount, amountFooter);
-        format(g, {"gl_sl"}, qty, qty);
+        setAmountColumnsWithFooters(*g, {"gl_cbj", "gl_dj", "gl_zcb", "gl_zje", "gl_lr"});
+        setQtyColumnsWithFooters(*g, {"gl_sl"});
     }
-    format(cxGrid6, {"yfje", "thje", "hjje", "sfje", "wfje", "tcje"}, amount, amountFooter);
-    format(cxGrid7, {"hjje", "sfje", "wfje"}, amount, amountFooter);
+    setAmountColumnsWithFooters(*cxGrid6, {"yfje", "thje", "hjje", "sfje", "wfje", "tcje"});
+    setAmountColumnsWithFooters(*cxGrid7, {"hjje", "sfje", "wfje"});
 
     // Costs with the purchase-price right, sales amounts with the sales-price right, margins
     // with both.

@@ -9,6 +9,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -177,8 +178,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
 }
 
 void TF_Spxs::resetEntryFields() {
-    setAmountDecimals(*tyfje);
-    setAmountDecimals(*tssje);
+    setAmountEditFormat(*tyfje);
+    setAmountEditFormat(*tssje);
     tyfje->setValue(0);
     tssje->setValue(0);
     fillSettleModes(*comJsfs, QStringLiteral("xs"));

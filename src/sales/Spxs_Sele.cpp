@@ -9,6 +9,7 @@
 #include "engine/Prices.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/goods/Price.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -97,7 +98,7 @@ void TF_Spxs_Sele::afterActivate(const LineDialogContext& context) {
         // A new line starts at quantity 1 and no discount.
         loadEntry(m_entry.price(), 1, 1);
     }
-    setAmountDecimals(*tcbj);
+    setAmountEditFormat(*tcbj);
     tcbj->setValue(cost);
 
     const bool prices = canSeeSalesPrice;

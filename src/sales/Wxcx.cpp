@@ -7,6 +7,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/PeriodFields.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -131,8 +132,8 @@ void TF_Wxcx::FormActivate() {
     tdate11->setDate(firstOfMonth(QDate::currentDate()));
     tdate12->setDate(QDate::currentDate());
     comZffs->setCurrentIndex(0);
-    cxGrid1->setColumnFormat(QStringLiteral("xsje"), amountFormat());
-    cxGrid1->setFooterFormat(QStringLiteral("xsje"), amountFooterFormat());
+    setAmountColumnFormat(*cxGrid1, QStringLiteral("xsje"));
+    setAmountSummaryFormat(*cxGrid1, QStringLiteral("xsje"));
     btnSearch1Click();
 }
 

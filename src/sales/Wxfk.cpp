@@ -115,7 +115,7 @@ void TF_Wxfk::keyPressEvent(QKeyEvent* event) {
 }
 
 WxfkFields TF_Wxfk::fields() const {
-    return {tddh->text(), tzje->text(), tsqm->text()};
+    return {tddh->text(), tzje->editText(), tsqm->text()};
 }
 
 WxfkIo TF_Wxfk::io() {

@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -150,7 +151,7 @@ TF_Xsth::TF_Xsth(QWidget* parent)
 }
 
 void TF_Xsth::resetEntryFields() {
-    setAmountDecimals(*tssje);
+    setAmountEditFormat(*tssje);
     tssje->setValue(0);
     lysje->setText(QStringLiteral("0"));
     lRmb->hide();

@@ -4,6 +4,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "stock/KcdbLogic.h"
 #include "stock/Kcdb_Sele.h"
@@ -59,11 +60,11 @@ void TF_Kcdb_Add::FormActivate(const DocTarget& target) {
     const bool bySales = transferPricedBySales();
     for (DataGrid* g : {cxGridView, cxGridGoods2View}) {
         for (const char* price : {"dj", "g_sj"})
-            g->setColumnFormat(QString::fromLatin1(price), amountFormat());
+            setAmountColumnFormat(*g, QString::fromLatin1(price));
         g->setColumnVisible(QStringLiteral("dj"), !bySales && canSeePurchasePrice);
         g->setColumnVisible(QStringLiteral("g_sj"), bySales);
     }
-    cxGrid1View->setColumnFormat(QStringLiteral("ts_cbj"), amountFormat());
+    setAmountColumnFormat(*cxGrid1View, QStringLiteral("ts_cbj"));
     cxGrid1View->setColumnVisible(QStringLiteral("ts_dj"), !bySales && canSeePurchasePrice);
     cxGrid1View->setColumnVisible(QStringLiteral("ts_cbj"), bySales);
 }

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"
@@ -70,7 +71,7 @@ void TF_Kcdb_Sele::afterActivate(const LineDialogContext& context) {
 
 void TF_Kcdb_Sele::showEvent(QShowEvent* event) {
     LineDialog::showEvent(event);
-    setAmountDecimals(*tsj);
+    setAmountEditFormat(*tsj);
     tsj->setValue(linePrice(context()));
     const bool bySales = transferPricedBySales();
     const auto setShown = [this](const char* label, QWidget* field, bool shown) {

@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -154,8 +155,8 @@ TF_Kcpd::TF_Kcpd(QWidget* parent)
 }
 
 void TF_Kcpd::resetEntryFields() {
-    setQtyDecimals(*tkcsl);
-    setQtyDecimals(*tpdsl);
+    setQtyEditFormat(*tkcsl);
+    setQtyEditFormat(*tpdsl);
     tkcsl->setValue(0);
     tpdsl->setValue(0);
 }

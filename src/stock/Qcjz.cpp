@@ -6,6 +6,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/classes/ClassTreeView.h"
 #include "masterdata/warehouses/Ckgl.h"
@@ -222,8 +223,8 @@ bool TF_Qcjz::FormActivate() {
     reloadGoods();
     seleGoods();
     m_activating = false;
-    cxGridKcspView->setColumnFormat(QStringLiteral("kc_sl"), qtyFormat());
-    cxGridKcspView->setColumnFormat(QStringLiteral("kc_cbj"), amountFormat());
+    setQtyColumnFormat(*cxGridKcspView, QStringLiteral("kc_sl"));
+    setAmountColumnFormat(*cxGridKcspView, QStringLiteral("kc_cbj"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -62,8 +63,8 @@ void TF_Qcjz_Add::showForm(const QString& flag, const OpeningStock& balance,
                            const QString& warehouseName) {
     btnFlag = flag;
     m_balance = balance;
-    setQtyDecimals(*tsl);
-    setAmountDecimals(*tcbj);
+    setQtyEditFormat(*tsl);
+    setAmountEditFormat(*tcbj);
     const auto goods = selectRecords(
         QStringLiteral("select g_sn,g_name,dw_name from jxc_goods where g_sn=?"), {balance.goods});
     gsn->setText(balance.goods);

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "stock/QcjzLogic.h"
@@ -64,7 +65,7 @@ void TF_Qcjz_Pl::FormActivate(const QString& goods, const QString& warehouse,
     m_warehouse = warehouse;
     ckname->setText(warehouseName);
     comFw->setCurrentIndex(0);
-    setQtyDecimals(*tsl);
+    setQtyEditFormat(*tsl);
     tsl->setValue(1);
     tsl->setFocus();
 }

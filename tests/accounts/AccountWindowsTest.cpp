@@ -11,6 +11,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/widgets/DateEdit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/ReadingPrompt.h"
 

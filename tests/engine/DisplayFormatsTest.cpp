@@ -88,19 +88,45 @@ TEST_F(DisplayFormatsTest, AppliedToEditsColumnsAndFooters) {
     EXPECT_EQ(banded.displayFormat, u("￥,0.00;-￥,0.00"));
     EXPECT_EQ(banded.footerFormat, u("#,0.00;-#,0.00"));
 
-    // Seven decimals and more: the edit still takes decimals and length, every display
-    // format stays as it was.
+    // Seven decimals and more: the edit still takes decimals and length, and every control,
+    // one never formatted included, the display formats in force.
     amountDecimals = 7;
     qtyDecimals = 8;
     setAmountEditFormat(edit);
     EXPECT_EQ(edit.decimals, 7);
     EXPECT_EQ(edit.maxLength, 20);
     EXPECT_EQ(edit.displayFormat, u("￥,0.00;-￥,0.00"));
-    ColumnFormat untouched;
-    setAmountColumnFormat(untouched);
+    ColumnFormat fresh;
+    setAmountColumnFormat(fresh);
     setQtySummaryFormat(column);
-    EXPECT_FALSE(untouched.currencyEditor);
-    EXPECT_TRUE(untouched.displayFormat.isEmpty());
+    EXPECT_TRUE(fresh.currencyEditor);
+    EXPECT_EQ(fresh.displayFormat, u("￥,0.00;-￥,0.00"));
     EXPECT_EQ(column.footerFormat, u("#0.00;-#.00"));
     EXPECT_EQ(formatAmount(1.23456789), u("1.2345679")); // the plain number, rounded
+}
+
+// The formats in force are those last worked out from decimals within 0 to 6, the currency
+// sign with them: decimals beyond change none of them, nor does the sign switched meanwhile.
+TEST_F(DisplayFormatsTest, DecimalsBeyondTheFormatsKeepTheOnesInForce) {
+    amountDecimals = 3;
+    qtyDecimals = 0;
+    paraNoCurrencySign = u("True");
+    EXPECT_EQ(amountFormat(), u("#,0.000;-#,0.000"));
+    EXPECT_EQ(amountFooterFormat(), u("#,0.000;-#,0.000"));
+    EXPECT_EQ(qtyFormat(), u("#;-#"));
+    amountDecimals = 9;
+    qtyDecimals = 7;
+    paraNoCurrencySign = u("False");
+    NumberEditFormat edit;
+    setQtyEditFormat(edit);
+    EXPECT_EQ(edit.decimals, 7);
+    EXPECT_EQ(edit.displayFormat, u("#;-#"));
+    ColumnFormat column;
+    setAmountColumnFormat(column);
+    setAmountSummaryFormat(column);
+    EXPECT_EQ(column.displayFormat, u("#,0.000;-#,0.000"));
+    EXPECT_EQ(column.footerFormat, u("#,0.000;-#,0.000"));
+    // Back within range, the parameters' formats come into force again.
+    amountDecimals = 1;
+    EXPECT_EQ(amountFormat(), u("￥,0.0;-￥,0.0"));
 }

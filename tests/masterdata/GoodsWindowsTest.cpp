@@ -25,6 +25,7 @@
 #include "masterdata/goods/Spxxgl_Pfj.h"
 #include "masterdata/goods/Spxxgl_Pic.h"
 #include "masterdata/goods/Spxxgl_Pic2.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/Keyboard.h"
@@ -34,7 +35,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>

@@ -16,6 +16,7 @@
 #include "masterdata/warehouses/CkglEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 
+#include "platform/widgets/NumberEdit.h"
 #include "support/widgets/Keyboard.h"
 
 #include <QAction>

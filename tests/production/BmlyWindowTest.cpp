@@ -68,7 +68,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     press(Qt::Key_Return);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,ly_flag from jxc_bmlysp")),
               QStringList{QStringLiteral("G1 2 5 10 1")});
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥10.00"));
     EXPECT_FALSE(w.comCk->isEnabled());
 
     // F2: G2 through the line dialog, 3 at a typed 8.005, which the line takes as 8.01.
@@ -113,7 +113,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_dj,ly_zje from jxc_bmlysp where g_sn='G2'")),
               QStringList{QStringLiteral("8.01 24.03")});
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("34.03"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥34.03"));
 
     // The department: the second one by keys; then F5 saves after its question.
     choose(w.comDept, 1);
@@ -125,7 +125,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
                                       "jxc_bmlyd")),
               QStringList{number + QStringLiteral(" 100002 34.03 0 1 车间领料")});
     EXPECT_NE(w.numberLabel->text(), QString()); // the next document starts
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥0.00"));
 
     // The pending tab lists it; its audit posts it.
     w.cxPage->setCurrentIndex(1);

@@ -185,7 +185,7 @@ TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) 
     activate(&dialog);
     EXPECT_TRUE(dialog.priceEdit->isVisible());
     EXPECT_TRUE(dialog.priceEdit->isReadOnly());
-    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("￥5.00"));
     EXPECT_EQ(focused(), dialog.tsl);
     selectAll();
     type(QStringLiteral("3"));

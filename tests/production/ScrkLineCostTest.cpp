@@ -41,9 +41,9 @@ TEST_P(ScrkLineCostTest, ThirdDecimalOfTheCostCounts) {
     type(c.qty);
     typeInto(dialog.priceEdit, c.cost);
     EXPECT_EQ(dialog.priceEdit->text(), c.cost);
-    EXPECT_EQ(dialog.tzje->text(), c.shownTotal);
+    EXPECT_EQ(dialog.tzje->text(), QStringLiteral("￥") + c.shownTotal);
     press(Qt::Key_Tab);
-    EXPECT_EQ(dialog.tzje->text(), c.shownTotal);
+    EXPECT_EQ(dialog.tzje->text(), QStringLiteral("￥") + c.shownTotal);
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select ts_dj,ts_sl,ts_zje from jxc_tempspxf")),
               QStringList{c.stored});

@@ -272,7 +272,7 @@ TEST_F(CgjhWindowTest, LineDialogCouplesItsFieldsAndWritesTheLine) {
     dialog.FormActivate(c);
     dialog.show();
     activate(&dialog);
-    EXPECT_EQ(dialog.priceEdit->text(), QStringLiteral("10.456"));
+    EXPECT_EQ(dialog.priceEdit->editText(), QStringLiteral("10.456"));
     type(QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(dialog.tzje->value(), 104.56);
     press(Qt::Key_F5);

@@ -101,13 +101,13 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
         EXPECT_EQ(focused(), dialog->tsl);
         type(QStringLiteral("12.5"));
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("12.5"));
-        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("125.00"));
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("￥125.00"));
         press(Qt::Key_Return);
         EXPECT_EQ(focused(), dialog->priceEdit);
         type(QStringLiteral("2.45"));
         EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("2.45"));
         EXPECT_EQ(dialog->tsl->text(), QStringLiteral("12.50"));
-        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("30.63")); // 30.625 shown and kept so
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("￥30.63")); // 30.625 shown and kept so
         press(Qt::Key_Return);
         EXPECT_EQ(focused(), dialog->tnote);
         type(QStringLiteral("到货"));
@@ -142,11 +142,11 @@ TEST_F(PurchaseTypingTest, LineDialogFieldsTakeCorrections) {
         press(Qt::Key_Backspace);
         type(QStringLiteral("8"));
         EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("8.48"));
-        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("36.04"));
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("￥36.04"));
         selectAll();
         type(QStringLiteral("7.5"));
         EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("7.5"));
-        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("31.88")); // 31.875
+        EXPECT_EQ(dialog->tzje->text(), QStringLiteral("￥31.88")); // 31.875
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
@@ -171,7 +171,8 @@ TEST_F(PurchaseTypingTest, PickerSearchEnterAndTypedAmount) {
             ASSERT_EQ(focused(), dialog->tzje);
             type(QStringLiteral("100"));
             EXPECT_EQ(dialog->tzje->text(), QStringLiteral("100"));
-            EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("33.33333333"));
+            EXPECT_EQ(dialog->priceEdit->editText(), QStringLiteral("33.33333333"));
+            EXPECT_EQ(dialog->priceEdit->text(), QStringLiteral("￥33.33"));
             press(Qt::Key_F5);
         });
     });
@@ -256,7 +257,7 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     press(Qt::Key_Return);
     type(QStringLiteral("G1"));
     press(Qt::Key_Return);
-    ASSERT_EQ(w.tyfje->text(), QStringLiteral("20.00"));
+    ASSERT_EQ(w.tyfje->text(), QStringLiteral("￥20.00"));
 
     w.tParty->setFocus();
     selectAll();
@@ -287,7 +288,7 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     w.comJsfs->setFocus();
     press(Qt::Key_Down);
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("15.50"));
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥15.50"));
 
     const QString number = w.numberLabel->text();
     prompt.setDefaultAnswer(Prompt::Answer::Yes);

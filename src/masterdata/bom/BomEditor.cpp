@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/bom/Spxxgl_Sele.h"
 #include "masterdata/goods/GoodsWindowHooks.h"
 #include "platform/Prompt.h"
@@ -134,8 +135,8 @@ void BomEditor::setOwner(const BomOwner& owner) {
 }
 
 void BomEditor::refresh() {
-    cxGrid1View->setColumnFormat(QStringLiteral("pl_sl"), qtyFormat());
-    cxGrid1View->setFooterFormat(QStringLiteral("pl_sl"), qtyFormat());
+    setQtyColumnFormat(*cxGrid1View, QStringLiteral("pl_sl"));
+    setQtySummaryFormat(*cxGrid1View, QStringLiteral("pl_sl"));
     QVariantList binds;
     m_lines->setSqlText(bomLinesSql(m_owner, binds), binds);
     m_lines->open();

@@ -1,11 +1,12 @@
 #include "masterdata/bom/Spxxgl_Sele.h"
 
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,6 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
         form->addRow(QString::fromUtf8(caption), value);
     }
     tsl = newQtyBox(this, QStringLiteral("tsl"));
-    tsl->setRange(-999999, 9999999);
     form->addRow(QStringLiteral("配料数量："), tsl);
     auto* note =
         newLabel(QStringLiteral("注：配料选择后，生产或销售产品时配料数量将从库存中减去"), this);
@@ -46,7 +46,7 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
 void TF_Spxxgl_Sele::setContext(const BomLineContext& context) {
     m_context = context;
     showGoods(context.component);
-    applyQtyFormat(*tsl);
+    setQtyEditFormat(*tsl);
     setWindowTitle(context.add ? QStringLiteral("添加配料") : QStringLiteral("修改配料"));
     tsl->setValue(context.add ? 1 : context.quantity);
     tsl->setFocus();

@@ -3,7 +3,7 @@
 #include "masterdata/bom/BillOfMaterials.h"
 #include "masterdata/goods/GoodsInfoDialog.h"
 
-class QDoubleSpinBox;
+class NumberEdit;
 class QPushButton;
 class Prompt;
 
@@ -26,7 +26,7 @@ public:
     void setContext(const BomLineContext& context);
     void btnOKClick();
 
-    QDoubleSpinBox* tsl;
+    NumberEdit* tsl;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

@@ -6,6 +6,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/bom/BomEditor.h"
 #include "masterdata/classes/ClassMove.h"
@@ -18,12 +19,12 @@
 #include "masterdata/shared/GoodsDialogSupport.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -284,10 +285,9 @@ void GoodsEditor::buildForm(QWidget* page) {
         connect(comTcbl, &QComboBox::activated, this,
                 commandSlot(this, &GoodsEditor::comTcblChange));
     if (g_kc) {
-        connect(g_kc, &QDoubleSpinBox::valueChanged, this, commandSlot([this] { couple(false); }));
-        connect(g_pjjj, &QDoubleSpinBox::valueChanged, this,
-                commandSlot([this] { couple(false); }));
-        connect(tcbze, &QDoubleSpinBox::valueChanged, this, commandSlot([this] { couple(true); }));
+        connect(g_kc, &NumberEdit::valueChanged, this, commandSlot([this] { couple(false); }));
+        connect(g_pjjj, &NumberEdit::valueChanged, this, commandSlot([this] { couple(false); }));
+        connect(tcbze, &NumberEdit::valueChanged, this, commandSlot([this] { couple(true); }));
     }
     connect(ComDw, &QComboBox::activated, this,
             commandSlot([this] { listChosen(*ComDw, kNewUnitItem, CodeListKind::Unit); }));
@@ -420,12 +420,12 @@ bool GoodsEditor::activate(const GoodsDialogContext& context) {
     fillLists();
     DBTreeView->selectNth(1);
 
-    for (QDoubleSpinBox* box :
+    for (NumberEdit* box :
          {g_jj, g_sj, g_pjjj, tcbze, g_sjN[0], g_sjN[1], g_sjN[2], g_sjN[3], g_sjN[4]})
         if (box)
-            applyAmountFormat(*box);
+            setAmountEditFormat(*box);
     if (g_kc)
-        applyQtyFormat(*g_kc);
+        setQtyEditFormat(*g_kc);
 
     switch (m_mode) {
     case GoodsEditMode::Add: {
@@ -553,7 +553,7 @@ void GoodsEditor::setValue() {
     RzGroupBox_Pl->reset();
     m_coupling = true;
     g_zdkc->setValue(0);
-    for (QDoubleSpinBox* box :
+    for (NumberEdit* box :
          {g_jj, g_sj, g_kc, g_pjjj, tcbze, g_sjN[0], g_sjN[1], g_sjN[2], g_sjN[3], g_sjN[4]})
         if (box)
             box->setValue(0);

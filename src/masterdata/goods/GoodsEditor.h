@@ -12,7 +12,7 @@ class ClassTreeView;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class NumberEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -97,19 +97,19 @@ public:
     QLineEdit* g_sccs;
     QLineEdit* g_bz;
     QSpinBox* g_zdkc;
-    QDoubleSpinBox* g_jj;
-    QDoubleSpinBox* g_sj;
+    NumberEdit* g_jj;
+    NumberEdit* g_sj;
     QLabel* lgsj[5] = {};
-    QDoubleSpinBox* g_sjN[5] = {}; // g_sj1 … g_sj5
+    NumberEdit* g_sjN[5] = {}; // g_sj1 … g_sj5
     QLineEdit* g_sptm = nullptr;
     QLabel* lCk = nullptr;
     QComboBox* comCk = nullptr;
     QLabel* lKc = nullptr;
-    QDoubleSpinBox* g_kc = nullptr;
+    NumberEdit* g_kc = nullptr;
     QLabel* lPjjj = nullptr;
-    QDoubleSpinBox* g_pjjj = nullptr;
+    NumberEdit* g_pjjj = nullptr;
     QLabel* lCbze = nullptr;
-    QDoubleSpinBox* tcbze = nullptr;
+    NumberEdit* tcbze = nullptr;
     QComboBox* comTcbl = nullptr;
     QLabel* lTctxt = nullptr;
     QLineEdit* tTcbl = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/GridLayouts.h"
 #include "masterdata/classes/ClassTreeView.h"
 #include "masterdata/classes/Spxxgl_Class.h"
@@ -308,9 +309,9 @@ void TF_Spxxgl::applyColumnRules() {
          {QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
           QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"),
           QStringLiteral("g_sj5")})
-        cxGridView->setColumnFormat(f, amountFormat());
-    cxGridView->setColumnFormat(QStringLiteral("g_kc"), qtyFormat());
-    cxGridView->setFooterFormat(QStringLiteral("g_kc"), qtyFormat());
+        setAmountColumnFormat(*cxGridView, f);
+    setQtyColumnFormat(*cxGridView, QStringLiteral("g_kc"));
+    setQtySummaryFormat(*cxGridView, QStringLiteral("g_kc"));
     cxGridView->setColumnVisible(QStringLiteral("g_jj"), canSeePurchasePrice);
     const bool levels = toBool(paraPriceLevels);
     for (int i = 1; i <= 5; ++i)

@@ -4,6 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/partners/KhbjLogic.h"
 #include "masterdata/partners/Khbj_Sele.h"
 #include "masterdata/shared/MasterListFrame.h"
@@ -111,10 +112,9 @@ void TF_Khbj::FormActivate() {
     reopenQuotes();
     openQuery(goods(), quotableGoodsSql());
     showModel(*cxGridGoods, &goods());
-    const QString money = amountFormat();
-    frame->cxGrid->setColumnFormat(QStringLiteral("kb_dj"), money);
+    setAmountColumnFormat(*frame->cxGrid, QStringLiteral("kb_dj"));
     for (const char* field : {"g_jj", "g_pjjj", "g_sj"})
-        cxGridGoods->setColumnFormat(QLatin1String(field), money);
+        setAmountColumnFormat(*cxGridGoods, QLatin1String(field));
 }
 
 void TF_Khbj::done(int result) {

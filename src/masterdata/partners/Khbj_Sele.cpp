@@ -4,11 +4,12 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/partners/KhbjLogic.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,10 +41,9 @@ TF_Khbj_Sele::TF_Khbj_Sele(QWidget* parent) : GoodsInfoDialog(parent) {
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
 
-    tbj = new QDoubleSpinBox(this);
+    tbj = new NumberEdit(this);
     tbj->setObjectName(QStringLiteral("tbj"));
-    tbj->setRange(0, 999999.99);
-    tbj->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    tbj->setMinimum(0);
     tbj->setAlignment(Qt::AlignRight);
     tnote = namedEdit(this, QStringLiteral("tnote"), 32);
     auto* input = new QGridLayout;
@@ -91,7 +91,7 @@ void TF_Khbj_Sele::showEvent(QShowEvent* event) {
 
 void TF_Khbj_Sele::FormActivate() {
     showGoods(m_goods);
-    tbj->setDecimals(amountDecimals);
+    setAmountEditFormat(*tbj);
     tbj->setValue(proposedQuotePrice(m_goods));
     if (m_mode == u"add") {
         setWindowTitle(QStringLiteral("添加报价"));

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QDoubleSpinBox;
+class NumberEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -21,7 +21,7 @@ public:
     void FormActivate();
     void btnOKClick();
 
-    QDoubleSpinBox* tbj;
+    NumberEdit* tbj;
     QLineEdit* tnote;
     QPushButton* btnOK;
     QPushButton* btnCancel;

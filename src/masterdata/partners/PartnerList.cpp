@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/DisplayFormats.h"
+#include "engine/widgets/FieldFormats.h"
 #include "masterdata/partners/Ghsgl_Jm.h"
 #include "masterdata/partners/Khbj.h"
 #include "masterdata/partners/PartnerEdit.h"
@@ -150,7 +151,7 @@ QString TF_PartnerList::statement() const {
 }
 
 void TF_PartnerList::FormActivate() {
-    frame->cxGrid->setColumnFormat(m_p + QStringLiteral("lwje"), amountFormat());
+    setAmountColumnFormat(*frame->cxGrid, m_p + QStringLiteral("lwje"));
     reopen();
 }
 

@@ -1,14 +1,14 @@
 #include "masterdata/shared/GoodsDialogSupport.h"
 
-#include "engine/DisplayFormats.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/FieldFormats.h"
 #include "platform/widgets/DialogKit.h"
+#include "platform/widgets/NumberEdit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,32 +77,27 @@ QPushButton* newExitButton(QDialog* dialog, const QString& caption) {
     return exit;
 }
 
-QDoubleSpinBox* newAmountBox(QWidget* parent, const QString& name) {
-    auto* box = new QDoubleSpinBox(parent);
+namespace {
+
+NumberEdit* numberBox(QWidget* parent, const QString& name) {
+    auto* box = new NumberEdit(parent);
     box->setObjectName(name);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setRange(-1e12, 1e12);
     box->setAlignment(Qt::AlignRight);
-    applyAmountFormat(*box);
     return box;
 }
 
-QDoubleSpinBox* newQtyBox(QWidget* parent, const QString& name) {
-    QDoubleSpinBox* box = newAmountBox(parent, name);
-    applyQtyFormat(*box);
+} // namespace
+
+NumberEdit* newAmountBox(QWidget* parent, const QString& name) {
+    NumberEdit* box = numberBox(parent, name);
+    setAmountEditFormat(*box);
     return box;
 }
 
-void applyAmountFormat(QDoubleSpinBox& box) {
-    NumberEditFormat f;
-    setAmountEditFormat(f);
-    box.setDecimals(f.decimals);
-}
-
-void applyQtyFormat(QDoubleSpinBox& box) {
-    NumberEditFormat f;
-    setQtyEditFormat(f);
-    box.setDecimals(f.decimals);
+NumberEdit* newQtyBox(QWidget* parent, const QString& name) {
+    NumberEdit* box = numberBox(parent, name);
+    setQtyEditFormat(*box);
+    return box;
 }
 
 QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength) {

@@ -6,13 +6,13 @@
 
 class QAbstractButton;
 class QDialog;
-class QDoubleSpinBox;
 class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSize;
 class QWidget;
+class NumberEdit;
 
 // Keys of the goods dialogs: F5 clicks the main button, Esc closes, Enter moves to the
 // next field.
@@ -23,12 +23,11 @@ void setupDialogKeys(QDialog& dialog, std::function<void()> f5);
 // btnExit of a goods dialog: closes the dialog, as Esc does.
 QPushButton* newExitButton(QDialog* dialog, const QString& caption = QStringLiteral("退出(Esc)"));
 
-// Number boxes with the decimals of the display formats (amounts, quantities).
-QDoubleSpinBox* newAmountBox(QWidget* parent, const QString& name);
-QDoubleSpinBox* newQtyBox(QWidget* parent, const QString& name);
-// Re-applies the current parameters' decimals (at each activation).
-void applyAmountFormat(QDoubleSpinBox& box);
-void applyQtyFormat(QDoubleSpinBox& box);
+// Number edits with the display formats of amounts and of quantities; the dialogs apply the
+// formats again at each activation (setAmountEditFormat, setQtyEditFormat of
+// engine/widgets/FieldFormats.h).
+NumberEdit* newAmountBox(QWidget* parent, const QString& name);
+NumberEdit* newQtyBox(QWidget* parent, const QString& name);
 
 // namedEdit and namedLabel (platform/widgets/DialogKit.h) in the order the goods dialogs use.
 QLineEdit* newLineEdit(QWidget* parent, const QString& name, int maxLength);

@@ -1,8 +1,12 @@
 #include "platform/widgets/NumberEdit.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/Numeric.h"
 
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValidator>
 
@@ -50,12 +54,14 @@ private:
 } // namespace
 
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_shown = text;
+        textWasChanged(text);
+    });
     setValidator(new NumberValidator(this));
     setDecimals(2);
     setValue(0);
     connect(this, &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
-    connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
     connect(this, &QLineEdit::editingFinished, this, &NumberEdit::tidy);
 }
 
@@ -65,12 +71,12 @@ QString NumberEdit::numberText(double value, int decimals) {
 
 double NumberEdit::value() const {
     bool ok = false;
-    const double v = text().toDouble(&ok);
+    const double v = editText().toDouble(&ok);
     return ok ? v : 0.0;
 }
 
 void NumberEdit::setValue(double value) {
-    setText(numberText(value, m_decimals));
+    setNumber(numberText(value, m_decimals));
 }
 
 void NumberEdit::setExactValue(double value) {
@@ -80,23 +86,96 @@ void NumberEdit::setExactValue(double value) {
     }
     // Room left by the maximum length for the integer part, its sign and the point.
     const int integerDigits = QString::number(std::floor(std::fabs(value)), 'f', 0).size();
-    const int room = maxLength() - integerDigits - (value < 0 ? 1 : 0) - 1;
+    const int room = numberLength() - integerDigits - (value < 0 ? 1 : 0) - 1;
     const int most = qMax(m_decimals, qMin(8, room));
     QString text = QString::number(value, 'f', most);
     while (decimalsOf(text) > m_decimals && text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    setText(text);
+    setNumber(text);
 }
 
 void NumberEdit::setDecimals(int decimals) {
     m_decimals = qBound(0, decimals, 10);
-    setMaxLength(m_decimals + 13);
+    // While the format is shown the field takes its longer text; the number's limit comes
+    // back when the field is edited.
+    if (m_formatShown)
+        m_numberLength = m_decimals + 13;
+    else
+        setMaxLength(m_decimals + 13);
+}
+
+int NumberEdit::numberLength() const {
+    return m_formatShown ? m_numberLength : maxLength();
 }
 
 void NumberEdit::setMinimum(double minimum) {
     m_minimum = minimum;
+}
+
+void NumberEdit::setDisplayFormat(const QString& format) {
+    if (format == m_format)
+        return;
+    m_format = format;
+    showAsFormatted(wantsFormat());
+}
+
+void NumberEdit::setNumber(const QString& plain) {
+    if (!wantsFormat()) {
+        setText(plain);
+        return;
+    }
+    const bool changed = plain != m_plain;
+    m_plain = plain;
+    showAsFormatted(true);
+    if (changed)
+        emit valueChanged(value());
+}
+
+void NumberEdit::textWasChanged(const QString& text) {
+    if (m_swapping)
+        return;
+    const bool changed = text != m_plain;
+    m_plain = text;
+    m_formatShown = false;
+    if (changed)
+        emit valueChanged(value());
+    // A number the program set with setText on a field that is not being edited.
+    if (wantsFormat())
+        showAsFormatted(true);
+}
+
+void NumberEdit::showAsFormatted(bool formatted) {
+    m_swapping = true;
+    if (formatted) {
+        if (!m_formatShown) {
+            m_numberLength = maxLength();
+            setMaxLength(32767);
+        }
+        setText(formatFloat(m_format, value()));
+    } else {
+        setText(m_plain);
+        if (m_formatShown)
+            setMaxLength(m_numberLength);
+    }
+    m_formatShown = formatted;
+    m_swapping = false;
+}
+
+void NumberEdit::focusInEvent(QFocusEvent* event) {
+    // The plain number, selected, as soon as the field is entered.
+    const bool wasFormatted = m_formatShown;
+    m_editing = true;
+    if (wasFormatted)
+        showAsFormatted(false);
+    QLineEdit::focusInEvent(event);
+    if (wasFormatted) {
+        if (event->reason() == Qt::MouseFocusReason)
+            m_selectOnPress = true;
+        else
+            selectAll();
+    }
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
@@ -104,14 +183,51 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
     m_windowLeft =
         event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QLineEdit::focusOutEvent(event);
+    if (!m_windowLeft) {
+        m_editing = false;
+        m_selectOnPress = false;
+        if (wantsFormat())
+            showAsFormatted(true);
+    }
     m_windowLeft = false;
+}
+
+void NumberEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    // The click that brought the focus selects the whole number, as a tab into it does.
+    if (m_selectOnPress) {
+        m_selectOnPress = false;
+        selectAll();
+    }
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    // Keys sent to a field that shows its format edit the number, as if it had been entered.
+    if (m_formatShown) {
+        m_editing = true;
+        showAsFormatted(false);
+        selectAll();
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberEdit::hideEvent(QHideEvent* event) {
+    // A field hidden (its dialog closed) is shown formatted again; the focus coming back
+    // into it selects the number anew.
+    QLineEdit::hideEvent(event);
+    if (m_editing && !event->spontaneous()) {
+        m_editing = false;
+        m_selectOnPress = false;
+        if (wantsFormat())
+            showAsFormatted(true);
+    }
 }
 
 void NumberEdit::tidy() {
     // The typed number with the edit's decimals, once the operator has left it.
-    if (m_windowLeft || !isModified())
+    if (m_windowLeft || m_formatShown || !isModified())
         return;
-    if (decimalsOf(text()) <= m_decimals)
+    if (decimalsOf(editText()) <= m_decimals)
         setValue(value());
     setModified(false);
     emit typingFinished();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -102,6 +103,85 @@ TEST_F(NumberEditTest, ExactValuesShowTheirDecimals) {
     EXPECT_EQ(edit->text(), QStringLiteral("2.5"));
     edit->setValue(2.5);
     EXPECT_EQ(edit->text(), QStringLiteral("3"));
+}
+
+// With a display format the field shows its value by the format whenever the focus is
+// elsewhere, and the plain number, selected, as soon as the focus comes back: typed over,
+// it takes the new number. What the program reads is always the number.
+TEST_F(NumberEditTest, ShowsItsFormatWhenNotEdited) {
+    struct Case {
+        const char* format;
+        const char* typed;
+        const char* number; // as the field holds it once left
+        const char* shown;  // as it shows it then
+        double value;
+    } cases[] = {
+        {"￥,0.00;-￥,0.00", "1234.5", "1234.50", "￥1,234.50", 1234.5},
+        {"#,0.00;-#,0.00", "1234.5", "1234.50", "1,234.50", 1234.5},
+        {"￥,0.00;-￥,0.00", "-3", "-3.00", "-￥3.00", -3},
+        {"#,0.00;-#,0.00", "-0.05", "-0.05", "-0.05", -0.05},
+        {"￥,0.00;-￥,0.00", "123456789012.34", "123456789012.34", "￥123,456,789,012.34",
+         123456789012.34},
+        {"#,0.00;-#,0.00", "-98765432101.5", "-98765432101.50", "-98,765,432,101.50",
+         -98765432101.5},
+        {"#0.00;-#.00", "-0.5", "-0.50", "-.50", -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setDisplayFormat(QString::fromUtf8(c.format));
+        typeInto(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)); // plain while typed
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), other);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(edit->editText(), QString::fromLatin1(c.number));
+        EXPECT_DOUBLE_EQ(edit->value(), c.value);
+        // Back into it: the number, selected, and typing replaces it.
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(focused(), edit);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.number));
+        EXPECT_DOUBLE_EQ(edit->value(), c.value);
+    }
+    // The minus is refused where the minimum is 0, whatever the field showed.
+    edit->setMinimum(0);
+    type(QStringLiteral("-12.345"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12.34"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(edit->text(), QStringLiteral("12.34")); // "#0.00;-#.00" still
+}
+
+// A click into a formatted field selects its number, as Tab does; values the program sets
+// show formatted in a field the focus is not in and plain in the one being edited; an empty
+// format shows the plain number again.
+TEST_F(NumberEditTest, FormatFollowsTheFocusAndTheProgram) {
+    QSignalSpy changed(edit, &NumberEdit::valueChanged);
+    QSignalSpy edited(edit, &NumberEdit::valueEdited);
+    other->setFocus();
+    edit->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
+    edit->setValue(56789.1);
+    EXPECT_EQ(edit->text(), QStringLiteral("￥56,789.10"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(edited.count(), 0);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_EQ(focused(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("56789.10"));
+    type(QStringLiteral("8"));
+    EXPECT_EQ(edit->text(), QStringLiteral("8"));
+    EXPECT_EQ(changed.count(), 2); // the switch between format and number changes no value
+    EXPECT_EQ(edited.count(), 1);
+    edit->setValue(9.5); // the program, while the field is edited
+    EXPECT_EQ(edit->text(), QStringLiteral("9.50"));
+    other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("￥9.50"));
+    other->setDisplayFormat(QStringLiteral("#,0.00;-#,0.00"));
+    other->setDisplayFormat(QString());
+    EXPECT_EQ(other->text(), QStringLiteral("0.00"));
+    // A window closed with the focus in the field shows it formatted when opened again.
+    edit->setFocus();
+    window.hide();
+    EXPECT_EQ(edit->text(), QStringLiteral("￥9.50"));
+    EXPECT_EQ(edit->editText(), QStringLiteral("9.50"));
 }
 
 // The search fields drop the refused characters of what is typed or pasted and keep the rest.
