@@ -299,7 +299,8 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
 
     // Stock ledger: the last row of each goods item and warehouse up to the date (its latest
     // date, on that date its highest id) stays as the opening row at its running values, which
-    // it brings in from nothing.
+    // it brings in from nothing; of the row it was it keeps no cost or profit, as an opening
+    // row has none.
     tell(QStringLiteral("正在结转库存..."));
     MonthBalances::forgetFrom({});
     keepPriceRanges(date);
@@ -315,8 +316,9 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
                     .arg(in),
                 binds + binds);
         execSql(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc,gl_dj=gl_pjjj,gl_zje=gl_kczje,"
-                               "gl_sqje=0,gl_sqsl=0,gl_djh='',gl_flag=?,ghs_name=?,"
-                               "gl_note=?,gl_kdrq=? where gl_kdrq<=? and %1")
+                               "gl_sqje=0,gl_sqsl=0,gl_cbj=null,gl_zcb=null,gl_lr=0,"
+                               "gl_djh='',gl_flag=?,ghs_name=?,gl_note=?,gl_kdrq=? where "
+                               "gl_kdrq<=? and %1")
                     .arg(in),
                 QVariantList{LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")), kCarried,
                              kCarried, date} +

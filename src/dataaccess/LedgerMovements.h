@@ -61,6 +61,9 @@ inline QString columnDiffers(const Face& f, const char* column) {
     const bool quantity = qstrcmp(column, "gl_sl") == 0;
     const auto possible = [&](std::uint8_t signs) { return !quantity || (f.signs & signs) != 0; };
     const QString c = QStringLiteral("coalesce(%1,0)").arg(QLatin1String(column));
+    // Counted on neither side and shown on neither.
+    if (f.side == Side::Neither && f.detail.side == Side::Neither)
+        return {};
     const bool asShown = f.side == f.detail.side || f.side == Side::AsStored;
     if (f.side == Side::Neither || !asShown || (f.side == Side::AsStored && f.detail.negated))
         return possible(LedgerTypes::Above | LedgerTypes::Below) ? c + QStringLiteral("<>0")

@@ -44,9 +44,10 @@ constexpr std::array kFaces{
     // detail leaves out one of no quantity.
     Face{"qc", kNotZero, AsStored, false, MoveKind::Opening, CostLines::None, {"期初数", In}},
     Face{"qc", Zero, AsStored, false, MoveKind::Opening, CostLines::None, {}},
-    // The average-cost edit (修改当前库存均价): quantity 0, its amount the value it changes.
-    Face{"tj", AnySign, AsStored, false, MoveKind::Revalues, CostLines::None,
-         {"修改库存均价", In}},
+    // The average-cost edit (修改当前库存均价): quantity 0, its amount the value it changed. It
+    // revalues the stock: counted on neither side, shown on neither (at cost as revalued).
+    Face{"tj", AnySign, Neither, false, MoveKind::Revalues, CostLines::None,
+         {"修改库存均价", Neither}},
 };
 // clang-format on
 

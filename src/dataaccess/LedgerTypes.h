@@ -28,7 +28,8 @@ enum class MoveKind : std::uint8_t {
                // the average
     TakesBack, // lt: Q - gl_sl (gl_sl is negative), re-averaged at -gl_zje like a receipt: a
                // department return enters the stock at the value the department is credited
-    Revalues,  // tj, the average-cost edit: no quantity, the value changed by gl_zje
+    Revalues,  // tj, the average-cost edit: no quantity; the stock takes the average gl_dj,
+               // gl_zje the value that changed
 };
 
 // The document lines that carry a walked row's cost (the cost sync rewrites them).
@@ -49,8 +50,9 @@ namespace LedgerTypes {
 enum Signs : std::uint8_t { Above = 1, Zero = 2, Below = 4, AnySign = 7 };
 
 // Where a row counts in the movement figures: received or issued at the absolute value of its
-// quantity and amount, received as stored (it may lower the stock: stocktakes, opening rows,
-// and the average-cost edit, which moves value alone), or counted as a row on neither side.
+// quantity and amount, received as stored (it may lower the stock: stocktakes, opening rows),
+// or counted as a row on neither side (the average-cost edit, which revalues the stock: the
+// figures show what it changed as revalued, the closing less what came in and went out).
 enum class Side : std::uint8_t { In, Out, AsStored, Neither };
 
 // What the detail shows as a row's amount at cost (按成本价统计).
@@ -61,8 +63,9 @@ enum class DetailCost : std::uint8_t {
 };
 
 // How the movement detail shows a row: its type text (none: the detail leaves it out), the
-// side it shows its unit price, quantity and amount on, whether they are shown negated (stored
-// negative, shown positive), and its amount at cost.
+// side it shows its unit price, quantity and amount on (Neither: none, what it changed shows as
+// revalued at cost), whether they are shown negated (stored negative, shown positive), and its
+// amount at cost.
 struct Detail {
     const char* label = nullptr;
     Side side = Side::In;

@@ -8,6 +8,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/WritingCache.h"
 
+#include <QCryptographicHash>
 #include <QSqlRecord>
 #include <optional>
 #include <utility>
@@ -28,6 +29,15 @@ bool tablesExist() {
     if (!kept)
         kept = !onServer(kWorkConnection) && tableExists(QStringLiteral("jxc_kcyegx"));
     return *kept;
+}
+
+// The rules the running totals are counted by (each total's term over a row), as a digest:
+// kept with them, so that totals counted by other rules are never read.
+QString totalsRules() {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(totalTerms().join(QLatin1Char('\n')).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
 }
 
 bool& changed() {
@@ -276,10 +286,15 @@ void ensureTables() {
     keptOnConnection().reset();
     if (onServer(kWorkConnection))
         return;
-    // Kept by an earlier version without every running total: made anew, as they are derived.
-    if (tableExists(QStringLiteral("jxc_kcye")) &&
-        !hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()))
-        for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx"})
+    // Kept by an earlier version without every running total, or counted by other rules than
+    // the movement figures' now: made anew, as they are derived.
+    const QString rules = totalsRules();
+    const bool stale = tableExists(QStringLiteral("jxc_kcye")) &&
+                       (!hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()) ||
+                        !tableExists(QStringLiteral("jxc_kcyegz")) ||
+                        getScalar(QStringLiteral("select gz from jxc_kcyegz")) != rules);
+    if (stale)
+        for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx", "jxc_kcyegz"})
             dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "
                            "collate nocase not null,ck_sn text collate nocase not null,kc real,"
@@ -291,6 +306,11 @@ void ensureTables() {
     execSql(QStringLiteral("create table if not exists jxc_kcyegx (g_sn text collate nocase not "
                            "null,ck_sn text collate nocase not null,ny text not null,primary key "
                            "(g_sn,ck_sn,ny)) without rowid"));
+    if (!tableExists(QStringLiteral("jxc_kcyegz"))) {
+        execSql(
+            QStringLiteral("create table jxc_kcyegz (gz text not null primary key) without rowid"));
+        execSql(QStringLiteral("insert into jxc_kcyegz (gz) values (?)"), {rules});
+    }
 }
 
 void noteWalk(const QString& goods, const QString& warehouse, const QString& fromDate) {

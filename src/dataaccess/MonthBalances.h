@@ -20,11 +20,13 @@
 // They are a copy derived from the ledger, kept in tables beside it on a database file (on a
 // server the reports seek the ledger as before): jxc_kcye holds the balances, month by month
 // (ny = "yyyy-MM"; the balances after every row as the month "9999-11"), jxc_kcyeny the
-// months whose balances are complete, and jxc_kcyegx the goods items and warehouses walked
-// since, each with the month the walk started in. Every change to the ledger is noted in the
-// transaction of the change: the re-costing walk (every posting, un-posting and stock tool)
-// notes its goods item and warehouse, whose kept figures are stale from that month on; a change
-// made without a walk forgets whole months. So a balance is never read after its rows changed.
+// months whose balances are complete, jxc_kcyegx the goods items and warehouses walked
+// since, each with the month the walk started in, and jxc_kcyegz a digest of the rules the
+// totals were counted by (LedgerMovements): kept under other rules, they are made anew. Every
+// change to the ledger is noted in the transaction of the change: the re-costing walk (every
+// posting, un-posting and stock tool) notes its goods item and warehouse, whose kept figures are
+// stale from that month on; a change made without a walk forgets whole months. So a balance is
+// never read after its rows changed.
 //
 // The program's background thread builds every month from the ledger's first to the last one
 // that ended, and the figures after every row, and seeks the walked pairs' figures again

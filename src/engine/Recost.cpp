@@ -6,6 +6,7 @@
 #include "dataaccess/PendingRowValues.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
+#include "engine/CostEdits.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
 #include "engine/RecostStep.h"
@@ -185,8 +186,8 @@ DirectStatement& rowsFrom(const QString& goods, const QString& warehouse, const 
                           qint64 excludeId, const std::optional<WalkKey>& after) {
     const QString columns =
         QStringLiteral("select id,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
-                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,id2,ghs_name,gl_zdjj,gl_zgjj "
-                       "from jxc_goodslist where g_sn=? "
+                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,id2,ghs_name,gl_zdjj,gl_zgjj,"
+                       "gl_djh2 from jxc_goodslist where g_sn=? "
                        "and ck_sn=? and ");
     if (!after) {
         DirectStatement& q = DirectStatement::cached(
@@ -534,8 +535,11 @@ void passTransferCost(const QString& goods, const std::string& document, qint64 
 }
 
 // One pair's walk (see walkGoodsLedger); the pairs its transfers out reach go into `queue`.
-bool walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
-              const WalkOptions& options, const RecostRules& rules, PairQueue& queue) {
+// None where it moved an average-cost edit after documents audited again under it
+// (engine/CostEdits.h): the pair is then walked again.
+std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
+                                 const QString& fromDate, const WalkOptions& options,
+                                 const RecostRules& rules, PairQueue& queue) {
     MonthBalances::noteWalk(goods, warehouse, fromDate);
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
 
@@ -554,6 +558,20 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
         int read = 0;
         while (rows.next()) {
             const WalkRow row = rowOf(rows);
+            // An average-cost edit that documents un-audited under it are back after: it moves
+            // after them, and the pair is walked again.
+            if (row.move.kind == MoveKind::Revalues && !rows.isNull(19)) {
+                const QString noted = rows.text(19);
+                const QStringList again =
+                    noted.isEmpty()
+                        ? QStringList()
+                        : costEdits::reaudited(goods, warehouse, row.id, rows.text(1), noted);
+                if (!again.isEmpty()) {
+                    rows.finish();
+                    costEdits::placeAfter(row.id, noted, again);
+                    return std::nullopt;
+                }
+            }
             if (!last)
                 last.emplace();
             const QByteArrayView date = rows.utf8(1);
@@ -615,6 +633,11 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
                                                     row.move.qty == 0 ? 0.0 : value / row.move.qty};
                 }
             }
+            // The average-cost edit's amount is what it changed where it stands.
+            if (row.move.kind == MoveKind::Revalues) {
+                price = row.move.price;
+                amount = step->revaluation;
+            }
             if (std::isnan(amount) && move.amount != row.move.amount) {
                 price = row.move.price;
                 amount = move.amount;
@@ -670,6 +693,14 @@ bool walkPair(const QString& goods, const QString& warehouse, const QString& fro
     stock.bind(at, warehouse);
     stock.bind(at + 1, goods).run();
     return anyRow;
+}
+
+bool walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
+              const WalkOptions& options, const RecostRules& rules, PairQueue& queue) {
+    for (;;)
+        if (const std::optional<bool> anyRow =
+                walkPairOnce(goods, warehouse, fromDate, options, rules, queue))
+            return *anyRow;
 }
 
 } // namespace

@@ -113,18 +113,22 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
     double revaluation = 0;
     bool atAverage = false;
 
-    if (!reaverages(row.kind)) {
-        // Out at the stock's share of its value, in at the average shown; the cost edit books
-        // its amount without moving any quantity.
+    if (row.kind == MoveKind::Revalues) {
+        // The average-cost edit: the stock as it stands takes the average the edit set (its
+        // unit price), whatever stands there now; all it changes is revalued, nothing booked.
+        const double set = rules.stored(rules.amount(row.price));
+        v = q == 0 ? 0.0 : money(rules.value(set * q));
+        a = q == 0 ? set : rules.stored(rules.amount(std::fabs(v / q)));
+        revaluation = money(v - valueBefore);
+    } else if (!reaverages(row.kind)) {
+        // Out at the stock's share of its value, in at the average shown.
         const double out = row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale
                                ? row.qty
-                               : -row.qty; // Adds, Revalues
+                               : -row.qty; // Adds
         // Where the books know no cost (no stock, average 0) a row other than a sale books the
         // amount it was entered at.
         const bool ownAmount = row.kind != MoveKind::Sale && state.average == 0 && qtyBefore <= 0;
-        if (row.kind == MoveKind::Revalues) {
-            booked = money(row.amount);
-        } else if (out > 0) {
+        if (out > 0) {
             booked = ownAmount ? -money(std::fabs(row.amount)) : -shareOf(out, state, rules);
             atAverage = true;
         } else if (out < 0) {
@@ -132,19 +136,16 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                : rules.stored(rules.amount(rules.value(-out * state.average)));
             atAverage = true;
         }
-        if (row.kind != MoveKind::Revalues)
-            q = rules.stored(rules.qty(q - out));
+        q = rules.stored(rules.qty(q - out));
         if (q == 0) {
             // No stock holds no value: what the row's booking leaves is revalued away.
             v = 0;
             revaluation = money(v - valueBefore - booked);
-            if (row.kind == MoveKind::Revalues && row.price != 0)
-                a = rules.stored(rules.amount(row.price));
         } else {
             v = money(valueBefore + booked);
             // Stock held at or below zero stays at the average it went out at (what it is worth
             // is settled when stock comes back through zero).
-            if (qtyBefore > 0 || row.kind == MoveKind::Revalues)
+            if (qtyBefore > 0)
                 a = rules.stored(rules.amount(std::fabs(v / q)));
         }
     } else {

@@ -22,8 +22,9 @@
 // average is value / quantity rounded as shown; it does not decide the value. Value moves
 // otherwise only by the rules that revalue on purpose, each stated as the row's revaluation:
 // stock brought back through zero or held negative is taken at the row's own price, stock a
-// re-averaging row brings to exactly zero is worth nothing, and a return's remainder is held
-// within the prices the stock was built from.
+// re-averaging row brings to exactly zero is worth nothing, a return's remainder is held
+// within the prices the stock was built from, and the average-cost edit sets the stock as it
+// stands at its place to the average it was made with (gl_dj): all it changes is revalued.
 
 // How a row moves the running state, by its gl_flag and the sign of its quantity: the table
 // of ledger types says (dataaccess/LedgerTypes.h); raises DbError for a type it does not know.

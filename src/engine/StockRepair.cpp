@@ -120,43 +120,36 @@ int walkPairs(const std::vector<WalkedPair>& pairs, const QString& fromDate,
 }
 
 // A pair with ledger rows takes a new average for the stock as it stands after its last row: a
-// row of its own that moves no quantity and changes the stock value to the new average times
-// that stock (the change is its amount, so that it stays when earlier rows are walked again).
-// It is dated today, or with the last row's date where that is later (a document dated ahead),
-// so that it follows every row there is: no later row is walked through it, and no posted
-// document's cost moves. Answers whether the pair has ledger rows.
+// row of its own that moves no quantity and sets the stock at its place to the average (its
+// unit price; the walk writes the value that changed as its amount, engine/CostEdits.h). It is
+// dated today, or with the last row's date where that is later (a document dated ahead), so
+// that it follows every row there is: no posted document's cost moves. Answers whether the
+// pair has ledger rows.
 bool appendCostEdit(const QString& goods, const QString& warehouse, double average) {
     const QList<QSqlRecord> goodsRow = selectRecords(
         QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
         {goods});
     if (goodsRow.isEmpty())
         return false;
-    // The stock as it stands: the pair's last row, as the walk orders the rows.
-    const QList<QSqlRecord> last = selectRecords(
-        QStringLiteral("select gl_kdrq,gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
-                       "order by gl_kdrq desc,id desc limit 1"),
-        {goods, warehouse});
-    if (last.isEmpty())
+    // The pair's last row, as the walk orders the rows.
+    const QString lastDate =
+        getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? "
+                                 "order by gl_kdrq desc,id desc limit 1"),
+                  {goods, warehouse});
+    if (lastDate.isEmpty())
         return false;
-    const QString lastDate = last.first().value(0).toString();
     const QString date = std::max(todayText(), lastDate);
-    const double qty = roundTo(last.first().value(1).toDouble(), qtyDecimals);
-    const double value = last.first().value(2).toDouble();
-    const double change =
-        qty == 0 ? 0.0
-                 : roundTo(roundTo(roundTo(average * qty, valueDecimals()), amountDecimals) - value,
-                           amountDecimals);
     const QSqlRecord& g = goodsRow.first();
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                            "dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,"
                            "ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,"
-                           "gl_pjjj,gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl) "
-                           "select ?,'',?,?,?,?,?,?,0,?,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
-                           "?,0,0,?,?,?,1 from jxc_ckxx where ck_sn=?"),
+                           "gl_pjjj,gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl,gl_djh2) "
+                           "select ?,'',?,?,?,?,?,?,0,0,0,'',?,ck_sn,ck_name,'',?,?,?,0,'',0,0,0,"
+                           "?,0,0,?,?,?,1,'' from jxc_ckxx where ck_sn=?"),
             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("tj")), date, goods, g.value(0),
-             g.value(1), g.value(2), average, change, operatorName,
-             QString::fromUtf8(kCostEditName), g.value(3), g.value(4), average, operatorName,
-             todayText(), QString::fromUtf8(kCostEditName), warehouse});
+             g.value(1), g.value(2), average, operatorName, QString::fromUtf8(kCostEditName),
+             g.value(3), g.value(4), average, operatorName, todayText(),
+             QString::fromUtf8(kCostEditName), warehouse});
     walkGoodsLedger(goods, warehouse, date, {});
     return true;
 }

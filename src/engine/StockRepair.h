@@ -77,11 +77,12 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
               const RepairProgress& progress = {});
 
 // The average-cost edit, rounded to the amount decimals. In one warehouse: its kc_cbj, the stock
-// as it stands after the pair's last ledger row (a row 'tj' of its own that revalues it, dated
-// today or with that row's date where it is later, so that no row is walked through it and no
-// posted document's cost moves), and the goods' g_pjjj and g_cbj (when its warehouses hold
-// stock in total); over all warehouses (kAllWarehousesKey): every stock row, the goods'
-// averages and the stock of every warehouse so. Answers the refusal, or '' when done.
+// as it stands after the pair's last ledger row (a row 'tj' of its own that sets it to the new
+// average, dated today or with that row's date where it is later, so that no posted document's
+// cost moves; later walks keep the stock at its place at that average, engine/CostEdits.h),
+// and the goods' g_pjjj and g_cbj (when its warehouses hold stock in total); over all
+// warehouses (kAllWarehousesKey): every stock row, the goods' averages and the stock of every
+// warehouse so. Answers the refusal, or '' when done.
 QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage);
 // The partner name (ghs_name) and note of the ledger row an average-cost edit writes.
 inline constexpr char kCostEditName[] = "修改库存均价";

@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Balances.h"
+#include "engine/CostEdits.h"
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
@@ -129,6 +130,8 @@ void reverseRow(posting::PreparedStatements& st, const DocumentKind& k, const Le
 
     // The walk of the later rows without this one; the row goes at once, so that the walk
     // of a later row of the same goods and warehouse in this document no longer counts it.
+    // An average-cost edit after it on its date keeps its place should it be audited again.
+    costEdits::noteUnposted(row.id.toLongLong());
     recostGoodsLedger(row.goods, row.warehouse, row.date, row.id);
     st.run(QStringLiteral("delete from jxc_goodslist where id=?"), {row.id.toLongLong()});
 

@@ -91,10 +91,13 @@ QString sideTerm(Side side, Figure figure, bool atCost) {
     });
 }
 
-// At cost, what the row revalued beside what it booked (re-costing's rules), so that
+// At cost, what the row revalued beside what it booked (re-costing's rules; all that a row
+// shown on neither side changed, the average-cost edit's), so that
 // gl_sqje + rkje - ckje + cgje = gl_kczje: null where it revalued nothing.
 QString revaluationTerm() {
     return perKind([](const LedgerTypes::Detail& k) {
+        if (k.side == Side::Neither)
+            return QStringLiteral("nullif(jround(gl_kczje-gl_sqje,6),0)+0.0");
         const QString booked = k.side == Side::Out ? QStringLiteral("+") : QStringLiteral("-");
         return QStringLiteral("nullif(jround(gl_kczje-gl_sqje%1(%2),6),0)+0.0")
             .arg(booked, amountOf(k, true));

@@ -171,6 +171,12 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
                                       "gl_sqje<>0)"),
                        {kDate}),
               QStringList{});
+    // Of the row it was, a carried row keeps no cost or profit: it moved nothing.
+    EXPECT_EQ(joinRows(QStringLiteral("select g_sn,ck_sn,gl_cbj,gl_zcb,gl_lr from jxc_goodslist "
+                                      "where gl_kdrq<=? and (gl_cbj is not null or gl_zcb is "
+                                      "not null or gl_lr<>0)"),
+                       {kDate}),
+              QStringList{});
     // G3 in warehouse 2 holds nothing and keeps its opening row at quantity 0.
     EXPECT_EQ(joinRows(QStringLiteral("select gl_sl,gl_kczje from jxc_goodslist where g_sn='G3' "
                                       "and ck_sn='100002'")),

@@ -67,7 +67,8 @@ const FigureCase kFigureCases[] = {
     {"by",    5,  10,    0,     1, 5, 10, 0, 0, 10, 0, 0},
     {"qc",    5,  10,    0,     1, 5, 10, 0, 0, 10, 0, 0},
     {"qc",    0,   0,    0,     1, 0, 0, 0, 0,  0, 0, 1},
-    {"tj",    0,  -7,    0,     1, 0, -7, 0, 0, -7, 0, 0},
+    // The average-cost edit revalues: counted on neither side (and shown on neither).
+    {"tj",    0,  -7,    0,     1, 0, 0, 0, 0,  0, 0, 0},
     // A type no table entry names counts nothing (no writer stores one).
     {"zz",    5,  10,    0,     0, 0, 0, 0, 0,  0, 0, 0},
 };

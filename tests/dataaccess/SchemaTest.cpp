@@ -83,10 +83,11 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
     // The set's 65 tables, the register of handed-out document numbers, the record of the
     // requisition lines settlements removed and the record of the upgrade's steps.
     EXPECT_EQ(expected.size(), 68);
-    // Beside the registry, a file keeps the month-end balances of the stock ledger.
+    // Beside the registry, a file keeps the month-end balances of the stock ledger and the
+    // rules their totals were counted by.
     if (!onServer(kWorkConnection))
         expected << QStringLiteral("jxc_kcye") << QStringLiteral("jxc_kcyegx")
-                 << QStringLiteral("jxc_kcyeny");
+                 << QStringLiteral("jxc_kcyegz") << QStringLiteral("jxc_kcyeny");
     expected.sort();
     EXPECT_EQ(tablesInDatabase(), expected);
 
@@ -242,10 +243,10 @@ TEST(FirstStart, EmptyDataFolderGetsBothDatabases) {
     disconnectCatalog();
 
     connectDatabase(kBuiltInDbFile);
-    // The registry's tables and the three of the month-end balances.
+    // The registry's tables and the four of the month-end balances.
     EXPECT_EQ(getScalar("select count(*) from sqlite_master where type='table' and name like "
                         "'jxc%'"),
-              "71");
+              "72");
     closeDatabase();
 
     // A second start changes nothing.

@@ -286,14 +286,21 @@ TEST(RecostStep, ValueIsTheMoneyPaid) {
          {{"xt", -2, 9, kAmount}, "4 13.33 | 6 3.33 19.99 | 3.33 -6.66 -11.34 / 6.66 0"},
          {{"xs", 7, 9, kAmount}, "6 19.99 | -1 3.33 -3.33 | 3.33 23.32 39.68 / -23.32 0"}});
     // The revaluing rules, each stated: back through zero at the row's own price, brought to
-    // zero by a return, a return's remainder held within the prices paid, and the cost edit.
+    // zero by a return, a return's remainder held within the prices paid, and the cost edit,
+    // which sets the stock as it stands at its average whatever its amount says (what stood
+    // there when it was made), and books nothing.
     run({{{"cj", 4, 6, kAmount}, "-2 -10 | 2 6 12 / 24 -2"}}, stock(-2, 5, kPlain));
     run({{{"ct", -10, 6, kAmount}, "10 50 | 0 6 0 / -60 10"}}, stock(10, 5, kPlain));
     run({{{"ct", -15, 20, kAmount}, "20 300 | 5 10 50 / -300 50"}}, stock(20, 15, 10, 20, kPlain));
     run({{{"ct", -10, 12, kAmount}, "20 300 | 10 18 180 / -120 0"}}, stock(20, 15, 10, 20, kPlain));
-    run({{{"tj", 0, 12, 16}, "8 80 | 8 12 96 / 16 0"},
+    run({{{"tj", 0, 12, 16}, "8 80 | 8 12 96 / 0 16"},
          {{"cj", 1, 10, kAmount}, "8 96 | 9 11.78 106 / 10 0"}},
         stock(8, 10, kPlain));
+    run({{{"tj", 0, 12, 16}, "5 50 | 5 12 60 / 0 10"}}, stock(5, 10, kPlain));
+    run({{{"tj", 0, 12, 16}, "0 0 | 0 12 0 / 0 0"}}, stock(0, 10, kPlain));
+    run({{{"tj", 0, 12, 16}, "-2 -20 | -2 12 -24 / 0 -4"}}, stock(-2, 10, kPlain));
+    run({{{"tj", 0, 0, 16}, "3 30 | 3 0 0 / 0 -30"}}, stock(3, 10, kPlain));
+    run({{{"tj", 0, 3.33, 0}, "0.3 1 | 0.3 3.33 1 / 0 0"}}, stock(0.3, 3.33, kPlain));
 }
 
 // A walk that starts on stock on hand gathers the prices its own rows add; the range of the

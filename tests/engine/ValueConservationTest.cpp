@@ -9,6 +9,7 @@
 #include "platform/Numeric.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Movements inside the business move value, never create or lose it: a transfer's inbound
@@ -231,7 +232,8 @@ TEST_F(ValueConservationTest, TheStockHoldsWhatWasPaid) {
 }
 
 // The average-cost edit is a ledger row of its own that changes the value alone: it stays when
-// a receipt back-dated before it walks the pair again.
+// a receipt back-dated before it walks the pair again, setting the stock it then stands on to
+// its average, and its amount is what that changed.
 TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString before = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
@@ -245,10 +247,12 @@ TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 12 0"));
 
     receipt(QStringLiteral("CJ00000010002"), before, 1, 10);
-    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
-              QStringList(
-                  {"cj 8 | 0 0 | 8 10 80", "cj 1 | 8 80 | 9 10 90", "tj 0 | 9 90 | 9 11.78 106"}));
-    EXPECT_NEAR(stockValue(), 90 + 16, 1e-9);
+    EXPECT_EQ(
+        ledgerOf(QStringLiteral("G1")),
+        QStringList({"cj 8 | 0 0 | 8 10 80", "cj 1 | 8 80 | 9 10 90", "tj 0 | 9 90 | 9 12 108"}));
+    EXPECT_NEAR(stockValue(), 108, 1e-9);
+    EXPECT_EQ(getScalar(QStringLiteral("select gl_zje from jxc_goodslist where gl_flag='tj'")),
+              QStringLiteral("18"));
 }
 
 // The average-cost edit revalues the stock as it stands after the pair's last row, whatever that
@@ -335,4 +339,127 @@ TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLast
     EXPECT_EQ(valueOf(QStringLiteral("DB00000010001"), QStringLiteral("100003")),
               QStringLiteral("10.0 40.0"));
     EXPECT_NEAR(stockValue(), 9 * 15, 1e-9);
+}
+
+// An average-cost edit keeps what it set when documents of its day under it are un-audited and
+// audited again: they come back before it, as they stood, and it sets the same stock to its
+// average again. Un-audited and left so, the edit sets what stands there then, and its amount
+// says what that changed (nothing, on no stock). A document audited after the edit stays
+// after it, and one of an earlier day stands before it by its date.
+TEST_F(ValueConservationTest, TheAverageCostEditKeepsItsValueThroughUnauditsOnItsDay) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday =
+        QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    int serial = 0;
+    QString prefix; // of this case's document numbers
+    const auto no = [&](const char* type, int n) {
+        return QLatin1String(type) + prefix + QString::number(n);
+    };
+    const auto sale = [&](int n, double qty) {
+        post(QStringLiteral("XS"), no("XS", n), {today}, {{"G1", qty, 20}});
+    };
+    const auto edit = [] {
+        ASSERT_EQ(editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 12), QString());
+    };
+    const auto unaudit = [&](const char* type, int n) {
+        ASSERT_EQ(unpostDocument(no(type, n), prompt), UnpostOutcome::Unposted);
+    };
+    const auto auditAgain = [&](const char* type, int n) {
+        const bool isSale = qstrcmp(type, "XS") == 0;
+        execSql(QStringLiteral("update %1 set %2=1 where gl_djh=?")
+                    .arg(isSale ? QStringLiteral("jxc_lsxsd") : QStringLiteral("jxc_jhd"),
+                         isSale ? QStringLiteral("ls_status") : QStringLiteral("j_status")),
+                {no(type, n)});
+        postAudited(QString::fromLatin1(type), no(type, n));
+    };
+    // A receipt of 8 at 10, the edit, and the receipt un-audited and audited again.
+    const auto receivedAgain = [&](const QString& date) {
+        return [&, date] {
+            receipt(no("CJ", 1), date, 8, 10);
+            edit();
+            unaudit("CJ", 1);
+            auditAgain("CJ", 1);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> business;
+        QStringList ledger;
+        double value;
+        const char* editAmount;
+        const char* average = "12"; // the stock row's
+    };
+    const Case cases[] = {
+        {"the receipt audited again",
+         receivedAgain(today),
+         {"cj 8 | 0 0 | 8 10 80", "tj 0 | 8 80 | 8 12 96"},
+         96,
+         "16"},
+        {"the receipt left un-audited",
+         [&] {
+             receipt(no("CJ", 1), today, 8, 10);
+             edit();
+             unaudit("CJ", 1);
+         },
+         {"tj 0 | 0 0 | 0 12 0"},
+         0,
+         "0"},
+        {"a sale under it audited again",
+         [&] {
+             receipt(no("CJ", 1), today, 8, 10);
+             sale(1, 2);
+             edit();
+             unaudit("XS", 1);
+             auditAgain("XS", 1);
+         },
+         {"cj 8 | 0 0 | 8 10 80", "xs 2 | 8 80 | 6 10 60", "tj 0 | 6 60 | 6 12 72"},
+         72,
+         "12"},
+        {"two receipts audited again the other way round",
+         [&] {
+             receipt(no("CJ", 1), today, 5, 10);
+             receipt(no("CJ", 2), today, 3, 14);
+             edit();
+             unaudit("CJ", 1);
+             unaudit("CJ", 2);
+             auditAgain("CJ", 2);
+             auditAgain("CJ", 1);
+         },
+         {"cj 3 | 0 0 | 3 14 42", "cj 5 | 3 42 | 8 11.5 92", "tj 0 | 8 92 | 8 12 96"},
+         96,
+         "4"},
+        {"a receipt after it stays after it",
+         [&] {
+             receipt(no("CJ", 1), today, 8, 10);
+             edit();
+             receipt(no("CJ", 2), today, 2, 15);
+             unaudit("CJ", 2);
+             auditAgain("CJ", 2);
+         },
+         {"cj 8 | 0 0 | 8 10 80", "tj 0 | 8 80 | 8 12 96", "cj 2 | 8 96 | 10 12.6 126"},
+         126,
+         "16",
+         "12.6"},
+        {"a receipt of the day before",
+         receivedAgain(yesterday),
+         {"cj 8 | 0 0 | 8 10 80", "tj 0 | 8 80 | 8 12 96"},
+         96,
+         "16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"jxc_goodslist", "jxc_kcsp", "jxc_ysyfk"})
+            execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        execSql(QStringLiteral("update jxc_goods set g_kc=0,g_pjjj=0,g_cbj=0"));
+        prefix = QStringLiteral("0000%1000").arg(++serial);
+        c.business();
+        EXPECT_EQ(ledgerOf(QStringLiteral("G1")), c.ledger);
+        EXPECT_NEAR(stockValue(), c.value, 1e-9);
+        // One edit, whose amount is what it changed where it stands.
+        EXPECT_EQ(columnTexts(QStringLiteral("select gl_zje from jxc_goodslist where "
+                                             "gl_flag='tj'")),
+                  QStringList{QString::fromLatin1(c.editAmount)});
+        EXPECT_EQ(stockOf(QStringLiteral("G1")).section(QLatin1Char(' '), 1, 1),
+                  QString::fromLatin1(c.average));
+    }
 }

@@ -31,6 +31,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -186,6 +187,10 @@ protected:
         return programs;
     }
 
+    QList<QStringList> alongsideBoth(int seconds, int pause, const std::function<void()>& work,
+                                     QStringList& failures);
+    static void expectSoundBooks();
+
     // Waits for the programs started to post for `seconds`; the lines each wrote to its log, by
     // operator.
     QList<QStringList> finishPrograms(const Programs& programs, int seconds) {
@@ -327,31 +332,28 @@ TEST_F(TwoProgramsTest, SalesAndTransfersAtOnce) {
     }
 }
 
-// The stock recompute run again and again by a third program while both operators post: each
-// operator's documents stay whole and his own, and the books it leaves are sound (the stock is
-// what the ledger says, and a recompute afterwards changes no stored value: every running
-// balance and value is the one the ledger's rows make).
-TEST_F(TwoProgramsTest, ARecomputeWhileBothPost) {
-    constexpr int kSeconds = 8;
-    const Programs programs = startPrograms(kSeconds);
-    int recomputed = 0;
-    QStringList failures;
-    const QDeadlineTimer until(kSeconds * 1000);
+// Runs `work` again and again, `pause` milliseconds apart, while both operators post for
+// `seconds`, gathering its database errors in `failures`; answers the lines each program wrote,
+// having checked that each finished without an error, audited documents, and left its audited
+// documents' ledger rows of its own operator's goods only.
+QList<QStringList> TwoProgramsTest::alongsideBoth(int seconds, int pause,
+                                                  const std::function<void()>& work,
+                                                  QStringList& failures) {
+    const Programs programs = startPrograms(seconds);
+    const QDeadlineTimer until(seconds * 1000);
     while (!until.hasExpired()) {
         try {
-            recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
-            ++recomputed;
+            work();
         } catch (const DbError& e) {
             failures << e.message();
         }
-        QThread::msleep(100);
+        QThread::msleep(pause);
     }
-    const QList<QStringList> logs = finishPrograms(programs, kSeconds);
-    EXPECT_GT(recomputed, 0) << failures.join(u'\n').toStdString();
-    ASSERT_EQ(logs.size(), 2);
+    const QList<QStringList> logs = finishPrograms(programs, seconds);
+    EXPECT_EQ(logs.size(), 2);
     for (const QStringList& log : logs) {
-        ASSERT_FALSE(log.isEmpty());
-        EXPECT_EQ(log.last(), u"done");
+        EXPECT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.value(log.size() - 1), u"done");
         EXPECT_TRUE(numbersOf(log, QStringLiteral("error")).isEmpty())
             << log.join(u'\n').toStdString();
         EXPECT_GT(numbersOf(log, QStringLiteral("audited")).size(), 0);
@@ -364,11 +366,16 @@ TEST_F(TwoProgramsTest, ARecomputeWhileBothPost) {
                                             "g_sn<>'00000000'"),
                              {number}))
                 EXPECT_TRUE(goodsOf(i).contains(goods)) << number.toStdString();
+    return logs;
+}
 
+// The books are sound: the stock is what the ledger says, and a recompute changes no stored
+// value (every running balance and value is the one the ledger's rows make).
+void TwoProgramsTest::expectSoundBooks() {
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
     const auto books = [] {
-        return columnTexts(QStringLiteral("select id||' '||gl_kc||' '||gl_kczje||' '||gl_pjjj "
-                                          "from jxc_goodslist order by id")) +
+        return columnTexts(QStringLiteral("select id||' '||gl_kc||' '||gl_kczje||' '||gl_pjjj||' "
+                                          "'||gl_zje from jxc_goodslist order by id")) +
                columnTexts(QStringLiteral("select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj from "
                                           "jxc_kcsp order by g_sn,ck_sn"));
     };
@@ -377,4 +384,62 @@ TEST_F(TwoProgramsTest, ARecomputeWhileBothPost) {
     recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
     EXPECT_EQ(books(), before);
     EXPECT_EQ(ledgerStockValue(kAllWarehousesKey), value);
+}
+
+// The stock recompute run again and again by a third program while both operators post: each
+// operator's documents stay whole and his own, and the books it leaves are sound.
+TEST_F(TwoProgramsTest, ARecomputeWhileBothPost) {
+    int recomputed = 0;
+    QStringList failures;
+    alongsideBoth(
+        8, 100,
+        [&] {
+            recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+            ++recomputed;
+        },
+        failures);
+    EXPECT_GT(recomputed, 0) << failures.join(u'\n').toStdString();
+    expectSoundBooks();
+}
+
+// Average-cost edits of both operators' goods made again and again by a third program, and
+// sales of the edits' day un-audited and audited again under them, while both operators post,
+// audit and un-audit: every edit sets the stock it stands on to its average and says what that
+// changed, the documents stay whole and their operators', the books are sound and the month-end
+// figures agree with the ledger.
+TEST_F(TwoProgramsTest, AverageCostEditsWhileBothPost) {
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    QRandomGenerator random(7);
+    int edits = 0, reaudits = 0;
+    QStringList failures;
+    alongsideBoth(
+        8, 50,
+        [&] {
+            const QString goods = goodsOf(int(random.bounded(2))).at(int(random.bounded(2)));
+            if (editAverageCost(goods, QStringLiteral("100001"), 3 + random.bounded(400) / 100.0)
+                    .isEmpty())
+                ++edits;
+            const QList<QSqlRecord> sale = selectRecords(QStringLiteral(
+                "select id,gl_djh from jxc_lsxsd where ls_status=1 order by id desc limit 1"));
+            if (!sale.isEmpty() &&
+                unpostSale(sale.first().value(1).toString(), prompt, UnpostQuestion::Skip) ==
+                    UnpostOutcome::Unposted &&
+                !spxsKind().auditOne(sale.first().value(0).toLongLong()).isEmpty())
+                ++reaudits;
+        },
+        failures);
+    EXPECT_GT(edits, 0) << failures.join(u'\n').toStdString();
+    EXPECT_GT(reaudits, 0) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(rowTexts(QStringLiteral(
+                  "select id,g_sn,gl_dj,gl_sqje,gl_kc,gl_kczje,gl_zje from jxc_goodslist where "
+                  "gl_flag='tj' and (abs(gl_kczje-gl_sqje-gl_zje)>0.000001 or abs(gl_kczje-case "
+                  "when gl_kc=0 then 0 else jround(gl_dj*gl_kc,2) end)>0.000001)")),
+              QStringList{});
+    expectSoundBooks();
+    if (MonthBalances::kept()) {
+        MonthBalances::startBuilding();
+        MonthBalances::waitUntilBuilt();
+        const QStringList off = keptFiguresOffTheLedger();
+        EXPECT_TRUE(off.isEmpty()) << off.join(u'\n').toStdString();
+    }
 }

@@ -17,11 +17,13 @@
 #include "reports/ShdzdLogic.h"
 #include "reports/XsmltjLogic.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -547,6 +549,39 @@ TEST_F(MovementReportsTest, BalancesKeptWithoutTotalsAreMadeAnew) {
     EXPECT_EQ(summary(march), expected);
 }
 
+// The running totals are kept with the rules they were counted by: a set whose totals were
+// counted by other rules (an earlier version's, which counted the average-cost edit as
+// received, kept no rules) has them made anew at the upgrade; under the same rules they stay.
+TEST_F(MovementReportsTest, BalancesKeptUnderOtherRulesAreMadeAnew) {
+    if (!MonthBalances::kept())
+        GTEST_SKIP() << "a server keeps no month-end balances";
+    const MovementSummaryFilter march{kFrom, kTo};
+    const QStringList expected = summary(march);
+    buildInBackground();
+    const QString months = getScalar(QStringLiteral("select count(*) from jxc_kcyeny"));
+    ASSERT_NE(months, QStringLiteral("0"));
+    const auto upgrade = [] {
+        Transaction tx;
+        MonthBalances::ensureTables();
+        tx.commit();
+    };
+    upgrade();
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), months);
+    for (const char* older : {"update jxc_kcyegz set gz='0'", "drop table jxc_kcyegz"}) {
+        SCOPED_TRACE(older);
+        buildInBackground();
+        ASSERT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), months);
+        execSql(QString::fromLatin1(older));
+        upgrade();
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcye")), QStringLiteral("0"));
+        EXPECT_EQ(summary(march), expected);
+        buildInBackground();
+        EXPECT_EQ(summary(march), expected);
+    }
+}
+
 // Over most of the ledger's days the movements are totalled by kind and goods item; they
 // equal those of its months, each counted row by row: every kind, both signs of a transfer
 // and of a sale, stocktakes and opening rows as stored, and the discount item's amounts. All
@@ -626,9 +661,9 @@ TEST_F(MovementReportsTest, AllTimeClosingHoldsTodaysRows) {
 // re-costing revalues on purpose; both reports show that as 重估金额 (cgje), so that every row
 // and the summary's footer add up to the cent: stock sold below zero and brought back through
 // it at the receipt's own price (R1), a return that leaves no stock (R2), a return's remainder
-// held within the prices the stock was built from (R3), a sale at a fixed cost price (R4). The
-// average-cost edit (R5) moves value as a row of its own and revalues nothing. The discount
-// item, which holds no stock, is left out at cost; otherwise nothing changes.
+// held within the prices the stock was built from (R3), a sale at a fixed cost price (R4), and
+// the average-cost edit (R5), a row of its own. The discount item, which holds no stock, is
+// left out at cost; otherwise nothing changes.
 TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
     for (const char* sn : {"R1", "R2", "R3", "R4", "R5"})
         execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,"
@@ -662,7 +697,7 @@ TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
                                        "gl_flag='tj' and gl_kdrq=?"),
                         {r5, today}),
               QStringLiteral("1"));
-    const std::map<QString, double> revalued{{r1, -30}, {r2, 6}, {r3, 10}, {r4, 8}, {r5, 0}};
+    const std::map<QString, double> revalued{{r1, -30}, {r2, 6}, {r3, 10}, {r4, 8}, {r5, 10}};
     constexpr double kTolerance = 0.000001; // the figures are kept to six places
 
     // The summary, each way it is collected: every row and the footer add up.
@@ -697,8 +732,9 @@ TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
         }
         EXPECT_NEAR(footer[0] + footer[1] - footer[2] + footer[3], footer[4], kTolerance)
             << where.toStdString();
+        // The edit, dated today, revalues in the periods that reach today.
         for (const auto& [goods, value] : revalued)
-            EXPECT_NEAR(shown[goods], value, kTolerance)
+            EXPECT_NEAR(shown[goods], goods == r5 && f.to < today ? 0.0 : value, kTolerance)
                 << goods.toStdString() << " " << where.toStdString();
     };
     for (const QString& to : {kTo, today}) {
@@ -753,7 +789,7 @@ TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
         }
     }
     revaluing.sort();
-    EXPECT_EQ(revaluing, QStringList({"CJR1 -30", "CTR2 6", "CTR3 10", "XSR4 8"}));
+    EXPECT_EQ(revaluing, QStringList({" 10", "CJR1 -30", "CTR2 6", "CTR3 10", "XSR4 8"}));
     // The footer's total where it comes from the month-end balances.
     if (MonthBalances::kept()) {
         const std::optional<MovementDetailTotals> totals = movementDetailTotals(d);
@@ -771,6 +807,77 @@ TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
     for (const QSqlRecord& r : selectRecords(priceDetail, binds))
         EXPECT_TRUE(r.value(QStringLiteral("cgje")).isNull());
     EXPECT_EQ(rows(priceDetail, binds, {"g_sn"}).filter(QStringLiteral("00000000")).size(), 2);
+}
+
+// The average-cost edit revalues the stock: 1 received at 21.92 and an edit to 23.47 show
+// 本期入库 21.92 and 本期重估 1.55 in the summary at cost, however it collects its figures (from
+// the ledger alone, on a server by one select, from the month-end balances and the running
+// totals kept with them), and the detail shows the edit's row on neither side with its 1.55
+// as 重估, in its rows and its footer.
+TEST_F(MovementReportsTest, TheAverageCostEditIsRevaluedNotReceived) {
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,"
+                           "color_name,g_bz,g_kc,g_pjjj,g_zdkc,g_jy) values "
+                           "('E1','均价','E1','1001','个','','','',1,21.92,0,0)"));
+    post("cj", "CJE1", "2025-03-03", QStringLiteral("E1"), kMain, 1, 21.92);
+    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values "
+                           "('E1',?,1,21.92)"),
+            {kMain});
+    ASSERT_EQ(editAverageCost(QStringLiteral("E1"), kMain, 23.47), QString());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const auto figures = [](const MovementSummaryFilter& f) {
+        collectMovementSummary(f, operatorName);
+        QVariantList binds;
+        const QString sql = movementSummarySql(f, operatorName, binds);
+        return rows(sql, binds, {"g_sn", "rksl", "rkzje", "cksl", "ckzje", "cgje", "glkczje"})
+            .filter(QRegularExpression(QStringLiteral("^E1/")));
+    };
+    const auto each = [&](const char* way) {
+        SCOPED_TRACE(way);
+        MovementSummaryFilter f{kFrom, today};
+        f.key = QStringLiteral("E1");
+        for (const bool periodOnly : {true, false}) {
+            f.periodOnly = periodOnly;
+            f.atCost = true;
+            EXPECT_EQ(figures(f), QStringList{"E1/1/21.92/0/0/1.55/23.47"});
+            f.atCost = false;
+            EXPECT_EQ(figures(f), QStringList{"E1/1/21.92/0/0//23.47"});
+        }
+        // Every goods item: the kept running totals where they are built.
+        f.key.clear();
+        f.atCost = true;
+        EXPECT_EQ(figures(f), QStringList{"E1/1/21.92/0/0/1.55/23.47"});
+    };
+    if (MonthBalances::kept()) {
+        execSql(QStringLiteral("alter table jxc_kcyegx rename to jxc_kcyegx_hidden"));
+        MonthBalances::connectionClosed(kWorkConnection);
+        each("from the ledger alone");
+        execSql(QStringLiteral("alter table jxc_kcyegx_hidden rename to jxc_kcyegx"));
+        MonthBalances::connectionClosed(kWorkConnection);
+    }
+    each("as the connection collects it");
+    if (MonthBalances::kept()) {
+        buildInBackground();
+        each("from the month-end figures");
+    }
+
+    MovementDetailFilter d{kFrom, today};
+    d.key = QStringLiteral("E1");
+    d.exact = true;
+    d.atCost = true;
+    // The receipt revalues nothing (no figure; a server hands it back as a number that is null).
+    EXPECT_EQ(detail(d, "gl_djh,dnote,rksl,rkje,cksl,ckje,cgje,gl_kczje")
+                  .replaceInStrings(QStringLiteral("/null/"), QStringLiteral("//")),
+              (QStringList{"CJE1/采购入库单/1/21.92/0/0//21.92",
+                           "/修改库存均价/0/0/0/0/1.55/23.47"}));
+    if (const std::optional<MovementDetailTotals> t = movementDetailTotals(d)) {
+        EXPECT_EQ(t->rows, 2);
+        EXPECT_NEAR(t->inAmount, 21.92, 1e-9);
+        EXPECT_NEAR(t->outAmount, 0, 1e-9);
+        ASSERT_TRUE(t->revaluation.has_value());
+        EXPECT_NEAR(*t->revaluation, 1.55, 1e-9);
+    } else {
+        EXPECT_FALSE(MonthBalances::kept()) << "the footer is counted from the month-end figures";
+    }
 }
 
 TEST_F(MovementReportsTest, DetailListsEachRowWithItsSideAndType) {

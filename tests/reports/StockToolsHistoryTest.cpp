@@ -33,6 +33,7 @@
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
 #include "reports/JxchzLogic.h"
+#include "reports/JxcmxLogic.h"
 #include "reports/KccxLogic.h"
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbAudit.h"
@@ -43,6 +44,8 @@
 
 #include <QDate>
 #include <QSqlRecord>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -82,6 +85,8 @@ protected:
     int serial = 10000;
     int stocktakes = 0;
 
+    QString onDay; // the date every new document takes, where set
+
     // Later business only: documents dated after this date, and un-audits of those.
     QString settledTo = QStringLiteral("");
     QHash<QString, QString> dateOf; // of every document posted
@@ -99,6 +104,8 @@ protected:
     }
     double price() { return roundTo(pick(100, 4000) / 100.0, 2); }
     QString day() {
+        if (!onDay.isEmpty())
+            return onDay;
         const QDate first = settledTo.isEmpty()
                                 ? QDate(2024, 3, 1)
                                 : QDate::fromString(settledTo, Qt::ISODate).addDays(1);
@@ -512,7 +519,8 @@ protected:
                            "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001) or "
                            "(gl_kc=0 and gl_kczje=0) or (%1 and gl_flag<>'lt' and gl_sl<0 and "
                            "gl_sqsl>0 and gl_kc>0 and abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<=0.01)")
-                .arg(reaverages);
+                .arg(reaverages) +
+            QStringLiteral(" or gl_flag='tj'"); // costEditFault
         const QStringList unbooked = rowTexts(
             QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
                            "gl_pjjj,gl_kczje from jxc_goodslist where g_sn<>'00000000' and "
@@ -625,6 +633,152 @@ protected:
         ASSERT_EQ(editAverageCost(oneOf(kGoods), w, price()), QString());
     }
 
+    // --- average-cost edits on the day of the documents under them ----------------------
+
+    // A receipt and perhaps a sale dated today, a new average for one of the receipt's goods
+    // (its warehouse or all), then un-audits of those documents, most of them audited again at
+    // once, one after the other in any order. The edit keeps what it set: audited again, the
+    // documents stand before it as they did, and it stands on the stock and holds the value it
+    // did. The documents then leave the ledger (un-audited), so that the counts of the history,
+    // dated before today, are not refused for business after them; the edits stay.
+    void costEditOnItsDay() {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        onDay = today;
+        QStringList day;
+        purchase(false);
+        day << audited.takeLast();
+        if (chance(0.5)) {
+            sale(false);
+            day << audited.takeLast();
+        }
+        onDay.clear();
+        const QList<QSqlRecord> pair = selectRecords(
+            QStringLiteral("select g_sn,ck_sn from jxc_goodslist where gl_djh=? order by id"),
+            {day.first()});
+        const QString goods = pair.first().value(0).toString();
+        const QString w = chance(0.2) ? kAllWarehousesKey : pair.first().value(1).toString();
+        const qint64 before =
+            getScalar(QStringLiteral("select max(id) from jxc_goodslist")).toLongLong();
+        ASSERT_EQ(editAverageCost(goods, w, price()), QString());
+        // What each edit set: the stock it stands on and the value it gives it (what that
+        // changes depends on the order the documents of the day come back in).
+        const QString edits = QStringLiteral(
+            "select ck_sn||' '||gl_kdrq||' '||gl_dj||' '||gl_sqsl||' '||gl_kc||' '||gl_kczje from "
+            "jxc_goodslist where gl_flag='tj' and g_sn=? and id>? order by ck_sn");
+        const QStringList set = columnTexts(edits, {goods, before});
+        ASSERT_FALSE(set.isEmpty());
+
+        QStringList undone;
+        for (const QString& no : day)
+            if (chance(0.7)) {
+                ASSERT_EQ(unpostDocument(no, prompt), UnpostOutcome::Unposted) << no.toStdString();
+                undone << no;
+            }
+        std::shuffle(undone.begin(), undone.end(), rng);
+        bool allBack = true;
+        for (const QString& no : undone) {
+            if (chance(0.15))
+                allBack = false;
+            else
+                auditTradeAgain(no);
+        }
+        if (allBack) {
+            EXPECT_EQ(columnTexts(edits, {goods, before}), set)
+                << "the edit of " << goods.toStdString() << " after "
+                << day.join(u',').toStdString();
+            if (!undone.isEmpty())
+                ++editsKept;
+        }
+        for (const QString& no : day) {
+            if (getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"),
+                          {no}) != u"0") {
+                ASSERT_EQ(unpostDocument(no, prompt), UnpostOutcome::Unposted) << no.toStdString();
+            }
+        }
+    }
+    int editsKept = 0; // edits that documents under them were un-audited and audited again
+
+    // A purchase receipt or a sale un-audited, audited again as the history posts it.
+    void auditTradeAgain(const QString& no) {
+        const bool sale = no.startsWith(u"XS");
+        execSql(QStringLiteral("update %1 set %2status=1,%2checker='admin' where gl_djh=?")
+                    .arg(sale ? QStringLiteral("jxc_lsxsd") : QStringLiteral("jxc_jhd"),
+                         sale ? QStringLiteral("ls_") : QStringLiteral("j_")),
+                {no});
+        sale ? postSale(no) : postPurchase(no);
+    }
+
+    // Every average-cost edit's row sets the stock it stands on to its average (its unit price)
+    // and states what that changed as its amount, to the cent. Answers the first that does not,
+    // '' when none.
+    static QString costEditFault() {
+        const QStringList wrong = rowTexts(QStringLiteral(
+            "select id,g_sn,ck_sn,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_zje from jxc_goodslist "
+            "where gl_flag='tj' and (gl_sqsl<>gl_kc or abs(gl_kczje-gl_sqje-gl_zje)>0.000001 or "
+            "abs(gl_kczje-case when gl_kc=0 then 0 else jround(gl_dj*gl_kc,2) end)>0.000001)"));
+        return wrong.isEmpty() ? QString() : QStringLiteral("cost edit ") + wrong.first();
+    }
+
+    // For every goods item, the stock value it holds is what came in less what went out (at
+    // cost, as the movement summary counts them) plus the revaluations stated: the edits'
+    // amounts and what the walk's rules revalued (moneyFault tells those apart row by row).
+    // The movement summary over all time shows exactly that as 本期重估, and the movement detail
+    // as its rows' 重估. Answers the first goods item that differs, '' when none.
+    static QString revaluationFault() {
+        const QString booked = bookedAtCost();
+        QHash<QString, std::array<double, 3>> ledger; // in less out, edits, other revaluations
+        for (const QSqlRecord& r : selectRecords(
+                 QStringLiteral("select g_sn,sum(%1),sum(case when gl_flag='tj' then gl_zje else "
+                                "0 end),sum(case when gl_flag='tj' then 0 else gl_kczje-gl_sqje-%1 "
+                                "end) from jxc_goodslist where g_sn<>'00000000' group by g_sn")
+                     .arg(booked)))
+            ledger.insert(r.value(0).toString(),
+                          {r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()});
+        QHash<QString, double> held;
+        for (const QSqlRecord& r : selectRecords(QStringLiteral(
+                 "select x.g_sn,x.gl_kczje from jxc_goodslist x where x.g_sn<>'00000000' and "
+                 "x.id=(select y.id from jxc_goodslist y where y.g_sn=x.g_sn and y.ck_sn=x.ck_sn "
+                 "order by y.gl_kdrq desc,y.id desc limit 1)")))
+            held[r.value(0).toString()] += r.value(1).toDouble();
+        const QString from = QStringLiteral("2000-01-01"), to = QStringLiteral("9999-12-31");
+        MovementSummaryFilter f{from, to};
+        f.atCost = true;
+        f.periodOnly = false;
+        collectMovementSummary(f, operatorName);
+        QVariantList binds;
+        QHash<QString, double> summary;
+        for (const QSqlRecord& r : selectRecords(movementSummarySql(f, operatorName, binds), binds))
+            summary.insert(r.value(QStringLiteral("g_sn")).toString(),
+                           r.value(QStringLiteral("cgje")).toDouble());
+        MovementDetailFilter d{from, to};
+        d.atCost = true;
+        binds.clear();
+        QHash<QString, double> detail;
+        for (const QSqlRecord& r : selectRecords(movementDetailSql(d, binds), binds))
+            detail[r.value(QStringLiteral("g_sn")).toString()] +=
+                r.value(QStringLiteral("cgje")).toDouble();
+        for (auto it = ledger.cbegin(); it != ledger.cend(); ++it) {
+            const auto& [moved, edits, rules] = it.value();
+            const double stated = edits + rules;
+            const QString g = it.key();
+            if (std::fabs(held.value(g) - (moved + stated)) > 0.005)
+                return QStringLiteral("%1 holds %2, %3 moved and %4 + %5 revalued")
+                    .arg(g)
+                    .arg(held.value(g))
+                    .arg(moved)
+                    .arg(edits)
+                    .arg(rules);
+            if (std::fabs(summary.value(g) - stated) > 0.005 ||
+                std::fabs(detail.value(g) - stated) > 0.005)
+                return QStringLiteral("%1: %2 revalued, the summary shows %3, the detail %4")
+                    .arg(g)
+                    .arg(stated)
+                    .arg(summary.value(g))
+                    .arg(detail.value(g));
+        }
+        return QString();
+    }
+
     // One random step of the history.
     void randomStep() {
         const int op = pick(0, 99);
@@ -654,6 +808,8 @@ protected:
             unaudit();
         else if (op < 94)
             averageEdit();
+        else if (op < 96)
+            costEditOnItsDay();
         else
             reaudit();
     }
@@ -713,6 +869,9 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         const QString money = moneyFault();
         ASSERT_TRUE(money.isEmpty())
             << "step " << step << " after " << last.toStdString() << ": " << money.toStdString();
+        const QString edit = costEditFault();
+        ASSERT_TRUE(edit.isEmpty())
+            << "step " << step << " after " << last.toStdString() << ": " << edit.toStdString();
         const QString change = recomputeChange();
         ASSERT_TRUE(change.isEmpty()) << "step " << step << " after " << last.toStdString()
                                       << ": the recompute changed " << change.toStdString();
@@ -727,6 +886,8 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
                   QStringLiteral("0"))
             << "no " << flag << " row in the history";
 
+    EXPECT_GT(editsKept, 0) << "no edit had documents un-audited and audited again under it";
+    EXPECT_EQ(revaluationFault(), QString());
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
     for (const auto& [from, to] :
          {std::pair{"2000-01-01", "2024-12-31"}, std::pair{"2024-03-01", "2024-03-31"},
