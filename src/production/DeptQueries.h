@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/PendingDocs.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,8 +13,10 @@
 // anywhere in the text, their wildcards taken literally.
 
 // The pending list (Q_Scrkdwsh): pending documents whose number or note holds the key, with
-// their quantity (zsl), amount (zje), department, warehouse and handler.
-QString deptPendingSql(bool deptReturn, const QString& key, QVariantList& binds);
+// their quantity (zsl), amount (zje), department, warehouse and handler; a document of
+// `booked` shows that total (as the header would keep it) in place of its stored one.
+QString deptPendingSql(bool deptReturn, const QString& key, const QList<BookedTotal>& booked,
+                       QVariantList& binds);
 // A document's lines with their goods (pending lines, 单据表 lines). Binds: number.
 QString deptLinesSql();
 

@@ -201,11 +201,8 @@ void DeptWindow::comDeptPropertiesChange(int index) {
 
 void DeptWindow::updateBottomJe() {
     DocumentWindow::updateBottomJe();
-    const double total =
-        getScalar(QStringLiteral("select coalesce(sum(ly_zje),0) from jxc_bmlysp where gl_djh=? "
-                                 "and a_name=?"),
-                  {number(), operatorName})
-            .toDouble();
+    // What the audit would book for the lines.
+    const double total = bookedTotal(entryLineBookings(kind(), entryTarget()));
     tsfje->setText(QString::number(roundTo(total, amountDecimals), 'f', amountDecimals));
     // A return keeps the department whose requisition lines it holds.
     if (deptReturn())
@@ -241,7 +238,7 @@ DeptQueryFilter DeptWindow::tab4Filter() const {
 }
 
 QString DeptWindow::pendingSql(QVariantList& binds) const {
-    return deptPendingSql(deptReturn(), tchkKey->text(), binds);
+    return deptPendingSql(deptReturn(), tchkKey->text(), pendingTotals(), binds);
 }
 
 QString DeptWindow::querySql(DocView view, QVariantList& binds) const {
