@@ -4,6 +4,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "documents/PickerScratch.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
@@ -16,6 +17,7 @@
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -180,37 +182,47 @@ bool valuedAtAudit(const DocKind& kind) {
 
 namespace {
 
-// The lines under the number (only the owner's when given), each at what taking its quantity
-// out of the warehouse's stock on the date would book, one after the other; without a
-// warehouse, at what they hold.
-QList<LineBooking> outboundBookings(const DocKind& kind, const QString& warehouse,
-                                    const QString& date, const QString& number,
-                                    const QString& owner) {
-    QVariantList binds{number};
-    const QString own = ownerCondition(owner, binds);
-    const auto lines = selectRecords(
-        QStringLiteral("select id,g_sn,%1,%2,%3 from %4 where gl_djh=?%5 order by id")
-            .arg(kind.qtyColumn, kind.priceColumn, kind.amountColumn, kind.lineTable, own),
-        binds);
-    OutboundCosting costing(warehouse, date, !kind.transferCost);
+// Rows (id, goods, quantity, price, amount), each at what taking its quantity out after the
+// rows before it would book; without a costing, at what they hold.
+QList<LineBooking> takeOut(OutboundCosting* costing, const QList<QSqlRecord>& rows) {
     QList<LineBooking> bookings;
-    bookings.reserve(lines.size());
-    for (const QSqlRecord& line : lines) {
+    bookings.reserve(rows.size());
+    for (const QSqlRecord& row : rows) {
         LineBooking b;
-        b.id = line.value(0).toLongLong();
-        b.storedPrice = line.value(3).toDouble();
-        b.storedAmount = line.value(4).toDouble();
+        b.id = row.value(0).toLongLong();
+        b.storedPrice = row.value(3).toDouble();
+        b.storedAmount = row.value(4).toDouble();
         b.price = b.storedPrice;
         b.amount = b.storedAmount;
-        if (!warehouse.isEmpty()) {
-            const OutboundCosting::Cost cost = costing.take(
-                line.value(1).toString(), line.value(2).toDouble(), b.storedPrice, b.storedAmount);
+        if (costing) {
+            const OutboundCosting::Cost cost = costing->take(
+                row.value(1).toString(), row.value(2).toDouble(), b.storedPrice, b.storedAmount);
             b.price = cost.price;
             b.amount = cost.amount;
         }
         bookings << b;
     }
     return bookings;
+}
+
+// The kind's lines under the number (only the owner's when given) as takeOut reads them.
+QList<QSqlRecord> linesToTake(const DocKind& kind, const QString& number, const QString& owner) {
+    QVariantList binds{number};
+    const QString own = ownerCondition(owner, binds);
+    return selectRecords(
+        QStringLiteral("select id,g_sn,%1,%2,%3 from %4 where gl_djh=?%5 order by id")
+            .arg(kind.qtyColumn, kind.priceColumn, kind.amountColumn, kind.lineTable, own),
+        binds);
+}
+
+// The lines under the number (only the owner's when given), each at what taking its quantity
+// out of the warehouse's stock on the date would book, one after the other; without a
+// warehouse, at what they hold.
+QList<LineBooking> outboundBookings(const DocKind& kind, const QString& warehouse,
+                                    const QString& date, const QString& number,
+                                    const QString& owner) {
+    OutboundCosting costing(warehouse, date, !kind.transferCost);
+    return takeOut(warehouse.isEmpty() ? nullptr : &costing, linesToTake(kind, number, owner));
 }
 
 QList<LineBooking> bookingsOf(const DocKind& kind, const QString& warehouse, const QString& date,
@@ -259,6 +271,30 @@ QList<LineBooking> entryLineBookings(const DocKind& kind, const DocTarget& targe
     return bookingsOf(kind, target.warehouse, target.date, target.number, operatorName);
 }
 
+QList<LineBooking> scratchBookings(const DocKind& kind, const DocTarget& target) {
+    if (!kind.pendingLinesAtCost || target.warehouse.isEmpty() || target.number.isEmpty())
+        return {};
+    const ReadSnapshot snapshot;
+    OutboundCosting costing(target.warehouse, target.date, !kind.transferCost);
+    // The collected rows go in after the document's lines, in the order they were collected.
+    const QList<QSqlRecord> lines =
+        linesToTake(kind, target.number, target.pending ? QString() : operatorName);
+    takeOut(&costing, lines);
+    QSet<QString> onDocument;
+    if (kind.copySkipsGoodsOnDocument)
+        for (const QSqlRecord& line : lines)
+            onDocument.insert(line.value(1).toString());
+    const auto rows = selectRecords(QStringLiteral("select id,g_sn,ts_sl,ts_dj,ts_zje from "
+                                                   "jxc_tempspxf where a_name=? and ts_dzl>0 "
+                                                   "order by id"),
+                                    {operatorName});
+    QList<LineBooking> bookings;
+    for (const QSqlRecord& row : rows)
+        bookings << takeOut(onDocument.contains(row.value(1).toString()) ? nullptr : &costing,
+                            {row});
+    return bookings;
+}
+
 bool anyBookingChanged(const QList<LineBooking>& lines) {
     return std::any_of(lines.cbegin(), lines.cend(),
                        [](const LineBooking& b) { return !b.unchanged(amountDecimals); });
@@ -288,11 +324,12 @@ QString valuesTable(const QList<QPair<qint64, QList<double>>>& rows, QVariantLis
 
 namespace {
 
-// The kind's line table (alias b) with the price and amount of the lines `booked` changes as
-// it books them, limited to the lines under the number (and the operator's: `own`); '' when
-// it changes none.
-QString bookedLineTable(const DocKind& kind, const QList<LineBooking>& booked, bool own,
-                        QVariantList& binds) {
+// A table (under `alias`) with the price and amount columns of the rows `booked` changes as
+// it books them, limited to the rows of `condition` (on the table as l); '' when it changes
+// none.
+QString bookedTable(const QString& table, const QString& priceColumn, const QString& amountColumn,
+                    const QString& condition, const QString& alias,
+                    const QList<LineBooking>& booked, QVariantList& binds) {
     QList<QPair<qint64, QList<double>>> changed;
     for (const LineBooking& b : booked)
         if (!b.unchanged(amountDecimals))
@@ -300,19 +337,27 @@ QString bookedLineTable(const DocKind& kind, const QList<LineBooking>& booked, b
     if (changed.isEmpty())
         return QString();
     QStringList columns{QStringLiteral("l.id")};
-    for (const ColumnDef& c : tableDef(kind.lineTable).columns) {
-        if (c.name == kind.priceColumn)
+    for (const ColumnDef& c : tableDef(table).columns) {
+        if (c.name == priceColumn)
             columns << QStringLiteral("coalesce(v.column2,l.%1) as %1").arg(c.name);
-        else if (c.name == kind.amountColumn)
+        else if (c.name == amountColumn)
             columns << QStringLiteral("coalesce(v.column3,l.%1) as %1").arg(c.name);
         else
             columns << QStringLiteral("l.") + c.name;
     }
     const QString values = valuesTable(changed, binds);
-    return QStringLiteral("(select %1 from %2 l left join %3 v on v.column1=l.id where "
-                          "l.gl_djh=?%4) b")
-        .arg(columns.join(QLatin1Char(',')), kind.lineTable, values,
-             own ? QStringLiteral(" and l.a_name=?") : QString());
+    return QStringLiteral("(select %1 from %2 l left join %3 v on v.column1=l.id where %4) %5")
+        .arg(columns.join(QLatin1Char(',')), table, values, condition, alias);
+}
+
+// The kind's line table (alias b) so, limited to the lines under the number (and the
+// operator's: `own`).
+QString bookedLineTable(const DocKind& kind, const QList<LineBooking>& booked, bool own,
+                        QVariantList& binds) {
+    return bookedTable(kind.lineTable, kind.priceColumn, kind.amountColumn,
+                       own ? QStringLiteral("l.gl_djh=? and l.a_name=?")
+                           : QStringLiteral("l.gl_djh=?"),
+                       QStringLiteral("b"), booked, binds);
 }
 
 } // namespace
@@ -335,4 +380,14 @@ QString bookedEntryLinesSql(const DocKind& kind, const QString& number,
         return entryLinesSql(kind);
     return QStringLiteral("select b.*,%1 from jxc_goods g,%2 where g.g_sn=b.g_sn order by b.id")
         .arg(lineGoodsColumns(kind), lines);
+}
+
+QString bookedScratchListSql(const DocKind& kind, const DocTarget& target, QVariantList& binds) {
+    const QString rows = bookedTable(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_dj"),
+                                     QStringLiteral("ts_zje"), QStringLiteral("l.a_name=?"),
+                                     QStringLiteral("a"), scratchBookings(kind, target), binds);
+    if (!rows.isEmpty())
+        binds << operatorName;
+    binds << operatorName;
+    return rows.isEmpty() ? scratchListSql() : scratchListSql(rows);
 }

@@ -84,6 +84,9 @@ QList<LineBooking> pendingLineBookings(const DocKind& kind, const QString& numbe
 // The operator's unsaved lines under the target's number, from the target's warehouse and date
 // (at what they hold while it names no warehouse).
 QList<LineBooking> entryLineBookings(const DocKind& kind, const DocTarget& target);
+// The operator's rows collected in a goods picker for the target document, each at what it
+// would book once copied in after the document's lines (losses, transfers, requisitions).
+QList<LineBooking> scratchBookings(const DocKind& kind, const DocTarget& target);
 // Whether any of them books other than the line holds.
 bool anyBookingChanged(const QList<LineBooking>& lines);
 // The total of what they book, as a header keeps it (dueOfLines).
@@ -101,6 +104,9 @@ QString bookedDocumentLinesSql(const DocKind& kind, const QString& number,
                                const QList<LineBooking>& booked, QVariantList& binds);
 QString bookedEntryLinesSql(const DocKind& kind, const QString& number,
                             const QList<LineBooking>& booked, QVariantList& binds);
+// The picker's collected rows (scratchListSql) with their price and amount as scratchBookings
+// gives them; binds appended in order.
+QString bookedScratchListSql(const DocKind& kind, const DocTarget& target, QVariantList& binds);
 
 // A pending header's total as its list shows it (the kind's stored form: negated for returns),
 // for the documents whose lines book other than they hold.

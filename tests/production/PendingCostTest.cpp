@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
+#include "documents/PickerScratch.h"
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
@@ -133,6 +134,34 @@ TEST_F(PendingCostTest, PendingCostFollowsLaterBusiness) {
     EXPECT_EQ(shown, QStringList{"G3 1.57 10.98"});
     ASSERT_TRUE(auditPendingLoss(loss, prompt));
     EXPECT_EQ(costs(bsKind(), loss), shown);
+}
+
+// Goods collected in a picker show what they would book once copied in after the document's
+// lines: a second loss line of G3 takes its share of what the first leaves.
+TEST_F(PendingCostTest, PickedRowsShowWhatTheirAuditBooks) {
+    const QString loss = QStringLiteral("BS24030510001");
+    const DocTarget target{false, loss, kDay, kMain, {}, 0};
+    line(bsKind(), loss, QStringLiteral("G3"), 100, target);
+    addScratch(bsKind(), bsKind().proposeLine(QStringLiteral("G3"), 24, target));
+    addScratch(bsKind(), bsKind().proposeLine(QStringLiteral("G1"), 12, target));
+    const QStringList before = snapshot();
+    // 100 take 150.45 of 1,005.00; 24 of the 568 left worth 854.55 take 36.11; G1's 12 are
+    // all its stock: 60.03.
+    QStringList picked;
+    for (const LineBooking& b : scratchBookings(bsKind(), target))
+        picked << num(b.price) + QLatin1Char(' ') + num(b.amount);
+    EXPECT_EQ(picked, (QStringList{"1.5 36.11", "5 60.03"}));
+    EXPECT_EQ(snapshot(), before);
+
+    ASSERT_EQ(copyScratchToDocument(bsKind(), target, prompt), loss);
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_EQ(saveStockDocument(bsKind(), {loss, kDay, kMain, QString()}, prompt), loss);
+    ASSERT_TRUE(auditPendingLoss(loss, prompt));
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,gl_dj,abs(gl_zje) from jxc_goodslist where gl_djh=? "
+                                "order by id"),
+                 {loss}),
+        (QStringList{"G3 1.5 150.45", "G3 1.5 36.11", "G1 5 60.03"}));
 }
 
 namespace {
