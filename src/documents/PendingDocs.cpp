@@ -322,14 +322,11 @@ QString valuesTable(const QList<QPair<qint64, QList<double>>>& rows, QVariantLis
     return QStringLiteral("(values ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-namespace {
+namespace {} // namespace
 
-// A table (under `alias`) with the price and amount columns of the rows `booked` changes as
-// it books them, limited to the rows of `condition` (on the table as l); '' when it changes
-// none.
-QString bookedTable(const QString& table, const QString& priceColumn, const QString& amountColumn,
-                    const QString& condition, const QString& alias,
-                    const QList<LineBooking>& booked, QVariantList& binds) {
+QString bookedRows(const QString& table, const QString& priceColumn, const QString& amountColumn,
+                   const QString& condition, const QString& alias, const QList<LineBooking>& booked,
+                   QVariantList& binds) {
     QList<QPair<qint64, QList<double>>> changed;
     for (const LineBooking& b : booked)
         if (!b.unchanged(amountDecimals))
@@ -350,14 +347,16 @@ QString bookedTable(const QString& table, const QString& priceColumn, const QStr
         .arg(columns.join(QLatin1Char(',')), table, values, condition, alias);
 }
 
+namespace {
+
 // The kind's line table (alias b) so, limited to the lines under the number (and the
 // operator's: `own`).
 QString bookedLineTable(const DocKind& kind, const QList<LineBooking>& booked, bool own,
                         QVariantList& binds) {
-    return bookedTable(kind.lineTable, kind.priceColumn, kind.amountColumn,
-                       own ? QStringLiteral("l.gl_djh=? and l.a_name=?")
-                           : QStringLiteral("l.gl_djh=?"),
-                       QStringLiteral("b"), booked, binds);
+    return bookedRows(kind.lineTable, kind.priceColumn, kind.amountColumn,
+                      own ? QStringLiteral("l.gl_djh=? and l.a_name=?")
+                          : QStringLiteral("l.gl_djh=?"),
+                      QStringLiteral("b"), booked, binds);
 }
 
 } // namespace
@@ -383,9 +382,9 @@ QString bookedEntryLinesSql(const DocKind& kind, const QString& number,
 }
 
 QString bookedScratchListSql(const DocKind& kind, const DocTarget& target, QVariantList& binds) {
-    const QString rows = bookedTable(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_dj"),
-                                     QStringLiteral("ts_zje"), QStringLiteral("l.a_name=?"),
-                                     QStringLiteral("a"), scratchBookings(kind, target), binds);
+    const QString rows = bookedRows(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_dj"),
+                                    QStringLiteral("ts_zje"), QStringLiteral("l.a_name=?"),
+                                    QStringLiteral("a"), scratchBookings(kind, target), binds);
     if (!rows.isEmpty())
         binds << operatorName;
     binds << operatorName;

@@ -97,6 +97,15 @@ double bookedTotal(const QList<LineBooking>& lines);
 // id), column2, ... in both databases; its binds appended in order. Rows must not be empty.
 QString valuesTable(const QList<QPair<qint64, QList<double>>>& rows, QVariantList& binds);
 
+// A table (under `alias`) with the price and amount columns of the rows `booked` changes as it
+// books them, limited to the rows of `condition` (on the table as l), for a statement to read in
+// its place: "(select ... from <table> l left join (values ...) v ... where <condition>) <alias>",
+// the values' binds appended (the condition's are the caller's to append next); '' when it
+// changes none.
+QString bookedRows(const QString& table, const QString& priceColumn, const QString& amountColumn,
+                   const QString& condition, const QString& alias, const QList<LineBooking>& booked,
+                   QVariantList& binds);
+
 // The statements of the line grids (documentLinesSql of a pending document, entryLinesSql of
 // the operator's unsaved lines) with the lines' price and amount as `booked` gives them where
 // they differ from what the lines hold; binds appended in order.

@@ -108,19 +108,50 @@ QString deptQuerySql(bool deptReturn, DocView view, const DeptQueryFilter& f, QV
     return QString();
 }
 
-QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
-                            const DeptQueryFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral("select m.*,a.ly_rq,a.ly_note,c.de_name,a.ly_checker,a.ly_chkrq,"
-                                 "e.ck_name,f.u_name from jxc_bmlysp m join jxc_bmlyd a on "
-                                 "m.gl_djh=a.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left "
-                                 "join jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on "
-                                 "a.u_sn=f.u_sn where a.ly_flag=%1 and m.g_sn=?")
-                      .arg(flagOf(deptReturn));
+namespace {
+
+// The lines of the kind of one goods and department in the period: m (from `lines`), their
+// headers a, warehouses e and the further `joins`.
+QString goodsLinesOf(bool deptReturn, const QString& lines, const QString& joins,
+                     const QString& goods, const QString& department, const DeptQueryFilter& f,
+                     QVariantList& binds) {
+    const QString sql = QStringLiteral(" from %1 join jxc_bmlyd a on m.gl_djh=a.gl_djh left join "
+                                       "jxc_ckxx e on a.ck_sn=e.ck_sn%2 where a.ly_flag=%3 and "
+                                       "m.g_sn=?")
+                            .arg(lines, joins, flagOf(deptReturn));
     binds << goods;
     DeptQueryFilter rowFilter = f;
     rowFilter.department = department;
-    sql += periodAndDepartment(QStringLiteral("a"), rowFilter, binds);
-    return sql + QStringLiteral(" order by m.id");
+    return sql + periodAndDepartment(QStringLiteral("a"), rowFilter, binds);
+}
+
+} // namespace
+
+QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
+                            const DeptQueryFilter& f, const QList<LineBooking>& booked,
+                            QVariantList& binds) {
+    QString lines =
+        bookedRows(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"),
+                   QStringLiteral("l.g_sn=?"), QStringLiteral("m"), booked, binds);
+    if (lines.isEmpty())
+        lines = QStringLiteral("jxc_bmlysp m");
+    else
+        binds << goods;
+    return QStringLiteral("select m.*,a.ly_rq,a.ly_note,c.de_name,a.ly_checker,a.ly_chkrq,"
+                          "e.ck_name,f.u_name") +
+           goodsLinesOf(deptReturn, lines,
+                        QStringLiteral(" left join jxc_dept c on a.de_sn=c.de_sn left join "
+                                       "jxc_user f on a.u_sn=f.u_sn"),
+                        goods, department, f, binds) +
+           QStringLiteral(" order by m.id");
+}
+
+QString deptSummaryPendingSql(bool deptReturn, const QString& goods, const QString& department,
+                              const DeptQueryFilter& f, QVariantList& binds) {
+    return QStringLiteral("select distinct a.id,a.gl_djh") +
+           goodsLinesOf(deptReturn, QStringLiteral("jxc_bmlysp m"), QString(), goods, department, f,
+                        binds) +
+           QStringLiteral(" and a.ly_status=0");
 }
 
 QString requisitionLinesQuerySql(const DeptQueryFilter& f, QVariantList& binds) {

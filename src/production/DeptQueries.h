@@ -30,9 +30,14 @@ struct DeptQueryFilter {
 // department: zsl, zje) and 明细表 (the ledger rows of the kind).
 QString deptQuerySql(bool deptReturn, DocView view, const DeptQueryFilter& filter,
                      QVariantList& binds);
-// The 汇总表's detail: the lines of the kind of one goods and department in the period.
+// The 汇总表's detail: the lines of the kind of one goods and department in the period, pending
+// documents' too; lines of `booked` show its price and amount.
 QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
-                            const DeptQueryFilter& filter, QVariantList& binds);
+                            const DeptQueryFilter& filter, const QList<LineBooking>& booked,
+                            QVariantList& binds);
+// The pending documents (id, gl_djh) among that detail's lines.
+QString deptSummaryPendingSql(bool deptReturn, const QString& goods, const QString& department,
+                              const DeptQueryFilter& filter, QVariantList& binds);
 
 // The requisition window's 综合查询 (Q_Bmlycx2): every line of audited requisitions in the
 // period whose number, note or goods holds the key, with what was returned and consumed.

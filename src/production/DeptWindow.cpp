@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -250,9 +251,15 @@ QString DeptWindow::queryDocLinesSql() const {
 }
 
 QString DeptWindow::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
-    return deptSummaryLinesSql(deptReturn(), goods,
-                               variantText(summaryGrid->currentValue(QStringLiteral("de_sn"))),
-                               queryFilter(), binds);
+    const QString department = variantText(summaryGrid->currentValue(QStringLiteral("de_sn")));
+    // Lines of pending documents among them show what their audit would book.
+    QVariantList pendingBinds;
+    const QString pendingSql =
+        deptSummaryPendingSql(deptReturn(), goods, department, queryFilter(), pendingBinds);
+    QList<LineBooking> booked;
+    for (const QSqlRecord& r : selectRecords(pendingSql, pendingBinds))
+        booked += pendingLineBookings(kind(), r.value(0).toLongLong(), r.value(1).toString());
+    return deptSummaryLinesSql(deptReturn(), goods, department, queryFilter(), booked, binds);
 }
 
 void DeptWindow::showHeaderEdit(const PendingDoc& doc) {

@@ -19,6 +19,7 @@
 #include "support/documents/StockDocumentSave.h"
 #include "support/widgets/Keyboard.h"
 
+#include <QDate>
 #include <QTabWidget>
 #include <memory>
 
@@ -138,6 +139,23 @@ TEST_F(PendingListLockTest, PendingListsShowWhatTheAuditBooksWhileAnotherProgram
                                            QStringLiteral("ly_zje"), QStringLiteral("zje"));
         EXPECT_EQ(deptReturn.total, QStringLiteral("4.51"));
         EXPECT_EQ(deptReturn.lines, QStringList{QStringLiteral("1.5 4.51")});
+
+        // The requisitions' 汇总表 lists the pending requisition's line under its goods too.
+        requisitions->cxPage->setCurrentIndex(2);
+        requisitions->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        requisitions->setView(DocView::Summary);
+        requisitions->btnSearch3Click();
+        ASSERT_TRUE(
+            requisitions->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("G3")));
+        QStringList summaryLines;
+        DataGrid& lines = *requisitions->summaryLinesGrid;
+        for (int i = 0; i < lines.rowCount(); ++i) {
+            const int row = lines.sourceRow(i);
+            summaryLines << lines.value(row, QStringLiteral("gl_djh")).toString() +
+                                QLatin1Char(' ') + num(lines.value(row, QStringLiteral("ly_zje")));
+        }
+        EXPECT_EQ(summaryLines, (QStringList{kAudited + QStringLiteral(" 15.04"),
+                                             kRequisition + QStringLiteral(" 36.11")}));
         EXPECT_EQ(prompt.texts(), QStringList());
     }
     setBusyTimeout(timeout);
