@@ -334,11 +334,14 @@ struct DocKind {
     bool usesCanAudit = true;
 
     // ==== Pending tab: changing saved documents.
-    // Its lines take stock out at cost (losses, transfers, requisitions): the pending tab shows
-    // them at what their audit would book now (costPendingLines). With transferCost they do so
+    // Its lines take stock out at cost (losses, transfers, requisitions): the line grids show
+    // them at what their audit would book now (lineBookings). With transferCost they do so
     // with fixed cost prices too.
     bool pendingLinesAtCost = false;
     bool transferCost = false;
+    // Its lines bring back what the requisition lines they return took out (department
+    // returns): the line grids show them so (lineBookings).
+    bool pendingLinesAtReturnCost = false;
     // Hook: recomputes a pending header's amounts from its lines after a change of them.
     // Unset: the header keeps its amounts (kinds without any).
     std::function<void(const QString& number)> recomputePendingHeader;

@@ -4,13 +4,14 @@
 #include "platform/widgets/report/Report.h"
 
 bool prepareDocumentReport(Report& report, const DocKind& kind, const QString& number,
-                           const QHash<QString, QString>* unsavedVariables, Prompt& prompt) {
+                           const QHash<QString, QString>* unsavedVariables, Prompt& prompt,
+                           const QList<LineBooking>& unsavedBookings) {
     const QString name = kind.documentTemplate ? kind.documentTemplate() : QString();
     if (!report.load(name)) {
         prompt.warn(report.errorText());
         return false;
     }
-    bindDocument(report.data(), kind, number, unsavedVariables);
+    bindDocument(report.data(), kind, number, unsavedVariables, unsavedBookings);
     return true;
 }
 

@@ -427,7 +427,13 @@ bool DocumentWindow::entryHasLines() const {
 
 void DocumentWindow::openGridViewData(const QString& number) {
     DmQuery& q = dmQuery(m_spec.entry.query);
-    openQuery(q, entryLinesSql(*m_kind), {number, operatorName});
+    // Lines valued at their audit show what it would book now.
+    DocTarget target = entryTarget();
+    target.number = number;
+    QVariantList binds;
+    const QString sql =
+        bookedEntryLinesSql(*m_kind, number, entryLineBookings(*m_kind, target), binds);
+    openQuery(q, sql, binds);
     if (cxGridView->model() != &q)
         cxGridView->setModel(&q);
     // 修改 and 删除 act on the focused line.
@@ -605,7 +611,9 @@ void DocumentWindow::previewDocument(const QString& number, bool unsaved) {
     const QHash<QString, QString> variables =
         unsaved ? unsavedPrintVariables() : QHash<QString, QString>();
     const DocKind& kind = unsaved ? *m_kind : kindOf(number);
-    if (!prepareDocumentReport(report, kind, number, unsaved ? &variables : nullptr, appPrompt()))
+    if (!prepareDocumentReport(report, kind, number, unsaved ? &variables : nullptr, appPrompt(),
+                               unsaved ? entryLineBookings(kind, entryTarget())
+                                       : QList<LineBooking>()))
         return;
     report.preview(this, kind.texts.documentName + QLatin1Char(' ') + number);
 }
@@ -620,7 +628,8 @@ void DocumentWindow::btnPrin_WClick() {
     choosePrintStyle();
     Report report;
     const QHash<QString, QString> variables = unsavedPrintVariables();
-    if (prepareDocumentReport(report, *m_kind, number(), &variables, appPrompt()))
+    if (prepareDocumentReport(report, *m_kind, number(), &variables, appPrompt(),
+                              entryLineBookings(*m_kind, entryTarget())))
         report.printOn(printer, appPrompt());
     showLineButtons(true);
 }

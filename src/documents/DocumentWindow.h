@@ -354,6 +354,10 @@ protected:
     virtual QHash<QString, QString> unsavedPrintVariables() const { return {}; }
     // The statements of the pending list and of the query views.
     virtual QString pendingSql(QVariantList& binds) const = 0;
+    // While the pending list is read: the totals of its documents whose lines book other than
+    // they hold (DocKind::recomputePendingHeader of a kind valued at its audit), which a list
+    // that shows a header total shows in place of the stored one.
+    const QList<BookedTotal>& pendingTotals() const { return m_pendingTotals; }
     virtual QString querySql(DocView view, QVariantList& binds) const = 0;
     // What counts and totals a query view faster than its own statement; none by default.
     virtual QString queryCountingSql(DocView, QVariantList&) const { return {}; }
@@ -435,6 +439,7 @@ private:
     // The first day of the query tab's period as the window starts it.
     QDate queryPeriodStart() const;
 
+    QList<BookedTotal> m_pendingTotals;
     DocDateField* m_dateField = nullptr;
     QString m_partySn;
     QString m_returnNumber;

@@ -457,22 +457,30 @@ DocTarget DocumentWindow::pendingTarget() const {
 }
 
 void DocumentWindow::reopenPending(qint64 focusId, const QString& focusNumber) {
+    m_pendingTotals.clear();
     QVariantList binds;
     const QString sql = pendingSql(binds);
     DmQuery& q = dmQuery(m_spec.pendingHeaders.query);
     openQuery(q, sql, binds);
-    // Documents whose lines take stock out at cost are listed at what their audit would book
-    // now: their lines are valued so first, and the list is read again with the header
-    // amounts that follow.
-    bool costed = false;
+    // A document whose header keeps a total of lines valued at its audit is listed with what
+    // its audit would book now: computed here, never stored by listing it.
+    QList<BookedTotal> totals;
     for (int row = 0; row < q.recordCount(); ++row) {
         const QString number = q.text(row, QStringLiteral("gl_djh"));
-        costed = costPendingLines(kindOf(number), q.value(row, QStringLiteral("id")).toLongLong(),
-                                  number) ||
-                 costed;
+        const DocKind& kind = kindOf(number);
+        if (!valuedAtAudit(kind) || !kind.recomputePendingHeader)
+            continue;
+        const qint64 headerId = q.value(row, QStringLiteral("id")).toLongLong();
+        const QList<LineBooking> booked = pendingLineBookings(kind, headerId, number);
+        if (anyBookingChanged(booked))
+            totals.append({headerId, (kind.negatedHeaderAmounts ? -1 : 1) * bookedTotal(booked)});
     }
-    if (costed)
-        openQuery(q, sql, binds);
+    if (!totals.isEmpty()) {
+        m_pendingTotals = totals;
+        binds.clear();
+        openQuery(q, pendingSql(binds), binds);
+        m_pendingTotals.clear();
+    }
     showQuery(*pendingGrid, q);
     if (focusId != 0) {
         // Header ids count per table: in a list of several kinds the row of the same kind.
@@ -506,8 +514,13 @@ void DocumentWindow::setShspList() {
         lines.close();
     } else {
         ghsname->setText(variantText(pendingGrid->currentValue(m_spec.entryPanel.nameField)));
-        const QString number = pendingTarget().number;
-        openQuery(lines, documentLinesSql(kindOf(number)), {number});
+        // Lines valued at their audit show what it would book now.
+        const DocTarget target = pendingTarget();
+        const DocKind& kind = kindOf(target.number);
+        QVariantList binds;
+        const QString sql = bookedDocumentLinesSql(
+            kind, target.number, pendingLineBookings(kind, target.headerId, target.number), binds);
+        openQuery(lines, sql, binds);
         showQuery(*pendingLinesGrid, lines);
     }
     // The line commands act on the selected document's lines; adding needs the kind's right.

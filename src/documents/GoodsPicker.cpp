@@ -6,6 +6,7 @@
 #include "documents/DocWidgets.h"
 #include "documents/DocumentHooks.h"
 #include "documents/LineDialog.h"
+#include "documents/PendingDocs.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
@@ -346,7 +347,10 @@ QString GoodsPicker::selectedGoods(DataGrid& grid, int sourceRow) const {
 }
 
 void GoodsPicker::reopenSelection() {
-    openQuery(selection(), scratchListSql(), {operatorName});
+    // Rows taken out at cost show what they would book.
+    QVariantList binds;
+    const QString sql = bookedScratchListSql(m_kind, m_target, binds);
+    openQuery(selection(), sql, binds);
     if (cxGrid1View->model() != &selection())
         cxGrid1View->setModel(&selection());
     // Del and F9 act on the focused row.

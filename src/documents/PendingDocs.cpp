@@ -1,19 +1,25 @@
 #include "documents/PendingDocs.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/PickerScratch.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/Recost.h"
+#include "engine/ReturnCost.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
+#include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 
 QString pendingDocumentRenumbered(const QString& shown, const QString& now) {
     return QStringLiteral("该单据的单号已由“%1”改为“%2”，请刷新后重试").arg(shown, now);
@@ -170,38 +176,217 @@ QString partyFilterText(const QString& text, const QStringList& markers) {
     return markers.contains(t) ? QString() : t;
 }
 
-bool costPendingLines(const DocKind& kind, qint64 headerId, const QString& number) {
-    if (!kind.pendingLinesAtCost)
-        return false;
-    Transaction tx;
+bool valuedAtAudit(const DocKind& kind) {
+    return kind.pendingLinesAtCost || kind.pendingLinesAtReturnCost;
+}
+
+namespace {
+
+// Rows (id, goods, quantity, price, amount), each at what taking its quantity out after the
+// rows before it would book; without a costing, at what they hold.
+QList<LineBooking> takeOut(OutboundCosting* costing, const QList<QSqlRecord>& rows) {
+    QList<LineBooking> bookings;
+    bookings.reserve(rows.size());
+    for (const QSqlRecord& row : rows) {
+        LineBooking b;
+        b.id = row.value(0).toLongLong();
+        b.storedPrice = row.value(3).toDouble();
+        b.storedAmount = row.value(4).toDouble();
+        b.price = b.storedPrice;
+        b.amount = b.storedAmount;
+        if (costing) {
+            const OutboundCosting::Cost cost = costing->take(
+                row.value(1).toString(), row.value(2).toDouble(), b.storedPrice, b.storedAmount);
+            b.price = cost.price;
+            b.amount = cost.amount;
+        }
+        bookings << b;
+    }
+    return bookings;
+}
+
+// The kind's lines under the number (only the owner's when given) as takeOut reads them.
+QList<QSqlRecord> linesToTake(const DocKind& kind, const QString& number, const QString& owner) {
+    QVariantList binds{number};
+    const QString own = ownerCondition(owner, binds);
+    return selectRecords(
+        QStringLiteral("select id,g_sn,%1,%2,%3 from %4 where gl_djh=?%5 order by id")
+            .arg(kind.qtyColumn, kind.priceColumn, kind.amountColumn, kind.lineTable, own),
+        binds);
+}
+
+// The lines under the number (only the owner's when given), each at what taking its quantity
+// out of the warehouse's stock on the date would book, one after the other; without a
+// warehouse, at what they hold.
+QList<LineBooking> outboundBookings(const DocKind& kind, const QString& warehouse,
+                                    const QString& date, const QString& number,
+                                    const QString& owner) {
+    OutboundCosting costing(warehouse, date, !kind.transferCost);
+    return takeOut(warehouse.isEmpty() ? nullptr : &costing, linesToTake(kind, number, owner));
+}
+
+QList<LineBooking> bookingsOf(const DocKind& kind, const QString& warehouse, const QString& date,
+                              const QString& number, const QString& owner) {
+    // One snapshot of the books for every line.
+    const ReadSnapshot snapshot;
+    if (kind.pendingLinesAtCost)
+        return outboundBookings(kind, warehouse, date, number, owner);
+    QList<LineBooking> bookings;
+    for (const ReturnLineBooking& b : deptReturnBookings(number, owner))
+        bookings << b.line;
+    return bookings;
+}
+
+} // namespace
+
+QList<LineBooking> pendingLineBookings(const DocKind& kind, qint64 headerId,
+                                       const QString& number) {
+    if (!valuedAtAudit(kind))
+        return {};
     const auto header = selectRecords(
         QStringLiteral("select %1,%2 from %3 where id=? and gl_djh=? and %4=0")
             .arg(kind.warehouseColumn, kind.dateColumn, kind.headerTable, kind.statusColumn),
         {headerId, number});
     if (header.isEmpty())
-        return false;
-    OutboundCosting costing(header.first().value(0).toString(), header.first().value(1).toString(),
-                            !kind.transferCost);
-    const auto lines =
-        selectRecords(QStringLiteral("select id,g_sn,%1,%2,%3 from %4 where gl_djh=? order by id")
-                          .arg(kind.qtyColumn, kind.priceColumn, kind.amountColumn, kind.lineTable),
-                      {number});
-    bool changed = false;
-    for (const QSqlRecord& line : lines) {
-        const double price = line.value(3).toDouble();
-        const double amount = line.value(4).toDouble();
-        const OutboundCosting::Cost cost =
-            costing.take(line.value(1).toString(), line.value(2).toDouble(), price, amount);
-        if (sameAt(cost.price, price, amountDecimals) &&
-            sameAt(cost.amount, amount, amountDecimals))
-            continue;
-        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?")
-                    .arg(kind.lineTable, kind.priceColumn, kind.amountColumn),
-                {cost.price, cost.amount, line.value(0)});
-        changed = true;
+        return {};
+    return bookingsOf(kind, header.first().value(0).toString(), header.first().value(1).toString(),
+                      number, QString());
+}
+
+QList<LineBooking> pendingLineBookings(const DocKind& kind, const QString& number) {
+    if (!valuedAtAudit(kind))
+        return {};
+    const QString headerId = getScalar(
+        QStringLiteral("select min(id) from %1 where gl_djh=? and %2=0 and not exists (select 1 "
+                       "from %1 h where h.gl_djh=? and h.%2=1)")
+            .arg(kind.headerTable, kind.statusColumn),
+        {number, number});
+    return headerId.isEmpty() ? QList<LineBooking>()
+                              : pendingLineBookings(kind, headerId.toLongLong(), number);
+}
+
+QList<LineBooking> entryLineBookings(const DocKind& kind, const DocTarget& target) {
+    if (!valuedAtAudit(kind) || target.number.isEmpty())
+        return {};
+    return bookingsOf(kind, target.warehouse, target.date, target.number, operatorName);
+}
+
+QList<LineBooking> scratchBookings(const DocKind& kind, const DocTarget& target) {
+    if (!kind.pendingLinesAtCost || target.warehouse.isEmpty() || target.number.isEmpty())
+        return {};
+    const ReadSnapshot snapshot;
+    OutboundCosting costing(target.warehouse, target.date, !kind.transferCost);
+    // The collected rows go in after the document's lines, in the order they were collected.
+    const QList<QSqlRecord> lines =
+        linesToTake(kind, target.number, target.pending ? QString() : operatorName);
+    takeOut(&costing, lines);
+    QSet<QString> onDocument;
+    if (kind.copySkipsGoodsOnDocument)
+        for (const QSqlRecord& line : lines)
+            onDocument.insert(line.value(1).toString());
+    const auto rows = selectRecords(QStringLiteral("select id,g_sn,ts_sl,ts_dj,ts_zje from "
+                                                   "jxc_tempspxf where a_name=? and ts_dzl>0 "
+                                                   "order by id"),
+                                    {operatorName});
+    QList<LineBooking> bookings;
+    for (const QSqlRecord& row : rows)
+        bookings << takeOut(onDocument.contains(row.value(1).toString()) ? nullptr : &costing,
+                            {row});
+    return bookings;
+}
+
+bool anyBookingChanged(const QList<LineBooking>& lines) {
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const LineBooking& b) { return !b.unchanged(amountDecimals); });
+}
+
+double bookedTotal(const QList<LineBooking>& lines) {
+    double sum = 0;
+    for (const LineBooking& b : lines)
+        sum += b.amount;
+    return dueOfLines(sum);
+}
+
+QString valuesTable(const QList<QPair<qint64, QList<double>>>& rows, QVariantList& binds) {
+    QStringList values;
+    values.reserve(rows.size());
+    for (const auto& [id, numbers] : rows) {
+        QString row = QStringLiteral("(cast(? as bigint)");
+        binds << id;
+        for (const double n : numbers) {
+            row += QStringLiteral(",cast(? as double precision)");
+            binds << n;
+        }
+        values << row + QLatin1Char(')');
     }
-    if (changed && kind.recomputePendingHeader)
-        kind.recomputePendingHeader(number);
-    tx.commit();
-    return changed;
+    return QStringLiteral("(values ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+namespace {} // namespace
+
+QString bookedRows(const QString& table, const QString& priceColumn, const QString& amountColumn,
+                   const QString& condition, const QString& alias, const QList<LineBooking>& booked,
+                   QVariantList& binds) {
+    QList<QPair<qint64, QList<double>>> changed;
+    for (const LineBooking& b : booked)
+        if (!b.unchanged(amountDecimals))
+            changed.append({b.id, {b.price, b.amount}});
+    if (changed.isEmpty())
+        return QString();
+    QStringList columns{QStringLiteral("l.id")};
+    for (const ColumnDef& c : tableDef(table).columns) {
+        if (c.name == priceColumn)
+            columns << QStringLiteral("coalesce(v.column2,l.%1) as %1").arg(c.name);
+        else if (c.name == amountColumn)
+            columns << QStringLiteral("coalesce(v.column3,l.%1) as %1").arg(c.name);
+        else
+            columns << QStringLiteral("l.") + c.name;
+    }
+    const QString values = valuesTable(changed, binds);
+    return QStringLiteral("(select %1 from %2 l left join %3 v on v.column1=l.id where %4) %5")
+        .arg(columns.join(QLatin1Char(',')), table, values, condition, alias);
+}
+
+namespace {
+
+// The kind's line table (alias b) so, limited to the lines under the number (and the
+// operator's: `own`).
+QString bookedLineTable(const DocKind& kind, const QList<LineBooking>& booked, bool own,
+                        QVariantList& binds) {
+    return bookedRows(kind.lineTable, kind.priceColumn, kind.amountColumn,
+                      own ? QStringLiteral("l.gl_djh=? and l.a_name=?")
+                          : QStringLiteral("l.gl_djh=?"),
+                      QStringLiteral("b"), booked, binds);
+}
+
+} // namespace
+
+QString bookedDocumentLinesSql(const DocKind& kind, const QString& number,
+                               const QList<LineBooking>& booked, QVariantList& binds) {
+    const QString lines = bookedLineTable(kind, booked, false, binds);
+    binds << number;
+    if (lines.isEmpty())
+        return documentLinesSql(kind);
+    return QStringLiteral("select b.*,%1 from %2,jxc_goods g where b.g_sn=g.g_sn order by b.id")
+        .arg(lineGoodsColumns(kind), lines);
+}
+
+QString bookedEntryLinesSql(const DocKind& kind, const QString& number,
+                            const QList<LineBooking>& booked, QVariantList& binds) {
+    const QString lines = bookedLineTable(kind, booked, true, binds);
+    binds << number << operatorName;
+    if (lines.isEmpty())
+        return entryLinesSql(kind);
+    return QStringLiteral("select b.*,%1 from jxc_goods g,%2 where g.g_sn=b.g_sn order by b.id")
+        .arg(lineGoodsColumns(kind), lines);
+}
+
+QString bookedScratchListSql(const DocKind& kind, const DocTarget& target, QVariantList& binds) {
+    const QString rows = bookedRows(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_dj"),
+                                    QStringLiteral("ts_zje"), QStringLiteral("l.a_name=?"),
+                                    QStringLiteral("a"), scratchBookings(kind, target), binds);
+    if (!rows.isEmpty())
+        binds << operatorName;
+    binds << operatorName;
+    return rows.isEmpty() ? scratchListSql() : scratchListSql(rows);
 }

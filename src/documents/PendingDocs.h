@@ -1,9 +1,12 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "engine/ReturnCost.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class Prompt;
@@ -67,12 +70,59 @@ void updatePendingAmounts(const DocKind& kind, const QString& number, double due
 // The same from its lines: due the lines without the discount line, paid every line.
 void recomputePendingAmounts(const DocKind& kind, const QString& number, bool keepPaidOnAccount);
 
-// A pending document (its header row and number) of a kind whose lines take stock out at cost
-// (DocKind::pendingLinesAtCost): its lines' price and amount become what its audit would book now
-// (OutboundCosting, from the stock of its warehouse as the ledger holds it on the document's date),
-// and its header's amounts follow (recomputePendingHeader). One transaction; a document no longer
-// pending, and lines already at that cost, are left as they are. True when a line changed.
-bool costPendingLines(const DocKind& kind, qint64 headerId, const QString& number);
+// What the audit of a stock document would book now for each of its lines, in id order, where
+// its kind's lines are valued at their audit: taken out at cost (DocKind::pendingLinesAtCost:
+// OutboundCosting, from the stock of its warehouse as the ledger holds it on its date) or brought
+// back at the cost of the requisition lines they return (pendingLinesAtReturnCost:
+// deptReturnBookings). Empty for other kinds. Only reads: what a grid, a total or a print shows
+// of such a document before its audit is computed so, never stored by showing it.
+bool valuedAtAudit(const DocKind& kind);
+// A pending document by its header row and number (empty when it is no longer pending).
+QList<LineBooking> pendingLineBookings(const DocKind& kind, qint64 headerId, const QString& number);
+// A saved document by its number: while it is pending, as above; empty once it is audited.
+QList<LineBooking> pendingLineBookings(const DocKind& kind, const QString& number);
+// The operator's unsaved lines under the target's number, from the target's warehouse and date
+// (at what they hold while it names no warehouse).
+QList<LineBooking> entryLineBookings(const DocKind& kind, const DocTarget& target);
+// The operator's rows collected in a goods picker for the target document, each at what it
+// would book once copied in after the document's lines (losses, transfers, requisitions).
+QList<LineBooking> scratchBookings(const DocKind& kind, const DocTarget& target);
+// Whether any of them books other than the line holds.
+bool anyBookingChanged(const QList<LineBooking>& lines);
+// The total of what they book, as a header keeps it (dueOfLines).
+double bookedTotal(const QList<LineBooking>& lines);
+
+// A derived table of numbers by id, for a statement to join where it shows computed figures:
+// "(values (cast(? as bigint),cast(? as double precision),...),...)", its columns column1 (the
+// id), column2, ... in both databases; its binds appended in order. Rows must not be empty.
+QString valuesTable(const QList<QPair<qint64, QList<double>>>& rows, QVariantList& binds);
+
+// A table (under `alias`) with the price and amount columns of the rows `booked` changes as it
+// books them, limited to the rows of `condition` (on the table as l), for a statement to read in
+// its place: "(select ... from <table> l left join (values ...) v ... where <condition>) <alias>",
+// the values' binds appended (the condition's are the caller's to append next); '' when it
+// changes none.
+QString bookedRows(const QString& table, const QString& priceColumn, const QString& amountColumn,
+                   const QString& condition, const QString& alias, const QList<LineBooking>& booked,
+                   QVariantList& binds);
+
+// The statements of the line grids (documentLinesSql of a pending document, entryLinesSql of
+// the operator's unsaved lines) with the lines' price and amount as `booked` gives them where
+// they differ from what the lines hold; binds appended in order.
+QString bookedDocumentLinesSql(const DocKind& kind, const QString& number,
+                               const QList<LineBooking>& booked, QVariantList& binds);
+QString bookedEntryLinesSql(const DocKind& kind, const QString& number,
+                            const QList<LineBooking>& booked, QVariantList& binds);
+// The picker's collected rows (scratchListSql) with their price and amount as scratchBookings
+// gives them; binds appended in order.
+QString bookedScratchListSql(const DocKind& kind, const DocTarget& target, QVariantList& binds);
+
+// A pending header's total as its list shows it (the kind's stored form: negated for returns),
+// for the documents whose lines book other than they hold.
+struct BookedTotal {
+    qint64 headerId = 0;
+    double total = 0;
+};
 
 // The condition that limits a list to the warehouses bound to the operator (warehousesBound):
 // " and <alias>.ck_asn like ? " with its bind appended to binds; '' otherwise.

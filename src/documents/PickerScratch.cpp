@@ -25,10 +25,11 @@ bool answerOnce(QString& answer, const std::function<bool()>& ask) {
 
 } // namespace
 
-QString scratchListSql() {
+QString scratchListSql(const QString& rows) {
     return QStringLiteral("select b.g_name,b.dw_name,b.gg_name,b.color_name,a.*,"
-                          "a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b where "
-                          "a.a_name=? and a.ts_dzl>0 and a.g_sn=b.g_sn order by a.id desc");
+                          "a.ts_dj*a.ts_dzl as g_sj from %1,jxc_goods b where "
+                          "a.a_name=? and a.ts_dzl>0 and a.g_sn=b.g_sn order by a.id desc")
+        .arg(rows);
 }
 
 int scratchCount() {

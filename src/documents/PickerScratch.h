@@ -10,8 +10,9 @@ class Prompt;
 // jxc_tempspxf (a_name = operatorName; rows of other operators are never read or touched)
 // and copy them into the document's lines at the end.
 
-// The collected rows, newest first, with their goods. Binds: operator.
-QString scratchListSql();
+// The collected rows, newest first, with their goods: from the scratch table, or from `rows`
+// standing for it (alias a). Binds: those of `rows`, then the operator.
+QString scratchListSql(const QString& rows = QStringLiteral("jxc_tempspxf a"));
 int scratchCount();
 
 qint64 addScratch(const DocKind& kind, const LineValues& line);

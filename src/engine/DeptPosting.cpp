@@ -4,11 +4,11 @@
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
-#include "engine/LineAmounts.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "engine/ReturnCost.h"
 #include "platform/DateText.h"
 
 #include <QSqlRecord>
@@ -38,33 +38,15 @@ void insertLedgerRows(const QString& number, qint64 headerId, bool deptReturn) {
             {LedgerTypes::ledgerFlagToWrite(flag), operatorName, todayText(), number, headerId});
 }
 
-// A return comes back at what the requisition line it returns took out: its unit cost and
-// its value per unit, as the line stands or, when a settlement removed it, as the settlement
-// recorded it. A line neither knows keeps the cost it was saved with. The header's total
-// follows its lines.
+// A return comes back at what the requisition line it returns took out (deptReturnBookings);
+// a line whose requisition line knows no cost keeps the cost it was saved with. The header's
+// total follows its lines.
 void returnAtRequisitionCost(const QString& number, qint64 headerId) {
-    const auto lines = selectRecords(
-        QStringLiteral(
-            "select r.id,r.ly_sl,b.ly_dj,b.ly_zje,b.ly_sl,n.ly_dj,n.ly_zje,n.ly_sl from "
-            "jxc_bmlysp r left join jxc_bmlysp b on b.id=r.id2 and b.ly_flag=1 left join "
-            "jxc_njly n on n.id=(select min(m.id) from jxc_njly m where m.id2=r.id2 and "
-            "m.gl_djh=r.gl_djh2 and m.ly_dj is not null) where r.gl_djh=? and r.ly_flag=-1 "
-            "order by r.id"),
-        {number});
     PreparedStatements st;
-    for (const QSqlRecord& r : lines) {
-        const int from = r.value(2).isNull() ? 5 : 2; // the line, else the settlement's record
-        if (r.value(from).isNull())
-            continue;
-        const double price = r.value(from).toDouble();
-        const double taken = r.value(from + 2).toDouble();
-        // Without a value (recorded by an older version) the unit cost is the value a unit.
-        const double perUnit =
-            r.value(from + 1).isNull() || taken == 0 ? price : r.value(from + 1).toDouble() / taken;
-        const double qty = r.value(1).toDouble();
-        st.run(QStringLiteral("update jxc_bmlysp set ly_dj=?,ly_zje=? where id=?"),
-               {price, keptAmount(qty * perUnit), r.value(0)});
-    }
+    for (const ReturnLineBooking& b : deptReturnBookings(number))
+        if (b.known)
+            st.run(QStringLiteral("update jxc_bmlysp set ly_dj=?,ly_zje=? where id=?"),
+                   {b.line.price, b.line.amount, b.line.id});
     execSql(QStringLiteral("update jxc_bmlyd set ly_zje=-coalesce((select sum(ly_zje) from "
                            "jxc_bmlysp where gl_djh=?),0) where id=?"),
             {number, headerId});

@@ -85,11 +85,7 @@ void valueProductionLines(const QString& docNo, bool rework, const QString& owne
     Transaction tx;
     const int sign = rework ? -1 : 1;
     QVariantList binds{docNo};
-    QString ofOwner;
-    if (!owner.isEmpty()) {
-        ofOwner = QStringLiteral(" and a_name=?");
-        binds << owner;
-    }
+    const QString ofOwner = ownerCondition(owner, binds);
     const auto lines = selectRecords(QStringLiteral("select id,sc_dj,sc_sl,sc_zje,sc_flag from "
                                                     "jxc_scrksp where gl_djh=?%1 order by id")
                                          .arg(ofOwner),

@@ -338,3 +338,10 @@ QString numberText(double value) {
 QString roundedText(double value, int decimals) {
     return numberText(roundTo(value, decimals));
 }
+
+QString ownerCondition(const QString& owner, QVariantList& binds) {
+    if (owner.isEmpty())
+        return QString();
+    binds << owner;
+    return QStringLiteral(" and a_name=?");
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // Pure text routines shared by every window. None of them touches the database.
 
@@ -50,3 +51,7 @@ QString numberText(double value);
 // A number rounded to the given decimals by the system's rule, as the shortest decimal text
 // ("3.15", "12", "0").
 QString roundedText(double value, int decimals);
+
+// The condition that limits lines to one operator's, " and a_name=?" with the operator's name
+// appended to binds; '' (every operator's lines) for an empty name.
+QString ownerCondition(const QString& owner, QVariantList& binds);

@@ -20,7 +20,7 @@ TF_Bmly_Add::TF_Bmly_Add(QWidget* parent) : GoodsPicker(bmlyKind(), parent) {
     setObjectName(QStringLiteral("F_Bmly_Add"));
     setGoodsListColumns(QStringLiteral("g_pjjj"), QStringLiteral("单价"), QStringLiteral("记录数"),
                         QStringLiteral("记录数"));
-    setDeptPickerRows(*this);
+    setDeptPickerRows(*this, /*deptReturn=*/false);
 }
 
 void TF_Bmly_Add::FormActivate(const DocTarget& target) {

@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
+#include "engine/ReturnCost.h"
 #include "engine/SettledRequisitions.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
@@ -30,11 +31,7 @@ namespace {
 // gone), its header when audited (c), and the requisition's date, whatever its status.
 QList<QSqlRecord> returnedLines(const QString& number, const QString& owner) {
     QVariantList binds{number, number};
-    QString ownLines;
-    if (!owner.isEmpty()) {
-        ownLines = QStringLiteral(" and a_name=?");
-        binds << owner;
-    }
+    const QString ownLines = ownerCondition(owner, binds);
     return selectRecords(
         QStringLiteral("select x.g_sn,x.sl,b.gl_djh,%1 as avail,c.ly_status,c.ly_flag,b.id,"
                        "x.gl_djh2,x.id2,(select max(h.ly_rq) from jxc_bmlyd h where "
@@ -134,14 +131,21 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
     if (!keepLines)
         execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"),
                 {own, operatorName});
-    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,"
-                           "t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) select ?,x.avail,x.ly_dj,"
-                           "x.avail*x.ly_dj,x.g_sn,?,-1,x.t_ph,0,0,x.gl_djh,x.id from (select "
-                           "b.*,%1 as avail from jxc_bmlysp b join jxc_bmlyd h on "
-                           "h.gl_djh=b.gl_djh and h.ly_status=1 and h.ly_flag=1 where "
-                           "b.gl_djh=?) x where x.avail>0 order by x.id")
-                .arg(availableExpression()),
-            {own, operatorName, own, requisition});
+    const auto open = selectRecords(
+        QStringLiteral("select x.id,x.g_sn,x.avail,x.t_ph from (select b.*,%1 as avail from "
+                       "jxc_bmlysp b join jxc_bmlyd h on h.gl_djh=b.gl_djh and h.ly_status=1 and "
+                       "h.ly_flag=1 where b.gl_djh=?) x where x.avail>0 order by x.id")
+            .arg(availableExpression()),
+        {own, requisition});
+    for (const QSqlRecord& r : open) {
+        const double qty = r.value(2).toDouble();
+        const ReturnLineCost cost = returnLineCost(r.value(0).toLongLong(), requisition, qty);
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,"
+                               "ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) values "
+                               "(?,?,?,?,?,?,-1,?,0,0,?,?)"),
+                {own, qty, cost.price, cost.amount, r.value(1), operatorName, r.value(3),
+                 requisition, r.value(0)});
+    }
     tx.commit();
     return own;
 }
@@ -165,6 +169,15 @@ bool cancelReturn(const QString& requisition, Prompt& prompt) {
     return true;
 }
 
+ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty) {
+    if (const auto taken = requisitionLineTaken(requisitionLine, requisition))
+        return {taken->price, taken->amountFor(qty)};
+    const double price =
+        getScalar(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {requisitionLine})
+            .toDouble();
+    return {price, lineAmount(price, qty)};
+}
+
 LineValues proposeReturnLine(const QString& requisitionLine, const QString& number) {
     LineValues line;
     const auto rows = selectRecords(
@@ -175,10 +188,12 @@ LineValues proposeReturnLine(const QString& requisitionLine, const QString& numb
         return line;
     const QSqlRecord& r = rows.first();
     line.goods = r.value(0).toString();
-    line.price = r.value(1).toDouble();
     // What is left, at the quantity decimals (a difference of quantities leaves crumbs).
     line.qty = qMax(0.0, roundTo(r.value(2).toDouble(), qtyDecimals));
-    line.amount = lineAmount(line.price, line.qty);
+    const ReturnLineCost cost =
+        returnLineCost(requisitionLine.toLongLong(), r.value(3).toString(), line.qty);
+    line.price = cost.price;
+    line.amount = cost.amount;
     line.extra = {{QStringLiteral("id2"), requisitionLine.toLongLong()},
                   {QStringLiteral("gl_djh2"), r.value(3)}};
     return line;

@@ -46,7 +46,7 @@ bool checkDj(const QString& number, Prompt& prompt);
 
 // 整单退回: the return under entry (its number and date) takes every open line of the
 // requisition with what is still available on it (lines other pending returns hold in full
-// are left out) at the line's unit cost, in place of the operator's lines it held (the fourth
+// are left out) at its cost (returnLineCost), in place of the operator's lines it held (the fourth
 // tab) or beside them (keepLines: the picker). When only other operators' lines held the
 // return's number, it moves to a fresh number of its date first. One transaction. Answers
 // the return's number afterwards.
@@ -58,9 +58,19 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
 // returns hold stays open for them. Nothing is posted. One transaction. True when written.
 bool cancelReturn(const QString& requisition, Prompt& prompt);
 
-// The line a return proposes for a requisition line (its id as text): its goods, unit cost,
-// what is still available on it and the links id2 and gl_djh2; the amount rounded with
-// paraRoundTotals. `number` is the return's (its own lines reserve nothing).
+// What a return line of `qty` of a requisition line (its id, of requisition `requisition`)
+// books at its audit and shows before it: the line's unit cost, and its share of the value the
+// line took out (requisitionLineTaken); a line that knows no cost, its unit cost times the
+// quantity.
+struct ReturnLineCost {
+    double price = 0;
+    double amount = 0;
+};
+ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty);
+
+// The line a return proposes for a requisition line (its id as text): its goods, what is still
+// available on it with its cost (returnLineCost) and the links id2 and gl_djh2. `number` is
+// the return's (its own lines reserve nothing).
 LineValues proposeReturnLine(const QString& requisitionLine, const QString& number);
 
 } // namespace bmth

@@ -41,7 +41,7 @@ TF_Bmth_Add::TF_Bmth_Add(QWidget* parent)
     setObjectName(QStringLiteral("F_Bmth_Add"));
     cxGridView->setColumns(requisitionLineColumns());
     cxGridGoods2View->setColumns(requisitionLineColumns());
-    setDeptPickerRows(*this);
+    setDeptPickerRows(*this, /*deptReturn=*/true);
     m_searchGrid->addWidget(btnZdrk, 3, 3); // where the hidden 添加新商品 stands
     connect(btnZdrk, &QPushButton::clicked, this, commandSlot(this, &TF_Bmth_Add::btnZdrkClick));
 }

@@ -43,8 +43,18 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
     refuseSqlCharacters(tnote);
     cxGridView->hide();
     // A return comes back at what its requisition line took out: the cost is shown, not typed.
-    priceEdit->setReadOnly(true);
-    priceEdit->setFocusPolicy(Qt::NoFocus);
+    // The total is the returned share of the line's value, so the unit cost, the average the
+    // requisition took out at, is rounded beside it.
+    for (NumberEdit* e : {priceEdit, tzje}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    lgpjjj->setText(QStringLiteral("成本价(约)："));
+    lzje->setText(QStringLiteral("总成本："));
+    connect(tsl, &NumberEdit::valueEdited, this, [this] {
+        if (!m_loading)
+            showCost();
+    });
     lsl->setText(QStringLiteral("退回数量："));
     const int row = m_input->rowCount();
     m_input->addWidget(new QLabel(QStringLiteral("领用单号："), this), row, 0);
@@ -91,11 +101,29 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
     tgldjh->setText(m_requisition);
     tlysl->setText(roundedText(r.value(2).toDouble(), qtyDecimals));
     thhsl->setText(roundedText(r.value(3).toDouble(), qtyDecimals));
-    m_cost = r.value(5).toDouble();
-    loadEntry(m_cost,
+    loadEntry(r.value(5).toDouble(),
               context.mode == LineDialogMode::PickerAdd ? qMax(0.0, m_open) : m_entry.qty());
-    priceEdit->setValue(m_cost);
     showDeptLineFields(*this);
+    lzje->setVisible(canSeePurchasePrice);
+    tzje->setVisible(canSeePurchasePrice);
+}
+
+bmth::ReturnLineCost TF_Bmth_Sele::costOf(double qty) const {
+    return bmth::returnLineCost(m_source, m_requisition, qty);
+}
+
+void TF_Bmth_Sele::showAmounts() {
+    LineDialog::showAmounts();
+    showCost();
+}
+
+void TF_Bmth_Sele::showCost() {
+    const bmth::ReturnLineCost cost = costOf(m_entry.qty());
+    const bool was = m_loading;
+    m_loading = true;
+    priceEdit->setValue(cost.price);
+    tzje->setValue(cost.amount);
+    m_loading = was;
 }
 
 bool TF_Bmth_Sele::btnOKClick() {
@@ -109,10 +137,11 @@ bool TF_Bmth_Sele::btnOKClick() {
         return false;
     }
     LineValues line = currentLine();
+    const bmth::ReturnLineCost cost = costOf(qty);
     line.goods = m_goods;
     line.qty = qty;
-    line.price = m_cost;
-    line.amount = lineAmount(line.price, qty);
+    line.price = cost.price;
+    line.amount = cost.amount;
     line.note = sanitizeText(tnote->text().trimmed());
     line.extra = {{QStringLiteral("id2"), m_source}, {QStringLiteral("gl_djh2"), m_requisition}};
     storeLine(line);

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "documents/LineDialog.h"
+#include "production/BmthLogic.h"
 
 #include <QPointer>
 
 // TF_Bmth_Sele "退回商品设置": the line dialog of department returns. It edits one return
 // line against its requisition line ("领用单号：", "领用数量：", "已退回数："): quantity and
-// note. The unit cost is the requisition line's, shown read-only (only with the purchase-price
-// right) as the audit books it. A quantity of 0, or one above what is still open on the
-// requisition line, is refused ("退回数量不能大于剩余数量！").
+// note. The unit cost ("成本价(约)：", the rounded average the requisition line took out at)
+// and the total ("总成本：", the returned share of that line's value) are shown read-only
+// (only with the purchase-price right) as the audit books them (bmth::returnLineCost),
+// following the quantity as it is typed. A quantity of 0, or one above what is still open on
+// the requisition line, is refused ("退回数量不能大于剩余数量！").
 class TF_Bmth_Sele : public LineDialog {
     Q_OBJECT
 public:
@@ -22,13 +25,17 @@ public:
 
 protected:
     void afterActivate(const LineDialogContext& context) override;
+    void showAmounts() override;
 
 private:
+    bmth::ReturnLineCost costOf(double qty) const;
+    // The unit cost and the total of the quantity entered.
+    void showCost();
+
     qint64 m_source = 0; // the requisition line
     QString m_goods;
     QString m_requisition;
     double m_open = 0;
-    double m_cost = 0; // the requisition line's unit cost
 };
 
 extern QPointer<TF_Bmth_Sele> F_Bmth_Sele;

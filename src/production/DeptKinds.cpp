@@ -61,6 +61,7 @@ DocKind deptKind(bool deptReturn) {
                        {QStringLiteral("ly_qxsl"), 0}};
     k.sign = deptReturn ? 1 : -1;
     k.pendingLinesAtCost = !deptReturn;
+    k.pendingLinesAtReturnCost = deptReturn;
     k.negatedHeaderAmounts = deptReturn;
     k.priceRight = PriceRight::Purchase;
     k.dateRule = DateRule::Today;

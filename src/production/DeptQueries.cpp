@@ -22,24 +22,37 @@ QString periodAndDepartment(const QString& h, const DeptQueryFilter& f, QVariant
 
 // The headers of the kind with status, their summed quantity and total, department,
 // warehouse and handler (a document whose warehouse, department or handler row is gone is
-// still listed). A return stores its total negative; it is listed as its lines show it.
-QString headersSql(bool deptReturn, int status) {
-    return QStringLiteral("select a.*,a.gl_djh as djh,c.de_name,d.zsl,%3*a.ly_zje as zje,e.ck_name,"
+// still listed). A return stores its total negative; it is listed as its lines show it. The
+// headers of `booked` show its totals.
+QString headersSql(bool deptReturn, int status, const QList<BookedTotal>& booked,
+                   QVariantList& binds) {
+    QString total = QStringLiteral("a.ly_zje");
+    QString bookedJoin;
+    if (!booked.isEmpty()) {
+        QList<QPair<qint64, QList<double>>> rows;
+        for (const BookedTotal& t : booked)
+            rows.append({t.headerId, {t.total}});
+        total = QStringLiteral("coalesce(t.column2,a.ly_zje)");
+        bookedJoin = QStringLiteral(" left join ") + valuesTable(rows, binds) +
+                     QStringLiteral(" t on t.column1=a.id");
+    }
+    return QStringLiteral("select a.*,a.gl_djh as djh,c.de_name,d.zsl,%3*%4 as zje,e.ck_name,"
                           "f.u_name from jxc_bmlyd a join (select n.gl_djh,sum(m.ly_sl) as zsl "
                           "from jxc_bmlysp m,jxc_bmlyd n where m.gl_djh=n.gl_djh and "
                           "n.ly_status=%1 and n.ly_flag=%2 group by n.gl_djh) d on "
                           "a.gl_djh=d.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left join "
-                          "jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on a.u_sn=f.u_sn "
+                          "jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on a.u_sn=f.u_sn%5 "
                           "where a.ly_status=%1 and a.ly_flag=%2")
-        .arg(QString::number(status), flagOf(deptReturn), flagOf(deptReturn));
+        .arg(QString::number(status), flagOf(deptReturn), flagOf(deptReturn), total, bookedJoin);
 }
 
 const QString kGoodsKey = QStringLiteral("g.g_sn");
 
 } // namespace
 
-QString deptPendingSql(bool deptReturn, const QString& key, QVariantList& binds) {
-    QString sql = headersSql(deptReturn, 0);
+QString deptPendingSql(bool deptReturn, const QString& key, const QList<BookedTotal>& booked,
+                       QVariantList& binds) {
+    QString sql = headersSql(deptReturn, 0, booked, binds);
     sql +=
         QStringLiteral(" and ") +
         anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note")}, likePattern(key), binds);
@@ -56,8 +69,8 @@ QString deptQuerySql(bool deptReturn, DocView view, const DeptQueryFilter& f, QV
     const QString pattern = likePattern(f.key);
     switch (view) {
     case DocView::Documents: {
-        QString sql =
-            headersSql(deptReturn, 1) + periodAndDepartment(QStringLiteral("a"), f, binds);
+        QString sql = headersSql(deptReturn, 1, {}, binds) +
+                      periodAndDepartment(QStringLiteral("a"), f, binds);
         sql += QStringLiteral(" and ") + anyLike({QStringLiteral("a.gl_djh")}, pattern, binds);
         return sql + QStringLiteral(" order by a.gl_djh desc");
     }
@@ -95,19 +108,50 @@ QString deptQuerySql(bool deptReturn, DocView view, const DeptQueryFilter& f, QV
     return QString();
 }
 
-QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
-                            const DeptQueryFilter& f, QVariantList& binds) {
-    QString sql = QStringLiteral("select m.*,a.ly_rq,a.ly_note,c.de_name,a.ly_checker,a.ly_chkrq,"
-                                 "e.ck_name,f.u_name from jxc_bmlysp m join jxc_bmlyd a on "
-                                 "m.gl_djh=a.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left "
-                                 "join jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on "
-                                 "a.u_sn=f.u_sn where a.ly_flag=%1 and m.g_sn=?")
-                      .arg(flagOf(deptReturn));
+namespace {
+
+// The lines of the kind of one goods and department in the period: m (from `lines`), their
+// headers a, warehouses e and the further `joins`.
+QString goodsLinesOf(bool deptReturn, const QString& lines, const QString& joins,
+                     const QString& goods, const QString& department, const DeptQueryFilter& f,
+                     QVariantList& binds) {
+    const QString sql = QStringLiteral(" from %1 join jxc_bmlyd a on m.gl_djh=a.gl_djh left join "
+                                       "jxc_ckxx e on a.ck_sn=e.ck_sn%2 where a.ly_flag=%3 and "
+                                       "m.g_sn=?")
+                            .arg(lines, joins, flagOf(deptReturn));
     binds << goods;
     DeptQueryFilter rowFilter = f;
     rowFilter.department = department;
-    sql += periodAndDepartment(QStringLiteral("a"), rowFilter, binds);
-    return sql + QStringLiteral(" order by m.id");
+    return sql + periodAndDepartment(QStringLiteral("a"), rowFilter, binds);
+}
+
+} // namespace
+
+QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
+                            const DeptQueryFilter& f, const QList<LineBooking>& booked,
+                            QVariantList& binds) {
+    QString lines =
+        bookedRows(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"),
+                   QStringLiteral("l.g_sn=?"), QStringLiteral("m"), booked, binds);
+    if (lines.isEmpty())
+        lines = QStringLiteral("jxc_bmlysp m");
+    else
+        binds << goods;
+    return QStringLiteral("select m.*,a.ly_rq,a.ly_note,c.de_name,a.ly_checker,a.ly_chkrq,"
+                          "e.ck_name,f.u_name") +
+           goodsLinesOf(deptReturn, lines,
+                        QStringLiteral(" left join jxc_dept c on a.de_sn=c.de_sn left join "
+                                       "jxc_user f on a.u_sn=f.u_sn"),
+                        goods, department, f, binds) +
+           QStringLiteral(" order by m.id");
+}
+
+QString deptSummaryPendingSql(bool deptReturn, const QString& goods, const QString& department,
+                              const DeptQueryFilter& f, QVariantList& binds) {
+    return QStringLiteral("select distinct a.id,a.gl_djh") +
+           goodsLinesOf(deptReturn, QStringLiteral("jxc_bmlysp m"), QString(), goods, department, f,
+                        binds) +
+           QStringLiteral(" and a.ly_status=0");
 }
 
 QString requisitionLinesQuerySql(const DeptQueryFilter& f, QVariantList& binds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocKind.h"
+#include "documents/PendingDocs.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,8 +13,10 @@
 // anywhere in the text, their wildcards taken literally.
 
 // The pending list (Q_Scrkdwsh): pending documents whose number or note holds the key, with
-// their quantity (zsl), amount (zje), department, warehouse and handler.
-QString deptPendingSql(bool deptReturn, const QString& key, QVariantList& binds);
+// their quantity (zsl), amount (zje), department, warehouse and handler; a document of
+// `booked` shows that total (as the header would keep it) in place of its stored one.
+QString deptPendingSql(bool deptReturn, const QString& key, const QList<BookedTotal>& booked,
+                       QVariantList& binds);
 // A document's lines with their goods (pending lines, 单据表 lines). Binds: number.
 QString deptLinesSql();
 
@@ -27,9 +30,14 @@ struct DeptQueryFilter {
 // department: zsl, zje) and 明细表 (the ledger rows of the kind).
 QString deptQuerySql(bool deptReturn, DocView view, const DeptQueryFilter& filter,
                      QVariantList& binds);
-// The 汇总表's detail: the lines of the kind of one goods and department in the period.
+// The 汇总表's detail: the lines of the kind of one goods and department in the period, pending
+// documents' too; lines of `booked` show its price and amount.
 QString deptSummaryLinesSql(bool deptReturn, const QString& goods, const QString& department,
-                            const DeptQueryFilter& filter, QVariantList& binds);
+                            const DeptQueryFilter& filter, const QList<LineBooking>& booked,
+                            QVariantList& binds);
+// The pending documents (id, gl_djh) among that detail's lines.
+QString deptSummaryPendingSql(bool deptReturn, const QString& goods, const QString& department,
+                              const DeptQueryFilter& filter, QVariantList& binds);
 
 // The requisition window's 综合查询 (Q_Bmlycx2): every line of audited requisitions in the
 // period whose number, note or goods holds the key, with what was returned and consumed.

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,12 +199,9 @@ void DeptWindow::comDeptPropertiesChange(int index) {
 
 void DeptWindow::updateBottomJe() {
     DocumentWindow::updateBottomJe();
-    const double total =
-        getScalar(QStringLiteral("select coalesce(sum(ly_zje),0) from jxc_bmlysp where gl_djh=? "
-                                 "and a_name=?"),
-                  {number(), operatorName})
-            .toDouble();
-    tsfje->setValue(total);
+    // What the audit would book for the lines.
+    const double total = bookedTotal(entryLineBookings(kind(), entryTarget()));
+    tsfje->setValue(roundTo(total, amountDecimals));
     // A return keeps the department whose requisition lines it holds.
     if (deptReturn())
         comDept->setEnabled(!entryHasLines());
@@ -238,7 +236,7 @@ DeptQueryFilter DeptWindow::tab4Filter() const {
 }
 
 QString DeptWindow::pendingSql(QVariantList& binds) const {
-    return deptPendingSql(deptReturn(), tchkKey->text(), binds);
+    return deptPendingSql(deptReturn(), tchkKey->text(), pendingTotals(), binds);
 }
 
 QString DeptWindow::querySql(DocView view, QVariantList& binds) const {
@@ -250,9 +248,15 @@ QString DeptWindow::queryDocLinesSql() const {
 }
 
 QString DeptWindow::querySummaryLinesSql(const QString& goods, QVariantList& binds) const {
-    return deptSummaryLinesSql(deptReturn(), goods,
-                               variantText(summaryGrid->currentValue(QStringLiteral("de_sn"))),
-                               queryFilter(), binds);
+    const QString department = variantText(summaryGrid->currentValue(QStringLiteral("de_sn")));
+    // Lines of pending documents among them show what their audit would book.
+    QVariantList pendingBinds;
+    const QString pendingSql =
+        deptSummaryPendingSql(deptReturn(), goods, department, queryFilter(), pendingBinds);
+    QList<LineBooking> booked;
+    for (const QSqlRecord& r : selectRecords(pendingSql, pendingBinds))
+        booked += pendingLineBookings(kind(), r.value(0).toLongLong(), r.value(1).toString());
+    return deptSummaryLinesSql(deptReturn(), goods, department, queryFilter(), booked, binds);
 }
 
 void DeptWindow::showHeaderEdit(const PendingDoc& doc) {

@@ -11,6 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QString unitCostCaption(bool deptReturn) {
+    // A return's total is its share of the requisition line's value: the unit cost beside it is
+    // the rounded average the line took out at.
+    return deptReturn ? QStringLiteral("单价(约)") : QStringLiteral("单价");
+}
+
 DocWindowSpec deptWindowSpec(bool deptReturn) {
     const QString word = deptReturn ? QStringLiteral("退回") : QStringLiteral("领用");
     DocWindowSpec s;
@@ -36,7 +42,7 @@ DocWindowSpec deptWindowSpec(bool deptReturn) {
     const auto unit = textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     const auto model = textColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     const auto colour = textColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    const auto price = amountColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"));
+    const auto price = amountColumn(QStringLiteral("ly_dj"), unitCostCaption(deptReturn));
     const auto qty = qtyColumn(QStringLiteral("ly_sl"), word + QStringLiteral("数量"), 80, true);
     const auto cost = amountColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 90, true);
     const auto lineNote = textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 140);
@@ -123,11 +129,11 @@ DocWindowSpec deptWindowSpec(bool deptReturn) {
     return s;
 }
 
-void setDeptPickerRows(GoodsPicker& picker) {
+void setDeptPickerRows(GoodsPicker& picker, bool deptReturn) {
     picker.cxGrid1View->setColumns(
         {countColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120),
          textColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
-         amountColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 60),
+         amountColumn(QStringLiteral("ts_dj"), unitCostCaption(deptReturn), 60),
          qtyColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 60, true),
          amountColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70, true),
          textColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 80)});

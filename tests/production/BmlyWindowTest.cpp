@@ -113,7 +113,8 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_dj,ly_zje from jxc_bmlysp where g_sn='G2'")),
               QStringList{QStringLiteral("8.01 24.03")});
-    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥34.03"));
+    // The total is what the audit books: the goods leave at their cost, 3 x 8.
+    EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥34.00"));
 
     // The department: the second one by keys; then F5 saves after its question.
     choose(w.comDept, 1);
