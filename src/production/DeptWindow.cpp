@@ -11,6 +11,7 @@
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/codelists/CodeListCombo.h"
 #include "platform/DateText.h"
+#include "platform/Numeric.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"

@@ -90,13 +90,14 @@ TEST_P(DeptReturnCostWindowTest, DialogSelectionAndPendingListShowWhatTheAuditBo
             auto* line = qobject_cast<TF_Bmth_Sele*>(l);
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->lgpjjj->text(), QStringLiteral("成本价(约)："));
-            EXPECT_EQ(line->priceEdit->text(), c.price);
+            // Shown by the amount format: the currency sign before it.
+            EXPECT_EQ(line->priceEdit->text(), QStringLiteral("￥") + c.price);
             EXPECT_EQ(focused(), line->tsl);
             selectAll();
             type(c.returned);
             EXPECT_EQ(line->lzje->text(), QStringLiteral("总成本："));
             EXPECT_TRUE(line->tzje->isVisible());
-            EXPECT_EQ(line->tzje->text(), c.amount);
+            EXPECT_EQ(line->tzje->text(), QStringLiteral("￥") + c.amount);
             press(Qt::Key_F5);
         });
         press(Qt::Key_F8);
