@@ -50,6 +50,14 @@ public:
         sqlite3_bind_int64(m_stmt, ++m_index, v);
         return *this;
     }
+    Statement& null() {
+        sqlite3_bind_null(m_stmt, ++m_index);
+        return *this;
+    }
+    Statement& operator<<(qint64 v) {
+        sqlite3_bind_int64(m_stmt, ++m_index, v);
+        return *this;
+    }
     Statement& operator<<(const QString& v) {
         const QByteArray utf8 = v.toUtf8();
         sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -173,12 +181,13 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
     // The ledger rows go into a plain table in id order first, and into the ledger (kept in
     // goods, warehouse and date order) in one sorted pass at the end.
     exec(db, QStringLiteral("create table gl_stage as select * from jxc_goodslist where 0"));
-    Statement ledger(db, "insert into gl_stage (id,gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
-                         "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,a_name,"
-                         "ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,"
-                         "gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,ck_sn,ck_name,u_name) values "
-                         "(?,?,?,?,?,?,?,'个','','',?,?,?,?,?,?,'admin',?,?,?,?,0,'',?,?,?,'admin',"
-                         "?,?,?,'',?,?,?)");
+    Statement ledger(db,
+                     "insert into gl_stage (id,gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
+                     "dw_name,gg_name,color_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_cbj,gl_zcb,a_name,"
+                     "ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,gl_kc,gl_kczje,gl_pjjj,"
+                     "gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,ck_sn,ck_name,u_name,id2) values "
+                     "(?,?,?,?,?,?,?,'个','','',?,?,?,?,?,?,'admin',?,?,?,?,0,'',?,?,?,'admin',"
+                     "?,?,?,'',?,?,?,?)");
     int ledgerId = 0;
     Statement receiptHeader(db, "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,"
                                 "u_sn,j_note,a_name,j_status,j_checker,j_chkrq,j_yhje,j_jsfs) "
@@ -255,27 +264,47 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
         const QString ck = benchWarehouseSn(warehouse);
         const QString ckIn = benchWarehouseSn(inbound);
         double totalQty = 0, totalAmount = 0, totalBook = 0;
-        // One ledger row of the goods item in warehouse w: flag, quantity (as the ledger holds
-        // it), the cost it moves at, partner number and name, gl_sysl.
-        const auto write = [&](int g, int w, const QString& flag, double qty, double price,
-                               const QString& partner, const QString& partnerName,
-                               double shownQty) {
-            const Goods& item = goods[g];
+        // One ledger row of the goods item in warehouse w as its audit leaves it, stepped
+        // through the pair's running state: flag, quantity (as the ledger holds it), the price
+        // and amount it was entered at. A row that takes stock out at its cost (a loss, a
+        // requisition, a transfer's outbound row) takes its share of the value on hand, at the
+        // average shown before it.
+        struct Booked {
+            RowRecost row;
+            double price = 0, amount = 0;
+        };
+        const auto step = [&](int g, int w, const QString& flag, double qty, double price,
+                              double amount) {
             Stock& s = stock[g * shape.warehouses + w];
             s.used = true;
             LedgerMove move;
             move.kind = moveKind(QStringView(flag), qty);
             move.qty = qty;
             move.price = price;
-            move.amount = money(qty * price);
-            const RowRecost row = *recostRow(s.state, move, rules);
+            move.amount = amount;
+            Booked booked{*recostRow(s.state, move, rules), price, amount};
+            if (booked.row.atAverage) {
+                booked.price = booked.row.cost != 0 ? booked.row.cost : price;
+                booked.amount = booked.row.amountAtAverage;
+            }
+            return booked;
+        };
+        // Writes the row stepped: partner number and name, gl_sysl, the document line it
+        // stands for (id2; 0 for none).
+        const auto write = [&](int g, int w, const QString& flag, double qty, const Booked& b,
+                               const QString& partner, const QString& partnerName, double shownQty,
+                               qint64 line) {
+            const Goods& item = goods[g];
             ledger << ++ledgerId << flag << docNo << dateText << item.sn << item.name << item.sn
-                   << price << qty << move.amount << 0.0 << 0.0 << 0.0 << partner << partnerName
-                   << shownQty << QString() << row.qty << row.value << row.average << dateText
-                   << row.qtyBefore << row.valueBefore << benchWarehouseSn(w) << warehouseNames[w]
-                   << handlerName;
+                   << b.price << qty << b.amount << 0.0 << 0.0 << 0.0 << partner << partnerName
+                   << shownQty << QString() << b.row.qty << b.row.value << b.row.average << dateText
+                   << b.row.qtyBefore << b.row.valueBefore << benchWarehouseSn(w)
+                   << warehouseNames[w] << handlerName;
+            if (line != 0)
+                ledger << line;
+            else
+                ledger.null();
             ledger.run();
-            return move.amount;
         };
         for (const int g : picked) {
             const Goods& item = goods[g];
@@ -283,37 +312,48 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
             const double cost = s.state.average;
             if (kind == StockDoc::Loss) {
                 const double qty = uniform(1, 3);
-                const double amount = -write(g, warehouse, QStringLiteral("bs"), -qty, cost, {},
-                                             QStringLiteral("商品报损"), qty);
-                lossLine << docNo << item.sn << qty << cost << amount;
+                const QString flag = QStringLiteral("bs");
+                const Booked out = step(g, warehouse, flag, -qty, cost, money(-qty * cost));
+                lossLine << docNo << item.sn << qty << out.price << -out.amount;
                 lossLine.run();
+                write(g, warehouse, flag, -qty, out, {}, QStringLiteral("商品报损"), qty, 0);
             } else if (kind == StockDoc::Requisition) {
                 const double qty = uniform(1, 6);
-                const double amount =
-                    write(g, warehouse, QStringLiteral("ly"), qty, cost, departments[department],
-                          departmentNames[department], qty);
-                requisitionLine << docNo << item.sn << qty << cost << amount;
+                const QString flag = QStringLiteral("ly");
+                const Booked out = step(g, warehouse, flag, qty, cost, money(qty * cost));
+                requisitionLine << docNo << item.sn << qty << out.price << out.amount;
                 requisitionLine.run();
+                // The line is open for returns under its own id, as its audit leaves it.
+                write(g, warehouse, flag, qty, out, departments[department],
+                      departmentNames[department], qty, sqlite3_last_insert_rowid(db));
                 totalQty += qty;
-                totalAmount += amount;
+                totalAmount += out.amount;
             } else if (kind == StockDoc::Transfer) {
                 const double qty = uniform(1, 6);
-                // The inbound row first, as the audit writes them.
-                const double amount = write(g, inbound, QStringLiteral("db"), qty, cost, {},
-                                            QStringLiteral("调拨入库"), qty);
-                write(g, warehouse, QStringLiteral("db"), -qty, cost, {},
-                      QStringLiteral("调拨出库"), qty);
-                transferLine << docNo << item.sn << qty << cost << money(item.basePrice * 1.3)
-                             << amount;
+                const QString flag = QStringLiteral("db");
+                // The outbound row takes the value out of its warehouse; the inbound row brings
+                // exactly that value in. The inbound row is written first, as the audit writes
+                // them.
+                const Booked out = step(g, warehouse, flag, -qty, cost, money(-qty * cost));
+                const Booked in = step(g, inbound, flag, qty, out.price, -out.amount);
+                write(g, inbound, flag, qty, in, {}, QStringLiteral("调拨入库"), qty, 0);
+                write(g, warehouse, flag, -qty, out, {}, QStringLiteral("调拨出库"), qty, 0);
+                transferLine << docNo << item.sn << qty << out.price << money(item.basePrice * 1.3)
+                             << -out.amount;
                 transferLine.run();
             } else {
                 // A third counted above the books, a third below, a third as they are.
                 const double book = s.state.qty;
                 const double counted = book + uniform(-1, 1) * uniform(1, 3);
-                const double amount = write(g, warehouse, QStringLiteral("pd"), counted - book,
-                                            cost, {}, QStringLiteral("库存盘点"), counted);
+                const QString flag = QStringLiteral("pd");
+                const double amount = money((counted - book) * cost);
                 stocktakeLine << docNo << item.sn << counted << cost << amount << book << book;
                 stocktakeLine.run();
+                // The line counted under its own id, as its audit leaves it.
+                const qint64 line = sqlite3_last_insert_rowid(db);
+                const Booked row = step(g, warehouse, flag, counted - book, cost, amount);
+                write(g, warehouse, flag, counted - book, row, {}, QStringLiteral("库存盘点"),
+                      counted, line);
                 totalQty += counted;
                 totalBook += book;
             }
@@ -457,6 +497,7 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                        << (isReceipt ? QString() : customerAddresses[customer]) << row.qty
                        << row.value << row.average << dateText << row.qtyBefore << row.valueBefore
                        << ck << warehouseNames[warehouse] << handlerName;
+                ledger.null();
                 ledger.run();
                 if (isReceipt) {
                     receiptLine << docNo << price << qty << amount << item.sn;
@@ -571,8 +612,10 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
         }
     }
 
-    // A requisition line is open for returns under its own id, as its audit leaves it.
+    // A requisition line is open for returns under its own id, and a stocktake's line counted
+    // under its own, as their audits leave them.
     exec(db, QStringLiteral("update jxc_bmlysp set id2=id"));
+    exec(db, QStringLiteral("update jxc_kcpdsp set id2=id"));
     exec(db, QStringLiteral("insert into jxc_goodslist select * from gl_stage order by g_sn,ck_sn,"
                             "gl_kdrq,id"));
     exec(db, QStringLiteral("drop table gl_stage"));

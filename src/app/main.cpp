@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/WidgetProbe.h"
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     setMemoryPolicy();
     JxcApplication app(argc, argv);
+    installWidgetProbe();
     SingleInstanceLock instance;
     if (!instance.tryLock())
         return 0; // another copy runs: end silently

@@ -1,0 +1,22 @@
+#pragma once
+
+class QObject;
+
+// What the program shows, for a script that drives it on a screen (bench/program-memory):
+// with the environment variable JXC_PROBE naming a file, Ctrl+Shift+F12 (taken by the probe, no
+// window sees it) writes into that file, replacing it whole, one line a thing,
+// fields separated by tabs:
+//   building <1 while the month-end balances build or wait to start, else 0>
+//   window <objectName> <class> <title>            every top-level window shown
+//   active <objectName> <class> <title>            the window that takes the keys
+//   focus <objectName> <class>                      the widget that has the focus
+//   widget <objectName> <class> <x> <y> <w> <h> <text>
+//                                                   every widget shown in the active window
+//                                                   (screen coordinates; the text a field,
+//                                                   button or label shows, a list's rows=N)
+//   action <text>                                   the entries of the active menu
+// An objectName that is empty reads "-"; in texts every run of spaces, tabs and line breaks
+// reads as one space.
+// Answers the probe (an event filter of the application, which deleting removes); without the
+// variable nothing is installed and it answers nullptr.
+QObject* installWidgetProbe();
