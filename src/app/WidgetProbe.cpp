@@ -31,8 +31,8 @@ QString classOf(const QObject* o) {
 
 // What a widget shows as text: a field's text, a button's caption, a label, a list's rows.
 QString shownText(const QWidget* w) {
-    if (const auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) // a password is never written out
+        return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
     if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w))
         return s->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))

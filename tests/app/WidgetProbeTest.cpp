@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -24,6 +25,10 @@ protected:
         date = new QDateEdit(QDate(2000, 1, 1), &window);
         date->setObjectName(QStringLiteral("tdate1"));
         date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        auto* password = new QLineEdit(QStringLiteral("secret"), &window);
+        password->setObjectName(QStringLiteral("tPassword"));
+        password->setEchoMode(QLineEdit::Password);
+        layout->addWidget(password);
         auto* close = new QPushButton(QStringLiteral("退出"), &window);
         close->setObjectName(QStringLiteral("btnClose"));
         auto* rows = new QStandardItemModel(3, 2, &window);
@@ -72,6 +77,9 @@ TEST_F(WidgetProbeTest, TellsTheActiveWindowItsFocusAndWhatItsWidgetsShow) {
         << answer().toStdString();
     EXPECT_TRUE(shown(QStringLiteral("widget\tbtnClose\tQPushButton\t"), QStringLiteral("退出")));
     EXPECT_TRUE(shown(QStringLiteral("widget\t-\tQTableView\t"), QStringLiteral("rows=3")));
+    // A password field is listed without its text.
+    EXPECT_TRUE(shown(QStringLiteral("widget\ttPassword\tQLineEdit\t"), QString()));
+    EXPECT_FALSE(answer().contains(QStringLiteral("secret")));
     // The key is the probe's: the field did not take it.
     EXPECT_EQ(date->date(), QDate(2000, 1, 1));
 }
