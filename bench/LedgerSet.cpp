@@ -582,8 +582,8 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                         << customerBalance[c];
             customerRow.run();
         }
-        Statement stockRow(db, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
-                               "values (?,?,?,?,?)");
+        Statement stockRow(db, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zje) "
+                               "values (?,?,?,?,?,?)");
         Statement goodsRow(db, "insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
                                "g_jj,g_sj,g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_jy,ghs_sn,gc_cid,"
                                "gc_sn,g_zdkc,g_iszp,g_tssp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5) values "
@@ -595,8 +595,9 @@ LedgerSetInfo generateLedgerSet(const QString& home, const LedgerSetShape& shape
                 const Stock& s = stock[g * shape.warehouses + w];
                 if (!s.used)
                     continue;
+                // The stock row keeps the value after the pair's last row, as every walk leaves it.
                 stockRow << s.state.qty << s.state.average << s.sold << item.sn
-                         << benchWarehouseSn(w);
+                         << benchWarehouseSn(w) << s.state.value;
                 stockRow.run();
                 total += s.state.qty;
                 weighted += s.state.average * s.state.qty;
