@@ -24,6 +24,16 @@ struct PartySide {
 const PartySide& customerSide();
 const PartySide& supplierSide();
 
+// What the registration lists and the ledger reports are asked for: the period, the party
+// and the 单据号/备注 key.
+struct PeriodFilter {
+    QString from;  // "yyyy-MM-dd"
+    QString to;    // "yyyy-MM-dd"; the statements extend it to the end of the day
+    QString party; // the picked party; used only when partyGiven
+    bool partyGiven = false;
+    QString key; // 单据号/备注 as typed
+};
+
 // One of the four builds of the registration window and its dialog.
 struct EntryKind {
     const PartySide* side;

@@ -37,13 +37,8 @@ struct LedgerReportKind {
 const LedgerReportKind& receivableReport();
 const LedgerReportKind& payableReport();
 
-struct LedgerFilter {
-    QString from;                            // "yyyy-MM-dd"
-    QString to;                              // "yyyy-MM-dd"; extended to the end of the day
-    QString key;                             // 单据号/备注 as typed
+struct LedgerFilter : PeriodFilter {
     QString employee = QStringLiteral("-1"); // u_sn, "-1" for every employee
-    QString party;                           // the picked party; used only when partyGiven
-    bool partyGiven = false;
     bool allParties = false; // 所有客户: the summary lists parties without rows in the period
     bool hideZero = false;   // 期末应付为零的...不显示
 };

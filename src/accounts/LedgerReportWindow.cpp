@@ -8,7 +8,6 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PrintPreparation.h"
-#include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/FieldFormats.h"
@@ -16,7 +15,6 @@
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -27,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,7 +34,6 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,10 +76,7 @@ void redWhenNotZero(DataGrid& grid, const QString& field) {
 LedgerReportWindow::LedgerReportWindow(
     const LedgerReportKind& kind, QWidget* parent,
     std::function<LedgerRecomputeDialog*(QWidget*)> makeRecompute)
-    : QDialog(parent), tdate1(dateField(this, QStringLiteral("tdate1"))),
-      tdate2(dateField(this, QStringLiteral("tdate2"))),
-      tkey(namedEdit(this, QStringLiteral("tkey"))),
-      btnSearch(namedButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"))),
+    : PartyPeriodWindow(*kind.side, kind.windowName, kind.caption, parent),
       rMxb(new QRadioButton(QStringLiteral("明细表"), this)),
       rHzb(new QRadioButton(QStringLiteral("汇总表"), this)), comUser(new QComboBox(this)),
       chkAll(new QCheckBox(kind.allPartiesCaption, this)),
@@ -95,16 +88,7 @@ LedgerReportWindow::LedgerReportWindow(
       cxGrid1(new DataGrid(this)), RzPanel_Djxx(new QWidget(this)),
       lblDjxx(namedLabel(this, QStringLiteral("lblDjxx"))), cxGrid2(new DataGrid(this)),
       cxGrid3(new DataGrid(this)), m_kind(kind), m_makeRecompute(std::move(makeRecompute)) {
-    setObjectName(kind.windowName);
-    setWindowTitle(kind.caption);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    const auto search = commandSlot([this] { btnSearchClick(); });
-    btnDate = periodMenuButton(this, tdate1, tdate2, search);
-    const PartyField party = partyField(this, *kind.side, search);
-    tkh = party.edit;
-    btnParty = party.button;
-    RzPanel_Party = party.picker;
-    refuseSqlCharacters(tkey);
+    QHBoxLayout* filter = filterRow(kind.nameCaption);
     rMxb->setObjectName(QStringLiteral("rMxb"));
     rHzb->setObjectName(QStringLiteral("rHzb"));
     auto* views = new QButtonGroup(this);
@@ -115,9 +99,6 @@ LedgerReportWindow::LedgerReportWindow(
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkZero->setObjectName(QStringLiteral("chkZero"));
     lblNote->setStyleSheet(QStringLiteral("color: blue;"));
-
-    QHBoxLayout* filter = periodFilterRow(this, tdate1, tdate2, btnDate, kind.nameCaption, tkh,
-                                          btnParty, tkey, btnSearch);
 
     auto* options = new QHBoxLayout;
     options->addWidget(rMxb);
@@ -210,8 +191,7 @@ LedgerReportWindow::LedgerReportWindow(
     layout->addWidget(panels, 1);
     resize(1200, 680);
 
-    connect(btnSearch, &QPushButton::clicked, this, search);
-    connect(tkey, &QLineEdit::returnPressed, this, search);
+    const auto search = commandSlot([this] { btnSearchClick(); });
     connect(rMxb, &QRadioButton::clicked, this, commandSlot([this, search] {
                 panels->setCurrentIndex(0);
                 chkAll->setChecked(false);
@@ -271,19 +251,9 @@ bool LedgerReportWindow::showsDetail() const {
     return panels->currentIndex() == 0;
 }
 
-void LedgerReportWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    runCommand([this] { FormActivate(); });
-}
-
 void LedgerReportWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placePicker();
+    PartyPeriodWindow::resizeEvent(event);
     layoutLines();
-}
-
-void LedgerReportWindow::placePicker() {
-    ::placePicker(*RzPanel_Party, *tkh, *this);
 }
 
 void LedgerReportWindow::layoutLines() {
@@ -292,38 +262,20 @@ void LedgerReportWindow::layoutLines() {
     RzPanel_Djxx->setFixedHeight(h);
 }
 
-void LedgerReportWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F2) {
-        runCommand([this] { btnSearchClick(); });
-        return;
-    }
-    if (pickerKey(*RzPanel_Party, *event))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
 void LedgerReportWindow::done(int result) {
-    RzPanel_Party->close();
     detail().close();
     summary().close();
     lines().close();
-    QDialog::done(result);
+    PartyPeriodWindow::done(result);
 }
 
 void LedgerReportWindow::FormActivate() {
-    chosenParty(*m_kind.side).clear();
     panels->setCurrentIndex(0);
-    RzPanel_Party->hide();
     fillKeyedComboWhereAllFirst(*comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                                 QStringLiteral("u_sn"), QStringLiteral("id"),
                                 QStringLiteral("where u_jy=0"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(0);
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
-    tkh->clear();
-    tkey->clear();
-    RzPanel_Party->open();
-    placePicker();
+    resetFilter(false);
     layoutLines();
     loadGridLayout(m_kind.layoutName, *cxGrid1);
     rMxb->setChecked(true);
@@ -343,13 +295,9 @@ void LedgerReportWindow::applyFormats() {
 
 LedgerFilter LedgerReportWindow::filter() const {
     LedgerFilter f;
-    f.from = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.to = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.key = tkey->text();
+    fillPeriodFilter(f);
     f.employee = comUser->currentIndex() >= 0 ? getComboKey(*comUser, comUser->currentIndex())
                                               : QStringLiteral("-1");
-    f.party = chosenParty(*m_kind.side);
-    f.partyGiven = !tkh->text().trimmed().isEmpty();
     f.allParties = chkAll->isChecked();
     f.hideZero = chkZero->isChecked();
     return f;
@@ -413,8 +361,7 @@ void LedgerReportWindow::btnViewClick() {
 
 void LedgerReportWindow::btnJsClick() {
     const QString party = tkh->text().trimmed().isEmpty() ? QString() : chosenParty(*m_kind.side);
-    if (recomputeDialog()->run(party, tkh->text().trimmed(),
-                               tdate1->date().toString(QStringLiteral("yyyy-MM-dd"))))
+    if (recomputeDialog()->run(party, tkh->text().trimmed(), periodFrom()))
         btnSearchClick();
 }
 
@@ -423,15 +370,8 @@ void LedgerReportWindow::btnExcelClick() {
 }
 
 void LedgerReportWindow::btnPrintClick() {
-    DataGrid* grid = showsDetail() ? cxGrid1 : cxGrid3;
-    if (grid->rowCount() == 0)
-        return;
-    const QString name = showsDetail() ? m_kind.detailTemplate : m_kind.summaryTemplate;
-    previewReport(this, name, [&](ReportData& report) {
-        report.setDataset(name, ReportTable::fromModel(*grid->shownModel()));
-        report.setVariable(QStringLiteral("date1"),
-                           tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-        report.setVariable(QStringLiteral("date2"),
-                           tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    });
+    if (showsDetail())
+        printList(*cxGrid1, m_kind.detailTemplate);
+    else
+        printList(*cxGrid3, m_kind.summaryTemplate);
 }

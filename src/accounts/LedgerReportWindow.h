@@ -1,9 +1,8 @@
 #pragma once
 
-#include "accounts/AccountWidgets.h"
 #include "accounts/LedgerReportLogic.h"
+#include "accounts/PartyPeriodWindow.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 
@@ -12,19 +11,16 @@ class DmQuery;
 class LedgerRecomputeDialog;
 class QCheckBox;
 class QComboBox;
-class DateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
 
 // The ledger report of one side (TF_Yskgl 应收款管理, TF_Yfkgl 应付款管理): the detail of a
 // period (Q_Ysk, an opening row per party, then its rows) with the goods lines of the focused
 // row's document (Q_Jhsp2), or the summary per party (Q_Yskhz); the document's preview, the
 // balance recompute, export and print. F2 queries, Esc closes.
-class LedgerReportWindow : public QDialog {
+class LedgerReportWindow : public PartyPeriodWindow {
     Q_OBJECT
 public:
     LedgerReportWindow(const LedgerReportKind& kind, QWidget* parent,
@@ -32,8 +28,8 @@ public:
 
     const LedgerReportKind& kind() const { return m_kind; }
 
-    void FormActivate();
-    void btnSearchClick();
+    void FormActivate() override;
+    void btnSearchClick() override;
     void setDjxxList(); // the goods lines of the focused detail row
     void btnViewClick();
     void btnJsClick();
@@ -41,14 +37,6 @@ public:
     void btnPrintClick();
     bool showsDetail() const;
 
-    DateEdit* tdate1;
-    DateEdit* tdate2;
-    QToolButton* btnDate;
-    QLineEdit* tkh;
-    QToolButton* btnParty;
-    PartyPicker* RzPanel_Party;
-    QLineEdit* tkey;
-    QPushButton* btnSearch;
     QRadioButton* rMxb;
     QRadioButton* rHzb;
     QComboBox* comUser;
@@ -69,9 +57,7 @@ public:
     LedgerRecomputeDialog* recomputeDialog();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
@@ -79,7 +65,6 @@ private:
     DmQuery& summary() const;
     DmQuery& lines() const;
     LedgerFilter filter() const;
-    void placePicker();
     void layoutLines();
     void applyFormats();
 

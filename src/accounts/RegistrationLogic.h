@@ -14,13 +14,7 @@ class ReportData;
 // audit that copies it into the ledger jxc_ysyfk through the balance routines, the un-audit
 // that takes it out again, and the voucher's data. Each change runs in one transaction.
 
-struct RegistrationFilter {
-    QString from;  // "yyyy-MM-dd"
-    QString to;    // "yyyy-MM-dd"; the statement extends it to the end of the day
-    QString party; // the picked party; used only when partyGiven
-    bool partyGiven = false;
-    QString key; // 单据号/备注 as typed
-};
+struct RegistrationFilter : PeriodFilter {};
 
 // The list (Q_Yskdj): the kind's entries of the period with the handler's and the party's
 // names, newest first.

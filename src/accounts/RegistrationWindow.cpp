@@ -7,15 +7,12 @@
 #include "dataaccess/DataModule.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
-#include "engine/QueryPeriod.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "platform/Prompt.h"
-#include "platform/report/ReportData.h"
-#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -23,21 +20,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
                                        std::function<RegistrationDialog*(QWidget*)> makeDialog)
-    : QDialog(parent), tdate1(dateField(this, QStringLiteral("tdate1"))),
-      tdate2(dateField(this, QStringLiteral("tdate2"))),
-      tkey(namedEdit(this, QStringLiteral("tkey"))),
-      btnSearch(namedButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"))),
+    : PartyPeriodWindow(*kind.side, kind.windowName, kind.caption, parent),
       btnAdd(barButton(this, "btnAdd", "增加")), btnModi(barButton(this, "btnModi", "修改")),
       btnDel(barButton(this, "btnDel", "删除")),
       btnCheckAll(barButton(this, "btnCheckAll", "审核全部")),
@@ -45,20 +37,8 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
       btnPrint(barButton(this, "btnPrint", "打印")), btnExcel(barButton(this, "btnExcel", "导出")),
       btnClose(barButton(this, "btnClose", "退出")), cxGrid(new DataGrid(this)),
       PopupMenu1(new QMenu(this)), m_kind(kind), m_makeDialog(std::move(makeDialog)) {
-    setObjectName(kind.windowName);
-    setWindowTitle(kind.caption);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    btnDate = periodMenuButton(this, tdate1, tdate2, commandSlot([this] { btnSearchClick(); }));
-    const PartyField party =
-        partyField(this, *kind.side, commandSlot([this] { btnSearchClick(); }));
-    tkh = party.edit;
-    btnParty = party.button;
-    RzPanel_Party = party.picker;
-    refuseSqlCharacters(tkey);
+    QHBoxLayout* filter = filterRow(kind.partyLabel);
     tkey->setMinimumWidth(140);
-
-    QHBoxLayout* filter = periodFilterRow(this, tdate1, tdate2, btnDate, kind.partyLabel, tkh,
-                                          btnParty, tkey, btnSearch);
 
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {btnAdd, btnModi, btnDel, btnCheckAll, btnView, btnPrint, btnExcel})
@@ -97,7 +77,6 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
                                        void (RegistrationWindow::*slot)()) {
         connect(sender, signal, this, commandSlot(this, slot));
     };
-    connectGuarded(btnSearch, &QPushButton::clicked, &RegistrationWindow::btnSearchClick);
     connectGuarded(btnAdd, &QPushButton::clicked, &RegistrationWindow::btnAddClick);
     connectGuarded(btnModi, &QPushButton::clicked, &RegistrationWindow::btnModiClick);
     connectGuarded(btnDel, &QPushButton::clicked, &RegistrationWindow::btnDelClick);
@@ -110,7 +89,6 @@ RegistrationWindow::RegistrationWindow(const EntryKind& kind, QWidget* parent,
     connectGuarded(itemDel, &QAction::triggered, &RegistrationWindow::btnDelClick);
     connectGuarded(itemCheck, &QAction::triggered, &RegistrationWindow::checkClick);
     connectGuarded(cxGrid, &DataGrid::rowDoubleClicked, &RegistrationWindow::btnModiClick);
-    connect(tkey, &QLineEdit::returnPressed, this, commandSlot([this] { btnSearchClick(); }));
     connect(btnClose, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
     connect(cxGrid, &DataGrid::contextMenuRequested, this, commandSlot([this](const QPoint& pos) {
                 const bool audited = focusedRow() && focusedText(QStringLiteral("k_check")) == u"1";
@@ -129,46 +107,13 @@ RegistrationDialog* RegistrationWindow::dialog() {
     return &windowOnce(m_dialog, this, m_makeDialog);
 }
 
-void RegistrationWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    runCommand([this] { FormActivate(); });
-}
-
-void RegistrationWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placePicker();
-}
-
-void RegistrationWindow::placePicker() {
-    ::placePicker(*RzPanel_Party, *tkh, *this);
-}
-
-void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F2) {
-        runCommand([this] { btnSearchClick(); });
-        return;
-    }
-    if (pickerKey(*RzPanel_Party, *event))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
 void RegistrationWindow::done(int result) {
-    RzPanel_Party->close();
     list().close();
-    QDialog::done(result);
+    PartyPeriodWindow::done(result);
 }
 
 void RegistrationWindow::FormActivate() {
-    chosenParty(*m_kind.side).clear();
-    RzPanel_Party->hide();
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
-    tkh->clear();
-    if (!m_kind.keepsKeyOnActivation)
-        tkey->clear();
-    RzPanel_Party->open();
-    placePicker();
+    resetFilter(m_kind.keepsKeyOnActivation);
     btnSearchClick();
     btnCheckAll->setEnabled(hasRight(QStringLiteral("wlzk"), m_kind.auditRight));
     setAmountColumnFormat(*cxGrid, m_kind.amountColumn());
@@ -177,11 +122,7 @@ void RegistrationWindow::FormActivate() {
 
 RegistrationFilter RegistrationWindow::listFilter() const {
     RegistrationFilter f;
-    f.from = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.to = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.party = chosenParty(*m_kind.side);
-    f.partyGiven = !tkh->text().trimmed().isEmpty();
-    f.key = tkey->text();
+    fillPeriodFilter(f);
     return f;
 }
 
@@ -292,15 +233,7 @@ void RegistrationWindow::printVoucher(const QString& number) {
 }
 
 void RegistrationWindow::btnPrintClick() {
-    if (cxGrid->rowCount() == 0)
-        return;
-    previewReport(this, m_kind.listTemplate, [this](ReportData& report) {
-        report.setDataset(m_kind.listTemplate, ReportTable::fromModel(*cxGrid->shownModel()));
-        report.setVariable(QStringLiteral("date1"),
-                           tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-        report.setVariable(QStringLiteral("date2"),
-                           tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    });
+    printList(*cxGrid, m_kind.listTemplate);
 }
 
 void RegistrationWindow::btnExcelClick() {

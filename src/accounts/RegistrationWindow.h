@@ -1,20 +1,16 @@
 #pragma once
 
 #include "accounts/AccountKinds.h"
-#include "accounts/AccountWidgets.h"
+#include "accounts/PartyPeriodWindow.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 
 class DataGrid;
 class DmQuery;
 class QAction;
-class DateEdit;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class RegistrationDialog;
 struct RegistrationFilter;
 
@@ -23,7 +19,7 @@ struct RegistrationFilter;
 // with its picker and the 单据号/备注 key; add, modify, delete, audit one (right-click menu),
 // audit all, un-audit, the voucher, the list's print and export. F2 queries, Esc closes (or
 // hides the picker, whose focused party F5 takes).
-class RegistrationWindow : public QDialog {
+class RegistrationWindow : public PartyPeriodWindow {
     Q_OBJECT
 public:
     // makeDialog builds the window's add/modify dialog on first use.
@@ -32,8 +28,8 @@ public:
 
     const EntryKind& kind() const { return m_kind; }
 
-    void FormActivate();
-    void btnSearchClick();
+    void FormActivate() override;
+    void btnSearchClick() override;
     void btnAddClick();
     void btnModiClick();
     void btnDelClick();
@@ -43,14 +39,6 @@ public:
     void btnPrintClick();
     void btnExcelClick();
 
-    DateEdit* tdate1;
-    DateEdit* tdate2;
-    QToolButton* btnDate;
-    QLineEdit* tkh; // the party field
-    QToolButton* btnParty;
-    PartyPicker* RzPanel_Party;
-    QLineEdit* tkey;
-    QPushButton* btnSearch;
     QPushButton* btnAdd;
     QPushButton* btnModi;
     QPushButton* btnDel;
@@ -69,9 +57,6 @@ public:
     RegistrationDialog* dialog();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
@@ -81,7 +66,6 @@ private:
     bool focusedRow() const;
     QString focusedText(const QString& field) const;
     void printVoucher(const QString& number);
-    void placePicker();
 
     const EntryKind& m_kind;
     std::function<RegistrationDialog*(QWidget*)> m_makeDialog;

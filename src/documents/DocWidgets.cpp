@@ -35,10 +35,7 @@ QToolButton* docToolButton(QWidget* parent, const QString& name, const QString& 
 }
 
 QLabel* docLabel(QWidget* parent, const QString& text, const QString& name) {
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
+    return namedLabel(parent, name, text);
 }
 
 GridColumn textColumn(const QString& field, const QString& caption, int width) {
@@ -105,8 +102,7 @@ void applyColumnRoles(DataGrid& grid, const ColumnRoles& roles, bool canSeePrice
 }
 
 NumberEdit* amountEdit(QWidget* parent, const QString& name) {
-    auto* e = new NumberEdit(parent);
-    e->setObjectName(name);
+    NumberEdit* e = namedNumberEdit(parent, name);
     NumberEditFormat f;
     setAmountEditFormat(f);
     e->setDecimals(f.decimals);

@@ -52,26 +52,37 @@ void setCompany(ReportData& report) {
     report.setVariable(QStringLiteral("comAddress"), companyAddress);
 }
 
-void setPurchaseVariables(ReportData& report, const QString& number, bool isReturn) {
+// The variables every purchase and sales document prints, after clearing the others: the
+// company, and from the header in table (prefix "j_", "th_", "ls_") the warehouse, the date in
+// dateField, the handler and the note; a receipt or a sale (not a return) also its checker
+// and its discount, due and received amounts. Returns the header with ck_name and u_name.
+QSqlRecord setTradeVariables(ReportData& report, const QString& table, const QString& number,
+                             const QString& prefix, const QString& dateField, bool isReturn) {
     report.clearVariables();
     setCompany(report);
     const QSqlRecord h = firstRow(
         QStringLiteral("select a.*,b.ck_name,c.u_name from %1 a,jxc_ckxx b,jxc_user c where "
                        "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?")
-            .arg(isReturn ? QStringLiteral("jxc_thd") : QStringLiteral("jxc_jhd")),
+            .arg(table),
         {number});
-    const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("j_");
     report.setVariable(QStringLiteral("ckName"), field(h, QStringLiteral("ck_name")));
-    report.setVariable(QStringLiteral("jhDate"),
-                       field(h, isReturn ? QStringLiteral("th_thrq") : QStringLiteral("j_jhrq")));
+    report.setVariable(QStringLiteral("jhDate"), field(h, dateField));
     report.setVariable(QStringLiteral("uName"), field(h, QStringLiteral("u_name")));
-    report.setVariable(QStringLiteral("Note"), field(h, p + QStringLiteral("note")));
+    report.setVariable(QStringLiteral("Note"), field(h, prefix + QStringLiteral("note")));
     if (!isReturn) {
-        report.setVariable(QStringLiteral("checker"), field(h, QStringLiteral("j_checker")));
-        report.setVariable(QStringLiteral("xxyh"), field(h, QStringLiteral("j_yhje")));
-        report.setVariable(QStringLiteral("xxyf"), field(h, QStringLiteral("j_yfje")));
-        report.setVariable(QStringLiteral("xxsf"), field(h, QStringLiteral("j_sfje")));
+        report.setVariable(QStringLiteral("checker"), field(h, prefix + QStringLiteral("checker")));
+        report.setVariable(QStringLiteral("xxyh"), field(h, prefix + QStringLiteral("yhje")));
+        report.setVariable(QStringLiteral("xxyf"), field(h, prefix + QStringLiteral("yfje")));
+        report.setVariable(QStringLiteral("xxsf"), field(h, prefix + QStringLiteral("sfje")));
     }
+    return h;
+}
+
+void setPurchaseVariables(ReportData& report, const QString& number, bool isReturn) {
+    const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("j_");
+    const QSqlRecord h = setTradeVariables(
+        report, isReturn ? QStringLiteral("jxc_thd") : QStringLiteral("jxc_jhd"), number, p,
+        isReturn ? QStringLiteral("th_thrq") : QStringLiteral("j_jhrq"), isReturn);
     report.setVariable(QStringLiteral("yf"), amountInWords(field(h, p + QStringLiteral("yfje"))));
     report.setVariable(QStringLiteral("sf"), amountInWords(field(h, p + QStringLiteral("sfje"))));
 
@@ -84,24 +95,10 @@ void setPurchaseVariables(ReportData& report, const QString& number, bool isRetu
 }
 
 void setSalesVariables(ReportData& report, const QString& number, bool isReturn) {
-    report.clearVariables();
-    setCompany(report);
-    const QSqlRecord h = firstRow(
-        QStringLiteral("select a.*,b.ck_name,c.u_name from %1 a,jxc_ckxx b,jxc_user c where "
-                       "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?")
-            .arg(isReturn ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd")),
-        {number});
     const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
-    report.setVariable(QStringLiteral("ckName"), field(h, QStringLiteral("ck_name")));
-    report.setVariable(QStringLiteral("jhDate"), field(h, p + QStringLiteral("xsrq")));
-    report.setVariable(QStringLiteral("Note"), field(h, p + QStringLiteral("note")));
-    report.setVariable(QStringLiteral("uName"), field(h, QStringLiteral("u_name")));
-    if (!isReturn) {
-        report.setVariable(QStringLiteral("checker"), field(h, QStringLiteral("ls_checker")));
-        report.setVariable(QStringLiteral("xxyh"), field(h, QStringLiteral("ls_yhje")));
-        report.setVariable(QStringLiteral("xxyf"), field(h, QStringLiteral("ls_yfje")));
-        report.setVariable(QStringLiteral("xxsf"), field(h, QStringLiteral("ls_sfje")));
-    }
+    const QSqlRecord h = setTradeVariables(
+        report, isReturn ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd"), number, p,
+        p + QStringLiteral("xsrq"), isReturn);
     const double due = amountOf(h, p + QStringLiteral("yfje"));
     const double received = amountOf(h, p + QStringLiteral("sfje"));
     if (isReturn) {

@@ -80,8 +80,7 @@ QPushButton* newExitButton(QDialog* dialog, const QString& caption) {
 namespace {
 
 NumberEdit* numberBox(QWidget* parent, const QString& name) {
-    auto* box = new NumberEdit(parent);
-    box->setObjectName(name);
+    NumberEdit* box = namedNumberEdit(parent, name);
     box->setAlignment(Qt::AlignRight);
     return box;
 }

@@ -1,5 +1,7 @@
 #include "platform/widgets/DialogKit.h"
 
+#include "platform/widgets/NumberEdit.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -37,6 +39,12 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+NumberEdit* namedNumberEdit(QWidget* parent, const QString& name) {
+    auto* edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    return edit;
 }
 
 QPushButton* browseButton(QWidget* parent, const QString& name) {

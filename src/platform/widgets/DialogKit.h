@@ -9,6 +9,7 @@ class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class NumberEdit;
 class QPushButton;
 class QTextEdit;
 class QWidget;
@@ -20,6 +21,8 @@ QPushButton* namedButton(QWidget* parent, const QString& name, const QString& ca
 // A line edit with its member name as objectName and a length limit (0: none).
 QLineEdit* namedEdit(QWidget* parent, const QString& name, int maxLength = 0);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = {});
+// A number edit with its member name as objectName.
+NumberEdit* namedNumberEdit(QWidget* parent, const QString& name);
 
 // A row of buttons: those of left at the left edge, those of right at the right edge
 // ({}, {btnOK, btnCancel} for the usual pair at the bottom of a dialog).
