@@ -8,13 +8,15 @@
 // window's thread. It keeps a connection of its own to each database file it works on, made
 // with the program's settings and SQL functions, and runs its tasks one after the other at a
 // lower priority than the window. Only database files: a server set does such work itself.
+// Every function here may run on a thread aside, the background thread's tasks included, but
+// waitIdle() and stop(), which wait for the tasks: never from a task.
 namespace BackgroundWork {
 
 using Task = std::function<void(const QString& connection)>;
 
-// Runs `task` in the thread, given the name of the thread's connection to the database file
-// `path` (opened on first use). A task whose file cannot be opened, or that stop() dropped, is
-// given an empty name instead, so that it can let go of what it holds.
+// Runs `task` in the background thread, given the name of the thread's connection to the
+// database file `path` (opened on first use). A task whose file cannot be opened, or that stop()
+// dropped, is given an empty name instead, so that it can let go of what it holds.
 void post(const QString& path, Task task);
 // Runs `task` in the thread after `ms` milliseconds, unless stop() comes first.
 void postLater(const QString& path, int ms, Task task);

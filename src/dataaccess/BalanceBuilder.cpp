@@ -47,6 +47,7 @@ BuildState& state() {
     return s;
 }
 
+// In the background thread: calls the tests' hook, if any.
 void reach(MonthBalances::BuildPoint point) {
     std::function<void(MonthBalances::BuildPoint)> hook;
     {
@@ -59,7 +60,8 @@ void reach(MonthBalances::BuildPoint point) {
 
 // The next month to build: the two the window's own periods carry from (the last two that
 // ended), then the figures after every row, then the others from the ledger's first month on,
-// each from the month before. None when everything is complete or the ledger is empty.
+// each from the month before. None when everything is complete or the ledger is empty. In the
+// background thread.
 struct Plan {
     QDate start; // the month's first day; kLatest for the figures after every row
     From from = From::Previous;
@@ -98,7 +100,7 @@ std::optional<Plan> nextPlan(Runner& db, const QDate& today) {
 }
 
 // One step in the caller's transaction: the walked pairs sought again, or one month built.
-// Answers whether there may be more to do.
+// Answers whether there may be more to do. In the background thread.
 bool work(Runner& db, const QDate& today) {
     if (repairWalkedPairs(db, [] { reach(MonthBalances::BuildPoint::Made); }))
         return true;
@@ -115,9 +117,12 @@ bool work(Runner& db, const QDate& today) {
     return true;
 }
 
+// Hands the next step to the background thread; from the window's thread (a start) or the
+// background thread (after a step).
 void postStep(const QString& path, const QDate& today, int attempt, int delayMs = 0);
 
 // After a step: the next one, or the end of the build (unless asked to start again meanwhile).
+// In the background thread.
 void continueOrFinish(const QString& path, bool more) {
     BuildState& s = state();
     std::unique_lock lock(s.mutex);
@@ -134,7 +139,8 @@ void continueOrFinish(const QString& path, bool more) {
 }
 
 // Ends the step's transaction when one is still open: an interrupted write (the file closing)
-// has rolled it back already. A rollback that fails too is left to the connection's close.
+// has rolled it back already. A rollback that fails too is left to the connection's close. In
+// the background thread.
 void rollback(const QString& connection) {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
     sqlite3* const handle = sqliteHandle(db);
@@ -192,6 +198,7 @@ void postStep(const QString& path, const QDate& today, int attempt, int delayMs)
     });
 }
 
+// In the window's thread, whose event loop runs it.
 QTimer* afterCommitTimer() {
     static QPointer<QTimer> t;
     if (!t && QCoreApplication::instance()) {

@@ -15,26 +15,31 @@
 // committed since the step began reading (a posting that walked a pair, a settlement that
 // forgot months), the write fails and the step is made again a little later from what the file
 // holds then, so figures made from an older snapshot are never kept.
+//
+// The steps run in the background thread, on its connection (MonthBalancesBuild's routines);
+// startBuilding, buildAfterCommit and stopBuilding in the window's thread, the others on any.
 namespace MonthBalances {
 
 // Starts building what is not complete, on the working connection's file; nothing where the
 // set keeps no balances (a server). A build under way goes on and looks again at its end.
 void startBuilding();
-// Called after every outermost commit of the working connection: starts building a short
-// while after the last commit that noted a walk, forgot months or renumbered goods.
+// Called after every outermost commit of the working connection (a listener of Transaction's
+// commits, added by the data module at start-up): starts building a short while after the last
+// commit that noted a walk, forgot months or renumbered goods.
 void buildAfterCommit();
 // Drops a build about to start after a commit (the working file closes; a build under way on
 // it stops with the file's other background work).
 void stopBuilding();
-// Whether a build runs or waits to start.
+// Whether a build runs or waits to start. May run on a thread aside.
 bool isBuilding();
-// Waits until no build runs or waits (benchmarks, tests).
+// Waits until no build runs or waits (benchmarks, tests). May run on a thread aside.
 void waitUntilBuilt();
 
 // Where a step stands, for tests that hold the build there: it read what it builds and made
 // it (not written yet), or it wrote it and committed.
 enum class BuildPoint { Made, Written };
-// Called in the background thread at each point of every step; empty for none.
+// Called in the background thread at each point of every step; empty for none. Set from any
+// thread.
 void setBuildHook(std::function<void(BuildPoint)> hook);
 
 } // namespace MonthBalances

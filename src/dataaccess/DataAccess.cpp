@@ -7,6 +7,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
@@ -538,6 +539,22 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
 [[maybe_unused]] const bool g_handBackGated =
     (PagedQueryModel::setHandBackGate(
          [] { return !LongWork::running() && !Transaction::active(kWorkConnection); }),
+     true);
+
+// After every outermost commit, in this order: the connection's log folded back a while after
+// its last commit (IdleCheckpoint); on the working connection, the month-end balances built a
+// while after a commit that changed the ledger (BalanceBuilder), and what the gate held back
+// during the transaction posted again.
+[[maybe_unused]] const bool g_commitsFollowed =
+    (Transaction::addCommitListener(&IdleCheckpoint::noteCommit),
+     Transaction::addCommitListener([](const QString& connection) {
+         if (connection == kWorkConnection)
+             MonthBalances::buildAfterCommit();
+     }),
+     Transaction::addCommitListener([](const QString& connection) {
+         if (connection == kWorkConnection)
+             PagedQueryModel::handBackDeferred();
+     }),
      true);
 
 // The error of a database file that could not be used, in the program's words, naming it.

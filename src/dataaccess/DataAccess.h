@@ -39,7 +39,9 @@ DbError statementError(const QSqlError& error, const QString& sql);
 DbError quietStatementError(const QSqlError& error, const QString& sql);
 
 // How long a statement waits for another connection's write to end before it gives up with
-// the busy message (15 s); applies to open connections and to those opened later.
+// the busy message (15 s); applies to open connections and to those opened later. busyTimeout
+// may run on a thread aside (a connection opened there takes it); setBusyTimeout is called
+// while none runs.
 int busyTimeout();
 void setBusyTimeout(int ms);
 
@@ -63,6 +65,8 @@ QString getCatalogScalar(const QString& sql, const QVariantList& binds = {});
 // Runs an insert, update, delete or DDL statement; returns the rows it touched. May run on a
 // thread aside (where its connection only reads: a write fails there).
 int execSql(const QString& sql, const QVariantList& binds = {});
+// The same on `connection`. May run on a thread aside, for a connection of that thread (the
+// working connection's name: the one standing in there).
 int execSqlOn(const QString& connection, const QString& sql, const QVariantList& binds = {});
 // Runs statements without values, in one round trip to a server (one after the other on a
 // file), and raises the error of the first that fails, whichever it is.
@@ -84,7 +88,8 @@ void execCached(QSqlQuery& query); // raises DbError; may run on a thread aside
 
 // Searches with LIKE: a search text is cut to kSearchTextLimit characters (a pasted page of
 // text would make the pattern too long for the database), and LIKE's wildcards in it (% and
-// _) match only themselves. Bind the pattern and write the test as column + kLikeEscape.
+// _) match only themselves. Bind the pattern and write the test as column + kLikeEscape. The
+// three below only make text: they may run on a thread aside.
 inline constexpr int kSearchTextLimit = 100;
 inline const QString kLikeEscape = QStringLiteral(" like ? escape '!'");
 // The text with %, _ and the escape character itself escaped.
@@ -96,7 +101,7 @@ QString likeStarts(const QString& text);
 
 // A column as a term that the planner will not answer from an index when `hidden` holds, for
 // a condition that keeps most of a table (a scan in the table's own order is then faster than
-// the index); the column as it is otherwise.
+// the index); the column as it is otherwise. May run on a thread aside.
 QString withoutIndex(const QString& column, bool hidden);
 
 // Makes a query that walks its result row by row read it forward only where the database
@@ -107,6 +112,7 @@ void setForwardWalk(QSqlQuery& query);
 // The id of the row an insert on the working connection made last.
 qint64 lastInsertId();
 
+// May run on a thread aside, for a connection of that thread.
 bool tableExists(const QString& table, const QString& connection = kWorkConnection);
 // Whether the working connection's table has the column (false when there is no such table).
 bool hasColumn(const QString& table, const QString& column);
@@ -142,5 +148,6 @@ qint64 logFileBytes(const QSqlDatabase& db);
 // Writes the write-ahead log back into the database file, and cuts a long log file back
 // where nobody uses it; for idle moments and exit, so that operators' commits do not wait on
 // it. Interrupted, or kept from its work by another connection, it raises DbError without
-// writing the error log.
+// writing the error log. May run on a thread aside: the background thread runs it on its own
+// connection to the file (the idle checkpoint, after a month-end build step).
 void checkpointDatabase(const QString& connection = kWorkConnection);

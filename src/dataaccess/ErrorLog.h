@@ -7,5 +7,6 @@
 // words and the detail is still at hand.
 QString errorLogPath();
 
-// Appends one entry with the time; a log that cannot be written is skipped.
+// Appends one entry with the time, in one write; a log that cannot be written is skipped. May
+// run on a thread aside: a statement's error there is logged from there.
 void writeErrorLog(const QString& text);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -109,6 +110,12 @@ void hand() {
 namespace IdleCheckpoint {
 
 void noteCommit(const QString& connection) {
+    // The checkpoints are handed over from the application's thread, which reaches only the
+    // connections it owns: a commit on a connection of another thread is left to SQLite's own
+    // checkpoint.
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() != app->thread())
+        return;
     pending().insert(connection);
     // After a long writer (a settlement, a recompute, an import) the log is folded back at
     // once: a commit on a log past 10,000 pages folds it back itself, inside the operator's

@@ -16,8 +16,12 @@ namespace IdleCheckpoint {
 // Milliseconds without a commit after which the checkpoint runs.
 constexpr int kIdleMs = 1500;
 
-// Called after every outermost commit on a connection.
+// Called after every outermost commit on a connection (a listener of Transaction's commits, on
+// the committing thread): it follows the commits of the application's thread alone, whose
+// connections its timer reaches, and ignores those of any other.
 void noteCommit(const QString& connection);
+// The three below run in the application's thread, and the checkpoints they hand over in the
+// background thread (BackgroundWork) on its own connection to each file.
 // Hands the checkpoint of every connection that committed since the last one to the
 // background thread and returns at once (the timer).
 void startPending();

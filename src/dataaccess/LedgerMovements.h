@@ -10,6 +10,8 @@
 // amount as stored, each by its type's side in dataaccess/LedgerTypes.h. The expressions read
 // gl_flag, gl_sl and gl_zje of a row (no alias). The discount item's rows follow rules of their
 // own, which the movement summary applies. They run on a database file and on a server alike.
+// The expressions are made once, before the program starts any thread; they and the functions
+// here may run on a thread aside (a report's reading, the background build).
 //
 // Each expression is one "case gl_flag when ..." in the table's order, sales first, then
 // purchases: most rows are one or the other, and a row over millions is told by a comparison or

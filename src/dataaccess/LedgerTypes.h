@@ -16,7 +16,8 @@
 // (engine/StockRepair) take their lists from here; every writer of ledger rows states its type
 // through ledgerFlagToWrite, which refuses a type the table does not know. The kinds of
 // document (engine/DocumentKinds) name their type by DocumentKind::ledgerFlag, which must be
-// one of these.
+// one of these. Every function here reads the fixed table (its lists made once, on first use,
+// as function-local statics are) and may run on a thread aside, a report's reading included.
 
 // How a row moves the running state of its goods item in its warehouse (engine/RecostStep).
 enum class MoveKind : std::uint8_t {

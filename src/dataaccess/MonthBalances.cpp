@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QSqlRecord>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -17,18 +18,26 @@ using namespace MonthBalancesBuild;
 
 namespace {
 
-// Whether the working connection keeps the balances, asked once per connection: every walk
-// asks it.
-std::optional<bool>& keptOnConnection() {
-    static std::optional<bool> kept;
+// Whether the working connection keeps the balances, asked of the database once per
+// connection: every walk asks it. Whichever thread asks first answers it, a reading aside
+// (DmQuery::openAfterReading) on its own connection to the same database, which answers the
+// same; forgotten in the window's thread when the tables are made and when the connection
+// closes, after the readings aside are stopped.
+enum class Kept : unsigned char { Unknown, Yes, No };
+std::atomic<Kept>& keptOnConnection() {
+    static std::atomic<Kept> kept = Kept::Unknown;
     return kept;
 }
 
 bool tablesExist() {
-    std::optional<bool>& kept = keptOnConnection();
-    if (!kept)
-        kept = !onServer(kWorkConnection) && tableExists(QStringLiteral("jxc_kcyegx"));
-    return *kept;
+    std::atomic<Kept>& kept = keptOnConnection();
+    Kept answer = kept.load();
+    if (answer == Kept::Unknown) {
+        answer = !onServer(kWorkConnection) && tableExists(QStringLiteral("jxc_kcyegx")) ? Kept::Yes
+                                                                                         : Kept::No;
+        kept.store(answer);
+    }
+    return answer == Kept::Yes;
 }
 
 // The rules the running totals are counted by (each total's term over a row), as a digest:
@@ -40,6 +49,8 @@ QString totalsRules() {
             .toHex());
 }
 
+// Noted and taken only in the working connection's thread (the window's), in and after its
+// transactions.
 bool& changed() {
     static bool noted = false;
     return noted;
@@ -279,11 +290,11 @@ bool kept() {
 
 void connectionClosed(const QString& connection) {
     if (connection == kWorkConnection)
-        keptOnConnection().reset();
+        keptOnConnection().store(Kept::Unknown);
 }
 
 void ensureTables() {
-    keptOnConnection().reset();
+    keptOnConnection().store(Kept::Unknown);
     if (onServer(kWorkConnection))
         return;
     // Kept by an earlier version without every running total, or counted by other rules than

@@ -33,10 +33,17 @@
 // (BalanceBuilder.h): after the login and after every change. A report reads only what is
 // complete: a walked pair's figures it seeks in the ledger itself, and where the months it
 // needs are not built yet (readyBefore), it reads the ledger as on a server.
+//
+// The routines from connectionClosed to buildRecent run only in the working connection's
+// thread, the window's (those that write, inside its transactions). What a report reads with
+// (kept, readyBefore and the selects after it) may run on a thread aside as well (a report's
+// reading, DmQuery::openAfterReading), where its statements run on the connection standing in
+// for the working one (threadConnection).
 namespace MonthBalances {
 
 // Whether the working connection keeps month-end balances: a file with their tables. Asked
-// of the database once per connection (and again after ensureTables).
+// of the database once per connection (and again after ensureTables), by whichever thread asks
+// first. May run on a thread aside.
 bool kept();
 // Called when a connection closes.
 void connectionClosed(const QString& connection);
@@ -70,7 +77,7 @@ using GoodsSelect = std::function<QString(QVariantList& binds)>;
 // Whether the figures before `bound` can be read from what is kept now: the month they carry
 // from (the last that ended before both `bound` and `today`, or one of the two before it) or
 // those after every row are complete, and few of their pairs were walked since. Only where
-// kept() holds.
+// kept() holds. May run on a thread aside.
 bool readyBefore(const QDate& bound, const QDate& today);
 // How the totals of the pairs sought in the ledger are counted: from the figures kept before
 // each pair's walk (the totals since the ledger's first row), from the day `since` (for a
@@ -92,7 +99,7 @@ struct TotalsCounted {
 // walked since, from the ledger (with `walkedSince`, the pairs and their totals it says). The
 // select's values are appended to `binds`. Reads, never writes; only where readyBefore holds.
 // With `goods`, only the balances of those goods' pairs are sought (the others may be left
-// out), which is cheaper when they are few.
+// out), which is cheaper when they are few. May run on a thread aside.
 QString balancesBeforeSql(const QDate& bound, const QDate& today, QVariantList& binds,
                           bool withTotals = true, const GoodsSelect& goods = {},
                           const std::optional<TotalsCounted>& walkedSince = {});
@@ -104,23 +111,24 @@ struct BalancesPart {
 // The selects balancesBeforeSql joins: the pairs as kept (or carried), in the key order of
 // the kept figures where nothing is carried, then those walked since, if any, sought in the
 // ledger. A report that sums each part per goods item on its own reads the kept figures in
-// their order, without sorting them.
+// their order, without sorting them. May run on a thread aside.
 QList<BalancesPart> balancesBeforeParts(const QDate& bound, const QDate& today,
                                         bool withTotals = true, const GoodsSelect& goods = {},
                                         const std::optional<TotalsCounted>& walkedSince = {});
 // For the two ends of a period whose movements are the difference of the totals at its ends:
 // the pairs walked since the figures its end is read from were kept, whose totals are counted
 // from `since` (the period's first day) at both ends, so that only the period's rows of them
-// are read. None where the end is read from the ledger rows alone.
+// are read. None where the end is read from the ledger rows alone. May run on a thread aside.
 std::optional<TotalsCounted> walkedCountedFrom(const QDate& since, const QDate& periodEnd,
                                                const QDate& today);
-// How many days of ledger rows balancesBeforeSql reads past the figures it keeps.
+// How many days of ledger rows balancesBeforeSql reads past the figures it keeps. May run on a
+// thread aside.
 qint64 daysCarried(const QDate& bound, const QDate& today);
 // Whether the movements of the period from `from` to `to` (both included) are cheaper taken as
 // the difference of the running totals before `from` and after `to` than read row by row: both
 // ends are ready, and the days of rows carried at the two ends are fewer than the period's days
 // by the cost of the carrying itself (about three weeks of rows read one by one, whatever the
-// part's length), or none.
+// part's length), or none. May run on a thread aside.
 bool totalsCheaper(const QDate& from, const QDate& to, const QDate& today);
 
 } // namespace MonthBalances

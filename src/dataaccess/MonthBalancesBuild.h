@@ -12,6 +12,13 @@
 // month's figures, seek a walked pair's again and select them, on a connection of the calling
 // thread. MonthBalances runs them on the working connection, BalanceBuilder on the background
 // thread's. Every routine joins the caller's transaction.
+//
+// Every routine here may run on a thread aside. Those that only make values and text (dayText to
+// eachTotal, keptSql to carriedBackSql) run in a report's reading aside too, through
+// MonthBalances::balancesBeforeParts. Those that run statements (Runner, keptMonths to
+// repairWalkedPairs) run on the connection their Runner was made with, in that connection's own
+// thread: the background thread's build steps (BalanceBuilder) or the window's
+// (MonthBalances::buildRecent).
 namespace MonthBalancesBuild {
 
 // Statements on one connection of the calling thread, each prepared once for the runner's
@@ -19,6 +26,8 @@ namespace MonthBalancesBuild {
 // transaction began reading, raises DbError of the kind Busy without writing the error log:
 // the background builder tries again later. With `stopped`, a statement is not started once it
 // answers true: it raises DbError without writing the error log, as an interrupted one does.
+// May run on a thread aside: made and used in the connection's own thread (the background
+// thread's for a build step); `stopped` is asked there.
 class Runner {
 public:
     explicit Runner(const QString& connection, std::function<bool()> stopped = {})
@@ -36,6 +45,8 @@ private:
     QHash<QString, QSqlQuery> m_prepared;
 };
 
+// These four, the totals' helpers below and the selects keptSql to carriedBackSql may run on a
+// thread aside: they only make values and text.
 QString dayText(const QDate& d);
 QDate firstOfMonth(const QDate& d);
 // "yyyy-MM" of a month and back.
@@ -84,31 +95,36 @@ QString balanceBefore(const QString& pair, const QDate& bound, QVariantList& bin
 // later): a pair with such rows at its last row before `from`.
 QString carriedBackSql(const QString& ny, const QDate& from, const QDate& until,
                        QVariantList& binds, const GoodsSelect& goods = {});
-// The months whose figures are complete ("yyyy-MM", the latest as kLatestKey), in order.
+// The months whose figures are complete ("yyyy-MM", the latest as kLatestKey), in order. May
+// run on a thread aside (the background build).
 QStringList keptMonths(Runner& db);
-// The date of the ledger's first row, "" when it has none.
+// The date of the ledger's first row, "" when it has none. May run on a thread aside (the
+// background build).
 QString firstRowDate(Runner& db);
 
 // The figures of the month starting on `start` into the table `into` (jxc_kcye, or a scratch
 // table of its columns): from those kept for the month `previous` (or none, where nothing is
 // before the month or `previous` is empty and the month starts on or before the first row) and
-// the month's rows, else straight from the ledger.
+// the month's rows, else straight from the ledger. May run on a thread aside (the background
+// build).
 enum class From { Previous, Ledger };
 void buildMonth(Runner& db, const QString& into, const QDate& start, From from,
                 const QString& previous = {});
 // The figures after every row into `into`, from those kept for the month starting on `start`
-// and the rows after it.
+// and the rows after it. May run on a thread aside (the background build).
 void buildLatest(Runner& db, const QString& into, const QDate& start);
-// The connection's scratch table of jxc_kcye's columns, emptied: its name.
+// The connection's scratch table of jxc_kcye's columns, emptied: its name. May run on a thread
+// aside (the background build).
 QString scratchTable(Runner& db);
 // Replaces the figures of the month `ny` by the rows of `from` (a scratch table) and marks the
-// month complete.
+// month complete. May run on a thread aside (the background build).
 void keepMonth(Runner& db, const QString& ny, const QString& from);
 
 // Seeks again the figures of the pairs walked since they were last sought, in every kept month
 // from the month the walk started in on, and forgets the walks: read first, written at the end.
 // After walks of very many pairs the kept months from the earliest walk on are forgotten
-// instead. Answers whether there were walks. `beforeWriting` is called between the two.
+// instead. Answers whether there were walks. `beforeWriting` is called between the two. May run
+// on a thread aside (the background build), where `beforeWriting` runs too.
 bool repairWalkedPairs(Runner& db, const std::function<void()>& beforeWriting = {});
 
 } // namespace MonthBalancesBuild

@@ -47,16 +47,20 @@ QString passwordFileFault();
 void openServerDatabase(const QString& connection, const ServerTarget& target,
                         const QStringList& requiredTables = {});
 
-// What the program runs on every server connection it opens, before anything else.
+// What the program runs on every server connection it opens, before anything else. May run on
+// a thread aside.
 QStringList serverSessionStatements();
 // Sets up an open server connection as the program's own, reading only: a write on it fails.
+// May run on a thread aside: the counting thread sets up its connection with it.
 void setUpReadingServerConnection(QSqlDatabase& db);
 // Opens `connection` of the calling thread on the server database `source` names (the settings
-// of an open connection), set up as setUpReadingServerConnection does. Raises DbError.
+// of an open connection), set up as setUpReadingServerConnection does. Raises DbError. May run
+// on a thread aside (a reading's, AsideReadConnection).
 void openReadingServerConnection(const QString& connection, const ConnectionSettings& source);
 // What makes a statement running on the open server connection `db` stop with an error as soon
 // as it can, callable from any thread (a short connection of the caller's asks the server to
-// cancel it); empty when the connection cannot tell which it is.
+// cancel it); empty when the connection cannot tell which it is. May run on a thread aside, in
+// the thread that owns `db`.
 std::function<void()> serverCanceller(const QSqlDatabase& db);
 
 // The SQL functions the file databases get from the program (jround, isnumeric,

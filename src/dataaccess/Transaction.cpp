@@ -1,17 +1,19 @@
 #include "dataaccess/Transaction.h"
 
 #include "dataaccess/AsideReadConnection.h"
-#include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/WritingCache.h"
 #include "platform/grid/PagedQueryModel.h"
 
-#include <QHash>
+#include <QSqlDatabase>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -20,10 +22,73 @@ struct State {
     bool doomed = false;
 };
 
-QHash<QString, State>& states() {
-    static QHash<QString, State> map;
-    return map;
+// Stops a Debug build unless the calling thread owns `connection`, or nobody does (not opened,
+// or closed): Qt hands a connection to the thread that opened it and to no other.
+void assertOwnedHere(const QString& connection) {
+    Q_ASSERT_X(
+        !QSqlDatabase::contains(connection) || QSqlDatabase::database(connection, false).isValid(),
+        "Transaction", "a connection's transactions belong to the thread that owns the connection");
+    Q_UNUSED(connection);
 }
+
+// The guards open on each connection. An entry is touched only by the thread that owns its
+// connection (asserted); the table is guarded, as threads with connections of their own add
+// entries while others use theirs. An entry stays where it is as others are added.
+class Register {
+public:
+    static Register& instance() {
+        static Register r;
+        return r;
+    }
+
+    // The entry of `connection`, made on first use.
+    State& of(const QString& connection) {
+        assertOwnedHere(connection);
+        const std::lock_guard lock(m_mutex);
+        return m_states[connection];
+    }
+
+    // The number of guards open on `connection`.
+    int depth(const QString& connection) {
+        assertOwnedHere(connection);
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_states.find(connection);
+        return it == m_states.end() ? 0 : it->second.depth;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<QString, State> m_states;
+};
+
+// The listeners called after each outermost commit, in the order they were added.
+class CommitListeners {
+public:
+    static CommitListeners& instance() {
+        static CommitListeners l;
+        return l;
+    }
+
+    void add(Transaction::CommitListener listener) {
+        const std::lock_guard lock(m_mutex);
+        m_listeners.push_back(std::move(listener));
+    }
+
+    // Calls each with `connection`, outside the lock: a listener may add another.
+    void notify(const QString& connection) {
+        std::vector<Transaction::CommitListener> listeners;
+        {
+            const std::lock_guard lock(m_mutex);
+            listeners = m_listeners;
+        }
+        for (const Transaction::CommitListener& listener : listeners)
+            listener(connection);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Transaction::CommitListener> m_listeners;
+};
 
 void rollback(const QString& connection) {
     try {
@@ -41,7 +106,7 @@ void rollback(const QString& connection) {
 } // namespace
 
 Transaction::Transaction(const QString& connection, Cache cache) : m_connection(connection) {
-    State& s = states()[connection];
+    State& s = Register::instance().of(connection);
     if (s.depth == 0) {
         const DbKind kind = dbKind(connection);
         if (kind == DbKind::Server) {
@@ -70,7 +135,7 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
 Transaction::~Transaction() {
     if (m_done)
         return;
-    State& s = states()[m_connection];
+    State& s = Register::instance().of(m_connection);
     --s.depth;
     if (s.depth == 0)
         rollback(m_connection);
@@ -81,7 +146,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (m_done)
         return;
-    State& s = states()[m_connection];
+    State& s = Register::instance().of(m_connection);
     m_done = true;
     --s.depth;
     if (s.depth > 0)
@@ -97,18 +162,18 @@ void Transaction::commit() {
         throw;
     }
     setWritingCache(m_connection, false);
-    IdleCheckpoint::noteCommit(m_connection);
-    if (m_connection == kWorkConnection) {
-        MonthBalances::buildAfterCommit();
-        PagedQueryModel::handBackDeferred();
-    }
+    CommitListeners::instance().notify(m_connection);
 }
 
 bool Transaction::active(const QString& given) {
-    // A thread's aside reading connection (AsideReadConnection) is never in a transaction, whose
-    // register belongs to the window's thread: such a thread never reads it.
+    // A thread's aside reading connection (AsideReadConnection) is never in a transaction: such
+    // a thread never touches the register.
     const QString& connection = threadConnection(given);
-    return !isAsideConnection(connection) && states().value(connection).depth > 0;
+    return !isAsideConnection(connection) && Register::instance().depth(connection) > 0;
+}
+
+void Transaction::addCommitListener(CommitListener listener) {
+    CommitListeners::instance().add(std::move(listener));
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(threadConnection(connection)) {

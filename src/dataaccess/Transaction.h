@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The one guard around a document operation: begun on construction, committed by commit(),
 // rolled back when it leaves scope uncommitted (an exception, an early return). A guard
 // made while another is open on the same connection joins it: only the outermost commit
 // writes, and an inner guard that ends uncommitted dooms the whole operation.
+//
+// Each connection's guards are counted in a register entry of its own, which belongs to the
+// thread that owns the connection (the thread that opened it: Qt hands a connection to no
+// other): a guard, its commit and active() run in that thread, which a Debug build asserts.
+// The program's own transactions are the window thread's; a thread aside that reads in the
+// working connection's stead is never in one. The register itself is guarded, as connections
+// of several threads may each have an entry.
 class Transaction {
 public:
     // The page cache of the outermost guard on a file: a document's writes take the large one;
@@ -24,6 +32,14 @@ public:
     // True while any guard is open on the connection. May run on a thread aside, where it
     // answers for the connection standing in there (never in a transaction).
     static bool active(const QString& connection = QStringLiteral("ADOConn"));
+
+    // What is done after a commit: once the outermost guard on a connection has committed,
+    // each listener is called on the committing thread with the connection's name, in the
+    // order the listeners were added; never after an inner guard's commit, a rollback or a
+    // commit that failed. Added once by their owners, at start-up or on first use, and kept
+    // for the program's life; adding may run on any thread.
+    using CommitListener = std::function<void(const QString& connection)>;
+    static void addCommitListener(CommitListener listener);
 
 private:
     QString m_connection;

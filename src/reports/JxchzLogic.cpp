@@ -22,8 +22,13 @@ namespace {
 
 using namespace LedgerMovements;
 
+// What MovementSummaryCollection::read() runs (readFigures and every function it calls, each
+// said so below) may run on a thread aside: it only reads, through the connection the calling
+// thread's statements run on (threadConnection), and keeps nothing of its own between calls.
+
 const QString kDiscount = QStringLiteral("'00000000'");
 
+// The key's conditions on the goods fields after `alias`. May run on a thread aside.
 QString keyFields(const QString& alias, const QString& key, QVariantList& binds) {
     return fieldsContain(alias,
                          {QStringLiteral("g_sn"), QStringLiteral("g_jm"), QStringLiteral("g_name"),
@@ -31,7 +36,7 @@ QString keyFields(const QString& alias, const QString& key, QVariantList& binds)
                          key, binds);
 }
 
-// The key and warehouse conditions on ledger rows (no alias).
+// The key and warehouse conditions on ledger rows (no alias). May run on a thread aside.
 QString keyAndWarehouse(const MovementSummaryFilter& f, QVariantList& binds) {
     QString sql = keyFields(QString(), reportGoodsKey(f.key), binds);
     if (!f.warehouse.isEmpty()) {
@@ -47,7 +52,8 @@ const QString kInsert = QStringLiteral(
 
 // Each ledger row the period's movements count, with what it counts as: its goods item (g_sn)
 // and the quantity and amount it brings in (rq, rz) and takes out (iq, iz), the discount item's
-// by rules of its own; of the one goods item `goods` where it is given.
+// by rules of its own; of the one goods item `goods` where it is given. May run on a thread
+// aside.
 QString movedRowsSql(const MovementSummaryFilter& f, bool wide, const QString& goods,
                      QVariantList& binds) {
     const QString received =
@@ -119,7 +125,7 @@ qint64 lastScratchId(const QString& op) {
 }
 
 // The goods whose balances the summary shows: under 统计本期 those collected from the
-// period's rows, else every goods item of the key.
+// period's rows, else every goods item of the key. May run on a thread aside.
 QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariantList& binds) {
     if (f.periodOnly) {
         binds << op;
@@ -137,6 +143,7 @@ QString balanceGoods(const MovementSummaryFilter& f, const QString& op, QVariant
 // of each warehouse's running balance at its last ledger row (latest date, then highest id),
 // each balance named once in the statement, so that each is looked up once. Under 统计本期 the
 // goods are those that moved in the period. Only reads: where one statement is one round trip.
+// May run on a thread aside.
 QString serverFiguresSql(const MovementSummaryFilter& f, bool wide, QVariantList& binds) {
     const QString kept = QStringLiteral("cast(%1 as numeric(28,6))");
     QString sql = QStringLiteral("with m as (select g_sn,") + kept.arg(QStringLiteral("sum(rq)")) +
@@ -180,7 +187,7 @@ QString serverFiguresSql(const MovementSummaryFilter& f, bool wide, QVariantList
 // The figures of each part summed per goods item on its own, joined by union all: `sum` puts
 // a part's select into a statement summing it and appends the values of what it adds after
 // the part. The kept figures come in goods order and are summed as they come, without being
-// sorted together with the walked pairs'.
+// sorted together with the walked pairs'. May run on a thread aside.
 QString summedPerPart(const QList<MonthBalances::BalancesPart>& parts, QVariantList& binds,
                       const std::function<QString(const QString&, QVariantList&)>& sum) {
     QStringList sql;
@@ -199,8 +206,8 @@ struct GoodsFigures {
            issuedAmount = 0, closing = 0, closingAmount = 0;
 };
 
-// A select on the working connection with its values bound in order: numbers as numbers,
-// the rest as texts.
+// A select on the working connection (on a thread aside, the one standing in for it) with its
+// values bound in order: numbers as numbers, the rest as texts. May run on a thread aside.
 DirectStatement& boundSelect(const QString& sql, const QVariantList& binds) {
     DirectStatement& q = DirectStatement::cached(sql);
     for (int i = 0; i < binds.size(); ++i) {
@@ -222,7 +229,8 @@ DirectStatement& boundSelect(const QString& sql, const QVariantList& binds) {
     return q;
 }
 
-// The figures rows of a select of g_sn and the eight figures in the scratch table's order.
+// The figures rows of a select of g_sn and the eight figures in the scratch table's order. May
+// run on a thread aside.
 std::vector<GoodsFigures> figuresRows(const QString& sql, const QVariantList& binds) {
     DirectStatement& q = boundSelect(sql, binds);
     std::vector<GoodsFigures> rows;
@@ -232,7 +240,7 @@ std::vector<GoodsFigures> figuresRows(const QString& sql, const QVariantList& bi
     return rows;
 }
 
-// The column of a select run on the working connection, as UTF-8.
+// The column of a select run on the working connection, as UTF-8. May run on a thread aside.
 QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
     DirectStatement& q = boundSelect(sql, binds);
     QList<QByteArray> values;
@@ -242,7 +250,7 @@ QList<QByteArray> textColumn(const QString& sql, const QVariantList& binds) {
 }
 
 // A goods number as the database compares goods numbers: without case (short enough to be
-// kept without an allocation).
+// kept without an allocation). May run on a thread aside.
 std::string goodsKey(QByteArrayView goods) {
     std::string key(goods.data(), size_t(goods.size()));
     for (char& c : key)
@@ -253,7 +261,8 @@ std::string goodsKey(QByteArrayView goods) {
 
 using MovedGoods = std::unordered_map<std::string, GoodsFigures>;
 
-// The period's movements per goods item, summed from its rows as they come, by goodsKey.
+// The period's movements per goods item, summed from its rows as they come, by goodsKey. May run
+// on a thread aside.
 MovedGoods movedPerGoods(const MovementSummaryFilter& f, bool wide) {
     QVariantList binds;
     const QString sql = movedRowsSql(f, wide, {}, binds);
@@ -312,7 +321,7 @@ void insertFigures(const std::vector<GoodsFigures>& rows, const QByteArray& op) 
 // balances that serverFiguresSql seeks read pair by pair with short statements (one statement
 // seeking four figures per pair reads about twice as long): the pair's last row up to the end gives
 // the closing, and the first row before the period, among the few rows back from there or sought on
-// its own, the opening. Only reads.
+// its own, the opening. Only reads. May run on a thread aside.
 std::vector<GoodsFigures> readLedgerFigures(const MovementSummaryFilter& f, bool wide) {
     if (onServer(kWorkConnection)) {
         QVariantList binds;
@@ -461,7 +470,7 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
 }
 
 // Whether the month-end balances the database keeps give the figures at the period's two
-// ends now (a database file whose months are built that far).
+// ends now (a database file whose months are built that far). May run on a thread aside.
 bool keptAtBothEnds(const QDate& from, const QDate& to) {
     const QDate today = QDate::currentDate();
     return from.isValid() && to.isValid() && MonthBalances::kept() &&
@@ -472,7 +481,7 @@ bool keptAtBothEnds(const QDate& from, const QDate& to) {
 // The whole summary from the kept month-end figures, one figures row per goods item: the
 // movements are the differences of the running totals at the period's two ends, the balances
 // those at its two ends over the warehouses of the scope. The discount item's movements are
-// read from its own rows. Only reads.
+// read from its own rows. Only reads. May run on a thread aside.
 std::vector<GoodsFigures> readKeptTotals(const MovementSummaryFilter& f, const QDate& from,
                                          const QDate& to) {
     QVariantList discountBinds;
@@ -546,7 +555,7 @@ std::vector<GoodsFigures> readKeptTotals(const MovementSummaryFilter& f, const Q
 // Whether the summary takes its movements from the kept running totals: on a database file
 // whose months are built that far, for every goods item, over a period that does not end before
 // it starts (which moves nothing), and where that reads fewer ledger rows than the period
-// holds.
+// holds. May run on a thread aside.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
     return MonthBalances::kept() && reportGoodsKey(f.key).isEmpty() &&
            MonthBalances::totalsCheaper(from, to, QDate::currentDate());
@@ -574,7 +583,8 @@ bool readsWhole(const MovementSummaryFilter& f, const QDate& from, const QDate& 
 // The figures of the summary where they are read whole before any is written: from the kept
 // running totals, or from the ledger alone (where the month-end figures it would take are not
 // kept: yet, on a database file; never, on a server). None where the kept balances are folded
-// with the period's movement rows in the scratch table itself. Only reads.
+// with the period's movement rows in the scratch table itself. Only reads. May run on a thread
+// aside.
 std::optional<std::vector<GoodsFigures>> readFigures(const MovementSummaryFilter& f, bool wide,
                                                      const QDate& from, const QDate& to) {
     if (fromKeptTotals(f, from, to))
@@ -584,6 +594,7 @@ std::optional<std::vector<GoodsFigures>> readFigures(const MovementSummaryFilter
     return std::nullopt;
 }
 
+// A filter's day as a date. May run on a thread aside.
 QDate filterDate(const QString& day) {
     return QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
 }

@@ -39,6 +39,8 @@ void collectMovementSummary(const MovementSummaryFilter& filter, const QString& 
 // run on, DataAccess.h), and write() then writes them as collectMovementSummary does, in the
 // window's thread; otherwise read() does nothing and write() collects them whole. write() reads
 // them again where read() found the kept figures changed from what the decision took.
+// The collection is made and written in the window's thread; read() may run on a thread aside
+// (DmQuery::openAfterReading), between the two.
 class MovementSummaryCollection {
 public:
     MovementSummaryCollection(const MovementSummaryFilter& filter, const QString& operatorName);

@@ -3,7 +3,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
-#include "dataaccess/MonthBalances.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
 #include "engine/QueryPeriod.h"
@@ -182,7 +181,6 @@ void TF_Jxcmx::btnSearchClick() {
     // Over a long period the count and the footer's totals come from the month-end balances,
     // rather than when the rows are counted; they are sought outside the window's thread (a
     // while when the months are not all built yet), and the rows shown when they are in.
-    MonthBalances::kept(); // asked once, here
     auto totals = std::make_shared<std::optional<MovementDetailTotals>>();
     showRowsAfter(
         [totals, f] { *totals = movementDetailTotals(f); },

@@ -14,6 +14,10 @@ namespace {
 using LedgerTypes::DetailCost;
 using LedgerTypes::Side;
 
+// The helpers up to rowColumns only make text, from the fixed table of ledger types
+// (movementKinds is made once, on first use, as function-local statics are: safely from any
+// thread): each may run on a thread aside, where movementDetailTotals runs them.
+
 // The discount item: it holds no stock and has no cost, so the detail at cost leaves it out.
 const QString kDiscountGoods = QStringLiteral("'00000000'");
 

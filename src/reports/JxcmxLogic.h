@@ -45,5 +45,7 @@ struct MovementDetailTotals {
 // item's own rows, where that is much faster than counting the rows: on a database file whose
 // months are built that far, over a period with many more days than the totals are carried
 // over, and with no row in the scope that the detail counts otherwise than the totals do.
-// None otherwise.
+// None otherwise. May run on a thread aside: the detail's window seeks them outside its own
+// thread (DmQuery::openAfterReading), where the statements run on the connection standing in
+// for the working one (threadConnection). Only reads.
 std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFilter& filter);

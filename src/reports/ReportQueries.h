@@ -20,17 +20,19 @@ bool showsColour();
 // The goods-note columns show unless paraShowGoodsNote is "0" or "False".
 bool showsGoodsNote();
 
-// A period's last moment as the statements compare dates: "yyyy-MM-dd 23:59:59".
+// A period's last moment as the statements compare dates: "yyyy-MM-dd 23:59:59". May run on a
+// thread aside (a report's reading): it only makes text.
 QString reportPeriodEnd(const QString& to);
 
 // The goods key of a report as it is matched: trimmed, otherwise as typed (goods numbers and
-// names are stored as typed; the key is bound and its LIKE wildcards escaped).
+// names are stored as typed; the key is bound and its LIKE wildcards escaped). May run on a
+// thread aside.
 QString reportGoodsKey(const QString& typed);
 // " and (<alias>g_sn like ... or <alias>g_jm like ... or <alias>g_name like ...)" for a key
 // that is not empty (the key anywhere in the number, short code or name), else nothing.
 QString goodsKeyCondition(const QString& alias, const QString& key, QVariantList& binds);
 // " and (<alias>f1 like ... or <alias>f2 like ...) " for a key that is not empty (the key
-// anywhere in one of the fields), else nothing.
+// anywhere in one of the fields), else nothing. May run on a thread aside.
 QString fieldsContain(const QString& alias, const QStringList& fields, const QString& key,
                       QVariantList& binds);
 
