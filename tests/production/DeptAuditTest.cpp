@@ -7,6 +7,8 @@
 #include "production/BmthLogic.h"
 #include "production/DeptQueries.h"
 
+#include <QSqlRecord>
+
 namespace {
 
 const QString kLy = QStringLiteral("LY24030510001");
@@ -195,6 +197,39 @@ TEST_F(DeptReturnTest, CancelReturnWritesOffWhatIsOpenAndKeepsWhatReturnsHold) {
                      binds),
                  binds),
         QStringList{});
+}
+
+// What is open on a line is a difference of quantities (0.3 - 0.1 is 0.19999999999999998 as
+// binary numbers, 0.07 - 0.06 - 0.01 is 8.7e-18): the whole return and the cancel-return take
+// it at the quantity decimals, and a line with nothing left at them gives nothing.
+TEST_F(DeptAuditTest, WholeAndCancelReturnTakeWhatIsOpenAtTheQuantityDecimals) {
+    requisitionLine(kLy, QStringLiteral("G1"), 0.3);
+    requisitionLine(kLy, QStringLiteral("G2"), 0.07);
+    ASSERT_EQ(saveDept(kLy), kLy);
+    ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=? where gl_djh=? and g_sn='G1'"),
+            {0.1, kLy});
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=?,ly_qxsl=? where gl_djh=? and "
+                           "g_sn='G2'"),
+            {0.06, 0.01, kLy});
+    const auto numbers = [](const QString& sql, const QString& number) {
+        QList<double> out;
+        for (const QSqlRecord& r : selectRecords(sql, {number}))
+            out << r.value(0).toDouble();
+        return out;
+    };
+
+    EXPECT_EQ(bmth::wholeReturn(kLy, kLt, kReturnDay), kLt);
+    EXPECT_EQ(
+        numbers(QStringLiteral("select ly_sl from jxc_bmlysp where gl_djh=? order by id"), kLt),
+        QList<double>{0.2});
+    execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=?"), {kLt});
+
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(bmth::cancelReturn(kLy, prompt));
+    EXPECT_EQ(
+        numbers(QStringLiteral("select ly_qxsl from jxc_bmlysp where gl_djh=? order by id"), kLy),
+        (QList<double>{0.2, 0.01}));
 }
 
 TEST_F(DeptReturnTest, WholeReturnTakesWhatIsStillAvailable) {
