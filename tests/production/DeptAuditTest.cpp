@@ -296,6 +296,27 @@ TEST_F(KitRequisitionTest, SetsBecomeComponentLinesAtTheirAverageCost) {
               (QStringList{QStringLiteral("G1 3"), QStringLiteral("G2 1")}));
 }
 
+// A component's quantity per kit × the sets is kept at the quantity decimals (0.125 × 3 is
+// 0.38 at two): the requisition line and its ledger row hold what the stock moves by.
+TEST_F(KitRequisitionTest, ComponentQuantitiesAreKeptAtTheQuantityDecimals) {
+    execSql(QStringLiteral("update jxc_plxx set pl_sl=0.125 where pl_gsn='G1'"));
+    ASSERT_EQ(bmly::issueKit(target, {QStringLiteral("G3"), QStringLiteral("商品G3"), 3}, prompt,
+                             nullptr),
+              kLy);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje from jxc_bmlysp order by "
+                                      "id")),
+              (QStringList{QStringLiteral("G1 0.38 5 1.9"), QStringLiteral("G2 3 8 24")}));
+    ASSERT_EQ(saveDept(kLy), kLy);
+    ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where gl_djh=? order "
+                                      "by id"),
+                       {kLy}),
+              rowTexts(QStringLiteral("select gl_sl,gl_zje from jxc_goodslist where gl_djh=? "
+                                      "order by id"),
+                       {kLy}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9.62 5"));
+}
+
 TEST_F(KitRequisitionTest, ShortComponentsAreAskedAboutAndANumberInUseMoves) {
     // 4 sets need 12 G1 of 10: asked even though negative stock is not allowed.
     prompt.script({Prompt::Answer::No});
