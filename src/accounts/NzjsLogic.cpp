@@ -13,11 +13,12 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/GoodsRanges.h"
-#include "engine/LedgerNumbers.h"
 #include "engine/OperationLog.h"
+#include "engine/Parameters.h"
 #include "engine/Recost.h"
 #include "engine/SettledRequisitions.h"
 #include "platform/DateText.h"
+#include "platform/Numeric.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
@@ -43,6 +44,7 @@ struct Settled {
     bool qtyOnLines = true;
     QString amount; // an expression over the headers or the lines; '' for none
     bool amountOnLines = false;
+    bool amountIsQuantity = false; // the stocktake's book quantity
 };
 
 const QList<Settled>& settledDocuments() {
@@ -58,7 +60,8 @@ const QList<Settled>& settledDocuments() {
                         k.archive.qty,
                         k.archive.qtyOnLines,
                         k.archive.amount,
-                        k.archive.amountOnLines});
+                        k.archive.amountOnLines,
+                        k.archive.amountIsQuantity});
         out.append({QStringLiteral("生产加工单"),
                     QStringLiteral("jxc_scjgd"),
                     QStringLiteral("jg_status"),
@@ -193,15 +196,18 @@ QList<ArchiveItem> archiveItems(const QString& date) {
         ArchiveItem item;
         item.item = a.item;
         item.count = getScalar(QStringLiteral("select count(*)") + headers, binds).toLongLong();
-        item.qty = storedNumber(
+        // Stored at the decimals of a quantity or an amount, as every figure is.
+        item.qty = roundTo(
             sumOf(QStringLiteral("select sum(%1.%2)")
                           .arg(a.qtyOnLines ? QStringLiteral("l") : QStringLiteral("h"), a.qty) +
                       (a.qtyOnLines ? lines : headers),
-                  binds));
+                  binds),
+            qtyDecimals);
         if (!a.amount.isEmpty())
-            item.amount = storedNumber(sumOf(QStringLiteral("select sum(%1)").arg(a.amount) +
-                                                 (a.amountOnLines ? lines : headers),
-                                             binds));
+            item.amount = roundTo(sumOf(QStringLiteral("select sum(%1)").arg(a.amount) +
+                                            (a.amountOnLines ? lines : headers),
+                                        binds),
+                                  a.amountIsQuantity ? qtyDecimals : amountDecimals);
         items << item;
     }
     return items;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Quantities and unrounded amounts keep the six places the line columns hold.
+// Unrounded amounts keep the six places the line columns hold.
 constexpr int kStoredPlaces = 6;
 
 } // namespace
@@ -49,7 +49,8 @@ QList<KitLine> kitLines(const QString& kit, double sets) {
     for (const QSqlRecord& r : rows) {
         KitLine line;
         line.goods = r.value(0).toString();
-        line.qty = roundTo(r.value(1).toDouble() * sets, kStoredPlaces);
+        // At the quantity decimals, as the stock moves by it.
+        line.qty = roundTo(r.value(1).toDouble() * sets, qtyDecimals);
         line.salePrice = r.value(2).toDouble();
         line.cost = r.value(3).toDouble();
         lines.append(line);
@@ -62,11 +63,12 @@ double kitAmount(double price, double qty) {
 }
 
 bool kitComponentsShort(const QString& kit, double sets) {
-    // At the quantity decimals: 0.1 × 3 of a stock of 0.3 is no shortage.
+    // At the quantity decimals, as the lines take it: 0.1 × 3 of a stock of 0.3 is no
+    // shortage, 0.125 × 3 (0.38 at two decimals) of 0.37 is.
     return !getScalar(QStringLiteral("select a.g_sn from jxc_goods a,jxc_plxx b where "
                                      "a.g_sn=b.pl_gsn and b.g_sn=? and "
-                                     "jround(a.g_kc-b.pl_sl*?,?)<0 limit 1"),
-                      {kit, sets, qtyDecimals})
+                                     "jround(a.g_kc,?)<jround(b.pl_sl*?,?) limit 1"),
+                      {kit, qtyDecimals, sets, qtyDecimals})
                 .isEmpty();
 }
 

@@ -45,7 +45,7 @@ QString kitChoiceRefusal(double kitStock, double sets);
 // One component line of a kit issued in a number of sets.
 struct KitLine {
     QString goods;
-    double qty = 0;       // quantity per kit × sets
+    double qty = 0;       // quantity per kit × sets, at the quantity decimals
     double salePrice = 0; // the component's preset sales price g_sj
     double cost = 0;      // its average cost g_pjjj
 };
@@ -57,7 +57,7 @@ QList<KitLine> kitLines(const QString& kit, double sets);
 double kitAmount(double price, double qty);
 
 // True when some component's total stock over all warehouses falls below the quantity the
-// sets need, at the quantity decimals.
+// sets need, both at the quantity decimals.
 bool kitComponentsShort(const QString& kit, double sets);
 // The component stock question, asked whatever paraAllowNegativeStock says when a
 // component falls short: true goes on (also when none does).

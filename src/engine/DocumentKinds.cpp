@@ -263,7 +263,10 @@ DocumentKind stocktake() {
         .print = {.variables = "kcpd",
                   .documentTemplate = [] { return QStringLiteral("kcpdd.fr3"); }},
         // The counted quantity and, as its amount, the book quantity of the headers.
-        .archive = {.qty = "pd_sl", .qtyOnLines = false, .amount = "kc_sl"},
+        .archive = {.qty = "pd_sl",
+                    .qtyOnLines = false,
+                    .amount = "kc_sl",
+                    .amountIsQuantity = true},
         .fencedByStocktakes = false,
         .unaudit = {.effect = StockEffect::Stocktake, .log = "取消审核库存盘点单："},
     };

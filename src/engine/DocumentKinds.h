@@ -103,12 +103,13 @@ struct DocumentKind {
     // ==== The settlement's archive row: the audited headers dated up to the settlement date
     // are counted; the quantity is the sum of `qty` over their lines (over the headers when
     // not qtyOnLines), the amount the sum of the expression `amount` over the headers (over
-    // the lines when amountOnLines; '' for none).
+    // the lines when amountOnLines; '' for none), a quantity when amountIsQuantity.
     struct Archive {
         QString qty{};
         bool qtyOnLines = true;
         QString amount{};
         bool amountOnLines = false;
+        bool amountIsQuantity = false;
     } archive{};
 
     // ==== Audit guards.

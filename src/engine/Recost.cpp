@@ -47,6 +47,7 @@ struct LineCost {
     double total = 0;  // the row's value at cost (gl_zcb of a sale, else gl_zje)
     double qty = 0;    // the row's gl_sl
     qint64 source = 0; // Requisition, DeptReturn: the requisition line (id2)
+    qint64 row = 0;    // the ledger row's id
 };
 
 // Losses, overflows, requisitions and transfers out move stock at its cost: their price is the
@@ -243,21 +244,49 @@ bool isSaleLine(CostLines lines) {
     return lines == CostLines::Sale || lines == CostLines::CustomerReturn;
 }
 
-// The cost of a row on its document lines, as on its ledger row: a line of the row's own
-// (a requisition's or a department return's, by id2) takes the row's value; lines of one
-// document and goods item take their share of it by quantity, which is all of it for one line.
+// The condition on a line table naming the line the ledger row ?<row> stands for: of the
+// document ?<document>'s lines of the goods item ?<goods>, the one in the place the row holds
+// among the document's rows of that goods item (rows and lines pair up in the order they were
+// written; a document's rows are all of its type). None when the document has no line there.
+QString pairedLineWhere(const QString& table, int document, int goods, int row) {
+    return QStringLiteral("id=(select id from %1 where gl_djh=?%2 and g_sn=?%3 order by id limit 1 "
+                          "offset (select count(*) from jxc_goodslist where gl_djh=?%2 and "
+                          "g_sn=?%3 and id<?%4))")
+        .arg(table)
+        .arg(document)
+        .arg(goods)
+        .arg(row);
+}
+
+// The update of the line of a loss, an overflow or a requisition (by its table and column
+// prefix) that a row stands for.
+QString valuedLineUpdate(const QString& table, const char* prefix) {
+    return QStringLiteral("update %1 set %2_dj=?1,%2_zje=jround(case when cast(?2 as double "
+                          "precision)=0 then 0 else %2_sl*?3/?2 end,?4) where %3")
+        .arg(table, QLatin1String(prefix), pairedLineWhere(table, 5, 6, 7));
+}
+
+// The cost of a row on its document line, as on its ledger row: a line of the row's own
+// (a requisition's or a department return's, by id2) takes the row's value, and so does the
+// line in the row's place among its document's lines of the goods item.
 void writeLineCost(const QString& goods, const LineCost& line, const RecostRules& rules,
                    int valueDecimals) {
     if (line.lines == CostLines::TransferOut)
         return; // passTransferCost
     if (isSaleLine(line.lines)) {
-        static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
-            "update %1 set %2=?1,%3=jround(jround(case when ?2=0 then 0 else %4*?3/?2 end,?4),?5) "
-            "where gl_djh=?6 and g_sn=?7"));
+        static const std::array<QString, 2> kUpdate = [] {
+            std::array<QString, 2> out = onSaleLines(QStringLiteral(
+                "update %1 set %2=?1,%3=jround(jround(case when cast(?2 as double precision)=0 "
+                "then 0 else %4*?3/?2 end,?4),?5) where %5"));
+            out[0] = out[0].arg(pairedLineWhere(QStringLiteral("jxc_lsxssp"), 6, 7, 8));
+            out[1] = out[1].arg(pairedLineWhere(QStringLiteral("jxc_xsthsp"), 6, 7, 8));
+            return out;
+        }();
         DirectStatement& q =
             DirectStatement::cached(kUpdate[line.lines == CostLines::CustomerReturn ? 1 : 0]);
         q.bind(0, line.cost).bind(1, line.qty).bind(2, line.total).bind(3, valueDecimals);
-        q.bind(4, rules.amountDecimals).bindText(5, line.document).bind(6, goods).run();
+        q.bind(4, rules.amountDecimals).bindText(5, line.document).bind(6, goods);
+        q.bind(7, line.row).run();
         return;
     }
     const bool ownLine =
@@ -274,24 +303,17 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
             .bind(4, line.source)
             .run();
     } else if (line.lines != CostLines::DeptReturn) {
-        static const QString kValued[] = {
-            QStringLiteral("update jxc_bssp set bs_dj=?1,bs_zje=jround(case when ?2=0 then 0 else "
-                           "bs_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6"),
-            QStringLiteral("update jxc_bysp set by_dj=?1,by_zje=jround(case when ?2=0 then 0 else "
-                           "by_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6"),
-            QStringLiteral("update jxc_bmlysp set ly_dj=?1,ly_zje=jround(case when ?2=0 then 0 "
-                           "else ly_sl*?3/?2 end,?4) where gl_djh=?5 and g_sn=?6")};
+        static const std::array<QString, 3> kValued{
+            valuedLineUpdate(QStringLiteral("jxc_bssp"), "bs"),
+            valuedLineUpdate(QStringLiteral("jxc_bysp"), "by"),
+            valuedLineUpdate(QStringLiteral("jxc_bmlysp"), "ly")};
         const int table = line.lines == CostLines::Loss       ? 0
                           : line.lines == CostLines::Overflow ? 1
                                                               : 2;
-        DirectStatement::cached(kValued[table])
-            .bind(0, line.cost)
-            .bind(1, line.qty)
-            .bind(2, line.total)
-            .bind(3, rules.amountDecimals)
-            .bindText(4, line.document)
-            .bind(5, goods)
-            .run();
+        DirectStatement& q = DirectStatement::cached(kValued[table]);
+        q.bind(0, line.cost).bind(1, line.qty).bind(2, line.total);
+        q.bind(3, rules.amountDecimals).bindText(4, line.document).bind(5, goods);
+        q.bind(6, line.row).run();
     }
     // A return's header total is negative.
     if (line.lines == CostLines::Requisition || line.lines == CostLines::DeptReturn)
@@ -341,15 +363,11 @@ requisitionLineCost(qint64 line, const WalkKey& at,
     return cost;
 }
 
-// An array literal of the server ("{...}") holding the texts, or the numbers (null for NaN).
-QString arrayLiteral(const std::vector<const std::string*>& texts) {
+// An array literal of the server ("{...}") holding the ids, or the numbers (null for NaN).
+QString arrayLiteral(const std::vector<qint64>& ids) {
     QStringList items;
-    for (const std::string* t : texts) {
-        QString item = QString::fromStdString(*t);
-        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        item.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        items << QLatin1Char('"') + item + QLatin1Char('"');
-    }
+    for (const qint64 id : ids)
+        items << QString::number(id);
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
@@ -361,44 +379,38 @@ QString arrayLiteral(const std::vector<double>& numbers) {
 }
 
 // The costs of one batch on the goods item's sale and customer-return lines, on a server: one
-// statement per table rather than one per document, each a round trip. A document met twice
-// takes its later cost, as written one by one.
-void writeSaleLineCostsOnServer(const QString& goods, const std::vector<LineCost>& lines,
-                                const RecostRules& rules, int valueDecimals) {
+// statement per table rather than one per row, each a round trip. Each row's cost goes on the
+// line in its place among its document's lines of the goods item (pairedLineWhere).
+void writeSaleLineCostsOnServer(const std::vector<LineCost>& lines, const RecostRules& rules,
+                                int valueDecimals) {
     for (const CostLines kind : {CostLines::Sale, CostLines::CustomerReturn}) {
-        std::vector<const std::string*> documents;
+        std::vector<qint64> rows;
         std::vector<double> costs, totals, qtys;
-        std::unordered_map<std::string, std::size_t> at;
         for (const LineCost& line : lines) {
             if (line.lines != kind)
                 continue;
-            const auto [it, added] = at.try_emplace(line.document, documents.size());
-            if (added) {
-                documents.push_back(&line.document);
-                costs.push_back(line.cost);
-                totals.push_back(line.total);
-                qtys.push_back(line.qty);
-            } else {
-                costs[it->second] = line.cost;
-                totals[it->second] = line.total;
-                qtys[it->second] = line.qty;
-            }
+            rows.push_back(line.row);
+            costs.push_back(line.cost);
+            totals.push_back(line.total);
+            qtys.push_back(line.qty);
         }
-        if (documents.empty())
+        if (rows.empty())
             continue;
         static const std::array<QString, 2> kUpdate = onSaleLines(QStringLiteral(
-            "update %1 set %2=p.c,%3=jround(jround(case when p.q=0 then 0 else %4*p.t/p.q end,?),"
-            "?) from (select unnest(cast(? as text[])) as d,unnest(cast(? as double precision[])) "
-            "as c,unnest(cast(? as double precision[])) as t,unnest(cast(? as double "
-            "precision[])) as q) p where %1.g_sn=? and %1.gl_djh=cast(p.d as citext)"));
+            "update %1 set %2=v.c,%3=jround(jround(case when v.q=0 then 0 else %4*v.t/v.q end,"
+            "?),?) from (select p.c,p.t,p.q,(select l.id from %1 l where l.g_sn=g.g_sn and "
+            "l.gl_djh=g.gl_djh order by l.id limit 1 offset (select count(*) from jxc_goodslist "
+            "x where x.gl_djh=g.gl_djh and x.g_sn=g.g_sn and x.id<g.id)) as line from (select "
+            "unnest(cast(? as bigint[])) as r,unnest(cast(? as double precision[])) as c,"
+            "unnest(cast(? as double precision[])) as t,unnest(cast(? as double precision[])) "
+            "as q) p join jxc_goodslist g on g.id=p.r) v where %1.id=v.line"));
         DirectStatement::cached(kUpdate[kind == CostLines::CustomerReturn ? 1 : 0])
             .bind(0, valueDecimals)
             .bind(1, rules.amountDecimals)
-            .bind(2, arrayLiteral(documents))
+            .bind(2, arrayLiteral(rows))
             .bind(3, arrayLiteral(costs))
             .bind(4, arrayLiteral(totals))
             .bind(5, arrayLiteral(qtys))
-            .bind(6, goods)
             .run();
     }
 }
@@ -409,7 +421,7 @@ void writeLineCosts(const QString& goods, const std::vector<LineCost>& lines,
                     const RecostRules& rules, int valueDecimals) {
     const bool server = onServer(kWorkConnection);
     if (server)
-        writeSaleLineCostsOnServer(goods, lines, rules, valueDecimals);
+        writeSaleLineCostsOnServer(lines, rules, valueDecimals);
     for (const LineCost& line : lines)
         if (!server || !isSaleLine(line.lines))
             writeLineCost(goods, line, rules, valueDecimals);
@@ -660,7 +672,8 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
                 const QByteArrayView document = rows.utf8(14);
                 lineCosts.push_back({std::string(document.data(), size_t(document.size())),
                                      row.lines, costed ? step->unitCost : price,
-                                     costed ? step->totalCost : amount, row.move.qty, row.source});
+                                     costed ? step->totalCost : amount, row.move.qty, row.source,
+                                     row.id});
             }
         }
         more = read == kBatchRows;

@@ -1,18 +1,20 @@
 #include "engine/SettledRequisitions.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
 #include "engine/SettledPeriod.h"
 
 #include <QSqlRecord>
 
 void recordSettledRequisitions(const QString& settlementDate) {
+    // The quantities at the quantity decimals, as the lines keep them.
     execSql(QStringLiteral(
                 "insert into jxc_njly (nj_year,gl_djh,ly_rq,id2,g_sn,ly_sl,ly_dj,ly_hhsl,"
-                "ly_qxsl,ly_zje) select ?,b.gl_djh,h.ly_rq,b.id,b.g_sn,b.ly_sl,b.ly_dj,"
-                "coalesce(b.ly_hhsl,0),coalesce(b.ly_qxsl,0),b.ly_zje from jxc_bmlysp b join "
-                "jxc_bmlyd h on h.gl_djh=b.gl_djh where h.ly_status=1 and h.ly_flag=1 "
-                "and h.ly_rq<=? order by b.id"),
-            {settlementDate, settlementDate});
+                "ly_qxsl,ly_zje) select ?,b.gl_djh,h.ly_rq,b.id,b.g_sn,jround(b.ly_sl,?),b.ly_dj,"
+                "jround(coalesce(b.ly_hhsl,0),?),jround(coalesce(b.ly_qxsl,0),?),b.ly_zje from "
+                "jxc_bmlysp b join jxc_bmlyd h on h.gl_djh=b.gl_djh where h.ly_status=1 and "
+                "h.ly_flag=1 and h.ly_rq<=? order by b.id"),
+            {settlementDate, qtyDecimals, qtyDecimals, qtyDecimals, settlementDate});
 }
 
 std::optional<QString> settledRequisitionDate(qint64 line, const QString& requisition) {

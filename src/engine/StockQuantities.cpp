@@ -17,8 +17,10 @@ namespace {
 
 // Rounds the table's quantity columns where one of them differs from its rounded value: one
 // statement over the table on a file (whose steps beat), a range of goods at a time on a
-// server (where a statement has no beat inside it). Answers the rows written.
-int roundColumns(const QString& table, const QStringList& columns, int decimals) {
+// server (where a statement has no beat inside it) for a table of goods (`byGoods`). Answers
+// the rows written.
+int roundColumns(const QString& table, const QStringList& columns, int decimals,
+                 bool byGoods = true) {
     QStringList sets, differs;
     QVariantList binds;
     for (const QString& c : columns) {
@@ -32,7 +34,7 @@ int roundColumns(const QString& table, const QStringList& columns, int decimals)
     const QString sql =
         QStringLiteral("update %1 set %2 where (%3)")
             .arg(table, sets.join(QLatin1Char(',')), differs.join(QStringLiteral(" or ")));
-    if (!onServer(kWorkConnection))
+    if (!onServer(kWorkConnection) || !byGoods)
         return execSql(sql, binds);
     int written = 0;
     for (const GoodsRange& range : goodsRanges()) {
@@ -53,6 +55,18 @@ int clearQuantityCrumbs(int decimals) {
                QStringLiteral("jxc_goodslist"),
                {QStringLiteral("gl_sl"), QStringLiteral("gl_sqsl"), QStringLiteral("gl_kc")},
                decimals) +
-           roundColumns(QStringLiteral("jxc_bmlysp"),
-                        {QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")}, decimals);
+           // Kit components were issued at six places (0.125 x 3 as 0.375), and returns copied
+           // them: their lines hold what their ledger rows hold.
+           roundColumns(QStringLiteral("jxc_lsxssp"), {QStringLiteral("ls_sl")}, decimals) +
+           roundColumns(QStringLiteral("jxc_xsthsp"), {QStringLiteral("th_sl")}, decimals) +
+           roundColumns(
+               QStringLiteral("jxc_bmlysp"),
+               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")},
+               decimals) +
+           // What settlements archived of them.
+           roundColumns(
+               QStringLiteral("jxc_njly"),
+               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")},
+               decimals) +
+           roundColumns(QStringLiteral("jxc_nj"), {QStringLiteral("nj_sl")}, decimals, false);
 }

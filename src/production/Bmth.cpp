@@ -107,8 +107,10 @@ void TF_Bmth::btnSearch4Click() {
 
 void TF_Bmth::setDjcx() {
     DmQuery& q = dmQuery(QStringLiteral("Q_Bmlycx2"));
-    openQuery(q, openRequisitionLinesSql(),
-              {variantText(tab4Grid->currentValue(QStringLiteral("gl_djh")))});
+    QVariantList binds;
+    const QString sql = openRequisitionLinesSql(
+        variantText(tab4Grid->currentValue(QStringLiteral("gl_djh"))), binds);
+    openQuery(q, sql, binds);
     if (cxGridCx2View->model() != &q) {
         cxGridCx2View->setModel(&q);
         applyColumnRoles(*cxGridCx2View, m_spec.roles, true);

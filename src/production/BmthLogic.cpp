@@ -131,12 +131,15 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
     if (!keepLines)
         execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"),
                 {own, operatorName});
+    // What is still available, at the quantity decimals.
     const auto open = selectRecords(
-        QStringLiteral("select x.id,x.g_sn,x.avail,x.t_ph from (select b.*,%1 as avail from "
-                       "jxc_bmlysp b join jxc_bmlyd h on h.gl_djh=b.gl_djh and h.ly_status=1 and "
-                       "h.ly_flag=1 where b.gl_djh=?) x where x.avail>0 order by x.id")
+        QStringLiteral(
+            "select x.id,x.g_sn,jround(x.avail,?),x.t_ph from (select b.*,%1 as avail "
+            "from jxc_bmlysp b join jxc_bmlyd h on h.gl_djh=b.gl_djh and "
+            "h.ly_status=1 and h.ly_flag=1 where b.gl_djh=?) x where jround(x.avail,?)>0 "
+            "order by x.id")
             .arg(availableExpression()),
-        {own, requisition});
+        {qtyDecimals, own, requisition, qtyDecimals});
     for (const QSqlRecord& r : open) {
         const double qty = r.value(2).toDouble();
         const ReturnLineCost cost = returnLineCost(r.value(0).toLongLong(), requisition, qty);
@@ -160,11 +163,12 @@ bool cancelReturn(const QString& requisition, Prompt& prompt) {
         QStringLiteral("select b.id,%1 from jxc_bmlysp b where b.gl_djh=? and b.ly_flag=1")
             .arg(availableExpression()),
         {QStringLiteral(""), requisition});
+    // What is open, at the quantity decimals: a difference of quantities leaves crumbs.
     for (const QSqlRecord& r : rows)
-        if (r.value(1).toDouble() > 0)
-            execSql(QStringLiteral("update jxc_bmlysp set ly_qxsl=coalesce(ly_qxsl,0)+? where "
-                                   "id=?"),
-                    {r.value(1), r.value(0)});
+        if (const double open = roundTo(r.value(1).toDouble(), qtyDecimals); open > 0)
+            execSql(QStringLiteral("update jxc_bmlysp set ly_qxsl=jround(coalesce(ly_qxsl,0)+?,?) "
+                                   "where id=?"),
+                    {open, qtyDecimals, r.value(0)});
     tx.commit();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "production/DeptQueries.h"
 
 #include "documents/PendingDocs.h"
+#include "engine/Parameters.h"
+#include "engine/StockQuantities.h"
 
 namespace {
 
@@ -171,14 +173,19 @@ QString requisitionLinesQuerySql(const DeptQueryFilter& f, QVariantList& binds) 
 }
 
 QString openRequisitionsSql(const DeptQueryFilter& f, QVariantList& binds) {
+    // Open at the quantity decimals: 0.1 + 0.2 returned and cancelled of 0.3 is no more open.
+    binds << qtyDecimals;
     QString sql = QStringLiteral(
-        "select a.*,a.gl_djh as djh,c.de_name,d.zsl,d.hhsl,d.qxsl,d.zsl-d.hhsl-d.qxsl as dtsl,"
-        "a.ly_zje as zje,e.ck_name,f.u_name from jxc_bmlyd a join (select n.gl_djh,"
+        "select a.*,a.gl_djh as djh,c.de_name,d.zsl,d.hhsl,d.qxsl,jround(d.zsl-d.hhsl-d.qxsl,?) "
+        "as dtsl,a.ly_zje as zje,e.ck_name,f.u_name from jxc_bmlyd a join (select n.gl_djh,"
         "sum(m.ly_sl) as zsl,sum(coalesce(m.ly_hhsl,0)) as hhsl,sum(coalesce(m.ly_qxsl,0)) as "
         "qxsl from jxc_bmlysp m,jxc_bmlyd n where m.gl_djh=n.gl_djh and n.ly_status=1 and "
-        "n.ly_flag=1 and m.ly_sl>coalesce(m.ly_hhsl,0)+coalesce(m.ly_qxsl,0) group by "
-        "n.gl_djh) d on a.gl_djh=d.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left join "
-        "jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on a.u_sn=f.u_sn where "
+        "n.ly_flag=1 and ");
+    sql +=
+        aboveZeroSql(QStringLiteral("m.ly_sl-coalesce(m.ly_hhsl,0)-coalesce(m.ly_qxsl,0)"), binds);
+    sql += QStringLiteral(
+        " group by n.gl_djh) d on a.gl_djh=d.gl_djh left join jxc_dept c on a.de_sn=c.de_sn left "
+        "join jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f on a.u_sn=f.u_sn where "
         "a.ly_status=1 and a.ly_flag=1");
     sql += periodAndDepartment(QStringLiteral("a"), f, binds);
     sql +=
@@ -187,9 +194,14 @@ QString openRequisitionsSql(const DeptQueryFilter& f, QVariantList& binds) {
     return sql + QStringLiteral(" order by a.id desc");
 }
 
-QString openRequisitionLinesSql() {
-    return QStringLiteral("select a.*,a.ly_sl-coalesce(a.ly_hhsl,0)-coalesce(a.ly_qxsl,0) as dtsl,"
-                          "b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_bmlysp a,jxc_goods "
-                          "b where a.g_sn=b.g_sn and a.ly_sl>coalesce(a.ly_hhsl,0)+"
-                          "coalesce(a.ly_qxsl,0) and a.gl_djh=? order by a.id");
+QString openRequisitionLinesSql(const QString& number, QVariantList& binds) {
+    binds << qtyDecimals;
+    QString sql = QStringLiteral("select a.*,jround(a.ly_sl-coalesce(a.ly_hhsl,0)-"
+                                 "coalesce(a.ly_qxsl,0),?) as dtsl,b.g_name,b.dw_name,b.gg_name,"
+                                 "b.color_name from jxc_bmlysp a,jxc_goods b where a.g_sn=b.g_sn "
+                                 "and ");
+    sql +=
+        aboveZeroSql(QStringLiteral("a.ly_sl-coalesce(a.ly_hhsl,0)-coalesce(a.ly_qxsl,0)"), binds);
+    binds << number;
+    return sql + QStringLiteral(" and a.gl_djh=? order by a.id");
 }

@@ -44,7 +44,8 @@ QString deptSummaryPendingSql(bool deptReturn, const QString& goods, const QStri
 QString requisitionLinesQuerySql(const DeptQueryFilter& filter, QVariantList& binds);
 // The return window's 待退回单据查询 (Q_Bmlycx1): audited requisitions of the period with
 // goods still out, their quantities summed over the open lines (zsl, hhsl, qxsl, dtsl open).
+// A line is open while what is left of it is above zero at the quantity decimals.
 QString openRequisitionsSql(const DeptQueryFilter& filter, QVariantList& binds);
-// The open lines of one requisition (Q_Bmlycx2 of the return window), with what is still
-// open (dtsl). Binds: number.
-QString openRequisitionLinesSql();
+// The open lines of the requisition `number` (Q_Bmlycx2 of the return window), with what is
+// still open (dtsl, at the quantity decimals).
+QString openRequisitionLinesSql(const QString& number, QVariantList& binds);

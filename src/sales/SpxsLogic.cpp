@@ -306,10 +306,11 @@ std::optional<QString> issueSaleKit(const DocTarget& target, const KitChoice& ki
         line.qty = component.qty;
         line.amount = kitAmount(component.salePrice, component.qty);
         line.rate = 1;
-        line.extra = {{QStringLiteral("ls_cbj"), component.cost},
-                      {QStringLiteral("ls_zcb"), kitAmount(component.cost, component.qty)},
-                      {QStringLiteral("t_zp"), QStringLiteral("")},
-                      {QStringLiteral("ls_zhje"), 1}};
+        line.extra = {
+            {QStringLiteral("ls_cbj"), component.cost},
+            {QStringLiteral("ls_zcb"), keptAmount(kitAmount(component.cost, component.qty))},
+            {QStringLiteral("t_zp"), QStringLiteral("")},
+            {QStringLiteral("ls_zhje"), 1}};
         lines << line;
     }
     return replaceOwnLines(spxsKind(), target, lines);

@@ -10,6 +10,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
+#include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/Unposting.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 #include <utility>
 
@@ -203,6 +205,32 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
 
 // A sale, back-dated receipts after the date, the recompute and un-audits after the date give
 // on the settled set what they give on the unsettled one.
+// The archive keeps a quantity at the quantity decimals (three here) and an amount at the
+// amount decimals (two), the stocktake's book quantity as a quantity: lines and headers that
+// hold more places (a processing line's 8.0044 at 44.4044, a book quantity of 38.0044, a
+// requisition line's 0.0004 returned) keep only those places.
+TEST_F(SettlementTest, TheArchiveKeepsItsFiguresAtTheirDecimals) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_cbjs=3"));
+    ASSERT_TRUE(loadParameters(prompt));
+    execSql(QStringLiteral("update jxc_scjgdlb set jg_sl=jg_sl+0.0044,jg_zcb=jg_zcb+0.0044"));
+    execSql(QStringLiteral("update jxc_kcpd set pd_sl=pd_sl+0.0044,kc_sl=kc_sl+0.0044"));
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=coalesce(ly_hhsl,0)+0.0004"));
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    ASSERT_EQ(runSettlement(kDate, prompt, {}, kNow), SettlementOutcome::Done);
+    QList<double> figures;
+    // The requisition line it archived for returns after it.
+    for (const QSqlRecord& r : selectRecords(QStringLiteral("select ly_sl,ly_hhsl from jxc_njly")))
+        figures << r.value(0).toDouble() << r.value(1).toDouble();
+    EXPECT_EQ(figures, (QList<double>{6, 0}));
+    figures.clear();
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral("select nj_sl,nj_je from jxc_nj where nj_xm in (?,?) "
+                                      "order by id"),
+                       {QStringLiteral("库存盘点单"), QStringLiteral("生产加工单")}))
+        figures << r.value(0).toDouble() << r.value(1).toDouble();
+    EXPECT_EQ(figures, (QList<double>{36.004, 38.004, 8.004, 44.4}));
+}
+
 TEST_F(SettlementTest, LaterBusinessReadsTheCarriedRowsAsTheHistory) {
     ASSERT_TRUE(backupDatabase(databasePath(QStringLiteral("unsettled.db"))));
     prompt.setDefaultAnswer(Prompt::Answer::Yes);

@@ -106,6 +106,13 @@ TEST_F(KitTest, ComponentShortageIsTakenAtTheQuantityDecimals) {
     addPart(QStringLiteral("T"), QStringLiteral("C"), 0.1);
     EXPECT_FALSE(kitComponentsShort(QStringLiteral("T"), 3));
     EXPECT_TRUE(kitComponentsShort(QStringLiteral("T"), 3.1));
+    // 0.125 × 3 is 0.38 at two decimals, the line's quantity: a stock of 0.37 falls short.
+    execSql(QStringLiteral("update jxc_plxx set pl_sl=0.125 where g_sn='T'"));
+    execSql(QStringLiteral("update jxc_goods set g_kc=0.37 where g_sn='C'"));
+    EXPECT_EQ(kitLines(QStringLiteral("T"), 3).first().qty, 0.38);
+    EXPECT_TRUE(kitComponentsShort(QStringLiteral("T"), 3));
+    execSql(QStringLiteral("update jxc_goods set g_kc=0.38 where g_sn='C'"));
+    EXPECT_FALSE(kitComponentsShort(QStringLiteral("T"), 3));
 }
 
 TEST_F(KitTest, ComponentShortageIsAskedWhateverTheNegativeStockParameter) {

@@ -10,6 +10,7 @@
 #include "engine/StocktakePosting.h"
 #include "engine/TransferPosting.h"
 
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -180,5 +181,118 @@ TEST_F(StockPostingTest, OpeningBalanceIsSetUpChangedAndRemoved) {
         EXPECT_EQ(ledgerOf(QStringLiteral("G1"), second), c.ledger);
         EXPECT_EQ(stockOf(QStringLiteral("G1"), second), c.stock);
         EXPECT_EQ(goodsTotals(QStringLiteral("G1")), c.totals);
+    }
+}
+
+// Two lines of one goods item on one document, the stock's average uneven (11 held at 60.01):
+// each line shows the cost and value its own ledger row booked (rows and lines pair up in the
+// order they were written), after the audit and after a back-dated receipt walks them again.
+TEST_F(StockPostingTest, EachLineShowsWhatItsOwnLedgerRowBooked) {
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24030110002"),
+         DocHeader{QStringLiteral("2024-03-01")}, {{"G1", 1, 10.01}});
+    const QString day = QStringLiteral("2024-03-02");
+    struct Case {
+        QString number;
+        std::function<void()> post;
+        QString rows;  // the goods item's ledger rows: unit price, value
+        QString lines; // its lines: unit price, value
+    };
+    const auto twoLines = [](const QString& table, const QString& p, const QString& number,
+                             const QString& more = {}, const QString& values = {}) {
+        for (const double qty : {7.0, 0.3})
+            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_sl,%2_dj,%2_zje,a_name%3) "
+                                   "values (?,'G1',?,5,?,'admin'%4)")
+                        .arg(table, p, more, values),
+                    {number, qty, qty * 5});
+    };
+    const QList<Case> cases{
+        {QStringLiteral("BS24030210001"),
+         [&] {
+             execSql(QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,"
+                                    "a_name) values ('BS24030210001','100001',?,1,'100001',"
+                                    "'admin')"),
+                     {day});
+             twoLines(QStringLiteral("jxc_bssp"), QStringLiteral("bs"),
+                      QStringLiteral("BS24030210001"));
+             postLoss(QStringLiteral("BS24030210001"));
+         },
+         QStringLiteral("select gl_dj,-gl_zje from jxc_goodslist where gl_djh=? order by id"),
+         QStringLiteral("select bs_dj,bs_zje from jxc_bssp where gl_djh=? order by id")},
+        {QStringLiteral("BY24030210001"),
+         [&] {
+             execSql(QStringLiteral("insert into jxc_byd (gl_djh,ck_sn,by_byrq,by_status,u_sn,"
+                                    "a_name) values ('BY24030210001','100001',?,1,'100001',"
+                                    "'admin')"),
+                     {day});
+             twoLines(QStringLiteral("jxc_bysp"), QStringLiteral("by"),
+                      QStringLiteral("BY24030210001"));
+             postOverflow(QStringLiteral("BY24030210001"));
+         },
+         QStringLiteral("select gl_dj,gl_zje from jxc_goodslist where gl_djh=? order by id"),
+         QStringLiteral("select by_dj,by_zje from jxc_bysp where gl_djh=? order by id")},
+        {QStringLiteral("XS24030210001"),
+         [&] {
+             post(QStringLiteral("XS"), QStringLiteral("XS24030210001"), DocHeader{day},
+                  {{"G1", 7, 9, 5}, {"G1", 0.3, 9, 5}});
+         },
+         QStringLiteral("select gl_cbj,gl_zcb from jxc_goodslist where gl_djh=? order by id"),
+         QStringLiteral("select ls_cbj,ls_zcb from jxc_lsxssp where gl_djh=? order by id")},
+        {QStringLiteral("XT24030210001"),
+         [&] {
+             post(QStringLiteral("XT"), QStringLiteral("XT24030210001"), DocHeader{day},
+                  {{"G1", 7, 9, 5}, {"G1", 0.3, 9, 5}});
+         },
+         QStringLiteral("select gl_cbj,-gl_zcb from jxc_goodslist where gl_djh=? order by id"),
+         QStringLiteral("select th_cbj,th_zcb from jxc_xsthsp where gl_djh=? order by id")},
+        {QStringLiteral("LY24030210001"),
+         [&] {
+             execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,"
+                                    "ly_status,ly_flag,ly_note,a_name) values ('LY24030210001',"
+                                    "'100001','100001','100001',?,1,1,'','admin')"),
+                     {day});
+             twoLines(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly"),
+                      QStringLiteral("LY24030210001"), QStringLiteral(",ly_flag,t_ph,gl_djh2"),
+                      QStringLiteral(",1,'',''"));
+             postRequisition(QStringLiteral("LY24030210001"));
+         },
+         QStringLiteral("select gl_dj,gl_zje from jxc_goodslist where gl_djh=? order by id"),
+         QStringLiteral("select ly_dj,ly_zje from jxc_bmlysp where gl_djh=? order by id")},
+        {QStringLiteral("DB24030210001"),
+         [&] {
+             execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,"
+                                    "u_sn,db_note,a_name) values ('DB24030210001','100001',"
+                                    "'100002',?,1,'100001','','admin')"),
+                     {day});
+             twoLines(QStringLiteral("jxc_dbsp"), QStringLiteral("db"),
+                      QStringLiteral("DB24030210001"));
+             postTransfer(QStringLiteral("DB24030210001"),
+                          getScalar(QStringLiteral("select id from jxc_kcdbd")).toLongLong(), day);
+         },
+         QStringLiteral("select gl_dj,-gl_zje from jxc_goodslist where gl_djh=? and gl_sl<0 "
+                        "order by id"),
+         QStringLiteral("select db_dj,db_zje from jxc_dbsp where gl_djh=? order by id")},
+    };
+    int receipts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        c.post();
+        const auto pairs = [&] {
+            QStringList out;
+            for (const QString& sql : {c.rows, c.lines}) {
+                QStringList cells;
+                for (const QSqlRecord& r : selectRecords(sql, {c.number}))
+                    cells << QString::number(r.value(0).toDouble(), 'f', 6) + QLatin1Char(' ') +
+                                 QString::number(r.value(1).toDouble(), 'f', 6);
+                out << cells.join(QStringLiteral(", "));
+            }
+            return out;
+        };
+        QStringList now = pairs();
+        EXPECT_EQ(now.at(1), now.at(0));
+        // A receipt back-dated before the document walks its rows again at another average.
+        post(QStringLiteral("CJ"), QStringLiteral("CJ2403011010") + QString::number(++receipts),
+             DocHeader{QStringLiteral("2024-03-01")}, {{"G1", 2, 6.017}});
+        now = pairs();
+        EXPECT_EQ(now.at(1), now.at(0));
     }
 }

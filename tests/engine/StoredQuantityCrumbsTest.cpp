@@ -112,3 +112,39 @@ TEST_F(StoredQuantityCrumbsTest, TheRecomputeClearsThem) {
     expectNoCrumbs();
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
 }
+
+// A kit component issued at six places (0.125 x 3 as 0.375) before they were rounded where
+// written, a return copied from it, a requisition line's and a settlement's archived figures:
+// the upgrade stores them at the quantity decimals too, as their ledger rows.
+TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
+    upgradeDatabase();
+    execSql(QStringLiteral("drop table jxc_sjjl"));
+    const QString three = QString::fromLatin1(kThreeTenths);
+    execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_dj,ls_zje,a_name) values "
+                           "('XS24010210001','G1',0.375,10,3.75,'admin'),('XS24010210001','G2',"
+                           "2,10,20,'admin')"));
+    execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,th_dj,th_zje,a_name) values "
+                           "('XT24010310001','G1',0.375,10,3.75,'admin')"));
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,a_name,"
+                           "t_ph,gl_djh2,ly_hhsl,ly_qxsl) values ('LY24010410001','G1',0.375,10,"
+                           "3.75,1,'admin','','',0,%1)")
+                .arg(three));
+    execSql(QStringLiteral("insert into jxc_njly (nj_year,gl_djh,ly_rq,id2,g_sn,ly_sl,ly_dj,"
+                           "ly_hhsl,ly_qxsl,ly_zje) values ('2023-12-31','LY23120110001',"
+                           "'2023-12-01',1,'G1',0.375,10,%1,0,3.75)")
+                .arg(three));
+    execSql(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
+                           "('2024-01-01','2023-12-31','商品销售单',3,12.375,99.5)"));
+    upgradeDatabase();
+    EXPECT_EQ(numbers(QStringLiteral("select ls_sl from jxc_lsxssp order by id")),
+              QList<double>({0.38, 2}));
+    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_xsthsp")), QList<double>{0.38});
+    EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_qxsl from jxc_bmlysp")),
+              QList<double>({0.38, 0.3}));
+    EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_hhsl from jxc_njly")),
+              QList<double>({0.38, 0.3}));
+    EXPECT_EQ(numbers(QStringLiteral("select nj_sl,nj_je from jxc_nj")),
+              QList<double>({12.38, 99.5}));
+    // Nothing is left to clear.
+    EXPECT_EQ(clearQuantityCrumbs(2), 0);
+}

@@ -7,6 +7,8 @@
 #include "production/BmthLogic.h"
 #include "production/DeptQueries.h"
 
+#include <QSqlRecord>
+
 namespace {
 
 const QString kLy = QStringLiteral("LY24030510001");
@@ -197,6 +199,39 @@ TEST_F(DeptReturnTest, CancelReturnWritesOffWhatIsOpenAndKeepsWhatReturnsHold) {
         QStringList{});
 }
 
+// What is open on a line is a difference of quantities (0.3 - 0.1 is 0.19999999999999998 as
+// binary numbers, 0.07 - 0.06 - 0.01 is 8.7e-18): the whole return and the cancel-return take
+// it at the quantity decimals, and a line with nothing left at them gives nothing.
+TEST_F(DeptAuditTest, WholeAndCancelReturnTakeWhatIsOpenAtTheQuantityDecimals) {
+    requisitionLine(kLy, QStringLiteral("G1"), 0.3);
+    requisitionLine(kLy, QStringLiteral("G2"), 0.07);
+    ASSERT_EQ(saveDept(kLy), kLy);
+    ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=? where gl_djh=? and g_sn='G1'"),
+            {0.1, kLy});
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=?,ly_qxsl=? where gl_djh=? and "
+                           "g_sn='G2'"),
+            {0.06, 0.01, kLy});
+    const auto numbers = [](const QString& sql, const QString& number) {
+        QList<double> out;
+        for (const QSqlRecord& r : selectRecords(sql, {number}))
+            out << r.value(0).toDouble();
+        return out;
+    };
+
+    EXPECT_EQ(bmth::wholeReturn(kLy, kLt, kReturnDay), kLt);
+    EXPECT_EQ(
+        numbers(QStringLiteral("select ly_sl from jxc_bmlysp where gl_djh=? order by id"), kLt),
+        QList<double>{0.2});
+    execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=?"), {kLt});
+
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(bmth::cancelReturn(kLy, prompt));
+    EXPECT_EQ(
+        numbers(QStringLiteral("select ly_qxsl from jxc_bmlysp where gl_djh=? order by id"), kLy),
+        (QList<double>{0.2, 0.01}));
+}
+
 TEST_F(DeptReturnTest, WholeReturnTakesWhatIsStillAvailable) {
     requisitionLine(QStringLiteral("LY24030510002"), QStringLiteral("G2"), 4);
     requisitionLine(QStringLiteral("LY24030510002"), QStringLiteral("G2"), 2);
@@ -259,6 +294,27 @@ TEST_F(KitRequisitionTest, SetsBecomeComponentLinesAtTheirAverageCost) {
         kLy);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp order by id")),
               (QStringList{QStringLiteral("G1 3"), QStringLiteral("G2 1")}));
+}
+
+// A component's quantity per kit × the sets is kept at the quantity decimals (0.125 × 3 is
+// 0.38 at two): the requisition line and its ledger row hold what the stock moves by.
+TEST_F(KitRequisitionTest, ComponentQuantitiesAreKeptAtTheQuantityDecimals) {
+    execSql(QStringLiteral("update jxc_plxx set pl_sl=0.125 where pl_gsn='G1'"));
+    ASSERT_EQ(bmly::issueKit(target, {QStringLiteral("G3"), QStringLiteral("商品G3"), 3}, prompt,
+                             nullptr),
+              kLy);
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje from jxc_bmlysp order by "
+                                      "id")),
+              (QStringList{QStringLiteral("G1 0.38 5 1.9"), QStringLiteral("G2 3 8 24")}));
+    ASSERT_EQ(saveDept(kLy), kLy);
+    ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+    EXPECT_EQ(rowTexts(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where gl_djh=? order "
+                                      "by id"),
+                       {kLy}),
+              rowTexts(QStringLiteral("select gl_sl,gl_zje from jxc_goodslist where gl_djh=? "
+                                      "order by id"),
+                       {kLy}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9.62 5"));
 }
 
 TEST_F(KitRequisitionTest, ShortComponentsAreAskedAboutAndANumberInUseMoves) {

@@ -6,10 +6,12 @@
 #include "DeptTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Parameters.h"
 #include "production/BmlyLogic.h"
 #include "production/Bmly_Add.h"
 #include "production/Bmth_Add.h"
+#include "production/DeptQueries.h"
 
 #include <QSqlRecord>
 
@@ -54,4 +56,55 @@ TEST_F(DeptPickerCrumbsTest, TheReturnPickerOffersOnlyLinesWithSomethingLeft) {
     QVariantList binds;
     const QString sql = returnPickerLinesSql(0, kMain, kProduction, {}, binds);
     EXPECT_EQ(listedGoods(sql, binds), QStringList{"G2"});
+}
+
+// The return window's lists of open requisitions and of their open lines: a line returned and
+// cancelled whole, in every two-decimal pair whose sum as binary numbers falls short of the
+// line (0.06 + 0.01 of 0.07, and 977 more of the 9,801 pairs), is not open; 0.01 left is.
+TEST_F(DeptPickerCrumbsTest, TheOpenRequisitionListsLeaveOutLinesReturnedAndCancelledWhole) {
+    const QString closed = QStringLiteral("LY24030510001");
+    const QString open = QStringLiteral("LY24030510002");
+    execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_status,"
+                           "ly_flag,ly_note,a_name,ly_zje) values (?,?,?,'100001',?,1,1,'',"
+                           "'admin',0),(?,?,?,'100001',?,1,1,'','admin',0)"),
+            {closed, kMain, kProduction, kDay, open, kMain, kProduction, kDay});
+    QList<QVariantList> pairs; // quantity, returned, cancelled
+    for (int returned = 1; returned < 100; ++returned)
+        for (int cancelled = 1; cancelled < 100; ++cancelled) {
+            const double qty = (returned + cancelled) / 100.0;
+            if (qty > returned / 100.0 + cancelled / 100.0)
+                pairs << QVariantList{qty, returned / 100.0, cancelled / 100.0};
+        }
+    ASSERT_EQ(pairs.size(), 978);
+    const auto addLine = [](const QString& number, const QVariantList& q) {
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_qxsl,ly_dj,"
+                               "ly_zje,a_name,ly_flag,t_ph,gl_djh2) values (?,'G1',?,?,?,0,0,"
+                               "'admin',1,'','')"),
+                {number, q.at(0), q.at(1), q.at(2)});
+    };
+    {
+        Transaction tx;
+        for (const QVariantList& q : pairs) {
+            addLine(closed, q);
+            addLine(open, q);
+        }
+        addLine(open, {1.0, 0.5, 0.49});
+        execSql(QStringLiteral("update jxc_bmlysp set id2=id"));
+        tx.commit();
+    }
+
+    QVariantList binds;
+    QString sql = openRequisitionsSql(
+        {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31 23:59:59"), {}, {}}, binds);
+    EXPECT_EQ(rowTexts(QStringLiteral("select djh,zsl,hhsl,qxsl,dtsl from (") + sql +
+                           QStringLiteral(") x"),
+                       binds),
+              QStringList{open + QStringLiteral(" 1 0.5 0.49 0.01")});
+    for (const QString& number : {closed, open}) {
+        binds.clear();
+        sql = openRequisitionLinesSql(number, binds);
+        EXPECT_EQ(rowTexts(QStringLiteral("select ly_sl,dtsl from (") + sql + QStringLiteral(") x"),
+                           binds),
+                  number == open ? QStringList{QStringLiteral("1 0.01")} : QStringList{});
+    }
 }

@@ -96,6 +96,30 @@ TEST_F(SaleKitTest, ShortComponentsAreAskedThenCheckedByTheNegativeStockParamete
     }
 }
 
+// A component's quantity per kit × the sets is kept at the quantity decimals (0.125 × 3 is
+// 0.38 at two): the line, its amounts and its ledger row hold what the stock moves by.
+TEST_F(SaleKitTest, ComponentQuantitiesAreKeptAtTheQuantityDecimals) {
+    execSql(QStringLiteral("update jxc_plxx set pl_sl=0.125 where pl_gsn='G1'"));
+    const QString no = reserve();
+    ASSERT_TRUE(issueSaleKit(target(no), kit(3), prompt).has_value());
+    EXPECT_EQ(lines(no), (QStringList{QStringLiteral("G1 0.38 15 5.7 1 10"),
+                                      QStringLiteral("G2 3 30 90 1 20")}));
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select ls_zcb from jxc_lsxssp where gl_djh=? order by id"), {no}),
+        (QStringList{QStringLiteral("3.8"), QStringLiteral("60")}));
+    const qint64 id = save(no, 95.7);
+    EXPECT_EQ(checkSale(id, prompt), no) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(ledgerOf(no), (QStringList{QStringLiteral("xs G1 0.38 15 5.7 10 1.9"),
+                                         QStringLiteral("xs G2 3 30 90 20 30")}));
+    EXPECT_EQ(rowTexts(QStringLiteral("select ls_sl,ls_zcb from jxc_lsxssp where gl_djh=? order "
+                                      "by id"),
+                       {no}),
+              rowTexts(QStringLiteral("select gl_sl,gl_zcb from jxc_goodslist where gl_djh=? "
+                                      "order by id"),
+                       {no}));
+    EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("9.62 10 0.38"));
+}
+
 // With paraRoundTotals the amounts are rounded to two places whatever paraTotalDecimals says.
 TEST_F(SaleKitTest, RoundedTotalsTakeTwoPlaces) {
     setParameter(QStringLiteral("cs_zjews"), QStringLiteral("1"));
