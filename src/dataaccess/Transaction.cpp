@@ -2,13 +2,13 @@
 
 #include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/BalanceBuilder.h"
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
-#include "dataaccess/WritingCache.h"
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QHash>
@@ -31,7 +31,7 @@ void rollback(const QString& connection) {
     } catch (const DbError&) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
-    setWritingCache(connection, false);
+    CachePolicy::transactionEnds(connection);
     if (connection == kWorkConnection) {
         MonthBalances::takeChanged(); // undone with the rest
         PagedQueryModel::handBackDeferred();
@@ -54,11 +54,11 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
             }
         } else {
             if (cache == Cache::Writing)
-                setWritingCache(connection, true);
+                CachePolicy::writingBegins(connection);
             try {
                 execSqlOn(connection, beginSql(kind));
             } catch (const DbError&) {
-                setWritingCache(connection, false);
+                CachePolicy::transactionEnds(connection);
                 throw;
             }
         }
@@ -96,7 +96,7 @@ void Transaction::commit() {
         rollback(m_connection);
         throw;
     }
-    setWritingCache(m_connection, false);
+    CachePolicy::transactionEnds(m_connection);
     IdleCheckpoint::noteCommit(m_connection);
     if (m_connection == kWorkConnection) {
         MonthBalances::buildAfterCommit();
