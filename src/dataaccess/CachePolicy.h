@@ -99,8 +99,9 @@ inline constexpr int kLongWorkWriteTrimKb = cacheKb(CachePurpose::Reading) / 4;
 // (releasePages). A scope made during long work (a sort's) has the pages its smaller cache let go
 // trimmed aside before the sorts take their own memory.
 
-// The working connection keeps the cache of `purpose` while the scope lives, unless a scope
-// made inside it asks for another; then the cache in force before it again. Only in the window's
+// The working connection keeps the cache of `purpose` while the scope lives, unless a scope made
+// after it and still alive asks for another; when it ends, the cache of what is left (the
+// innermost scope alive, else a write transaction's, else the reading one). Only in the window's
 // thread.
 class CacheFor {
 public:
