@@ -16,9 +16,9 @@ struct sqlite3;
 // DbError when the database cannot be opened. Only reads: a write on it fails.
 class AsideReadConnection {
 public:
-    // `source`: the settings of the working connection, taken in its thread; `cacheKb` the page
-    // cache of a file's connection.
-    AsideReadConnection(const ConnectionSettings& source, int cacheKb);
+    // `source`: the settings of the working connection, taken in its thread. A file's connection
+    // keeps the cache of a reading aside (CachePolicy.h).
+    explicit AsideReadConnection(const ConnectionSettings& source);
     ~AsideReadConnection();
     AsideReadConnection(const AsideReadConnection&) = delete;
     AsideReadConnection& operator=(const AsideReadConnection&) = delete;

@@ -1,12 +1,12 @@
 #include "dataaccess/BackgroundWork.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
@@ -51,12 +51,6 @@ int stopRequested(void* handle) {
     return static_cast<Handle*>(handle)->stopped.load(std::memory_order_relaxed) ? 1 : 0;
 }
 constexpr int kStepsBetweenAsks = 200;
-
-// SQLite keeps a page cache for each connection: the background one keeps a small one, as the
-// tasks read most pages once (and a sort spills to a file past it), and so does its scratch
-// tables' temporary database. Its work comes after the operator's (a settlement, a recompute)
-// whose windows still hold their own.
-constexpr int kCacheKb = 1024;
 
 class Worker {
 public:
@@ -212,8 +206,7 @@ private:
         }
         t_generation = 0;
         if (!connection.isEmpty())
-            QSqlQuery(QSqlDatabase::database(connection, false))
-                .exec(QStringLiteral("pragma shrink_memory"));
+            CachePolicy::releasePages(QSqlDatabase::database(connection, false));
         // What the task's statements allocated goes back to the system rather than staying with
         // this thread's own heap, which the window's thread never reuses.
         malloc_trim(0);
@@ -226,17 +219,12 @@ private:
         const QString name = QStringLiteral("jxc-background-%1").arg(++m_opened);
         auto handle = std::make_shared<Handle>();
         try {
-            handle->db = openThreadConnection(name, path, kCacheKb);
+            handle->db = openThreadConnection(name, path, CachePurpose::BackgroundThread);
         } catch (const DbError&) {
             return {};
         }
-        if (handle->db) {
+        if (handle->db)
             sqlite3_progress_handler(handle->db, kStepsBetweenAsks, stopRequested, handle.get());
-            sqlite3_exec(
-                handle->db,
-                QByteArray("pragma temp.cache_size=-" + QByteArray::number(kCacheKb)).constData(),
-                nullptr, nullptr, nullptr);
-        }
         m_connections.insert(path, name);
         const std::lock_guard lock(m_mutex);
         m_handles.insert(path, handle);

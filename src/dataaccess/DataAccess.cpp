@@ -3,6 +3,7 @@
 #include "dataaccess/AsideReadConnection.h"
 #include "dataaccess/BackgroundWork.h"
 #include "dataaccess/BalanceBuilder.h"
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
@@ -17,7 +18,6 @@
 #include "dataaccess/StalePlan.h"
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WalWriteBuffer.h"
-#include "dataaccess/WritingCache.h"
 #include "platform/Paths.h"
 #include "platform/grid/ConnectionSettings.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -30,7 +30,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
-#include <malloc.h>
 #include <sqlite3.h>
 
 QString databasePath(const QString& fileName) {
@@ -465,26 +464,7 @@ namespace {
 // The size the log file is cut back to when it starts over.
 constexpr qint64 kLogLimitBytes = 4194304;
 
-// A connection's page cache while it only reads: report searches over years of ledger rows read
-// each page about once, and a larger cache only held their pages (tens of MB) after them.
-constexpr int kReadingCacheKb = 8192;
-// While it writes, 32 MB rather than SQLite's 2 MB: a back-dated document re-costs thousands of
-// ledger rows scattered over the file, and each page fetched again costs a system call.
-constexpr int kWritingCacheKb = 32768;
-// Long work the operator starts (a settlement, a recompute, a stock tool) writes through the
-// whole ledger, page after page, and would fill any cache: it keeps half the reading cache, which
-// also bounds what SQLite sorts in memory before it sorts on disk (as much as the cache), so
-// that the program stays within its memory while the work runs (a recompute from the first day
-// over a million ledger rows: about 6 MB less at its highest, 7.5 s against 6.4 s).
-constexpr int kLongWorkCacheKb = kReadingCacheKb / 2;
-
-void setCacheKb(const QSqlDatabase& db, int cacheKb) {
-    if (sqlite3* const h = sqliteHandle(db))
-        sqlite3_exec(h, QStringLiteral("pragma cache_size=-%1").arg(cacheKb).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
-}
-
-void applySettings(QSqlDatabase& db, int cacheKb = kReadingCacheKb) {
+void applySettings(QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma journal_mode=wal"));
@@ -497,7 +477,6 @@ void applySettings(QSqlDatabase& db, int cacheKb = kReadingCacheKb) {
     // starts over, its file is cut back to 4 MB.
     q.exec(QStringLiteral("pragma wal_autocheckpoint=10000"));
     q.exec(QStringLiteral("pragma journal_size_limit=%1").arg(kLogLimitBytes));
-    q.exec(QStringLiteral("pragma cache_size=-%1").arg(cacheKb));
     if (sqlite3* const h = sqliteHandle(db))
         registerSqlFunctions(h);
 }
@@ -516,14 +495,11 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma busy_timeout=%1").arg(g_busyTimeoutMs));
     q.exec(QStringLiteral("pragma query_only=1"));
-    // A count reads its rows once, and a second count of a month finds them in the system's
-    // file cache as fast as in its own: it keeps SQLite's small cache, not the working
-    // connection's (a larger one held memory through the day and counted no faster).
-    q.exec(QStringLiteral("pragma cache_size=-2048"));
     q.finish();
     sqlite3* const h = sqliteHandle(db);
     if (!h)
         return {};
+    CachePolicy::setCache(h, CachePurpose::ReadingAside);
     registerSqlFunctions(h);
     return [h] { sqlite3_interrupt(h); };
 }
@@ -657,6 +633,7 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
         if (mustExist)
             checkOurs(db, path, requiredTables);
         applySettings(db);
+        CachePolicy::setOpenedCache(connectionName, sqliteHandle(db));
     } catch (...) {
         db.close();
         db = QSqlDatabase();
@@ -665,116 +642,8 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
     }
 }
 
-namespace {
-
-// The bytes of the connection's page cache in use.
-int cacheUsed(sqlite3* h) {
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    return used;
-}
-
-// Gives back every page of the connection's cache not in use, and, where they came to more than
-// `worthTrimBytes`, the memory freed among the program's own with them (aside, while the window
-// answers).
-void givePagesBack(sqlite3* h, int worthTrimBytes) {
-    const int used = cacheUsed(h);
-    sqlite3_db_release_memory(h);
-    if (used > worthTrimBytes)
-        LongWork::runAside([] { malloc_trim(0); });
-}
-
-// A list in the window's thread read a statement to its end on the working connection: where
-// it left many pages in the cache (a stock query over every warehouse fills it with ledger pages
-// the window hardly reads again), they go back to the system, and the list's next statement
-// finds them in the system's file cache. Not inside a transaction, whose written pages stay, nor
-// during long work, which keeps a cache of its own.
-void givePagesRead(const QString& connection) {
-    if (connection != kWorkConnection || threadConnection(connection) != connection ||
-        LongWork::running())
-        return;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    sqlite3* const h = sqliteHandle(db);
-    if (h && sqlite3_get_autocommit(h) && cacheUsed(h) > kReadingCacheKb * 1024 / 4)
-        givePagesBack(h, 0);
-}
-
-[[maybe_unused]] const bool g_pagesReadGiven =
-    (PagedQueryModel::setAfterReading(givePagesRead), true);
-
-} // namespace
-
-void setWritingCache(const QString& connection, bool writing) {
-    // Only the window thread's working connection on a file: the threads' own connections keep
-    // the small caches they were opened with.
-    if (connection != kWorkConnection || threadConnection(connection) != connection)
-        return;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    sqlite3* const h = sqliteHandle(db);
-    if (!h)
-        return;
-    if (writing) {
-        setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kWritingCacheKb);
-        return;
-    }
-    setCacheKb(db, LongWork::running() ? kLongWorkCacheKb : kReadingCacheKb);
-    if (!LongWork::running())
-        return;
-    // Long work (a settlement, a recompute) leaves the cache full of the pages it wrote, which
-    // the window's next searches hardly read again, while the month-end build its commit starts
-    // fills a cache of its own: they go back to the system at the work's end, rather than
-    // staying with the program until a later allocation reuses them. The walk over the heap
-    // takes a while and runs aside while the window answers. After a document it would add tens
-    // of milliseconds to the operator's wait: its pages go back when the month-end build its
-    // commit starts ends (BackgroundWork trims then).
-    givePagesBack(h, kReadingCacheKb * 1024 / 4);
-}
-
-void setLongWorkCache(bool on) {
-    const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
-    sqlite3* const h = sqliteHandle(db);
-    if (!h || !sqlite3_get_autocommit(h))
-        return;
-    setCacheKb(db, on ? kLongWorkCacheKb : kReadingCacheKb);
-    // The pages the window's searches left in the cache go back as long work starts: the work
-    // fills the cache with pages of its own, rather than holding both (a stock query over every
-    // warehouse leaves it full of ledger pages the work hardly reads again). Outside a
-    // transaction every page is clean and can go.
-    if (on)
-        givePagesBack(h, 1024 * 1024);
-}
-
-SmallerCache::SmallerCache(int kb) {
-    const QSqlDatabase db = QSqlDatabase::database(kWorkConnection, false);
-    sqlite3* const h = sqliteHandle(db);
-    if (!h)
-        return;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(h, "pragma cache_size", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        m_previous = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    if (!m_previous)
-        return;
-    setCacheKb(db, kb);
-    // The pages the smaller cache let go go back to the system before the sort takes its own
-    // memory, rather than staying with the program beside it (aside, while the window answers).
-    if (LongWork::running())
-        LongWork::runAside([] { malloc_trim(0); });
-}
-
-SmallerCache::~SmallerCache() {
-    if (!m_previous)
-        return;
-    // A cache that cannot be set back stays smaller: slower, never wrong.
-    if (sqlite3* const h = sqliteHandle(QSqlDatabase::database(kWorkConnection, false)))
-        sqlite3_exec(h,
-                     QByteArray("pragma cache_size=" + QByteArray::number(*m_previous)).constData(),
-                     nullptr, nullptr, nullptr);
-}
-
-sqlite3* openThreadConnection(const QString& connectionName, const QString& path, int cacheKb) {
+sqlite3* openThreadConnection(const QString& connectionName, const QString& path,
+                              CachePurpose cache) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
@@ -784,7 +653,8 @@ sqlite3* openThreadConnection(const QString& connectionName, const QString& path
         QSqlDatabase::removeDatabase(connectionName);
         throw fileError(kindOf(primaryCode(e)), path, errorText(e));
     }
-    applySettings(db, cacheKb);
+    applySettings(db);
+    CachePolicy::setCache(sqliteHandle(db), cache);
     return sqliteHandle(db);
 }
 
@@ -803,13 +673,13 @@ int asideStopRequested(void* stopped) {
 
 } // namespace
 
-AsideReadConnection::AsideReadConnection(const ConnectionSettings& source, int cacheKb)
+AsideReadConnection::AsideReadConnection(const ConnectionSettings& source)
     : m_name(QStringLiteral("jxc-aside-read-%1").arg(++g_asideConnections)) {
     if (source.onServer()) {
         openReadingServerConnection(m_name, source);
         m_cancel = serverCanceller(QSqlDatabase::database(m_name, false));
     } else {
-        m_handle = openThreadConnection(m_name, source.database, cacheKb);
+        m_handle = openThreadConnection(m_name, source.database, CachePurpose::ReadingAside);
         QSqlQuery(QSqlDatabase::database(m_name, false))
             .exec(QStringLiteral("pragma query_only=1"));
         if (m_handle)

@@ -9,6 +9,7 @@
 class DbError;
 class DmQuery;
 class QSqlDatabase;
+enum class CachePurpose;
 struct sqlite3;
 
 // The connections of the data module: the working database of the current account set and
@@ -137,10 +138,10 @@ void openDatabaseFile(const QString& connection, const QString& path, bool mustE
                       const QStringList& requiredTables = {});
 void closeConnection(const QString& connection);
 // Opens a connection of the calling thread (a thread of the program's own, not the window's) to
-// a database file of this system, with the program's settings and SQL functions and a page
-// cache of `cacheKb` kilobytes; answers its SQLite handle. Closed by the same thread
+// a database file of this system, with the program's settings and SQL functions and the page
+// cache of `cache` (CachePolicy.h); answers its SQLite handle. Closed by the same thread
 // (QSqlDatabase::removeDatabase). Raises DbError.
-sqlite3* openThreadConnection(const QString& connection, const QString& path, int cacheKb);
+sqlite3* openThreadConnection(const QString& connection, const QString& path, CachePurpose cache);
 
 // The size of the write-ahead log file of a connection to a database file (0 where there is
 // none).

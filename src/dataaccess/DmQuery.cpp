@@ -70,9 +70,7 @@ void DmQuery::openAfterReading(std::function<void()> read,
     Preparation preparation;
     preparation.aside = [reading, read = std::move(read), source,
                          working = connectionName()](FirstRows& first) {
-        // A small page cache: the reading passes its pages once.
-        constexpr int kCacheKb = 2048;
-        AsideReadConnection connection(source, kCacheKb);
+        AsideReadConnection connection(source);
         {
             const std::lock_guard lock(reading->mutex);
             if (reading->stopped)

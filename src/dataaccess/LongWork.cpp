@@ -3,7 +3,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/SqlDialect.h"
-#include "dataaccess/WritingCache.h"
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QElapsedTimer>
@@ -92,7 +91,7 @@ Scope::Scope(Beat beat) : m_previous(std::move(g_beat)), m_previousThread(g_beat
     g_sinceBeat.start();
     setStatementBeat(true);
     if (!m_previous)
-        setLongWorkCache(true);
+        m_cache.emplace(CachePurpose::LongWork);
 }
 
 Scope::~Scope() {
@@ -100,7 +99,7 @@ Scope::~Scope() {
     g_beatThread = m_previousThread;
     setStatementBeat(bool(g_beat));
     if (!g_beat) {
-        setLongWorkCache(false);
+        m_cache.reset();
         // What the threads aside handed back meanwhile waited for the work to end.
         PagedQueryModel::handBackDeferred();
     }

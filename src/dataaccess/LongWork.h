@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dataaccess/CachePolicy.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 #include <thread>
 
 // Long work the operator starts (the settlement, the stock tools, the recomputes, the imports):
@@ -9,7 +12,8 @@
 // work (LongWork::beat) and, on a database file, from inside the working connection's statements
 // while they run, so that the window can answer and paint between them. The beat is told
 // whether it comes from inside a statement: the window must then run nothing that reaches the
-// database (no timers), only paint and handle posted events. A beat never throws.
+// database (no timers), only paint and handle posted events. A beat never throws. While the
+// outermost scope lives, the working connection keeps long work's page cache (CachePolicy.h).
 namespace LongWork {
 
 inline constexpr int kBeatMs = 40;
@@ -27,6 +31,7 @@ public:
 private:
     Beat m_previous;
     std::thread::id m_previousThread;
+    std::optional<CacheFor> m_cache; // the outermost scope's
 };
 
 // From a loop of long work: calls the scope's beat when kBeatMs have passed since the last. May

@@ -1,12 +1,12 @@
 #include "dataaccess/MonthBalances.h"
 
 #include "dataaccess/AsideReadConnection.h"
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalancesBuild.h"
 #include "dataaccess/SqlDialect.h"
-#include "dataaccess/WritingCache.h"
 
 #include <QCryptographicHash>
 #include <QSqlRecord>
@@ -57,9 +57,6 @@ bool& changed() {
 }
 
 // ---- building on the working connection (buildRecent)
-
-// The working connection's page cache, in kilobytes, while buildRecent runs.
-constexpr int kBuildCacheKb = 2048;
 
 // Whether the month starting on `start` is kept, or has nothing before it in the ledger, or
 // can be built so from the months before it, going back at most `depth` months.
@@ -380,9 +377,7 @@ bool takeChanged() {
 void buildRecent(const QDate& today) {
     if (!tablesExist())
         return;
-    // Inside long work (a settlement, a recompute) whose cache is full of the pages it wrote:
-    // the months' sorts keep to a smaller one.
-    const SmallerCache sorting(kBuildCacheKb);
+    const CacheFor building(CachePurpose::BuildInLongWork);
     Runner db(kWorkConnection);
     repairWalkedPairs(db);
     const QString firstRow = firstRowDate(db);

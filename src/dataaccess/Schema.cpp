@@ -1,5 +1,6 @@
 #include "dataaccess/Schema.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/LongWork.h"
@@ -8,7 +9,6 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
-#include "dataaccess/WritingCache.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -269,13 +269,6 @@ QString createTableSql(const TableDef& def, const QString& tableName, DbKind kin
                                   : createSql(def, tableName, tableName);
 }
 
-namespace {
-
-// The page cache, in kilobytes, while restoreIndexes makes a table's indexes.
-constexpr int kIndexSortKb = 4096;
-
-} // namespace
-
 void setIndexesAside(const QString& table) {
     if (onServer(kWorkConnection))
         return;
@@ -296,10 +289,7 @@ void setIndexesAside(const QString& table) {
 void restoreIndexes(const QString& table) {
     if (onServer(kWorkConnection))
         return;
-    // Each index is sorted in as much memory as the cache may hold: with a small cache while
-    // they are made, the program's peak stays low and the sort takes no longer (the rows are
-    // read in one pass either way).
-    const SmallerCache sorting(kIndexSortKb);
+    const CacheFor sorting(CachePurpose::IndexSort);
     const TableDef& def = tableDef(table);
     createIndexes(def, def.name, true);
 }

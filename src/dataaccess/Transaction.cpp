@@ -1,12 +1,12 @@
 #include "dataaccess/Transaction.h"
 
 #include "dataaccess/AsideReadConnection.h"
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
-#include "dataaccess/WritingCache.h"
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QSqlDatabase>
@@ -96,7 +96,7 @@ void rollback(const QString& connection) {
     } catch (const DbError&) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
-    setWritingCache(connection, false);
+    CachePolicy::transactionEnds(connection);
     if (connection == kWorkConnection) {
         MonthBalances::takeChanged(); // undone with the rest
         PagedQueryModel::handBackDeferred();
@@ -119,11 +119,11 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
             }
         } else {
             if (cache == Cache::Writing)
-                setWritingCache(connection, true);
+                CachePolicy::writingBegins(connection);
             try {
                 execSqlOn(connection, beginSql(kind));
             } catch (const DbError&) {
-                setWritingCache(connection, false);
+                CachePolicy::transactionEnds(connection);
                 throw;
             }
         }
@@ -161,7 +161,7 @@ void Transaction::commit() {
         rollback(m_connection);
         throw;
     }
-    setWritingCache(m_connection, false);
+    CachePolicy::transactionEnds(m_connection);
     CommitListeners::instance().notify(m_connection);
 }
 

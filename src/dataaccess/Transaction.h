@@ -16,9 +16,8 @@
 // of several threads may each have an entry.
 class Transaction {
 public:
-    // The page cache of the outermost guard on a file: a document's writes take the large one;
-    // a report that writes only its own scratch rows after reading years of the ledger keeps
-    // the small reading one, which is all such reading needs.
+    // The page cache of the outermost guard on a file (CachePolicy.h): a document's writes take
+    // the writing one; a report that writes only its own scratch rows keeps the reading one.
     enum class Cache { Writing, Reading };
 
     explicit Transaction(const QString& connection = QStringLiteral("ADOConn"),

@@ -1,9 +1,9 @@
 #include "reports/Kccx.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
-#include "dataaccess/WritingCache.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -450,7 +450,7 @@ void TF_Kccx::btnSearchClick() {
     const QString sql = currentStockSql(f, binds);
     // The stock of every goods item is grouped and ordered before its first row comes.
     current().setCountedRows(PagedQueryModel::kCountedWhileRead);
-    const SmallerCache seeking(kSeekingCacheKb);
+    const CacheFor seeking(CachePurpose::Seeking);
     openQuery(current(), sql, binds);
     showModel(*cxGrid1, &current());
 }
@@ -465,7 +465,7 @@ void TF_Kccx::btnSearch2Click() {
     // Each row seeks its last ledger row of the day: the first page comes at once, the rest is
     // counted and totalled aside.
     history().setLimits(PagedQueryModel::Limits::countedAside());
-    const SmallerCache seeking(kSeekingCacheKb);
+    const CacheFor seeking(CachePurpose::Seeking);
     openQuery(history(), sql, binds);
     showModel(*cxGrid2, &history());
 }

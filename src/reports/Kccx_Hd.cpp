@@ -1,9 +1,9 @@
 #include "reports/Kccx_Hd.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
-#include "dataaccess/WritingCache.h"
 #include "engine/StockRepair.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
@@ -151,7 +151,7 @@ void TF_kccx_Hd::btnSearchClick() {
     m_key = tKey->text();
     QVariantList binds;
     const QString sql = stockCheckSql(m_warehouse, m_key, binds);
-    const SmallerCache seeking(kSeekingCacheKb);
+    const CacheFor seeking(CachePurpose::Seeking);
     openQuery(list(), sql, binds);
     showModel(*cxGrid1, &list());
 }

@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -122,7 +124,7 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
         GTEST_SKIP() << "a server keeps its own cache";
     execSql("create table t (a int)");
     const QString reading = getScalar("pragma cache_size");
-    EXPECT_EQ(reading.toInt(), -8192);
+    EXPECT_EQ(reading.toInt(), -cacheKb(CachePurpose::Reading));
     const std::vector<std::pair<const char*, std::function<void(Transaction&)>>> endings{
         {"committed", [](Transaction& tx) { tx.commit(); }},
         {"left without commit", [](Transaction&) {}},
@@ -137,7 +139,7 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
         {
             Transaction tx;
             execSql("insert into t values (1)");
-            EXPECT_EQ(getScalar("pragma cache_size").toInt(), -32768);
+            EXPECT_EQ(getScalar("pragma cache_size").toInt(), -cacheKb(CachePurpose::Writing));
             end(tx);
         }
         EXPECT_EQ(getScalar("pragma cache_size"), reading);
@@ -158,17 +160,127 @@ TEST_F(DataAccessTest, PageCacheIsLargeOnlyWhileWriting) {
     EXPECT_EQ(getScalar("select count(*) from t"), "2");
     // Long work (a settlement, a recompute) writes through the whole ledger: it keeps half the
     // reading cache, which bounds the program's memory while it runs, and reads with it too.
+    const int longWork = -cacheKb(CachePurpose::LongWork);
+    EXPECT_EQ(longWork, reading.toInt() / 2);
     {
         const LongWork::Scope scope([](bool) {});
-        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), longWork);
         Transaction tx;
         execSql("insert into t values (3)");
-        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), longWork);
         tx.commit();
-        EXPECT_EQ(getScalar("pragma cache_size").toInt(), reading.toInt() / 2);
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), longWork);
     }
     EXPECT_EQ(getScalar("pragma cache_size"), reading);
     EXPECT_EQ(getScalar("select count(*) from t"), "3");
+}
+
+// The working connection keeps the cache of the innermost cache scope alive (long work's
+// included), else a write transaction's while one is open, else the reading one: whatever order
+// the scopes and the transactions begin and end in, the cache after each step is that one.
+TEST_F(DataAccessTest, InnermostCacheScopeDecidesWhateverTheOrder) {
+    if (onServer(kWorkConnection))
+        GTEST_SKIP() << "a server keeps its own cache";
+    execSql("create table t (a int)");
+    enum class Step {
+        BeginWrite,
+        EndWrite,
+        BeginLongWork,
+        EndLongWork,
+        BeginSeeking,
+        EndSeeking,
+        BeginIndexSort,
+        EndIndexSort,
+        BeginBuild,
+        EndBuild,
+    };
+    using enum Step;
+    using P = CachePurpose;
+    const struct {
+        const char* order;
+        std::vector<std::pair<Step, P>> steps; // each step and the cache in force after it
+    } orders[] = {
+        {"a write inside a search's scope",
+         {{BeginSeeking, P::Seeking},
+          {BeginWrite, P::Seeking},
+          {EndWrite, P::Seeking},
+          {EndSeeking, P::Reading}}},
+        {"a search's scope inside a write",
+         {{BeginWrite, P::Writing},
+          {BeginSeeking, P::Seeking},
+          {EndSeeking, P::Writing},
+          {EndWrite, P::Reading}}},
+        {"long work begun inside a write, which ends first",
+         {{BeginWrite, P::Writing},
+          {BeginLongWork, P::LongWork},
+          {EndWrite, P::LongWork},
+          {EndLongWork, P::Reading}}},
+        {"a write begun in long work, which ends first",
+         {{BeginLongWork, P::LongWork},
+          {BeginWrite, P::LongWork},
+          {EndLongWork, P::Writing},
+          {EndWrite, P::Reading}}},
+        {"a write inside the build of long work",
+         {{BeginLongWork, P::LongWork},
+          {BeginBuild, P::BuildInLongWork},
+          {BeginWrite, P::BuildInLongWork},
+          {EndWrite, P::BuildInLongWork},
+          {EndBuild, P::LongWork},
+          {EndLongWork, P::Reading}}},
+        {"the outer of two scopes ended first",
+         {{BeginIndexSort, P::IndexSort},
+          {BeginSeeking, P::Seeking},
+          {EndIndexSort, P::Seeking},
+          {EndSeeking, P::Reading}}},
+    };
+    for (const auto& [order, steps] : orders) {
+        SCOPED_TRACE(order);
+        std::optional<Transaction> write;
+        std::optional<LongWork::Scope> longWork;
+        std::optional<CacheFor> seeking;
+        std::optional<CacheFor> indexSort;
+        std::optional<CacheFor> build;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const auto& [step, inForce] = steps[i];
+            switch (step) {
+            case BeginWrite:
+                write.emplace();
+                execSql("insert into t values (1)");
+                break;
+            case EndWrite:
+                write->commit();
+                write.reset();
+                break;
+            case BeginLongWork:
+                longWork.emplace([](bool) {});
+                break;
+            case EndLongWork:
+                longWork.reset();
+                break;
+            case BeginSeeking:
+                seeking.emplace(P::Seeking);
+                break;
+            case EndSeeking:
+                seeking.reset();
+                break;
+            case BeginIndexSort:
+                indexSort.emplace(P::IndexSort);
+                break;
+            case EndIndexSort:
+                indexSort.reset();
+                break;
+            case BeginBuild:
+                build.emplace(P::BuildInLongWork);
+                break;
+            case EndBuild:
+                build.reset();
+                break;
+            }
+            EXPECT_EQ(getScalar("pragma cache_size").toInt(), -cacheKb(inForce))
+                << "after step " << i + 1;
+        }
+    }
+    EXPECT_EQ(getScalar("select count(*) from t"), "5");
 }
 
 // A read snapshot sees the file as it was when it first read, and leaves the write lock to

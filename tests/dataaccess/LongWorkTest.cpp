@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
@@ -167,7 +168,7 @@ TEST_F(LongWorkTest, LongWorkStartsWithTheSearchesPagesGivenBack) {
     makePages();
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from t_pages where v like '%G%'")),
               QStringLiteral("0")); // reads every page: about 3 MB
-    ASSERT_GT(cacheUsed(), 2 * 1024 * 1024);
+    ASSERT_GT(cacheUsed(), kListPagesGivenBackKb * 1024);
     {
         const LongWork::Scope scope([](bool) {});
         EXPECT_LT(cacheUsed(), 256 * 1024);
@@ -206,10 +207,10 @@ TEST_F(LongWorkTest, AListGivesBackTheManyPagesItRead) {
         Transaction tx;
         execSql(QStringLiteral("insert into t_pages values ('A')"));
         list.open(everyPage, {QStringLiteral("%G%")}, paged);
-        EXPECT_GT(cacheUsed(), 2 * 1024 * 1024);
+        EXPECT_GT(cacheUsed(), kListPagesGivenBackKb * 1024);
         tx.commit();
     }
-    execSql(QStringLiteral("pragma shrink_memory"));
+    CachePolicy::releasePages(QSqlDatabase::database(kWorkConnection));
     list.open(QStringLiteral("select v from t_pages where rowid<=10"), {}, paged);
     EXPECT_EQ(list.recordCount(), 10);
     EXPECT_GT(cacheUsed(), 0);

@@ -85,6 +85,11 @@ PagedQueryModel::AfterReading& afterReading() {
     return hook;
 }
 
+PagedQueryModel::ReleasePages& releasePages() {
+    static PagedQueryModel::ReleasePages hook;
+    return hook;
+}
+
 // The application's thread alone reaches the two below.
 PagedQueryModel::HandBackGate& handBackGate() {
     static PagedQueryModel::HandBackGate gate;
@@ -385,8 +390,8 @@ private:
             q.finish();
             // The pages the count read go back with the rest of what it allocated: a count
             // reads its rows once, and the next one finds them in the system's file cache.
-            if (db.driverName() == u"QSQLITE")
-                QSqlQuery(db).exec(QStringLiteral("pragma shrink_memory"));
+            if (releasePages())
+                releasePages()(db);
         }
         handBack<Aside>(m_mutex, m_pending, aside, [](Aside& a) { a.interrupt = nullptr; });
     }
@@ -520,6 +525,10 @@ void PagedQueryModel::setHandBackGate(HandBackGate gate) {
 
 void PagedQueryModel::setAfterReading(AfterReading hook) {
     afterReading() = std::move(hook);
+}
+
+void PagedQueryModel::setReleasePages(ReleasePages hook) {
+    releasePages() = std::move(hook);
 }
 
 void PagedQueryModel::readingDone() const {
@@ -734,11 +743,9 @@ void PagedQueryModel::close() {
     if (!m_open)
         return;
     emptyModel();
-    // The pages a search over years brought into the connection's cache (up to its 8 MB)
-    // are dropped too: the next search reads them again from the system's file cache.
-    if (const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.isOpen() && db.driverName() == u"QSQLITE")
-        QSqlQuery(db).exec(QStringLiteral("pragma shrink_memory"));
+    // The pages a search over years brought into the connection's cache are dropped too.
+    if (releasePages())
+        releasePages()(QSqlDatabase::database(m_connection, false));
     // A window closes its lists: the memory of their rows, freed among the program's other
     // allocations, goes back to the system rather than staying with the program all day.
     malloc_trim(0);

@@ -180,6 +180,13 @@ public:
     // set, the pages stay until the list closes.
     using AfterReading = std::function<void(const QString& connection)>;
     static void setAfterReading(AfterReading afterReading);
+    // Called after a list closes, in the application's thread with its connection, and after
+    // each count aside, in the counting thread with that thread's own: the data layer gives back
+    // every page the connection's cache holds and no statement uses (the next search reads them
+    // again from the system's file cache). Set once at start-up; none set, they stay until the
+    // connection closes.
+    using ReleasePages = std::function<void(const QSqlDatabase& db)>;
+    static void setReleasePages(ReleasePages release);
     // Posts again what the gate held back, to be taken when the application's thread next handles
     // its events (and the gate lets it); called when what shut the gate ends.
     static void handBackDeferred();
