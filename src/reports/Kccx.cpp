@@ -448,10 +448,10 @@ void TF_Kccx::btnSearchClick() {
     f.showDisabled = chkJy->isChecked();
     QVariantList binds;
     const QString sql = currentStockSql(f, binds);
-    // The stock of every goods item is grouped and ordered before its first row comes.
-    current().setCountedRows(PagedQueryModel::kCountedWhileRead);
+    // The goods come in number order as read: the first page is read aside and shown, the
+    // rest counted and totalled aside.
     const SmallerCache seeking(kSeekingCacheKb);
-    openQuery(current(), sql, binds);
+    openReportRowsAside(*cxGrid1, current(), sql, binds, PagedQueryModel::Limits::countedAside());
     showModel(*cxGrid1, &current());
 }
 

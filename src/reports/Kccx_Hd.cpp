@@ -151,8 +151,10 @@ void TF_kccx_Hd::btnSearchClick() {
     m_key = tKey->text();
     QVariantList binds;
     const QString sql = stockCheckSql(m_warehouse, m_key, binds);
+    // Each stock row seeks its pair's last ledger row: the list is read aside, whole (it lists
+    // only what differs), and the window answers meanwhile.
     const SmallerCache seeking(kSeekingCacheKb);
-    openQuery(list(), sql, binds);
+    openReportRowsAside(*cxGrid1, list(), sql, binds, PagedQueryModel::Limits());
     showModel(*cxGrid1, &list());
 }
 
