@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 QPointer<TF_Kccx> F_Kccx;
 
@@ -480,7 +481,22 @@ void TF_Kccx::btnJjClick() {
                     cxGrid1->currentValue(QStringLiteral("cbjj")).toDouble());
     dialog.exec();
     btnSearchClick();
-    cxGrid1->locate(QStringLiteral("g_sn"), goods);
+    locateWhenRead(goods);
+}
+
+void TF_Kccx::locateWhenRead(const QString& goods) {
+    // The list is read and counted aside: the goods item is found once it is in.
+    DmQuery* const list = &current();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto locate = [this, list, goods, connection] {
+        list->rowCount(); // a long list's count starts aside
+        if (list->isCounting())
+            return;
+        disconnect(*connection);
+        runCommand([&] { cxGrid1->locate(QStringLiteral("g_sn"), goods); });
+    };
+    *connection = connect(list, &PagedQueryModel::counted, this, locate);
+    locate(); // read already
 }
 
 void TF_Kccx::btnHdClick() {

@@ -399,9 +399,9 @@ void searchLeavingTheWindowFree(DataGrid* grid, const std::function<void()>& sta
 }
 
 // The stock window's list and the stock check's (each of its rows seeks its pair's last ledger
-// row) are read outside the window's thread, as the window opens, on F2 and on a warehouse
-// chosen; the rows and totals then are those of the statements, and the check still lists the
-// stock row that differs from the ledger, after 重新计算 too.
+// row) are read outside the window's thread, as the window opens, on F2, on a warehouse chosen
+// and after 修改均价; the rows and totals then are those of the statements, and the check still
+// lists the stock row that differs from the ledger, after 重新计算 too.
 TEST_F(KccxTest, TheStockListsAreReadOutsideTheWindowsThread) {
     TF_Kccx w;
     w.show();
@@ -412,6 +412,16 @@ TEST_F(KccxTest, TheStockListsAreReadOutsideTheWindowsThread) {
     EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("kczje")).toDouble(), 220);
     searchLeavingTheWindowFree(w.cxGrid1, [&] { choose(w.comCk, 1); });
     EXPECT_EQ(column(w.cxGrid1, QStringLiteral("kcsl")), (QStringList{"2", "0"}));
+    // After 修改均价 of G2 the list is read again the same way, and G2's row is made current
+    // once it is in.
+    w.cxGrid1->setCurrentRow(1);
+    whenModal([](QWidget*) { press(Qt::Key_F5); });
+    QTest::mouseClick(w.btnJj, Qt::LeftButton);
+    const auto* stock = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_TRUE(stock->isCounting());
+    QTRY_COMPARE(w.cxGrid1->currentRow(), 1);
+    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))), QStringLiteral("G2"));
 
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     execSql(QStringLiteral("update jxc_kcsp set kc_sl=9 where g_sn='G1' and ck_sn='100002'"));
