@@ -33,6 +33,7 @@
 #include "StockQueryBench.h"
 #include "StocktakeBench.h"
 #include "TransferBench.h"
+#include "WindowHoldBench.h"
 #include "WindowMemoryBench.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
@@ -382,6 +383,7 @@ int main(int argc, char** argv) {
         registerReportBenchmarks();
         registerStockQueryBenchmarks();
         registerWindowMemoryBenchmarks();
+        registerWindowHoldBenchmarks();
     }
     withFirstRun(benchmark::RegisterBenchmark("receipt_200_lines/picker_copy", receiptPickerCopy))
         ->Unit(benchmark::kMillisecond)

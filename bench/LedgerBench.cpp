@@ -25,6 +25,7 @@
 
 #include "BenchGoods.h"
 #include "BenchStats.h"
+#include "FileCache.h"
 #include "LedgerSet.h"
 #include "ServerSet.h"
 
@@ -49,7 +50,6 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -185,21 +185,6 @@ void unaudit(benchmark::State& state, const PendingDoc& d) {
     if (outcome != UnpostOutcome::Unposted)
         state.SkipWithError(
             qPrintable(QStringLiteral("not un-audited: ") + benchYesPrompt().last()));
-}
-
-// Leaves nothing of the database in the operating system's file cache: the connection is
-// closed (which folds the log back into the database file and removes it), the file synced
-// and its cached pages dropped; then the connection is opened again.
-void dropFileCache() {
-    closeDatabase();
-    const QByteArray path = databasePath(kBuiltInDbFile).toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
-    connectDatabase(kBuiltInDbFile);
 }
 
 // What the process has read (Linux: /proc/self/io): from the disk, in MB, and the reads it

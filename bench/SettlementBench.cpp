@@ -7,16 +7,20 @@
 // The program's peak memory (resident high-water mark) is printed at the end.
 //
 // window_thread_hold/settlement: the longest the window's thread is held while the settlement
-// runs as its window runs it (see WindowHold.h).
+// runs as its window runs it (see WindowHold.h); window_thread_hold/settlement/through_its_window:
+// the same through the window itself, up to its result box and after it (PostedEventProbe).
 //
 // After it, the first 进销存汇总表 and 进销存明细表 the operator opens on the set a settlement
 // left (first_search_after/settlement/...): every run settles a fresh copy (not timed), then
 // opens the window and waits for its first search's rows and footer.
 
 #include "BenchStats.h"
+#include "DrivenWindows.h"
 #include "LedgerSet.h"
 #include "MovementSearch.h"
+#include "PostedEventProbe.h"
 #include "WindowHold.h"
+#include "accounts/Nzjs.h"
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/BalanceBuilder.h"
 #include "dataaccess/DataAccess.h"
@@ -29,12 +33,14 @@
 #include "engine/SchemaUpgrade.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -120,6 +126,52 @@ void windowHoldDuringSettlement(benchmark::State& state) {
         work = std::max(work, took.elapsed() / 1000.0);
     }
     state.counters["work_s"] = work;
+}
+
+// 数据结算 driven through its window as the operator drives it: opened over the main window, the
+// set's middle date entered, 确定结算 pressed (Yes to its question, its notices closed at once):
+// the window thread's longest hold up to its result box "结算完成！" (`before_box_ms`) and after
+// it (the case's time: the list read again, the month-end build its commit starts, a second and
+// a half of the window's events), measured by PostedEventProbe.
+void settlementThroughItsWindow(benchmark::State& state) {
+    QWidget main;
+    main.setObjectName(QStringLiteral("MainForm"));
+    main.resize(1366, 740);
+    main.show();
+    PostedEventProbe probe;
+    MarkingPrompt prompt(benchYesPrompt(), probe, QStringLiteral("结算完成！"));
+    setAppPrompt(&prompt);
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy();
+        const QString date = middleDate();
+        auto* w = new TF_Nzjs(&main);
+        w->open();
+        QApplication::processEvents();
+        w->tdate->setDate(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+        const QString settledBefore = getScalar(QStringLiteral("select count(*) from jxc_nj"));
+        state.ResumeTiming();
+        probe.start();
+        w->btnOK->click();
+        idleFor(1500);
+        probe.stop();
+        state.PauseTiming();
+        const bool settled =
+            probe.marked() &&
+            getScalar(QStringLiteral("select count(*) from jxc_nj")) != settledBefore;
+        w->reject();
+        delete w;
+        MonthBalances::stopBuilding();
+        state.ResumeTiming();
+        if (!settled) {
+            state.SkipWithError("the settlement did not run through its window");
+            break;
+        }
+        state.SetIterationTime(probe.longestAfterMarkMs() / 1000);
+        state.counters["before_box_ms"] = probe.longestMs();
+        state.counters["after_box_ms"] = probe.longestAfterMarkMs();
+    }
+    setAppPrompt(&benchYesPrompt());
 }
 
 // The first 进销存汇总表 or 进销存明细表 the operator opens after the settlement: its first
@@ -217,6 +269,14 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
         withFirstRun(benchmark::RegisterBenchmark("window_thread_hold/settlement",
                                                   windowHoldDuringSettlement))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+        withFirstRun(
+            benchmark::RegisterBenchmark("window_thread_hold/settlement/through_its_window",
+                                         settlementThroughItsWindow))
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)

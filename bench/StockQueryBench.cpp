@@ -80,14 +80,19 @@ void stockWhileBalancesBuild(benchmark::State& state, bool asOfDay) {
     w.comCk2->setCurrentIndex(0);
     w.tdate->setDate(QDate::currentDate().addDays(-200));
     QApplication::processEvents();
+    DataGrid* grid = asOfDay ? w.cxGrid2 : w.cxGrid1;
     const double longest = timedWhileBalancesBuild(state, [&] {
         asOfDay ? w.btnSearch2Click() : w.btnSearchClick();
+        // What is read or counted aside comes while the window's events are handled.
+        const auto* model = qobject_cast<const PagedQueryModel*>(grid->model());
+        while (model && model->isCounting())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         QApplication::processEvents();
-        benchmark::DoNotOptimize(asOfDay ? w.cxGrid2->footerText(QStringLiteral("g_sn"))
-                                         : w.cxGrid1->footerText(QStringLiteral("g_name")));
+        benchmark::DoNotOptimize(
+            grid->footerText(asOfDay ? QStringLiteral("g_sn") : QStringLiteral("g_name")));
     });
     state.counters["window_thread_ms"] = longest;
-    state.counters["rows"] = (asOfDay ? w.cxGrid2 : w.cxGrid1)->rowCount();
+    state.counters["rows"] = grid->rowCount();
     state.counters["peak_MB"] = benchPeakMb();
 }
 

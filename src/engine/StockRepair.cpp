@@ -289,13 +289,24 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
 
 QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList& binds,
                       const QString& goodsCondition) {
-    QString sql = QStringLiteral(
-        "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,d.ck_name,"
-        "a.g_pjjj,b.kc_sl,d.gl_kc,d.gl_kczje from jxc_kcsp b join jxc_goods a on a.g_sn=b.g_sn "
-        "join jxc_goodslist d on d.id=(select x.id from jxc_goodslist x where x.g_sn=b.g_sn and "
-        "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
-        "where (jround(b.kc_sl,?)<>jround(d.gl_kc,?) or b.kc_zje is null or "
-        "jround(b.kc_zje,?)<>jround(d.gl_kczje,?))");
+    // A column of the stock row's pair's last ledger row.
+    const auto last = [](const char* column) {
+        return QStringLiteral("(select x.%1 from jxc_goodslist x where x.g_sn=b.g_sn and "
+                              "x.ck_sn=b.ck_sn order by x.gl_kdrq desc,x.id desc limit 1)")
+            .arg(QLatin1String(column));
+    };
+    // The stock rows come by goods number and warehouse (the joins are written as cross joins,
+    // which keep that order), so that their pairs' last ledger rows are sought in the ledger's
+    // own order; each is compared as it is found, and only a listed row reads its columns.
+    QString sql =
+        QStringLiteral(
+            "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,b.ck_sn,%1 as ck_name,"
+            "a.g_pjjj,b.kc_sl,%2 as gl_kc,%3 as gl_kczje from jxc_goods a cross join jxc_kcsp b "
+            "where b.g_sn=a.g_sn and a.g_sn>='' and exists (select 1 from (select x.gl_kc,"
+            "x.gl_kczje from jxc_goodslist x where x.g_sn=b.g_sn and x.ck_sn=b.ck_sn order by "
+            "x.gl_kdrq desc,x.id desc limit 1) d where jround(b.kc_sl,?)<>jround(d.gl_kc,?) or "
+            "b.kc_zje is null or jround(b.kc_zje,?)<>jround(d.gl_kczje,?))")
+            .arg(last("ck_name"), last("gl_kc"), last("gl_kczje"));
     binds << qtyDecimals << qtyDecimals << valueDecimals() << valueDecimals();
     if (oneWarehouse(warehouse)) {
         sql += QStringLiteral(" and b.ck_sn=?");
@@ -304,9 +315,10 @@ QString stockCheckSql(const QString& warehouse, const QString& key, QVariantList
     const QString k = sanitizeText(key.trimmed());
     if (!k.isEmpty()) {
         QStringList terms;
-        for (const char* column :
-             {"a.g_sn", "a.g_name", "a.g_jm", "a.gg_name", "a.color_name", "d.ck_name"}) {
-            terms << QLatin1String(column) + kLikeEscape;
+        for (const QString& column :
+             {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
+              QStringLiteral("a.gg_name"), QStringLiteral("a.color_name"), last("ck_name")}) {
+            terms << column + kLikeEscape;
             binds << likeContains(k);
         }
         sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');

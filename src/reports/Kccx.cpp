@@ -1,6 +1,5 @@
 #include "reports/Kccx.h"
 
-#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
@@ -43,6 +42,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 QPointer<TF_Kccx> F_Kccx;
 
@@ -448,10 +448,9 @@ void TF_Kccx::btnSearchClick() {
     f.showDisabled = chkJy->isChecked();
     QVariantList binds;
     const QString sql = currentStockSql(f, binds);
-    // The stock of every goods item is grouped and ordered before its first row comes.
-    current().setCountedRows(PagedQueryModel::kCountedWhileRead);
-    const CacheFor seeking(CachePurpose::Seeking);
-    openQuery(current(), sql, binds);
+    // The goods come in number order as read: the first page is read aside and shown, the
+    // rest counted and totalled aside.
+    openReportRowsAside(*cxGrid1, current(), sql, binds, PagedQueryModel::Limits::countedAside());
     showModel(*cxGrid1, &current());
 }
 
@@ -480,7 +479,22 @@ void TF_Kccx::btnJjClick() {
                     cxGrid1->currentValue(QStringLiteral("cbjj")).toDouble());
     dialog.exec();
     btnSearchClick();
-    cxGrid1->locate(QStringLiteral("g_sn"), goods);
+    locateWhenRead(goods);
+}
+
+void TF_Kccx::locateWhenRead(const QString& goods) {
+    // The list is read and counted aside: the goods item is found once it is in.
+    DmQuery* const list = &current();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto locate = [this, list, goods, connection] {
+        list->rowCount(); // a long list's count starts aside
+        if (list->isCounting())
+            return;
+        disconnect(*connection);
+        runCommand([&] { cxGrid1->locate(QStringLiteral("g_sn"), goods); });
+    };
+    *connection = connect(list, &PagedQueryModel::counted, this, locate);
+    locate(); // read already
 }
 
 void TF_Kccx::btnHdClick() {

@@ -88,6 +88,8 @@ private:
     QString focusedText(const QString& field) const;
     void tabChanged(int index);
     void layoutItemClick();
+    // Makes the goods item's row current once the list searched is in.
+    void locateWhenRead(const QString& goods);
 
     bool m_activating = false;
     QLineEdit* m_classField = nullptr; // the class field the panel fills

@@ -30,62 +30,75 @@ QString classCondition(const QString& classSn, QVariantList& binds) {
 const QString kGoodsColumns = QStringLiteral(
     "a.id,a.g_sn,a.g_name,a.g_jm,a.gc_sn,a.dw_name,a.gg_name,a.color_name,a.hj_name,a.g_jy,"
     "a.g_bz,a.g_jj,a.g_scjj,a.g_sj,a.g_zdkc,a.g_tjsp,a.g_pjjj,a.g_sccs,a.g_kc,a.g_cgpl,"
-    "a.g_xspl,a.g_sptm,c.gc_name,c.gc_cid");
+    "a.g_xspl,a.g_sptm");
+
+// The goods' class, its first by id where a number names more than one.
+const QString kClassColumns = QStringLiteral(
+    "(select c.gc_name from jxc_goodsclass c where c.gc_sn=a.gc_sn order by c.id limit 1) as "
+    "gc_name,(select c.gc_cid from jxc_goodsclass c where c.gc_sn=a.gc_sn order by c.id limit "
+    "1) as gc_cid");
 
 } // namespace
 
 QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
     const int totalDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     const bool one = !filter.warehouse.isEmpty() && filter.warehouse != u"-1";
-    // Each stock row with the value the ledger holds for its goods and warehouse: that of the
-    // pair's last row, which the stock row keeps. No stock holds no value; a stock row without
-    // ledger rows is valued at its cost.
-    QString pairs = QStringLiteral(
-        "select k.g_sn,k.kc_sl,k.kc_xssl,k.kc_cbj,case when k.kc_sl=0 then 0 else "
-        "coalesce(k.kc_zje,jround(jround(k.kc_cbj,?)*k.kc_sl,?)) end as zje from jxc_kcsp k "
-        "where ");
-    QVariantList pairBinds{amountDecimals, totalDecimals};
-    QVariantList stockBinds;
-    QString stock;
+    // The value the ledger holds for a goods item and warehouse, which its stock row keeps. No
+    // stock holds no value; a stock row without ledger rows is valued at its cost.
+    const QString value = QStringLiteral(
+        "case when k.kc_sl=0 then 0 else coalesce(k.kc_zje,jround(jround(k.kc_cbj,?)*k.kc_sl,?)) "
+        "end");
+    const QVariantList valueBinds{amountDecimals, totalDecimals};
+    // The goods come in number order through their number's index and each meets its stock
+    // rows through theirs (the joins are written as cross joins, which keep that order), so the
+    // rows come in the list's order as they are read, without every one sorted first: a page
+    // of the list reads its own rows.
+    QString sql;
     if (one) {
-        pairs += QStringLiteral("k.ck_sn=?");
-        pairBinds << filter.warehouse;
-        stockBinds << amountDecimals << pairBinds;
-        stock = QStringLiteral("(select g_sn,kc_sl as kcsl,kc_xssl as xssl,zje,jround(kc_cbj,?) "
-                               "as cbjj from (%1) p)")
-                    .arg(pairs);
+        sql = QStringLiteral("select %1,%2,k.kc_sl as kcsl,k.kc_xssl as xssl,%3 as zje,"
+                             "coalesce(jround(k.kc_cbj,?),a.g_pjjj) as cbjj,a.g_sj*k.kc_sl as "
+                             "xszje,jround(%3,?) as kczje from jxc_goods a cross join jxc_kcsp k "
+                             "where k.g_sn=a.g_sn and k.ck_sn=?")
+                  .arg(kGoodsColumns, kClassColumns, value);
+        binds << valueBinds << amountDecimals << valueBinds << totalDecimals << filter.warehouse;
     } else {
-        // Over all warehouses the value is the sum of the pairs' values, the average that
-        // value over the quantity.
-        pairs += QStringLiteral("k.g_sn<>'00000000'");
-        stockBinds << qtyDecimals << amountDecimals << pairBinds;
-        stock = QStringLiteral(
-                    "(select g_sn,kcsl,xssl,zje,case when jround(kcsl,?)<>0 then "
-                    "abs(jround(zje/kcsl,?)) else null end as cbjj from (select g_sn,sum(kc_sl) "
-                    "as kcsl,sum(kc_xssl) as xssl,sum(zje) as zje from (%1) p group by g_sn) s)")
-                    .arg(pairs);
+        // Over all warehouses the value is the sum of the pairs' values, the average that value
+        // over the quantity (the goods' average where the stock sums to 0).
+        const QString stock = QStringLiteral("sum(k.kc_sl)");
+        const QString total = QStringLiteral("sum(%1)").arg(value);
+        sql =
+            QStringLiteral("select %1,%2,%3 as kcsl,sum(k.kc_xssl) as xssl,%4 as zje,coalesce(case "
+                           "when jround(%3,?)<>0 then abs(jround(%4/%3,?)) end,a.g_pjjj) as cbjj,"
+                           "a.g_sj*%3 as xszje,jround(%4,?) as kczje from jxc_goods a cross "
+                           "join jxc_kcsp k where k.g_sn=a.g_sn")
+                .arg(kGoodsColumns, kClassColumns, stock, total);
+        binds << valueBinds << qtyDecimals << valueBinds << amountDecimals << valueBinds
+              << totalDecimals;
     }
-    QString inner = QStringLiteral("select %1,b.kcsl,b.xssl,b.zje,coalesce(b.cbjj,a.g_pjjj) as "
-                                   "cbjj,a.g_sj*b.kcsl as xszje from jxc_goods a join "
-                                   "jxc_goodsclass c on a.gc_sn=c.gc_sn join %2 b on "
-                                   "a.g_sn=b.g_sn where a.g_sn<>'00000000'")
-                        .arg(kGoodsColumns, stock);
-    QVariantList innerBinds = stockBinds;
-    inner += classCondition(filter.classSn, innerBinds);
-    inner += keyCondition(filter.key,
-                          {QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"),
-                           QStringLiteral("a.g_name"), QStringLiteral("a.gg_name"),
-                           QStringLiteral("a.g_sptm"), QStringLiteral("a.color_name")},
-                          innerBinds);
-    if (filter.hideZero) {
-        inner += QStringLiteral(" and jround(b.kcsl,?)<>0");
-        innerBinds << qtyDecimals;
-    }
+    // From the first number on, so that the number's index is read in its order.
+    sql += QStringLiteral(" and a.g_sn>='' and a.g_sn<>'00000000' and exists (select 1 from "
+                          "jxc_goodsclass c where c.gc_sn=a.gc_sn)");
+    sql += classCondition(filter.classSn, binds);
+    sql += keyCondition(filter.key,
+                        {QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"),
+                         QStringLiteral("a.g_name"), QStringLiteral("a.gg_name"),
+                         QStringLiteral("a.g_sptm"), QStringLiteral("a.color_name")},
+                        binds);
     if (!filter.showDisabled)
-        inner += QStringLiteral(" and a.g_jy=0");
-    binds << totalDecimals << innerBinds;
-    return QStringLiteral("select q.*,jround(q.zje,?) as kczje from (%1) q order by q.g_sn")
-        .arg(inner);
+        sql += QStringLiteral(" and a.g_jy=0");
+    if (one) {
+        if (filter.hideZero) {
+            sql += QStringLiteral(" and jround(k.kc_sl,?)<>0");
+            binds << qtyDecimals;
+        }
+        return sql + QStringLiteral(" order by a.g_sn,a.id,k.id");
+    }
+    sql += QStringLiteral(" group by a.g_sn,a.id");
+    if (filter.hideZero) {
+        sql += QStringLiteral(" having jround(sum(k.kc_sl),?)<>0");
+        binds << qtyDecimals;
+    }
+    return sql + QStringLiteral(" order by a.g_sn,a.id");
 }
 
 QString stockAsOfSql(const QString& date, const QString& warehouse, const QString& classSn,

@@ -1,6 +1,5 @@
 #include "reports/Kccx_Hd.h"
 
-#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
@@ -151,8 +150,9 @@ void TF_kccx_Hd::btnSearchClick() {
     m_key = tKey->text();
     QVariantList binds;
     const QString sql = stockCheckSql(m_warehouse, m_key, binds);
-    const CacheFor seeking(CachePurpose::Seeking);
-    openQuery(list(), sql, binds);
+    // Each stock row seeks its pair's last ledger row: the list is read aside, whole (it lists
+    // only what differs), and the window answers meanwhile.
+    openReportRowsAside(*cxGrid1, list(), sql, binds, PagedQueryModel::Limits());
     showModel(*cxGrid1, &list());
 }
 

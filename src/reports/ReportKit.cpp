@@ -133,6 +133,24 @@ PagedQueryModel::Limits firstRowsAside() {
     return limits;
 }
 
+// The statement after `read` and `write` (see openReportRowsAfter), under these limits.
+void openAfter(DataGrid& grid, DmQuery& query, std::function<void()> read,
+               std::function<void()> write, const QString& sql, const QVariantList& binds,
+               const PagedQueryModel::Limits& limits, const QString& countingSql = {},
+               const QVariantList& countingBinds = {}) {
+    showQueryIn(grid, query);
+    query.openAfterReading(
+        std::move(read),
+        [write = std::move(write)](std::exception_ptr error) {
+            return runCommand([&] {
+                if (error)
+                    std::rethrow_exception(error);
+                write();
+            });
+        },
+        sql, binds, limits, countingSql, countingBinds);
+}
+
 } // namespace
 
 void openReportRows(DataGrid& grid, DmQuery& query, const QString& sql, const QVariantList& binds,
@@ -155,19 +173,17 @@ void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
 void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> read,
                          std::function<void()> write, const QString& sql, const QVariantList& binds,
                          const QString& countingSql, const QVariantList& countingBinds) {
-    showQueryIn(grid, query);
-    query.openAfterReading(
-        std::move(read),
-        [write = std::move(write)](std::exception_ptr error) {
-            return runCommand([&] {
-                if (error)
-                    std::rethrow_exception(error);
-                write();
-            });
-        },
-        sql, binds,
-        countingSql.isEmpty() ? PagedQueryModel::Limits::inOwnOrder() : firstRowsAside(),
-        countingSql, countingBinds);
+    openAfter(grid, query, std::move(read), std::move(write), sql, binds,
+              countingSql.isEmpty() ? PagedQueryModel::Limits::inOwnOrder() : firstRowsAside(),
+              countingSql, countingBinds);
+}
+
+void openReportRowsAside(DataGrid& grid, DmQuery& query, const QString& sql,
+                         const QVariantList& binds, PagedQueryModel::Limits limits) {
+    limits.countAside = true;
+    limits.firstRowsAside = true;
+    openAfter(
+        grid, query, [] {}, [] {}, sql, binds, limits);
 }
 
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {

@@ -187,8 +187,6 @@ TEST_F(DataAccessTest, InnermostCacheScopeDecidesWhateverTheOrder) {
         EndWrite,
         BeginLongWork,
         EndLongWork,
-        BeginSeeking,
-        EndSeeking,
         BeginIndexSort,
         EndIndexSort,
         BeginBuild,
@@ -200,15 +198,15 @@ TEST_F(DataAccessTest, InnermostCacheScopeDecidesWhateverTheOrder) {
         const char* order;
         std::vector<std::pair<Step, P>> steps; // each step and the cache in force after it
     } orders[] = {
-        {"a write inside a search's scope",
-         {{BeginSeeking, P::Seeking},
-          {BeginWrite, P::Seeking},
-          {EndWrite, P::Seeking},
-          {EndSeeking, P::Reading}}},
-        {"a search's scope inside a write",
+        {"a write inside an index sort's scope",
+         {{BeginIndexSort, P::IndexSort},
+          {BeginWrite, P::IndexSort},
+          {EndWrite, P::IndexSort},
+          {EndIndexSort, P::Reading}}},
+        {"an index sort's scope inside a write",
          {{BeginWrite, P::Writing},
-          {BeginSeeking, P::Seeking},
-          {EndSeeking, P::Writing},
+          {BeginIndexSort, P::IndexSort},
+          {EndIndexSort, P::Writing},
           {EndWrite, P::Reading}}},
         {"long work begun inside a write, which ends first",
          {{BeginWrite, P::Writing},
@@ -229,15 +227,14 @@ TEST_F(DataAccessTest, InnermostCacheScopeDecidesWhateverTheOrder) {
           {EndLongWork, P::Reading}}},
         {"the outer of two scopes ended first",
          {{BeginIndexSort, P::IndexSort},
-          {BeginSeeking, P::Seeking},
-          {EndIndexSort, P::Seeking},
-          {EndSeeking, P::Reading}}},
+          {BeginBuild, P::BuildInLongWork},
+          {EndIndexSort, P::BuildInLongWork},
+          {EndBuild, P::Reading}}},
     };
     for (const auto& [order, steps] : orders) {
         SCOPED_TRACE(order);
         std::optional<Transaction> write;
         std::optional<LongWork::Scope> longWork;
-        std::optional<CacheFor> seeking;
         std::optional<CacheFor> indexSort;
         std::optional<CacheFor> build;
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -256,12 +253,6 @@ TEST_F(DataAccessTest, InnermostCacheScopeDecidesWhateverTheOrder) {
                 break;
             case EndLongWork:
                 longWork.reset();
-                break;
-            case BeginSeeking:
-                seeking.emplace(P::Seeking);
-                break;
-            case EndSeeking:
-                seeking.reset();
                 break;
             case BeginIndexSort:
                 indexSort.emplace(P::IndexSort);

@@ -8,6 +8,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "platform/Numeric.h"
+#include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -373,6 +374,81 @@ TEST_F(KccxTest, WindowWalk) {
     EXPECT_EQ(column(w.cxGrid2, QStringLiteral("g_sn")), QStringList{"G1"});
     press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+    expectNoDialogAwaited();
+}
+
+// A search started by `start` reads outside the window's thread: an event posted as it starts is
+// handled while the grid still says it is counting, without rows; the rows then come.
+void searchLeavingTheWindowFree(DataGrid* grid, const std::function<void()>& start) {
+    const auto* model = qobject_cast<const PagedQueryModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    QTRY_VERIFY(!model->isCounting());
+    bool handled = false;
+    bool countingThen = false;
+    QMetaObject::invokeMethod(
+        grid,
+        [&] {
+            handled = true;
+            countingThen = model->isCounting() && model->rowCount() == 0;
+        },
+        Qt::QueuedConnection);
+    start();
+    QTRY_VERIFY(handled);
+    EXPECT_TRUE(countingThen);
+    QTRY_VERIFY(!model->isCounting());
+}
+
+// The stock window's list and the stock check's (each of its rows seeks its pair's last ledger
+// row) are read outside the window's thread, as the window opens, on F2, on a warehouse chosen
+// and after 修改均价; the rows and totals then are those of the statements, and the check still
+// lists the stock row that differs from the ledger, after 重新计算 too.
+TEST_F(KccxTest, TheStockListsAreReadOutsideTheWindowsThread) {
+    TF_Kccx w;
+    w.show();
+    activate(&w);
+    searchLeavingTheWindowFree(w.cxGrid1, [] { press(Qt::Key_F2); });
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("g_sn")), (QStringList{"G1", "G2"}));
+    EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("kcsl")).toDouble(), 32);
+    EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("kczje")).toDouble(), 220);
+    searchLeavingTheWindowFree(w.cxGrid1, [&] { choose(w.comCk, 1); });
+    EXPECT_EQ(column(w.cxGrid1, QStringLiteral("kcsl")), (QStringList{"2", "0"}));
+    // After 修改均价 of G2 the list is read again the same way, and G2's row is made current
+    // once it is in.
+    w.cxGrid1->setCurrentRow(1);
+    whenModal([](QWidget*) { press(Qt::Key_F5); });
+    QTest::mouseClick(w.btnJj, Qt::LeftButton);
+    const auto* stock = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_TRUE(stock->isCounting());
+    QTRY_COMPARE(w.cxGrid1->currentRow(), 1);
+    EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))), QStringLiteral("G2"));
+
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=9 where g_sn='G1' and ck_sn='100002'"));
+    bool checked = false;
+    whenModal([&](QWidget* dialog) {
+        auto* hd = qobject_cast<TF_kccx_Hd*>(dialog);
+        ASSERT_NE(hd, nullptr);
+        SCOPED_TRACE("库存核对");
+        searchLeavingTheWindowFree(hd->cxGrid1,
+                                   [&] { QTest::mouseClick(hd->btnSearch, Qt::LeftButton); });
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("g_sn")), QStringList{"G1"});
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("kc_sl")), QStringList{"9"});
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("gl_kc")), QStringList{"30"});
+        // After 重新计算 and its result box the list is read again the same way: it is still
+        // being read when the window's thread is given back its events.
+        whenModal([](QWidget*) { press(Qt::Key_F5); });
+        QTest::mouseClick(hd->btnJs, Qt::LeftButton);
+        EXPECT_EQ(prompt.last(), QStringLiteral("重新计算完成！"));
+        const auto* list = qobject_cast<const PagedQueryModel*>(hd->cxGrid1->model());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isCounting());
+        EXPECT_EQ(column(hd->cxGrid1, QStringLiteral("kc_sl")), QStringList{"9"});
+        checked = true;
+        press(Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.btnHd, Qt::LeftButton);
+    EXPECT_TRUE(checked);
     expectNoDialogAwaited();
 }
 

@@ -41,6 +41,10 @@ public:
     // case; -1 when none.
     virtual int findRow(const QString& field, const QVariant& value) = 0;
 
+    // Whether a row's values are held in memory now, so that a view reads it without a statement
+    // (a row read whole, or on a page kept).
+    virtual bool holdsRow(int row) const = 0;
+
     // Every row in the order shown, read by one statement from start to end; stops early when
     // visit returns false. The values are by model column. False when the rows cannot be read.
     virtual bool forEachRow(const std::function<bool(const QVariantList& values)>& visit) = 0;

@@ -1190,6 +1190,14 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value) {
     return found;
 }
 
+bool PagedQueryModel::holdsRow(int row) const {
+    if (!m_open || row < 0)
+        return false;
+    if (!m_paged)
+        return row < m_whole.size();
+    return m_pages.contains(row / m_limits.pageRows);
+}
+
 bool PagedQueryModel::forEachRow(const std::function<bool(const QVariantList&)>& visit) {
     if (m_prepared && !waitForCount())
         return false;

@@ -211,6 +211,7 @@ public:
     void setWantedSummaries(const QList<QPair<QString, SummaryKind>>& items) override;
     QVariant summary(const QString& field, SummaryKind kind) override;
     int findRow(const QString& field, const QVariant& value) override;
+    bool holdsRow(int row) const override;
     bool forEachRow(const std::function<bool(const QVariantList& values)>& visit) override;
 
     // A count taken aside (in the .cpp, with the thread that takes them).

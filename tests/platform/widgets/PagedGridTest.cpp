@@ -427,3 +427,32 @@ TEST_F(PagedGridTest, ANewSearchKeepsTheReadPagesAClosedListGivesThemBack) {
     model->close();
     EXPECT_LT(cacheUsed(), read / 4);
 }
+
+// Letters typed into the grid of a long result jump to the next row they begin, among the rows
+// the grid holds: a row it would have to read is not looked at, and nothing is read.
+TEST_F(PagedGridTest, KeysTypedIntoALongListSearchOnlyTheRowsItHolds) {
+    const struct {
+        const char* typed;
+        int current; // the current row after the keys
+    } cases[] = {
+        {"0011", 1099}, // "001100", on the first pages held
+        {"05", 1},      // "0" reaches "000002"; "050000" on is past the rows held
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open("select * from t order by id");
+        ASSERT_TRUE(model->isPaged());
+        const int held = model->heldRows();
+        ASSERT_GT(held, 0);
+        ASSERT_FALSE(model->holdsRow(49999));
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(grid->currentRow(), 0);
+        QTest::keyClicks(grid->view(), c.typed);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentRow(), c.current);
+        EXPECT_FALSE(model->holdsRow(49999));
+        EXPECT_EQ(model->heldRows(), held);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50); // the next keys start anew
+    }
+}

@@ -3,7 +3,9 @@
 #include "platform/Numeric.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/grid/GridSource.h"
 
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
 // The row map of a model held in memory: the grid's filters and its sort.
@@ -217,6 +219,63 @@ QVariant GridProxy::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+namespace {
+
+// A value against what match() looks for, as QAbstractItemModel::match compares them.
+bool matches(const QVariant& v, const QVariant& value, Qt::MatchFlags flags) {
+    const int kind = (flags & Qt::MatchTypeMask).toInt();
+    if (kind == Qt::MatchExactly)
+        return v == value;
+    const Qt::CaseSensitivity cs =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString text = v.toString();
+    const QString wanted = value.toString();
+    switch (kind) {
+    case Qt::MatchContains:
+        return text.contains(wanted, cs);
+    case Qt::MatchStartsWith:
+        return text.startsWith(wanted, cs);
+    case Qt::MatchEndsWith:
+        return text.endsWith(wanted, cs);
+    case Qt::MatchRegularExpression:
+    case Qt::MatchWildcard: {
+        QRegularExpression re =
+            kind == Qt::MatchWildcard
+                ? QRegularExpression::fromWildcard(wanted, cs,
+                                                   QRegularExpression::UnanchoredWildcardConversion)
+                : QRegularExpression(wanted);
+        if (cs == Qt::CaseInsensitive)
+            re.setPatternOptions(re.patternOptions() | QRegularExpression::CaseInsensitiveOption);
+        return re.match(text).hasMatch();
+    }
+    default: // Qt::MatchFixedString
+        return text.compare(wanted, cs) == 0;
+    }
+}
+
+} // namespace
+
+QModelIndexList GridProxy::match(const QModelIndex& start, int role, const QVariant& value,
+                                 int hits, Qt::MatchFlags flags) const {
+    const GridSource* const source = dynamic_cast<const GridSource*>(m_caller);
+    if (!m_straight || !source || !source->isPaged() || start.parent().isValid())
+        return QIdentityProxyModel::match(start, role, value, hits, flags);
+    // Shown straight: a shown row is the source's row.
+    QModelIndexList found;
+    const int rows = rowCount();
+    const int from = start.row();
+    const int to = flags.testFlag(Qt::MatchWrap) ? from + rows : rows;
+    for (int i = from; i < to && (hits < 0 || found.size() < hits); ++i) {
+        const int row = i % rows;
+        if (!source->holdsRow(row))
+            continue;
+        const QModelIndex at = index(row, start.column());
+        if (matches(data(at, role), value, flags))
+            found << at;
+    }
+    return found;
 }
 
 bool GridProxy::test(int sourceRow, int column, const GridCondition& condition) const {

@@ -57,6 +57,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // The rows whose value matches, as a view's keyboard search asks. Over a paged model only
+    // the rows it holds are looked at: a key typed into a grid of a long result never reads
+    // the rows it does not show.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
     // The source value of a shown row, unformatted.
     QVariant rawValue(int row, int sourceColumn) const;
