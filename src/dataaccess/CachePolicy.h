@@ -17,6 +17,7 @@ enum class CachePurpose {
     Reading,
     Writing,
     LongWork,
+    Seeking,
     IndexSort,
     BuildInLongWork,
     BackgroundThread,
@@ -45,6 +46,11 @@ constexpr int cacheKb(CachePurpose purpose) {
         // its memory while the work runs (a recompute from the first day over a million ledger
         // rows: about 6 MB less at its highest, 7.5 s against 6.4 s).
         return cacheKb(CachePurpose::Reading) / 2;
+    case CachePurpose::Seeking:
+        // A search that seeks a ledger row of every goods item and warehouse on the working
+        // connection (历史库存查询, the stock at the end of a day): it reads most of its pages
+        // once, which a small cache reads faster than the reading one does, and holds less.
+        return 2048;
     case CachePurpose::IndexSort:
         // A table's indexes made again (the settlement's ledger step): each is sorted in as much
         // memory as the cache may hold, so with a small cache the program's peak stays low, and

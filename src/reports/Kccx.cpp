@@ -1,5 +1,6 @@
 #include "reports/Kccx.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
