@@ -24,8 +24,8 @@ namespace MonthBalances {
 // set keeps no balances (a server). A build under way goes on and looks again at its end.
 void startBuilding();
 // Called after every outermost commit of the working connection (a listener of Transaction's
-// commits, added by the data module at start-up): starts building a short while after the last
-// commit that noted a walk, forgot months or renumbered goods.
+// commits, added at start-up by dataaccess/DataAccess.cpp): starts building a short while after the
+// last commit that noted a walk, forgot months or renumbered goods.
 void buildAfterCommit();
 // Drops a build about to start after a commit (the working file closes; a build under way on
 // it stops with the file's other background work).
