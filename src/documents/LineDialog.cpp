@@ -5,6 +5,7 @@
 #include "documents/DocLines.h"
 #include "documents/DocPrint.h"
 #include "documents/DocWidgets.h"
+#include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
 #include "engine/DisplayFormats.h"
 #include "engine/Parameters.h"
@@ -38,6 +39,32 @@ NumberEdit* numberEdit(QWidget* parent, const QString& name) {
     e->setFont(f);
     e->setStyleSheet(QStringLiteral("color: red;"));
     return e;
+}
+
+// A line taken out at cost starts from the unit cost its grid shows, what its audit would book
+// now (the stock may have moved since it was stored); other lines from what they hold.
+double bookedPrice(const DocKind& kind, const LineDialogContext& context, double stored) {
+    if (!kind.pendingLinesAtCost)
+        return stored;
+    QList<LineBooking> booked;
+    switch (context.mode) {
+    case LineDialogMode::Entry:
+        booked = entryLineBookings(kind, context.target);
+        break;
+    case LineDialogMode::Pending:
+        booked = pendingLineBookings(kind, context.target.headerId, context.target.number);
+        break;
+    case LineDialogMode::PickerModify:
+        booked = scratchBookings(kind, context.target);
+        break;
+    case LineDialogMode::NewGoods:
+    case LineDialogMode::PickerAdd:
+        break;
+    }
+    for (const LineBooking& b : booked)
+        if (b.id == context.rowId)
+            return b.price;
+    return stored;
 }
 
 } // namespace
@@ -227,7 +254,7 @@ void LineDialog::FormActivate(const LineDialogContext& context) {
         const LineValues line = context.mode == LineDialogMode::PickerModify
                                     ? readScratch(m_kind, context.rowId)
                                     : readLine(m_kind, context.rowId);
-        price = line.price;
+        price = bookedPrice(m_kind, context, line.price);
         qty = line.qty;
         rate = line.rate;
         note = line.note;

@@ -1,6 +1,8 @@
 #include "DeptTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/Globals.h"
+#include "engine/Parameters.h"
 #include "masterdata/goods/Spxxgl_Pic2.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -142,4 +144,45 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(w.tab4Grid->rowCount(), 2);
     w.cxPage->setCurrentIndex(2);
     EXPECT_EQ(w.docsGrid->rowCount(), 1);
+}
+
+// A requisition's line dialog, on the unsaved document and on the pending one, starts from the
+// cost its grid shows, what the audit would book now: G1 scanned at its cost 5.00, then another
+// operator's receipt of 10 at 6.00 dated before it makes 20 worth 110.00 (5.50 a unit).
+TEST_F(BmlyWindowTest, LineDialogStartsFromTheCostTheAuditBooks) {
+    canSeePurchasePrice = true;
+    TF_Bmly& w = open();
+    const QString number = w.numberLabel->text();
+    w.tSptm->setFocus();
+    type(QStringLiteral("G1"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(rowTexts(QStringLiteral("select ly_dj from jxc_bmlysp")), QStringList{"5"});
+    receive(QStringLiteral("CJ24030410101"), QStringLiteral("2024-03-04"), QStringLiteral("G1"), 10,
+            6);
+
+    const auto priceShown = [](QPushButton* button) {
+        QString shown;
+        whenModal([&](QWidget* l) {
+            auto* line = qobject_cast<TF_Bmly_Sele*>(l);
+            ASSERT_NE(line, nullptr);
+            shown = line->priceEdit->text();
+            press(Qt::Key_Escape);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return shown;
+    };
+    w.cxGridView->setFocus();
+    EXPECT_EQ(priceShown(w.btnModi), QStringLiteral("￥5.50"));
+
+    prompt.script({Prompt::Answer::Yes});
+    w.tnote->setFocus();
+    press(Qt::Key_F5);
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_TRUE(w.pendingGrid->locate(QStringLiteral("gl_djh"), number));
+    ASSERT_EQ(w.pendingLinesGrid->rowCount(), 1);
+    EXPECT_EQ(
+        num(w.pendingLinesGrid->value(w.pendingLinesGrid->sourceRow(0), QStringLiteral("ly_dj"))),
+        QStringLiteral("5.5"));
+    w.pendingLinesGrid->setFocus();
+    EXPECT_EQ(priceShown(w.btnTab2Modi), QStringLiteral("￥5.50"));
 }

@@ -122,6 +122,12 @@ void NumberEdit::setDisplayFormat(const QString& format) {
 }
 
 void NumberEdit::setNumber(const QString& plain) {
+    // A field without the focus is not being edited, whatever window activation left it so (a
+    // field of a hidden dialog may be handed the focus of its window and lose it again).
+    if (m_editing && !hasFocus()) {
+        m_editing = false;
+        m_selectOnPress = false;
+    }
     if (!wantsFormat()) {
         setText(plain);
         return;
