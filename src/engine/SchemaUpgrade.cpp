@@ -129,6 +129,16 @@ const RecordedStep kRecordedSteps[] = {
      }},
     // The stock rows keep their pair's stock value beside the quantity.
     {"2026-12-16 12:00", nullptr, [] { keepStockValueFromLedger(); }},
+    // Settlements archived their amounts as summed, binary crumbs and all: they are stored at
+    // the amount decimals (a set without that parameter keeps them).
+    {"2026-12-16 13:30", nullptr,
+     [] {
+         const QString decimals = getScalar(QStringLiteral("select cs_xsws from jxc_xtcs"));
+         if (!decimals.isEmpty())
+             execSql(QStringLiteral("update jxc_nj set nj_je=jround(nj_je,?) where "
+                                    "nj_je<>jround(nj_je,?)"),
+                     {decimals.toInt(), decimals.toInt()});
+     }},
 };
 
 // Whether the step acts: it has no probe, or the set lacks the probe.

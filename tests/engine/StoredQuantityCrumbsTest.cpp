@@ -115,7 +115,8 @@ TEST_F(StoredQuantityCrumbsTest, TheRecomputeClearsThem) {
 
 // A kit component issued at six places (0.125 x 3 as 0.375) before they were rounded where
 // written, a return copied from it, a requisition line's and a settlement's archived figures:
-// the upgrade stores them at the quantity decimals too, as their ledger rows.
+// the upgrade stores them at the quantity decimals too, as their ledger rows, and the
+// settlement's archived amounts at the amount decimals.
 TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
     upgradeDatabase();
     execSql(QStringLiteral("drop table jxc_sjjl"));
@@ -134,7 +135,9 @@ TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
                            "'2023-12-01',1,'G1',0.375,10,%1,0,3.75)")
                 .arg(three));
     execSql(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values "
-                           "('2024-01-01','2023-12-31','商品销售单',3,12.375,99.5)"));
+                           "('2024-01-01','2023-12-31','商品销售单',3,12.375,99.5),('2024-01-01',"
+                           "'2023-12-31','商品报损单',1,1,%1)")
+                .arg(three));
     upgradeDatabase();
     EXPECT_EQ(numbers(QStringLiteral("select ls_sl from jxc_lsxssp order by id")),
               QList<double>({0.38, 2}));
@@ -143,8 +146,8 @@ TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
               QList<double>({0.38, 0.3}));
     EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_hhsl from jxc_njly")),
               QList<double>({0.38, 0.3}));
-    EXPECT_EQ(numbers(QStringLiteral("select nj_sl,nj_je from jxc_nj")),
-              QList<double>({12.38, 99.5}));
+    EXPECT_EQ(numbers(QStringLiteral("select nj_sl,nj_je from jxc_nj order by nj_je")),
+              QList<double>({1, 0.3, 12.38, 99.5}));
     // Nothing is left to clear.
     EXPECT_EQ(clearQuantityCrumbs(2), 0);
 }
