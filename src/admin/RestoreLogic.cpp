@@ -4,6 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/RestoreLeftovers.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
@@ -17,11 +18,52 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
 const QString kNotOurs = QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！\r\n\r\n");
 const QString kFailed = QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n");
+const QString kDamaged = QStringLiteral("所选备份文件已损坏，不能恢复！\r\n\r\n");
+
+// The set a backup file was made of, by the name backups give their files ("<set><yy_MM_dd_hh_
+// mm_ss>.DAT"; the copies kept before a restore or a settlement carry their mark after the set's
+// name); empty for a file named otherwise.
+QString setOfBackupName(const QString& file) {
+    static const QRegularExpression name(
+        QStringLiteral("^(.+?)(?:\\((?:恢复前|数据结算)\\))?\\d{2}(?:_\\d{2}){5}\\.DAT$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = name.match(QFileInfo(file).fileName());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Asked when the backup was made of another set than the one it is to replace: by its file's
+// name, or (a file set) by the company name it holds. True to go on.
+bool restoreFromAnotherSet(const RestoreRequest& request, const QString& file, Prompt& prompt) {
+    const QString fromSet = setOfBackupName(file);
+    QString fromCompany;
+    QString ownCompany;
+    if (!isServerDump(file)) {
+        fromCompany = readCompanyName(file, true);
+        ownCompany = readCompanyName(databasePath(request.dbFile), false);
+    }
+    const bool otherCompany =
+        !fromCompany.isEmpty() && !ownCompany.isEmpty() && fromCompany != ownCompany;
+    if (fromSet.isEmpty() || fromSet == request.setName) {
+        if (!otherCompany)
+            return true;
+        return prompt.ask(
+            QStringLiteral("所选备份文件中的公司名称为“%1”，帐套“%2”的公司名称为“%3”，"
+                           "该文件可能是其他帐套的备份。\r\n\r\n确实要用它恢复帐套“%2”吗？")
+                .arg(fromCompany, request.setName, ownCompany));
+    }
+    const QString company =
+        fromCompany.isEmpty() ? QString() : QStringLiteral("（公司名称：%1）").arg(fromCompany);
+    return prompt.ask(QStringLiteral("所选备份文件是帐套“%1”%2的备份，不是帐套“%3”的备份。"
+                                     "\r\n\r\n恢复后帐套“%3”现有的数据将被帐套“%1”的数据替换，"
+                                     "确实要恢复吗？")
+                          .arg(fromSet, company, request.setName));
+}
 
 // True, after the notice, while a session other than this program's is logged in on the set:
 // what it saved since the backup would vanish under it without a word.
@@ -77,7 +119,7 @@ QString upgradeAndCheck(const QString& copy) {
         closeDatabase();
     } catch (const DbError& e) {
         closeDatabase();
-        return kNotOurs + e.message();
+        return (e.kind() == DbError::Kind::Corrupt ? kDamaged : kNotOurs) + e.message();
     }
     return missingRefusal(missing);
 }
@@ -91,8 +133,9 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
         return QStringLiteral("所选文件是数据库服务器上帐套的备份文件，不能恢复到本机的帐套！");
     QString stamp;
     QString why;
-    if (!readBackupStamp(file, &stamp, &why))
-        return kNotOurs + why;
+    bool damaged = false;
+    if (!readBackupStamp(file, &stamp, &why, &damaged))
+        return (damaged ? kDamaged : kNotOurs) + why;
     if (stamp > kSchemaStamp)
         return newerVersionRefusal(stamp);
     if (!copyChosenFile(file, copy, databasePageSize(target), &why))
@@ -138,12 +181,14 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
                         : kNotOurs + why);
         return false;
     }
-    if (!checkServerDump(file, &why)) {
-        prompt.warn(kNotOurs + why);
+    bool damaged = false;
+    if (!checkServerDump(file, &why, &damaged)) {
+        prompt.warn((damaged ? kDamaged : kNotOurs) + why);
         return false;
     }
     // Asked again after the question: somebody may have logged in while it was open.
-    if (!prompt.ask(request.question) || usedByOthers(request, prompt))
+    if (!restoreFromAnotherSet(request, file, prompt) || !prompt.ask(request.question) ||
+        usedByOthers(request, prompt))
         return false;
     if (progress.started)
         progress.started();
@@ -155,14 +200,14 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
         F_DataModule->closeAllQueries();
         if (currentDatabaseFile() == request.dbFile)
             closeDatabase();
-        return restoreServerDatabase(target, dump, error);
+        return restoreServerDatabase(target, dump, error, &damaged);
     };
     QString refusal;         // what the operator is told when the restore did not happen
     bool keptNeeded = false; // the set could not be given its data back from the kept dump
     if (!dumpServerDatabase(target, kept, &why)) {
         refusal = kFailed + QStringLiteral("恢复前的数据无法保存：") + why;
     } else if (!replaceWith(file, &why)) {
-        refusal = kFailed + why;
+        refusal = (damaged ? kDamaged : kFailed) + why;
     } else if (refusal = upgradeRestoredSet(request.dbFile); !refusal.isEmpty()) {
         QString back;
         if (!replaceWith(kept, &back)) {
@@ -201,6 +246,8 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     }
     if (usedByOthers(request, prompt))
         return false;
+    removeRestoreLeftovers();
+    const RestoreUnderWay underWay;
     if (isServerKey(request.dbFile))
         return restoreServerSet(request, file, prompt, keptCopy, progress);
     const bool loggedIn = request.dbFile == dbFileName;
@@ -214,7 +261,8 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
         prompt.warn(problem);
         return false;
     }
-    if (!prompt.ask(request.question) || usedByOthers(request, prompt)) {
+    if (!restoreFromAnotherSet(request, file, prompt) || !prompt.ask(request.question) ||
+        usedByOthers(request, prompt)) {
         removeDatabaseFiles(copy);
         return false;
     }

@@ -33,14 +33,18 @@ struct RestoreRequest {
 //  0. while another program or workstation is logged in on the set it is refused with
 //     "帐套“<set>”正在被其他操作员使用，不能恢复！" (checked again after the question);
 //  1. the file must be an intact database of this system: not empty, not another kind of
-//     file, not another program's database, not one from a newer version of the program;
+//     file, not another program's database, not one from a newer version of the program; a
+//     damaged one is told as damaged, with the reason SQLite or the server's tool gave;
 //  2. it is copied into a temporary file beside the set, brought up to date by the schema
 //     upgrade and checked against the whole table registry;
-//  3. after the question, the set's present data is kept as "<set>(恢复前)<stamp>.DAT" in
+//  3. a backup of another set (by the set its file name carries, or the company name a file
+//     set's backup holds) is named in a question of its own before the request's question;
+//     after the question, the set's present data is kept as "<set>(恢复前)<stamp>.DAT" in
 //     the data folder (*keptCopy; empty when the set had no file yet);
 //  4. the checked copy replaces the set's data in one write, so that other sessions see the
 //     old data or the new, never a mixture.
-// Any refusal or failure leaves the set as it was and says so. The success notice is the
+// What killed restores left is removed first (dataaccess/RestoreLeftovers.h). Any refusal or
+// failure leaves the set as it was and says so. The success notice is the
 // caller's. The working connection ends on the set logged in.
 bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
                         const CopyProgress& progress = {});

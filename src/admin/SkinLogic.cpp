@@ -1,6 +1,7 @@
 #include "admin/SkinLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/WritesWhenFree.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -81,16 +82,24 @@ QStringList availableSkins(const QString& folder) {
     return ordered;
 }
 
+namespace {
+const QString kInsertSkin = QStringLiteral("insert into jxc_skin (skin_name,a_name) select ?,? "
+                                           "where not exists (select 1 from jxc_skin where "
+                                           "a_name=?)");
+}
+
 QString operatorSkin(const QString& who) {
     const QString skin = getScalar(
         QStringLiteral("select skin_name from jxc_skin where a_name=? order by id"), {who});
     if (!skin.isEmpty())
         return skin;
-    execSql(QStringLiteral("insert into jxc_skin (skin_name,a_name) values (?,?)"),
-            {kDefaultSkin, who});
+    // Asked at every login: the row waits for the set's write lock, not the operator.
+    WritesWhenFree::write({{kInsertSkin, {kDefaultSkin, who, who}}});
     return kDefaultSkin;
 }
 
 void storeOperatorSkin(const QString& who, const QString& skin) {
-    execSql(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {skin, who});
+    // The operator's first row may still wait for the write lock.
+    if (execSql(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {skin, who}) == 0)
+        execSql(kInsertSkin, {skin, who, who});
 }

@@ -59,7 +59,8 @@ bool completeLogin(const QString& name, const QString& setName, const QString& d
     roleSn = variantText(row.value(QStringLiteral("r_sn")));
     dbFileName = dbFile;
     accountSetName = setName;
-    writeLog(QStringLiteral("登录系统"));
+    // While another program writes, the row waits for the lock, not the operator.
+    writeLogWhenFree(QStringLiteral("登录系统"));
     if (!loadParameters(prompt))
         return false;
     upgradeDatabase();

@@ -22,6 +22,9 @@ bool claimSession(const QString& name, const QString& setName, const QString& db
 // After an accepted password: fills the login context (operator, role, account set, local
 // address), writes "登录系统" to the log, loads the parameters and brings the schema up to
 // date. Returns false when the parameters tell the program to end (the operator was told).
+// Nothing here waits while another program holds the set's write lock: the log row is written
+// once the lock frees, with the login's time, and the upgrade takes the lock only when a step
+// is due.
 bool completeLogin(const QString& name, const QString& setName, const QString& dbFile,
                    Prompt& prompt);
 

@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/RestoreLeftovers.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
@@ -50,6 +51,8 @@ bool openDataAtStartup(TF_DataModule& module, Prompt& prompt) {
                             .arg(folder, files.join(QStringLiteral("\r\n")))))
             return false;
     }
+    // A restore killed part way left its copies; nothing else would ever remove them.
+    removeRestoreLeftovers();
     try {
         ensureBuiltInDatabases();
         connectCatalog();

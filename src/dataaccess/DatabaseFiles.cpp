@@ -156,7 +156,9 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
-bool readBackupStamp(const QString& path, QString* stamp, QString* why) {
+bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged) {
+    if (damaged)
+        *damaged = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(why, QStringLiteral("文件无法打开"));
@@ -165,13 +167,15 @@ bool readBackupStamp(const QString& path, QString* stamp, QString* why) {
     if (file.read(16) != QByteArray("SQLite format 3", 16))
         return fail(why, QStringLiteral("文件不是数据库"));
     file.close();
+    // A database file from here on: what fails now is damage, told with SQLite's own words.
     const Handle h = openUntouched(path);
-    if (!h.ok())
-        return fail(why, QStringLiteral("文件无法打开"));
-    bool ok = false;
-    const QString check = firstValue(h.db(), "pragma quick_check", &ok);
-    if (!ok || check != u"ok")
-        return fail(why, QStringLiteral("数据库文件已损坏或不是数据库"));
+    bool ok = h.ok();
+    const QString check = ok ? firstValue(h.db(), "pragma quick_check", &ok) : QString();
+    if (!ok || check != u"ok") {
+        if (damaged)
+            *damaged = true;
+        return fail(why, ok ? check : h.error());
+    }
     const int tables =
         firstValue(h.db(), "select count(*) from sqlite_master where type='table' and "
                            "name in ('jxc_xtcs','jxc_admin')")
@@ -182,6 +186,15 @@ bool readBackupStamp(const QString& path, QString* stamp, QString* why) {
     if (stamp)
         *stamp = found;
     return true;
+}
+
+QString readCompanyName(const QString& path, bool chosen) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    const Handle h = chosen ? openUntouched(path) : Handle(path, SQLITE_OPEN_READONLY);
+    return h.ok()
+               ? firstValue(h.db(), "select c_name from jxc_company order by id limit 1").trimmed()
+               : QString();
 }
 
 int databasePageSize(const QString& path) {

@@ -9,8 +9,13 @@
 // The first checks of a file chosen for a restore: an intact SQLite database (not empty, not
 // another kind of file) that holds this system's parameter and operator tables. Answers the
 // schema stamp it carries (jxc_xtcs.cs_employdate, empty for a new set); otherwise false with
-// the reason in *why.
-bool readBackupStamp(const QString& path, QString* stamp, QString* why);
+// the reason in *why. *damaged tells a database file that cannot be read whole (cut short,
+// overwritten in part); *why then holds SQLite's reason.
+bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged = nullptr);
+
+// The company name a set's database holds (jxc_company), empty when there is none or it cannot
+// be read. A `chosen` file (a backup) is only read, as copyChosenFile reads it.
+QString readCompanyName(const QString& path, bool chosen);
 
 // Copies the database at sourcePath (a set, possibly in use) into a new file targetPath
 // (replacing a file of that name only once the copy is complete). False with the reason on

@@ -277,6 +277,17 @@ QString walkedPairsSql(const QDate& bound, const QString& ny, QVariantList& bind
     return sql;
 }
 
+const char* const kBalanceTables[] = {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx", "jxc_kcyegz"};
+
+// Kept by an earlier version without every running total, or counted by other rules than
+// the movement figures' now: made anew, as they are derived.
+bool tablesStale() {
+    return tableExists(QStringLiteral("jxc_kcye")) &&
+           (!hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()) ||
+            !tableExists(QStringLiteral("jxc_kcyegz")) ||
+            getScalar(QStringLiteral("select gz from jxc_kcyegz")) != totalsRules());
+}
+
 } // namespace
 
 namespace MonthBalances {
@@ -290,19 +301,22 @@ void connectionClosed(const QString& connection) {
         keptOnConnection().store(Kept::Unknown);
 }
 
+bool tablesCurrent() {
+    if (onServer(kWorkConnection))
+        return true;
+    for (const char* table : kBalanceTables)
+        if (!tableExists(QLatin1String(table)))
+            return false;
+    return !tablesStale();
+}
+
 void ensureTables() {
     keptOnConnection().store(Kept::Unknown);
     if (onServer(kWorkConnection))
         return;
-    // Kept by an earlier version without every running total, or counted by other rules than
-    // the movement figures' now: made anew, as they are derived.
     const QString rules = totalsRules();
-    const bool stale = tableExists(QStringLiteral("jxc_kcye")) &&
-                       (!hasColumn(QStringLiteral("jxc_kcye"), kTotals.last()) ||
-                        !tableExists(QStringLiteral("jxc_kcyegz")) ||
-                        getScalar(QStringLiteral("select gz from jxc_kcyegz")) != rules);
-    if (stale)
-        for (const char* table : {"jxc_kcye", "jxc_kcyeny", "jxc_kcyegx", "jxc_kcyegz"})
+    if (tablesStale())
+        for (const char* table : kBalanceTables)
             dropTableIfExists(QLatin1String(table));
     execSql(QStringLiteral("create table if not exists jxc_kcye (ny text not null,g_sn text "
                            "collate nocase not null,ck_sn text collate nocase not null,kc real,"

@@ -49,6 +49,8 @@ bool kept();
 void connectionClosed(const QString& connection);
 // Makes the tables on a database file (nothing on a server).
 void ensureTables();
+// Whether ensureTables would find them as it leaves them; only reads.
+bool tablesCurrent();
 // Notes that the walk of a goods item in a warehouse from `fromDate` on rewrote its rows.
 // Part of the walk's transaction.
 void noteWalk(const QString& goods, const QString& warehouse, const QString& fromDate);

@@ -294,9 +294,14 @@ void restoreIndexes(const QString& table) {
     createIndexes(def, def.name, true);
 }
 
-void ensureServerFillFactor() {
+namespace {
+
+// Sets the room on the server's tables that lack it; with `write` false only tells whether any
+// does. True when one did.
+bool fillServerFactor(bool write) {
     if (!onServer(kWorkConnection))
-        return;
+        return false;
+    bool lacking = false;
     for (const TableDef& def : accountSetTables()) {
         if (def.clusterKey.isEmpty())
             continue;
@@ -304,10 +309,21 @@ void ensureServerFillFactor() {
         if (getScalar(QStringLiteral("select count(*) from pg_class where relname=? and "
                                      "relnamespace=cast(current_schema() as regnamespace) and "
                                      "not (coalesce(reloptions,'{}') @> array[cast(? as text)])"),
-                      {def.name, kServerFillFactor}) != u"0")
-            execSql(QStringLiteral("alter table %1 set (%2)")
-                        .arg(quotedName(def.name), kServerFillFactor));
+                      {def.name, kServerFillFactor}) == u"0")
+            continue;
+        if (!write)
+            return true;
+        lacking = true;
+        execSql(
+            QStringLiteral("alter table %1 set (%2)").arg(quotedName(def.name), kServerFillFactor));
     }
+    return lacking;
+}
+
+} // namespace
+
+void ensureServerFillFactor() {
+    fillServerFactor(true);
 }
 
 void createTable(const TableDef& def, const QString& suffix) {
@@ -388,44 +404,80 @@ void createTable(const QString& name, const QString& suffix) {
 namespace {
 
 // Brings one table the database holds to its definition; `present` is what the catalogue
-// held before the upgrade began.
-void completeTable(const TableDef& def, const SchemaCatalogue& present, DbKind kind) {
+// held before the upgrade began. With `write` false it only tells whether the table lacks
+// anything. True when it did.
+bool completeTable(const TableDef& def, const SchemaCatalogue& present, DbKind kind, bool write) {
     const QString name = quotedName(def.name);
-    for (const ColumnDef& c : def.columns)
-        if (!present.hasColumn(def.name, c.name))
-            execSql(
-                QStringLiteral("alter table %1 add column %2").arg(name, columnSql(def, c, kind)));
+    bool lacking = false;
+    for (const ColumnDef& c : def.columns) {
+        if (present.hasColumn(def.name, c.name))
+            continue;
+        if (!write)
+            return true;
+        lacking = true;
+        execSql(QStringLiteral("alter table %1 add column %2").arg(name, columnSql(def, c, kind)));
+    }
     const bool file = kind == DbKind::File;
     const bool hasId = present.hasColumn(def.name, QStringLiteral("id"));
     if (file &&
         (!hasId || (!def.clusterKey.isEmpty() && !present.withoutRowid.contains(def.name)))) {
         // Rewritten whole, with every index of its definition.
-        rebuildTable(def);
-        return;
+        if (write)
+            rebuildTable(def);
+        return true;
     }
-    if (!hasId)
+    if (!hasId) {
+        if (!write)
+            return true;
+        lacking = true;
         execSql(QStringLiteral("alter table %1 add column \"id\" %2")
                     .arg(name, columnType(kind, QStringLiteral("Counter"))));
-    for (int i = 0; i < def.indexes.size(); ++i)
-        if (!present.indexes.contains(indexName(def.name, i)))
-            createIndex(def, def.name, i, false);
+    }
+    for (int i = 0; i < def.indexes.size(); ++i) {
+        if (present.indexes.contains(indexName(def.name, i)))
+            continue;
+        if (!write)
+            return true;
+        lacking = true;
+        createIndex(def, def.name, i, false);
+    }
+    return lacking;
+}
+
+// What completeSchema does, or with `write` false whether it has anything to do.
+bool completeTables(bool write) {
+    const DbKind kind = dbKind(kWorkConnection);
+    const SchemaCatalogue present = readCatalogue(kWorkConnection);
+    bool lacking = false;
+    for (const TableDef& def : accountSetTables()) {
+        if (present.hasTable(def.name)) {
+            lacking = completeTable(def, present, kind, write) || lacking;
+        } else if (def.addedLater) {
+            if (!write)
+                return true;
+            lacking = true;
+            createTable(def);
+        }
+        if (lacking && !write)
+            return true;
+    }
+    if (!write)
+        return fillServerFactor(false) || !MonthBalances::tablesCurrent();
+    ensureServerFillFactor();
+    MonthBalances::ensureTables();
+    return lacking;
 }
 
 } // namespace
 
 void completeSchema() {
     Transaction tx;
-    const DbKind kind = dbKind(kWorkConnection);
-    const SchemaCatalogue present = readCatalogue(kWorkConnection);
-    for (const TableDef& def : accountSetTables()) {
-        if (present.hasTable(def.name))
-            completeTable(def, present, kind);
-        else if (def.addedLater)
-            createTable(def);
-    }
-    ensureServerFillFactor();
-    MonthBalances::ensureTables();
+    completeTables(true);
     tx.commit();
+}
+
+bool schemaComplete() {
+    return !completeTables(false);
 }
 
 void createAllTables() {

@@ -84,6 +84,8 @@ void createAllTables();
 // month-end balances. Moving or filling values is left to the upgrade's dated steps
 // (engine/SchemaUpgrade.h).
 void completeSchema();
+// Whether completeSchema would find nothing to do: reads the catalogue, writes nothing.
+bool schemaComplete();
 // For statements that delete or rewrite most of a table's rows on a file: setIndexesAside
 // drops the table's indexes (none while a statement of the connection is part way through its
 // rows), and restoreIndexes makes them again over the rows that remain, which costs less than

@@ -95,9 +95,15 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     if (output)
         *output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        if (said.isEmpty())
+            said = process.exitStatus() != QProcess::NormalExit
+                       ? QStringLiteral("%1 异常终止").arg(program)
+                       : QStringLiteral("%1 运行失败（退出代码 %2）")
+                             .arg(program)
+                             .arg(process.exitCode());
         writeErrorLog(program + QStringLiteral(": ") + said);
-        return fail(error, said.isEmpty() ? QStringLiteral("%1 运行失败").arg(program) : said);
+        return fail(error, said);
     }
     return true;
 }
@@ -200,14 +206,20 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, Q
     return true;
 }
 
-bool checkServerDump(const QString& path, QString* error) {
+bool checkServerDump(const QString& path, QString* error, bool* damaged) {
+    if (damaged)
+        *damaged = false;
     if (!isServerDump(path))
         return fail(error, QStringLiteral("文件不是数据库服务器的备份"));
     QByteArray list;
     ServerTarget none;
     if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path}, none, error,
-                 &list))
+                 &list)) {
+        // A dump the tool cannot read (cut short, overwritten in part), if the tool is there.
+        if (damaged)
+            *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
         return false;
+    }
     const QString text = QString::fromUtf8(list);
     for (const char* table : {"jxc_xtcs", "jxc_admin"})
         if (!text.contains(QStringLiteral(" TABLE public %1 ").arg(QLatin1String(table))) &&
@@ -216,7 +228,10 @@ bool checkServerDump(const QString& path, QString* error) {
     return true;
 }
 
-bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error) {
+bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error,
+                           bool* damaged) {
+    if (damaged)
+        *damaged = false;
     // The dump's statements go into a file of the data folder's (a set of years makes a large
     // one, too large for a temporary folder in memory), then run after kDropEverything in one
     // transaction of the server.
@@ -230,11 +245,16 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, 
         dropFile.write(kDropEverything) < 0 || !dropFile.flush())
         return fail(error, QStringLiteral("临时文件无法写入"));
     dropFile.close();
-    if (!createPrivateFile(script) ||
-        !runTool(QStringLiteral("pg_restore"),
+    if (!createPrivateFile(script))
+        return fail(error, QStringLiteral("临时文件无法写入"));
+    if (!runTool(QStringLiteral("pg_restore"),
                  {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dumpPath}, {},
-                 error))
+                 error)) {
+        // The dump's statements could not all be read from it: nothing was sent to the server.
+        if (damaged)
+            *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
         return false;
+    }
     const QStringList args =
         connectionArguments(target)
         << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")

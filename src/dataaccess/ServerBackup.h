@@ -22,13 +22,15 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath,
                         QString* error = nullptr);
 
 // Checks that a dump holds the tables of this system (jxc_xtcs and jxc_admin). False with the
-// reason otherwise.
-bool checkServerDump(const QString& path, QString* error = nullptr);
+// reason otherwise; *damaged then tells a dump the tool could not read (the reason is the
+// tool's).
+bool checkServerDump(const QString& path, QString* error = nullptr, bool* damaged = nullptr);
 
 // Replaces everything of the set in the server database by the dump's, in one transaction
 // (pg_restore writes the dump's statements, psql runs them): the tables, columns, functions and
 // uses of extensions the set gained after the backup go too, so that a backup of any earlier
 // version restores as it was made. Other sessions see the old data or the new, and a failure
-// leaves the old. False with the reason.
+// leaves the old. False with the reason; *damaged then tells a dump whose statements the tool
+// could not read whole (nothing was changed).
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
-                           QString* error = nullptr);
+                           QString* error = nullptr, bool* damaged = nullptr);

@@ -42,9 +42,17 @@ QString beginSql(DbKind kind) {
     return kind == DbKind::Server ? QStringLiteral("begin") : QStringLiteral("begin immediate");
 }
 
+namespace {
+// One key per database: advisory locks of one database never meet another's.
+constexpr int kWriteLockKey = 74886710;
+} // namespace
+
 QString writeLockSql() {
-    // One key per database: advisory locks of one database never meet another's.
-    return QStringLiteral("select pg_advisory_xact_lock(74886710)");
+    return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kWriteLockKey);
+}
+
+QString tryWriteLockSql() {
+    return QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kWriteLockKey);
 }
 
 QString lastInsertIdSql(DbKind kind) {

@@ -1,6 +1,7 @@
 #include "engine/OperationLog.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/WritesWhenFree.h"
 #include "engine/Globals.h"
 
 QString logTimeText(const QDateTime& when) {
@@ -9,7 +10,16 @@ QString logTimeText(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+const QString kInsertLog =
+    QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)");
+}
+
 void writeLog(const QString& note) {
-    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-            {logTimeText(QDateTime::currentDateTime()), operatorName, note});
+    execSql(kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note});
+}
+
+void writeLogWhenFree(const QString& note) {
+    WritesWhenFree::write(
+        {{kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note}}});
 }

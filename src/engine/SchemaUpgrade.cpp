@@ -149,47 +149,67 @@ bool lacks(const char* table, const char* column) {
                   : !tableExists(QLatin1String(table));
 }
 
-} // namespace
-
-void upgradeDatabase() {
-    Transaction tx;
-    const QString applied = getScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
-    // Which steps act is read before the registry's tables and columns are made.
+// The steps after the set's stamp and those not yet recorded, with whether each acts, read
+// before anything changes.
+struct Chosen {
     QList<const Step*> stamped;
+    QList<const RecordedStep*> pending;
     QSet<const void*> acting;
+
+    bool empty() const { return stamped.isEmpty() && pending.isEmpty(); }
+};
+
+Chosen chooseSteps() {
+    Chosen chosen;
+    const QString applied = getScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
     for (const Step& step : kSteps) {
         if (!(applied < QLatin1String(step.date)))
             continue;
-        stamped << &step;
+        chosen.stamped << &step;
         if (lacks(step.probeTable, step.probeColumn))
-            acting << &step;
+            chosen.acting << &step;
     }
     QSet<QString> recorded;
     if (tableExists(QStringLiteral("jxc_sjjl")))
         for (const QSqlRecord& r : selectRecords(QStringLiteral("select sj_step from jxc_sjjl")))
             recorded.insert(r.value(0).toString());
-    QList<const RecordedStep*> pending;
     for (const RecordedStep& step : kRecordedSteps) {
         if (recorded.contains(QLatin1String(step.date)))
             continue;
-        pending << &step;
+        chosen.pending << &step;
         if (lacks(step.probeTable, nullptr))
-            acting << &step;
+            chosen.acting << &step;
     }
+    return chosen;
+}
+
+} // namespace
+
+bool upgradeDue() {
+    return !chooseSteps().empty() || !schemaComplete();
+}
+
+void upgradeDatabase() {
+    if (!upgradeDue())
+        return;
+    Transaction tx;
+    // Which steps act is read again inside the transaction (another program may have upgraded
+    // the set meanwhile), before the registry's tables and columns are made.
+    const Chosen chosen = chooseSteps();
 
     completeSchema();
 
-    for (const Step* step : stamped) {
+    for (const Step* step : chosen.stamped) {
         if (step->stamp)
             execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"),
                     {QLatin1String(step->date)});
-        if (step->apply && acting.contains(step))
+        if (step->apply && chosen.acting.contains(step))
             step->apply();
     }
     const QString now =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    for (const RecordedStep* step : pending) {
-        if (acting.contains(step))
+    for (const RecordedStep* step : chosen.pending) {
+        if (chosen.acting.contains(step))
             step->apply();
         execSql(QStringLiteral("insert into jxc_sjjl (sj_step,sj_rq) values (?,?)"),
                 {QLatin1String(step->date), now});

@@ -12,6 +12,7 @@
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ namespace {
 const QString kScratch = QStringLiteral("restore_test");
 const QString kNotOurs = QStringLiteral("所选文件不是本系统的数据库备份文件，不能恢复！");
 const QString kNewer = QStringLiteral("所选备份文件由较新版本的本系统建立");
+const QString kDamaged = QStringLiteral("所选备份文件已损坏，不能恢复！\r\n\r\n");
 const QString kBranchFile = QStringLiteral("jxc_100002.db");
 
 // The set logged in (restored from the backup window) and a second set, 分店, restored from
@@ -143,21 +145,33 @@ TEST_F(RestoreTest, BadFilesLeaveBothSetsAsTheyWere) {
         f.write(QByteArray(8192, '\x5a'));
     }
     files["damaged"] = folder.filePath("damaged.DAT");
+    // A real set cut short, as a copy that stopped part way leaves it.
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        files["cut short"] = writeBytes("cut.DAT", f.read(f.size() / 2));
+    }
     files["missing file"] = folder.filePath("gone.DAT");
 
     const auto loggedInBefore = dumpDatabase();
     const auto branchBefore = dumpOf(kBranchFile);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        // A damaged backup is told as damaged, with SQLite's reason after the notice.
+        const bool damaged = it.key() == "damaged" || it.key() == "cut short";
         const QString expected = it.key() == "newer schema" ? kNewer
                                  : it.key() == "missing file"
                                      ? QStringLiteral("所选的备份文件不存在，不能恢复！")
-                                     : kNotOurs;
+                                 : damaged ? kDamaged
+                                           : kNotOurs;
         for (const bool branch : {false, true}) {
             SCOPED_TRACE((it.key() + (branch ? " (分店)" : " (logged in)")).toStdString());
             prompt.clear();
             EXPECT_FALSE(branch ? restoreBranch(it.value()) : restoreLoggedIn(it.value()));
             ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join('|').toStdString();
             EXPECT_TRUE(prompt.last().startsWith(expected)) << prompt.last().toStdString();
+            if (damaged) {
+                EXPECT_GT(prompt.last().size(), expected.size()) << prompt.last().toStdString();
+            }
             EXPECT_EQ(dumpDifferences(dumpDatabase(), loggedInBefore), QStringList());
             EXPECT_EQ(dumpDifferences(dumpOf(kBranchFile), branchBefore), QStringList());
             EXPECT_EQ(leftovers(), QStringList());
@@ -169,6 +183,53 @@ TEST_F(RestoreTest, BadFilesLeaveBothSetsAsTheyWere) {
     restoreLoggedIn(files["missing tables"]);
     EXPECT_TRUE(prompt.last().contains("jxc_jhd")) << prompt.last().toStdString();
     EXPECT_TRUE(prompt.last().contains("jxc_thsp"));
+}
+
+// A backup of another set is named by the set it was made of (its file's name, as the backup
+// windows name it, or the company name it holds) in a question of its own, before the restore's
+// question: No there leaves the set as it was; Yes goes on to the restore's question. A backup
+// of the set itself asks nothing more.
+TEST_F(RestoreTest, BackupOfAnotherSetIsNamedAndAskedAgain) {
+    onFile(kBranchFile, [] { execSql("update jxc_company set c_name='分店公司'"); });
+    execSql("update jxc_company set c_name='总店公司'");
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 11, 12));
+    const QString branchBackup = backUp(kBranchFile, backupFileName("分店", when));
+    const QString renamed = folder.filePath("copy.DAT");
+    ASSERT_TRUE(QFile::copy(branchBackup, renamed));
+    const QString ownBackup = backUp(kBuiltInDbFile, backupFileName("默认帐套(恢复前)", when));
+    const QString question = QStringLiteral(
+        "恢复后，当前帐套的全部数据将被备份文件中的数据替换，\r\n\r\n确定要恢复吗？");
+    struct Case {
+        QString file;
+        QString asked; // the question naming the other set; empty when none is asked
+    };
+    const Case cases[] = {
+        {branchBackup,
+         QStringLiteral("所选备份文件是帐套“分店”（公司名称：分店公司）的备份，不是帐套“默认帐套”"
+                        "的备份。\r\n\r\n恢复后帐套“默认帐套”现有的数据将被帐套“分店”的数据"
+                        "替换，确实要恢复吗？")},
+        {renamed, QStringLiteral("所选备份文件中的公司名称为“分店公司”，帐套“默认帐套”的公司名称"
+                                 "为“总店公司”，该文件可能是其他帐套的备份。\r\n\r\n确实要用它"
+                                 "恢复帐套“默认帐套”吗？")},
+        {ownBackup, QString()},
+    };
+    const auto before = dumpDatabase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QFileInfo(c.file).fileName().toStdString());
+        prompt.clear();
+        prompt.script({Prompt::Answer::No});
+        EXPECT_FALSE(restoreLoggedIn(c.file));
+        EXPECT_EQ(prompt.texts(), QStringList{c.asked.isEmpty() ? question : c.asked});
+        EXPECT_EQ(dumpDifferences(dumpDatabase(), before), QStringList());
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreLoggedIn(branchBackup)) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(prompt.texts().mid(0, 2), (QStringList{cases[0].asked, question}));
+    EXPECT_EQ(getScalar("select group_concat(log_note) from jxc_log"), "分店现有");
+    for (const QString& kept : QDir(dataFile("")).entryList({"*(恢复前)*"}, QDir::Files))
+        QFile::remove(dataFile(kept));
 }
 
 // A backup of an older layout (columns added by later upgrade steps missing, stamped before

@@ -401,3 +401,36 @@ TEST_F(ServerSetTest, ARestoreThatIsRefusedAfterItWasTriedChangesNothing) {
         EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
     }
 }
+
+// A backup of a server set cut short (its table of contents, or its data) is told as damaged,
+// with what the server's tool said, before anything changes; nothing of the try is left.
+TEST_F(ServerSetTest, ADamagedBackupIsToldAsDamaged) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = serverTarget(dbFileName);
+    writeSet(t, "insert into jxc_log (log_note) values ('现在的')");
+    QTemporaryDir folder;
+    const QString whole = folder.filePath("whole.DAT");
+    QString why;
+    ASSERT_TRUE(dumpServerDatabase(t, whole, &why)) << why.toStdString();
+    QFile source(whole);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString damaged = QStringLiteral("所选备份文件已损坏，不能恢复！\r\n\r\n");
+    for (const qsizetype kept : {qsizetype(64), bytes.size() * 9 / 10}) {
+        SCOPED_TRACE(kept);
+        const QString cut = folder.filePath(QStringLiteral("cut%1.DAT").arg(kept));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(kept));
+        out.close();
+        prompt.clear();
+        prompt.script({Prompt::Answer::Yes});
+        EXPECT_FALSE(restoreFromBackup(cut, prompt));
+        EXPECT_TRUE(prompt.last().startsWith(damaged)) << prompt.last().toStdString();
+        EXPECT_GT(prompt.last().size(), damaged.size());
+        EXPECT_EQ(getScalar("select string_agg(log_note, ',') from jxc_log"), "现在的");
+        EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
+        EXPECT_EQ(QDir(home->filePath("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+    }
+}

@@ -4,8 +4,11 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/RestoreLeftovers.h"
+#include "engine/Backup.h"
 #include "platform/Prompt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,4 +158,45 @@ TEST_F(StartupTest, StartUpErrorsNameTheirRealCause) {
         QFile::remove(file("data/") + name);
         ensureBuiltInDatabases();
     }
+}
+
+// A restore killed part way leaves the copy of the set's data it was keeping, the checked copy
+// of the backup (with its log) and a server restore's working folder holding the backup as SQL:
+// the next start removes them and nothing else. While a restore runs (in another program on the
+// same data folder) its files are its own and stay.
+TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
+    firstStart();
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 11, 12));
+    const QStringList left = {
+        backupFileName(QStringLiteral("默认帐套(恢复前)"), when) + QStringLiteral(".part"),
+        backupFileName(QStringLiteral("默认帐套(恢复前)"), when) + QStringLiteral(".part-journal"),
+        QStringLiteral("data/jxc.db.restore"),
+        QStringLiteral("data/jxc.db.restore-wal"),
+        QStringLiteral("tmp/restore-Ab12Cd/drop.sql"),
+        QStringLiteral("tmp/restore-Ab12Cd/restore.sql")};
+    const QStringList kept = {backupFileName(QStringLiteral("默认帐套"), when),
+                              backupFileName(QStringLiteral("默认帐套(恢复前)"), when),
+                              QStringLiteral("data/jxc.db"), QStringLiteral("data/codeinfo.db")};
+    for (const QString& f : left + kept) {
+        if (QFileInfo::exists(file(f)))
+            continue;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file(f)).absolutePath()));
+        QFile out(file(f));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
+    {
+        const RestoreUnderWay running;
+        ASSERT_TRUE(start()) << prompt.texts().join('|').toStdString();
+        module.reset();
+        closeDatabase();
+        for (const QString& f : left)
+            EXPECT_TRUE(QFileInfo::exists(file(f))) << f.toStdString();
+    }
+    ASSERT_TRUE(start()) << prompt.texts().join('|').toStdString();
+    for (const QString& f : left)
+        EXPECT_FALSE(QFileInfo::exists(file(f))) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file("tmp/restore-Ab12Cd")));
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFileInfo::exists(file(f))) << f.toStdString();
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// Small writes the program makes by itself on opening a set (the login's log row, an operator's
+// first skin row), which the operator must not wait for while another program or workstation
+// holds the set's write lock (a settlement, a recomputation, a backup, a long save): written at
+// once when the lock is free, else kept and written as soon as it frees. The kept writes are
+// tried again, never waiting, every half second by the window thread's event loop and after
+// each commit of the working connection; each is written whole, in one transaction, on the set
+// it was made for, also after the working connection moved to another set. A write that fails
+// for another reason than the lock is written to the error log and dropped. Window thread only.
+namespace WritesWhenFree {
+
+struct Statement {
+    QString sql;
+    QVariantList binds;
+};
+
+// Writes the statements on the working connection's set in one transaction, now or once the
+// write lock frees. True when written at once.
+bool write(const QList<Statement>& statements);
+// Tries the kept writes now, without waiting. True when none is left.
+bool flush();
+// The number of writes kept.
+int pending();
+
+} // namespace WritesWhenFree

@@ -1,0 +1,96 @@
+// A login while another program holds the set's write lock (a settlement, a recomputation, a
+// backup, a long save): the operator is in at once; what the login writes follows once the
+// lock frees.
+
+#include "support/AccountSetFixture.h"
+#include "support/DatabaseProbe.h"
+#include "support/widgets/Keyboard.h"
+
+#include "admin/SkinLogic.h"
+#include "app/Login.h"
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "dataaccess/WritesWhenFree.h"
+#include "engine/Globals.h"
+#include "engine/SchemaUpgrade.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString kOther = QStringLiteral("other_program");
+
+QString now() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+class LoginWhileWritingTest : public AccountSetTest {
+protected:
+    void TearDown() override {
+        setBusyTimeout(m_timeout);
+        closeConnection(kOther);
+        AccountSetTest::TearDown();
+    }
+
+    const int m_timeout = busyTimeout();
+};
+
+} // namespace
+
+// Logged in through the window with nothing said while the lock is held (a login that waited
+// for it would fail at once with the busy message: the wait is cut short); the log row and the
+// operator's first skin row are written once the lock frees, the row with the login's own time,
+// each once.
+TEST_F(LoginWhileWritingTest, OperatorIsInAtOnceAndTheLoginsRowsFollowTheLock) {
+    upgradeDatabase(); // as an earlier login did: the upgrade has nothing left to write
+    ASSERT_FALSE(upgradeDue());
+    execSql(QStringLiteral("delete from jxc_skin where a_name='admin'"));
+    openSameDatabase(kOther);
+    setBusyTimeout(300);
+    QString before;
+    QString after;
+    {
+        Transaction other(kOther);
+        TF_Login login(prompt);
+        login.show();
+        activate(&login);
+        ASSERT_EQ(login.comAdmin->currentText(), QStringLiteral("admin"));
+        ASSERT_EQ(focused(), login.tpwd);
+        before = now();
+        press(Qt::Key_Return);
+        EXPECT_EQ(operatorSkin(QStringLiteral("admin")), kDefaultSkin);
+        after = now();
+        EXPECT_EQ(prompt.texts(), QStringList());
+        EXPECT_EQ(login.loginAccepted(), QStringLiteral("1"));
+        EXPECT_EQ(operatorName, QStringLiteral("admin"));
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), QStringLiteral("0"));
+        EXPECT_GE(WritesWhenFree::pending(), 2);
+    }
+    setBusyTimeout(m_timeout);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WritesWhenFree::pending() == 0; }));
+    const QStringList logged = columnTexts(QStringLiteral(
+        "select log_time from jxc_log where log_note='登录系统' and a_name='admin'"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_GE(logged.first(), before);
+    EXPECT_LE(logged.first(), after);
+    EXPECT_EQ(columnTexts(QStringLiteral("select skin_name from jxc_skin where a_name='admin'")),
+              QStringList{kDefaultSkin});
+}
+
+// A set that needs an upgrade step gets it at the login, in the upgrade's transaction; once
+// done, the next login finds nothing due and writes nothing but its log row.
+TEST_F(LoginWhileWritingTest, UpgradeWritesOnlyWhenAStepIsDue) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_employdate='2019-04-01'"));
+    ASSERT_TRUE(upgradeDue());
+    upgradeDatabase();
+    EXPECT_EQ(getScalar(QStringLiteral("select cs_employdate from jxc_xtcs")), kSchemaStamp);
+    EXPECT_FALSE(upgradeDue());
+
+    openSameDatabase(kOther);
+    setBusyTimeout(300);
+    Transaction other(kOther);
+    EXPECT_NO_THROW(upgradeDatabase()); // nothing due: the lock is not asked for
+}
