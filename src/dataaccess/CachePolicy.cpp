@@ -6,7 +6,9 @@
 #include "platform/grid/PagedQueryModel.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QThread>
 #include <algorithm>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -77,6 +79,14 @@ void givePagesRead(const QString& connection) {
         givePagesBack(h, 0);
 }
 
+// Stops a Debug build unless called in the window's thread (the application's): the scopes
+// decide the cache of its working connection, and another thread's would change it under it.
+void assertWindowThread() {
+    Q_ASSERT_X(!QCoreApplication::instance() ||
+                   QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "CacheFor", "a cache scope belongs to the window's thread");
+}
+
 [[maybe_unused]] const bool g_listsGiveBack =
     (PagedQueryModel::setAfterReading(givePagesRead),
      PagedQueryModel::setReleasePages(CachePolicy::releasePages), true);
@@ -84,6 +94,7 @@ void givePagesRead(const QString& connection) {
 } // namespace
 
 CacheFor::CacheFor(CachePurpose purpose) : m_purpose(purpose) {
+    assertWindowThread();
     scopes().push_back(this);
     applyInForce();
     sqlite3* const h = workingHandle();
@@ -101,6 +112,7 @@ CacheFor::CacheFor(CachePurpose purpose) : m_purpose(purpose) {
 }
 
 CacheFor::~CacheFor() {
+    assertWindowThread();
     std::erase(scopes(), this);
     applyInForce();
 }

@@ -102,7 +102,7 @@ inline constexpr int kLongWorkWriteTrimKb = cacheKb(CachePurpose::Reading) / 4;
 // The working connection keeps the cache of `purpose` while the scope lives, unless a scope made
 // after it and still alive asks for another; when it ends, the cache of what is left (the
 // innermost scope alive, else a write transaction's, else the reading one). Only in the window's
-// thread.
+// thread (the application's), which a Debug build asserts.
 class CacheFor {
 public:
     explicit CacheFor(CachePurpose purpose);

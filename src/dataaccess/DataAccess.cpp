@@ -9,6 +9,7 @@
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/ErrorLog.h"
 #include "dataaccess/IdleCheckpoint.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
@@ -168,9 +169,12 @@ void setBusyTimeout(int ms) {
     g_busyTimeoutMs = ms;
     for (const QString& name : QSqlDatabase::connectionNames()) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
-            QSqlQuery(db).exec(onServer(name) ? QStringLiteral("set lock_timeout=%1").arg(ms)
-                                              : QStringLiteral("pragma busy_timeout=%1").arg(ms));
+        if (!db.isOpen())
+            continue;
+        if (onServer(name))
+            QSqlQuery(db).exec(QStringLiteral("set lock_timeout=%1").arg(ms));
+        else
+            LockWait::setBusyHandler(name, sqliteHandle(db));
     }
 }
 
@@ -313,6 +317,24 @@ int execSql(const QString& sql, const QVariantList& binds) {
 int execSqlOn(const QString& connectionName, const QString& sql, const QVariantList& binds) {
     QSqlQuery q = runQuery(connectionName, sql, binds);
     return q.numRowsAffected();
+}
+
+bool execStatementsUnlessLockedOn(const QString& connectionName, const QStringList& statements) {
+    const QString sql = statements.join(QLatin1Char(';'));
+    QSqlQuery q(connection(connectionName));
+    if (q.exec(sql))
+        while (q.nextResult()) {
+        }
+    const QSqlError error = q.lastError();
+    if (!error.isValid())
+        return true;
+    if (error.nativeErrorCode() == u"55P03")
+        return false;
+    throw statementError(error, sql);
+}
+
+DbError busyError(const QString& detail) {
+    return DbError(DbError::Kind::Busy, kBusyMessage, detail);
 }
 
 void execStatementsOn(const QString& connectionName, const QStringList& statements) {
@@ -509,25 +531,40 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
     (PagedQueryModel::setAsideSetup(setUpAsideConnection), true);
 
 // What a thread aside hands back (a reading's follow-up writing its rows, a count) runs on the
-// working connection: never from inside one of its statements, a commit aside or a long work's
-// transaction, which a rollback would take it with. It waits until the long work or the
-// transaction ends (LongWork::Scope and Transaction post it again).
-[[maybe_unused]] const bool g_handBackGated =
-    (PagedQueryModel::setHandBackGate(
-         [] { return !LongWork::running() && !Transaction::active(kWorkConnection); }),
-     true);
+// working connection: never from inside one of its statements, a commit aside, a long work's
+// transaction, which a rollback would take it with, or a transaction's wait for the write lock.
+// It waits until the long work or the transaction ends (LongWork::Scope and Transaction post it
+// again).
+[[maybe_unused]] const bool g_handBackGated = (PagedQueryModel::setHandBackGate([] {
+                                                   return !LongWork::running() &&
+                                                          !Transaction::active(kWorkConnection) &&
+                                                          !LockWait::current();
+                                               }),
+                                               true);
 
-// After every outermost commit, in this order: the connection's log folded back a while after
-// its last commit (IdleCheckpoint); on the working connection, the month-end balances built a
-// while after a commit that changed the ledger (BalanceBuilder), and what the gate held back
-// during the transaction posted again.
-[[maybe_unused]] const bool g_commitsFollowed =
-    (Transaction::addCommitListener(&IdleCheckpoint::noteCommit),
-     Transaction::addCommitListener([](const QString& connection) {
-         if (connection == kWorkConnection)
-             MonthBalances::buildAfterCommit();
+// After every outermost commit or rollback, and after a transaction that failed to begin, in
+// this order: the connection's page cache back to what it keeps outside a write; after a commit,
+// the connection's log folded back a while after its last commit (IdleCheckpoint); on the
+// working connection, the month-end balances built a while after a commit that changed the
+// ledger (BalanceBuilder), or what a rollback undid forgotten, and what the gate held back during
+// the transaction posted again.
+[[maybe_unused]] const bool g_transactionsFollowed =
+    (Transaction::addEndListener([](const QString& connection, Transaction::Ended) {
+         CachePolicy::transactionEnds(connection);
      }),
-     Transaction::addCommitListener([](const QString& connection) {
+     Transaction::addEndListener([](const QString& connection, Transaction::Ended ended) {
+         if (ended == Transaction::Ended::Committed)
+             IdleCheckpoint::noteCommit(connection);
+     }),
+     Transaction::addEndListener([](const QString& connection, Transaction::Ended ended) {
+         if (connection != kWorkConnection)
+             return;
+         if (ended == Transaction::Ended::Committed)
+             MonthBalances::buildAfterCommit();
+         else
+             MonthBalances::takeChanged(); // undone with the rest
+     }),
+     Transaction::addEndListener([](const QString& connection, Transaction::Ended) {
          if (connection == kWorkConnection)
              PagedQueryModel::handBackDeferred();
      }),
@@ -633,6 +670,7 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
         if (mustExist)
             checkOurs(db, path, requiredTables);
         applySettings(db);
+        LockWait::setBusyHandler(connectionName, sqliteHandle(db));
         CachePolicy::setOpenedCache(connectionName, sqliteHandle(db));
     } catch (...) {
         db.close();
@@ -779,7 +817,7 @@ void checkpointDatabase(const QString& connectionName) {
     if (handle && logFileBytes(db) > kLogLimitBytes) {
         sqlite3_busy_timeout(handle, 0);
         sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        sqlite3_busy_timeout(handle, g_busyTimeoutMs);
+        LockWait::setBusyHandler(connectionName, handle);
     }
 }
 

@@ -38,6 +38,9 @@ DbError statementError(const QSqlError& error, const QString& sql);
 // (the program's own background work stopped as its file closes): for work the program tries
 // again by itself later. Both may run on a thread aside.
 DbError quietStatementError(const QSqlError& error, const QString& sql);
+// The busy message ("其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！") of a write that
+// gave up waiting for another connection's lock, with what happened for the error log.
+DbError busyError(const QString& detail);
 
 // How long a statement waits for another connection's write to end before it gives up with
 // the busy message (15 s); applies to open connections and to those opened later. busyTimeout
@@ -72,6 +75,10 @@ int execSqlOn(const QString& connection, const QString& sql, const QVariantList&
 // Runs statements without values, in one round trip to a server (one after the other on a
 // file), and raises the error of the first that fails, whichever it is.
 void execStatementsOn(const QString& connection, const QStringList& statements);
+// The same on a server, where a statement that waited for a lock past the lock_timeout in force
+// (55P03) answers false, written to no log: the transaction it was part of is then to be rolled
+// back.
+bool execStatementsUnlessLockedOn(const QString& connection, const QStringList& statements);
 // Opens the module's QuerySelect on the statement and hands it back.
 DmQuery& openSelect(const QString& sql, const QVariantList& binds = {});
 void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {});

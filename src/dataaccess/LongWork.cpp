@@ -55,30 +55,10 @@ int statementBeat(void*) {
     return 0;
 }
 
-// The sleep between two tries of a statement that waits for another connection's lock.
-constexpr int kBusySleepMs = 5;
-
-// While the working connection waits for another connection to release the database (the
-// background build writing its month, a checkpoint, another operator's commit), its statement
-// takes no step and calls no progress handler: the wait sleeps in short stretches and beats
-// between them, for as long as the busy time-out allows.
-int busyBeat(void*, int tries) {
-    if (tries * kBusySleepMs >= busyTimeout())
-        return 0;
-    beatIfDue(true);
-    sqlite3_sleep(kBusySleepMs);
-    return 1;
-}
-
 void setStatementBeat(bool on) {
-    if (sqlite3* const db = sqliteHandle(QSqlDatabase::database(kWorkConnection, false))) {
+    if (sqlite3* const db = sqliteHandle(QSqlDatabase::database(kWorkConnection, false)))
         sqlite3_progress_handler(db, on ? kStepsBetweenLooks : 0, on ? statementBeat : nullptr,
                                  nullptr);
-        if (on)
-            sqlite3_busy_handler(db, busyBeat, nullptr);
-        else
-            sqlite3_busy_timeout(db, busyTimeout());
-    }
 }
 
 } // namespace
@@ -107,6 +87,10 @@ Scope::~Scope() {
 
 void beat() {
     beatIfDue(false);
+}
+
+void beatWhileWaiting() {
+    beatIfDue(true);
 }
 
 bool running() {

@@ -10,10 +10,11 @@
 // Long work the operator starts (the settlement, the stock tools, the recomputes, the imports):
 // while a LongWork::Scope lives, its beat is called about every kBeatMs, from the loops of the
 // work (LongWork::beat) and, on a database file, from inside the working connection's statements
-// while they run, so that the window can answer and paint between them. The beat is told
-// whether it comes from inside a statement: the window must then run nothing that reaches the
-// database (no timers), only paint and handle posted events. A beat never throws. While the
-// outermost scope lives, the working connection keeps long work's page cache (CachePolicy.h).
+// while they run or wait for another connection's lock (LockWait), so that the window can answer
+// and paint between them. The beat is told whether it comes from inside a statement: the window
+// must then run nothing that reaches the database (no timers), only paint and handle posted
+// events. A beat never throws. While the outermost scope lives, the working connection keeps
+// long work's page cache (CachePolicy.h).
 namespace LongWork {
 
 inline constexpr int kBeatMs = 40;
@@ -37,6 +38,9 @@ private:
 // From a loop of long work: calls the scope's beat when kBeatMs have passed since the last. May
 // run on a thread aside, where it does nothing.
 void beat();
+// The same from a wait for another connection's lock (LockWait), with nothing running that may
+// be reached: a beat as from inside a statement.
+void beatWhileWaiting();
 // Whether long work runs now (a scope lives): work the program would start by itself (an
 // automatic backup) waits meanwhile, and so does what a thread aside hands back. Only in the
 // window's thread.

@@ -4,10 +4,9 @@
 #include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
-#include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
-#include "platform/grid/PagedQueryModel.h"
 
 #include <QSqlDatabase>
 
@@ -16,6 +15,10 @@
 #include <vector>
 
 namespace {
+
+// The turns of lock_timeout in which a shown wait asks a server for the write lock: the wait is
+// looked at (and the window painted) between two.
+constexpr int kServerTurnMs = 100;
 
 struct State {
     int depth = 0;
@@ -61,45 +64,69 @@ private:
     std::unordered_map<QString, State> m_states;
 };
 
-// The listeners called after each outermost commit, in the order they were added.
-class CommitListeners {
+// The listeners called as each outermost guard ends, in the order they were added.
+class EndListeners {
 public:
-    static CommitListeners& instance() {
-        static CommitListeners l;
+    static EndListeners& instance() {
+        static EndListeners l;
         return l;
     }
 
-    void add(Transaction::CommitListener listener) {
+    void add(Transaction::EndListener listener) {
         const std::lock_guard lock(m_mutex);
         m_listeners.push_back(std::move(listener));
     }
 
-    // Calls each with `connection`, outside the lock: a listener may add another.
-    void notify(const QString& connection) {
-        std::vector<Transaction::CommitListener> listeners;
+    // Calls each, outside the lock: a listener may add another.
+    void notify(const QString& connection, Transaction::Ended ended) {
+        std::vector<Transaction::EndListener> listeners;
         {
             const std::lock_guard lock(m_mutex);
             listeners = m_listeners;
         }
-        for (const Transaction::CommitListener& listener : listeners)
-            listener(connection);
+        for (const Transaction::EndListener& listener : listeners)
+            listener(connection, ended);
     }
 
 private:
     std::mutex m_mutex;
-    std::vector<Transaction::CommitListener> m_listeners;
+    std::vector<Transaction::EndListener> m_listeners;
 };
 
-void rollback(const QString& connection) {
+void undo(const QString& connection) {
     try {
         execSqlOn(connection, QStringLiteral("rollback"));
     } catch (const DbError&) {
         // Nothing left to undo: SQLite may already have rolled back on its own.
     }
-    CachePolicy::transactionEnds(connection);
-    if (connection == kWorkConnection) {
-        MonthBalances::takeChanged(); // undone with the rest
-        PagedQueryModel::handBackDeferred();
+}
+
+void rollback(const QString& connection) {
+    undo(connection);
+    EndListeners::instance().notify(connection, Transaction::Ended::RolledBack);
+}
+
+// Begins a server's transaction with the set's write lock. Shown, the lock is asked for in
+// turns of lock_timeout, each rolled back when it passes, the wait looked at between them;
+// else in one round trip, waiting for the busy time-out (the session's lock_timeout).
+void beginOnServer(const QString& connection) {
+    LockWait wait(connection);
+    if (!wait.shown()) {
+        execStatementsOn(connection, {beginSql(DbKind::Server), writeLockSql()});
+        return;
+    }
+    // The rest of the transaction waits for its other locks as long as ever.
+    const QString afterwards = QStringLiteral("set local lock_timeout=%1").arg(busyTimeout());
+    int turnMs = LockWait::kShowAfterMs;
+    while (!execStatementsUnlessLockedOn(connection,
+                                         {beginSql(DbKind::Server),
+                                          QStringLiteral("set local lock_timeout=%1").arg(turnMs),
+                                          writeLockSql(), afterwards})) {
+        undo(connection);
+        if (!wait.goOn())
+            throw busyError(QStringLiteral("stopped waiting for the write lock\n") +
+                            writeLockSql());
+        turnMs = kServerTurnMs;
     }
 }
 
@@ -110,9 +137,8 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
     if (s.depth == 0) {
         const DbKind kind = dbKind(connection);
         if (kind == DbKind::Server) {
-            // One round trip: the transaction and the set's write lock at once.
             try {
-                execStatementsOn(connection, {beginSql(kind), writeLockSql()});
+                beginOnServer(connection);
             } catch (const DbError&) {
                 rollback(connection);
                 throw;
@@ -121,9 +147,10 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
             if (cache == Cache::Writing)
                 CachePolicy::writingBegins(connection);
             try {
+                LockWait wait(connection);
                 execSqlOn(connection, beginSql(kind));
             } catch (const DbError&) {
-                CachePolicy::transactionEnds(connection);
+                EndListeners::instance().notify(connection, Ended::RolledBack);
                 throw;
             }
         }
@@ -161,8 +188,7 @@ void Transaction::commit() {
         rollback(m_connection);
         throw;
     }
-    CachePolicy::transactionEnds(m_connection);
-    CommitListeners::instance().notify(m_connection);
+    EndListeners::instance().notify(m_connection, Ended::Committed);
 }
 
 bool Transaction::active(const QString& given) {
@@ -172,8 +198,8 @@ bool Transaction::active(const QString& given) {
     return !isAsideConnection(connection) && Register::instance().depth(connection) > 0;
 }
 
-void Transaction::addCommitListener(CommitListener listener) {
-    CommitListeners::instance().add(std::move(listener));
+void Transaction::addEndListener(EndListener listener) {
+    EndListeners::instance().add(std::move(listener));
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(threadConnection(connection)) {

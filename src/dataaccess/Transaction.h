@@ -14,6 +14,11 @@
 // The program's own transactions are the window thread's; a thread aside that reads in the
 // working connection's stead is never in one. The register itself is guarded, as connections
 // of several threads may each have an entry.
+//
+// On a server the outermost guard takes the set's write lock as it begins (writeLockSql); on a
+// file its "begin immediate" takes the file's. A wait for another connection's lock there is a
+// LockWait: the window's thread shows it and lets the operator stop it (the guard then throws
+// the busy error, having begun nothing).
 class Transaction {
 public:
     // The page cache of the outermost guard on a file (CachePolicy.h): a document's writes take
@@ -32,13 +37,15 @@ public:
     // answers for the connection standing in there (never in a transaction).
     static bool active(const QString& connection = QStringLiteral("ADOConn"));
 
-    // What is done after a commit: once the outermost guard on a connection has committed,
-    // each listener is called on the committing thread with the connection's name, in the
-    // order the listeners were added; never after an inner guard's commit, a rollback or a
-    // commit that failed. Added once by their owners, at start-up or on first use, and kept
-    // for the program's life; adding may run on any thread.
-    using CommitListener = std::function<void(const QString& connection)>;
-    static void addCommitListener(CommitListener listener);
+    // What is done as a transaction ends: once the outermost guard on a connection has committed
+    // or rolled back (left uncommitted, doomed by an inner guard, a commit that failed), or a
+    // transaction failed to begin, each listener is called on that thread with the connection's
+    // name and how it ended, in the order the listeners were added; never after an inner
+    // guard's commit. Added once by their owners, at start-up or on first use, and kept for the
+    // program's life; adding may run on any thread.
+    enum class Ended { Committed, RolledBack };
+    using EndListener = std::function<void(const QString& connection, Ended ended)>;
+    static void addEndListener(EndListener listener);
 
 private:
     QString m_connection;

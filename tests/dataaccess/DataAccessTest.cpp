@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -559,3 +560,22 @@ TEST_F(DataAccessTest, ConnectingNamesTheFileAndRefusesForeignFiles) {
     connectDatabase(kBuiltInDbFile);
     EXPECT_EQ(getScalar("select a_name from jxc_admin"), "admin");
 }
+
+#ifdef QT_NO_DEBUG
+TEST_F(DataAccessTest, ACacheScopeOnAnotherThreadTripsTheAssertion) {
+    GTEST_SKIP() << "the assertion is checked in Debug builds";
+}
+#else
+// A cache scope decides the cache of the window thread's working connection: one made on
+// another thread (which would shrink the cache of a write under way there) stops a Debug build
+// at once. The window's thread is not stopped.
+TEST_F(DataAccessTest, ACacheScopeOnAnotherThreadTripsTheAssertion) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { const CacheFor seeking(CachePurpose::Seeking); }).join(),
+                 "belongs to the window's thread");
+    const CacheFor seeking(CachePurpose::Seeking);
+    if (!onServer(kWorkConnection)) {
+        EXPECT_EQ(getScalar("pragma cache_size").toInt(), -cacheKb(CachePurpose::Seeking));
+    }
+}
+#endif

@@ -17,10 +17,11 @@ namespace {
 
 using TransactionTest = AccountSetTest;
 
-// What a commit listener was told, and what it found then on the connection.
+// What an end listener was told, and what it found then on the connection.
 struct Heard {
     QString listener;
     QString connection;
+    Transaction::Ended ended;
     bool guardOpen = false; // a guard still open on the connection
     QString rows;           // the rows of t the connection reads
     std::thread::id thread;
@@ -36,13 +37,12 @@ public:
     Listening() {
         static const bool added = [] {
             for (const char* name : {"first", "second"})
-                Transaction::addCommitListener(
-                    [listener = QString::fromLatin1(name)](const QString& connection) {
-                        Heard heard{listener,
-                                    connection,
-                                    Transaction::active(connection),
-                                    {},
-                                    std::this_thread::get_id()};
+                Transaction::addEndListener(
+                    [listener = QString::fromLatin1(name)](const QString& connection,
+                                                           Transaction::Ended ended) {
+                        Heard heard{listener, connection,
+                                    ended,    Transaction::active(connection),
+                                    {},       std::this_thread::get_id()};
                         try {
                             heard.rows = selectRecords(QStringLiteral("select count(*) from t"), {},
                                                        connection)
@@ -82,15 +82,15 @@ private:
 } // namespace
 
 // The listeners are told once, in the order they were added, after the outermost guard has
-// committed: the rows are in and no guard is open. An inner guard's commit, a guard left
-// uncommitted and a commit an inner guard doomed tell them nothing.
-TEST_F(TransactionTest, CommitListenersAreToldOnceAfterTheOutermostCommit) {
+// ended: committed, the rows are in; left uncommitted or doomed by an inner guard, rolled back
+// and none is. No guard is open then. An inner guard's commit tells them nothing.
+TEST_F(TransactionTest, EndListenersAreToldOnceAsTheOutermostGuardEnds) {
     execSql("create table t (a int)");
     Listening listening;
     struct Case {
         const char* name;
         std::function<void()> run;
-        bool told;
+        Transaction::Ended ended;
     };
     const std::vector<Case> cases{
         {"outermost committed",
@@ -105,13 +105,13 @@ TEST_F(TransactionTest, CommitListenersAreToldOnceAfterTheOutermostCommit) {
              EXPECT_TRUE(listening.take().empty()) << "told after the inner guard's commit";
              tx.commit();
          },
-         true},
+         Transaction::Ended::Committed},
         {"left uncommitted",
          [] {
              Transaction tx;
              execSql("insert into t values (1)");
          },
-         false},
+         Transaction::Ended::RolledBack},
         {"doomed by an inner guard",
          [] {
              Transaction tx;
@@ -119,24 +119,21 @@ TEST_F(TransactionTest, CommitListenersAreToldOnceAfterTheOutermostCommit) {
              { Transaction inner; }
              EXPECT_THROW(tx.commit(), DbError);
          },
-         false},
+         Transaction::Ended::RolledBack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.run();
         const std::vector<Heard> heard = listening.take();
-        if (!c.told) {
-            EXPECT_TRUE(heard.empty());
-            EXPECT_EQ(getScalar("select count(*) from t"), "0");
-            continue;
-        }
+        const QString rows = c.ended == Transaction::Ended::Committed ? "2" : "0";
         ASSERT_EQ(heard.size(), 2u);
         EXPECT_EQ(heard[0].listener, "first");
         EXPECT_EQ(heard[1].listener, "second");
         for (const Heard& h : heard) {
             EXPECT_EQ(h.connection, kWorkConnection);
+            EXPECT_EQ(h.ended, c.ended);
             EXPECT_FALSE(h.guardOpen);
-            EXPECT_EQ(h.rows, "2");
+            EXPECT_EQ(h.rows, rows);
             EXPECT_EQ(h.thread, std::this_thread::get_id());
         }
         execSql("delete from t");
@@ -145,7 +142,7 @@ TEST_F(TransactionTest, CommitListenersAreToldOnceAfterTheOutermostCommit) {
 
 // A commit on a connection of another thread tells the listeners on that thread, with that
 // connection's name.
-TEST_F(TransactionTest, CommitListenersAreToldOnTheCommittingThread) {
+TEST_F(TransactionTest, EndListenersAreToldOnTheCommittingThread) {
     execSql("create table t (a int)");
     const QString name = QStringLiteral("committing_thread");
     Listening listening;
@@ -166,6 +163,7 @@ TEST_F(TransactionTest, CommitListenersAreToldOnTheCommittingThread) {
     ASSERT_EQ(heard.size(), 2u);
     for (const Heard& h : heard) {
         EXPECT_EQ(h.connection, name);
+        EXPECT_EQ(h.ended, Transaction::Ended::Committed);
         EXPECT_EQ(h.thread, committer);
         EXPECT_FALSE(h.guardOpen);
         EXPECT_EQ(h.rows, "1");

@@ -1,7 +1,9 @@
 #include "StocktakeTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/widgets/LockWaitBox.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -10,7 +12,9 @@
 #include "stock/Bsby_Cx.h"
 #include "stock/Bsby_Sele.h"
 #include "stock/ModiDate.h"
+#include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/PostedEventProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -369,4 +374,64 @@ TEST_F(BsbyWindowTest, AdvancedQueryFiltersTheViews) {
     w.cxPage->setCurrentIndex(1);
     w.cxPage->setCurrentIndex(2);
     EXPECT_EQ(w.docsGrid->rowCount(), 2);
+}
+
+// A loss saved while another program holds the set's write lock: the save waits with the window
+// answering, says so in a box with 停止等待, and saves once the lock is let go; stopped, it
+// writes nothing and the window keeps the loss as it was, to be saved later.
+TEST_F(BsbyWindowTest, ASaveWaitingForAnotherProgramsLockSaysSoAndCanStop) {
+    const QString kOther = QStringLiteral("other_program");
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "lock let go");
+        TF_Bsby& w = open();
+        const QString loss = w.numberLabel->text();
+        pick(w, QStringLiteral("G1"), QStringLiteral("2.5"), QStringLiteral("破损"),
+             QStringLiteral("增加商品(商品报损)"));
+        prompt.clear();
+        const QStringList before = snapshot();
+        openSameDatabase(kOther);
+        std::optional<Transaction> other(std::in_place, kOther);
+
+        QStringList boxSaid;
+        PostedEventProbe probe;
+        probe.onHandled = [&] {
+            auto* box = dynamic_cast<LockWaitBox*>(QApplication::activeModalWidget());
+            if (!box || !boxSaid.isEmpty())
+                return;
+            boxSaid << box->windowTitle() << box->label->text() << box->btnStop->text();
+            if (stop)
+                QTest::mouseClick(box->btnStop, Qt::LeftButton);
+            else
+                other->commit();
+        };
+        probe.start();
+        prompt.script({Prompt::Answer::Yes});
+        w.tnote->setFocus();
+        press(Qt::Key_F5);
+        probe.stop();
+        EXPECT_EQ(boxSaid, (QStringList{QStringLiteral("系统提示"),
+                                        QStringLiteral("其他操作员正在保存数据，请稍候…"),
+                                        QStringLiteral("停止等待")}));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (stop) {
+            EXPECT_EQ(prompt.last(),
+                      QStringLiteral("其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(w.numberLabel->text(), loss);
+            EXPECT_EQ(w.cxGridView->rowCount(), 1);
+            other.reset();
+            activate(&w); // the window manager gives the keyboard back as the box closes
+            prompt.script({Prompt::Answer::Yes});
+            press(Qt::Key_F5);
+        }
+        EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,bs_status from jxc_bsd")),
+                  QStringList{loss + QStringLiteral(" 0")});
+        EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,g_sn,bs_sl from jxc_bssp")),
+                  QStringList{loss + QStringLiteral(" G1 2.5")});
+        other.reset();
+        closeConnection(kOther);
+        window.reset();
+        execSql(QStringLiteral("delete from jxc_bssp"));
+        execSql(QStringLiteral("delete from jxc_bsd"));
+    }
 }

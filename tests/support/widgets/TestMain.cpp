@@ -1,3 +1,4 @@
+#include "engine/widgets/LockWaitBox.h"
 #include "platform/widgets/ApplicationSetup.h"
 #include "support/AccountSetFixture.h"
 #include "support/TestRun.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
             "offscreen:configfile=" + QDir::toNativeSeparators(config).toLocal8Bit());
     QApplication app(argc, argv);
     setUpApplication(app);
+    installLockWaitBox();
     testEndChecks().push_back(expectNoDialogAwaited);
     ::testing::InitGoogleTest(&argc, argv);
     return runSelectedTests();

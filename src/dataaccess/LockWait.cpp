@@ -1,0 +1,89 @@
+#include "dataaccess/LockWait.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/LongWork.h"
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+// The window's thread, where the waits are shown, and what shows them (touched only there).
+std::atomic<std::thread::id> g_showThread;
+LockWait::Show g_show;
+
+thread_local LockWait* t_current = nullptr;
+
+// The sleep between two tries of a statement that waits for another connection's lock.
+constexpr int kBusySleepMs = 5;
+
+// The working connection's busy handler: SQLite calls it each time a statement finds the
+// database locked by another connection, with the number of times it did so for that lock
+// before; a non-zero answer tries again. The statement takes no step meanwhile, so the wait
+// sleeps in short stretches and beats between them.
+int busyWait(void*, int tries) {
+    if (LockWait* const wait = t_current) {
+        if (!wait->goOn())
+            return 0;
+    } else {
+        if (tries * kBusySleepMs >= busyTimeout())
+            return 0;
+        LongWork::beatWhileWaiting();
+    }
+    sqlite3_sleep(kBusySleepMs);
+    return 1;
+}
+
+} // namespace
+
+void LockWait::setShow(Show show) {
+    g_show = std::move(show);
+    g_showThread = std::this_thread::get_id();
+}
+
+LockWait::LockWait(const QString& connection)
+    : m_shows(connection == kWorkConnection && g_showThread.load() == std::this_thread::get_id() &&
+              g_show),
+      m_previous(t_current) {
+    m_waiting.start();
+    t_current = this;
+}
+
+LockWait::~LockWait() {
+    t_current = m_previous;
+}
+
+bool LockWait::goOn() {
+    if (m_stopped)
+        return false;
+    if (!m_shows) {
+        LongWork::beatWhileWaiting();
+        return m_waiting.elapsed() < busyTimeout();
+    }
+    if (!m_shown) {
+        if (m_waiting.elapsed() < kShowAfterMs) {
+            LongWork::beatWhileWaiting();
+            return true;
+        }
+        m_shown = g_show();
+    } else if (m_sinceBeat.elapsed() < LongWork::kBeatMs) {
+        return true;
+    }
+    m_sinceBeat.start();
+    m_stopped = m_shown && !m_shown->goOn();
+    return !m_stopped;
+}
+
+LockWait* LockWait::current() {
+    return t_current;
+}
+
+void LockWait::setBusyHandler(const QString& connection, sqlite3* handle) {
+    if (!handle)
+        return;
+    if (connection == kWorkConnection)
+        sqlite3_busy_handler(handle, busyWait, nullptr);
+    else
+        sqlite3_busy_timeout(handle, busyTimeout());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// A transaction of the window's thread that waits, as it begins, for the write lock another
+// connection holds (another program's save, the background build's month): once the wait has
+// lasted kShowAfterMs the window says that it waits, keeps painting and lets the operator stop
+// waiting; it waits for as long as the lock is held, until then. The window's side is set at
+// start-up (setShow); without it, or on another connection or thread, the wait ends at the
+// busy time-out, as any other.
+//
+// On a file the wait is the working connection's busy handler (setBusyHandler); on a server the
+// write lock is asked for in short turns of lock_timeout, the wait looked at between them.
+class LockWait {
+public:
+    static constexpr int kShowAfterMs = 400;
+
+    // What the window shows while the wait lasts: made once the wait has lasted kShowAfterMs,
+    // asked about every LongWork::kBeatMs whether to go on, destroyed as the wait ends.
+    class Shown {
+    public:
+        virtual ~Shown() = default;
+        // Paints and handles posted events and the operator's input to what is shown, nothing
+        // else that may reach the database (no timers); false once the operator chose to stop
+        // waiting. Never throws.
+        virtual bool goOn() = 0;
+    };
+    using Show = std::function<std::unique_ptr<Shown>()>;
+
+    // Set at start-up in the window's thread, which it makes the thread whose waits are shown;
+    // an empty one shows nothing again.
+    static void setShow(Show show);
+
+    // A wait of `connection` for the write lock as a transaction begins on it; the waits of a
+    // file's statements inside the scope are its own (the busy handler asks current()).
+    explicit LockWait(const QString& connection);
+    ~LockWait();
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+    // Whether the window is told of this wait (the working connection in the window's thread,
+    // with a Show set): it then lasts until the lock comes or the operator stops it.
+    bool shown() const { return m_shows; }
+    // After a try that found the lock held: true to try again, false to give up (the operator
+    // stopped, or, not shown, the busy time-out has passed). Beats meanwhile: what is shown once
+    // it shows, before that long work's beat (LongWork::beatWhileWaiting).
+    bool goOn();
+
+    // The wait of this thread in its scope, if any.
+    static LockWait* current();
+
+    // The busy handler of a connection to a file just opened, or whose busy time-out changed:
+    // the working connection of the window's thread waits through current() where a wait is in
+    // scope and else beats long work while it waits; every other connection waits as SQLite does,
+    // for the busy time-out.
+    static void setBusyHandler(const QString& connection, sqlite3* handle);
+
+private:
+    bool m_shows;
+    bool m_stopped = false;
+    QElapsedTimer m_waiting;
+    QElapsedTimer m_sinceBeat;
+    std::unique_ptr<Shown> m_shown;
+    LockWait* m_previous;
+};
