@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
@@ -61,8 +62,7 @@ Outcome beginWithoutWaiting(const QString& connection) {
         sqlite3_busy_timeout(handle, 0);
     const QString sql = beginSql(DbKind::File);
     const bool begun = q.exec(sql);
-    if (handle)
-        sqlite3_busy_timeout(handle, busyTimeout());
+    LockWait::setBusyHandler(connection, handle);
     if (begun)
         return Outcome::Written;
     // Busy is the expected answer while another writes: not an error worth the log.
@@ -115,8 +115,8 @@ QTimer* retryTimer() {
         t->setInterval(kRetryMs);
         QObject::connect(t, &QTimer::timeout, [] { WritesWhenFree::flush(); });
         // A commit of the program's own means the lock was free a moment ago.
-        Transaction::addCommitListener([](const QString& connection) {
-            if (connection != kWorkConnection)
+        Transaction::addEndListener([](const QString& connection, Transaction::Ended ended) {
+            if (connection != kWorkConnection || ended != Transaction::Ended::Committed)
                 return;
             if (QTimer* timer = t)
                 QMetaObject::invokeMethod(
