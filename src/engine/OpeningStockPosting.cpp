@@ -31,6 +31,12 @@ void recostAndAverage(PreparedStatements& st, const QString& goods, const QStrin
 
 } // namespace
 
+QString openingRowCondition() {
+    return QStringLiteral("(coalesce(gl_flag,'')='qc' and coalesce(gl_djh,'')='' and "
+                          "coalesce(ghs_name,'')='") +
+           kOpeningText + QStringLiteral("')");
+}
+
 OpeningStockWriter::OpeningStockWriter(PreparedStatements& st)
     : m_st(st),
       // The rules of the re-costing walk, so that a walk over the new row finds it as it is.
@@ -110,10 +116,12 @@ void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QS
     st.run(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where g_sn=? and ck_sn=?"),
            {f.stockCost, f.qty, goods, warehouse});
     QString date = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? "
-                                            "and ck_sn=? and gl_djh=''"),
+                                            "and ck_sn=? and ") +
+                                 openingRowCondition(),
                              {goods, warehouse});
     if (st.run(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_sl=?,gl_zje=?,gl_pjjj=?,"
-                              "gl_kc=?,gl_kczje=? where gl_djh='' and g_sn=? and ck_sn=?"),
+                              "gl_kc=?,gl_kczje=? where g_sn=? and ck_sn=? and ") +
+                   openingRowCondition(),
                {f.cost, f.qty, f.amount, f.average, f.qty, f.value, goods, warehouse}) == 0) {
         // A stock row without its opening row gets one, so that the ledger holds the stock.
         writer.writeLedgerRow(goods, warehouse, f);
@@ -134,10 +142,12 @@ void removeOpeningBalance(PreparedStatements& st, const QString& goods, const QS
     MonthBalances::noteWalk(
         goods, warehouse,
         getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? and "
-                                 "ck_sn=? and ghs_name=?"),
-                  {goods, warehouse, kOpeningText}));
-    st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ghs_name=?"),
-           {goods, warehouse, kOpeningText});
+                                 "ck_sn=? and ") +
+                      openingRowCondition(),
+                  {goods, warehouse}));
+    st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ") +
+               openingRowCondition(),
+           {goods, warehouse});
     st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
            {averageOverWarehouses(st, goods, average), goods});
 }

@@ -69,6 +69,10 @@ private:
     QString m_handler;
 };
 
+// The condition on a row of jxc_goodslist that holds for an opening balance's own rows ('qc', no
+// document number, "期初建账"); never null.
+QString openingRowCondition();
+
 // One goods set up in a warehouse without a stock row of it: the stock row and the opening
 // row (OpeningStockWriter), the goods total raised, the goods' preset and last purchase prices
 // set to the cost, the pair re-costed and the goods' average over its warehouses.
@@ -76,11 +80,13 @@ void postOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                         const QString& warehouse, double qty, double cost);
 
 // The stock row of `oldQty`, its opening row (made, dated today, when it has none) and the
-// goods total follow the new quantity and cost; the walk runs from the opening row's date.
+// goods total follow the new quantity and cost; the walk runs from the opening row's date. No
+// other row of the pair is rewritten: the caller has made sure there is none.
 void repostOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                           const QString& warehouse, double oldQty, double qty, double cost);
 
 // The stock row of `qty` and its opening row go and the goods total drops by `qty`; the
-// average falls back to `average` when no stock is left.
+// average falls back to `average` when no stock is left. The caller has made sure the pair has
+// no other row, which would be left holding stock without a stock row.
 void removeOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                           const QString& warehouse, const QVariant& qty, const QVariant& average);

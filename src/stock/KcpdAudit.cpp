@@ -24,11 +24,7 @@ const QString kAuditAllQuestion =
 } // namespace
 
 QString getPdMsg(const QString& number, const QString& countDate) {
-    if (getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_djh<>'' and "
-                                 "gl_kdrq>? and g_sn in (select g_sn from jxc_kcpdsp where "
-                                 "gl_djh=?) limit 1"),
-                  {countDate + QStringLiteral(" 23:59:59"), number})
-            .isEmpty())
+    if (!countedGoodsHaveLaterBusiness(number, countDate))
         return QString();
     return QStringLiteral("在【") + countDate + QStringLiteral("】日期之后盘点的商品已发生业务，") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("不能盘点，该盘点单 ") + number +

@@ -10,8 +10,8 @@ class Prompt;
 // The audit of stocktakes and the cancelling of the documents after the latest one. The
 // posting itself is the engine's (engine/StocktakePosting.h).
 
-// getPdMsg: '' when no business of a counted goods item (in any warehouse, opening balances
-// left out) is dated after the count day; else the message that voids the audit.
+// getPdMsg: '' when no business of a counted goods item is dated after the count day
+// (countedGoodsHaveLaterBusiness); else the message that voids the audit.
 QString getPdMsg(const QString& number, const QString& countDate);
 
 // auditPendingStocktake: audits and posts one pending stocktake, in one transaction: the header

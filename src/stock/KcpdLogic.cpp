@@ -125,13 +125,18 @@ QString stocktakeDateRefusal(const QString& number, const QString& date) {
              .isEmpty())
         return QStringLiteral("在【") + date +
                QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
-    if (!getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? and g_sn in "
-                                  "(select g_sn from jxc_kcpdsp where gl_djh=?) limit 1"),
-                   {date + QStringLiteral(" 23:59:59"), number})
-             .isEmpty())
+    if (countedGoodsHaveLaterBusiness(number, date))
         return QStringLiteral("在【") + date +
                QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
     return QString();
+}
+
+bool countedGoodsHaveLaterBusiness(const QString& number, const QString& date) {
+    return !getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_djh<>'' and "
+                                     "gl_kdrq>? and g_sn in (select g_sn from jxc_kcpdsp where "
+                                     "gl_djh=?) limit 1"),
+                      {date + QStringLiteral(" 23:59:59"), number})
+                .isEmpty();
 }
 
 CountTotals countTotals(const QString& number) {

@@ -23,8 +23,14 @@ double countAmount(double cost, double counted, double book);
 
 // The refusal of a stocktake of `number` dated `date` ("yyyy-MM-dd"), '' when it may be
 // saved: a stocktake of any warehouse dated after the date (other than the document itself),
-// or business of a counted goods item in any warehouse dated after the count day.
+// or business of a counted goods item after the count day (countedGoodsHaveLaterBusiness).
 QString stocktakeDateRefusal(const QString& number, const QString& date);
+
+// Whether a goods item counted under `number` has had business in any warehouse dated after
+// the count day `date` ("yyyy-MM-dd"): a ledger row of a document. Rows without a number (the
+// opening row a new goods item gets, an average-cost edit, a stock sync) are no business. The
+// save and the audit ask it alike.
+bool countedGoodsHaveLaterBusiness(const QString& number, const QString& date);
 
 // The counted and book totals of every line under a number, whoever wrote it.
 struct CountTotals {

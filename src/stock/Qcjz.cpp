@@ -328,8 +328,9 @@ void TF_Qcjz::btnModiClick() {
     if (cxGridKcspView->currentRow() < 0)
         return;
     const QString goods = variantText(cxGridKcspView->currentValue(QStringLiteral("g_sn")));
-    if (hasBusiness(goods, warehouse())) {
-        appPrompt().inform(QStringLiteral("该商品发生过业务，不能修改建账信息！"));
+    if (const QString refusal = openingChangeRefusal(goods, warehouse(), OpeningChange::Modify);
+        !refusal.isEmpty()) {
+        appPrompt().inform(refusal);
         return;
     }
     TF_Qcjz_Add& dialog = windowOnce(F_Qcjz_Add, this);

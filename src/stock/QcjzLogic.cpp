@@ -20,16 +20,45 @@ OpeningStock rounded(const OpeningStock& b) {
     return {b.goods, b.warehouse, roundTo(b.qty, qtyDecimals), roundTo(b.cost, amountDecimals)};
 }
 
-const QString kChanged = QStringLiteral("该商品发生过业务，不能修改建账信息！");
-const QString kDeleteRefused = QStringLiteral("该商品发生过业务，不能删除建账信息！");
+// A ledger row of the pair besides its opening balance's own.
+QString otherThanOpening() {
+    return QStringLiteral("not ") + openingRowCondition();
+}
+
+// What a row without a number is called: its partner name, which a stock sync's row keeps short.
+QString rowName(const QString& partnerName) {
+    return partnerName == u"同步" ? QStringLiteral("库存同步") : partnerName;
+}
 
 } // namespace
 
 bool hasBusiness(const QString& goods, const QString& warehouse) {
-    return !getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? and "
-                                     "gl_djh<>'' limit 1"),
+    return !getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? and ") +
+                          otherThanOpening() + QStringLiteral(" limit 1"),
                       {goods, warehouse})
                 .isEmpty();
+}
+
+QString openingChangeRefusal(const QString& goods, const QString& warehouse, OpeningChange change) {
+    const QString refused = change == OpeningChange::Modify ? QStringLiteral("不能修改建账信息！")
+                                                            : QStringLiteral("不能删除建账信息！");
+    const QString business = QStringLiteral("该商品发生过业务，") + refused;
+    if (!getScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? and "
+                                  "gl_djh<>'' limit 1"),
+                   {goods, warehouse})
+             .isEmpty())
+        return business;
+    const QList<QSqlRecord> other =
+        selectRecords(QStringLiteral("select coalesce(ghs_name,'') from jxc_goodslist where "
+                                     "g_sn=? and ck_sn=? and ") +
+                          otherThanOpening() + QStringLiteral(" order by gl_kdrq,id limit 1"),
+                      {goods, warehouse});
+    if (other.isEmpty())
+        return QString();
+    const QString name = rowName(other.first().value(0).toString());
+    if (name.isEmpty())
+        return business;
+    return QStringLiteral("该商品已有【") + name + QStringLiteral("】记录，") + refused;
 }
 
 bool hasStockRow(const QString& goods, const QString& warehouse) {
@@ -61,8 +90,9 @@ bool modifyOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
         {b.goods, b.warehouse});
     if (stock.isEmpty())
         return false;
-    if (hasBusiness(b.goods, b.warehouse)) {
-        prompt.inform(kChanged);
+    if (const QString refusal = openingChangeRefusal(b.goods, b.warehouse, OpeningChange::Modify);
+        !refusal.isEmpty()) {
+        prompt.inform(refusal);
         return false;
     }
     const double oldQty = stock.first().value(0).toDouble();
@@ -75,8 +105,9 @@ bool modifyOpeningBalance(const OpeningStock& balance, Prompt& prompt) {
 bool deleteOpeningBalance(const QString& goods, const QString& warehouse, Prompt& prompt) {
     if (!hasStockRow(goods, warehouse))
         return false;
-    if (hasBusiness(goods, warehouse)) {
-        prompt.inform(kDeleteRefused);
+    if (const QString refusal = openingChangeRefusal(goods, warehouse, OpeningChange::Delete);
+        !refusal.isEmpty()) {
+        prompt.inform(refusal);
         return false;
     }
     if (!prompt.ask(QStringLiteral("您在删除之前请确认该商品没有发生过：\r\n\r\n"
@@ -141,9 +172,11 @@ QString openingGoodsSql(const QString& warehouse, const QString& classSn, QVaria
 QString openingStockSql(const QString& warehouse, QVariantList& binds) {
     binds << kDiscountGoods << warehouse << warehouse;
     return QStringLiteral(
-        "select a.*,b.g_sn as ggsn from (select m.id,n.gc_sn,m.g_sn,m.g_name,n.gc_name,m.dw_name,"
-        "m.gg_name,m.color_name,p.kc_sl,p.kc_cbj,m.g_jm,m.g_sptm from jxc_goods m join "
-        "jxc_kcsp p on m.g_sn=p.g_sn left join jxc_goodsclass n on m.gc_sn=n.gc_sn where "
-        "m.g_jy=0 and m.g_sn<>? and p.ck_sn=?) a left outer join (select distinct g_sn from "
-        "jxc_goodslist where gl_djh<>'' and ck_sn=?) b on a.g_sn=b.g_sn order by a.gc_sn,a.id");
+               "select a.*,b.g_sn as ggsn from (select "
+               "m.id,n.gc_sn,m.g_sn,m.g_name,n.gc_name,m.dw_name,"
+               "m.gg_name,m.color_name,p.kc_sl,p.kc_cbj,m.g_jm,m.g_sptm from jxc_goods m join "
+               "jxc_kcsp p on m.g_sn=p.g_sn left join jxc_goodsclass n on m.gc_sn=n.gc_sn where "
+               "m.g_jy=0 and m.g_sn<>? and p.ck_sn=?) a left outer join (select distinct g_sn from "
+               "jxc_goodslist where ck_sn=? and ") +
+           otherThanOpening() + QStringLiteral(") b on a.g_sn=b.g_sn order by a.gc_sn,a.id");
 }

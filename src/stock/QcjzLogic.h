@@ -12,8 +12,9 @@ class Prompt;
 // warehouse is re-costed by the engine's walk, and the goods' average cost g_pjjj becomes
 // the stock-weighted mean of its cost in every warehouse (the cost itself when it holds none
 // in total); the writing is the engine's (OpeningStockPosting). An opening balance cannot be
-// changed or deleted once the goods has had business in that warehouse. Every routine that writes
-// runs in one transaction.
+// changed or deleted once the goods has had business in that warehouse: any ledger row there
+// besides the opening's own, a document's or one without a number (an average-cost edit, a stock
+// sync, a settlement's carried row). Every routine that writes runs in one transaction.
 
 struct OpeningStock {
     QString goods;
@@ -22,8 +23,14 @@ struct OpeningStock {
     double cost = 0;   // 成本价
 };
 
-// True when the goods has a ledger row of a document (gl_djh not empty) in the warehouse.
+// True when the goods has a ledger row in the warehouse besides its opening balance's own.
 bool hasBusiness(const QString& goods, const QString& warehouse);
+
+// Why the opening balance of the goods in the warehouse may not be modified or deleted, '' when
+// it may: after a document "该商品发生过业务，不能修改建账信息！" (删除 for a delete); after a row
+// without a number, that row named: "该商品已有【修改库存均价】记录，不能修改建账信息！".
+enum class OpeningChange { Modify, Delete };
+QString openingChangeRefusal(const QString& goods, const QString& warehouse, OpeningChange change);
 
 // True when the warehouse has a stock row of the goods.
 bool hasStockRow(const QString& goods, const QString& warehouse);
@@ -33,10 +40,10 @@ bool hasStockRow(const QString& goods, const QString& warehouse);
 bool addOpeningBalance(const OpeningStock& balance, Prompt& prompt);
 
 // "修改数量或成本价": the stock row, its opening row and the goods total follow the new
-// quantity and cost. Refused with "该商品发生过业务，不能修改建账信息！" after business.
+// quantity and cost. Refused after business (openingChangeRefusal).
 bool modifyOpeningBalance(const OpeningStock& balance, Prompt& prompt);
 
-// "删除该商品": refused with "该商品发生过业务，不能删除建账信息！" after business; otherwise,
+// "删除该商品": refused after business (openingChangeRefusal); otherwise,
 // after the warning question, the stock row and its opening row go, the goods total drops by
 // the stock row's quantity, and the deletion is logged.
 bool deleteOpeningBalance(const QString& goods, const QString& warehouse, Prompt& prompt);

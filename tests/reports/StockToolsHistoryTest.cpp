@@ -23,6 +23,7 @@
 #include "documents/DocSave.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
+#include "engine/OpeningStockPosting.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
@@ -346,6 +347,13 @@ protected:
     }
 
     void opening() {
+        if (chance(0.8)) {
+            if (chance(0.65))
+                changeOpening();
+            else
+                stockSync();
+            return;
+        }
         OpeningStock o;
         o.goods = oneOf(kGoods);
         o.warehouse = oneOf(kWarehouses);
@@ -353,6 +361,155 @@ protected:
         o.cost = price();
         addOpeningBalance(o, prompt); // refused once the pair has business
     }
+
+    // --- opening balances modified and deleted, stock syncs ------------------------------
+
+    // "goods warehouse" of the pairs the statement selects (g_sn, ck_sn), in order.
+    static QStringList pairsOf(const QString& sql) {
+        return columnTexts(QStringLiteral("select g_sn||' '||ck_sn from (") + sql +
+                           QStringLiteral(") p order by g_sn,ck_sn"));
+    }
+
+    // An opening balance modified or deleted, now and then modified and then deleted: most
+    // often of a goods item just set up (openingAlone), else of any pair with an opening. Its
+    // pair's ledger may hold other rows after it (a document's, an average-cost edit, a stock
+    // sync): then the change is refused and the books stay as they were. Done, the pair holds
+    // what the opening brings in and nothing else, in the ledger and in the stock row's kept
+    // value; deleted, it holds nothing.
+    void changeOpening() {
+        QString g, w;
+        if (chance(0.75)) {
+            const auto [alone, in] = openingAlone();
+            g = alone;
+            w = in;
+        } else {
+            const QStringList pairs =
+                pairsOf(QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where ") +
+                        openingRowCondition());
+            if (pairs.isEmpty())
+                return;
+            const QStringList pair = oneOf(pairs).split(QLatin1Char(' '));
+            g = pair.at(0);
+            w = pair.at(1);
+        }
+        if (changeOpeningOf(g, w, chance(0.6)))
+            changeOpeningOf(g, w, false);
+    }
+
+    // Answers, after a modification, whether to delete the opening next.
+    bool changeOpeningOf(const QString& g, const QString& w, bool modify) {
+        const bool alone = !hasBusiness(g, w);
+        const QStringList before = books();
+        const bool done = modify ? modifyOpeningBalance({g, w, qty(20), price()}, prompt)
+                                 : deleteOpeningBalance(g, w, prompt);
+        [&] {
+            ASSERT_EQ(done, alone) << (modify ? "modify " : "delete ") << g.toStdString() << " in "
+                                   << w.toStdString() << ": " << prompt.last().toStdString();
+        }();
+        if (!done) {
+            ++openingsRefused;
+            EXPECT_EQ(books(), before) << "the refused change of the opening of " << g.toStdString()
+                                       << " in " << w.toStdString();
+            return false;
+        }
+        ++(modify ? openingsModified : openingsDeleted);
+        const QVariantList binds{g, w};
+        const QStringList left =
+            rowTexts(QStringLiteral("select gl_flag,gl_sl,gl_zje,gl_kc,gl_kczje from "
+                                    "jxc_goodslist where g_sn=? and ck_sn=?"),
+                     binds);
+        const QStringList stock = rowTexts(
+            QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn=? and ck_sn=?"), binds);
+        EXPECT_EQ(goodsTotalFault(g), QString());
+        if (!modify) {
+            EXPECT_EQ(left, QStringList()) << "deleted, the ledger keeps " << g.toStdString();
+            EXPECT_EQ(stock, QStringList());
+            return false;
+        }
+        if (left.size() != 1) {
+            ADD_FAILURE() << g.toStdString() << " in " << w.toStdString() << " holds "
+                          << left.join(u',').toStdString();
+            return false;
+        }
+        const QStringList row = left.first().split(QLatin1Char(' '));
+        // What it brings in, kept in the ledger and in the stock row.
+        EXPECT_EQ(row.at(1), row.at(3));
+        EXPECT_EQ(row.at(2), row.at(4));
+        EXPECT_EQ(stock, QStringList{row.at(3) + QLatin1Char(' ') + row.at(4)});
+        return chance(0.5);
+    }
+    int openingsModified = 0, openingsDeleted = 0, openingsRefused = 0;
+
+    // The goods total is the sum of its stock rows: '' or the two.
+    static QString goodsTotalFault(const QString& goods) {
+        const QStringList totals = rowTexts(
+            QStringLiteral("select g_kc,coalesce((select jround(sum(kc_sl),?) from jxc_kcsp k "
+                           "where k.g_sn=g.g_sn),0) from jxc_goods g where g_sn=? and "
+                           "jround(g_kc,?)<>coalesce((select jround(sum(kc_sl),?) from jxc_kcsp "
+                           "k where k.g_sn=g.g_sn),0)"),
+            {qtyDecimals, goods, qtyDecimals, qtyDecimals});
+        return totals.isEmpty() ? QString() : goods + QLatin1Char(' ') + totals.first();
+    }
+
+    // A goods item set up now with an opening in one warehouse, which no document reaches
+    // (the pair answered): it stands alone until it is changed, or after an average-cost edit or
+    // a stock sync of its own.
+    std::pair<QString, QString> openingAlone() {
+        const QString g =
+            QStringLiteral("Q%1").arg(getScalar(QStringLiteral("select count(*)+1 from jxc_goods "
+                                                               "where g_sn like 'Q%'")));
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,"
+                               "color_name,gc_sn,g_kc,g_pjjj,g_cgpl,g_xspl,g_scjj,g_sj,g_jy) "
+                               "values (?,?,?,'个','','','1000',0,0,0,0,0,12,0)"),
+                {g, QStringLiteral("商品") + g, g});
+        const QString w = oneOf(kWarehouses);
+        EXPECT_TRUE(addOpeningBalance({g, w, qty(20), price()}, prompt));
+        if (chance(0.3))
+            EXPECT_EQ(editAverageCost(g, w, price()), QString());
+        else if (chance(0.3))
+            syncPair(g, w);
+        return {g, w};
+    }
+
+    // Stock that moved outside the ledger (a stock row and the goods total changed as an old
+    // set may hold them), brought back by the stock check's sync: most often the ledger follows
+    // the stock with a row of its own (库存同步), else the stock the ledger. The sync row brings
+    // in what it adds at the cost there, and later business walks past it. After it the stock
+    // check lists nothing.
+    void stockSync() {
+        const QStringList pairs = pairsOf(QStringLiteral(
+            "select g_sn,ck_sn from jxc_kcsp k where g_sn<>'00000000' and exists (select 1 "
+            "from jxc_goodslist x where x.g_sn=k.g_sn and x.ck_sn=k.ck_sn)"));
+        if (pairs.isEmpty())
+            return;
+        const QStringList pair = oneOf(pairs).split(QLatin1Char(' '));
+        syncPair(pair.at(0), pair.at(1));
+    }
+
+    void syncPair(const QString& g, const QString& w) {
+        const double stock =
+            getScalar(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {g, w})
+                .toDouble();
+        double moved = qty(3);
+        if (stock >= moved && chance(0.4))
+            moved = -moved;
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=jround(kc_sl+?,?) where g_sn=? and "
+                               "ck_sn=?"),
+                {moved, qtyDecimals, g, w});
+        execSql(QStringLiteral("update jxc_goods set g_kc=jround(g_kc+?,?) where g_sn=?"),
+                {moved, qtyDecimals, g});
+        QList<StockMismatch> listed = stockMismatches(w, g);
+        listed.removeIf([&](const StockMismatch& m) { return m.goods != g; });
+        ASSERT_EQ(listed.size(), 1) << g.toStdString() << " in " << w.toStdString();
+        ASSERT_EQ(syncStock(listed, chance(0.8) ? StockSyncMode::LedgerFromStock
+                                                : StockSyncMode::StockFromLedger),
+                  1);
+        ++stockSyncs;
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty())
+            << "after the sync of " << g.toStdString() << " in " << w.toStdString();
+        EXPECT_EQ(goodsTotalFault(g), QString());
+    }
+    int stockSyncs = 0;
 
     // A document dated up to `settledTo`, which one copy settled away, or a return of a
     // requisition so dated (gone on that copy).
@@ -887,6 +1044,10 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
             << "no " << flag << " row in the history";
 
     EXPECT_GT(editsKept, 0) << "no edit had documents un-audited and audited again under it";
+    EXPECT_GT(openingsModified, 0) << "no opening modified";
+    EXPECT_GT(openingsDeleted, 0) << "no opening deleted";
+    EXPECT_GT(openingsRefused, 0) << "no opening change refused";
+    EXPECT_GT(stockSyncs, 0) << "no stock sync";
     EXPECT_EQ(revaluationFault(), QString());
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
     for (const auto& [from, to] :

@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
+#include "engine/OpeningStockPosting.h"
+#include "engine/PostingSupport.h"
 #include "engine/StockRepair.h"
 #include "engine/Unposting.h"
 #include "platform/DateText.h"
@@ -277,6 +279,42 @@ TEST_F(KcpdAuditTest, SaveRefusesCountsBeforeAnotherCountOrLaterBusiness) {
     EXPECT_EQ(saveCount(kCount, kCountDay), QString());
     EXPECT_EQ(prompt.last(),
               QStringLiteral("在【2024-03-05】日期之后盘点的商品已发生业务，不能盘点！"));
+}
+
+// A goods item created today, its receipt and sale entered back-dated: the opening row the
+// goods dialog writes today (no number, quantity 0) is no business, for the save as for the
+// audit, and a count between the sale and today is posted before it. A document after the
+// count day refuses both alike.
+TEST_F(KcpdAuditTest, GoodsCreatedAfterTheCountDayMayBeCounted) {
+    const QString g3 = QStringLiteral("G3");
+    {
+        posting::PreparedStatements st;
+        OpeningStockWriter writer(st);
+        writer.write(g3, kMain, writer.figures(0, 5));
+    }
+    receive(QStringLiteral("CJ24030110003"), QStringLiteral("2024-03-01"), g3, 10, 5);
+    sell(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), g3, 2);
+    ASSERT_GT(todayText(), kCountDay);
+
+    countLine(kCount, g3, 7);
+    EXPECT_TRUE(stocktakeDateRefusal(kCount, kCountDay).isEmpty());
+    ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
+    EXPECT_EQ(getPdMsg(kCount, kCountDay), QString());
+    ASSERT_TRUE(auditPendingStocktake(kCount));
+    EXPECT_EQ(stockOf(g3), QStringLiteral("7 5"));
+    EXPECT_EQ(ledgerOf(g3),
+              (QStringList{QStringLiteral("cj 10 50 | 10 5"), QStringLiteral("xs 2 20 | 8 5"),
+                           QStringLiteral("pd -1 -5 | 7 5"), QStringLiteral("qc 0 0 | 7 5")}));
+    EXPECT_EQ(rowTexts(QStringLiteral("select kc_zje from jxc_kcsp where g_sn=?"), {g3}),
+              QStringList{QStringLiteral("35")});
+
+    // Counted on a day before the sale, the goods have had business.
+    const QString before = QStringLiteral("2024-03-02");
+    EXPECT_TRUE(countedGoodsHaveLaterBusiness(kCount, before));
+    EXPECT_EQ(getPdMsg(kCount, before),
+              QStringLiteral(
+                  "在【2024-03-02】日期之后盘点的商品已发生业务，\r\n\r\n不能盘点，该盘点单 ") +
+                  kCount + QStringLiteral(" 已作废！"));
 }
 
 TEST_F(KcpdAuditTest, CancellingLaterDocumentsUnauditsThemNewestFirst) {

@@ -1,8 +1,11 @@
 #include "StocktakeTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/StockRepair.h"
 #include "platform/DateText.h"
 #include "stock/QcjzLogic.h"
+
+#include <QDate>
 
 namespace {
 
@@ -12,6 +15,19 @@ QString goodsPrices(const QString& goods) {
     return rowTexts(QStringLiteral("select g_kc,g_jj,g_scjj,g_pjjj from jxc_goods where g_sn=?"),
                     {goods})
         .value(0);
+}
+
+// "qty value" of the stock row and "qty value" after the pair's last ledger row, then what the
+// pair's rows brought in, the amount of each (all of them bring stock in or revalue it).
+QStringList keptAndBooked(const QString& goods, const QString& warehouse) {
+    return rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn=? and ck_sn=?"),
+                    {goods, warehouse}) +
+           rowTexts(QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist where g_sn=? and "
+                                   "ck_sn=? order by gl_kdrq desc,id desc limit 1"),
+                    {goods, warehouse}) +
+           rowTexts(QStringLiteral("select sum(gl_sl),sum(gl_zje) from jxc_goodslist where "
+                                   "g_sn=? and ck_sn=?"),
+                    {goods, warehouse});
 }
 
 } // namespace
@@ -105,4 +121,73 @@ TEST_F(QcjzLogicTest, BatchSetsUpGoodsWithoutStockAtTheirPresetPrice) {
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")), QStringList{QStringLiteral("qc 5 15 | 5 3")});
     EXPECT_EQ(goodsPrices(QStringLiteral("G1")), QStringLiteral("5 3 3 3"));
     EXPECT_FALSE(add(QStringLiteral("00000000"), kMain, 1, 1));
+}
+
+// A row without a number after the opening, an average-cost edit or a stock sync, is business:
+// the opening is neither modified nor deleted, the refusal names the row, and business after
+// it stands on what the ledger holds. Value in (and the edit's revaluation) is the stock value
+// kept, and the ledger's, after each step.
+TEST_F(QcjzLogicTest, ACostEditOrAStockSyncAfterTheOpeningKeepsItAsItIs) {
+    struct Case {
+        const char* name;
+        void (*after)();
+        QStringList ledger; // after a receipt of 5 at 10
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"修改库存均价",
+         [] { ASSERT_EQ(editAverageCost(kG3, kMain, 12), QString()); },
+         {QStringLiteral("qc 10 100 | 10 10"), QStringLiteral("tj 0 20 | 10 12"),
+          QStringLiteral("cj 5 50 | 15 11.33")},
+         {QStringLiteral("15 170"), QStringLiteral("15 170"), QStringLiteral("15 170")}},
+        {"库存同步",
+         [] {
+             // Stock that moved outside the ledger, brought into it.
+             execSql(QStringLiteral("update jxc_kcsp set kc_sl=12 where g_sn=? and ck_sn=?"),
+                     {kG3, kMain});
+             execSql(QStringLiteral("update jxc_goods set g_kc=12 where g_sn=?"), {kG3});
+             ASSERT_EQ(syncStock(stockMismatches(kMain, kG3), StockSyncMode::LedgerFromStock), 1);
+         },
+         {QStringLiteral("qc 10 100 | 10 10"), QStringLiteral("qc 2 20 | 12 10"),
+          QStringLiteral("cj 5 50 | 17 10")},
+         {QStringLiteral("17 170"), QStringLiteral("17 170"), QStringLiteral("17 170")}},
+    };
+    int serial = 10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execSql(QStringLiteral("delete from jxc_goodslist"));
+        execSql(QStringLiteral("delete from jxc_kcsp"));
+        execSql(QStringLiteral("update jxc_goods set g_kc=0"));
+        ASSERT_TRUE(add(kG3, kMain, 10, 10));
+        EXPECT_FALSE(hasBusiness(kG3, kMain));
+        c.after();
+        EXPECT_TRUE(hasBusiness(kG3, kMain));
+        QVariantList binds;
+        const QString listed = openingStockSql(kMain, binds);
+        EXPECT_EQ(
+            rowTexts(QStringLiteral("select g_sn,ggsn from (") + listed + QStringLiteral(") x"),
+                     binds),
+            QStringList{QStringLiteral("G3 G3")})
+            << "drawn as a goods item with business";
+
+        const QString named =
+            QStringLiteral("该商品已有【") + QString::fromUtf8(c.name) + QStringLiteral("】记录，");
+        const QStringList before = snapshot();
+        prompt.clear();
+        EXPECT_FALSE(modifyOpeningBalance({kG3, kMain, 20, 10}, prompt));
+        EXPECT_FALSE(deleteOpeningBalance(kG3, kMain, prompt));
+        EXPECT_EQ(prompt.texts(), (QStringList{named + QStringLiteral("不能修改建账信息！"),
+                                               named + QStringLiteral("不能删除建账信息！")}));
+        EXPECT_EQ(snapshot(), before);
+
+        receive(QStringLiteral("CJ") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                    QString::number(++serial),
+                todayText(), kG3, 5, 10);
+        EXPECT_EQ(ledgerOf(kG3), c.ledger);
+        EXPECT_EQ(keptAndBooked(kG3, kMain), c.values);
+        // A document now: the refusal says business.
+        prompt.clear();
+        EXPECT_FALSE(modifyOpeningBalance({kG3, kMain, 20, 10}, prompt));
+        EXPECT_EQ(prompt.last(), QStringLiteral("该商品发生过业务，不能修改建账信息！"));
+    }
 }
