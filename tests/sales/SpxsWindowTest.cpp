@@ -20,6 +20,7 @@
 #include "support/widgets/PrintStyleProbe.h"
 #include "support/widgets/ReadingPrompt.h"
 #include "support/widgets/ReportTestSupport.h"
+#include "support/widgets/SettleAuditByKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,31 +288,15 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         prompt.setDefaultAnswer(Prompt::Answer::No);
         ASSERT_EQ(header(no), QStringLiteral("11.5 0 0 0"));
         reserved = numbers();
-        w.cxPage->setCurrentIndex(1);
-        typeInto(w.tchkKey, no); // the sale saved at F5 is pending too
-        QTest::mouseClick(w.btnSearch2, Qt::LeftButton);
-        ASSERT_EQ(w.pendingGrid->rowCount(), 1);
-        const auto audit = [&w, no](const QString& amount) {
-            whenModal([amount, no](QWidget* d) {
-                auto* dialog = qobject_cast<TF_Spxs_Check*>(d);
-                ASSERT_NE(dialog, nullptr);
-                EXPECT_EQ(dialog->gl_djh->text(), no);
-                typeInto(dialog->paidEdit, amount);
-                choose(dialog->comJsfs, 0);
-                press(Qt::Key_F5);
-            });
-            w.btnRChk->trigger();
-            expectNoDialogAwaited();
-        };
         prompt.clear();
-        audit(QStringLiteral("-5"));
+        auditPaidInFull(w, no, QStringLiteral("-5"));
         EXPECT_EQ(prompt.texts(), QStringList{negative});
         EXPECT_EQ(header(no), QStringLiteral("11.5 0 0 0"));
         EXPECT_EQ(lines(no), entered);
         EXPECT_EQ(numbers(), reserved);
 
         prompt.setDefaultAnswer(Prompt::Answer::Yes);
-        audit(QString::fromLatin1(c.atAudit));
+        auditPaidInFull(w, no, QString::fromLatin1(c.atAudit));
         prompt.setDefaultAnswer(Prompt::Answer::No);
         EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 1").arg(num(QString::fromLatin1(c.atAudit))));
         EXPECT_EQ(lines(no), c.auditedLines);
