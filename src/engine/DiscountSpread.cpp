@@ -3,12 +3,14 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 DiscountSpread spreadCut(const QList<double>& amounts, double cut, int decimals) {
@@ -27,29 +29,31 @@ DiscountSpread spreadCut(const QList<double>& amounts, double cut, int decimals)
             lines[i] += raise / n + (i < raise % n ? 1 : 0);
         rest = 0;
     }
-    QList<qsizetype> taking;
-    for (qsizetype i = 0; i < n; ++i)
-        taking << i;
-    while (rest > 0 && !taking.isEmpty()) {
-        const qint64 share = rest / taking.size();
-        if (share == 0) {
-            for (qsizetype i : taking) {
-                if (rest > 0 && lines[i] > 0) {
-                    --lines[i];
-                    --rest;
-                }
+    // Each round shares what is left over the lines still holding an amount; a line below
+    // its share gives up what it holds, and the rest of its share waits for the next round.
+    // Every round but the last empties a line, so there are at most n + 1 of them.
+    QList<qsizetype> holding;
+    while (rest > 0) {
+        holding.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (lines[i] > 0)
+                holding << i;
+        }
+        if (holding.isEmpty())
+            break;
+        const qint64 share = rest / holding.size();
+        if (share == 0) { // fewer units than lines, each holding at least one
+            for (qsizetype i : holding.first(rest)) {
+                --lines[i];
+                --rest;
             }
             break;
         }
-        QList<qsizetype> took;
-        for (qsizetype i : taking) {
-            if (lines[i] >= share) {
-                lines[i] -= share;
-                rest -= share;
-                took << i;
-            }
+        for (qsizetype i : holding) {
+            const qint64 taken = std::min(share, lines[i]);
+            lines[i] -= taken;
+            rest -= taken;
         }
-        taking = took;
     }
 
     DiscountSpread spread;
@@ -70,7 +74,9 @@ const SpreadColumns& saleSpreadColumns() {
                                  QStringLiteral("ls_yfje"),
                                  QStringLiteral("ls_sfje"),
                                  QStringLiteral("实收金额"),
-                                 QStringLiteral("应收金额")};
+                                 QStringLiteral("应收金额"),
+                                 QStringLiteral("ls_dzl,ls_zhje,t_ph,t_zp,ls_cbj,ls_zcb"),
+                                 QStringLiteral("1,0,'','',0,0")};
     return c;
 }
 
@@ -84,7 +90,9 @@ const SpreadColumns& receiptSpreadColumns() {
                                  QStringLiteral("j_yfje"),
                                  QStringLiteral("j_sfje"),
                                  QStringLiteral("实付金额"),
-                                 QStringLiteral("应付金额")};
+                                 QStringLiteral("应付金额"),
+                                 QStringLiteral("t_ph"),
+                                 QStringLiteral("''")};
     return c;
 }
 
@@ -133,14 +141,6 @@ PlannedSpread planSpread(const SpreadColumns& c, const QString& docNo, double pa
     return plan;
 }
 
-// How much of the difference between the document's lines (the discount line left out) and
-// `paid` the spread could not place: 0 when it fits. `owner` limits the lines to one
-// operator's, the lines of an unsaved document.
-double unplacedSpread(const SpreadColumns& columns, const QString& docNo, double paid,
-                      const QString& owner) {
-    return planSpread(columns, docNo, paid, owner).spread.unplaced;
-}
-
 // The refusal of a spread that could not place `unplaced`.
 QString spreadRefusal(const SpreadColumns& columns, double unplaced) {
     return QStringLiteral("%1与%2的差额中有 %3 无法平摊到商品上，请修改%1！")
@@ -148,21 +148,15 @@ QString spreadRefusal(const SpreadColumns& columns, double unplaced) {
              QString::number(std::abs(unplaced), 'f', amountDecimals));
 }
 
-} // namespace
-
-bool spreadFits(const SpreadColumns& columns, const QString& docNo, int settleMode, double due,
-                double paid, Prompt& prompt, const QString& owner) {
-    if (settleMode != 0 || paraBalanceMode != u"0" || sameAt(due, paid, amountDecimals))
-        return true;
-    const double unplaced = unplacedSpread(columns, docNo, paid, owner);
-    if (unplaced == 0)
-        return true;
-    prompt.inform(spreadRefusal(columns, unplaced));
-    return false;
+// The refusal of a negative amount paid, or empty.
+QString negativePaidRefusal(const SpreadColumns& columns, double paid) {
+    if (roundTo(paid, amountDecimals) >= 0)
+        return QString();
+    return QStringLiteral("%1不能为负数，请修改%1！").arg(columns.paidName);
 }
 
+// The spread of paid against the lines, written: the lines that change and the header.
 void spreadOverLines(const SpreadColumns& columns, const QString& docNo, double paid) {
-    Transaction tx;
     const PlannedSpread plan = planSpread(columns, docNo, paid, QString());
     if (!plan.spread.placed())
         throw DbError(spreadRefusal(columns, plan.spread.unplaced));
@@ -178,5 +172,46 @@ void spreadOverLines(const SpreadColumns& columns, const QString& docNo, double 
     execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?")
                 .arg(columns.header, columns.due, columns.paid),
             {paid, paid, docNo});
+}
+
+// The discount line of the document takes paid - due.
+void putOnDiscountLine(const SpreadColumns& c, const QString& docNo, double paid, double due) {
+    const double difference = roundTo(paid - due, amountDecimals);
+    if (execSql(
+            QStringLiteral("update %1 set %2=? where g_sn=? and gl_djh=?").arg(c.lines, c.amount),
+            {difference, posting::kDiscountGoods, docNo}) == 0)
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2,%3,%4,g_sn,a_name,%5) values "
+                               "(?,0,0,?,?,?,%6)")
+                    .arg(c.lines, c.price, c.qty, c.amount, c.discountColumns, c.discountValues),
+                {docNo, difference, posting::kDiscountGoods, operatorName});
+}
+
+} // namespace
+
+bool balanceFits(const SpreadColumns& columns, const QString& docNo, int settleMode, double due,
+                 double paid, Prompt& prompt, const QString& owner) {
+    const QString negative = negativePaidRefusal(columns, paid);
+    if (!negative.isEmpty()) {
+        prompt.inform(negative);
+        return false;
+    }
+    if (settleMode != 0 || paraBalanceMode != u"0" || sameAt(due, paid, amountDecimals))
+        return true;
+    const double unplaced = planSpread(columns, docNo, paid, owner).spread.unplaced;
+    if (unplaced == 0)
+        return true;
+    prompt.inform(spreadRefusal(columns, unplaced));
+    return false;
+}
+
+void balanceDiscount(const SpreadColumns& columns, const QString& docNo, double paid, double due) {
+    const QString negative = negativePaidRefusal(columns, paid);
+    if (!negative.isEmpty())
+        throw DbError(negative);
+    Transaction tx;
+    if (paraBalanceMode == u"1")
+        putOnDiscountLine(columns, docNo, paid, due);
+    else if (paraBalanceMode == u"0")
+        spreadOverLines(columns, docNo, paid);
     tx.commit();
 }

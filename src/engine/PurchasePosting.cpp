@@ -3,7 +3,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
-#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/OperationLog.h"
@@ -148,19 +147,4 @@ void postPurchase(const QString& docNo) {
 
 void postPurchaseReturn(const QString& docNo) {
     postPurchaseDocument(returnKind(), docNo);
-}
-
-void balancePurchaseDiscount(const QString& docNo, double paid, double due) {
-    Transaction tx;
-    if (paraBalanceMode == QLatin1String("1")) {
-        const double difference = roundTo(paid - due, amountDecimals);
-        if (execSql(QStringLiteral("update jxc_jhsp set jh_zje=? where g_sn=? and gl_djh=?"),
-                    {difference, kDiscountGoods, docNo}) == 0)
-            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,"
-                                   "t_ph) values (?,0,0,?,?,?,'')"),
-                    {docNo, difference, kDiscountGoods, operatorName});
-    } else if (paraBalanceMode == QLatin1String("0")) {
-        spreadOverLines(receiptSpreadColumns(), docNo, paid);
-    }
-    tx.commit();
 }

@@ -13,10 +13,3 @@
 // supplier no longer exists is refused with DbError before anything is written.
 void postPurchase(const QString& docNo);
 void postPurchaseReturn(const QString& docNo);
-
-// Makes the lines of a receipt add up to the amount paid, as paraBalanceMode says: "1" puts
-// paid - due on the receipt's discount line (goods "00000000"); "0" spreads what the lines
-// exceed the paid amount by over the lines with a quantity (spreadOverLines) and sets the
-// header's due and paid to the paid amount, or raises DbError with the refusal, changing
-// nothing, when the lines cannot take it; any other value changes nothing.
-void balancePurchaseDiscount(const QString& docNo, double paid, double due);

@@ -3,7 +3,6 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
-#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/LineAmounts.h"
@@ -181,20 +180,4 @@ void postSale(const QString& docNo) {
 
 void postCustomerReturn(const QString& docNo) {
     postSalesDocument(returnKind(), docNo);
-}
-
-void balanceSaleDiscount(const QString& docNo, double received, double due) {
-    Transaction tx;
-    if (paraBalanceMode == QLatin1String("1")) {
-        const double difference = roundTo(received - due, amountDecimals);
-        if (execSql(QStringLiteral("update jxc_lsxssp set ls_zje=? where g_sn=? and gl_djh=?"),
-                    {difference, kDiscountGoods, docNo}) == 0)
-            execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,"
-                                   "ls_dzl,ls_zhje,t_ph,t_zp,ls_cbj,ls_zcb) "
-                                   "values (?,0,0,?,?,?,1,0,'','',0,0)"),
-                    {docNo, difference, kDiscountGoods, operatorName});
-    } else if (paraBalanceMode == QLatin1String("0")) {
-        spreadOverLines(saleSpreadColumns(), docNo, received);
-    }
-    tx.commit();
 }

@@ -15,10 +15,3 @@
 // customer no longer exists is refused with DbError before anything is written.
 void postSale(const QString& docNo);
 void postCustomerReturn(const QString& docNo);
-
-// Makes the lines of a sale add up to the amount received, as paraBalanceMode says: "1" puts
-// received - due on the sale's discount line; "0" spreads what the lines exceed the received
-// amount by over the non-gift lines with a quantity (spreadOverLines) and sets the header's
-// due and received to the received amount, or raises DbError with the refusal, changing
-// nothing, when the lines cannot take it; any other value changes nothing.
-void balanceSaleDiscount(const QString& docNo, double received, double due);

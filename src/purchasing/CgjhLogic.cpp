@@ -52,15 +52,15 @@ void balanceReceipt(const QString& number, const SaveInput& input) {
     const double due = input.values.value(kDue).toDouble();
     const double paid = storedPaid(input.values.value(kPaid).toDouble());
     if (input.values.value(kSettle).toInt() == 0 && !sameAt(due, paid, amountDecimals))
-        balancePurchaseDiscount(number, paid, due);
+        balanceDiscount(receiptSpreadColumns(), number, paid, due);
 }
 
 // Pay in full with the difference spread over the lines: the operator's lines must be able
 // to take it, else the save is refused before anything is written.
 bool receiptSaveGuards(const SaveInput& input, Prompt& prompt) {
-    return spreadFits(receiptSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
-                      input.values.value(kDue).toDouble(),
-                      storedPaid(input.values.value(kPaid).toDouble()), prompt, operatorName);
+    return balanceFits(receiptSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
+                       input.values.value(kDue).toDouble(),
+                       storedPaid(input.values.value(kPaid).toDouble()), prompt, operatorName);
 }
 
 DocKind makeKind() {
@@ -199,7 +199,7 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
         return QString(); // the guard rolls the repair back: nothing changes
     }
     const double paid = storedPaid(values.paid);
-    if (!spreadFits(receiptSpreadColumns(), number, values.settleMode, due, paid, prompt))
+    if (!balanceFits(receiptSpreadColumns(), number, values.settleMode, due, paid, prompt))
         return QString();
     const QString status = getScalar(
         QStringLiteral("select j_status from jxc_jhd where id=? and gl_djh=?"), {headerId, number});
@@ -231,7 +231,7 @@ QString auditReceipt(qint64 headerId, const ReceiptAudit& values, Prompt& prompt
     execSql(QStringLiteral("delete from jxc_jhsp where g_sn=? and gl_djh=?"),
             {posting::kDiscountGoods, number});
     if (values.settleMode == 0 && !sameAt(paid, due, amountDecimals))
-        balancePurchaseDiscount(number, paid, due);
+        balanceDiscount(receiptSpreadColumns(), number, paid, due);
     postPurchase(number);
     tx.commit();
     return number;

@@ -60,7 +60,7 @@ void balanceSale(const QString& number, const SaveInput& input) {
     const double due = input.values.value(kDue).toDouble();
     const double received = storedTotal(input.values.value(kReceived).toDouble());
     if (input.values.value(kSettle).toInt() == 0 && !sameAt(due, received, amountDecimals))
-        balanceSaleDiscount(number, received, due);
+        balanceDiscount(saleSpreadColumns(), number, received, due);
 }
 
 // The negative-stock verdict of the audits.
@@ -338,9 +338,9 @@ SaleTotals saleTotals(const QString& number, double typedReceived) {
 }
 
 bool saleSaveGuards(const SaveInput& input, Prompt& prompt) {
-    if (!spreadFits(saleSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
-                    input.values.value(kDue).toDouble(),
-                    storedTotal(input.values.value(kReceived).toDouble()), prompt, operatorName))
+    if (!balanceFits(saleSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
+                     input.values.value(kDue).toDouble(),
+                     storedTotal(input.values.value(kReceived).toDouble()), prompt, operatorName))
         return false;
     const QString question = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
     const QString refusal = QStringLiteral("\r\n\r\n不能销售。");
@@ -432,7 +432,7 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
         return QString(); // the guard rolls the repair back: nothing changes
     }
     const double received = storedTotal(values.received);
-    if (!spreadFits(saleSpreadColumns(), number, values.settleMode, due, received, prompt))
+    if (!balanceFits(saleSpreadColumns(), number, values.settleMode, due, received, prompt))
         return QString();
     if (!approveStock(number, warehouse, prompt))
         return QString();
@@ -473,7 +473,7 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
     execSql(QStringLiteral("delete from jxc_lsxssp where g_sn=? and gl_djh=?"),
             {kDiscountGoods, number});
     if (values.settleMode == 0 && !sameAt(received, due, amountDecimals))
-        balanceSaleDiscount(number, received, due);
+        balanceDiscount(saleSpreadColumns(), number, received, due);
     postSale(number);
     tx.commit();
     return number;

@@ -94,7 +94,7 @@ QString checkSale(qint64 headerId, Prompt& prompt);
 // The audit dialog's audit (TF_Spxs_Check): as checkSale after canAudit, with the received
 // amount, settlement mode (0 pay in full, 1 the rest to receivables) and note (sanitized,
 // first 100 characters) the operator left; a sale paid in full whose received amount differs
-// from its due is balanced again (balanceSaleDiscount) in place of the save's balancing. One
+// from its due is balanced again (balanceDiscount) in place of the save's balancing. One
 // transaction. Answers the number posted, '' when nothing was.
 struct SaleAudit {
     double received = 0;

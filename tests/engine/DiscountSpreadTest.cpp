@@ -24,22 +24,31 @@ qint64 unitsOf(const QList<double>& amounts, int decimals) {
 
 } // namespace
 
-// The whole cut lands on the lines: an equal share from each line that holds it, the rest
-// again over the lines that took one, the last units one a line; what no line can take is
-// told, never dropped.
-TEST(DiscountSpreadTest, TheWholeCutLandsOnTheLinesOrIsTold) {
+// The whole cut lands on the lines while they hold it: an equal share from each line still
+// holding an amount, a line smaller than its share giving up what it holds, what it could
+// not give shared again over the others, the last units one a line; only what exceeds the
+// lines is told, never dropped.
+TEST(DiscountSpreadTest, TheWholeCutLandsOnTheLinesOrItsExcessIsTold) {
     const QList<SpreadCase> cases{
         {"equal cut", {60, 40}, 5, 2, {57.5, 37.5}, 0},
         {"rounding cents one a line", {20, 40, 40}, 10, 2, {16.66, 36.67, 36.67}, 0},
-        {"small lines keep their amount", {100, 3, 2}, 10, 2, {90, 3, 2}, 0},
-        {"lines too small for the first share", {1, 0.5, 10}, 3.3, 2, {1, 0.5, 6.7}, 0},
+        {"small lines give what they hold", {100, 3, 2}, 10, 2, {95, 0, 0}, 0},
+        {"received 0.50 of 10 + 1 + 1", {10, 1, 1}, 11.5, 2, {0.5, 0, 0}, 0},
+        {"received 1.00 of 100 + 3 + 2", {100, 3, 2}, 104, 2, {1, 0, 0}, 0},
+        {"received 0.10 of 1 + 0.50 + 10", {1, 0.5, 10}, 11.4, 2, {0, 0, 0.1}, 0},
+        {"received 0.00 of 100 + 3 + 2", {100, 3, 2}, 105, 2, {0, 0, 0}, 0},
+        {"last cents after lines gave all", {0.01, 0.02, 5, 5}, 10.01, 2, {0, 0, 0.01, 0.01}, 0},
         {"cents after shares", {104.63, 1.01, 10.53}, 0.17, 2, {104.57, 0.95, 10.48}, 0},
         {"a line given up whole", {5, 5}, 10, 2, {0, 0}, 0},
+        {"a line below zero gives nothing", {-2, 10, 1}, 3, 2, {-2, 8, 0}, 0},
         {"paid above due", {10, 20, 30}, -1, 2, {10.34, 20.33, 30.33}, 0},
         {"no decimals", {10, 10, 10}, 10, 0, {6, 7, 7}, 0},
         {"four decimals", {1.2345, 2}, 0.0003, 4, {1.2343, 1.9999}, 0},
+        {"four decimals, received 0.5 of 10 + 1 + 1", {10, 1, 1}, 11.5, 4, {0.5, 0, 0}, 0},
+        {"four decimals, last units", {0.0001, 3, 3}, 5.0002, 4, {0, 0.4999, 0.5}, 0},
         {"nothing to cut", {1.5, 2.5}, 0, 2, {1.5, 2.5}, 0},
-        {"more than the lines can give", {1, 0.5, 10}, 11, 2, {1, 0.5, 6.34}, 7.34},
+        {"more than the lines hold", {1, 0.5, 10}, 12, 2, {0, 0, 0}, 0.5},
+        {"more than the lines hold, four decimals", {1, 0.5, 10}, 11.5001, 4, {0, 0, 0}, 0.0001},
         {"no line to spread over", {}, 5, 2, {}, 5},
         {"no line to raise", {}, -5, 2, {}, -5},
     };
@@ -53,5 +62,8 @@ TEST(DiscountSpreadTest, TheWholeCutLandsOnTheLinesOrIsTold) {
         EXPECT_EQ(unitsOf(c.amounts, c.decimals) - unitsOf(s.amounts, c.decimals) +
                       unitsOf({c.unplaced}, c.decimals),
                   unitsOf({c.cut}, c.decimals));
+        // A cut takes no line below 0.00, nor one below 0 any lower.
+        for (qsizetype i = 0; i < s.amounts.size() && c.cut > 0; ++i)
+            EXPECT_GE(s.amounts.at(i), std::min(0.0, c.amounts.at(i))) << i;
     }
 }

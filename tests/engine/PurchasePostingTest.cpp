@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
+#include "engine/DiscountSpread.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
 
@@ -138,8 +139,8 @@ TEST_F(PurchasePostingTest, DiscountLineCarriesTheDifferenceAndMovesNoStock) {
     h.paid = 95;
     addDocument(QStringLiteral("CJ"), docNo, h, {{"G1", 2, 50}});
     setParameter(QStringLiteral("cs_xsjgts"), 1);
-    balancePurchaseDiscount(docNo, 90, 100);
-    balancePurchaseDiscount(docNo, 95, 100); // a second balancing replaces the line
+    balanceDiscount(receiptSpreadColumns(), docNo, 90, 100);
+    balanceDiscount(receiptSpreadColumns(), docNo, 95, 100); // a second balancing replaces the line
     EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||jh_zje||' '||jh_sl from jxc_jhsp "
                                          "where gl_djh=? order by id"),
                           {docNo}),
@@ -160,7 +161,7 @@ TEST_F(PurchasePostingTest, SpreadingTheDifferenceOverTheLines) {
     addDocument(QStringLiteral("CJ"), docNo, {QStringLiteral("2024-04-02")},
                 {{"G1", 1, 20}, {"G2", 1, 40}, {"G3", 5, 8}});
     setParameter(QStringLiteral("cs_xsjgts"), 0);
-    balancePurchaseDiscount(docNo, 90, 100);
+    balanceDiscount(receiptSpreadColumns(), docNo, 90, 100);
 
     // 10 over three lines: 3.33 off each and the cent left off the first; the header keeps
     // what was paid.
@@ -172,25 +173,41 @@ TEST_F(PurchasePostingTest, SpreadingTheDifferenceOverTheLines) {
               QStringList{QStringLiteral("90.0 90.0")});
 }
 
-// A difference the lines cannot take is refused with what is left over, and nothing changes.
-TEST_F(PurchasePostingTest, SpreadTheLinesCannotTakeIsRefusedWithNothingWritten) {
+// A cut beyond what the lines hold (a line without a quantity counts in the total, but gives
+// nothing) is refused with the excess, and a negative amount paid is refused whatever the
+// mode; nothing changes.
+TEST_F(PurchasePostingTest, SpreadBeyondTheLinesOrANegativeAmountIsRefusedWithNothingWritten) {
     const QString docNo = QStringLiteral("CJ24040210001");
     DocHeader h{QStringLiteral("2024-04-02")};
     h.status = 0;
     h.paid = 0.5;
-    addDocument(QStringLiteral("CJ"), docNo, h, {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}});
-    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    addDocument(QStringLiteral("CJ"), docNo, h,
+                {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}, {"G4", 1, 5}});
+    execSql(QStringLiteral("update jxc_jhsp set jh_sl=0 where g_sn='G4'"));
     const QStringList before = dumpPostingTables(QStringLiteral("jxc_jhd"), docNo);
     const QStringList lines = columnTexts(QStringLiteral("select * from jxc_jhsp order by id"));
-    try {
-        balancePurchaseDiscount(docNo, 0.5, 11.5);
-        FAIL() << "spread";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("实付金额与应付金额的差额中有 7.34 无法平摊到商品"
-                                              "上，请修改实付金额！"));
+    struct Case {
+        const char* mode;
+        double paid;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{"0", 0.5,
+                               "实付金额与应付金额的差额中有 4.50 无法平摊到商品上，"
+                               "请修改实付金额！"},
+                          Case{"0", -5, "实付金额不能为负数，请修改实付金额！"},
+                          Case{"1", -5, "实付金额不能为负数，请修改实付金额！"}}) {
+        SCOPED_TRACE(c.paid);
+        setParameter(QStringLiteral("cs_xsjgts"), QString::fromLatin1(c.mode));
+        try {
+            balanceDiscount(receiptSpreadColumns(), docNo, c.paid, 16.5);
+            ADD_FAILURE() << "balanced";
+        } catch (const DbError& e) {
+            // 16.00 to cut from lines holding 11.50.
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
+        EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_jhsp order by id")), lines);
     }
-    EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
-    EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_jhsp order by id")), lines);
 }
 
 TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/SalesPosting.h"
 #include "engine/Unposting.h"
@@ -107,7 +108,7 @@ TEST_F(SalesPostingTest, DiscountLineIsProfitAndMovesNoStock) {
                                "values (?,'100001',?,'最近交易价','2024-01-01','admin')"),
                 {QString::fromLatin1(goods), price});
     setParameter(QStringLiteral("cs_xsjgts"), 1);
-    balanceSaleDiscount(docNo, 90, 100);
+    balanceDiscount(saleSpreadColumns(), docNo, 90, 100);
     EXPECT_EQ(auditDocument(QStringLiteral("XS"), id), docNo);
 
     EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||g_name||' '||gl_zje||' '||gl_lr from "
@@ -136,14 +137,15 @@ TEST_F(SalesPostingTest, SpreadingSkipsGiftsAndDoesNothingWithoutOtherLines) {
                 {{"G2", 1, 0, 2, QStringLiteral("(赠品)")}});
     setParameter(QStringLiteral("cs_xsjgts"), 0);
     const QStringList before = dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo);
-    balanceSaleDiscount(docNo, 0, 10);
+    balanceDiscount(saleSpreadColumns(), docNo, 0, 10);
     EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo), before);
 }
 
-// The spread lowers the lines whose amount covers the cut and re-prices those alone; a line
-// it passes over keeps its price, rate and amount, and a gift takes no part whatever its
-// amount. The whole cut lands on the lines: the received amount is what the header keeps.
-TEST_F(SalesPostingTest, SpreadingRepricesOnlyTheLinesItLowers) {
+// The spread takes an equal share from every non-gift line, a line smaller than its share
+// giving up all it holds, and re-prices the lines it lowers; its rate and cost stay, and a
+// gift takes no part whatever its amount. The whole cut lands on the lines: the received
+// amount is what the header keeps.
+TEST_F(SalesPostingTest, SpreadingRepricesTheLinesItLowers) {
     const QString docNo = QStringLiteral("XS24010210001");
     DocHeader h{QStringLiteral("2024-01-02")};
     h.status = 0;
@@ -155,40 +157,54 @@ TEST_F(SalesPostingTest, SpreadingRepricesOnlyTheLinesItLowers) {
     execSql(QStringLiteral("update jxc_lsxssp set t_zp='' where g_sn<>'G3'"));
     execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=0.5,ls_zje=10 where g_sn='G2'"));
     setParameter(QStringLiteral("cs_xsjgts"), 0);
-    balanceSaleDiscount(docNo, 90, 135);
+    balanceDiscount(saleSpreadColumns(), docNo, 90, 135);
 
-    // Cut 45: a share of 22.5 from G1 (G2 holds less), then the other 22.5 from G1 again.
-    EXPECT_EQ(
-        columnTexts(QStringLiteral("select g_sn||' '||ls_dj||' '||ls_dzl||' '||ls_zje||' '"
-                                   "||ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
-                    {docNo}),
-        QStringList({"G1 5.5 1.0 55.0 60.0", "G2 2.0 0.5 10.0 10.0", "G3 25.0 1.0 25.0 1.0"}));
+    // Cut 45: a share of 22.5 from G1 and all of G2's 10, then the other 12.5 from G1.
+    EXPECT_EQ(columnTexts(QStringLiteral("select g_sn||' '||ls_dj||' '||ls_dzl||' '||ls_zje||' '"
+                                         "||ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
+                          {docNo}),
+              QStringList({"G1 6.5 1.0 65.0 60.0", "G2 0.0 0.5 0.0 10.0", "G3 25.0 1.0 25.0 1.0"}));
     EXPECT_EQ(columnTexts(QStringLiteral("select ls_yfje||' '||ls_sfje from jxc_lsxsd where "
                                          "gl_djh=?"),
                           {docNo}),
               QStringList{QStringLiteral("90.0 90.0")});
 }
 
-// A difference the lines cannot take is refused with what is left over, and nothing changes.
-TEST_F(SalesPostingTest, SpreadTheLinesCannotTakeIsRefusedWithNothingWritten) {
+// A cut beyond what the lines hold (a gift's amount counts in the total, but gives nothing) is
+// refused with the excess, and a negative amount received is refused whatever the mode; nothing
+// changes.
+TEST_F(SalesPostingTest, SpreadBeyondTheLinesOrANegativeAmountIsRefusedWithNothingWritten) {
     const QString docNo = QStringLiteral("XS24010210001");
     DocHeader h{QStringLiteral("2024-01-02")};
     h.status = 0;
     h.paid = 0.5;
-    addDocument(QStringLiteral("XS"), docNo, h, {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}});
-    setParameter(QStringLiteral("cs_xsjgts"), 0);
+    addDocument(
+        QStringLiteral("XS"), docNo, h,
+        {{"G1", 1, 1}, {"G2", 1, 0.5}, {"G3", 1, 10}, {"G3", 1, 5, 1, QStringLiteral("(赠品)")}});
     const QStringList before = dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo);
     const QStringList lines = columnTexts(QStringLiteral("select * from jxc_lsxssp order by id"));
-    try {
-        balanceSaleDiscount(docNo, 0.5, 11.5);
-        FAIL() << "spread";
-    } catch (const DbError& e) {
-        // 11.00 to cut: 3.66 from the 10.00 line, then 7.34 that its 6.34 cannot give.
-        EXPECT_EQ(e.message(), QStringLiteral("实收金额与应收金额的差额中有 7.34 无法平摊到商品"
-                                              "上，请修改实收金额！"));
+    struct Case {
+        const char* mode;
+        double received;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{"0", 0.5,
+                               "实收金额与应收金额的差额中有 4.50 无法平摊到商品上，"
+                               "请修改实收金额！"},
+                          Case{"0", -5, "实收金额不能为负数，请修改实收金额！"},
+                          Case{"1", -5, "实收金额不能为负数，请修改实收金额！"}}) {
+        SCOPED_TRACE(c.received);
+        setParameter(QStringLiteral("cs_xsjgts"), QString::fromLatin1(c.mode));
+        try {
+            balanceDiscount(saleSpreadColumns(), docNo, c.received, 16.5);
+            ADD_FAILURE() << "balanced";
+        } catch (const DbError& e) {
+            // 16.00 to cut from lines holding 11.50.
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo), before);
+        EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_lsxssp order by id")), lines);
     }
-    EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_lsxsd"), docNo), before);
-    EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_lsxssp order by id")), lines);
 }
 
 TEST_F(SalesPostingTest, UnauditRestoresEveryTable) {

@@ -20,6 +20,7 @@
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
 #include "support/widgets/PrintStyleProbe.h"
+#include "support/widgets/SettleAuditByKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,6 +298,107 @@ TEST_F(CgjhWindowTest, AuditDialogAuditsWithTheValuesLeftThere) {
     EXPECT_EQ(dialog.posted(), no);
     EXPECT_EQ(rowTexts(QStringLiteral("select j_yfje,j_sfje,j_yhje,j_status,j_note from jxc_jhd")),
               QStringList{QStringLiteral("100 90 10 1 少付10")});
+}
+
+// 实付 typed below the due and the difference spread over the lines, at 2 and 4 amount
+// decimals: a negative amount is refused at F5 and in the audit dialog, the receipt staying as
+// it was and taking no number; the amount typed next is the one the receipt keeps, the lines
+// giving up the rest down to 0.00 a line.
+TEST_F(CgjhWindowTest, PaidAmountTypedIsKeptWhenTheDifferenceIsSpread) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const QString negative = QStringLiteral("实付金额不能为负数，请修改实付金额！");
+    const auto amounts = [](const QString& no) {
+        return rowTexts(
+            QStringLiteral("select g_sn,jh_zje from jxc_jhsp where gl_djh=? order by id"), {no});
+    };
+    const auto headerOf = [](const QString& no) {
+        return rowTexts(QStringLiteral("select j_yfje,j_sfje,j_status from jxc_jhd where gl_djh=?"),
+                        {no});
+    };
+    const auto numbers = [] {
+        return rowTexts(QStringLiteral("select gl_djh,yl_zt from jxc_djyl order by id"));
+    };
+    const QStringList entered{QStringLiteral("G1 1"), QStringLiteral("G2 0.5"),
+                              QStringLiteral("G3 10")};
+    struct Case {
+        int decimals;
+        const char* atSave;
+        const char* atAudit;
+        QStringList savedLines, auditedLines;
+    };
+    for (const Case& c :
+         {Case{2, "0.50", "0.10", {"G1 0", "G2 0", "G3 0.5"}, {"G1 0", "G2 0", "G3 0.1"}},
+          Case{4,
+               "0.5001",
+               "0.1001",
+               {"G1 0", "G2 0", "G3 0.5001"},
+               {"G1 0", "G2 0", "G3 0.1001"}}}) {
+        SCOPED_TRACE(c.decimals);
+        setParameter(QStringLiteral("cs_xsws"), c.decimals);
+        // The goods' own prices: the audit below sets the latest purchase price.
+        for (const auto& [goods, price] :
+             {std::pair{"G1", 1.0}, std::pair{"G2", 0.5}, std::pair{"G3", 10.0}})
+            execSql(QStringLiteral("update jxc_goods set g_scjj=?,g_pjjj=?,g_jj=? where g_sn=?"),
+                    {price, price, price, QString::fromLatin1(goods)});
+        TF_Cgjh& w = open();
+        activate(&w);
+        const auto enterReceipt = [&] {
+            const QString no = w.numberLabel->text();
+            for (const char* code : {"690001", "690002", "690003"}) {
+                typeInto(w.tSptm, QString::fromLatin1(code));
+                press(Qt::Key_Return);
+            }
+            EXPECT_EQ(amounts(no), entered);
+            EXPECT_DOUBLE_EQ(w.tyfje->value(), 11.5);
+            return no;
+        };
+        const auto pay = [&w](const QString& amount, int mode) {
+            typeInto(w.tsfje, amount);
+            w.comJsfs->setFocus();
+            press(Qt::Key_Home);
+            for (int i = 0; i < mode; ++i)
+                press(Qt::Key_Down);
+            press(Qt::Key_F5);
+        };
+
+        QString no = enterReceipt();
+        QStringList reserved = numbers();
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        pay(QStringLiteral("-5"), 0);
+        EXPECT_EQ(prompt.texts(), QStringList{negative});
+        EXPECT_TRUE(headerOf(no).isEmpty());
+        EXPECT_EQ(amounts(no), entered);
+        EXPECT_EQ(w.numberLabel->text(), no);
+        EXPECT_EQ(numbers(), reserved);
+
+        pay(QString::fromLatin1(c.atSave), 0);
+        const QString atSave = num(QString::fromLatin1(c.atSave));
+        EXPECT_EQ(headerOf(no), QStringList{QStringLiteral("%1 %1 0").arg(atSave)});
+        EXPECT_EQ(amounts(no), c.savedLines);
+        EXPECT_NE(w.numberLabel->text(), no); // the next receipt
+
+        // The next receipt saved to payables, then paid in full in the audit dialog.
+        no = enterReceipt();
+        pay(QStringLiteral("0"), 1);
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        ASSERT_EQ(headerOf(no), QStringList{QStringLiteral("11.5 0 0")});
+        reserved = numbers();
+        prompt.clear();
+        auditPaidInFull(w, no, QStringLiteral("-5"));
+        EXPECT_EQ(prompt.texts(), QStringList{negative});
+        EXPECT_EQ(headerOf(no), QStringList{QStringLiteral("11.5 0 0")});
+        EXPECT_EQ(amounts(no), entered);
+        EXPECT_EQ(numbers(), reserved);
+
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        auditPaidInFull(w, no, QString::fromLatin1(c.atAudit));
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        EXPECT_EQ(headerOf(no),
+                  QStringList{QStringLiteral("%1 %1 1").arg(num(QString::fromLatin1(c.atAudit)))});
+        EXPECT_EQ(amounts(no), c.auditedLines);
+        window.reset();
+    }
 }
 
 TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {

@@ -13,6 +13,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/AuditGuards.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Numbering.h"
@@ -232,7 +233,7 @@ protected:
         if (!isReturn && settle == 0 && chance(0.4)) {
             chooseBalanceMode();
             paid = money(due * 0.95);
-            balanceSaleDiscount(number, paid, due);
+            balanceDiscount(saleSpreadColumns(), number, paid, due);
             if (paraBalanceMode == u"0") { // the lines add up to what was received
                 EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(ls_zje),?) from "
                                                        "jxc_lsxssp where gl_djh=?"),

@@ -6,6 +6,7 @@
 #include "documents/LineEntry.h"
 #include "documents/LineImport.h"
 #include "documents/PickerScratch.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
@@ -295,7 +296,7 @@ TEST_F(ReceiptTest, TheDiscountSpreadKeepsTheLinesAsShown) {
     enterLine(no, QStringLiteral("G2"), 3, 0.335);
     enterLine(no, QStringLiteral("G3"), 2.5, 4.21);
     EXPECT_EQ(receiptTotals(no, 0).due, 116.17);
-    balancePurchaseDiscount(no, 116, 116.17);
+    balanceDiscount(receiptSpreadColumns(), no, 116, 116.17);
     // 0.17 over three lines: 0.05 off each, and the two cents left one a line.
     EXPECT_EQ(storedNumbers(
                   QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"), {no}),

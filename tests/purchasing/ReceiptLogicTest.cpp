@@ -1,5 +1,6 @@
 #include "ReceiptTestSupport.h"
 #include "support/PendingTarget.h"
+#include "support/SpreadCases.h"
 
 #include "admin/XtcsLogic.h"
 #include "dataaccess/DataAccess.h"
@@ -157,62 +158,70 @@ TEST_F(ReceiptTest, SaveBalancesPaidAgainstDue) {
     }
 }
 
-// Spreading the difference over the lines (paid in full, paraBalanceMode "0"): the receipt
-// keeps the amount paid as typed, the lines give up the whole difference, and the supplier's
-// payable row says what was paid.
-TEST_F(ReceiptTest, SpreadKeepsThePaidAmountAsTyped) {
+// The spread at the save and at the audit dialog, at 2 and 4 amount decimals: the receipt
+// keeps the amount paid as typed and its lines give up the whole difference, down to 0.00 a
+// line; the ledger books what was paid and the supplier's payable row says so. A cut beyond
+// what the lines hold (a line without a quantity counts in the due but gives nothing) and a
+// negative amount are refused with nothing written, the number reservations included.
+TEST_F(ReceiptTest, SpreadAtTheSaveAndTheAuditDialog) {
     setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
-    const QString no = reserve();
-    enterLine(no, QStringLiteral("G1"), 1, 100);
-    enterLine(no, QStringLiteral("G2"), 1, 3);
-    enterLine(no, QStringLiteral("G3"), 1, 2);
-    const QString before = supplierBalance();
-    const qint64 id = save(no, 95, 0);
-    EXPECT_EQ(header(no), QStringLiteral("95 95 0 0"));
-    EXPECT_EQ(lines(no), (QStringList{"G1 1 90 90", "G2 1 3 3", "G3 1 2 2"}));
-    EXPECT_FALSE(checkDj(id).isEmpty());
-    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
-              QStringList{QStringLiteral("95 95")});
-    EXPECT_EQ(supplierBalance(), before);
-    EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),2) from jxc_goodslist where "
-                                           "gl_djh=?"),
-                            {no})),
-              QStringLiteral("95"));
-}
+    const QString balance = supplierBalance();
+    const auto picture = [this] {
+        return snapshot() + rowTexts(QStringLiteral("select * from jxc_djyl order by id"));
+    };
+    for (const SpreadCase& c : spreadCases()) {
+        SCOPED_TRACE(c.name);
+        setParameter(QStringLiteral("cs_xsws"), c.decimals);
+        const QString no = reserve();
+        for (double price : c.prices)
+            enterLine(no, QStringLiteral("G1"), 1, price);
+        if (c.idle != 0) {
+            const qint64 idle = enterLine(no, QStringLiteral("G2"), 1, c.idle);
+            execSql(QStringLiteral("update jxc_jhsp set jh_sl=0 where id=?"), {idle});
+        }
+        const QStringList before = c.atAudit ? QStringList() : picture();
+        const qint64 saved = c.atAudit ? save(no, 0, 1) : 0;
+        const QStringList pending = c.atAudit ? picture() : QStringList();
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        QString posted;
+        if (c.atAudit) {
+            posted = auditReceipt(saved, ReceiptAudit{c.paid, 0, QString()}, prompt);
+        } else {
+            const SaveResult r = saveDocument(cgjhKind(), input(no, c.paid, 0), prompt);
+            if (r.saved)
+                posted = checkDj(r.headerId);
+        }
+        prompt.setDefaultAnswer(Prompt::Answer::No);
 
-// A difference the lines cannot take refuses the save and the audit dialog with what is left
-// over; nothing is written and the receipt stays as it was.
-TEST_F(ReceiptTest, SpreadTheLinesCannotTakeIsRefused) {
-    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
-    const QString refusal = QStringLiteral("实付金额与应付金额的差额中有 7.34 无法平摊到商品上，"
-                                           "请修改实付金额！");
-    const QString no = reserve();
-    enterLine(no, QStringLiteral("G1"), 1, 1);
-    enterLine(no, QStringLiteral("G2"), 1, 0.5);
-    enterLine(no, QStringLiteral("G3"), 1, 10);
-    const QStringList before = snapshot();
-    const QStringList unsaved = lines(no);
-    prompt.clear();
-    prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    EXPECT_FALSE(saveDocument(cgjhKind(), input(no, 0.5, 0), prompt).saved);
-    prompt.setDefaultAnswer(Prompt::Answer::No);
-    EXPECT_EQ(prompt.texts(), QStringList{refusal}); // before the save question
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(header(no), QStringLiteral("none"));
-    EXPECT_EQ(lines(no), unsaved);
-
-    // Saved on account, then paid in full at the audit dialog with the same amount.
-    const qint64 id = save(no, 0.5, 1);
-    const QStringList saved = snapshot();
-    prompt.clear();
-    ReceiptAudit values;
-    values.paid = 0.5;
-    values.settleMode = 0;
-    EXPECT_TRUE(auditReceipt(id, values, prompt).isEmpty());
-    EXPECT_EQ(prompt.texts(), QStringList{refusal});
-    EXPECT_EQ(snapshot(), saved);
-    EXPECT_EQ(header(no), QStringLiteral("11.5 0.5 0 0"));
-    EXPECT_EQ(lines(no), unsaved);
+        if (c.amounts.isEmpty()) {
+            EXPECT_TRUE(posted.isEmpty());
+            EXPECT_EQ(prompt.texts(),
+                      QStringList{c.paid < 0
+                                      ? QStringLiteral("实付金额不能为负数，请修改实付金额！")
+                                      : QStringLiteral("实付金额与应付金额的差额中有 %1 无法"
+                                                       "平摊到商品上，请修改实付金额！")
+                                            .arg(QLatin1String(c.excess))});
+            EXPECT_EQ(picture(), c.atAudit ? pending : before);
+            execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {no});
+            execSql(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {no});
+            continue;
+        }
+        ASSERT_EQ(posted, no) << prompt.texts().join(QLatin1Char('|')).toStdString();
+        const QString paid = num(c.paid);
+        EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 1").arg(paid));
+        EXPECT_EQ(rowTexts(QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? order by id"),
+                           {no}),
+                  c.amounts);
+        EXPECT_EQ(
+            rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+            QStringList{paid + QLatin1Char(' ') + paid});
+        EXPECT_EQ(supplierBalance(), balance);
+        EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),4) from jxc_goodslist "
+                                               "where gl_djh=?"),
+                                {no})),
+                  paid);
+    }
 }
 
 TEST_F(ReceiptTest, SaveRoundsThePaidAmountWithRoundTotals) {

@@ -1,5 +1,6 @@
 #include "SaleTestSupport.h"
 #include "support/PendingTarget.h"
+#include "support/SpreadCases.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -387,82 +388,77 @@ TEST_F(SaleTest, AuditDialogReceivedModeAndNote) {
     }
 }
 
-// Spreading the difference over the lines (paid in full, paraBalanceMode "0"): the sale keeps
-// the amount received as typed, the lines give up the whole difference, and the customer's
-// receivable row says what was received.
-TEST_F(SaleTest, SpreadKeepsTheReceivedAmountAsTyped) {
-    struct Case {
-        const char* name;
-        QList<double> prices; // one unit each of G1, G2, G1
-        double received;
-        const char* header;
-        QStringList lines;
-    };
-    const QList<Case> cases{
-        // A cut of 3.33 a line suits the 100.00 line alone: it gives up the whole 10.00.
-        {"lines below the share",
-         {100, 3, 2},
-         95,
-         "95 95 0 0",
-         {QStringLiteral("G1 1 90 90 1 10"), QStringLiteral("G2 1 3 3 1 20"),
-          QStringLiteral("G1 1 2 2 1 10")}},
-        {"a small sale",
-         {1, 0.5, 10},
-         8.2,
-         "8.2 8.2 0 0",
-         {QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
-          QStringLiteral("G1 1 6.7 6.7 1 10")}},
-    };
+// The spread at the save and at the audit dialog, at 2 and 4 amount decimals: the sale keeps
+// the amount received as typed and its lines give up the whole difference, down to 0.00 a
+// line; the ledger books each line's amount against its cost, and the customer's receivable
+// row says what was received. A cut beyond what the lines hold (a gift's amount counts in the
+// due but gives nothing) and a negative amount are refused with nothing written, the number
+// reservations included.
+TEST_F(SaleTest, SpreadAtTheSaveAndTheAuditDialog) {
     setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
-    for (const Case& c : cases) {
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=1000"));
+    for (const SpreadCase& c : spreadCases()) {
         SCOPED_TRACE(c.name);
+        setParameter(QStringLiteral("cs_xsws"), c.decimals);
         const QString no = reserve();
-        enterLine(no, QStringLiteral("G1"), 1, c.prices.at(0), 10);
-        enterLine(no, QStringLiteral("G2"), 1, c.prices.at(1), 20);
-        enterLine(no, QStringLiteral("G1"), 1, c.prices.at(2), 10);
-        const qint64 id = save(no, c.received, 0);
-        EXPECT_EQ(header(no), QString::fromLatin1(c.header));
-        EXPECT_EQ(lines(no), c.lines);
-        EXPECT_EQ(checkSale(id, prompt), no);
-        const QString received = num(c.received);
+        for (double price : c.prices)
+            enterLine(no, QStringLiteral("G1"), 1, price, 0.5);
+        if (c.idle != 0) {
+            const qint64 gift = enterLine(no, QStringLiteral("G2"), 1, c.idle, 0.5);
+            execSql(QStringLiteral("update jxc_lsxssp set t_zp='(赠品)' where id=?"), {gift});
+        }
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        const QStringList before = c.atAudit ? QStringList() : everyTable();
+        const qint64 saved = c.atAudit ? save(no, 0, 1) : 0;
+        const QStringList pending = c.atAudit ? everyTable() : QStringList();
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        QString posted;
+        if (c.atAudit) {
+            posted = auditSale(saved, SaleAudit{c.paid, 0, QString()}, prompt);
+        } else {
+            const SaveResult r = saveDocument(spxsKind(), input(no, c.paid, 0), prompt);
+            if (r.saved)
+                posted = checkSale(r.headerId, prompt);
+        }
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+
+        if (c.amounts.isEmpty()) {
+            EXPECT_TRUE(posted.isEmpty());
+            EXPECT_EQ(prompt.texts(),
+                      QStringList{c.paid < 0
+                                      ? QStringLiteral("实收金额不能为负数，请修改实收金额！")
+                                      : QStringLiteral("实收金额与应收金额的差额中有 %1 无法"
+                                                       "平摊到商品上，请修改实收金额！")
+                                            .arg(QLatin1String(c.excess))});
+            EXPECT_EQ(everyTable(), c.atAudit ? pending : before);
+            execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {no});
+            execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {no});
+            continue;
+        }
+        ASSERT_EQ(posted, no) << prompt.texts().join(QLatin1Char('|')).toStdString();
+        const QString received = num(c.paid);
+        EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 1").arg(received));
+        EXPECT_EQ(rowTexts(QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh=? order by "
+                                          "id"),
+                           {no}),
+                  c.amounts);
         EXPECT_EQ(
             rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
             QStringList{received + QLatin1Char(' ') + received});
         EXPECT_EQ(customerBalance(), QStringLiteral("0"));
-        // What the ledger books as sold is what was received.
-        EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),2) from jxc_goodslist "
+        // The ledger books as sold what was received, each line's profit its amount less its
+        // cost.
+        EXPECT_EQ(num(getScalar(QStringLiteral("select round(sum(gl_zje),4) from jxc_goodslist "
                                                "where gl_djh=?"),
                                 {no})),
                   received);
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and "
+                                           "abs(gl_lr-(gl_zje-gl_zcb))>0.00001"),
+                            {no}),
+                  QStringLiteral("0"));
     }
-}
-
-// A difference the lines cannot take refuses the save and the audit dialog with what is left
-// over; nothing is written and the sale stays as it was.
-TEST_F(SaleTest, SpreadTheLinesCannotTakeIsRefused) {
-    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
-    const QString refusal = QStringLiteral("实收金额与应收金额的差额中有 7.34 无法平摊到商品上，"
-                                           "请修改实收金额！");
-    const QString no = reserve();
-    enterLine(no, QStringLiteral("G1"), 1, 1, 10);
-    enterLine(no, QStringLiteral("G2"), 1, 0.5, 20);
-    enterLine(no, QStringLiteral("G1"), 1, 10, 10);
-    const QStringList before = everyTable();
-    prompt.clear();
-    prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    EXPECT_FALSE(saveDocument(spxsKind(), input(no, 0.5, 0), prompt).saved);
-    prompt.setDefaultAnswer(Prompt::Answer::No);
-    EXPECT_EQ(prompt.texts(), QStringList{refusal}); // before the save question
-    EXPECT_EQ(everyTable(), before);
-
-    // Saved on account, then paid in full at the audit dialog with the same amount.
-    const qint64 id = save(no, 0.5, 1);
-    const QStringList saved = everyTable();
-    prompt.clear();
-    EXPECT_TRUE(auditSale(id, SaleAudit{0.5, 0, QString()}, prompt).isEmpty());
-    EXPECT_EQ(prompt.texts(), QStringList{refusal});
-    EXPECT_EQ(everyTable(), saved);
-    EXPECT_EQ(header(no), QStringLiteral("11.5 0.5 0 0"));
 }
 
 // The prepayment question: at the save for the mode chosen, at the audit dialog for the mode

@@ -20,6 +20,7 @@
 #include "support/widgets/PrintStyleProbe.h"
 #include "support/widgets/ReadingPrompt.h"
 #include "support/widgets/ReportTestSupport.h"
+#include "support/widgets/SettleAuditByKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,9 +205,10 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     returnSourceDocNo.clear();
 }
 
-// 实收 typed below the due and the difference spread over the lines: an amount the lines cannot
-// take is refused at F5 with what is left over, and the sale stays on screen; the amount
-// typed next is the one the sale keeps, the lines giving up the rest.
+// 实收 typed below the due and the difference spread over the lines, at 2 and 4 amount
+// decimals: a negative amount is refused at F5 and in the audit dialog, the sale staying as it
+// was and taking no number; the amount typed next is the one the sale keeps, the lines giving
+// up the rest down to 0.00 a line.
 TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
     setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
     for (const auto& [goods, price] :
@@ -215,44 +217,91 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
                 {price, QString::fromLatin1(goods)});
     execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
                            "('G3','100001',10,30,0)"));
-    TF_Spxs& w = open();
-    const QString no = w.numberLabel->text();
-    ASSERT_EQ(focused(), w.tSptm);
-    for (const char* barcode : {"690001", "690002", "690003"}) {
-        selectAll();
-        type(QString::fromLatin1(barcode));
-        press(Qt::Key_Return);
-    }
+    const QString negative = QStringLiteral("实收金额不能为负数，请修改实收金额！");
     const QStringList entered{QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
                               QStringLiteral("G3 1 10 10 1 30")};
-    ASSERT_EQ(lines(no), entered);
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 11.5);
-    choose(w.comUser, 0);
-    const auto receive = [&w](const QString& amount) {
-        typeInto(w.tssje, amount);
-        w.comJsfs->setFocus();
-        press(Qt::Key_Home);
-        EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
-        press(Qt::Key_F5);
+    const auto numbers = [] {
+        return rowTexts(QStringLiteral("select gl_djh,yl_zt from jxc_djyl order by id"));
     };
+    struct Case {
+        int decimals;
+        const char* atSave;  // received at F5
+        const char* atAudit; // received in the audit dialog
+        QStringList savedLines, auditedLines;
+    };
+    for (const Case& c : {Case{2,
+                               "0.50",
+                               "0.10",
+                               {"G1 1 0 0 1 10", "G2 1 0 0 1 20", "G3 1 0.5 0.5 1 30"},
+                               {"G1 1 0 0 1 10", "G2 1 0 0 1 20", "G3 1 0.1 0.1 1 30"}},
+                          Case{4,
+                               "0.5001",
+                               "0.1001",
+                               {"G1 1 0 0 1 10", "G2 1 0 0 1 20", "G3 1 0.5 0.5001 1 30"},
+                               {"G1 1 0 0 1 10", "G2 1 0 0 1 20", "G3 1 0.1 0.1001 1 30"}}}) {
+        SCOPED_TRACE(c.decimals);
+        setParameter(QStringLiteral("cs_xsws"), c.decimals);
+        execSql(QStringLiteral("delete from jxc_khbj")); // the goods' own prices, not the last
+        TF_Spxs& w = open();
+        const auto enterSale = [this, &w, &entered] {
+            const QString no = w.numberLabel->text();
+            w.tSptm->setFocus();
+            for (const char* barcode : {"690001", "690002", "690003"}) {
+                selectAll();
+                type(QString::fromLatin1(barcode));
+                press(Qt::Key_Return);
+            }
+            EXPECT_EQ(lines(no), entered);
+            EXPECT_DOUBLE_EQ(w.tyfje->value(), 11.5);
+            choose(w.comUser, 0);
+            return no;
+        };
+        const auto receive = [&w](const QString& amount, int mode) {
+            typeInto(w.tssje, amount);
+            w.comJsfs->setFocus();
+            press(Qt::Key_Home);
+            for (int i = 0; i < mode; ++i)
+                press(Qt::Key_Down);
+            press(Qt::Key_F5);
+        };
 
-    prompt.clear();
-    prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    receive(QStringLiteral("0.50"));
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("实收金额与应收金额的差额中有 7.34 无法"
-                                                         "平摊到商品上，请修改实收金额！")});
-    EXPECT_EQ(header(no), QStringLiteral("none"));
-    EXPECT_EQ(lines(no), entered);
-    EXPECT_EQ(w.numberLabel->text(), no);
-    EXPECT_EQ(w.cxGridView->rowCount(), 3);
+        QString no = enterSale();
+        QStringList reserved = numbers();
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        receive(QStringLiteral("-5"), 0);
+        EXPECT_EQ(prompt.texts(), QStringList{negative});
+        EXPECT_EQ(header(no), QStringLiteral("none"));
+        EXPECT_EQ(lines(no), entered);
+        EXPECT_EQ(w.numberLabel->text(), no);
+        EXPECT_EQ(numbers(), reserved);
+        EXPECT_EQ(w.cxGridView->rowCount(), 3);
 
-    receive(QStringLiteral("8.20"));
-    prompt.setDefaultAnswer(Prompt::Answer::No);
-    EXPECT_EQ(header(no), QStringLiteral("8.2 8.2 0 0"));
-    EXPECT_EQ(lines(no),
-              (QStringList{QStringLiteral("G1 1 1 1 1 10"), QStringLiteral("G2 1 0.5 0.5 1 20"),
-                           QStringLiteral("G3 1 6.7 6.7 1 30")}));
-    EXPECT_NE(w.numberLabel->text(), no); // the next sale
+        receive(QString::fromLatin1(c.atSave), 0);
+        EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 0").arg(num(QString::fromLatin1(c.atSave))));
+        EXPECT_EQ(lines(no), c.savedLines);
+        EXPECT_NE(w.numberLabel->text(), no); // the next sale
+
+        // The next sale saved on account, then paid in full in the audit dialog.
+        no = enterSale();
+        receive(QStringLiteral("0"), 1);
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        ASSERT_EQ(header(no), QStringLiteral("11.5 0 0 0"));
+        reserved = numbers();
+        prompt.clear();
+        auditPaidInFull(w, no, QStringLiteral("-5"));
+        EXPECT_EQ(prompt.texts(), QStringList{negative});
+        EXPECT_EQ(header(no), QStringLiteral("11.5 0 0 0"));
+        EXPECT_EQ(lines(no), entered);
+        EXPECT_EQ(numbers(), reserved);
+
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        auditPaidInFull(w, no, QString::fromLatin1(c.atAudit));
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 1").arg(num(QString::fromLatin1(c.atAudit))));
+        EXPECT_EQ(lines(no), c.auditedLines);
+        window.reset();
+    }
 }
 
 // The discount rate in the line dialog: an amount typed sets it, and the confirmation

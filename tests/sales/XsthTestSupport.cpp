@@ -5,6 +5,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/AuditGuards.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
@@ -98,7 +99,7 @@ QString CustomerReturnTest::auditedSale(const QStringList& lines, double receive
     const qint64 header = lastInsertId();
     // Paid in full: the difference goes onto the lines, as the save puts it there.
     if (settleMode == 0 && due != received)
-        balanceSaleDiscount(no, received, due);
+        balanceDiscount(saleSpreadColumns(), no, received, due);
     EXPECT_EQ(auditDocument(QStringLiteral("XS"), header), no);
     return no;
 }
