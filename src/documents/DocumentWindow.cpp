@@ -377,8 +377,8 @@ void DocumentWindow::FormActivate() {
 
 void DocumentWindow::takeNumber() {
     m_numberWrite->run([this] {
-        // A new document's number: lines it held are shown, or cleared where the kind
-        // clears them; otherwise the shown lines move with the number.
+        // A new document's number: lines it held come back (their totals with them), or are
+        // cleared where the kind clears them; otherwise the shown lines move with the number.
         const bool fresh = number().isEmpty();
         Transaction tx;
         const QString own =
@@ -388,7 +388,7 @@ void DocumentWindow::takeNumber() {
         tx.commit();
         numberLabel->setText(own);
         openGridViewData(own);
-        if (fresh)
+        if (fresh && entryHasLines())
             updateBottomJe();
     });
 }

@@ -139,8 +139,9 @@ TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees
         });
         press(Qt::Key_F2);
         expectNoDialogAwaited();
-        if (GetParam().pickerListsGoods)
+        if (GetParam().pickerListsGoods) {
             EXPECT_EQ(stock, QStringLiteral("10"));
+        }
         EXPECT_EQ(prompt.texts(), QStringList());
         EXPECT_EQ(rowCounts(), before);
 

@@ -253,8 +253,11 @@ protected:
 
     // The current operator's document of one line of G1 of the date, saved pending.
     SaveResult saveOne(const DocKind& kind, const QString& date) {
-        const QString number = reserveDocNo(kind, date);
-        addOwnLine(kind, target(kind, number, date), line(kind, QStringLiteral("G1"), number));
+        const QString reserved = reserveDocNo(kind, date);
+        // The line takes the number of its date, which the window then shows.
+        const QString number = addOwnLine(kind, target(kind, reserved, date),
+                                          line(kind, QStringLiteral("G1"), reserved))
+                                   .number;
         return saveDocument(kind, input(kind, number, date), prompt);
     }
 
