@@ -109,9 +109,9 @@ protected:
     QString requisition(const QString& date = today()) {
         const DocKind& kind = bmlyKind();
         operatorName = QStringLiteral("admin");
-        const QString number = reserveDocNo(kind, date);
+        QString number = reserveDocNo(kind, date);
         for (const char* goods : {"G1", "G2"})
-            addOwnLine(kind, target(kind, number, date), plainLine(goods));
+            number = addOwnLine(kind, target(kind, number, date), plainLine(goods)).number;
         const SaveResult saved = saveDocument(kind, input(kind, number, date), prompt);
         EXPECT_TRUE(saved.saved);
         EXPECT_FALSE(kind.auditOne(saved.headerId).isEmpty());
@@ -597,8 +597,10 @@ TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
 
     // 乙's lines of yesterday, entered before the settlement; 甲 settles.
     operatorName = kSecond;
-    const QString early = reserveDocNo(kind, yesterday);
-    addOwnLine(kind, target(kind, early, yesterday), line(kind, QStringLiteral("G1"), early));
+    const QString opened = reserveDocNo(kind, yesterday);
+    const QString early =
+        addOwnLine(kind, target(kind, opened, yesterday), line(kind, QStringLiteral("G1"), opened))
+            .number;
     operatorName = kFirst;
     settlePeriod(yesterday, today());
 
