@@ -71,11 +71,33 @@ QString ownOrNewNumber(const DocKind& kind, const QString& date) {
 // Moves the operator's lines to another number, unless a document the operator saved carries
 // the old one: those lines are that document's.
 void moveUnsavedLines(const DocKind& kind, const QString& from, const QString& to) {
+    if (from.isEmpty() || from == to)
+        return;
     if (getScalar(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? limit 1")
                       .arg(kind.headerTable),
                   {from, operatorName})
             .isEmpty())
         moveOwnLines(kind, from, to);
+}
+
+// Whether the number is one of the kind's of the date's day (prefix + yymmdd). A date that does
+// not read says nothing of the number.
+bool carriesDate(const DocKind& kind, const QString& number, const QString& date) {
+    const QDate day = QDate::fromString(date.left(10), QStringLiteral("yyyy-M-d"));
+    return !day.isValid() ||
+           number.startsWith(kind.prefix + day.toString(QStringLiteral("yyMMdd")));
+}
+
+// The operator's number of the date for the document under `number`, with the operator's
+// unsaved lines under it moved there: the number itself when it is of that date and the
+// operator's open reservation, else the operator's open number of the date or a new one.
+QString ownNumberOfDate(const DocKind& kind, const QString& number, const QString& date) {
+    if (!number.isEmpty() && carriesDate(kind, number, date) &&
+        holdsOpenDocNo(kind.headerTable, number))
+        return number;
+    const QString own = ownOrNewNumber(kind, date);
+    moveUnsavedLines(kind, number, own);
+    return own;
 }
 
 } // namespace
@@ -89,30 +111,26 @@ QString reserveDocNo(const DocKind& kind, const QString& date) {
 }
 
 QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date) {
-    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-M-d"));
     Transaction tx;
-    // A number of that date the operator holds stays; otherwise the lines move to the
-    // operator's open number of the date, or to a new one.
-    if (day.isValid() && oldNo.startsWith(kind.prefix + day.toString(QStringLiteral("yyMMdd"))) &&
-        holdsOpenDocNo(kind.headerTable, oldNo)) {
-        tx.commit();
-        return oldNo;
-    }
-    const QString newNo = ownOrNewNumber(kind, date);
-    moveUnsavedLines(kind, oldNo, newNo);
+    const QString number = ownNumberOfDate(kind, oldNo, date);
     tx.commit();
-    return newNo;
+    return number;
 }
 
 QString ensureOwnNumber(const DocKind& kind, const QString& number, const QString& date) {
     Transaction tx;
-    QString result = number;
-    if (!holdsOpenDocNo(kind.headerTable, number) || othersLinesUnder(kind, number)) {
-        if (!number.isEmpty() && isUnclaimed(kind, number)) {
-            recordDocNo(number, DocNoState::Open);
+    // A date typed and not yet left (F2, F5 at once), or no number yet: the number follows
+    // the document's date.
+    QString result = number.isEmpty() || !carriesDate(kind, number, date)
+                         ? ownNumberOfDate(kind, number, date)
+                         : number;
+    if (!holdsOpenDocNo(kind.headerTable, result) || othersLinesUnder(kind, result)) {
+        if (!result.isEmpty() && isUnclaimed(kind, result)) {
+            recordDocNo(result, DocNoState::Open);
         } else {
-            result = takeOpenNumber(kind, date);
-            moveUnsavedLines(kind, number, result);
+            const QString taken = takeOpenNumber(kind, date);
+            moveUnsavedLines(kind, result, taken);
+            result = taken;
         }
     }
     tx.commit();

@@ -3,6 +3,8 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/Transaction.h"
+#include "dataaccess/WriteWhenFree.h"
 #include "documents/DocDateField.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
@@ -25,6 +27,7 @@
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportExport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -232,6 +235,13 @@ void DocumentWindow::buildEntryTab() {
     }
 
     m_dateField = new DocDateField(dateCg, [] { return QDate::currentDate(); });
+    m_numberWrite = new WriteWhenFree(this);
+    // A number waited for is taken between the operator's commands, never under a dialog
+    // one of them opened (which takes the number itself when it writes lines).
+    m_numberWrite->setMayTry([this] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return isVisible() && (!modal || modal == this);
+    });
     connect(m_dateField, &DocDateField::changed, this,
             commandSlot(this, &DocumentWindow::dateCgChange));
     connect(m_dateField, &DocDateField::closedUp, this,
@@ -268,6 +278,13 @@ void DocumentWindow::buildEntryTab() {
     connect(btnRDel, &QAction::triggered, this, commandSlot(this, &DocumentWindow::btnDelClick));
     connect(btnRPanel, &QAction::triggered, this,
             commandSlot([this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); }));
+}
+
+void DocumentWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Closed: the next opening starts a new document, and its number with it.
+    if (!event->spontaneous())
+        m_numberWrite->cancel();
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {
@@ -342,21 +359,38 @@ void DocumentWindow::FormActivate() {
         m_dateField->setNowQuietly();
     }
     m_activated = true;
-    const QString number = reserveDocNo(*m_kind, dateCg->date().toString(kDateFormat));
-    numberLabel->setText(number);
-    if (m_kind->clearLeftoverLines)
-        deleteOwnLines(*m_kind, number);
-    openGridViewData(number);
-    updateBottomJe();
 
+    // What the window shows only reads; the number, a write, comes last and waits on no one.
     fillHandlers();
     fillWarehouses(*comCk);
-    comCk->setEnabled(!(m_kind->lockWarehouseWithLines && entryHasLines()));
     openPartyList();
     applyGridRoles();
+    m_numberWrite->cancel();
+    numberLabel->clear();
+    openGridViewData(QString());
+    updateBottomJe();
     if (m_kind->barcode.enabled)
         tSptm->setFocus();
     afterActivate();
+    takeNumber();
+}
+
+void DocumentWindow::takeNumber() {
+    m_numberWrite->run([this] {
+        // A new document's number: lines it held come back (their totals with them), or are
+        // cleared where the kind clears them; otherwise the shown lines move with the number.
+        const bool fresh = number().isEmpty();
+        Transaction tx;
+        const QString own =
+            renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
+        if (fresh && m_kind->clearLeftoverLines)
+            deleteOwnLines(*m_kind, own);
+        tx.commit();
+        numberLabel->setText(own);
+        openGridViewData(own);
+        if (fresh && entryHasLines())
+            updateBottomJe();
+    });
 }
 
 void DocumentWindow::fillHandlers() {
@@ -467,10 +501,7 @@ void DocumentWindow::dateCgExit() {
     m_dateField->restoreAfterNo();
     m_dateField->forgetAnswer();
     try {
-        const QString renumbered =
-            renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
-        numberLabel->setText(renumbered);
-        openGridViewData(renumbered);
+        takeNumber();
     } catch (const DbError&) {
         // A date that does not read leaves the number as it was.
     }

@@ -26,6 +26,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class LineDialog;
+class WriteWhenFree;
 
 // A grid of a document window: its component name, the shared query it shows and its columns.
 struct DocGridSpec {
@@ -411,6 +412,7 @@ protected:
     QString queryKeyText() const;
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -418,6 +420,13 @@ protected:
 
     // A window of several kinds switches the kind of its entry tab.
     void setKind(const DocKind& kind) { m_kind = &kind; }
+    // Shows the operator's number for the entry's kind and date (the new document's number
+    // when none is shown, whose left-over lines go where the kind clears them), with the grid
+    // and totals under it. A number is a write: it is taken at once when the set's write lock
+    // is free, else as soon as it frees, and meanwhile none is shown (the first line or the
+    // save takes one itself). Activation, the date left and a change of kind come here; none
+    // of them waits on another program.
+    void takeNumber();
 
     const DocKind* m_kind;
     DocWindowSpec m_spec;
@@ -443,6 +452,7 @@ private:
     DocDateField* m_dateField = nullptr;
     QString m_partySn;
     QString m_returnNumber;
+    WriteWhenFree* m_numberWrite = nullptr;
     bool m_activated = false;
     bool m_barcodePanelMoved = false;
 };

@@ -1,6 +1,8 @@
 #include "documents/ReturnWindows.h"
 
+#include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
@@ -108,7 +110,12 @@ ReturnSource takeWholeReturn(
     returnSourceDocNo.clear();
     if (source.isEmpty())
         return {};
-    const ReturnSource s = copy(source, w.number());
+    // The copy and the number it goes under are one write.
+    Transaction tx;
+    const QString number = ensureOwnNumber(w.kind(), w.number(), w.entryTarget().date);
+    const ReturnSource s = copy(source, number);
+    tx.commit();
+    w.numberLabel->setText(number);
     if (!s.found)
         return s;
     const int ck = w.comCk->findText(s.warehouseName);

@@ -176,6 +176,12 @@ QString importFieldOf(const QString& caption, const QString& table) {
 }
 
 void clearTempLines() {
+    // Mostly there is none: asked first, so that opening a picker waits on no other
+    // program's write.
+    if (getScalar(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"),
+                  {operatorName})
+            .isEmpty())
+        return;
     execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
 }
 

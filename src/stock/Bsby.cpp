@@ -2,7 +2,6 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
-#include "documents/DocNumbers.h"
 #include "documents/DocWidgets.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -243,9 +242,10 @@ void TF_Bsby::comDjlxChange(int index) {
     dateCg->blockSignals(true);
     dateCg->setDate(QDate::currentDate());
     dateCg->blockSignals(false);
-    const QString number = reserveDocNo(kind(), dateCg->date().toString(kDateFormat));
-    numberLabel->setText(number);
-    openGridViewData(number);
+    // The other type's number: taken as a new document's.
+    numberLabel->clear();
+    openGridViewData(QString());
+    takeNumber();
     updateBottomJe();
 }
 

@@ -109,9 +109,9 @@ protected:
     QString requisition(const QString& date = today()) {
         const DocKind& kind = bmlyKind();
         operatorName = QStringLiteral("admin");
-        const QString number = reserveDocNo(kind, date);
+        QString number = reserveDocNo(kind, date);
         for (const char* goods : {"G1", "G2"})
-            addOwnLine(kind, target(kind, number, date), plainLine(goods));
+            number = addOwnLine(kind, target(kind, number, date), plainLine(goods)).number;
         const SaveResult saved = saveDocument(kind, input(kind, number, date), prompt);
         EXPECT_TRUE(saved.saved);
         EXPECT_FALSE(kind.auditOne(saved.headerId).isEmpty());
@@ -253,8 +253,11 @@ protected:
 
     // The current operator's document of one line of G1 of the date, saved pending.
     SaveResult saveOne(const DocKind& kind, const QString& date) {
-        const QString number = reserveDocNo(kind, date);
-        addOwnLine(kind, target(kind, number, date), line(kind, QStringLiteral("G1"), number));
+        const QString reserved = reserveDocNo(kind, date);
+        // The line takes the number of its date, which the window then shows.
+        const QString number = addOwnLine(kind, target(kind, reserved, date),
+                                          line(kind, QStringLiteral("G1"), reserved))
+                                   .number;
         return saveDocument(kind, input(kind, number, date), prompt);
     }
 
@@ -336,6 +339,55 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     const QString nextB = reserveDocNo(kind, today());
     EXPECT_GT(nextB, nextA);
     EXPECT_EQ(reserveDocNo(kind, today()), nextB);
+}
+
+// A date typed and followed at once by F2 (the picker writes the lines) or F5 (the save), before
+// the date field was left: the lines and the document go under a number of the date typed, and
+// nothing stays under the number of the date before. A window opened while another program held
+// the write lock has no number yet: its first line takes the operator's number of the day, and
+// B, entering at the same time, gets another.
+TEST_P(TwoOperatorsTest, TheNumberFollowsTheDateTypedAtOnceAndComesWithTheFirstLine) {
+    const DocKind& kind = GetParam().kind();
+    if (&kind == &bmthKind())
+        m_requisition = requisition();
+    const auto yyMMdd = [](int days) {
+        return QDate::currentDate().addDays(days).toString(QStringLiteral("yyMMdd"));
+    };
+    const auto dayText = [](int days) {
+        return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    };
+
+    operatorName = kFirst;
+    const QString opened = reserveDocNo(kind, today());
+    const QString picked =
+        addOwnLine(kind, target(kind, opened, dayText(1)), line(kind, QStringLiteral("G1"), opened))
+            .number;
+    EXPECT_EQ(picked.left(8), kind.prefix + yyMMdd(1));
+    const SaveResult saved = saveDocument(kind, input(kind, picked, dayText(2)), prompt);
+    ASSERT_TRUE(saved.saved) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saved.number.left(8), kind.prefix + yyMMdd(2));
+    EXPECT_EQ(goodsOf(kind.lineTable, saved.number), QStringList{QStringLiteral("G1")});
+    for (const QString& left : {opened, picked})
+        EXPECT_TRUE(goodsOf(kind.lineTable, left).isEmpty()) << left.toStdString();
+    EXPECT_EQ(getScalar(QStringLiteral("select %1 from %2 where gl_djh=?")
+                            .arg(kind.dateColumn, kind.headerTable),
+                        {saved.number})
+                  .left(10),
+              dayText(2));
+
+    // No number shown: the first line takes one, and B's is another.
+    const QString first =
+        addOwnLine(kind, target(kind, QString()), line(kind, QStringLiteral("G1"), QString()))
+            .number;
+    operatorName = kSecond;
+    const QString second =
+        addOwnLine(kind, target(kind, QString()), line(kind, QStringLiteral("G2"), QString()))
+            .number;
+    EXPECT_EQ(first.left(8), kind.prefix + yyMMdd(0));
+    EXPECT_EQ(second.left(8), kind.prefix + yyMMdd(0));
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, saved.number);
+    EXPECT_EQ(goodsOf(kind.lineTable, second), QStringList{QStringLiteral("G2")});
 }
 
 // A saves a document pending; B audits it, or deletes it, while A's pending tab still shows
@@ -545,8 +597,10 @@ TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
 
     // 乙's lines of yesterday, entered before the settlement; 甲 settles.
     operatorName = kSecond;
-    const QString early = reserveDocNo(kind, yesterday);
-    addOwnLine(kind, target(kind, early, yesterday), line(kind, QStringLiteral("G1"), early));
+    const QString opened = reserveDocNo(kind, yesterday);
+    const QString early =
+        addOwnLine(kind, target(kind, opened, yesterday), line(kind, QStringLiteral("G1"), opened))
+            .number;
     operatorName = kFirst;
     settlePeriod(yesterday, today());
 

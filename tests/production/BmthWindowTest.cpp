@@ -20,7 +20,9 @@
 
 namespace {
 
-const QString kLy = QStringLiteral("LY24030510001");
+// Today's: a document is saved under a number of its own date.
+const QString kLy = QStringLiteral("LY") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                    QStringLiteral("10001");
 
 // An audited requisition of G1 10 and G2 4 for 生产部 from the main warehouse.
 class BmthWindowTest : public DeptTest {

@@ -59,7 +59,10 @@ protected:
     }
 
     std::unique_ptr<TF_Bmth> window;
-    static inline const QString kLy = QStringLiteral("LY24030510001");
+    // Today's: a document is saved under a number of its own date.
+    static inline const QString kLy = QStringLiteral("LY") +
+                                      QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                                      QStringLiteral("10001");
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
 
+#include <QDate>
 #include <functional>
 
 namespace {
@@ -123,7 +124,15 @@ protected:
     void pair(const QString& requisition, const QString& date) {
         ly = requisition;
         requisitionLine(ly, QStringLiteral("G1"), 4, date);
-        ASSERT_EQ(saveDept(ly, date), ly);
+        // Saved on the day its number carries, then dated as a program that let the two
+        // differ left it.
+        ASSERT_EQ(saveDept(ly, QDate::fromString(ly.mid(2, 6), QStringLiteral("yyMMdd"))
+                                   .addYears(100)
+                                   .toString(QStringLiteral("yyyy-MM-dd"))),
+                  ly);
+        execSql(
+            QStringLiteral("update jxc_bmlyd set %1=? where gl_djh=?").arg(bmlyKind().dateColumn),
+            {date, ly});
         ASSERT_TRUE(bmly::checkDj(ly, prompt)) << prompt.last().toStdString();
         returnLine(kLt, lineOf(ly, QStringLiteral("G1")), 4);
         ASSERT_EQ(saveDept(kLt, kReturnDay), kLt);

@@ -216,7 +216,14 @@ TEST_F(SaleImportTest, TheSettledPeriodTakesNoLines) {
         session.stage();
         EXPECT_EQ(session.run(prompt), c.open ? ImportOutcome::Done : ImportOutcome::Refused);
         if (c.open) {
-            EXPECT_EQ(imported().size(), 1);
+            // The lines go under a number of the document's date.
+            const QString taken = target.importedNumber();
+            EXPECT_TRUE(taken.startsWith(
+                QStringLiteral("XS") + QString::fromLatin1(c.date).remove(QLatin1Char('-')).mid(2)))
+                << taken.toStdString();
+            EXPECT_EQ(
+                rowTexts(QStringLiteral("select g_sn from jxc_lsxssp where gl_djh=?"), {taken}),
+                QStringList{QStringLiteral("G1")});
         } else {
             EXPECT_EQ(prompt.last(), QStringLiteral("单据日期【") + document.date +
                                          QStringLiteral("】在已结算期间内（已结算至2024-03-03），"

@@ -1,0 +1,167 @@
+// The document windows opened while another program holds the set's write lock (a long save,
+// a settlement): each opens at once and whole, takes its number once the lock frees, and never
+// the number another program took meanwhile. And in each, a date typed and followed at once by
+// F2 or F5 gives the document a number of that date.
+
+#include "support/AccountSetFixture.h"
+#include "support/DatabaseProbe.h"
+#include "support/widgets/Keyboard.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
+#include "documents/DocNumbers.h"
+#include "documents/DocumentWindow.h"
+#include "documents/GoodsPicker.h"
+#include "engine/Globals.h"
+#include "engine/Numbering.h"
+#include "engine/Parameters.h"
+#include "platform/DateText.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "production/Bmly.h"
+#include "production/Bmth.h"
+#include "production/Scrk.h"
+#include "production/Sctk.h"
+#include "purchasing/Cgjh.h"
+#include "purchasing/Cgth.h"
+#include "sales/Spxs.h"
+#include "sales/Xsth.h"
+#include "stock/Bsby.h"
+#include "stock/Kcdb.h"
+#include "stock/Kcpd.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kOther = QStringLiteral("other_program");
+
+struct WindowCase {
+    const char* name;
+    std::unique_ptr<DocumentWindow> (*make)();
+    bool pickerListsGoods; // else the picker lists the lines of source documents
+};
+
+template <class Window> std::unique_ptr<DocumentWindow> make() {
+    return std::make_unique<Window>();
+}
+
+const WindowCase kWindows[] = {
+    {"PurchaseReceipt", make<TF_Cgjh>, true},
+    {"PurchaseReturn", make<TF_Cgth>, false},
+    {"Sale", make<TF_Spxs>, true},
+    {"CustomerReturn", make<TF_Xsth>, false},
+    {"Stocktake", make<TF_Kcpd>, true},
+    {"Transfer", make<TF_Kcdb>, true},
+    {"LossOrOverflow", make<TF_Bsby>, true},
+    {"Requisition", make<TF_Bmly>, true},
+    {"DepartmentReturn", make<TF_Bmth>, false},
+    {"ProductionReceipt", make<TF_Scrk>, true},
+    {"Rework", make<TF_Sctk>, false},
+};
+
+// G1: 10 in the main warehouse, a second warehouse and a department.
+class DocumentWindowsUnderLockTest : public AccountSetTest,
+                                     public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        execSql(QStringLiteral("update jxc_xtcs set cs_shdj=0"));
+        ASSERT_TRUE(loadParameters(prompt));
+        execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓')"));
+        execSql(
+            QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_pjjj,g_cgpl,"
+                           "g_xspl,g_scjj,g_jy) values ('G1','商品G1','G1','个',10,5,0,0,0,0)"));
+        execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj,kc_zje) values "
+                               "('100001','G1',10,5,50)"));
+        if (getScalar(QStringLiteral("select count(*) from jxc_dept")).toInt() == 0)
+            execSql(
+                QStringLiteral("insert into jxc_dept (de_sn,de_name) values ('100001','车间')"));
+        m_timeout = busyTimeout();
+    }
+    void TearDown() override {
+        window.reset();
+        setBusyTimeout(m_timeout);
+        closeConnection(kOther);
+        AccountSetTest::TearDown();
+    }
+
+    DocumentWindow& open() {
+        window = GetParam().make();
+        window->show();
+        activate(window.get());
+        return *window;
+    }
+
+    static QString today() { return todayText(); }
+    static QString dayOf(const QString& number) { return number.mid(2, 6); }
+    static QString yyMMdd(const QDate& date) { return date.toString(QStringLiteral("yyMMdd")); }
+
+    std::unique_ptr<DocumentWindow> window;
+    int m_timeout = 0;
+};
+
+} // namespace
+
+// Opened while another program holds the write lock, the window shows at once and whole: the
+// warehouse, the handler, the grid's columns, the picker with the goods' stock; it writes
+// nothing and says nothing. Its number comes once the lock frees, never the one the other
+// program took meanwhile for a document of the same kind and day.
+TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees) {
+    openSameDatabase(kOther);
+    const QMap<QString, int> before = rowCounts();
+    setBusyTimeout(300); // a window that waited for the lock would be refused at once
+    QString othersNumber;
+    {
+        Transaction other(kOther);
+        DocumentWindow& w = open();
+        EXPECT_EQ(w.numberLabel->text(), QString());
+        EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
+        EXPECT_GT(w.comUser->count(), 0);
+        ASSERT_NE(w.cxGridView->model(), nullptr);
+        EXPECT_GT(w.cxGridView->model()->columnCount(), 0);
+
+        // F2: the picker, with the goods' stock where it lists the goods.
+        QString stock;
+        whenModal([&](QWidget* dialog) {
+            auto* picker = qobject_cast<GoodsPicker*>(dialog);
+            ASSERT_NE(picker, nullptr);
+            DataGrid& goods = *picker->currentGoodsGrid();
+            if (goods.locate(QStringLiteral("g_sn"), QStringLiteral("G1")))
+                stock = num(goods.currentValue(QStringLiteral("kc_sl")));
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_F2);
+        expectNoDialogAwaited();
+        if (GetParam().pickerListsGoods) {
+            EXPECT_EQ(stock, QStringLiteral("10"));
+        }
+        EXPECT_EQ(prompt.texts(), QStringList());
+        EXPECT_EQ(rowCounts(), before);
+
+        // The other program takes a number of the kind and day, as its own window would.
+        othersNumber = takeDocNo({w.kind().headerTable, w.kind().lineTable}, w.kind().prefix,
+                                 today(), DocNoState::Open, kOther, QStringLiteral("乙"));
+        EXPECT_EQ(w.numberLabel->text(), QString());
+        other.commit();
+    }
+    DocumentWindow& w = *window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.numberLabel->text().isEmpty(); }, 10000));
+    const QString number = w.numberLabel->text();
+    EXPECT_NE(number, othersNumber);
+    EXPECT_TRUE(number.startsWith(w.kind().prefix + yyMMdd(QDate::currentDate())))
+        << number.toStdString();
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select a_name,yl_zt from jxc_djyl where gl_djh=?"), {number}),
+        QStringList{QStringLiteral("admin 0")});
+    EXPECT_EQ(prompt.texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DocumentWindowsUnderLockTest, ::testing::ValuesIn(kWindows),
+                         [](const auto& param) { return std::string(param.param.name); });
