@@ -1,36 +1,8 @@
 #include "dataaccess/WriteWhenFree.h"
 
 #include "dataaccess/DbError.h"
-#include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
-
-#include <QSqlDatabase>
-
-bool writeLockFreeNow(const QString& connection) {
-    if (Transaction::active(connection))
-        return true;
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.isOpen())
-        return false;
-    // Asked on the connection itself, outside the program's statements: a lock found taken is
-    // no failure, and nothing of it goes to the error log.
-    QSqlQuery q(db);
-    if (onServer(connection)) {
-        if (!q.exec(QStringLiteral("begin")))
-            return false;
-        // The shortest wait there is: no time-out at all would wait without end.
-        const bool free =
-            q.exec(QStringLiteral("set local lock_timeout=1")) && q.exec(writeLockSql());
-        q.exec(QStringLiteral("rollback"));
-        return free;
-    }
-    q.exec(QStringLiteral("pragma busy_timeout=0"));
-    const bool free = q.exec(beginSql(DbKind::File));
-    if (free)
-        q.exec(QStringLiteral("rollback"));
-    q.exec(QStringLiteral("pragma busy_timeout=%1").arg(busyTimeout()));
-    return free;
-}
+#include "dataaccess/WritesWhenFree.h"
 
 WriteWhenFree::WriteWhenFree(QObject* parent, const QString& connection)
     : QObject(parent), m_connection(connection) {

@@ -7,12 +7,6 @@
 #include <QTimer>
 #include <functional>
 
-// Whether the set's write lock can be taken on the connection at this moment: it is taken
-// without waiting and given back at once, so that nothing waits on another program that holds
-// it. True inside a transaction of the connection (which holds it); false when the connection
-// is not open.
-bool writeLockFreeNow(const QString& connection = kWorkConnection);
-
 // A short write the program makes without the operator asking for it at that moment (the
 // number of a new document, a log row), which must not hold the window while another program
 // holds the set's write lock: made at once when the lock is free, else tried again in the

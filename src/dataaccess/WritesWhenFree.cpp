@@ -133,6 +133,17 @@ QTimer* retryTimer() {
 
 } // namespace
 
+bool writeLockFreeNow(const QString& connection) {
+    if (Transaction::active(connection))
+        return true;
+    if (!QSqlDatabase::database(connection, false).isOpen())
+        return false;
+    if (beginWithoutWaiting(connection) != Outcome::Written)
+        return false;
+    rollbackQuietly(connection);
+    return true;
+}
+
 namespace WritesWhenFree {
 
 bool write(const QList<Statement>& statements) {

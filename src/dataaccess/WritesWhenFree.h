@@ -1,8 +1,16 @@
 #pragma once
 
+#include "dataaccess/DataAccess.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+// Whether the set's write lock can be taken on the connection at this moment: it is taken
+// without waiting and given back at once, so that nothing waits on another program that holds
+// it, and a lock found taken is no error for the log. True inside a transaction of the
+// connection (which holds it); false when the connection is not open.
+bool writeLockFreeNow(const QString& connection = kWorkConnection);
 
 // Small writes the program makes by itself on opening a set (the login's log row, an operator's
 // first skin row), which the operator must not wait for while another program or workstation
