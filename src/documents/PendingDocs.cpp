@@ -232,7 +232,7 @@ QList<LineBooking> bookingsOf(const DocKind& kind, const QString& warehouse, con
     if (kind.pendingLinesAtCost)
         return outboundBookings(kind, warehouse, date, number, owner);
     QList<LineBooking> bookings;
-    for (const ReturnLineBooking& b : deptReturnBookings(number, owner))
+    for (const ReturnLineBooking& b : deptReturnBookings(number, date, owner))
         bookings << b.line;
     return bookings;
 }

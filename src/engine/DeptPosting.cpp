@@ -41,9 +41,9 @@ void insertLedgerRows(const QString& number, qint64 headerId, bool deptReturn) {
 // A return comes back at what the requisition line it returns took out (deptReturnBookings);
 // a line whose requisition line knows no cost keeps the cost it was saved with. The header's
 // total follows its lines.
-void returnAtRequisitionCost(const QString& number, qint64 headerId) {
+void returnAtRequisitionCost(const QString& number, qint64 headerId, const QString& date) {
     PreparedStatements st;
-    for (const ReturnLineBooking& b : deptReturnBookings(number))
+    for (const ReturnLineBooking& b : deptReturnBookings(number, date))
         if (b.known)
             st.run(QStringLiteral("update jxc_bmlysp set ly_dj=?,ly_zje=? where id=?"),
                    {b.line.price, b.line.amount, b.line.id});
@@ -71,7 +71,7 @@ void postDepartmentDocument(const QString& docNo, bool deptReturn) {
                 {qtyDecimals, docNo});
 
     if (deptReturn)
-        returnAtRequisitionCost(docNo, headerId);
+        returnAtRequisitionCost(docNo, headerId, date);
 
     const qint64 before = lastLedgerId();
     insertLedgerRows(docNo, headerId, deptReturn);

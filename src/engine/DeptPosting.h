@@ -15,10 +15,11 @@
 // audited again after an un-audit keeps the returns that stayed posted).
 //
 // A return brings its lines back at what their requisition lines took out (unit cost, and
-// amount at the line's value per unit; for a line a settlement removed, as the settlement
-// recorded it): one 'lt' row per line with the quantity and amount negated and id2 the source
-// requisition line, stock and goods total raised, and the source
-// line's returned quantity ly_hhsl raised by the line's quantity.
+// amount the line's share after the returns before it, deptReturnBookings: returns in parts
+// add up to the line's value; for a line a settlement removed, as the settlement recorded it): one
+// 'lt' row per line with the quantity and amount negated and id2 the source requisition line, stock
+// and goods total raised, and the source line's returned quantity ly_hhsl raised by the line's
+// quantity.
 //
 // The caller has set the header to status 1 and removed the pending copies of the number.
 // One transaction (joining the caller's): a failure raises DbError and leaves every table as

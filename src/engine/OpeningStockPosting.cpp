@@ -77,10 +77,11 @@ OpeningStockWriter::Figures OpeningStockWriter::figures(const OpeningEntry& entr
 }
 
 void OpeningStockWriter::write(const QString& goods, const QString& warehouse, const Figures& f) {
-    m_st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zje) "
-                            "values (?,?,0,?,?,?)"),
-             {f.qty, f.stockCost, goods, warehouse, f.value});
+    m_st.run(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) "
+                            "values (?,?,0,?,?)"),
+             {f.qty, f.stockCost, goods, warehouse});
     writeLedgerRow(goods, warehouse, f);
+    keepStockValueFromLedger(goods, warehouse);
 }
 
 void OpeningStockWriter::writeLedgerRow(const QString& goods, const QString& warehouse,

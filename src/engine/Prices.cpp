@@ -54,28 +54,34 @@ QVariant presetPrice(const QString& goodsSn) {
     return scalarValue(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {goodsSn});
 }
 
+// The cost of goods `goods` (an SQL expression) in a warehouse at a date: see costPriceAt.
+// The cost of goods `goods` (an SQL expression) in a warehouse at a date: see costPriceAt.
+QString costAtSql(const QString& goods, const QString& warehouseSn, const QString& date,
+                  bool fromLedger, QVariantList& binds) {
+    QString ledger;
+    if (fromLedger) {
+        ledger = QStringLiteral(
+                     "nullif(coalesce((select x.gl_pjjj from jxc_goodslist x where x.ck_sn=? and "
+                     "x.g_sn=%1 and x.gl_kdrq<=? order by x.gl_kdrq desc,x.id desc limit 1),"
+                     "(select x.gl_pjjj from jxc_goodslist x where x.ck_sn=? and x.g_sn=%1 and "
+                     "x.gl_kdrq>? order by x.gl_kdrq,x.id limit 1)),0),")
+                     .arg(goods);
+        binds << warehouseSn << date << warehouseSn << date;
+    }
+    binds << warehouseSn << amountDecimals;
+    return QStringLiteral("jround(coalesce(%1(select s.kc_cbj from jxc_kcsp s where s.ck_sn=? and "
+                          "s.g_sn=%2 order by s.id limit 1),(select g.g_pjjj from jxc_goods g "
+                          "where g.g_sn=%2 order by g.id limit 1),0),?)")
+        .arg(ledger, goods);
+}
+
 double costAt(const QString& goodsSn, const QString& warehouseSn, const QString& date,
               bool fromLedger) {
-    QVariant v;
-    if (fromLedger) {
-        v = scalarValue(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and "
-                                       "g_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc "
-                                       "limit 1"),
-                        {warehouseSn, goodsSn, date});
-        if (isEmptyValue(v))
-            v = scalarValue(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? "
-                                           "and g_sn=? and gl_kdrq>? order by gl_kdrq,id "
-                                           "limit 1"),
-                            {warehouseSn, goodsSn, date});
-    }
-    if (isEmptyValue(v) || variantText(v) == QStringLiteral("0"))
-        v = scalarValue(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
-                        {warehouseSn, goodsSn});
-    if (isEmptyValue(v))
-        v = scalarValue(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goodsSn});
-    if (isEmptyValue(v))
-        return 0;
-    return roundTo(valueAsNumber(v), amountDecimals);
+    QVariantList binds;
+    const QString cost = costAtSql(QStringLiteral("q.g"), warehouseSn, date, fromLedger, binds);
+    binds << goodsSn;
+    return valueAsNumber(scalarValue(
+        QStringLiteral("select %1 from (select cast(? as varchar(32)) as g) q").arg(cost), binds));
 }
 
 } // namespace
@@ -116,6 +122,11 @@ double costPriceAt(const QString& goodsSn, const QString& warehouseSn, const QSt
 
 double ledgerCostAt(const QString& goodsSn, const QString& warehouseSn, const QString& date) {
     return costAt(goodsSn, warehouseSn, date, true);
+}
+
+QString costPriceAtSql(const QString& goods, const QString& warehouseSn, const QString& date,
+                       QVariantList& binds) {
+    return costAtSql(goods, warehouseSn, date, !toBool(paraFixedCost), binds);
 }
 
 QString stockQty(const QString& warehouseSn, const QString& goodsSn) {

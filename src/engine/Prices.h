@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // Prices and costs that the document windows propose on their lines. Prices and costs are
 // rounded to amountDecimals by the system's rule.
@@ -21,6 +22,10 @@ QString customerPrice(const QString& customerSn, const QString& goodsSn);
 // the stock row's cost, else the goods' average cost, else 0. With paraFixedCost the ledger
 // is skipped.
 double costPriceAt(const QString& goodsSn, const QString& warehouseSn, const QString& date);
+// costPriceAt as an SQL expression of `goods` (a column, such as a list's goods number), for a
+// list of goods in one warehouse at one date; its binds appended in order.
+QString costPriceAtSql(const QString& goods, const QString& warehouseSn, const QString& date,
+                       QVariantList& binds);
 // The same, always from the ledger first.
 double ledgerCostAt(const QString& goodsSn, const QString& warehouseSn, const QString& date);
 

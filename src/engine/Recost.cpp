@@ -10,6 +10,7 @@
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
 #include "engine/RecostStep.h"
+#include "engine/ReturnCost.h"
 #include "engine/TextUtils.h"
 
 #include <QSqlRecord>
@@ -57,12 +58,6 @@ struct LineCost {
 bool valuedAtCost(CostLines lines) {
     return lines == CostLines::Loss || lines == CostLines::Overflow ||
            lines == CostLines::Requisition || lines == CostLines::TransferOut;
-}
-
-// `qty` units at `perUnit` of a value, rounded as amounts by their size whatever their sign.
-double moneyFor(double qty, double perUnit, const RecostRules& rules) {
-    const double amount = rules.amount(std::fabs(qty * perUnit));
-    return rules.stored(qty * perUnit < 0 ? -amount : amount);
 }
 
 // The price range a carried row keeps: the stock on hand it carries was built from these
@@ -325,21 +320,15 @@ void writeLineCost(const QString& goods, const LineCost& line, const RecostRules
             .run();
 }
 
-// What a requisition line took out of the stock: its unit cost shown and its value per unit.
-struct RequisitionCost {
-    double price = 0;
-    double perUnit = 0;
-};
-
 // The cost a department return at `at` takes from the requisition line it returns: as this
 // walk left the line, else as the line's ledger row holds it when the requisition's row comes
 // before the return in the ledger. None (the return keeps its cost) when the line is gone
 // (settled), holds no cost, is not posted, or is posted after the return: a return dated
 // before its requisition keeps the value it came back with, so that walking the pair again
 // changes nothing.
-std::optional<RequisitionCost>
+std::optional<RequisitionLineCost>
 requisitionLineCost(qint64 line, const WalkKey& at,
-                    const std::unordered_map<qint64, RequisitionCost>& walked) {
+                    const std::unordered_map<qint64, RequisitionLineCost>& walked) {
     if (line == 0)
         return std::nullopt;
     if (const auto it = walked.find(line); it != walked.end())
@@ -349,13 +338,13 @@ requisitionLineCost(qint64 line, const WalkKey& at,
         "on g.gl_djh=l.gl_djh and g.id2=l.id and g.gl_flag='ly' where l.id=? order by g.id "
         "limit 1"));
     q.bind(0, line);
-    std::optional<RequisitionCost> cost;
+    std::optional<RequisitionLineCost> cost;
     if (q.next()) {
         const QByteArrayView date = q.utf8(3);
         const std::string_view posted(date.data(), size_t(date.size()));
         const double qty = q.real(2);
         if ((posted < at.date || (posted == at.date && q.integer(4) < at.id)) && qty != 0)
-            cost = RequisitionCost{q.real(0), q.real(1) / qty};
+            cost = RequisitionLineCost{q.real(0), q.real(1) / qty, qty, q.real(1)};
     }
     q.finish();
     if (cost && cost->price == 0 && cost->perUnit == 0)
@@ -562,7 +551,7 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
     // The cost of every requisition line walked.
-    std::unordered_map<qint64, RequisitionCost> requisitionCosts;
+    std::unordered_map<qint64, RequisitionLineCost> requisitionCosts;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
         DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
@@ -618,8 +607,13 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
             move.amount = rules.stored(rules.amount(move.amount));
             if (!rules.fixedCost && row.lines == CostLines::DeptReturn) {
                 if (const auto taken = requisitionLineCost(row.source, *last, requisitionCosts)) {
+                    // Its share after the returns before it, what remains of the line's value
+                    // when it brings the last units back.
+                    const double back = returnedBefore(
+                        row.source, QString::fromStdString(last->date), last->id, excluded);
                     move.price = taken->price;
-                    move.amount = moneyFor(move.qty, taken->perUnit, rules);
+                    move.amount =
+                        -rules.stored(taken->amountFor(-move.qty, back, rules.qty, rules.amount));
                 }
             }
             std::optional<RowRecost> step = recostRow(state, move, rules);
@@ -642,7 +636,8 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
                 if (row.lines == CostLines::Requisition && row.source != 0) {
                     const double value = std::isnan(amount) ? move.amount : amount;
                     requisitionCosts[row.source] = {std::isnan(price) ? row.move.price : price,
-                                                    row.move.qty == 0 ? 0.0 : value / row.move.qty};
+                                                    row.move.qty == 0 ? 0.0 : value / row.move.qty,
+                                                    row.move.qty, value};
                 }
             }
             // The average-cost edit's amount is what it changed where it stands.
@@ -692,19 +687,10 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
     }
 
     // The stock row takes the final average, whatever the walk started from, and keeps the
-    // value after the pair's last row, which the stock query shows (none without a row).
+    // value after the pair's last row.
     const bool takesAverage = !toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows);
-    DirectStatement& stock = DirectStatement::cached(
-        QStringLiteral("update jxc_kcsp set kc_zje=%1%2 where ck_sn=? and g_sn=?")
-            .arg(anyRow ? QStringLiteral("?") : QStringLiteral("null"),
-                 takesAverage ? QStringLiteral(",kc_cbj=?") : QString()));
-    int at = 0;
-    if (anyRow)
-        stock.bind(at++, state.value);
-    if (takesAverage)
-        stock.bind(at++, state.average);
-    stock.bind(at, warehouse);
-    stock.bind(at + 1, goods).run();
+    keepStockValueFromLedger(goods, warehouse,
+                             takesAverage ? std::optional(state.average) : std::nullopt, excluded);
     return anyRow;
 }
 
@@ -750,13 +736,29 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
     walkGoodsLedger(goods, warehouse, fromDate, options);
 }
 
-void keepStockValueFromLedger(const QString& goods, const QString& warehouse) {
-    const bool one = !goods.isEmpty();
-    execSql(QStringLiteral("update jxc_kcsp set kc_zje=(select x.gl_kczje from jxc_goodslist x "
-                           "where x.g_sn=jxc_kcsp.g_sn and x.ck_sn=jxc_kcsp.ck_sn order by "
-                           "x.gl_kdrq desc,x.id desc limit 1)") +
-                (one ? QStringLiteral(" where g_sn=? and ck_sn=?") : QString()),
-            one ? QVariantList{goods, warehouse} : QVariantList{});
+void keepStockValueFromLedger(const QString& goods, const QString& warehouse,
+                              std::optional<double> average, qint64 leavingOut) {
+    // The value after the pair's last row but the one given.
+    const auto lastValue = [](const char* leaving) {
+        return QStringLiteral("(select x.gl_kczje from jxc_goodslist x where x.g_sn=jxc_kcsp.g_sn "
+                              "and x.ck_sn=jxc_kcsp.ck_sn and x.id<>%1 order by x.gl_kdrq desc,"
+                              "x.id desc limit 1)")
+            .arg(QLatin1String(leaving));
+    };
+    if (goods.isEmpty()) {
+        execSql(QStringLiteral("update jxc_kcsp set kc_zje=") + lastValue("0"));
+        return;
+    }
+    DirectStatement& q = DirectStatement::cached(
+        average ? QStringLiteral("update jxc_kcsp set kc_zje=%1,kc_cbj=?4 where g_sn=?2 and "
+                                 "ck_sn=?3")
+                      .arg(lastValue("?1"))
+                : QStringLiteral("update jxc_kcsp set kc_zje=%1 where g_sn=?2 and ck_sn=?3")
+                      .arg(lastValue("?1")));
+    q.bind(0, leavingOut).bind(1, goods).bind(2, warehouse);
+    if (average)
+        q.bind(3, *average);
+    q.run();
 }
 
 void refreshGoodsAverage(const QString& goods) {

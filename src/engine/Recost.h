@@ -59,10 +59,14 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
                     const WalkOptions& options = {});
 
 // The stock rows keep the value after their pair's last ledger row (latest gl_kdrq, on that date
-// the highest id) in kc_zje, null where the pair has no row; every walk writes it. This sets it
-// from the ledger for the stock rows of one goods item and warehouse, or, with both empty, for
-// every stock row (a set made before the column, or after ledger rows were removed unwalked).
-void keepStockValueFromLedger(const QString& goods = {}, const QString& warehouse = {});
+// the highest id) in kc_zje, null where the pair has no row; 当前库存查询 shows it. This is its
+// only writer: every walk, the opening stock, the stock sync and the recompute keep it so. It
+// sets it from the ledger for the stock row of one goods item and warehouse (with `average`,
+// whose kc_cbj takes it in the same statement; the ledger without the row `leavingOut`, one an
+// un-posting walks without before it deletes it) or, with both empty, for every stock row (a
+// set made before the column, or after ledger rows were removed unwalked).
+void keepStockValueFromLedger(const QString& goods = {}, const QString& warehouse = {},
+                              std::optional<double> average = std::nullopt, qint64 leavingOut = 0);
 
 // g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
 // warehouses; unchanged while they hold no stock in total.

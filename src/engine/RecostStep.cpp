@@ -125,8 +125,9 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
         const double out = row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale
                                ? row.qty
                                : -row.qty; // Adds
-        // Where the books know no cost (no stock, average 0) a row other than a sale books the
-        // amount it was entered at.
+        // Where the books know no cost (no stock, average 0) a row other than a sale or a
+        // customer return books the amount it was entered at; those book the average, nothing,
+        // as the sale took out (a selling price is no cost).
         const bool ownAmount = row.kind != MoveKind::Sale && state.average == 0 && qtyBefore <= 0;
         if (out > 0) {
             booked = ownAmount ? -money(std::fabs(row.amount)) : -shareOf(out, state, rules);
@@ -144,8 +145,9 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
         } else {
             v = money(valueBefore + booked);
             // Stock held at or below zero stays at the average it went out at (what it is worth
-            // is settled when stock comes back through zero).
-            if (qtyBefore > 0)
+            // is settled when stock comes back through zero); stock on hand shows its value
+            // over its quantity, stock brought up from nothing too.
+            if (q > 0 || qtyBefore > 0)
                 a = rules.stored(rules.amount(std::fabs(v / q)));
         }
     } else {

@@ -17,9 +17,11 @@
 // The stock value is money carried forward: after each row it is the value before plus what
 // the row books. A row that brings stock in books its own amount (a receipt's line amount; a
 // row entered at cost, such as an overflow or a customer return, its quantity times the
-// average shown); a row that takes stock out books its share of the value on hand, quantity
-// times value / quantity rounded, and all of it when it takes out all that is on hand. The
-// average is value / quantity rounded as shown; it does not decide the value. Value moves
+// average shown; where the books know no cost, no stock at average 0, an overflow its own
+// amount and a customer return nothing, as its sale took out); a row that takes stock out books
+// its share of the value on hand, quantity times value / quantity rounded, and all of it when
+// it takes out all that is on hand. The average is value / quantity rounded as shown (stock
+// held at or below zero keeps the one it went out at); it does not decide the value. Value moves
 // otherwise only by the rules that revalue on purpose, each stated as the row's revaluation:
 // stock brought back through zero or held negative is taken at the row's own price, stock a
 // re-averaging row brings to exactly zero is worth nothing, a return's remainder is held

@@ -2,13 +2,29 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/LineAmounts.h"
+#include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 
+#include <QHash>
 #include <QSqlRecord>
+#include <limits>
 
-double RequisitionLineCost::amountFor(double qty) const {
-    return keptAmount(qty * perUnit);
+double RequisitionLineCost::amountFor(double returned, double before) const {
+    return amountFor(returned, before, DecimalRounding(qtyDecimals),
+                     DecimalRounding(amountDecimals));
+}
+
+double RequisitionLineCost::amountFor(double returned, double before,
+                                      const DecimalRounding& qtyRounding,
+                                      const DecimalRounding& amountRounding) const {
+    // The line's value through `units` returned units.
+    const auto through = [&](double units) {
+        if (qty > 0 && units >= qty)
+            return amount + amountRounding(perUnit * (units - qty));
+        return amountRounding(perUnit * units);
+    };
+    return amountRounding(through(qtyRounding(before + returned)) - through(qtyRounding(before)));
 }
 
 std::optional<RequisitionLineCost> requisitionLineTaken(qint64 line, const QString& requisition) {
@@ -25,17 +41,50 @@ std::optional<RequisitionLineCost> requisitionLineTaken(qint64 line, const QStri
     const QSqlRecord& r = rows.first();
     const double price = r.value(0).toDouble();
     const double taken = r.value(2).toDouble();
-    const double perUnit =
-        r.value(1).isNull() || taken == 0 ? price : r.value(1).toDouble() / taken;
-    return RequisitionLineCost{price, perUnit};
+    const bool noAmount = r.value(1).isNull();
+    const double amount = noAmount ? keptAmount(price * taken) : r.value(1).toDouble();
+    const double perUnit = noAmount || taken == 0 ? price : amount / taken;
+    return RequisitionLineCost{price, perUnit, taken, amount};
 }
 
-bool LineBooking::unchanged(int amountDecimals) const {
-    return sameAt(price, storedPrice, amountDecimals) &&
-           sameAt(amount, storedAmount, amountDecimals);
+double returnedBefore(qint64 line, const QString& date, qint64 beforeId, qint64 leavingOut) {
+    QVariantList binds{line, leavingOut};
+    QString before;
+    if (!date.isEmpty()) {
+        before = QStringLiteral(" and (r.gl_kdrq,r.id)<(?,?)");
+        binds << date << beforeId;
+    }
+    // A return before its requisition's row keeps its own value: no share of the line.
+    return roundTo(-getScalar(QStringLiteral("select coalesce(sum(r.gl_sl),0) from jxc_goodslist "
+                                             "r where r.gl_flag='lt' and r.id2=? and r.id<>? and "
+                                             "not exists (select 1 from jxc_goodslist l where "
+                                             "l.gl_flag='ly' and l.id2=r.id2 and "
+                                             "(l.gl_kdrq,l.id)>(r.gl_kdrq,r.id))%1")
+                                  .arg(before),
+                              binds)
+                        .toDouble(),
+                   qtyDecimals);
 }
 
-QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString& owner) {
+double returnedThrough(qint64 line, const QString& requisition, const QString& date) {
+    // A settlement removed the returns it settled with the line and recorded what they
+    // brought back.
+    const QString settled = getScalar(QStringLiteral("select coalesce(ly_hhsl,0) from jxc_njly "
+                                                     "where id2=? and gl_djh=? and not exists "
+                                                     "(select 1 from jxc_bmlysp where id=?) "
+                                                     "order by id limit 1"),
+                                      {line, requisition, line});
+    return roundTo(settled.toDouble() +
+                       returnedBefore(line, date, std::numeric_limits<qint64>::max()),
+                   qtyDecimals);
+}
+
+bool LineBooking::unchanged(int decimals) const {
+    return sameAt(price, storedPrice, decimals) && sameAt(amount, storedAmount, decimals);
+}
+
+QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString& date,
+                                            const QString& owner) {
     QVariantList binds{number};
     const QString own = ownerCondition(owner, binds);
     const auto lines = selectRecords(QStringLiteral("select id,ly_sl,ly_dj,ly_zje,id2,gl_djh2 from "
@@ -45,6 +94,8 @@ QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString
                                      binds);
     QList<ReturnLineBooking> bookings;
     bookings.reserve(lines.size());
+    // What came back of each requisition line before the line at hand.
+    QHash<qint64, double> returned;
     for (const QSqlRecord& r : lines) {
         ReturnLineBooking b;
         b.line.id = r.value(0).toLongLong();
@@ -52,11 +103,17 @@ QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString
         b.line.storedAmount = r.value(3).toDouble();
         b.line.price = b.line.storedPrice;
         b.line.amount = b.line.storedAmount;
-        if (const auto taken =
-                requisitionLineTaken(r.value(4).toLongLong(), r.value(5).toString())) {
+        const qint64 source = r.value(4).toLongLong();
+        const QString requisition = r.value(5).toString();
+        if (const auto taken = requisitionLineTaken(source, requisition)) {
+            const auto before = returned.find(source);
+            const double back =
+                before != returned.end() ? *before : returnedThrough(source, requisition, date);
+            const double qty = r.value(1).toDouble();
             b.known = true;
             b.line.price = taken->price;
-            b.line.amount = taken->amountFor(r.value(1).toDouble());
+            b.line.amount = taken->amountFor(qty, back);
+            returned[source] = back + qty;
         }
         bookings << b;
     }

@@ -363,9 +363,9 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
         if (progress)
             progress(done++, total);
         if (mode == StockSyncMode::StockFromLedger) {
-            execSql(QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zje=? where ck_sn=? and "
-                                   "g_sn=?"),
-                    {roundTo(m.ledgerQty, qtyDecimals), m.ledgerValue, m.warehouse, m.goods});
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?"),
+                    {roundTo(m.ledgerQty, qtyDecimals), m.warehouse, m.goods});
+            keepStockValueFromLedger(m.goods, m.warehouse);
             execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select jround(sum(kc_sl),"
                                    "?) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
                     {qtyDecimals, m.goods, m.goods});

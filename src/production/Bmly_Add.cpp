@@ -2,6 +2,7 @@
 
 #include "documents/DocWidgets.h"
 #include "engine/Parameters.h"
+#include "engine/Prices.h"
 #include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/widgets/DialogKit.h"
@@ -18,7 +19,7 @@ QPointer<TF_Bmly_Add> F_Bmly_Add;
 
 TF_Bmly_Add::TF_Bmly_Add(QWidget* parent) : GoodsPicker(bmlyKind(), parent) {
     setObjectName(QStringLiteral("F_Bmly_Add"));
-    setGoodsListColumns(QStringLiteral("g_pjjj"), QStringLiteral("单价"), QStringLiteral("记录数"),
+    setGoodsListColumns(QStringLiteral("dj"), QStringLiteral("单价"), QStringLiteral("记录数"),
                         QStringLiteral("记录数"));
     setDeptPickerRows(*this, /*deptReturn=*/false);
 }
@@ -26,18 +27,19 @@ TF_Bmly_Add::TF_Bmly_Add(QWidget* parent) : GoodsPicker(bmlyKind(), parent) {
 void TF_Bmly_Add::FormActivate(const DocTarget& target) {
     GoodsPicker::FormActivate(target);
     ColumnRoles roles;
-    roles.amounts = {QStringLiteral("g_pjjj"), QStringLiteral("ts_dj"), QStringLiteral("ts_zje")};
+    roles.amounts = {QStringLiteral("dj"), QStringLiteral("ts_dj"), QStringLiteral("ts_zje")};
     roles.quantities = {QStringLiteral("kc_sl"), QStringLiteral("ts_sl")};
     roles.colours = {QStringLiteral("color_name")};
     for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGrid1View})
         applyColumnRoles(*g, roles, canSeePurchasePrice);
 }
 
-QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QString& classSn,
-                                  QVariantList& binds) {
-    QString sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where "
+QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QString& date,
+                                  const QString& classSn, QVariantList& binds) {
+    QString sql = QStringLiteral("select a.*,b.kc_sl,%1 as dj from jxc_goods a,jxc_kcsp b where "
                                  "a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
-                                 "b.ck_sn=?");
+                                 "b.ck_sn=?")
+                      .arg(costPriceAtSql(QStringLiteral("a.g_sn"), warehouse, date, binds));
     binds << warehouse;
     if (!toBool(paraAllowNegativeStock, WhenEmpty::On))
         sql += QStringLiteral(" and ") + aboveZeroSql(QStringLiteral("b.kc_sl"), binds);
@@ -50,10 +52,12 @@ QString requisitionPickerGoodsSql(int page, const QString& warehouse, const QStr
 
 QString TF_Bmly_Add::goodsListSql(int page, bool /*onlyParty*/, const QString& classSn,
                                   QVariantList& binds) const {
-    return requisitionPickerGoodsSql(page, target().warehouse, classSn, binds);
+    return requisitionPickerGoodsSql(page, target().warehouse, target().date, classSn, binds);
 }
 
 QString TF_Bmly_Add::sortColumn(const QString& field) const {
+    if (field == u"dj")
+        return field;
     return (field == u"kc_sl" ? QStringLiteral("b.") : QStringLiteral("a.")) + field;
 }
 

@@ -142,7 +142,7 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
         {qtyDecimals, own, requisition, qtyDecimals});
     for (const QSqlRecord& r : open) {
         const double qty = r.value(2).toDouble();
-        const ReturnLineCost cost = returnLineCost(r.value(0).toLongLong(), requisition, qty);
+        const ReturnLineCost cost = returnLineCost(r.value(0).toLongLong(), requisition, qty, date);
         execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,"
                                "ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) values "
                                "(?,?,?,?,?,?,-1,?,0,0,?,?)"),
@@ -173,16 +173,19 @@ bool cancelReturn(const QString& requisition, Prompt& prompt) {
     return true;
 }
 
-ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty) {
+ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty,
+                              const QString& date) {
     if (const auto taken = requisitionLineTaken(requisitionLine, requisition))
-        return {taken->price, taken->amountFor(qty)};
+        return {taken->price,
+                taken->amountFor(qty, returnedThrough(requisitionLine, requisition, date))};
     const double price =
         getScalar(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {requisitionLine})
             .toDouble();
     return {price, lineAmount(price, qty)};
 }
 
-LineValues proposeReturnLine(const QString& requisitionLine, const QString& number) {
+LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
+                             const QString& date) {
     LineValues line;
     const auto rows = selectRecords(
         QStringLiteral("select b.g_sn,b.ly_dj,%1,b.gl_djh,b.t_ph from jxc_bmlysp b where b.id=?")
@@ -195,7 +198,7 @@ LineValues proposeReturnLine(const QString& requisitionLine, const QString& numb
     // What is left, at the quantity decimals (a difference of quantities leaves crumbs).
     line.qty = qMax(0.0, roundTo(r.value(2).toDouble(), qtyDecimals));
     const ReturnLineCost cost =
-        returnLineCost(requisitionLine.toLongLong(), r.value(3).toString(), line.qty);
+        returnLineCost(requisitionLine.toLongLong(), r.value(3).toString(), line.qty, date);
     line.price = cost.price;
     line.amount = cost.amount;
     line.extra = {{QStringLiteral("id2"), requisitionLine.toLongLong()},

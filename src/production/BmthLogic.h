@@ -59,18 +59,21 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
 bool cancelReturn(const QString& requisition, Prompt& prompt);
 
 // What a return line of `qty` of a requisition line (its id, of requisition `requisition`)
-// books at its audit and shows before it: the line's unit cost, and its share of the value the
-// line took out (requisitionLineTaken); a line that knows no cost, its unit cost times the
-// quantity.
+// dated `date` books at its audit and shows before it: the line's unit cost, and its share of
+// the value the line took out after what audited returns brought back of it by that date
+// (requisitionLineTaken, returnedThrough; every audited return when `date` is empty); a line
+// that knows no cost, its unit cost times the quantity.
 struct ReturnLineCost {
     double price = 0;
     double amount = 0;
 };
-ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty);
+ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty,
+                              const QString& date);
 
 // The line a return proposes for a requisition line (its id as text): its goods, what is still
-// available on it with its cost (returnLineCost) and the links id2 and gl_djh2. `number` is
-// the return's (its own lines reserve nothing).
-LineValues proposeReturnLine(const QString& requisitionLine, const QString& number);
+// available on it with its cost (returnLineCost at `date`, the return's) and the links id2 and
+// gl_djh2. `number` is the return's (its own lines reserve nothing).
+LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
+                             const QString& date = {});
 
 } // namespace bmth

@@ -67,6 +67,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
 }
 
 void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
+    m_date = context.target.date;
     // The requisition line: the picked row's key, a collected row's or a return line's link.
     switch (context.mode) {
     case LineDialogMode::PickerAdd:
@@ -109,7 +110,7 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
 }
 
 bmth::ReturnLineCost TF_Bmth_Sele::costOf(double qty) const {
-    return bmth::returnLineCost(m_source, m_requisition, qty);
+    return bmth::returnLineCost(m_source, m_requisition, qty, m_date);
 }
 
 void TF_Bmth_Sele::showAmounts() {

@@ -35,6 +35,7 @@ private:
     qint64 m_source = 0; // the requisition line
     QString m_goods;
     QString m_requisition;
+    QString m_date; // the return's, for what came back of the line before it
     double m_open = 0;
 };
 

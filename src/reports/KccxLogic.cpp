@@ -43,12 +43,11 @@ const QString kClassColumns = QStringLiteral(
 QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
     const int totalDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     const bool one = !filter.warehouse.isEmpty() && filter.warehouse != u"-1";
-    // The value the ledger holds for a goods item and warehouse, which its stock row keeps. No
-    // stock holds no value; a stock row without ledger rows is valued at its cost.
-    const QString value = QStringLiteral(
-        "case when k.kc_sl=0 then 0 else coalesce(k.kc_zje,jround(jround(k.kc_cbj,?)*k.kc_sl,?)) "
-        "end");
-    const QVariantList valueBinds{amountDecimals, totalDecimals};
+    // The value the ledger holds for a goods item and warehouse, which its stock row keeps
+    // (keepStockValueFromLedger). No stock holds no value, and neither does a pair without
+    // ledger rows (its kept value is null): nothing was ever booked into it.
+    const QString value =
+        QStringLiteral("case when k.kc_sl=0 then 0 else coalesce(k.kc_zje,0) end");
     // The goods come in number order through their number's index and each meets its stock
     // rows through theirs (the joins are written as cross joins, which keep that order), so the
     // rows come in the list's order as they are read, without every one sorted first: a page
@@ -60,7 +59,7 @@ QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
                              "xszje,jround(%3,?) as kczje from jxc_goods a cross join jxc_kcsp k "
                              "where k.g_sn=a.g_sn and k.ck_sn=?")
                   .arg(kGoodsColumns, kClassColumns, value);
-        binds << valueBinds << amountDecimals << valueBinds << totalDecimals << filter.warehouse;
+        binds << amountDecimals << totalDecimals << filter.warehouse;
     } else {
         // Over all warehouses the value is the sum of the pairs' values, the average that value
         // over the quantity (the goods' average where the stock sums to 0).
@@ -72,8 +71,7 @@ QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
                            "a.g_sj*%3 as xszje,jround(%4,?) as kczje from jxc_goods a cross "
                            "join jxc_kcsp k where k.g_sn=a.g_sn")
                 .arg(kGoodsColumns, kClassColumns, stock, total);
-        binds << valueBinds << qtyDecimals << valueBinds << amountDecimals << valueBinds
-              << totalDecimals;
+        binds << qtyDecimals << amountDecimals << totalDecimals;
     }
     // From the first number on, so that the number's index is read in its order.
     sql += QStringLiteral(" and a.g_sn>='' and a.g_sn<>'00000000' and exists (select 1 from "

@@ -17,9 +17,10 @@ struct CurrentStockFilter {
 
 // Q_Kccx1: one row per goods item that has a stock row (in the warehouse, or any), the
 // discount goods left out, by goods number: the goods' columns, gc_name, kcsl (the stock),
-// xssl (sold), cbjj (the warehouse's cost, or over all warehouses the quantity-weighted
-// average, the goods' average when the stock sums to 0), kczje = cbjj × kcsl rounded to the
-// total decimals, xszje = g_sj × kcsl.
+// xssl (sold), zje and kczje (the value the stock rows keep, kc_zje: none for no stock or a
+// pair without ledger rows; over all warehouses their sum), cbjj (the warehouse's cost, or
+// over all warehouses that value over the stock, the goods' average when the stock sums to
+// 0), xszje = g_sj × kcsl.
 QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds);
 
 // Q_Kccx2: the stock of one warehouse as it stood at the end of `date` ("yyyy-MM-dd"): per

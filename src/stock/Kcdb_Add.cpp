@@ -4,6 +4,7 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/Prices.h"
 #include "engine/widgets/FieldFormats.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "stock/KcdbLogic.h"
@@ -71,9 +72,12 @@ void TF_Kcdb_Add::FormActivate(const DocTarget& target) {
 
 QString TF_Kcdb_Add::goodsListSql(int page, bool /*onlyParty*/, const QString& classSn,
                                   QVariantList& binds) const {
-    // 单价: the warehouse's cost, or the preset purchase price with paraTransferPrice "2".
+    // 单价: what a line takes, the warehouse's cost at the transfer's date, or the preset purchase
+    // price with paraTransferPrice "2".
     const QString price =
-        paraTransferPrice == u"2" ? QStringLiteral("a.g_jj") : QStringLiteral("b.kc_cbj");
+        paraTransferPrice == u"2"
+            ? QStringLiteral("a.g_jj")
+            : costPriceAtSql(QStringLiteral("a.g_sn"), target().warehouse, target().date, binds);
     QString sql = QStringLiteral("select a.*,b.kc_sl,b.ck_sn,b.kc_cbj,%1 as dj from jxc_goods a,"
                                  "jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
                                  "a.g_sn<>'00000000'")

@@ -303,6 +303,50 @@ TEST(RecostStep, ValueIsTheMoneyPaid) {
     run({{{"tj", 0, 3.33, 0}, "0.3 1 | 0.3 3.33 1 / 0 0"}}, stock(0.3, 3.33, kPlain));
 }
 
+// A row that brings the stock up from nothing shows the value it leaves over the quantity as
+// the average, whichever kind it is, and what comes in at the average after it comes in at
+// that. An overflow where the books know no cost (no stock, average 0) books its own amount; a
+// customer return books the average, nothing then, as the sale it takes back took out: its
+// amount is a selling price, no cost.
+TEST(RecostStep, StockBroughtUpFromNothingShowsItsValueOverItsQuantity) {
+    struct Case {
+        const char* what;
+        RunningState before;
+        std::initializer_list<Row> rows;
+        const char* expected; // text() of the last row, then " / booked"
+    };
+    const Case cases[] = {
+        {"overflow into no stock", {}, {{"by", 2, 9, kAmount}}, "0 0 | 2 9 18 / 18"},
+        {"then a customer return at the average",
+         {},
+         {{"by", 2, 9, kAmount}, {"xt", -1, 12, kAmount}},
+         "2 18 | 3 9 27 | 9 -9 -3 / 9"},
+        {"then a receipt", {}, {{"by", 2, 9, kAmount}, {"cj", 1, 9, kAmount}}, "2 18 | 3 9 27 / 9"},
+        {"overflow out of negative stock",
+         RunningState{-2, 5, -8, {}},
+         {{"by", 3, 9, kAmount}},
+         "-2 -8 | 1 7 7 / 15"},
+        {"overflow leaving the stock negative keeps the average",
+         RunningState{-3, 5, -14, {}},
+         {{"by", 2, 9, kAmount}},
+         "-3 -14 | -1 5 -4 / 10"},
+        {"customer return into stock of no cost",
+         {},
+         {{"xt", -1, 12, kAmount}},
+         "0 0 | 1 0 0 | 0 0 -12 / 0"},
+    };
+    for (const Case& c : cases) {
+        RunningState s = c.before;
+        std::optional<RowRecost> last;
+        for (const Row& r : c.rows)
+            last = recostRow(s, moveOf(r), kPlain);
+        ASSERT_TRUE(last) << c.what;
+        EXPECT_EQ(text(last) + QStringLiteral(" / ") + n(last->booked),
+                  QString::fromLatin1(c.expected))
+            << c.what;
+    }
+}
+
 // A walk that starts on stock on hand gathers the prices its own rows add; the range of the
 // stock before it completes them when a return needs the range.
 TEST(RecostStep, AStepThatNeedsTheRangeWaitsForTheStockBefore) {

@@ -40,7 +40,7 @@ TEST_F(DeptPickerCrumbsTest, TheRequisitionPickerOffersOnlyStockLeft) {
     ASSERT_NE(getScalar(QStringLiteral("select count(*) from jxc_kcsp where kc_sl>0")),
               QStringLiteral("0"));
     QVariantList binds;
-    const QString sql = requisitionPickerGoodsSql(0, kMain, {}, binds);
+    const QString sql = requisitionPickerGoodsSql(0, kMain, kDay, {}, binds);
     EXPECT_EQ(listedGoods(sql, binds), QStringList());
 }
 

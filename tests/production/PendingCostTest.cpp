@@ -205,7 +205,8 @@ TEST_P(DeptReturnCostTest, ReturnShowsWhatItsAuditBooks) {
     const LineValues whole = bmth::proposeReturnLine(QString::number(source), lt);
     EXPECT_EQ(num(whole.amount),
               num(getScalar(QStringLiteral("select ly_zje from jxc_bmlysp where id=?"), {source})));
-    const bmth::ReturnLineCost line = bmth::returnLineCost(source, ly, c.returned);
+    const bmth::ReturnLineCost line =
+        bmth::returnLineCost(source, ly, c.returned, QStringLiteral("2024-03-06"));
     EXPECT_EQ(QStringLiteral("G3 ") + num(line.price) + QLatin1Char(' ') + num(line.amount),
               booked);
 
@@ -230,3 +231,78 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnCase{{{2, 1}, {1, 1.01}}, 3, 2, QStringLiteral("1 2.01")},
         // All of 8 worth 0.85 (0.10625, shown 0.11) taken; 5 of them 0.53, not 0.55.
         ReturnCase{{{7, 0.1}, {1, 0.15}}, 8, 5, QStringLiteral("0.11 0.53")}));
+
+namespace {
+
+// A requisition line of all 3 units worth 4.00 (the average shown 1.33) returned in parts:
+// each return ("quantity day") in the order audited, and what each books once all are audited.
+struct PartsCase {
+    QStringList returns;
+    QStringList booked;
+};
+
+void PrintTo(const PartsCase& c, std::ostream* os) {
+    *os << c.returns.join(QStringLiteral(", ")).toStdString();
+}
+
+class DeptReturnInPartsTest : public DeptTest, public ::testing::WithParamInterface<PartsCase> {};
+
+} // namespace
+
+// Returns in parts add up to what the requisition line took out: each books the line's value
+// through the units it brings back less the value through those returned before it (in the
+// ledger's order), the one that brings the last units back what remains. The line dialog, the
+// pending list and the audit say the same, a back-dated return moves the later ones, and the
+// stock holds the 4.00 it gave out again.
+TEST_P(DeptReturnInPartsTest, PartsAddUpToWhatTheLineTookOut) {
+    const PartsCase& c = GetParam();
+    receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 2,
+            1);
+    receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 1,
+            2);
+    const QString ly = QStringLiteral("LY24030510001");
+    requisitionLine(ly, QStringLiteral("G3"), 3);
+    ASSERT_EQ(saveDept(ly), ly);
+    ASSERT_TRUE(bmly::checkDj(ly, prompt));
+    ASSERT_EQ(costs(bmlyKind(), ly), QStringList{"G3 1.33 4"});
+    const qint64 source = lineOf(ly, QStringLiteral("G3"));
+
+    QStringList numbers;
+    int serial = 0;
+    for (const QString& part : c.returns) {
+        const double qty = part.section(QLatin1Char(' '), 0, 0).toDouble();
+        const QString day = part.section(QLatin1Char(' '), 1, 1);
+        const QString lt = QStringLiteral("LT2403061000%1").arg(++serial);
+        returnLine(lt, source, qty);
+        ASSERT_EQ(saveDept(lt, day), lt);
+        const bmth::ReturnLineCost dialog = bmth::returnLineCost(source, ly, qty, day);
+        const QString shown =
+            QStringLiteral("G3 ") + num(dialog.price) + QLatin1Char(' ') + num(dialog.amount);
+        EXPECT_EQ(shownPending(bmthKind(), lt), QStringList{shown}) << lt.toStdString();
+        ASSERT_TRUE(bmth::checkDj(lt, prompt));
+        EXPECT_EQ(costs(bmthKind(), lt), QStringList{shown}) << lt.toStdString();
+        numbers << lt;
+    }
+    QStringList booked;
+    for (const QString& lt : numbers)
+        booked << costs(bmthKind(), lt).value(0);
+    EXPECT_EQ(booked, c.booked);
+    EXPECT_EQ(getScalar(QStringLiteral("select -sum(gl_zje) from jxc_goodslist where "
+                                       "gl_flag='lt' and id2=?"),
+                        {source}),
+              QStringLiteral("4"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn='G3'")),
+              QStringList{"3 4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeUnitsWorthFour, DeptReturnInPartsTest,
+    ::testing::Values(
+        // 1.33, then 2.67 - 1.33, then what remains: 4.00 - 2.67.
+        PartsCase{{"1 2024-03-06", "1 2024-03-07", "1 2024-03-08"},
+                  {"G3 1.33 1.33", "G3 1.33 1.34", "G3 1.33 1.33"}},
+        PartsCase{{"2 2024-03-06", "1 2024-03-07"}, {"G3 1.33 2.67", "G3 1.33 1.33"}},
+        PartsCase{{"1 2024-03-06", "2 2024-03-07"}, {"G3 1.33 1.33", "G3 1.33 2.67"}},
+        // The last audited comes first in the ledger: the two after it move on by a unit.
+        PartsCase{{"1 2024-03-07", "1 2024-03-08", "1 2024-03-06"},
+                  {"G3 1.33 1.34", "G3 1.33 1.33", "G3 1.33 1.33"}}));

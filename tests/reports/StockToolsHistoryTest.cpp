@@ -283,6 +283,9 @@ protected:
         const DocTarget target{false, no, date, w, {}, 0};
         insertLine(bmlyKind(), no, bmlyKind().proposeLine(oneOf(kGoods), qty(4), target));
         saveDept(bmlyKind(), no, date, w, bmly::checkDj);
+        if (!HasFatalFailure() && !audited.isEmpty() && audited.last().startsWith(u"LY") &&
+            chance(0.3))
+            returnInParts(audited.last());
     }
 
     // Saves a department document of the default department and audits it.
@@ -323,6 +326,74 @@ protected:
         v.amount = roundTo(v.qty * v.price, 2);
         insertLine(bmthKind(), no, v);
         saveDept(bmthKind(), no, date, w, bmth::checkDj);
+    }
+
+    // --- requisition lines returned in parts ---------------------------------------------
+
+    // The whole of requisition `ly`'s line returned in two or three parts, each audited, dated
+    // at random on or after the requisition (so one may come before a part audited earlier).
+    void returnInParts(const QString& ly) {
+        const auto source = selectRecords(QStringLiteral("select l.id,h.ck_sn,h.ly_rq from "
+                                                         "jxc_bmlysp l join jxc_bmlyd h on "
+                                                         "h.gl_djh=l.gl_djh where l.gl_djh=? and "
+                                                         "h.ly_status=1 order by l.id limit 1"),
+                                          {ly});
+        if (source.isEmpty())
+            return;
+        const QString line = source.first().value(0).toString();
+        const QString w = source.first().value(1).toString();
+        const QString from = source.first().value(2).toString();
+        bool whole = true;
+        for (int parts = pick(2, 3); parts > 0 && !HasFatalFailure(); --parts) {
+            const QString date = std::max(day(), from);
+            const QString no = reserveDocNo(bmthKind(), date);
+            LineValues v = bmth::proposeReturnLine(line, no, date);
+            if (v.qty <= 0)
+                return;
+            if (parts > 1)
+                v.qty = std::max(roundTo(v.qty * pick(20, 70) / 100.0, qtyDecimals),
+                                 roundTo(std::pow(10.0, -qtyDecimals), qtyDecimals));
+            v.amount = roundTo(v.qty * v.price, 2);
+            insertLine(bmthKind(), no, v);
+            const int before = int(audited.size());
+            saveDept(bmthKind(), no, date, w, bmth::checkDj);
+            whole = whole && int(audited.size()) > before;
+        }
+        if (whole)
+            ++returnedInParts;
+    }
+    int returnedInParts = 0; // requisition lines returned whole in parts
+
+    // '' when the statement finds no row, else `what` and its first row.
+    static QString firstFound(const char* what, const QString& sql) {
+        const QStringList found = rowTexts(sql);
+        return found.isEmpty() ? QString() : QString::fromUtf8(what) + found.first();
+    }
+
+    // A requisition line returned whole by audited returns dated on or after it: the returns
+    // bring back exactly what the line took out. Answers the first that does not, '' when none.
+    static QString partsFault() {
+        return firstFound(
+            "returned in parts ",
+            QStringLiteral(
+                "select l.gl_djh,l.g_sn,l.gl_sl,l.gl_zje,r.q,r.v from jxc_goodslist l join (select "
+                "id2,-sum(gl_sl) as q,-sum(gl_zje) as v,min(gl_kdrq) as d from jxc_goodslist "
+                "where gl_flag='lt' group by id2) r on r.id2=l.id2 where l.gl_flag='ly' and "
+                "abs(r.q-l.gl_sl)<0.0000001 and r.d>=l.gl_kdrq and abs(r.v-l.gl_zje)>0.0000001"));
+    }
+
+    // Every stock row keeps the value after its pair's last ledger row, none where the pair has
+    // no row: no walk or writer leaves it off the ledger. Answers the first that differs, ''
+    // when none.
+    static QString keptValueFault() {
+        return firstFound(
+            "kept value ",
+            QStringLiteral(
+                "select g_sn,ck_sn,kc_zje,v from (select k.g_sn,k.ck_sn,k.kc_zje,(select "
+                "x.gl_kczje from jxc_goodslist x where x.g_sn=k.g_sn and x.ck_sn=k.ck_sn order by "
+                "x.gl_kdrq desc,x.id desc limit 1) as v from jxc_kcsp k) s where (kc_zje is null "
+                "and v is not null) or (kc_zje is not null and v is null) or "
+                "abs(kc_zje-v)>0.0000001"));
     }
 
     // Counts are dated after the business so far (a count before later business is refused).
@@ -1035,7 +1106,11 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         const QString crumbs = quantityCrumbFault();
         ASSERT_TRUE(crumbs.isEmpty())
             << "step " << step << " after " << last.toStdString() << ": " << crumbs.toStdString();
+        for (const QString& found : {partsFault(), keptValueFault()})
+            ASSERT_TRUE(found.isEmpty()) << "step " << step << " after " << last.toStdString()
+                                         << ": " << found.toStdString();
     }
+    EXPECT_GT(returnedInParts, 0) << "no requisition line returned whole in parts";
     for (const char* flag :
          {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt", "tj"})
         EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),
@@ -1086,7 +1161,8 @@ TEST_F(StockToolsHistoryTest, QuantitiesOfFourDecimalsLeaveNoCrumbs) {
     for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
         randomStep();
         const QString last = audited.isEmpty() ? QString() : audited.last();
-        for (const QString& fault : {conservationFault(), moneyFault(), quantityCrumbFault()})
+        for (const QString& fault : {conservationFault(), moneyFault(), quantityCrumbFault(),
+                                     partsFault(), keptValueFault()})
             ASSERT_TRUE(fault.isEmpty()) << "step " << step << " after " << last.toStdString()
                                          << ": " << fault.toStdString();
     }
