@@ -71,6 +71,20 @@ PriceRange carriedRange(double qty, double average, double low, double high) {
     return range;
 }
 
+// The average a pair's first row was entered with. The row keeps the average after it; one
+// that brought the stock up from nothing at the average keeps that average as its cost instead
+// (a sale's or customer return's unit cost, an overflow's price), as it leaves its value over
+// its quantity after it, which may differ from it by the rounding of the value.
+double enteredAverage(const WalkRow& row) {
+    if (row.stored[3] > 0) {
+        if (row.move.kind == MoveKind::Sale && !std::isnan(row.stored[5]))
+            return row.stored[5];
+        if (row.move.kind == MoveKind::Adds && valuedAtCost(row.lines))
+            return row.move.price;
+    }
+    return row.stored[2];
+}
+
 bool isCarriedName(QByteArrayView name) {
     return name == QByteArrayView(kCarriedForwardName);
 }
@@ -596,8 +610,10 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
             // The pair's first row starts from the average it was entered with (the goods'
             // average when it was posted), so walking the pair again later gives it the same
             // cost, whatever the goods' average has become since.
-            if (!anyRow && !std::isnan(row.stored[2]))
-                state.average = row.stored[2];
+            if (!anyRow) {
+                if (const double entered = enteredAverage(row); !std::isnan(entered))
+                    state.average = entered;
+            }
             anyRow = true;
             // A department return comes back at the cost of the requisition line it returns
             // (the value the department is credited), re-averaging the stock at that value.

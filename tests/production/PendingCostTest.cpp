@@ -12,6 +12,8 @@
 #include "stock/KcdbLogic.h"
 #include "support/documents/StockDocumentSave.h"
 
+#include <QDate>
+
 #include <ostream>
 
 namespace {
@@ -272,7 +274,10 @@ TEST_P(DeptReturnInPartsTest, PartsAddUpToWhatTheLineTookOut) {
     for (const QString& part : c.returns) {
         const double qty = part.section(QLatin1Char(' '), 0, 0).toDouble();
         const QString day = part.section(QLatin1Char(' '), 1, 1);
-        const QString lt = QStringLiteral("LT2403061000%1").arg(++serial);
+        // The number carries the return's own day, as a saved document's number does.
+        const QString lt = QStringLiteral("LT%1%2")
+                               .arg(QDate::fromString(day, Qt::ISODate).toString(u"yyMMdd"))
+                               .arg(10000 + ++serial);
         returnLine(lt, source, qty);
         ASSERT_EQ(saveDept(lt, day), lt);
         const bmth::ReturnLineCost dialog = bmth::returnLineCost(source, ly, qty, day);

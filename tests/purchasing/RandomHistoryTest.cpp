@@ -336,8 +336,20 @@ protected:
                                "where g_sn=? and ck_sn=? order by gl_kdrq,id"),
                 {g, ck});
             RunningState state;
-            if (!rows.isEmpty())
-                state.average = rows.first().value(7).toDouble();
+            if (!rows.isEmpty()) {
+                // The first row's average as it was entered: one that brought the stock up from
+                // nothing at the average keeps that average as its cost (a sale's or customer
+                // return's unit cost, an overflow's price), any other the average after it.
+                const QSqlRecord& first = rows.first();
+                const MoveKind kind =
+                    moveKind(first.value(1).toString(), first.value(2).toDouble());
+                state.average = first.value(7).toDouble();
+                if (first.value(8).toDouble() > 0 && kind == MoveKind::Sale &&
+                    !first.value(10).isNull())
+                    state.average = first.value(10).toDouble();
+                else if (first.value(8).toDouble() > 0 && kind == MoveKind::Adds)
+                    state.average = first.value(4).toDouble();
+            }
             // Every average is a price paid: between the lowest and highest price so far.
             double lowest = state.average, highest = state.average;
             double sum = 0, sold = 0;
