@@ -1,9 +1,9 @@
 // The document windows opened while another program holds the set's write lock (a long save,
 // a settlement): each opens at once and whole, takes its number once the lock frees, and never
-// the number another program took meanwhile. And in each, a date typed and followed at once by
-// F2 or F5 gives the document a number of that date.
+// the number another program took meanwhile.
 
-#include "support/AccountSetFixture.h"
+#include "DocumentWindowFixture.h"
+
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
 
@@ -48,38 +48,25 @@ struct WindowCase {
     bool pickerListsGoods; // else the picker lists the lines of source documents
 };
 
-template <class Window> std::unique_ptr<DocumentWindow> make() {
-    return std::make_unique<Window>();
-}
-
 const WindowCase kWindows[] = {
-    {"PurchaseReceipt", make<TF_Cgjh>, true},
-    {"PurchaseReturn", make<TF_Cgth>, false},
-    {"Sale", make<TF_Spxs>, true},
-    {"CustomerReturn", make<TF_Xsth>, false},
-    {"Stocktake", make<TF_Kcpd>, true},
-    {"Transfer", make<TF_Kcdb>, true},
-    {"LossOrOverflow", make<TF_Bsby>, true},
-    {"Requisition", make<TF_Bmly>, true},
-    {"DepartmentReturn", make<TF_Bmth>, false},
-    {"ProductionReceipt", make<TF_Scrk>, true},
-    {"Rework", make<TF_Sctk>, false},
+    {"PurchaseReceipt", makeWindow<TF_Cgjh>, true},
+    {"PurchaseReturn", makeWindow<TF_Cgth>, false},
+    {"Sale", makeWindow<TF_Spxs>, true},
+    {"CustomerReturn", makeWindow<TF_Xsth>, false},
+    {"Stocktake", makeWindow<TF_Kcpd>, true},
+    {"Transfer", makeWindow<TF_Kcdb>, true},
+    {"LossOrOverflow", makeWindow<TF_Bsby>, true},
+    {"Requisition", makeWindow<TF_Bmly>, true},
+    {"DepartmentReturn", makeWindow<TF_Bmth>, false},
+    {"ProductionReceipt", makeWindow<TF_Scrk>, true},
+    {"Rework", makeWindow<TF_Sctk>, false},
 };
 
-// G1: 10 in the main warehouse, a second warehouse and a department.
-class DocumentWindowsUnderLockTest : public AccountSetTest,
+class DocumentWindowsUnderLockTest : public DocumentWindowFixture,
                                      public ::testing::WithParamInterface<WindowCase> {
 protected:
     void SetUp() override {
-        AccountSetTest::SetUp();
-        execSql(QStringLiteral("update jxc_xtcs set cs_shdj=0"));
-        ASSERT_TRUE(loadParameters(prompt));
-        execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号仓')"));
-        execSql(
-            QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_pjjj,g_cgpl,"
-                           "g_xspl,g_scjj,g_jy) values ('G1','商品G1','G1','个',10,5,0,0,0,0)"));
-        execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj,kc_zje) values "
-                               "('100001','G1',10,5,50)"));
+        DocumentWindowFixture::SetUp();
         if (getScalar(QStringLiteral("select count(*) from jxc_dept")).toInt() == 0)
             execSql(
                 QStringLiteral("insert into jxc_dept (de_sn,de_name) values ('100001','车间')"));
@@ -89,21 +76,15 @@ protected:
         window.reset();
         setBusyTimeout(m_timeout);
         closeConnection(kOther);
-        AccountSetTest::TearDown();
+        DocumentWindowFixture::TearDown();
     }
 
-    DocumentWindow& open() {
-        window = GetParam().make();
-        window->show();
-        activate(window.get());
-        return *window;
-    }
+    DocumentWindow& open() { return DocumentWindowFixture::open(GetParam().make); }
 
     static QString today() { return todayText(); }
     static QString dayOf(const QString& number) { return number.mid(2, 6); }
     static QString yyMMdd(const QDate& date) { return date.toString(QStringLiteral("yyMMdd")); }
 
-    std::unique_ptr<DocumentWindow> window;
     int m_timeout = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "ReceiptTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
-#include "documents/GoodsPicker.h"
 #include "engine/Globals.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
@@ -13,14 +12,13 @@
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Sele.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/PickerKeys.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 // The purchase windows driven from the keyboard, as an operator enters a document: every key
@@ -64,24 +62,6 @@ protected:
 
 template <class T> T* as(QWidget* w) {
     return qobject_cast<T*>(w);
-}
-
-// In the picker that has the focus: the search typed, Enter into the list, Enter on the one
-// goods found, inDialog in its line dialog, and F5 to copy what was collected.
-void pickBySearch(const QString& search, std::function<void(QWidget* dialog)> inDialog) {
-    auto* picker = qobject_cast<GoodsPicker*>(QApplication::activeModalWidget());
-    ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(focused(), picker->tkey);
-    type(search);
-    EXPECT_EQ(picker->cxGridView->rowCount(), 1);
-    press(Qt::Key_Return);
-    EXPECT_EQ(focused(), picker->cxGridView->view());
-    EXPECT_GE(picker->cxGridView->currentRow(), 0);
-    whenModal(std::move(inDialog));
-    press(Qt::Key_Return);
-    EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
-    EXPECT_TRUE(waitForFocus(picker->tkey));
-    press(Qt::Key_F5);
 }
 
 } // namespace
