@@ -1,7 +1,7 @@
 #include "admin/MrytLogic.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/Transaction.h"
+#include "dataaccess/WritesWhenFree.h"
 
 #include <QSqlRecord>
 
@@ -14,14 +14,14 @@ Tip tipOf(const QList<QSqlRecord>& rows, int index = 0) {
             variantText(rows.at(index).value(QStringLiteral("mr_ts")))};
 }
 
+// Marks the tip shown: while another program writes, once the write lock frees, so that the
+// tip shows at once.
 Tip mark(const Tip& tip, const QDate& today) {
     if (tip.id == 0)
         return tip;
-    Transaction tx;
-    execSql(QStringLiteral("update jxc_mryt set mr_state='0'"));
-    execSql(QStringLiteral("update jxc_mryt set mr_state='1',mr_rq=? where id=?"),
-            {today.toString(QStringLiteral("yyyy-MM-dd")), tip.id});
-    tx.commit();
+    WritesWhenFree::write({{QStringLiteral("update jxc_mryt set mr_state='0'"), {}},
+                           {QStringLiteral("update jxc_mryt set mr_state='1',mr_rq=? where id=?"),
+                            {today.toString(QStringLiteral("yyyy-MM-dd")), tip.id}}});
     return tip;
 }
 
