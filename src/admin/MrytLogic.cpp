@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/WritesWhenFree.h"
+#include "engine/TextUtils.h"
 
 #include <QSqlRecord>
 
@@ -70,5 +71,9 @@ Tip previousTip(qint64 currentId, const QDate& today) {
 }
 
 void storeShowTips(bool show) {
-    execSql(QStringLiteral("update jxc_xtcs set cs_mryt=?"), {show ? 1 : 0});
+    // Closing the tip writes only a changed choice, and never waits for another program's
+    // write to do it.
+    if (toBool(getScalar(QStringLiteral("select cs_mryt from jxc_xtcs"))) == show)
+        return;
+    WritesWhenFree::write({{QStringLiteral("update jxc_xtcs set cs_mryt=?"), {show ? 1 : 0}}});
 }

@@ -31,6 +31,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 
 QString databasePath(const QString& fileName) {
@@ -269,6 +270,11 @@ QSqlQuery runQuery(const QString& connectionName, const QString& sql, const QVar
     if (onServer(connectionName))
         return runOnServer(connectionName, sql, binds);
     QSqlQuery q = prepareQuery(connectionName, sql, binds);
+    // A statement outside a transaction that waits for another connection's lock (a write on
+    // its own) waits as a transaction's start does: in the window's thread, shown and stoppable.
+    std::optional<LockWait> wait;
+    if (!LockWait::current() && !Transaction::active(connectionName))
+        wait.emplace(connectionName);
     if (!q.exec())
         throw statementError(q.lastError(), sql);
     return q;

@@ -140,3 +140,27 @@ TEST_F(LockWaitTest, UnshownTheWaitEndsAtTheBusyTimeOut) {
     other->commit();
     EXPECT_EQ(rows(), QStringList{QStringLiteral("other")});
 }
+
+// A write on its own, outside a transaction, waits as a save does: shown, stopped with the busy
+// message and nothing written, and written once the lock is let go.
+TEST_F(LockWaitTest, AWriteOnItsOwnWaitsAsASaveDoes) {
+    const auto write = [] { execSql(QStringLiteral("insert into t_wait values ('ours')")); };
+    show([] { return false; });
+    try {
+        write();
+        ADD_FAILURE() << "written while another program held the lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+    }
+    EXPECT_EQ(seen.looks, 3);
+    EXPECT_EQ(seen.alive, 0);
+    seen = {};
+    show([this] {
+        other->commit();
+        return true;
+    });
+    EXPECT_NO_THROW(write());
+    EXPECT_EQ(seen.made, 1);
+    EXPECT_EQ(seen.alive, 0);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
+}
