@@ -145,7 +145,8 @@ void expectFilled(QWidget& window, const QList<List>& lists) {
 }
 
 // The fixture's goods item G1 in a class, received this month and below its minimum stock,
-// so that the stock lists, the movement reports and the stock alarm each show it.
+// so that the stock lists, the movement reports and the stock alarm each show it; scratch rows
+// of the operator's from an earlier day.
 class WindowsUnderLockTest : public DocumentWindowFixture,
                              public ::testing::WithParamInterface<WindowCase> {
 protected:
@@ -157,6 +158,9 @@ protected:
                                "ck_sn,ck_name,gl_sl,gl_dj,gl_zje,gl_kc,gl_kczje) values "
                                "('cj','CJ1',?,'G1','商品G1','100001','主仓库',10,5,50,10,50)"),
                 {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+        // Scratch rows an earlier search or picker of the operator's left.
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,a_name) values ('G1','admin')"));
+        execSql(QStringLiteral("insert into jxc_jxchz (g_sn,a_name) values ('G1','admin')"));
         form = std::make_unique<TF_MainForm>(prompt);
         // Shown as exec() shows it, without holding the test.
         form->commands().setShowWindow([this](QDialog* opened) {
