@@ -27,7 +27,6 @@
 #include "platform/widgets/report/Report.h"
 #include "platform/widgets/report/ReportExport.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -238,10 +237,7 @@ void DocumentWindow::buildEntryTab() {
     m_numberWrite = new WriteWhenFree(this);
     // A number waited for is taken between the operator's commands, never under a dialog
     // one of them opened (which takes the number itself when it writes lines).
-    m_numberWrite->setMayTry([this] {
-        const QWidget* modal = QApplication::activeModalWidget();
-        return isVisible() && (!modal || modal == this);
-    });
+    m_numberWrite->setMayTry([this] { return betweenCommands(*this); });
     connect(m_dateField, &DocDateField::changed, this,
             commandSlot(this, &DocumentWindow::dateCgChange));
     connect(m_dateField, &DocDateField::closedUp, this,

@@ -1,5 +1,6 @@
 #include "reports/Jxchz.h"
 
+#include "dataaccess/WriteWhenFree.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
@@ -19,7 +20,9 @@ QPointer<TF_Jxchz> F_Jxchz;
 
 TF_Jxchz::TF_Jxchz(QWidget* parent)
     : MovementWindow(QStringLiteral("F_Jxchz"), QStringLiteral("进销存汇总表"),
-                     QStringLiteral("Q_Jxchz"), "汇总(F2)", parent) {
+                     QStringLiteral("Q_Jxchz"), "汇总(F2)", parent),
+      m_openingSummary(new WriteWhenFree(this)) {
+    m_openingSummary->setMayTry([this] { return betweenCommands(*this); });
     chkPeriod = new QCheckBox(QStringLiteral("统计本期"), this);
     chkPeriod->setObjectName(QStringLiteral("chkPeriod"));
     chkCost = new QCheckBox(QStringLiteral("按成本价统计"), this);
@@ -64,8 +67,15 @@ void TF_Jxchz::FormActivate() {
     chkPeriod->setChecked(true);
     chkCost->setChecked(false);
     applyFormatsAndVisibility();
-    btnSearchClick();
+    // The summary writes the operator's scratch rows: while another program holds the write
+    // lock it follows once the lock frees, the window open meanwhile.
+    m_openingSummary->run([this] { summarise(); });
     m_activating = false;
+}
+
+void TF_Jxchz::done(int result) {
+    m_openingSummary->cancel();
+    MovementWindow::done(result);
 }
 
 void TF_Jxchz::applyFormatsAndVisibility() {
@@ -100,6 +110,12 @@ MovementSummaryFilter TF_Jxchz::filter() const {
 }
 
 void TF_Jxchz::btnSearchClick() {
+    // The operator's own summary waits for the lock where need be, as a save does.
+    m_openingSummary->cancel();
+    summarise();
+}
+
+void TF_Jxchz::summarise() {
     const MovementSummaryFilter f = filter();
     QVariantList binds;
     const QString sql = movementSummarySql(f, operatorName, binds);

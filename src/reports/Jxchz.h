@@ -7,11 +7,13 @@
 
 class QCheckBox;
 class QLabel;
+class WriteWhenFree;
 
 // 进销存汇总表: per goods item the balance at the start of a period, what came in and went
 // out in it and the balance at its end, each as quantity and amount, for all warehouses or
 // one, a class and a key. The figures are collected in the operator's scratch rows of
-// jxc_jxchz. Opened by the reports panel (tjgl 2). F2 sums, Esc closes.
+// jxc_jxchz. Opened by the reports panel (tjgl 2). F2 sums, Esc closes. The summary of the
+// opening waits for the write lock another program holds, the window open meanwhile.
 class TF_Jxchz : public MovementWindow {
     Q_OBJECT
 public:
@@ -26,10 +28,15 @@ public:
     QCheckBox* chkCost;   // 按成本价统计
     QLabel* lblCostNote;  // at cost: the discount item is left out
 
+protected:
+    void done(int result) override;
+
 private:
+    void summarise();
     void applyFormatsAndVisibility();
     void showCostColumns(); // 本期重估 and the note at cost only
     bool m_activating = false;
+    WriteWhenFree* m_openingSummary;
 };
 
 extern QPointer<TF_Jxchz> F_Jxchz;

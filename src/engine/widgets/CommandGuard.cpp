@@ -4,6 +4,8 @@
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -26,4 +28,9 @@ bool runCommand(const std::function<void()>& handler) {
         reportCommandError(DbError(QString::fromUtf8(e.what())));
     }
     return false;
+}
+
+bool betweenCommands(const QWidget& window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return window.isVisible() && (!modal || modal == &window);
 }

@@ -7,6 +7,7 @@
 #endif
 
 class DbError;
+class QWidget;
 
 // Database errors are caught where a command starts, never thrown through Qt's signal and
 // event dispatch. Every handler a window connects to a button, a menu item, a key, a grid
@@ -22,6 +23,10 @@ bool runCommand(const std::function<void()>& handler);
 // Shows an error that ended a command through the data module's handler; ends the program
 // when the handler says so.
 void reportCommandError(const DbError& error);
+
+// Whether a write the window makes without the operator asking (WriteWhenFree) may be tried
+// now: the window shows and no dialog of an operator's command is open over it.
+bool betweenCommands(const QWidget& window);
 
 #ifndef Q_MOC_RUN
 // A slot that runs a member function of the receiver as a command:
