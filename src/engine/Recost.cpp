@@ -1,5 +1,6 @@
 #include "engine/Recost.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/MonthBalances.h"
@@ -752,6 +753,10 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
 
 void keepStockValueFromLedger(const QString& goods, const QString& warehouse) {
     const bool one = !goods.isEmpty();
+    // Over every pair it seeks the last ledger row of each, reading most pages once.
+    std::optional<CacheFor> seeking;
+    if (!one)
+        seeking.emplace(CachePurpose::Seeking);
     execSql(QStringLiteral("update jxc_kcsp set kc_zje=(select x.gl_kczje from jxc_goodslist x "
                            "where x.g_sn=jxc_kcsp.g_sn and x.ck_sn=jxc_kcsp.ck_sn order by "
                            "x.gl_kdrq desc,x.id desc limit 1)") +
