@@ -1,6 +1,9 @@
 #include "app/WidgetProbe.h"
 
 #include "dataaccess/BalanceBuilder.h"
+#include "platform/grid/PagedQueryModel.h"
+#include "platform/widgets/grid/DataGrid.h"
+#include "platform/widgets/grid/GridProxy.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,6 +17,10 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -53,29 +60,119 @@ QString windowLine(const char* kind, const QWidget* w) {
         .arg(QLatin1String(kind), nameOf(w), classOf(w), w ? oneLine(w->windowTitle()) : QString());
 }
 
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const QEvent::Type kBeatEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct BeatEvent : QEvent {
+    explicit BeatEvent(qint64 posted) : QEvent(kBeatEvent), postedNs(posted) {}
+    qint64 postedNs;
+};
+
+// The grid a list's viewport or footer belongs to.
+const DataGrid* gridOf(const QObject* painted) {
+    for (int up = 0; painted && up < 3; ++up, painted = painted->parent())
+        if (const auto* grid = qobject_cast<const DataGrid*>(painted))
+            return grid;
+    return nullptr;
+}
+
+// The grid shows rows, and a long list's count and footer are in.
+bool showsRowsCounted(const DataGrid& grid) {
+    if (const auto* model = qobject_cast<const PagedQueryModel*>(grid.model()))
+        if (!model->isOpen() || model->isCounting())
+            return false;
+    return grid.shownModel()->rowCount() > 0;
+}
+
+QString msOrDash(qint64 ns) {
+    return ns < 0 ? QStringLiteral("-") : QString::number(ns / 1e6, 'f', 1);
+}
+
 class WidgetProbe : public QObject {
 public:
-    WidgetProbe(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
+    static constexpr int kBeatMs = 2;
+
+    WidgetProbe(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {
+        m_poster = std::thread([this] {
+            while (m_posting) {
+                QCoreApplication::postEvent(this, new BeatEvent(nowNs()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kBeatMs));
+            }
+        });
+    }
+    ~WidgetProbe() override {
+        m_posting = false;
+        m_poster.join();
+        QCoreApplication::removePostedEvents(this, kBeatEvent);
+    }
+    WidgetProbe(const WidgetProbe&) = delete;
+    WidgetProbe& operator=(const WidgetProbe&) = delete;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F12 ||
-            key->modifiers() != (Qt::ControlModifier | Qt::ShiftModifier))
-            return QObject::eventFilter(watched, event);
-        write();
+    bool event(QEvent* event) override {
+        if (event->type() != kBeatEvent)
+            return QObject::event(event);
+        m_heldNs = std::max(m_heldNs, nowNs() - static_cast<const BeatEvent*>(event)->postedNs);
         return true;
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+            notePaint(watched);
+            break;
+        case QEvent::MouseButtonPress:
+            noteInput();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F12 &&
+                key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+                write();
+                m_heldNs = 0;
+                return true;
+            }
+            // The modifiers xdotool presses before the probe's key are no input of their own.
+            if (key->key() != Qt::Key_Control && key->key() != Qt::Key_Shift)
+                noteInput();
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    void noteInput() {
+        m_inputNs = nowNs();
+        m_firstDrawnNs = m_lastDrawnNs = -1;
+    }
+
+    void notePaint(const QObject* painted) {
+        if (m_inputNs < 0)
+            return;
+        const DataGrid* grid = gridOf(painted);
+        if (!grid || !showsRowsCounted(*grid))
+            return;
+        m_lastDrawnNs = nowNs() - m_inputNs;
+        if (m_firstDrawnNs < 0)
+            m_firstDrawnNs = m_lastDrawnNs;
+    }
+
     void write() const {
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             return;
         QTextStream out(&file);
         out << "building\t" << (MonthBalances::isBuilding() ? 1 : 0) << '\n';
+        out << "held\t" << msOrDash(m_heldNs) << '\n';
+        out << "drawn\t" << msOrDash(m_firstDrawnNs) << '\t' << msOrDash(m_lastDrawnNs) << '\n';
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 out << windowLine("window", w);
@@ -108,6 +205,12 @@ private:
     }
 
     QString m_path;
+    std::atomic<bool> m_posting{true};
+    std::thread m_poster;
+    qint64 m_heldNs = 0;
+    qint64 m_inputNs = -1;
+    qint64 m_firstDrawnNs = -1;
+    qint64 m_lastDrawnNs = -1;
 };
 
 } // namespace

@@ -15,6 +15,15 @@ class QObject;
 //                                                   (screen coordinates; the text a field,
 //                                                   button or label shows, a list's rows=N)
 //   action <text>                                   the entries of the active menu
+//   held <ms>                                       the window thread's longest hold since
+//                                                   the previous answer: a thread of the
+//                                                   probe posts an event to it every 2 ms, and
+//                                                   the longest wait of one until handled
+//   drawn <first ms> <last ms>                      since the operator's last key or click
+//                                                   (the probe's own key left out), the first
+//                                                   and the last paint of a list or its footer
+//                                                   while the list showed rows with its count
+//                                                   and footer in; "- -" when none yet
 // An objectName that is empty reads "-"; in texts every run of spaces, tabs and line breaks
 // reads as one space.
 // Answers the probe (an event filter of the application, which deleting removes); without the

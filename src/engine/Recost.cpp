@@ -1,5 +1,6 @@
 #include "engine/Recost.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/MonthBalances.h"
@@ -762,6 +763,8 @@ void keepStockValueFromLedger(const QString& goods, const QString& warehouse,
             .arg(QLatin1String(leaving));
     };
     if (goods.isEmpty()) {
+        // Over every pair it seeks the last ledger row of each, reading most pages once.
+        const CacheFor seeking(CachePurpose::Seeking);
         execSql(QStringLiteral("update jxc_kcsp set kc_zje=") + lastValue("0"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/StockQuantities.h"
 
+#include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/SqlDialect.h"
@@ -48,6 +49,9 @@ int roundColumns(const QString& table, const QStringList& columns, int decimals,
 } // namespace
 
 int clearQuantityCrumbs(int decimals) {
+    // Each table is read whole, the ledger's million rows page after page: long work's cache,
+    // not a write transaction's (an upgrade at login held 25 MB more for it).
+    const CacheFor passing(CachePurpose::LongWork);
     return roundColumns(QStringLiteral("jxc_kcsp"),
                         {QStringLiteral("kc_sl"), QStringLiteral("kc_xssl")}, decimals) +
            roundColumns(QStringLiteral("jxc_goods"), {QStringLiteral("g_kc")}, decimals) +

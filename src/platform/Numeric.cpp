@@ -2,9 +2,26 @@
 
 #include <QVariant>
 
+#include <array>
 #include <cmath>
 
-DecimalRounding::DecimalRounding(int decimals) : m_scale(std::pow(10.0, decimals)) {}
+namespace {
+
+// 10 to the power of the decimals: exact up to 22, where std::pow gives the same double; a
+// table, since SQL's jround makes a rounding for every value it rounds (std::pow was most of
+// the time of a statement rounding a million ledger rows).
+double scaleOf(int decimals) {
+    static constexpr std::array<double, 23> kPowers = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= 0 && decimals < static_cast<int>(kPowers.size()))
+        return kPowers[static_cast<std::size_t>(decimals)];
+    return std::pow(10.0, decimals);
+}
+
+} // namespace
+
+DecimalRounding::DecimalRounding(int decimals) : m_scale(scaleOf(decimals)) {}
 
 double DecimalRounding::operator()(double value) const {
     if (!std::isfinite(value))

@@ -27,11 +27,13 @@ QString stockAlarmSql(const QString& warehouseKey, const QString& goodsKey, QVar
 }
 
 QString customersOwingSql(bool allCustomers, const QString& customerSn, QVariantList& binds) {
+    // Each customer's latest row found through the ledger's (k_type, k_ghskh, k_rq, id) index:
+    // numbering every row of every customer read the whole ledger at each login.
     QString sql = QStringLiteral(
-        "select a.*,b.kh_name,b.kh_tele,b.kh_address from jxc_ysyfk a,jxc_khxx b where "
-        "a.k_ghskh=b.kh_sn and a.k_type='kh' and b.kh_forbid=0 and round(a.k_ljje,2)<>0 and "
-        "a.id in (select id from (select id,row_number() over (partition by k_ghskh order by "
-        "k_rq desc,id desc) as rn from jxc_ysyfk where k_type='kh') lastrows where rn=1) ");
+        "select a.*,b.kh_name,b.kh_tele,b.kh_address from jxc_khxx b,jxc_ysyfk a where "
+        "b.kh_forbid=0 and a.id=(select x.id from jxc_ysyfk x where x.k_type='kh' and "
+        "x.k_ghskh=b.kh_sn order by x.k_rq desc,x.id desc limit 1) and a.k_type='kh' and "
+        "round(a.k_ljje,2)<>0 ");
     if (!allCustomers) {
         sql += QStringLiteral("and a.k_ghskh=? ");
         binds << customerSn;
