@@ -4,12 +4,14 @@
 #include "app/WindowRegistry.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/ProductInfo.h"
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SessionLock.h"
 #include "engine/Globals.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
+#include "engine/widgets/WorkProgress.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/Backdrop.h"
 #include "platform/widgets/WindowPlacement.h"
@@ -222,6 +224,10 @@ void TF_Login::btnOKClick() {
     btnOK->setEnabled(false);
     bool goOn = false;
     try {
+        // The first login after the program was upgraded may pass over the set's whole ledger
+        // (the recorded steps of the upgrade): the window keeps painting meanwhile.
+        const LongWork::Scope upgrading(
+            [](bool insideStatement) { answerWhileWorking(insideStatement); });
         goOn = completeLogin(name, comZt->currentText(), dbFile, m_prompt);
     } catch (...) {
         btnOK->setEnabled(true); // the error is shown; the operator may try again
