@@ -144,6 +144,8 @@ TEST_F(LockWaitTest, UnshownTheWaitEndsAtTheBusyTimeOut) {
 // A write on its own, outside a transaction, waits as a save does: shown, stopped with the busy
 // message and nothing written, and written once the lock is let go.
 TEST_F(LockWaitTest, AWriteOnItsOwnWaitsAsASaveDoes) {
+    if (onTestServer())
+        GTEST_SKIP() << "a file's lock: on a server a write on its own takes no lock of the set";
     const auto write = [] { execSql(QStringLiteral("insert into t_wait values ('ours')")); };
     show([] { return false; });
     try {
