@@ -70,16 +70,23 @@ QString flagsIn(const QString& alias, const QStringList& flags) {
 
 } // namespace
 
+QStringList partnerKinds(const QString& partner, const QStringList& partnerFlags,
+                         const QStringList& deptFlags) {
+    if (partner.isEmpty())
+        return partnerFlags + deptFlags;
+    return partner.startsWith(QLatin1Char('d')) ? deptFlags : partnerFlags;
+}
+
 QString partnerCondition(const QString& alias, const QString& partner,
                          const QStringList& partnerFlags, const QStringList& deptFlags,
                          QVariantList& binds) {
+    const QString kinds =
+        QStringLiteral(" and ") + flagsIn(alias, partnerKinds(partner, partnerFlags, deptFlags));
     if (partner.isEmpty())
-        return QStringLiteral(" and ") + flagsIn(alias, partnerFlags + deptFlags) +
-               QLatin1Char(' ');
+        return kinds + QLatin1Char(' ');
     const bool department = partner.startsWith(QLatin1Char('d'));
     binds << (department ? partner.mid(1) : partner);
-    return QStringLiteral(" and ") + flagsIn(alias, department ? deptFlags : partnerFlags) +
-           QStringLiteral(" and %1ghs_sn=? ").arg(alias);
+    return kinds + QStringLiteral(" and %1ghs_sn=? ").arg(alias);
 }
 
 QString partnerListSql(bool suppliers) {
@@ -157,13 +164,34 @@ LedgerDays ledgerDays(const LedgerReportFilter& f) {
     return {from.daysTo(to) + 1, to.daysTo(last), first.daysTo(last) + 1};
 }
 
+// Below this many rows of the kinds in the period, sorting them costs a few milliseconds.
+constexpr int kFewRowsOfKinds = 2000;
+
+// Whether the period holds fewer than kFewRowsOfKinds rows of the kinds, counted from the
+// kinds' index (a range of it, read no further than that many entries).
+bool fewRowsOfKinds(const QStringList& kinds, const LedgerReportFilter& f) {
+    QVariantList binds;
+    for (const QString& kind : kinds)
+        binds << kind;
+    binds << f.from << reportPeriodEnd(f.to);
+    const QString sql = QStringLiteral("select count(*) from (select 1 from jxc_goodslist where "
+                                       "gl_flag in (%1) and gl_kdrq>=? and gl_kdrq<=? limit %2)")
+                            .arg(QStringList(kinds.size(), QStringLiteral("?")).join(u','))
+                            .arg(kFewRowsOfKinds);
+    const QList<QSqlRecord> count = selectRecords(sql, binds);
+    return !count.isEmpty() && count.first().value(0).toInt() < kFewRowsOfKinds;
+}
+
 // Walking the ids down passes the rows dated after the period before it meets the period's
 // own; sorting the period's rows costs about as much as there are of them. The ids are walked
 // when fewer days of the ledger lie after the period than in it (all time, this year, the last
-// month or so).
-RowsBy newestRowsBy(const LedgerReportFilter& f) {
+// month or so), unless the period holds few rows of the kinds: the walk stops only once it has
+// found a page of them, so for fewer (a month's returns) it passes every row of the ledger.
+RowsBy newestRowsBy(const LedgerReportFilter& f, const QStringList& kinds) {
     const LedgerDays days = ledgerDays(f);
-    return days.in > 0 && days.after < days.in ? RowsBy::NewestId : RowsBy::Kind;
+    if (days.in <= 0 || days.after >= days.in)
+        return RowsBy::Kind;
+    return !kinds.isEmpty() && fewRowsOfKinds(kinds, f) ? RowsBy::Kind : RowsBy::NewestId;
 }
 
 // A count that reads the rows themselves reads them in date order from the kinds' index, each
@@ -206,7 +234,7 @@ QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReport
                               QVariantList& binds) {
     if (onServer(kWorkConnection))
         return everyPeriodRow(rows, f, binds) + QStringLiteral(" order by a.id desc");
-    QString keys = periodRowsFrom(QStringLiteral("k"), {}, f, binds, newestRowsBy(f));
+    QString keys = periodRowsFrom(QStringLiteral("k"), {}, f, binds, newestRowsBy(f, rows.kinds));
     if (rows.indexed)
         keys += rows.indexed(QStringLiteral("k."), binds);
     keys += QStringLiteral(" order by k.id desc");

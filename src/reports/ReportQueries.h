@@ -47,6 +47,12 @@ QString warehouseBindingCondition(const QString& alias, QVariantList& binds);
 QString partnerCondition(const QString& alias, const QString& partner,
                          const QStringList& partnerFlags, const QStringList& deptFlags,
                          QVariantList& binds);
+// The flags of a customer's sales and returns, and of a department's requisitions and returns.
+inline const QStringList kCustomerKinds{QStringLiteral("xs"), QStringLiteral("xt")};
+inline const QStringList kDepartmentIssueKinds{QStringLiteral("ly"), QStringLiteral("lt")};
+// The flags that partner selects (see partnerCondition). May run on a thread aside.
+QStringList partnerKinds(const QString& partner, const QStringList& partnerFlags,
+                         const QStringList& deptFlags);
 
 // The partners and departments of the pickers: suppliers (purchase side) or customers that
 // are not disabled, and every department numbered "d" + de_sn, by number. Columns named
@@ -78,6 +84,10 @@ struct PeriodDocumentRows {
     std::function<QString(QVariantList& binds)> onRow{};
     // The count and totals need columns that only the rows hold (cost, profit).
     bool countReadsRows = false;
+    // The kinds (gl_flag) the rows are of, as the partner chooses them; when given, a period
+    // that holds few rows of them has their keys found and sorted from the kinds' index rather
+    // than by walking every id of the ledger down (see periodDocumentRowsSql).
+    QStringList kinds{};
 };
 // Rows with their goods (c) and its class (d): the row's columns and d.gc_name.
 PeriodDocumentRows periodRowsWithClass(const QString& rowColumns);

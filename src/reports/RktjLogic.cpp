@@ -27,8 +27,9 @@ namespace {
 PeriodDocumentRows receiptIssueRows(ReceiptIssueKind kind, const LedgerReportFilter& f) {
     PeriodDocumentRows rows;
     rows.columns = QStringLiteral("a.*");
-    rows.indexed = [kind, f](const QString& alias, QVariantList& binds) {
-        const QStringList flags = receiptIssueFlags(kind);
+    const QStringList flags = receiptIssueFlags(kind);
+    rows.kinds = partnerKinds(f.partner, {flags.at(0)}, {flags.at(1)});
+    rows.indexed = [flags, f](const QString& alias, QVariantList& binds) {
         return partnerCondition(alias, f.partner, {flags.at(0)}, {flags.at(1)}, binds);
     };
     rows.onRow = [kind, f](QVariantList& binds) {

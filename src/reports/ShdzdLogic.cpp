@@ -19,10 +19,12 @@ QString keyOnRow(const LedgerReportFilter& f, QVariantList& binds) {
 PeriodDocumentRows receivingRows(const LedgerReportFilter& f) {
     PeriodDocumentRows rows;
     rows.columns = QStringLiteral("a.*");
-    rows.indexed = [f](const QString& alias, QVariantList& binds) {
+    const QStringList supplier{QStringLiteral("cj"), QStringLiteral("ct")};
+    const QStringList department{QStringLiteral("sc"), QStringLiteral("st")};
+    rows.kinds = partnerKinds(f.partner, supplier, department);
+    rows.indexed = [f, supplier, department](const QString& alias, QVariantList& binds) {
         return warehouseIs(alias, f, binds) +
-               partnerCondition(alias, f.partner, {QStringLiteral("cj"), QStringLiteral("ct")},
-                                {QStringLiteral("sc"), QStringLiteral("st")}, binds);
+               partnerCondition(alias, f.partner, supplier, department, binds);
     };
     rows.onRow = [f](QVariantList& binds) { return keyOnRow(f, binds); };
     return rows;
@@ -32,10 +34,10 @@ PeriodDocumentRows receivingRows(const LedgerReportFilter& f) {
 // returns of the department, with the goods class.
 PeriodDocumentRows deliveryRows(const LedgerReportFilter& f) {
     PeriodDocumentRows rows = periodRowsWithClass(QStringLiteral("a.*"));
+    rows.kinds = partnerKinds(f.partner, kCustomerKinds, kDepartmentIssueKinds);
     rows.indexed = [f](const QString& alias, QVariantList& binds) {
         return warehouseIs(alias, f, binds) +
-               partnerCondition(alias, f.partner, {QStringLiteral("xs"), QStringLiteral("xt")},
-                                {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
+               partnerCondition(alias, f.partner, kCustomerKinds, kDepartmentIssueKinds, binds);
     };
     rows.onRow = [f](QVariantList& binds) {
         QString sql;

@@ -43,8 +43,7 @@ QString classIs(const QString& column, const LedgerReportFilter& f, QVariantList
 
 // The delivery cost's partner and kinds, on rows under alias.
 QString deliveryPartner(const QString& alias, const LedgerReportFilter& f, QVariantList& binds) {
-    return partnerCondition(alias, f.partner, {QStringLiteral("xs"), QStringLiteral("xt")},
-                            {QStringLiteral("ly"), QStringLiteral("lt")}, binds);
+    return partnerCondition(alias, f.partner, kCustomerKinds, kDepartmentIssueKinds, binds);
 }
 
 } // namespace
@@ -71,6 +70,7 @@ PeriodDocumentRows marginRows(const LedgerReportFilter& f) {
 PeriodDocumentRows deliveryCostRows(const LedgerReportFilter& f) {
     PeriodDocumentRows rows = periodRowsWithClass(QStringLiteral("a.*,a.gl_zcb as zje"));
     rows.countReadsRows = true; // cost
+    rows.kinds = partnerKinds(f.partner, kCustomerKinds, kDepartmentIssueKinds);
     rows.indexed = [f](const QString& alias, QVariantList& binds) {
         return deliveryPartner(alias, f, binds);
     };
