@@ -2,6 +2,7 @@
 
 #include "dataaccess/DbError.h"
 #include "dataaccess/ProductInfo.h"
+#include "dataaccess/WritesWhenFree.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
@@ -16,6 +17,9 @@ bool confirmExit(Prompt& prompt) {
         return false;
     try {
         writeLog(QStringLiteral("退出系统"));
+        // What waited for another program's lock (the login's row) goes with it, the lock
+        // being free a moment ago.
+        WritesWhenFree::flush();
     } catch (...) {
         // The program ends all the same.
     }

@@ -8,10 +8,12 @@
 
 #include "admin/SkinLogic.h"
 #include "app/Login.h"
+#include "app/MainFormActions.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "dataaccess/WritesWhenFree.h"
 #include "engine/Globals.h"
+#include "engine/OperationLog.h"
 #include "engine/SchemaUpgrade.h"
 
 #include <QComboBox>
@@ -93,4 +95,20 @@ TEST_F(LoginWhileWritingTest, UpgradeWritesOnlyWhenAStepIsDue) {
     setBusyTimeout(300);
     Transaction other(kOther);
     EXPECT_NO_THROW(upgradeDatabase()); // nothing due: the lock is not asked for
+}
+
+// A row still waiting for the lock when the operator leaves goes with the exit's own row, once
+// the lock is free: nothing the login kept is lost with the program.
+TEST_F(LoginWhileWritingTest, RowsStillWaitingGoWithTheExit) {
+    openSameDatabase(kOther);
+    {
+        Transaction other(kOther);
+        writeLogWhenFree(QStringLiteral("登录系统"));
+        EXPECT_EQ(WritesWhenFree::pending(), 1);
+    }
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_TRUE(confirmExit(prompt));
+    EXPECT_EQ(WritesWhenFree::pending(), 0);
+    EXPECT_EQ(columnTexts(QStringLiteral("select log_note from jxc_log order by log_note")),
+              (QStringList{QStringLiteral("登录系统"), QStringLiteral("退出系统")}));
 }
