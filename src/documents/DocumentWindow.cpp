@@ -4,7 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
-#include "dataaccess/WriteWhenFree.h"
+#include "dataaccess/WritesWhenFree.h"
 #include "documents/DocDateField.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"

@@ -55,7 +55,6 @@ QVariant presetPrice(const QString& goodsSn) {
 }
 
 // The cost of goods `goods` (an SQL expression) in a warehouse at a date: see costPriceAt.
-// The cost of goods `goods` (an SQL expression) in a warehouse at a date: see costPriceAt.
 QString costAtSql(const QString& goods, const QString& warehouseSn, const QString& date,
                   bool fromLedger, QVariantList& binds) {
     QString ledger;

@@ -1,6 +1,6 @@
 #include "reports/Jxchz.h"
 
-#include "dataaccess/WriteWhenFree.h"
+#include "dataaccess/WritesWhenFree.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
