@@ -7,6 +7,7 @@
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SchemaCatalogue.h"
 #include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SetIdentity.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 
@@ -482,10 +483,14 @@ bool schemaComplete() {
 
 void createAllTables() {
     Transaction tx;
+    // Cleared whole, the set stays the set it was.
+    const SetIdentity identity = readSetIdentity();
     if (onServer(kWorkConnection))
         createServerFunctions(kWorkConnection);
     for (const TableDef& d : accountSetTables())
         createTable(d);
+    if (!identity.isEmpty())
+        writeSetIdentity(identity);
     MonthBalances::ensureTables();
     MonthBalances::forgetFrom({});
     tx.commit();

@@ -68,7 +68,7 @@ TEST_F(ServerSetTest, NewSetOnAnEmptyDatabaseAndAnotherComputerUsingIt) {
               serverKey(t) + "/pgsql");
     EXPECT_EQ(onSet(t, "select count(*) from information_schema.tables where "
                        "table_schema=current_schema() and table_name like 'jxc%'"),
-              "68");
+              "69");
     EXPECT_EQ(onSet(t, "select a_name from jxc_admin"), "admin");
 
     writeSet(t, "insert into jxc_log (log_note) values ('别的电脑写的')");

@@ -4,6 +4,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SetIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ const QMap<QString, int>& expectedSeedCounts() {
         {"jxc_color", 2},   {"jxc_dw", 2},     {"jxc_ggxh", 2},       {"jxc_hjxx", 1},
         {"jxc_dept", 5},    {"jxc_ghsxx", 1},  {"jxc_ghstype", 3},    {"jxc_zone", 3},
         {"jxc_khxx", 1},    {"jxc_khtype", 6}, {"jxc_ckxx", 1},       {"jxc_user", 1},
-        {"jxc_import", 37},
+        {"jxc_import", 37}, {"jxc_ztbs", 1},
     };
     return counts;
 }
@@ -81,8 +82,9 @@ TEST_F(SchemaTest, DatabaseMatchesTheRegistry) {
     for (const TableDef& d : accountSetTables())
         expected.append(d.name);
     // The set's 65 tables, the register of handed-out document numbers, the record of the
-    // requisition lines settlements removed and the record of the upgrade's steps.
-    EXPECT_EQ(expected.size(), 68);
+    // requisition lines settlements removed, the set's identity and the record of the
+    // upgrade's steps.
+    EXPECT_EQ(expected.size(), 69);
     // Beside the registry, a file keeps the month-end balances of the stock ledger and the
     // rules their totals were counted by.
     if (!onServer(kWorkConnection))
@@ -183,6 +185,23 @@ TEST_F(SchemaTest, LedgerIdsCountOnAsARowidTablesCounter) {
     createTable("jxc_goodslist");
     execSql(insert, {"G1", "100001", "2024-03-01", "G"});
     EXPECT_EQ(getScalar("select id from jxc_goodslist"), "1");
+}
+
+// A set is made with an identity of its own, which clearing, even clearing everything, keeps.
+TEST_F(SchemaTest, ASetKeepsTheIdentityItWasMadeWith) {
+    const SetIdentity made = readSetIdentity();
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_FALSE(made.stamp.isEmpty());
+    EXPECT_NE(made.id, made.stamp);
+    for (void (*clear)() : {clearBusinessData, clearAllButGoods, createAllTables}) {
+        clear();
+        EXPECT_EQ(readSetIdentity(), made);
+        EXPECT_EQ(getScalar("select count(*) from jxc_ztbs"), "1");
+    }
+    // Another set made anew is another set.
+    execSql("delete from jxc_ztbs");
+    makeSetIdentity();
+    EXPECT_NE(readSetIdentity().id, made.id);
 }
 
 TEST_F(SchemaTest, CreatingTwiceGivesTheSameResultAsOnce) {

@@ -1,6 +1,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/ProductInfo.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SetIdentity.h"
 
 namespace {
 
@@ -8,6 +9,14 @@ QString tipSeed(const char* tip) {
     return QStringLiteral(
                "insert into jxc_mryt (mr_ts,mr_state,mr_rq) values ('%1','0','2011-1-1')")
         .arg(QString::fromUtf8(tip));
+}
+
+TableDef setIdentityTable() {
+    TableDef def = addedLater(table(QStringLiteral("jxc_ztbs"), QStringLiteral(R"(
+        zt_bs varchar (64)
+        zt_hf varchar (64))")));
+    def.dynamicSeed = [] { makeSetIdentity(); };
+    return def;
 }
 
 } // namespace
@@ -121,6 +130,10 @@ QList<TableDef> systemTables() {
             ly_qxsl numeric(28,6)
             ly_zje numeric(28,6))"),
                          {}, {QStringLiteral("id2")})),
+
+        // The set's identity and the stamp of its data (dataaccess/SetIdentity.h): one row,
+        // made with the set, or by the upgrade on a set of an older version.
+        setIdentityTable(),
 
         // The record of the upgrade's recorded steps that ran on the set (engine/SchemaUpgrade.h):
         // sj_step the step's date, sj_rq when it ran.

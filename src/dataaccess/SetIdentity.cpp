@@ -1,0 +1,37 @@
+#include "dataaccess/SetIdentity.h"
+
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+QString newToken() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+SetIdentity readSetIdentity(const QString& connection) {
+    if (!tableExists(QStringLiteral("jxc_ztbs"), connection))
+        return {};
+    const QList<QSqlRecord> rows = selectRecords(
+        QStringLiteral("select zt_bs,zt_hf from jxc_ztbs order by id limit 1"), {}, connection);
+    if (rows.isEmpty())
+        return {};
+    return {variantText(rows.first().value(0)), variantText(rows.first().value(1))};
+}
+
+void makeSetIdentity() {
+    execSql(QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (?,?)"),
+            {newToken(), newToken()});
+}
+
+void writeSetIdentity(const SetIdentity& identity, const QString& connection) {
+    execSqlOn(connection, QStringLiteral("delete from jxc_ztbs"));
+    execSqlOn(connection, QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (?,?)"),
+              {identity.id, identity.stamp});
+}
+
+QString newSetStamp() {
+    return newToken();
+}

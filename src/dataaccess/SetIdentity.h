@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dataaccess/DataAccess.h"
+
+#include <QString>
+
+// What an account set is, whatever its file or server database is called: the identity made
+// with the set (jxc_ztbs.zt_bs), which the set keeps through clearing and restores, and the
+// stamp of its data (zt_hf), made anew each time a restore replaces them. A backup holds the
+// identity of the set it was made of, so that a backup of another set is told by what it holds;
+// a write kept for later is written only into the data it was made for.
+struct SetIdentity {
+    QString id;    // zt_bs
+    QString stamp; // zt_hf
+
+    bool isEmpty() const { return id.isEmpty(); }
+    bool operator==(const SetIdentity&) const = default;
+};
+
+// The identity of the set open on `connection`; empty for a set of an older version that has
+// not been upgraded (no jxc_ztbs, or no row in it).
+SetIdentity readSetIdentity(const QString& connection = kWorkConnection);
+
+// Gives the set open on the working connection, whose jxc_ztbs was just made, a new identity
+// (the table's seed row).
+void makeSetIdentity();
+
+// Writes `identity` as the set's own on `connection`, replacing whatever the table held (one
+// row). For a restore (the set's identity with a new stamp) and for clearing, which makes the
+// tables anew and keeps the set's identity.
+void writeSetIdentity(const SetIdentity& identity, const QString& connection = kWorkConnection);
+
+// A new stamp for data a restore brings.
+QString newSetStamp();
