@@ -265,7 +265,7 @@ TEST(FirstStart, EmptyDataFolderGetsBothDatabases) {
     // The registry's tables and the four of the month-end balances.
     EXPECT_EQ(getScalar("select count(*) from sqlite_master where type='table' and name like "
                         "'jxc%'"),
-              "72");
+              "73");
     closeDatabase();
 
     // A second start changes nothing.
