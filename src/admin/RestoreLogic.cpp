@@ -8,6 +8,8 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
+#include "dataaccess/SetIdentity.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 namespace {
 
@@ -37,32 +40,72 @@ QString setOfBackupName(const QString& file) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// Asked when the backup was made of another set than the one it is to replace: by its file's
-// name, or (a file set) by the company name it holds. True to go on.
-bool restoreFromAnotherSet(const RestoreRequest& request, const QString& file, Prompt& prompt) {
+// The identity and company name of the set's present data: a file set's from its file, a
+// server set's through a connection of its own (empty when the server cannot be reached: the
+// restore's later steps then say why).
+SetMarks marksOfSet(const QString& dbFile) {
+    if (!isServerKey(dbFile))
+        return readSetMarks(databasePath(dbFile), false);
+    const QString connection = QStringLiteral("jxc_restore_target");
+    SetMarks marks;
+    try {
+        openServerDatabase(connection, serverTarget(dbFile));
+        marks.identity = readSetIdentity(connection);
+        const QList<QSqlRecord> rows = selectRecords(
+            QStringLiteral("select c_name from jxc_company order by id limit 1"), {}, connection);
+        if (!rows.isEmpty())
+            marks.company = variantText(rows.first().value(0)).trimmed();
+    } catch (const DbError&) {
+        // Told by the dump of the present data, which needs the same connection.
+    }
+    closeConnection(connection);
+    return marks;
+}
+
+// What the restored data hold as the set's identity: the set's own (a set with none, of an
+// older version or without data, gets one of its own), with a new stamp, since they are not
+// the data the set held.
+SetIdentity restoredIdentity(const SetIdentity& own) {
+    return {own.isEmpty() ? newSetIdentity().id : own.id, newSetStamp()};
+}
+
+// Asked when the backup was made of another set than the one it is to replace: told by the
+// set's identity the backup holds, whatever the file is named; a backup or a set of an older
+// version, without one, by the set its file's name carries or the company name it holds. True
+// to go on.
+bool restoreFromAnotherSet(const RestoreRequest& request, const QString& file,
+                           const SetMarks& backup, const SetMarks& own, Prompt& prompt) {
     const QString fromSet = setOfBackupName(file);
-    QString fromCompany;
-    QString ownCompany;
-    if (!isServerDump(file)) {
-        fromCompany = readCompanyName(file, true);
-        ownCompany = readCompanyName(databasePath(request.dbFile), false);
-    }
-    const bool otherCompany =
-        !fromCompany.isEmpty() && !ownCompany.isEmpty() && fromCompany != ownCompany;
-    if (fromSet.isEmpty() || fromSet == request.setName) {
-        if (!otherCompany)
+    const QString company = backup.company.isEmpty()
+                                ? QString()
+                                : QStringLiteral("（公司名称：%1）").arg(backup.company);
+    const auto namedSet = [&] {
+        return prompt.ask(QStringLiteral("所选备份文件是帐套“%1”%2的备份，不是帐套“%3”的备份。"
+                                         "\r\n\r\n恢复后帐套“%3”现有的数据将被帐套“%1”的数据替换，"
+                                         "确实要恢复吗？")
+                              .arg(fromSet, company, request.setName));
+    };
+    const bool namedAfterOther = !fromSet.isEmpty() && fromSet != request.setName;
+    if (!backup.identity.isEmpty() && !own.identity.isEmpty()) {
+        if (backup.identity.id == own.identity.id)
             return true;
-        return prompt.ask(
-            QStringLiteral("所选备份文件中的公司名称为“%1”，帐套“%2”的公司名称为“%3”，"
-                           "该文件可能是其他帐套的备份。\r\n\r\n确实要用它恢复帐套“%2”吗？")
-                .arg(fromCompany, request.setName, ownCompany));
+        if (namedAfterOther)
+            return namedSet();
+        // Renamed, or named as the set itself (every server set made on one server is
+        // "默认帐套").
+        return prompt.ask(QStringLiteral("所选备份文件是其他帐套%1的备份，不是帐套“%2”的备份。"
+                                         "\r\n\r\n恢复后帐套“%2”现有的数据将被其他帐套的数据"
+                                         "替换，确实要恢复吗？")
+                              .arg(company, request.setName));
     }
-    const QString company =
-        fromCompany.isEmpty() ? QString() : QStringLiteral("（公司名称：%1）").arg(fromCompany);
-    return prompt.ask(QStringLiteral("所选备份文件是帐套“%1”%2的备份，不是帐套“%3”的备份。"
-                                     "\r\n\r\n恢复后帐套“%3”现有的数据将被帐套“%1”的数据替换，"
-                                     "确实要恢复吗？")
-                          .arg(fromSet, company, request.setName));
+    if (namedAfterOther)
+        return namedSet();
+    if (backup.company.isEmpty() || own.company.isEmpty() || backup.company == own.company)
+        return true;
+    return prompt.ask(QStringLiteral("所选备份文件中的公司名称为“%1”，帐套“%2”的公司名称为“%3”，"
+                                     "该文件可能是其他帐套的备份。\r\n\r\n确实要用它恢复帐套"
+                                     "“%2”吗？")
+                          .arg(backup.company, request.setName, own.company));
 }
 
 // True, after the notice, while a session other than this program's is logged in on the set:
@@ -104,15 +147,24 @@ QString newerVersionRefusal(const QString& stamp) {
         .arg(stamp);
 }
 
+// The restored data, open on the working connection, become the set's as `identity` says.
+void giveIdentity(const SetIdentity& identity) {
+    Transaction tx;
+    writeSetIdentity(identity);
+    tx.commit();
+}
+
 // The upgrade and the registry check run on the copy through the working connection, which
-// is put back afterwards. Empty when the copy holds every table and column, else the refusal.
-QString upgradeAndCheck(const QString& copy) {
+// is put back afterwards; the copy is given the set's identity. Empty when the copy holds every
+// table and column, else the refusal.
+QString upgradeAndCheck(const QString& copy, const SetIdentity& identity) {
     F_DataModule->closeAllQueries();
     QStringList missing;
     try {
         openDatabaseFile(kWorkConnection, copy, true,
                          {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
         upgradeDatabase();
+        giveIdentity(identity);
         missing = missingSchemaObjects(kWorkConnection);
         execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
         execSql(QStringLiteral("pragma journal_mode=delete"));
@@ -124,8 +176,10 @@ QString upgradeAndCheck(const QString& copy) {
     return missingRefusal(missing);
 }
 
-// The chosen file as a checked, up-to-date copy at `copy`; empty, or the refusal.
-QString prepareCopy(const QString& file, const QString& copy, const QString& target) {
+// The chosen file as a checked, up-to-date copy at `copy` holding `identity`; empty, or the
+// refusal.
+QString prepareCopy(const QString& file, const QString& copy, const QString& target,
+                    const SetIdentity& identity) {
     if (!QFileInfo::exists(file))
         return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
                QDir::toNativeSeparators(file);
@@ -140,7 +194,7 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
         return newerVersionRefusal(stamp);
     if (!copyChosenFile(file, copy, databasePageSize(target), &why))
         return kFailed + why;
-    return upgradeAndCheck(copy);
+    return upgradeAndCheck(copy, identity);
 }
 
 QString keptCopyPath(const QString& setName) {
@@ -149,9 +203,10 @@ QString keptCopyPath(const QString& setName) {
 }
 
 // The restored server set brought up to date through the working connection, as a login does,
-// and checked as a file's copy is: empty when it is a set of this system with every table and
-// column, else the refusal (the whole message). The working connection is left on the set.
-QString upgradeRestoredSet(const QString& dbFile) {
+// and checked as a file's copy is, and given the set's identity: empty when it is a set of this
+// system with every table and column, else the refusal (the whole message). The working
+// connection is left on the set.
+QString upgradeRestoredSet(const QString& dbFile, const SetIdentity& identity) {
     QStringList missing;
     try {
         connectDatabase(dbFile);
@@ -159,6 +214,7 @@ QString upgradeRestoredSet(const QString& dbFile) {
         if (stamp > kSchemaStamp)
             return newerVersionRefusal(stamp);
         upgradeDatabase();
+        giveIdentity(identity);
         missing = missingSchemaObjects(kWorkConnection);
     } catch (const DbError& e) {
         return kFailed + e.message();
@@ -170,7 +226,7 @@ QString upgradeRestoredSet(const QString& dbFile) {
 // replaces it in one transaction of the server, and the restored set is upgraded and checked.
 // A set that does not pass gets its present data back from the dump just made.
 bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt& prompt,
-                      QString* keptCopy, const CopyProgress& progress) {
+                      RestoreUnderWay& underWay, QString* keptCopy, const CopyProgress& progress) {
     const ServerTarget target = serverTarget(request.dbFile);
     QString why;
     if (!isServerDump(file)) {
@@ -186,13 +242,15 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
         prompt.warn((damaged ? kDamaged : kNotOurs) + why);
         return false;
     }
+    const SetMarks own = marksOfSet(request.dbFile);
     // Asked again after the question: somebody may have logged in while it was open.
-    if (!restoreFromAnotherSet(request, file, prompt) || !prompt.ask(request.question) ||
-        usedByOthers(request, prompt))
+    if (!restoreFromAnotherSet(request, file, readServerDumpMarks(file), own, prompt) ||
+        !prompt.ask(request.question) || usedByOthers(request, prompt))
         return false;
     if (progress.started)
         progress.started();
     const QString kept = keptCopyPath(request.setName);
+    underWay.keeping(request.setName, kept);
     // The restore drops every table, type and function of the set and makes them again: what
     // the working connection prepared on the old ones would fail from then on. It is closed
     // while the server's tools run and opened afresh afterwards.
@@ -208,7 +266,8 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
         refusal = kFailed + QStringLiteral("恢复前的数据无法保存：") + why;
     } else if (!replaceWith(file, &why)) {
         refusal = (damaged ? kDamaged : kFailed) + why;
-    } else if (refusal = upgradeRestoredSet(request.dbFile); !refusal.isEmpty()) {
+    } else if (refusal = upgradeRestoredSet(request.dbFile, restoredIdentity(own.identity));
+               !refusal.isEmpty()) {
         QString back;
         if (!replaceWith(kept, &back)) {
             keptNeeded = true;
@@ -247,22 +306,23 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     if (usedByOthers(request, prompt))
         return false;
     removeRestoreLeftovers();
-    const RestoreUnderWay underWay;
+    RestoreUnderWay underWay;
     if (isServerKey(request.dbFile))
-        return restoreServerSet(request, file, prompt, keptCopy, progress);
+        return restoreServerSet(request, file, prompt, underWay, keptCopy, progress);
     const bool loggedIn = request.dbFile == dbFileName;
     const QString target = databasePath(request.dbFile);
     const QString copy = target + QStringLiteral(".restore");
     removeDatabaseFiles(copy);
-    const QString problem = prepareCopy(file, copy, target);
+    const SetMarks own = readSetMarks(target, false);
+    const QString problem = prepareCopy(file, copy, target, restoredIdentity(own.identity));
     backOnLoggedInSet();
     if (!problem.isEmpty()) {
         removeDatabaseFiles(copy);
         prompt.warn(problem);
         return false;
     }
-    if (!restoreFromAnotherSet(request, file, prompt) || !prompt.ask(request.question) ||
-        usedByOthers(request, prompt)) {
+    if (!restoreFromAnotherSet(request, file, readSetMarks(file, true), own, prompt) ||
+        !prompt.ask(request.question) || usedByOthers(request, prompt)) {
         removeDatabaseFiles(copy);
         return false;
     }
@@ -274,6 +334,7 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     const bool hadData = QFileInfo::exists(target);
     if (hadData) {
         const QString kept = keptCopyPath(request.setName);
+        underWay.keeping(request.setName, kept);
         done = copyDatabaseFile(target, kept, &why);
         if (done)
             *keptCopy = kept;
@@ -284,9 +345,12 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
         if (loggedIn) {
             F_DataModule->closeAllQueries();
             done = restoreWorkingDatabase(copy, &why);
-        } else {
-            done = hadData ? restoreDatabaseFile(copy, target, &why)
-                           : copyDatabaseFile(copy, target, &why);
+        } else if (hadData) {
+            done = restoreDatabaseFile(copy, target, &why);
+        } else if (!QFile::rename(copy, target)) {
+            // A set without a file yet: the checked copy, complete, becomes its file.
+            done = false;
+            why = QStringLiteral("文件无法替换");
         }
     }
     removeDatabaseFiles(copy);
@@ -307,4 +371,14 @@ QString restoredNotice(const QString& keptCopy) {
         return QStringLiteral("恢复完成！");
     return QStringLiteral("恢复完成！\r\n\r\n恢复前的数据已保存在：") +
            QDir::toNativeSeparators(keptCopy);
+}
+
+void removeRestoreLeftoversAtStart(Prompt& prompt) {
+    QStringList told;
+    for (const KeptByKilledRestore& kept : removeLeftoversAtStart())
+        told << QStringLiteral("上次恢复帐套“%1”的数据时，恢复没有正常结束。\r\n\r\n"
+                               "帐套恢复前的数据已保存在：%2")
+                    .arg(kept.setName, QDir::toNativeSeparators(kept.path));
+    if (!told.isEmpty())
+        prompt.inform(told.join(QStringLiteral("\r\n\r\n")));
 }

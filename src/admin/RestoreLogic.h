@@ -37,13 +37,17 @@ struct RestoreRequest {
 //     damaged one is told as damaged, with the reason SQLite or the server's tool gave;
 //  2. it is copied into a temporary file beside the set, brought up to date by the schema
 //     upgrade and checked against the whole table registry;
-//  3. a backup of another set (by the set its file name carries, or the company name a file
-//     set's backup holds) is named in a question of its own before the request's question;
-//     after the question, the set's present data is kept as "<set>(恢复前)<stamp>.DAT" in
-//     the data folder (*keptCopy; empty when the set had no file yet);
+//  3. a backup of another set is named in a question of its own before the request's
+//     question: told by the set's identity the backup holds (whatever the file is named), or,
+//     for a backup or a set of an older version without one, by the set its file name carries
+//     or the company name it holds; after the question, the set's present data is kept as
+//     "<set>(恢复前)<stamp>.DAT" in the data folder (*keptCopy; empty when the set had no file
+//     yet);
 //  4. the checked copy replaces the set's data in one write, so that other sessions see the
-//     old data or the new, never a mixture.
-// What killed restores left is removed first (dataaccess/RestoreLeftovers.h). Any refusal or
+//     old data or the new, never a mixture. The restored data keep the set's own identity
+//     (one of its own for a set that had none) with a new stamp.
+// What killed restores left is removed first (dataaccess/RestoreLeftovers.h), and what this one
+// writes is removed at the next start when it is killed. Any refusal or
 // failure leaves the set as it was and says so. The success notice is the
 // caller's. The working connection ends on the set logged in.
 bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
@@ -51,3 +55,7 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
 
 // "恢复完成！" with where the replaced data was kept.
 QString restoredNotice(const QString& keptCopy);
+
+// At start-up: removes what killed restores left (dataaccess/RestoreLeftovers.h) and tells,
+// once, where the data of a set as they were before a killed restore are kept.
+void removeRestoreLeftoversAtStart(Prompt& prompt);

@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
+#include "admin/RestoreLogic.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/RestoreLeftovers.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
@@ -52,7 +52,7 @@ bool openDataAtStartup(TF_DataModule& module, Prompt& prompt) {
             return false;
     }
     // A restore killed part way left its copies; nothing else would ever remove them.
-    removeRestoreLeftovers();
+    removeRestoreLeftoversAtStart(prompt);
     try {
         ensureBuiltInDatabases();
         connectCatalog();

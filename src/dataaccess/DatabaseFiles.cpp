@@ -188,13 +188,20 @@ bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* da
     return true;
 }
 
-QString readCompanyName(const QString& path, bool chosen) {
+SetMarks readSetMarks(const QString& path, bool chosen) {
     if (!QFileInfo(path).isFile())
         return {};
     const Handle h = chosen ? openUntouched(path) : Handle(path, SQLITE_OPEN_READONLY);
-    return h.ok()
-               ? firstValue(h.db(), "select c_name from jxc_company order by id limit 1").trimmed()
-               : QString();
+    if (!h.ok())
+        return {};
+    SetMarks marks;
+    marks.company =
+        firstValue(h.db(), "select c_name from jxc_company order by id limit 1").trimmed();
+    // A set of an older version has no jxc_ztbs: the statements fail and leave the identity empty.
+    marks.identity.id = firstValue(h.db(), "select zt_bs from jxc_ztbs order by id limit 1");
+    if (!marks.identity.id.isEmpty())
+        marks.identity.stamp = firstValue(h.db(), "select zt_hf from jxc_ztbs order by id limit 1");
+    return marks;
 }
 
 int databasePageSize(const QString& path) {

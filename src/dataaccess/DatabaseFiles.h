@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/SetIdentity.h"
+
 #include <QString>
 
 // Whole-database copies between files and the working connection, through SQLite's online
@@ -13,9 +15,9 @@
 // overwritten in part); *why then holds SQLite's reason.
 bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged = nullptr);
 
-// The company name a set's database holds (jxc_company), empty when there is none or it cannot
-// be read. A `chosen` file (a backup) is only read, as copyChosenFile reads it.
-QString readCompanyName(const QString& path, bool chosen);
+// The identity and the company name a set's database holds, each empty when there is none or it
+// cannot be read. A `chosen` file (a backup) is only read, as copyChosenFile reads it.
+SetMarks readSetMarks(const QString& path, bool chosen);
 
 // Copies the database at sourcePath (a set, possibly in use) into a new file targetPath
 // (replacing a file of that name only once the copy is complete). False with the reason on

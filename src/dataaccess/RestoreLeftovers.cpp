@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
+
+const QString kNotePrefix = QStringLiteral("kept-before-restore-");
 
 // Held shared by each running restore, taken whole by the removal of leftovers.
 int openLockFile() {
@@ -22,6 +26,45 @@ void removeMatching(const QString& folder, const QStringList& patterns) {
         QFile::remove(dir.filePath(name));
 }
 
+// Removes the working files, and with `takeNotes` the notes of kept copies, answering the
+// complete copies they name; does nothing while a restore runs on the data folder.
+QList<KeptByKilledRestore> removeLeftovers(bool takeNotes) {
+    QList<KeptByKilledRestore> kept;
+    const QString folder = dataDirLocation();
+    if (!QDir(folder).exists())
+        return kept;
+    const int fd = openLockFile();
+    if (fd < 0)
+        return kept;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // With the journal, log and shared-memory files SQLite made beside a copy.
+        removeMatching(folder, {QStringLiteral("*(恢复前)*.DAT.part*")});
+        removeMatching(QDir(folder).filePath(QStringLiteral("data")),
+                       {QStringLiteral("*.restore"), QStringLiteral("*.restore-*"),
+                        QStringLiteral("*.restore.part"), QStringLiteral("*.restore.part-*")});
+        const QDir tmp(QDir(folder).filePath(QStringLiteral("tmp")));
+        for (const QString& name :
+             tmp.entryList({QStringLiteral("restore-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(tmp.filePath(name)).removeRecursively();
+        if (takeNotes) {
+            for (const QString& name :
+                 tmp.entryList({kNotePrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+                QFile note(tmp.filePath(name));
+                if (note.open(QIODevice::ReadOnly)) {
+                    const QStringList lines = QString::fromUtf8(note.readAll()).split('\n');
+                    note.close();
+                    // A copy killed part way was removed above: nothing of it to tell.
+                    if (lines.size() >= 2 && QFileInfo(lines.at(1)).isFile())
+                        kept.append({lines.at(0), lines.at(1)});
+                }
+                note.remove();
+            }
+        }
+    }
+    ::close(fd);
+    return kept;
+}
+
 } // namespace
 
 RestoreUnderWay::RestoreUnderWay() : m_fd(openLockFile()) {
@@ -30,26 +73,31 @@ RestoreUnderWay::RestoreUnderWay() : m_fd(openLockFile()) {
 }
 
 RestoreUnderWay::~RestoreUnderWay() {
+    if (!m_note.isEmpty())
+        QFile::remove(m_note);
     if (m_fd >= 0)
         ::close(m_fd); // gives the lock back
 }
 
+void RestoreUnderWay::keeping(const QString& setName, const QString& keptCopy) {
+    if (!m_note.isEmpty())
+        QFile::remove(m_note);
+    m_note.clear();
+    QTemporaryFile note(dataPath(QStringLiteral("tmp/") + kNotePrefix + QStringLiteral("XXXXXX")));
+    note.setAutoRemove(false);
+    if (!note.open())
+        return;
+    m_note = note.fileName();
+    note.write(
+        (setName + QLatin1Char('\n') + QFileInfo(keptCopy).absoluteFilePath() + QLatin1Char('\n'))
+            .toUtf8());
+    note.close();
+}
+
 void removeRestoreLeftovers() {
-    const QString folder = dataDirLocation();
-    if (!QDir(folder).exists())
-        return;
-    const int fd = openLockFile();
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // With the journal, log and shared-memory files of a copy SQLite had open.
-        removeMatching(folder, {QStringLiteral("*(恢复前)*.DAT.part*")});
-        removeMatching(QDir(folder).filePath(QStringLiteral("data")),
-                       {QStringLiteral("*.restore"), QStringLiteral("*.restore-*")});
-        const QDir tmp(QDir(folder).filePath(QStringLiteral("tmp")));
-        for (const QString& name :
-             tmp.entryList({QStringLiteral("restore-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(tmp.filePath(name)).removeRecursively();
-    }
-    ::close(fd);
+    removeLeftovers(false);
+}
+
+QList<KeptByKilledRestore> removeLeftoversAtStart() {
+    return removeLeftovers(true);
 }

@@ -1,12 +1,23 @@
 #pragma once
 
-// What a restore writes into the data folder while it runs: the copy of the set's present data
-// under its temporary name ("<set>(恢复前)<stamp>.DAT.part"), a file set's checked copy of the
-// backup ("data/<set file>.restore") and a server restore's working folder ("tmp/restore-*",
-// whose restore.sql holds the whole backup as SQL). A restore that ends removes its own; one
-// that was killed leaves them. Each restore holds a RestoreUnderWay while it runs, so that the
-// files of a restore still running (in this program or another on the same data folder) are
-// never taken for leftovers.
+#include <QList>
+#include <QString>
+
+// What a restore writes into the data folder while it runs, each under a name of its own:
+//  - "data/<set file>.restore.part", with its journal: the backup being copied beside the set;
+//  - "data/<set file>.restore", with its journal, log and shared memory: that copy, complete,
+//    while it is brought up to date and checked;
+//  - "<set>(恢复前)<stamp>.DAT.part", with its journal: the set's present data being kept (a
+//    server set's as a dump), which becomes "<set>(恢复前)<stamp>.DAT" once complete;
+//  - "tmp/restore-*/": a server restore's working folder, whose restore.sql holds the whole
+//    backup as SQL;
+//  - "tmp/kept-before-restore-*": the note of where the present data are kept, written before
+//    they are copied.
+// The server's tools it runs end with the program, and a password typed at login reaches them
+// in memory only (dataaccess/ServerBackup), so that nothing else of a restore outlives it. A
+// restore that ends removes its own files; one that was killed leaves them. Each restore holds a
+// RestoreUnderWay while it runs, so that the files of a restore still running (in this program
+// or another on the same data folder) are never taken for leftovers.
 class RestoreUnderWay {
 public:
     RestoreUnderWay();
@@ -14,10 +25,26 @@ public:
     RestoreUnderWay(const RestoreUnderWay&) = delete;
     RestoreUnderWay& operator=(const RestoreUnderWay&) = delete;
 
+    // Notes, before the present data of the set are copied to keptCopy, where they will be: the
+    // note goes with the restore when it ends, and a restore killed once the copy was complete
+    // leaves it for the next start (keptByKilledRestores).
+    void keeping(const QString& setName, const QString& keptCopy);
+
 private:
     int m_fd = -1;
+    QString m_note;
 };
 
-// Removes what killed restores left in the data folder, unless a restore runs there now; at
-// start-up and before a restore.
+// Removes what killed restores left in the data folder, unless a restore runs there now;
+// before a restore.
 void removeRestoreLeftovers();
+
+// The data of a set as they were before a restore that was killed, kept whole.
+struct KeptByKilledRestore {
+    QString setName;
+    QString path;
+};
+
+// At start-up: removes what killed restores left, as removeRestoreLeftovers does, and answers
+// the complete copies of a set's data they kept, each once (their notes go with it).
+QList<KeptByKilledRestore> removeLeftoversAtStart();

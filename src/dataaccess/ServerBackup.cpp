@@ -8,10 +8,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <memory>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,35 +36,52 @@ QString missingTool(const QString& program) {
         .arg(program);
 }
 
-// The environment of a tool run: the user's own, plus a private password file holding the
-// password typed at login (when there is one), which lives as long as the returned folder.
-QProcessEnvironment toolEnvironment(const ServerTarget& target,
-                                    std::unique_ptr<QTemporaryDir>* folder) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString password = rememberedServerPassword(target);
-    if (password.isEmpty())
-        return env;
-    *folder = std::make_unique<QTemporaryDir>();
-    if (!(*folder)->isValid())
-        return env;
-    const QString path = (*folder)->filePath(QStringLiteral("pgpass"));
-    createPrivateFile(path);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+// A password typed at login, for a tool run: a password file that lives in memory only (the
+// tool reads it as /proc/self/fd/<n>), so that nothing holding the password is ever written to a
+// disk or left behind, however the program ends. Its descriptor is closed on exec except in the
+// tool's own process.
+class ToolPassword {
+public:
+    explicit ToolPassword(const ServerTarget& target) {
+        const QString password = rememberedServerPassword(target);
+        if (password.isEmpty())
+            return;
+        m_fd = ::memfd_create("pgpass", MFD_CLOEXEC);
         // host:port:database:user:password, with : and \ escaped.
         const auto escaped = [](QString s) {
             return s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                 .replace(QLatin1Char(':'), QStringLiteral("\\:"));
         };
-        file.write((QStringLiteral("*:%1:*:%2:%3\n")
-                        .arg(target.port)
-                        .arg(escaped(target.user), escaped(password)))
-                       .toUtf8());
-        file.close();
-        env.insert(QStringLiteral("PGPASSFILE"), path);
+        const QByteArray line = QStringLiteral("*:%1:*:%2:%3\n")
+                                    .arg(target.port)
+                                    .arg(escaped(target.user), escaped(password))
+                                    .toUtf8();
+        // The server's client library refuses a password file that others may read.
+        if (m_fd >= 0 && (::fchmod(m_fd, 0600) != 0 ||
+                          ::write(m_fd, line.constData(), size_t(line.size())) != line.size())) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    return env;
-}
+    ~ToolPassword() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ToolPassword(const ToolPassword&) = delete;
+    ToolPassword& operator=(const ToolPassword&) = delete;
+
+    int fd() const { return m_fd; }
+    // The tool's environment: the user's own, naming the password file when there is one.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (m_fd >= 0)
+            env.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/proc/self/fd/%1").arg(m_fd));
+        return env;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 QStringList connectionArguments(const ServerTarget& target) {
     QStringList args;
@@ -74,9 +98,20 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     const QString path = serverToolPath(program);
     if (path.isEmpty())
         return fail(error, missingTool(program));
-    std::unique_ptr<QTemporaryDir> passwordFolder;
+    const ToolPassword password(target);
     QProcess process;
-    process.setProcessEnvironment(toolEnvironment(target, &passwordFolder));
+    process.setProcessEnvironment(password.environment());
+    const pid_t self = ::getpid();
+    const int passwordFd = password.fd();
+    process.setChildProcessModifier([self, passwordFd] {
+        // The tool ends with the program: a restore or backup killed part way does not go on
+        // replacing the set's data or writing its file by itself.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != self)
+            ::_exit(127);
+        if (passwordFd >= 0)
+            ::fcntl(passwordFd, F_SETFD, 0);
+    });
     process.start(path, args);
     if (!process.waitForStarted())
         return fail(error, missingTool(program));
@@ -159,6 +194,116 @@ begin
 end $$;
 )";
 
+// The rows of a table's data in a script pg_restore wrote: "COPY <schema>.<table> (<columns>)
+// FROM stdin;", one line a row with a tab between values, then "\.".
+struct CopiedTable {
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+// A value of a COPY row: \N is null, a backslash escapes the character after it (\t, \n and
+// the other control characters, an octal or hexadecimal byte).
+QString copiedValue(const QByteArray& field) {
+    if (field == "\\N")
+        return {};
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c != '\\' || i + 1 == field.size()) {
+            out += c;
+            continue;
+        }
+        const char e = field[++i];
+        const auto digits = [&](int most, int base) {
+            int value = 0;
+            int taken = 0;
+            while (taken < most && i + 1 < field.size()) {
+                bool ok = false;
+                const int d = QByteArray(1, field[i + 1]).toInt(&ok, base);
+                if (!ok)
+                    break;
+                value = value * base + d;
+                ++i;
+                ++taken;
+            }
+            return char(value);
+        };
+        switch (e) {
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'v':
+            out += '\v';
+            break;
+        case 'x':
+            out += digits(2, 16);
+            break;
+        default:
+            if (e >= '0' && e <= '7') {
+                --i;
+                out += digits(3, 8);
+            } else {
+                out += e;
+            }
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+QHash<QString, CopiedTable> copiedTables(const QByteArray& script) {
+    static const QRegularExpression header(
+        QStringLiteral("^COPY (?:[^ .]+\\.)?\"?([^ \"]+)\"? \\((.*)\\) FROM stdin;$"));
+    QHash<QString, CopiedTable> tables;
+    CopiedTable* current = nullptr;
+    for (const QByteArray& line : script.split('\n')) {
+        if (current) {
+            if (line == "\\.") {
+                current = nullptr;
+                continue;
+            }
+            QStringList row;
+            for (const QByteArray& field : line.split('\t'))
+                row << copiedValue(field);
+            current->rows << row;
+            continue;
+        }
+        const QRegularExpressionMatch m = header.match(QString::fromUtf8(line));
+        if (!m.hasMatch())
+            continue;
+        current = &tables[m.captured(1)];
+        for (const QString& column : m.captured(2).split(QLatin1Char(',')))
+            current->columns << column.trimmed().remove(QLatin1Char('"'));
+    }
+    return tables;
+}
+
+// The value of `column` in the table's row of the smallest id, as the set's own data is read
+// ("order by id limit 1"); empty when there is none.
+QString firstRowValue(const CopiedTable& table, const QString& column) {
+    const qsizetype at = table.columns.indexOf(column);
+    const qsizetype idAt = table.columns.indexOf(QStringLiteral("id"));
+    const QStringList* first = nullptr;
+    for (const QStringList& row : table.rows) {
+        if (row.size() != table.columns.size())
+            continue;
+        if (!first || (idAt >= 0 && row[idAt].toLongLong() < (*first)[idAt].toLongLong()))
+            first = &row;
+    }
+    return at >= 0 && first ? (*first)[at] : QString();
+}
+
 } // namespace
 
 QString serverToolPath(const QString& program) {
@@ -226,6 +371,24 @@ bool checkServerDump(const QString& path, QString* error, bool* damaged) {
             !text.contains(QStringLiteral(" TABLE DATA public %1 ").arg(QLatin1String(table))))
             return fail(error, QStringLiteral("文件中没有本系统的数据表"));
     return true;
+}
+
+SetMarks readServerDumpMarks(const QString& path) {
+    QByteArray script;
+    if (!runTool(QStringLiteral("pg_restore"),
+                 {QStringLiteral("--data-only"), QStringLiteral("--table=jxc_ztbs"),
+                  QStringLiteral("--table=jxc_company"), QStringLiteral("--file=-"), path},
+                 {}, nullptr, &script))
+        return {};
+    const QHash<QString, CopiedTable> tables = copiedTables(script);
+    SetMarks marks;
+    const CopiedTable identity = tables.value(QStringLiteral("jxc_ztbs"));
+    marks.identity = {firstRowValue(identity, QStringLiteral("zt_bs")),
+                      firstRowValue(identity, QStringLiteral("zt_hf"))};
+    marks.company =
+        firstRowValue(tables.value(QStringLiteral("jxc_company")), QStringLiteral("c_name"))
+            .trimmed();
+    return marks;
 }
 
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error,

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "dataaccess/ServerDatabase.h"
+#include "dataaccess/SetIdentity.h"
 
 #include <QString>
 
 // Backups of an account set on a database server, made and restored with the server's own
 // tools (pg_dump, pg_restore and psql, of the postgresql-client package). The programs run with an
-// argument list, never through a shell; a password typed at login reaches them through a
-// password file of the session's own (PGPASSFILE), never on their command line.
+// argument list, never through a shell, and end with the program; a password typed at login
+// reaches them through a password file that exists in memory only (PGPASSFILE), never on their
+// command line or on a disk.
 
 // The path of the server's dump or restore program, found on PATH or among the installed
 // server versions; empty when it is not installed.
@@ -25,6 +27,11 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath,
 // reason otherwise; *damaged then tells a dump the tool could not read (the reason is the
 // tool's).
 bool checkServerDump(const QString& path, QString* error = nullptr, bool* damaged = nullptr);
+
+// The identity and the company name the data of a dump hold (read with pg_restore, nothing
+// sent to a server), each empty when the dump has none (a dump of an older version has no
+// identity) or cannot be read.
+SetMarks readServerDumpMarks(const QString& path);
 
 // Replaces everything of the set in the server database by the dump's, in one transaction
 // (pg_restore writes the dump's statements, psql runs them): the tables, columns, functions and

@@ -22,8 +22,9 @@ SetIdentity readSetIdentity(const QString& connection) {
 }
 
 void makeSetIdentity() {
+    const SetIdentity made = newSetIdentity();
     execSql(QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (?,?)"),
-            {newToken(), newToken()});
+            {made.id, made.stamp});
 }
 
 void writeSetIdentity(const SetIdentity& identity, const QString& connection) {
@@ -34,4 +35,8 @@ void writeSetIdentity(const SetIdentity& identity, const QString& connection) {
 
 QString newSetStamp() {
     return newToken();
+}
+
+SetIdentity newSetIdentity() {
+    return {newToken(), newToken()};
 }

@@ -17,6 +17,13 @@ struct SetIdentity {
     bool operator==(const SetIdentity&) const = default;
 };
 
+// What a set's data, or a backup of them, tells of the set they belong to: its identity (empty
+// for data of an older version) and the company name they hold (jxc_company; empty when none).
+struct SetMarks {
+    SetIdentity identity;
+    QString company;
+};
+
 // The identity of the set open on `connection`; empty for a set of an older version that has
 // not been upgraded (no jxc_ztbs, or no row in it).
 SetIdentity readSetIdentity(const QString& connection = kWorkConnection);
@@ -32,3 +39,6 @@ void writeSetIdentity(const SetIdentity& identity, const QString& connection = k
 
 // A new stamp for data a restore brings.
 QString newSetStamp();
+
+// A new identity with its stamp, for a set that has none to keep.
+SetIdentity newSetIdentity();

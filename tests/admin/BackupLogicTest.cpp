@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/SetIdentity.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/SchemaUpgrade.h"
@@ -113,7 +114,8 @@ TEST_F(BackupLogicTest, RestoreGivesBackExactlyTheDataOfTheBackup) {
     execSql("insert into jxc_log (log_time,a_name,log_note) values ('2019-03-05','admin','旧')");
     execSql("update jxc_company set c_jc='旧公司'");
     const QString file = backUpNow();
-    const auto atBackup = dumpDatabase();
+    auto atBackup = dumpDatabase();
+    const SetIdentity identity = readSetIdentity();
 
     execSql("insert into jxc_log (log_time,a_name,log_note) values ('2019-03-06','admin','新')");
     execSql("delete from jxc_mryt where id=1");
@@ -129,7 +131,14 @@ TEST_F(BackupLogicTest, RestoreGivesBackExactlyTheDataOfTheBackup) {
     ASSERT_TRUE(restoreFromBackup(file, prompt));
     EXPECT_TRUE(
         prompt.last().startsWith(QStringLiteral("恢复完成！\r\n\r\n恢复前的数据已保存在：")));
-    EXPECT_EQ(dumpDifferences(dumpDatabase(), atBackup), QStringList());
+    // Every row as it was backed up, but the stamp of the data: the set is the same set, its
+    // data are not the data it held before the restore.
+    auto restored = dumpDatabase();
+    restored.remove("jxc_ztbs");
+    atBackup.remove("jxc_ztbs");
+    EXPECT_EQ(dumpDifferences(restored, atBackup), QStringList());
+    EXPECT_EQ(readSetIdentity().id, identity.id);
+    EXPECT_NE(readSetIdentity().stamp, identity.stamp);
     EXPECT_EQ(companyShortName, QStringLiteral("旧公司"));
     EXPECT_FALSE(admins.isOpen());
     EXPECT_EQ(currentDatabaseFile(), dbFileName);

@@ -4,22 +4,33 @@
 #include "AdminTestSupport.h"
 #include "OtherProgram.h"
 #include "admin/BackupLogic.h"
+#include "admin/RestoreLogic.h"
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
+#include "dataaccess/SetIdentity.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,33 +196,53 @@ TEST_F(RestoreTest, BadFilesLeaveBothSetsAsTheyWere) {
     EXPECT_TRUE(prompt.last().contains("jxc_thsp"));
 }
 
-// A backup of another set is named by the set it was made of (its file's name, as the backup
-// windows name it, or the company name it holds) in a question of its own, before the restore's
-// question: No there leaves the set as it was; Yes goes on to the restore's question. A backup
-// of the set itself asks nothing more.
+// A backup of another set is told by the set's identity it holds, whatever its file is named,
+// and named (by its file's name when that names another set, with the company name it holds) in
+// a question of its own before the restore's question: No there leaves the set as it was; Yes
+// goes on to the restore's question. A backup of the set itself asks nothing more, whatever its
+// name. A backup made by an older version, without an identity, is told by its file's name or
+// the company name it holds.
 TEST_F(RestoreTest, BackupOfAnotherSetIsNamedAndAskedAgain) {
     onFile(kBranchFile, [] { execSql("update jxc_company set c_name='分店公司'"); });
     execSql("update jxc_company set c_name='总店公司'");
     const QDateTime when(QDate(2024, 3, 5), QTime(10, 11, 12));
+    const QDateTime later = when.addSecs(1);
     const QString branchBackup = backUp(kBranchFile, backupFileName("分店", when));
-    const QString renamed = folder.filePath("copy.DAT");
-    ASSERT_TRUE(QFile::copy(branchBackup, renamed));
+    const auto copyAs = [this](const QString& from, const QString& name) {
+        EXPECT_TRUE(QFile::copy(from, folder.filePath(name)));
+        return folder.filePath(name);
+    };
+    const QString renamed = copyAs(branchBackup, "copy.DAT");
+    const QString namedAsOwn = copyAs(branchBackup, backupFileName("默认帐套", when));
     const QString ownBackup = backUp(kBuiltInDbFile, backupFileName("默认帐套(恢复前)", when));
+    const QString ownNamedAsBranch = copyAs(ownBackup, backupFileName("分店", later));
+    // Backups of an older version, which had no identity.
+    const QString olderBranch = copyAs(branchBackup, backupFileName("分店(数据结算)", when));
+    const QString olderRenamed = copyAs(branchBackup, "older_copy.DAT");
+    const QString olderOwn = copyAs(ownBackup, backupFileName("默认帐套", later));
+    for (const QString& older : {olderBranch, olderRenamed, olderOwn})
+        alter(older, {"drop table jxc_ztbs"});
+
     const QString question = QStringLiteral(
         "恢复后，当前帐套的全部数据将被备份文件中的数据替换，\r\n\r\n确定要恢复吗？");
+    const QString named = QStringLiteral(
+        "所选备份文件是帐套“分店”（公司名称：分店公司）的备份，不是帐套“默认帐套”的备份。"
+        "\r\n\r\n恢复后帐套“默认帐套”现有的数据将被帐套“分店”的数据替换，确实要恢复吗？");
+    const QString other = QStringLiteral(
+        "所选备份文件是其他帐套（公司名称：分店公司）的备份，不是帐套“默认帐套”的备份。"
+        "\r\n\r\n恢复后帐套“默认帐套”现有的数据将被其他帐套的数据替换，确实要恢复吗？");
+    const QString company = QStringLiteral(
+        "所选备份文件中的公司名称为“分店公司”，帐套“默认帐套”的公司名称为“总店公司”，"
+        "该文件可能是其他帐套的备份。\r\n\r\n确实要用它恢复帐套“默认帐套”吗？");
     struct Case {
         QString file;
         QString asked; // the question naming the other set; empty when none is asked
     };
     const Case cases[] = {
-        {branchBackup,
-         QStringLiteral("所选备份文件是帐套“分店”（公司名称：分店公司）的备份，不是帐套“默认帐套”"
-                        "的备份。\r\n\r\n恢复后帐套“默认帐套”现有的数据将被帐套“分店”的数据"
-                        "替换，确实要恢复吗？")},
-        {renamed, QStringLiteral("所选备份文件中的公司名称为“分店公司”，帐套“默认帐套”的公司名称"
-                                 "为“总店公司”，该文件可能是其他帐套的备份。\r\n\r\n确实要用它"
-                                 "恢复帐套“默认帐套”吗？")},
-        {ownBackup, QString()},
+        {branchBackup, named},         {renamed, other},
+        {namedAsOwn, other},           {ownBackup, QString()},
+        {ownNamedAsBranch, QString()}, {olderBranch, named},
+        {olderRenamed, company},       {olderOwn, QString()},
     };
     const auto before = dumpDatabase();
     for (const Case& c : cases) {
@@ -225,11 +256,58 @@ TEST_F(RestoreTest, BackupOfAnotherSetIsNamedAndAskedAgain) {
     }
     prompt.clear();
     prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
-    ASSERT_TRUE(restoreLoggedIn(branchBackup)) << prompt.texts().join('|').toStdString();
-    EXPECT_EQ(prompt.texts().mid(0, 2), (QStringList{cases[0].asked, question}));
+    ASSERT_TRUE(restoreLoggedIn(renamed)) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(prompt.texts().mid(0, 2), (QStringList{other, question}));
     EXPECT_EQ(getScalar("select group_concat(log_note) from jxc_log"), "分店现有");
     for (const QString& kept : QDir(dataFile("")).entryList({"*(恢复前)*"}, QDir::Files))
         QFile::remove(dataFile(kept));
+}
+
+// After a restore the set is still itself: the restored data hold the set's own identity with a
+// stamp of their own, whether the backup was the set's, another set's or an older version's
+// without an identity; a set that had none (an older version's) gets one of its own.
+TEST_F(RestoreTest, TheRestoredSetKeepsItsIdentityWithANewStamp) {
+    const QString own = backUp(kBuiltInDbFile, "own.DAT");
+    const QString branch = backUp(kBranchFile, "branch.DAT");
+    const QString older = folder.filePath("older.DAT");
+    ASSERT_TRUE(QFile::copy(own, older));
+    alter(older, {"drop table jxc_ztbs"});
+    const auto identityOf = [this](const QString& file) {
+        SetIdentity identity;
+        onFile(file, [&identity] { identity = readSetIdentity(); });
+        return identity;
+    };
+    const auto keptAway = [this] {
+        for (const QString& kept : QDir(dataFile("")).entryList({"*(恢复前)*"}, QDir::Files))
+            QFile::remove(dataFile(kept));
+    };
+    for (const bool toBranch : {false, true}) {
+        const QString file = toBranch ? kBranchFile : kBuiltInDbFile;
+        for (const QString& backup : {own, branch, older}) {
+            SCOPED_TRACE((QFileInfo(backup).fileName() + (toBranch ? " to 分店" : " to 默认帐套"))
+                             .toStdString());
+            const SetIdentity before = identityOf(file);
+            ASSERT_FALSE(before.isEmpty());
+            prompt.clear();
+            ASSERT_TRUE(toBranch ? restoreBranch(backup) : restoreLoggedIn(backup))
+                << prompt.texts().join('|').toStdString();
+            const SetIdentity after = identityOf(file);
+            EXPECT_EQ(after.id, before.id);
+            EXPECT_FALSE(after.stamp.isEmpty());
+            EXPECT_NE(after.stamp, before.stamp);
+            EXPECT_NE(after.stamp, readSetMarks(backup, true).identity.stamp);
+            keptAway();
+        }
+    }
+    const SetIdentity loggedIn = identityOf(kBuiltInDbFile);
+    onFile(kBranchFile, [] { execSql("drop table jxc_ztbs"); });
+    prompt.clear();
+    ASSERT_TRUE(restoreBranch(branch)) << prompt.texts().join('|').toStdString();
+    const SetIdentity made = identityOf(kBranchFile);
+    EXPECT_FALSE(made.isEmpty());
+    EXPECT_NE(made.id, readSetMarks(branch, true).identity.id);
+    EXPECT_NE(made.id, loggedIn.id);
+    keptAway();
 }
 
 // A backup of an older layout (columns added by later upgrade steps missing, stamped before
@@ -409,4 +487,285 @@ TEST_F(RestoreTest, RelativeDataFolderRestoresTheSetLoggedIn) {
     const QString kept = prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1);
     EXPECT_TRUE(QFileInfo(kept).isAbsolute()) << kept.toStdString();
     EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='之后'"), "0");
+}
+
+namespace {
+
+// A file system for SQLite that stops the program for good at the first write into a file whose
+// name ends with a given text, saying so ("STOPPED" and the file) on its output: there it is
+// killed. Every connection of the program (Qt's too) opens its files through it.
+namespace stopping {
+
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_vfs;
+sqlite3_io_methods g_methods;
+QByteArray g_stopAt;
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real; // the real file system's, right after this
+    bool stops;
+};
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+const sqlite3_io_methods& io(sqlite3_file* f) {
+    return *real(f)->pMethods;
+}
+
+int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    File* f = reinterpret_cast<File*>(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->stops = name && QByteArray(name).endsWith(g_stopAt);
+    const int rc = g_real->xOpen(g_real, name, f->real, flags, outFlags);
+    file->pMethods = f->real->pMethods ? &g_methods : nullptr;
+    return rc;
+}
+
+void install(const QByteArray& stopAt) {
+    g_stopAt = stopAt;
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_real;
+    g_vfs.zName = "stopping";
+    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
+    g_vfs.xOpen = open;
+    g_methods.iVersion = 3;
+    g_methods.xClose = [](sqlite3_file* f) { return io(f).xClose(real(f)); };
+    g_methods.xRead = [](sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
+        return io(f).xRead(real(f), data, n, at);
+    };
+    g_methods.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+        if (reinterpret_cast<File*>(f)->stops) {
+            std::cout << "STOPPED " << g_stopAt.constData() << std::endl;
+            for (;;)
+                ::pause();
+        }
+        return io(f).xWrite(real(f), data, n, at);
+    };
+    g_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+        return io(f).xTruncate(real(f), size);
+    };
+    g_methods.xSync = [](sqlite3_file* f, int flags) { return io(f).xSync(real(f), flags); };
+    g_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+        return io(f).xFileSize(real(f), size);
+    };
+    g_methods.xLock = [](sqlite3_file* f, int level) { return io(f).xLock(real(f), level); };
+    g_methods.xUnlock = [](sqlite3_file* f, int level) { return io(f).xUnlock(real(f), level); };
+    g_methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+        return io(f).xCheckReservedLock(real(f), out);
+    };
+    g_methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+        return io(f).xFileControl(real(f), op, arg);
+    };
+    g_methods.xSectorSize = [](sqlite3_file* f) { return io(f).xSectorSize(real(f)); };
+    g_methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return io(f).xDeviceCharacteristics(real(f));
+    };
+    g_methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return io(f).xShmMap(real(f), page, size, extend, out);
+    };
+    g_methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+        return io(f).xShmLock(real(f), offset, n, flags);
+    };
+    g_methods.xShmBarrier = [](sqlite3_file* f) { io(f).xShmBarrier(real(f)); };
+    g_methods.xShmUnmap = [](sqlite3_file* f, int remove) {
+        return io(f).xShmUnmap(real(f), remove);
+    };
+    g_methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+        return io(f).xFetch(real(f), at, n, out);
+    };
+    g_methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* page) {
+        return io(f).xUnfetch(real(f), at, page);
+    };
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+
+} // namespace stopping
+
+// Runs this test program again with its child test DISABLED_KilledRestoreChild.<name> and `env`
+// added to its environment, and kills it (SIGKILL) as soon as `ready` answers true for what it
+// has printed so far. Answers its output, ending with "KILLED" when it was killed.
+QString runAndKill(const char* name, const QMap<QString, QString>& env,
+                   const std::function<bool(const QString& output)>& ready) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=DISABLED_KilledRestoreChild.") + QLatin1String(name)});
+    QString output;
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(50);
+        output += QString::fromUtf8(child.readAll());
+        if (ready(output)) {
+            ::kill(pid_t(child.processId()), SIGKILL);
+            child.waitForFinished();
+            return output + QStringLiteral("\nKILLED");
+        }
+    }
+    child.kill();
+    child.waitForFinished();
+    return output + QString::fromUtf8(child.readAll());
+}
+
+} // namespace
+
+// The restore a killed program was running: the account-set window's restore of the set
+// JXC_KILL_SET (its catalogue id) from JXC_KILL_BACKUP, answering Yes, stopped at the first
+// write into the file whose name ends with JXC_KILL_AT.
+TEST(DISABLED_KilledRestoreChild, Restore) {
+    stopping::install(qEnvironmentVariable("JXC_KILL_AT").toUtf8());
+    TF_DataModule module;
+    connectCatalog();
+    ScriptedPrompt prompt;
+    const bool restored = restoreAccountSet(qEnvironmentVariable("JXC_KILL_SET").toLongLong(),
+                                            qEnvironmentVariable("JXC_KILL_BACKUP"), prompt);
+    std::cout << "NOT STOPPED " << restored << ' ' << prompt.texts().join('|').toStdString()
+              << std::endl;
+}
+
+// A server restore's tools, as a killed program was running them with a password typed at
+// login: pg_restore and psql are the ones on PATH.
+TEST(DISABLED_KilledRestoreChild, ServerTools) {
+    const ServerTarget target{QStringLiteral("/nowhere"), 5432, QStringLiteral("jxc"),
+                              QStringLiteral("jxc")};
+    rememberServerPassword(target, QStringLiteral("typed:pass"));
+    QString why;
+    const bool restored =
+        restoreServerDatabase(target, qEnvironmentVariable("JXC_KILL_BACKUP"), &why);
+    std::cout << "NOT STOPPED " << restored << ' ' << why.toStdString() << std::endl;
+}
+
+// A program killed at any moment of a file set's restore (copying the backup beside the set,
+// bringing that copy up to date, keeping the set's present data, writing the copy into the
+// set) leaves its files behind; the next start removes every one, the set holds its data
+// whole, and when the present data had been kept whole the operator is told once where.
+TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
+    SKIP_ON_TEST_SERVER();
+    const QString backup = backUp(kBranchFile, "branch.DAT");
+    onFile(kBranchFile, [] { execSql("insert into jxc_log (log_note) values ('备份后')"); });
+    const QString setId =
+        getCatalogScalar("select id from jxc_xtzt where zt_dbname=?", {kBranchFile});
+    struct Case {
+        const char* moment;
+        QString at;     // the file written when it is killed
+        bool keptWhole; // the present data had been kept whole
+    };
+    const Case cases[] = {
+        {"copying the backup", kBranchFile + ".restore.part-journal", false},
+        {"copying the backup's last pages", kBranchFile + ".restore.part", false},
+        {"bringing the copy up to date", kBranchFile + ".restore-wal", false},
+        {"keeping the present data", ".DAT.part", false},
+        {"writing the copy into the set", kBranchFile + "-wal", true},
+    };
+    const auto before = dumpOf(kBranchFile);
+    const auto filesLeft = [this] {
+        QStringList left = leftovers();
+        left += QDir(dataFile("")).entryList({"*.part*"}, QDir::Files);
+        left += QDir(dataFile("data")).entryList({"*.part*"}, QDir::Files);
+        left += QDir(dataFile("tmp")).entryList({"kept-*", "restore-*"}, QDir::AllEntries);
+        return left;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const QString output = runAndKill(
+            "Restore",
+            {{"JXC_KILL_SET", setId}, {"JXC_KILL_BACKUP", backup}, {"JXC_KILL_AT", c.at}},
+            [](const QString& out) { return out.contains("STOPPED "); });
+        ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+        ASSERT_NE(filesLeft(), QStringList());
+
+        prompt.clear();
+        removeRestoreLeftoversAtStart(prompt);
+        const QStringList kept = QDir(dataFile("")).entryList({"分店(恢复前)*.DAT"}, QDir::Files);
+        EXPECT_EQ(filesLeft(), kept);
+        EXPECT_EQ(dumpDifferences(dumpOf(kBranchFile), before), QStringList());
+        onFile(kBranchFile, [] { EXPECT_EQ(getScalar("pragma integrity_check"), "ok"); });
+        if (!c.keptWhole) {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(prompt.texts(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        const QString path = QDir::toNativeSeparators(dataFile(kept.first()));
+        EXPECT_EQ(prompt.texts(),
+                  QStringList{QStringLiteral("上次恢复帐套“分店”的数据时，恢复没有正常结束。"
+                                             "\r\n\r\n帐套恢复前的数据已保存在：") +
+                              path});
+        openDatabaseFile(kScratch, path, true);
+        EXPECT_EQ(
+            selectRecords("select count(*) from jxc_log where log_note='备份后'", {}, kScratch)
+                .first()
+                .value(0)
+                .toInt(),
+            1);
+        closeConnection(kScratch);
+        // Told once.
+        prompt.clear();
+        removeRestoreLeftoversAtStart(prompt);
+        EXPECT_EQ(prompt.texts(), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        QFile::remove(path);
+    }
+}
+
+// A program killed while the server's tool of a restore runs takes the tool with it (a psql
+// left running would go on replacing the set's data), a password typed at login reached the
+// tool in memory only, and the next start removes the restore's working folder.
+TEST_F(RestoreTest, AKilledServerRestoreTakesItsToolsWithItAndLeavesNothing) {
+    QTemporaryDir tools;
+    const QString seen = tools.filePath("seen");
+    const auto tool = [&](const char* name, const QByteArray& script) {
+        QFile f(tools.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + script);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    tool("pg_restore", "exit 0\n");
+    tool("psql",
+         "{ echo $$; echo \"$PGPASSFILE\"; cat \"$PGPASSFILE\"; } > \"$JXC_TOOL_SEEN.part\"\n"
+         "mv \"$JXC_TOOL_SEEN.part\" \"$JXC_TOOL_SEEN\"\n"
+         "exec sleep 600\n");
+    const QString output = runAndKill("ServerTools",
+                                      {{"PATH", tools.path() + ":" + qEnvironmentVariable("PATH")},
+                                       {"JXC_TOOL_SEEN", seen},
+                                       {"JXC_KILL_BACKUP", writeBytes("server.DAT", "PGDMP")}},
+                                      [&](const QString&) { return QFileInfo::exists(seen); });
+    ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+    QFile seenFile(seen);
+    ASSERT_TRUE(seenFile.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(seenFile.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("/proc/self/fd/")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "*:5432:*:jxc:typed\\:pass");
+
+    const pid_t psql = pid_t(lines[0].toInt());
+    const auto running = [psql] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(psql));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "<pid> (<name>) <state> ...": a dead process nobody has collected yet is "Z".
+        const QByteArray line = stat.readAll();
+        const QByteArray state = line.mid(line.lastIndexOf(')') + 1).trimmed();
+        return !state.startsWith('Z');
+    };
+    const QDeadlineTimer deadline(30000);
+    while (running() && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(running());
+    if (running())
+        ::kill(psql, SIGKILL);
+
+    ASSERT_NE(QDir(dataFile("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+    prompt.clear();
+    removeRestoreLeftoversAtStart(prompt);
+    EXPECT_EQ(QDir(dataFile("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+    EXPECT_EQ(prompt.texts(), QStringList());
 }

@@ -8,6 +8,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
+#include "dataaccess/SetIdentity.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -433,4 +435,83 @@ TEST_F(ServerSetTest, ADamagedBackupIsToldAsDamaged) {
         EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
         EXPECT_EQ(QDir(home->filePath("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
     }
+}
+
+// Every server set made on one server is named "默认帐套": a backup of another set named so, or
+// renamed, is told by the set's identity it holds and asked about before the restore's
+// question (No leaves the set as it was), while the set's own backup under another set's name
+// asks nothing more. The restored set keeps its identity, with a new stamp of its data.
+TEST_F(ServerSetTest, ARenamedBackupOfAnotherServerSetIsAskedAbout) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = serverTarget(dbFileName);
+    const ServerTarget other = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet(accountSetName, "", other, {}, prompt), "100002");
+    writeSet(other, "update jxc_company set c_name='分店公司'");
+    writeSet(other, "insert into jxc_log (log_note) values ('另一个帐套的')");
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(backUpAccountSet(idOf("100002"), otherFolder.path(), prompt))
+        << prompt.last().toStdString();
+    const QString namedAsOwn = onlyBackup(otherFolder);
+    ASSERT_TRUE(QFileInfo(namedAsOwn).fileName().startsWith(accountSetName));
+    const QString renamed = otherFolder.filePath("copy.DAT");
+    ASSERT_TRUE(QFile::copy(namedAsOwn, renamed));
+    QTemporaryDir ownFolder;
+    ASSERT_TRUE(backUpFromGuide(ownFolder.path(), false, prompt)) << prompt.last().toStdString();
+    const QString ownRenamed = ownFolder.filePath("分店24_03_05_10_11_12.DAT");
+    ASSERT_TRUE(QFile::rename(onlyBackup(ownFolder), ownRenamed));
+    writeSet(t, "insert into jxc_log (log_note) values ('现在的')");
+    const SetIdentity before = readSetIdentity();
+    ASSERT_FALSE(before.isEmpty());
+
+    const QString question = QStringLiteral(
+        "恢复后，当前帐套的全部数据将被备份文件中的数据替换，\r\n\r\n确定要恢复吗？");
+    const QString anotherSet = QStringLiteral(
+        "所选备份文件是其他帐套（公司名称：分店公司）的备份，不是帐套“默认帐套”的备份。"
+        "\r\n\r\n恢复后帐套“默认帐套”现有的数据将被其他帐套的数据替换，确实要恢复吗？");
+    for (const QString& file : {namedAsOwn, renamed, ownRenamed}) {
+        SCOPED_TRACE(QFileInfo(file).fileName().toStdString());
+        prompt.clear();
+        prompt.script({Prompt::Answer::No});
+        EXPECT_FALSE(restoreFromBackup(file, prompt));
+        EXPECT_EQ(prompt.texts(), QStringList{file == ownRenamed ? question : anotherSet});
+        EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='现在的'"), "1");
+        EXPECT_EQ(readSetIdentity(), before);
+    }
+    prompt.clear();
+    ASSERT_TRUE(restoreFromBackup(ownRenamed, prompt)) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='现在的'"), "0");
+    const SetIdentity restored = readSetIdentity();
+    EXPECT_EQ(restored.id, before.id);
+    EXPECT_NE(restored.stamp, before.stamp);
+    prompt.clear();
+    ASSERT_TRUE(restoreFromBackup(renamed, prompt)) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(prompt.texts().mid(0, 2), (QStringList{anotherSet, question}));
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='另一个帐套的'"), "1");
+    EXPECT_EQ(readSetIdentity().id, before.id);
+    EXPECT_NE(onSet(other, "select zt_bs from jxc_ztbs"), before.id);
+}
+
+// A password typed at login reaches the server's tools without a password file of the user's:
+// a dump and a restore go through with it, and fail without it.
+TEST_F(ServerSetTest, TheServersToolsTakeAPasswordTypedAtLogin) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet("分店", "", t, {}, prompt), "100002");
+    writeSet(t, "insert into jxc_log (log_note) values ('备份的')");
+    const QByteArray passwordFile = qgetenv("PGPASSFILE");
+    const QString password = testServerPassword();
+    QTemporaryDir folder;
+    qputenv("PGPASSFILE", folder.filePath("none").toUtf8());
+    const QString dump = folder.filePath("分店.DAT");
+    QString why;
+    EXPECT_FALSE(dumpServerDatabase(t, dump, &why));
+    rememberServerPassword(t, password);
+    EXPECT_TRUE(dumpServerDatabase(t, dump, &why)) << why.toStdString();
+    EXPECT_TRUE(restoreServerDatabase(t, dump, &why)) << why.toStdString();
+    rememberServerPassword(t, {});
+    qputenv("PGPASSFILE", passwordFile);
+    EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份的");
 }

@@ -6,13 +6,17 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/RestoreLeftovers.h"
 #include "engine/Backup.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -160,8 +164,9 @@ TEST_F(StartupTest, StartUpErrorsNameTheirRealCause) {
     }
 }
 
-// A restore killed part way leaves the copy of the set's data it was keeping, the checked copy
-// of the backup (with its log) and a server restore's working folder holding the backup as SQL:
+// A restore killed part way leaves the copy of the set's data it was keeping, the copy of the
+// backup beside the set (with its journal while it is written, with its log while it is
+// checked) and a server restore's working folder holding the backup as SQL:
 // the next start removes them and nothing else. While a restore runs (in another program on the
 // same data folder) its files are its own and stay.
 TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
@@ -170,6 +175,8 @@ TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
     const QStringList left = {
         backupFileName(QStringLiteral("默认帐套(恢复前)"), when) + QStringLiteral(".part"),
         backupFileName(QStringLiteral("默认帐套(恢复前)"), when) + QStringLiteral(".part-journal"),
+        QStringLiteral("data/jxc.db.restore.part"),
+        QStringLiteral("data/jxc.db.restore.part-journal"),
         QStringLiteral("data/jxc.db.restore"),
         QStringLiteral("data/jxc.db.restore-wal"),
         QStringLiteral("tmp/restore-Ab12Cd/drop.sql"),
@@ -199,4 +206,64 @@ TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
     EXPECT_FALSE(QFileInfo::exists(file("tmp/restore-Ab12Cd")));
     for (const QString& f : kept)
         EXPECT_TRUE(QFileInfo::exists(file(f))) << f.toStdString();
+}
+
+// A restore killed once it had noted where it keeps the set's present data: this test program
+// started again, noting JXC_KEPT and writing the copy there whole, or only its first part when
+// JXC_KEPT_WHOLE is 0, then killed.
+TEST(DISABLED_StartupTestChild, KeepsTheSetsDataAndIsKilled) {
+    RestoreUnderWay underWay;
+    const QString kept = qEnvironmentVariable("JXC_KEPT");
+    underWay.keeping(QStringLiteral("默认帐套"), kept);
+    const bool whole = qEnvironmentVariable("JXC_KEPT_WHOLE") != QLatin1String("0");
+    QFile::copy(QDir(dataDir()).filePath(QStringLiteral("data/jxc.db")),
+                whole ? kept : kept + QStringLiteral(".part"));
+    ::raise(SIGKILL);
+}
+
+// The next start after a restore was killed tells the operator once where the set's data as
+// they were before it are kept, when the copy was whole; a copy killed part way is removed
+// without a word.
+TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
+    firstStart();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "kept whole" : "killed while keeping");
+        const QString kept = file(backupFileName(QStringLiteral("默认帐套(恢复前)"),
+                                                 QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("JXC_KEPT"), kept);
+        env.insert(QStringLiteral("JXC_KEPT_WHOLE"),
+                   whole ? QStringLiteral("1") : QStringLiteral("0"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=DISABLED_StartupTestChild."
+                                    "KeepsTheSetsDataAndIsKilled")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(whole ? kept : kept + QStringLiteral(".part")));
+
+        ASSERT_TRUE(start()) << prompt.texts().join('|').toStdString();
+        if (whole)
+            EXPECT_EQ(
+                prompt.texts(),
+                QStringList{QStringLiteral("上次恢复帐套“默认帐套”的数据时，恢复没有正常结束。"
+                                           "\r\n\r\n帐套恢复前的数据已保存在：") +
+                            QDir::toNativeSeparators(kept)});
+        else
+            EXPECT_EQ(prompt.texts(), QStringList());
+        module.reset();
+        closeDatabase();
+        prompt.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(prompt.texts(), QStringList());
+        EXPECT_EQ(QFileInfo::exists(kept), whole);
+        EXPECT_FALSE(QFileInfo::exists(kept + QStringLiteral(".part")));
+        EXPECT_EQ(QDir(file("tmp")).entryList({QStringLiteral("kept-*")}), QStringList());
+        module.reset();
+        closeDatabase();
+        prompt.clear();
+        QFile::remove(kept);
+    }
 }
