@@ -18,6 +18,10 @@ bool auditOnSave() {
     return toBool(paraAuditOnSave, WhenEmpty::On);
 }
 
+bool savesAudited(const DocKind& kind) {
+    return auditOnSave() && (kind.auditRight == 0 || hasRight(kind.rightColumn, kind.auditRight));
+}
+
 qint64 insertRow(const QString& table, const QVariantMap& values) {
     QStringList columns;
     QStringList marks;
@@ -80,8 +84,7 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
         return result;
     // Audit on save audits only for an operator who holds the kind's audit right; for any
     // other the document is saved pending, and the question says so.
-    const bool audit =
-        auditOnSave() && (kind.auditRight == 0 || hasRight(kind.rightColumn, kind.auditRight));
+    const bool audit = savesAudited(kind);
     if (!prompt.ask(audit ? kind.texts.saveAuditQuestion : kind.texts.savePendingQuestion))
         return result;
     if (input.confirmed)

@@ -21,6 +21,9 @@ SaveResult saveDocument(const DocKind& kind, const SaveInput& input, Prompt& pro
 
 // True when paraAuditOnSave is neither "0" nor "False".
 bool auditOnSave();
+// Whether the operator's save of the kind audits the document at once: audit on save, and the
+// operator holds the kind's audit right.
+bool savesAudited(const DocKind& kind);
 
 // Appends one row; answers its id.
 qint64 insertRow(const QString& table, const QVariantMap& values);

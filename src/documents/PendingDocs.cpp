@@ -4,6 +4,7 @@
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
+#include "documents/DocSave.h"
 #include "documents/PickerScratch.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
@@ -225,19 +226,26 @@ QList<LineBooking> outboundBookings(const DocKind& kind, const QString& warehous
     return takeOut(warehouse.isEmpty() ? nullptr : &costing, linesToTake(kind, number, owner));
 }
 
-QList<LineBooking> bookingsOf(const DocKind& kind, const QString& warehouse, const QString& date,
-                              const QString& number, const QString& owner) {
+// The lines of the target's document: all of a pending one's, the operator's of an unsaved one.
+QList<LineBooking> bookingsOf(const DocKind& kind, const DocTarget& target) {
     // One snapshot of the books for every line.
     const ReadSnapshot snapshot;
+    const QString owner = target.pending ? QString() : operatorName;
     if (kind.pendingLinesAtCost)
-        return outboundBookings(kind, warehouse, date, number, owner);
+        return outboundBookings(kind, target.warehouse, target.date, target.number, owner);
     QList<LineBooking> bookings;
-    for (const ReturnLineBooking& b : deptReturnBookings(number, date, owner))
+    for (const ReturnLineBooking& b :
+         deptReturnBookings(target.number, returnPlace(kind, target), owner))
         bookings << b.line;
     return bookings;
 }
 
 } // namespace
+
+ReturnPlace returnPlace(const DocKind& kind, const DocTarget& target) {
+    return {target.date, target.number, target.pending ? target.headerId : 0,
+            target.pending || !savesAudited(kind)};
+}
 
 QList<LineBooking> pendingLineBookings(const DocKind& kind, qint64 headerId,
                                        const QString& number) {
@@ -249,8 +257,13 @@ QList<LineBooking> pendingLineBookings(const DocKind& kind, qint64 headerId,
         {headerId, number});
     if (header.isEmpty())
         return {};
-    return bookingsOf(kind, header.first().value(0).toString(), header.first().value(1).toString(),
-                      number, QString());
+    DocTarget target;
+    target.pending = true;
+    target.number = number;
+    target.date = header.first().value(1).toString();
+    target.warehouse = header.first().value(0).toString();
+    target.headerId = headerId;
+    return bookingsOf(kind, target);
 }
 
 QList<LineBooking> pendingLineBookings(const DocKind& kind, const QString& number) {
@@ -268,7 +281,7 @@ QList<LineBooking> pendingLineBookings(const DocKind& kind, const QString& numbe
 QList<LineBooking> entryLineBookings(const DocKind& kind, const DocTarget& target) {
     if (!valuedAtAudit(kind) || target.number.isEmpty())
         return {};
-    return bookingsOf(kind, target.warehouse, target.date, target.number, operatorName);
+    return bookingsOf(kind, target);
 }
 
 QList<LineBooking> scratchBookings(const DocKind& kind, const DocTarget& target) {

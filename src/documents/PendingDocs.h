@@ -77,6 +77,10 @@ void recomputePendingAmounts(const DocKind& kind, const QString& number, bool ke
 // deptReturnBookings). Empty for other kinds. Only reads: what a grid, a total or a print shows
 // of such a document before its audit is computed so, never stored by showing it.
 bool valuedAtAudit(const DocKind& kind);
+// Where a department return stands among the returns of its requisition lines (ReturnPlace):
+// a pending one (target.pending) at its date, number and header; the operator's unsaved one
+// as it will stand once saved: waiting, unless the save audits it (savesAudited).
+ReturnPlace returnPlace(const DocKind& kind, const DocTarget& target);
 // A pending document by its header row and number (empty when it is no longer pending).
 QList<LineBooking> pendingLineBookings(const DocKind& kind, qint64 headerId, const QString& number);
 // A saved document by its number: while it is pending, as above; empty once it is audited.

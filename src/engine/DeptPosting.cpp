@@ -43,7 +43,7 @@ void insertLedgerRows(const QString& number, qint64 headerId, bool deptReturn) {
 // total follows its lines.
 void returnAtRequisitionCost(const QString& number, qint64 headerId, const QString& date) {
     PreparedStatements st;
-    for (const ReturnLineBooking& b : deptReturnBookings(number, date))
+    for (const ReturnLineBooking& b : deptReturnBookings(number, {date, number, headerId, false}))
         if (b.known)
             st.run(QStringLiteral("update jxc_bmlysp set ly_dj=?,ly_zje=? where id=?"),
                    {b.line.price, b.line.amount, b.line.id});

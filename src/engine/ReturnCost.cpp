@@ -79,11 +79,27 @@ double returnedThrough(qint64 line, const QString& requisition, const QString& d
                    qtyDecimals);
 }
 
+double returnedAhead(qint64 line, const QString& requisition, const ReturnPlace& place) {
+    const double audited = returnedThrough(line, requisition, place.date);
+    if (!place.waits)
+        return audited;
+    // The lines of the pending returns the audit of the list books before it.
+    const qint64 header = place.headerId != 0 ? place.headerId : std::numeric_limits<qint64>::max();
+    const double pending =
+        getScalar(QStringLiteral("select coalesce(sum(m.ly_sl),0) from jxc_bmlysp m where "
+                                 "m.ly_flag=-1 and m.id2=? and m.gl_djh<>? and exists (select 1 "
+                                 "from jxc_bmlyd h where h.gl_djh=m.gl_djh and h.ly_flag=-1 and "
+                                 "h.ly_status=0 and (h.ly_rq,h.gl_djh,h.id)<(?,?,?))"),
+                  {line, place.number, place.date, place.number, header})
+            .toDouble();
+    return roundTo(audited + pending, qtyDecimals);
+}
+
 bool LineBooking::unchanged(int decimals) const {
     return sameAt(price, storedPrice, decimals) && sameAt(amount, storedAmount, decimals);
 }
 
-QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString& date,
+QList<ReturnLineBooking> deptReturnBookings(const QString& number, const ReturnPlace& place,
                                             const QString& owner) {
     QVariantList binds{number};
     const QString own = ownerCondition(owner, binds);
@@ -108,7 +124,7 @@ QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString
         if (const auto taken = requisitionLineTaken(source, requisition)) {
             const auto before = returned.find(source);
             const double back =
-                before != returned.end() ? *before : returnedThrough(source, requisition, date);
+                before != returned.end() ? *before : returnedAhead(source, requisition, place);
             const double qty = r.value(1).toDouble();
             b.known = true;
             b.line.price = taken->price;

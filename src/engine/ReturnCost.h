@@ -43,6 +43,24 @@ double returnedBefore(qint64 line, const QString& date, qint64 beforeId, qint64 
 // as returned.
 double returnedThrough(qint64 line, const QString& requisition, const QString& date);
 
+// Where a return not yet audited stands among the returns of a requisition line, for what came
+// back of the line before it. Its audit books it after the audited returns dated on or before
+// its date. While it waits, the audit of the pending list (审核数据) takes the pending returns in
+// the list's order, by number, and the ledger puts each after those of earlier dates: so a
+// return that waits comes after the pending returns dated before it and after those of its date
+// listed before it (by number, then header row).
+struct ReturnPlace {
+    QString date;
+    QString number;      // the return's own: its lines are no part of what came before it
+    qint64 headerId = 0; // its pending header; 0 for one not saved yet (after every header)
+    bool waits = false;  // false: booked now, after the audited returns alone (its audit, or a
+                         // save that audits)
+};
+
+// The quantity of requisition line `line` of `requisition` that came back ahead of a return at
+// `place`: returnedThrough its date, and while it waits the pending returns ahead of it.
+double returnedAhead(qint64 line, const QString& requisition, const ReturnPlace& place);
+
 // A line of a stock document, and what its audit books for it.
 struct LineBooking {
     qint64 id = 0;
@@ -54,14 +72,13 @@ struct LineBooking {
     bool unchanged(int amountDecimals) const;
 };
 
-// Every line of department return `number` dated `date` (only `owner`'s when given), in id
-// order: its price and amount as its requisition line's cost gives them after what audited
-// returns dated on or before `date` and the lines before it brought back of that line
-// (a line whose requisition line knows no cost keeps its own), with `known` false for such a
-// line.
+// Every line of department return `number` at `place` (only `owner`'s when given), in id
+// order: its price and amount as its requisition line's cost gives them after what came back
+// of that line ahead of the return (returnedAhead) and in the return's lines before it (a line
+// whose requisition line knows no cost keeps its own), with `known` false for such a line.
 struct ReturnLineBooking {
     LineBooking line;
     bool known = false;
 };
-QList<ReturnLineBooking> deptReturnBookings(const QString& number, const QString& date,
+QList<ReturnLineBooking> deptReturnBookings(const QString& number, const ReturnPlace& place,
                                             const QString& owner = {});

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
 #include "documents/DocNumbers.h"
+#include "documents/PendingDocs.h"
 #include "engine/DeptPosting.h"
 #include "engine/Globals.h"
 #include "engine/LineAmounts.h"
@@ -140,9 +141,13 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
             "order by x.id")
             .arg(availableExpression()),
         {qtyDecimals, own, requisition, qtyDecimals});
+    DocTarget target;
+    target.number = own;
+    target.date = date;
     for (const QSqlRecord& r : open) {
         const double qty = r.value(2).toDouble();
-        const ReturnLineCost cost = returnLineCost(r.value(0).toLongLong(), requisition, qty, date);
+        const ReturnLineCost cost =
+            returnLineCost(r.value(0).toLongLong(), requisition, qty, target);
         execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,"
                                "ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) values "
                                "(?,?,?,?,?,?,-1,?,0,0,?,?)"),
@@ -174,23 +179,37 @@ bool cancelReturn(const QString& requisition, Prompt& prompt) {
 }
 
 ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty,
-                              const QString& date) {
-    if (const auto taken = requisitionLineTaken(requisitionLine, requisition))
-        return {taken->price,
-                taken->amountFor(qty, returnedThrough(requisitionLine, requisition, date))};
+                              const DocTarget& target, qint64 lineId) {
+    if (const auto taken = requisitionLineTaken(requisitionLine, requisition)) {
+        // The return's own lines of the requisition line before the one at hand.
+        QVariantList binds{target.number, requisitionLine};
+        QString own = ownerCondition(target.pending ? QString() : operatorName, binds);
+        if (lineId != 0) {
+            own += QStringLiteral(" and id<?");
+            binds << lineId;
+        }
+        const double before =
+            getScalar(QStringLiteral("select coalesce(sum(ly_sl),0) from jxc_bmlysp where "
+                                     "gl_djh=? and ly_flag=-1 and id2=?%1")
+                          .arg(own),
+                      binds)
+                .toDouble();
+        const double back =
+            returnedAhead(requisitionLine, requisition, returnPlace(bmthKind(), target)) + before;
+        return {taken->price, taken->amountFor(qty, roundTo(back, qtyDecimals))};
+    }
     const double price =
         getScalar(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {requisitionLine})
             .toDouble();
     return {price, lineAmount(price, qty)};
 }
 
-LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
-                             const QString& date) {
+LineValues proposeReturnLine(const QString& requisitionLine, const DocTarget& target) {
     LineValues line;
     const auto rows = selectRecords(
         QStringLiteral("select b.g_sn,b.ly_dj,%1,b.gl_djh,b.t_ph from jxc_bmlysp b where b.id=?")
             .arg(availableExpression()),
-        {number, requisitionLine.toLongLong()});
+        {target.number, requisitionLine.toLongLong()});
     if (rows.isEmpty())
         return line;
     const QSqlRecord& r = rows.first();
@@ -198,12 +217,20 @@ LineValues proposeReturnLine(const QString& requisitionLine, const QString& numb
     // What is left, at the quantity decimals (a difference of quantities leaves crumbs).
     line.qty = qMax(0.0, roundTo(r.value(2).toDouble(), qtyDecimals));
     const ReturnLineCost cost =
-        returnLineCost(requisitionLine.toLongLong(), r.value(3).toString(), line.qty, date);
+        returnLineCost(requisitionLine.toLongLong(), r.value(3).toString(), line.qty, target);
     line.price = cost.price;
     line.amount = cost.amount;
     line.extra = {{QStringLiteral("id2"), requisitionLine.toLongLong()},
                   {QStringLiteral("gl_djh2"), r.value(3)}};
     return line;
+}
+
+LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
+                             const QString& date) {
+    DocTarget target;
+    target.number = number;
+    target.date = date;
+    return proposeReturnLine(requisitionLine, target);
 }
 
 } // namespace bmth

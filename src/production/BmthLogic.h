@@ -46,10 +46,10 @@ bool checkDj(const QString& number, Prompt& prompt);
 
 // 整单退回: the return under entry (its number and date) takes every open line of the
 // requisition with what is still available on it (lines other pending returns hold in full
-// are left out) at its cost (returnLineCost), in place of the operator's lines it held (the fourth
-// tab) or beside them (keepLines: the picker). When only other operators' lines held the
-// return's number, it moves to a fresh number of its date first. One transaction. Answers
-// the return's number afterwards.
+// are left out) at its cost (returnLineCost, after the lines it holds), in place of the operator's
+// lines it held (the fourth tab) or beside them (keepLines: the picker). When only other operators'
+// lines held the return's number, it moves to a fresh number of its date first. One transaction.
+// Answers the return's number afterwards.
 QString wholeReturn(const QString& requisition, const QString& number, const QString& date,
                     bool keepLines = false);
 
@@ -58,21 +58,24 @@ QString wholeReturn(const QString& requisition, const QString& number, const QSt
 // returns hold stays open for them. Nothing is posted. One transaction. True when written.
 bool cancelReturn(const QString& requisition, Prompt& prompt);
 
-// What a return line of `qty` of a requisition line (its id, of requisition `requisition`)
-// dated `date` books at its audit and shows before it: the line's unit cost, and its share of
-// the value the line took out after what audited returns brought back of it by that date
-// (requisitionLineTaken, returnedThrough; every audited return when `date` is empty); a line
+// What a line of `qty` of a requisition line (its id, of requisition `requisition`) in the
+// return `target` (a pending one, or the operator's unsaved one) books at its audit and shows
+// before it: the line's unit cost, and its share of the value the line took out after what came
+// back of it ahead of the return (requisitionLineTaken, returnedAhead at its returnPlace) and in
+// the return's lines before line `lineId` (all of them when 0: a line still to come); a line
 // that knows no cost, its unit cost times the quantity.
 struct ReturnLineCost {
     double price = 0;
     double amount = 0;
 };
 ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition, double qty,
-                              const QString& date);
+                              const DocTarget& target, qint64 lineId = 0);
 
-// The line a return proposes for a requisition line (its id as text): its goods, what is still
-// available on it with its cost (returnLineCost at `date`, the return's) and the links id2 and
-// gl_djh2. `number` is the return's (its own lines reserve nothing).
+// The line the return `target` proposes for a requisition line (its id as text): its goods,
+// what is still available on it with its cost (returnLineCost, after the return's lines) and
+// the links id2 and gl_djh2. The return's own lines reserve nothing.
+LineValues proposeReturnLine(const QString& requisitionLine, const DocTarget& target);
+// The same for the operator's unsaved return `number` dated `date`.
 LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
                              const QString& date = {});
 

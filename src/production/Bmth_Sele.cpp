@@ -67,7 +67,10 @@ TF_Bmth_Sele::TF_Bmth_Sele(QWidget* parent)
 }
 
 void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
-    m_date = context.target.date;
+    m_target = context.target;
+    m_lineId = context.mode == LineDialogMode::Entry || context.mode == LineDialogMode::Pending
+                   ? context.rowId
+                   : 0;
     // The requisition line: the picked row's key, a collected row's or a return line's link.
     switch (context.mode) {
     case LineDialogMode::PickerAdd:
@@ -110,7 +113,7 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
 }
 
 bmth::ReturnLineCost TF_Bmth_Sele::costOf(double qty) const {
-    return bmth::returnLineCost(m_source, m_requisition, qty, m_date);
+    return bmth::returnLineCost(m_source, m_requisition, qty, m_target, m_lineId);
 }
 
 void TF_Bmth_Sele::showAmounts() {

@@ -9,9 +9,9 @@
 // line against its requisition line ("领用单号：", "领用数量：", "已退回数："): quantity and
 // note. The unit cost ("成本价(约)：", the rounded average the requisition line took out at)
 // and the total ("总成本：", the returned share of that line's value) are shown read-only
-// (only with the purchase-price right) as the audit books them (bmth::returnLineCost),
-// following the quantity as it is typed. A quantity of 0, or one above what is still open on
-// the requisition line, is refused ("退回数量不能大于剩余数量！").
+// (only with the purchase-price right) as the audit books them (bmth::returnLineCost, at the
+// line's place in its return), following the quantity as it is typed. A quantity of 0, or one above
+// what is still open on the requisition line, is refused ("退回数量不能大于剩余数量！").
 class TF_Bmth_Sele : public LineDialog {
     Q_OBJECT
 public:
@@ -35,7 +35,10 @@ private:
     qint64 m_source = 0; // the requisition line
     QString m_goods;
     QString m_requisition;
-    QString m_date; // the return's, for what came back of the line before it
+    // The return and the line edited (0: a line still to come), for what came back of the
+    // requisition line before it.
+    DocTarget m_target;
+    qint64 m_lineId = 0;
     double m_open = 0;
 };
 

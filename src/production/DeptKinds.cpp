@@ -170,7 +170,7 @@ DocKind makeReturnKind() {
     };
     // The picker's rows are requisition lines: each proposes what is still available on it.
     k.proposeLine = [](const QString& line, double /*qty*/, const DocTarget& target) {
-        return bmth::proposeReturnLine(line, target.number, target.date);
+        return bmth::proposeReturnLine(line, target);
     };
     k.pickerKeepsProposedQty = true;
     k.unpost = [](const QString& number, Prompt& prompt) {

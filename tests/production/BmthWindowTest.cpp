@@ -214,3 +214,60 @@ TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) 
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh=?"), {lt}),
               QStringList{QStringLiteral("-16")});
 }
+
+// Two returns of one requisition line waiting at once: the line of 3 units worth 4.00 (the
+// average shown 1.33) returned 1 + 1. The pending list, its line grid and the line dialog on the
+// second return's line show what 审核数据 books: the second brings back 2.67 - 1.33 = 1.34.
+TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
+    canSeePurchasePrice = true;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 2,
+            1);
+    receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 1,
+            2);
+    const QString ly = QStringLiteral("LY") + day + QStringLiteral("10002");
+    requisitionLine(ly, QStringLiteral("G3"), 3, today);
+    ASSERT_EQ(saveDept(ly, today), ly);
+    ASSERT_TRUE(bmly::checkDj(ly, prompt));
+    const QString first = QStringLiteral("LT") + day + QStringLiteral("10001");
+    const QString second = QStringLiteral("LT") + day + QStringLiteral("10002");
+    for (const QString& lt : {first, second}) {
+        returnLine(lt, lineOf(ly, QStringLiteral("G3")), 1);
+        ASSERT_EQ(saveDept(lt, today), lt);
+    }
+
+    TF_Bmth& w = open();
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 2);
+    QStringList totals;
+    for (int shown = 0; shown < 2; ++shown)
+        totals << num(w.pendingGrid->value(w.pendingGrid->sourceRow(shown), QStringLiteral("zje")));
+    EXPECT_EQ(totals, (QStringList{"1.33", "1.34"}));
+    ASSERT_TRUE(w.pendingGrid->locate(QStringLiteral("gl_djh"), second));
+    ASSERT_EQ(w.pendingLinesGrid->rowCount(), 1);
+    EXPECT_EQ(
+        num(w.pendingLinesGrid->value(w.pendingLinesGrid->sourceRow(0), QStringLiteral("ly_zje"))),
+        QStringLiteral("1.34"));
+    QString dialogTotal;
+    whenModal([&](QWidget* d) {
+        auto* line = qobject_cast<TF_Bmth_Sele*>(d);
+        ASSERT_NE(line, nullptr);
+        dialogTotal = line->tzje->text();
+        press(Qt::Key_Escape);
+    });
+    w.pendingLinesGrid->setFocus();
+    QTest::mouseClick(w.btnTab2Modi, Qt::LeftButton);
+    EXPECT_EQ(dialogTotal, QStringLiteral("￥1.34"));
+
+    prompt.script({Prompt::Answer::Yes});
+    QTest::mouseClick(w.btn_Check, Qt::LeftButton);
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
+    EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,ly_zje from jxc_bmlysp where gl_djh in (?,?) "
+                                      "order by gl_djh"),
+                       {first, second}),
+              (QStringList{first + QStringLiteral(" 1.33"), second + QStringLiteral(" 1.34")}));
+    // The 2 units back hold what they took out of the line's 4.00: 2.67.
+    EXPECT_EQ(rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn='G3'")),
+              QStringList{"2 2.67"});
+}

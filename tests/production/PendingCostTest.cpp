@@ -4,9 +4,11 @@
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
 #include "documents/PickerScratch.h"
+#include "engine/Parameters.h"
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
+#include "production/DeptQueries.h"
 #include "stock/BsbyLogic.h"
 #include "stock/KcdbAudit.h"
 #include "stock/KcdbLogic.h"
@@ -15,6 +17,7 @@
 #include <QDate>
 
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +44,21 @@ QStringList shownPending(const DocKind& kind, const QString& number) {
         shown << goods.value(i) + QLatin1Char(' ') + num(booked[i].price) + QLatin1Char(' ') +
                      num(booked[i].amount);
     return shown;
+}
+
+// The pending return (or other department document) under the number as its tab targets it.
+DocTarget pendingOf(const QString& number) {
+    const auto header = selectRecords(
+        QStringLiteral("select id,ly_rq,ck_sn from jxc_bmlyd where gl_djh=? and ly_status=0"),
+        {number});
+    if (header.isEmpty())
+        return {};
+    return {true,
+            number,
+            header.first().value(1).toString(),
+            header.first().value(2).toString(),
+            {},
+            header.first().value(0).toLongLong()};
 }
 
 } // namespace
@@ -207,8 +225,8 @@ TEST_P(DeptReturnCostTest, ReturnShowsWhatItsAuditBooks) {
     const LineValues whole = bmth::proposeReturnLine(QString::number(source), lt);
     EXPECT_EQ(num(whole.amount),
               num(getScalar(QStringLiteral("select ly_zje from jxc_bmlysp where id=?"), {source})));
-    const bmth::ReturnLineCost line =
-        bmth::returnLineCost(source, ly, c.returned, QStringLiteral("2024-03-06"));
+    const bmth::ReturnLineCost line = bmth::returnLineCost(
+        source, ly, c.returned, {false, lt, QStringLiteral("2024-03-06"), kMain, {}, 0});
     EXPECT_EQ(QStringLiteral("G3 ") + num(line.price) + QLatin1Char(' ') + num(line.amount),
               booked);
 
@@ -236,8 +254,83 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A requisition line of all 3 units worth 4.00 (the average shown 1.33) returned in parts:
-// each return ("quantity day") in the order audited, and what each books once all are audited.
+// A requisition line of all 3 units of G3 worth 4.00 (2 at 1.00 and 1 at 2.00: the average
+// shown 1.33), audited.
+class ThreeUnitsWorthFourTest : public DeptTest {
+protected:
+    void SetUp() override {
+        DeptTest::SetUp();
+        receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"),
+                2, 1);
+        receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"),
+                1, 2);
+        requisitionLine(kLy, QStringLiteral("G3"), 3);
+        ASSERT_EQ(saveDept(kLy), kLy);
+        ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+        ASSERT_EQ(costs(bmlyKind(), kLy), QStringList{"G3 1.33 4"});
+        source = lineOf(kLy, QStringLiteral("G3"));
+        prompt.clear();
+    }
+
+    // A return of `qty` of the line dated `day`, saved pending under a number of its day (the
+    // serial counting on); its number.
+    QString saveReturn(double qty, const QString& day) {
+        const QString lt = QStringLiteral("LT%1%2")
+                               .arg(QDate::fromString(day, Qt::ISODate).toString(u"yyMMdd"))
+                               .arg(10000 + ++serial);
+        returnLine(lt, source, qty);
+        return saveDept(lt, day);
+    }
+
+    // The pending returns in the list's order.
+    static QList<PendingDoc> pendingList() {
+        QVariantList binds;
+        QList<PendingDoc> docs;
+        for (const QSqlRecord& r : selectRecords(deptPendingSql(true, {}, {}, binds), binds))
+            docs.append({r.value(QStringLiteral("id")).toLongLong(),
+                         r.value(QStringLiteral("gl_djh")).toString(),
+                         r.value(QStringLiteral("ly_rq")).toString()});
+        return docs;
+    }
+
+    // "price amount" of each pending return as the list shows it, in its order; the total the
+    // list shows for each is its line's.
+    static QStringList listed() {
+        QStringList shown;
+        for (const PendingDoc& doc : pendingList()) {
+            const QList<LineBooking> booked =
+                pendingLineBookings(bmthKind(), doc.headerId, doc.number);
+            EXPECT_EQ(num(bookedTotal(booked)), num(booked.value(0).amount));
+            shown << shownPending(bmthKind(), doc.number);
+        }
+        return shown;
+    }
+
+    // Every return's lines hold what its ledger rows book; the returns bring back ("quantity
+    // value") the line's value through the units returned, all its 4.00 when all 3 are back,
+    // and the stock holds it again.
+    void expectBooksAddUp(const QStringList& numbers, const QString& back = QStringLiteral("3 4")) {
+        for (const QString& lt : numbers)
+            EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,gl_dj,-gl_zje from jxc_goodslist "
+                                              "where gl_djh=? order by id"),
+                               {lt}),
+                      costs(bmthKind(), lt))
+                << lt.toStdString();
+        EXPECT_EQ(rowTexts(QStringLiteral("select -sum(gl_sl),-sum(gl_zje) from jxc_goodslist "
+                                          "where gl_flag='lt' and id2=?"),
+                           {source}),
+                  QStringList{back});
+        EXPECT_EQ(rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn='G3'")),
+                  QStringList{back});
+    }
+
+    static inline const QString kLy = QStringLiteral("LY24030510001");
+    qint64 source = 0;
+    int serial = 0;
+};
+
+// The line returned in parts: each return ("quantity day") in the order audited, and what each
+// books once all are audited.
 struct PartsCase {
     QStringList returns;
     QStringList booked;
@@ -247,7 +340,8 @@ void PrintTo(const PartsCase& c, std::ostream* os) {
     *os << c.returns.join(QStringLiteral(", ")).toStdString();
 }
 
-class DeptReturnInPartsTest : public DeptTest, public ::testing::WithParamInterface<PartsCase> {};
+class DeptReturnInPartsTest : public ThreeUnitsWorthFourTest,
+                              public ::testing::WithParamInterface<PartsCase> {};
 
 } // namespace
 
@@ -258,29 +352,13 @@ class DeptReturnInPartsTest : public DeptTest, public ::testing::WithParamInterf
 // stock holds the 4.00 it gave out again.
 TEST_P(DeptReturnInPartsTest, PartsAddUpToWhatTheLineTookOut) {
     const PartsCase& c = GetParam();
-    receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 2,
-            1);
-    receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 1,
-            2);
-    const QString ly = QStringLiteral("LY24030510001");
-    requisitionLine(ly, QStringLiteral("G3"), 3);
-    ASSERT_EQ(saveDept(ly), ly);
-    ASSERT_TRUE(bmly::checkDj(ly, prompt));
-    ASSERT_EQ(costs(bmlyKind(), ly), QStringList{"G3 1.33 4"});
-    const qint64 source = lineOf(ly, QStringLiteral("G3"));
-
     QStringList numbers;
-    int serial = 0;
     for (const QString& part : c.returns) {
         const double qty = part.section(QLatin1Char(' '), 0, 0).toDouble();
-        const QString day = part.section(QLatin1Char(' '), 1, 1);
-        // The number carries the return's own day, as a saved document's number does.
-        const QString lt = QStringLiteral("LT%1%2")
-                               .arg(QDate::fromString(day, Qt::ISODate).toString(u"yyMMdd"))
-                               .arg(10000 + ++serial);
-        returnLine(lt, source, qty);
-        ASSERT_EQ(saveDept(lt, day), lt);
-        const bmth::ReturnLineCost dialog = bmth::returnLineCost(source, ly, qty, day);
+        const QString lt = saveReturn(qty, part.section(QLatin1Char(' '), 1, 1));
+        ASSERT_FALSE(lt.isEmpty());
+        const bmth::ReturnLineCost dialog =
+            bmth::returnLineCost(source, kLy, qty, pendingOf(lt), lineOf(lt, QStringLiteral("G3")));
         const QString shown =
             QStringLiteral("G3 ") + num(dialog.price) + QLatin1Char(' ') + num(dialog.amount);
         EXPECT_EQ(shownPending(bmthKind(), lt), QStringList{shown}) << lt.toStdString();
@@ -292,12 +370,7 @@ TEST_P(DeptReturnInPartsTest, PartsAddUpToWhatTheLineTookOut) {
     for (const QString& lt : numbers)
         booked << costs(bmthKind(), lt).value(0);
     EXPECT_EQ(booked, c.booked);
-    EXPECT_EQ(getScalar(QStringLiteral("select -sum(gl_zje) from jxc_goodslist where "
-                                       "gl_flag='lt' and id2=?"),
-                        {source}),
-              QStringLiteral("4"));
-    EXPECT_EQ(rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn='G3'")),
-              QStringList{"3 4"});
+    expectBooksAddUp(numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,3 +384,159 @@ INSTANTIATE_TEST_SUITE_P(
         // The last audited comes first in the ledger: the two after it move on by a unit.
         PartsCase{{"1 2024-03-07", "1 2024-03-08", "1 2024-03-06"},
                   {"G3 1.33 1.34", "G3 1.33 1.33", "G3 1.33 1.33"}}));
+
+namespace {
+
+// Returns of the line ("quantity day", "… audited" for one audited before the next is saved)
+// waiting at once: what the pending list shows of those still waiting ("goods price amount",
+// in the list's order) and what each books once all are audited (in the order saved).
+struct WaitingCase {
+    QStringList returns;
+    QStringList listed;
+    QStringList booked;
+    QString back = QStringLiteral("3 4"); // "quantity value" brought back
+};
+
+enum class AuditWay { All, OneByOne };
+
+void PrintTo(AuditWay way, std::ostream* os) {
+    *os << (way == AuditWay::All ? "all at once" : "one by one");
+}
+
+void PrintTo(const WaitingCase& c, std::ostream* os) {
+    *os << c.returns.join(QStringLiteral(", ")).toStdString();
+}
+
+class PendingReturnsInPartsTest
+    : public ThreeUnitsWorthFourTest,
+      public ::testing::WithParamInterface<std::tuple<WaitingCase, AuditWay>> {};
+
+} // namespace
+
+// Several returns of one requisition line waiting at once: the pending list shows each after the
+// audited returns and the waiting ones the audit of the list takes before it, as it books them
+// whether the whole list is audited (审核数据) or each in the list's order; the returns add up to
+// what the line took out. Listing writes nothing.
+TEST_P(PendingReturnsInPartsTest, ListedIsBookedAndAddsUp) {
+    const auto& [c, way] = GetParam();
+    QStringList numbers;
+    for (const QString& part : c.returns) {
+        const QStringList words = part.split(QLatin1Char(' '));
+        const QString lt = saveReturn(words.value(0).toDouble(), words.value(1));
+        ASSERT_FALSE(lt.isEmpty());
+        if (words.value(2) == u"audited") {
+            ASSERT_TRUE(bmth::checkDj(lt, prompt));
+        }
+        numbers << lt;
+    }
+    const QStringList before = snapshot();
+    EXPECT_EQ(listed(), c.listed);
+    EXPECT_EQ(snapshot(), before);
+
+    const QList<PendingDoc> docs = pendingList();
+    if (way == AuditWay::All) {
+        prompt.script({Prompt::Answer::Yes});
+        EXPECT_EQ(auditAllPending(bmthKind(), docs, prompt), docs.size());
+    } else {
+        for (int i = 0; i < docs.size(); ++i) {
+            ASSERT_TRUE(bmth::checkDj(docs[i].number, prompt));
+            // It books what it was listed at; those after it still show what they did.
+            EXPECT_EQ(costs(bmthKind(), docs[i].number), QStringList{c.listed.value(i)});
+            EXPECT_EQ(listed(), c.listed.mid(i + 1));
+        }
+    }
+    QStringList booked;
+    for (const QString& lt : numbers)
+        booked << costs(bmthKind(), lt).value(0);
+    EXPECT_EQ(booked, c.booked);
+    expectBooksAddUp(numbers, c.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeUnitsWorthFour, PendingReturnsInPartsTest,
+    ::testing::Combine(
+        ::testing::Values(
+            // 1.33, then 2.67 - 1.33 (not 1.33 again).
+            WaitingCase{{"1 2024-03-06", "1 2024-03-06"},
+                        {"G3 1.33 1.33", "G3 1.33 1.34"},
+                        {"G3 1.33 1.33", "G3 1.33 1.34"},
+                        QStringLiteral("2 2.67")},
+            // The third brings the last unit back: what remains, 4.00 - 2.67.
+            WaitingCase{{"1 2024-03-06", "1 2024-03-06", "1 2024-03-06"},
+                        {"G3 1.33 1.33", "G3 1.33 1.34", "G3 1.33 1.33"},
+                        {"G3 1.33 1.33", "G3 1.33 1.34", "G3 1.33 1.33"}},
+            WaitingCase{{"2 2024-03-06", "1 2024-03-06"},
+                        {"G3 1.33 2.67", "G3 1.33 1.33"},
+                        {"G3 1.33 2.67", "G3 1.33 1.33"}},
+            // Saved later-dated first: the list and the ledger take the earlier one first.
+            WaitingCase{{"1 2024-03-07", "1 2024-03-06"},
+                        {"G3 1.33 1.33", "G3 1.33 1.34"},
+                        {"G3 1.33 1.34", "G3 1.33 1.33"},
+                        QStringLiteral("2 2.67")},
+            // Around an audited return: the one dated before it comes first, and the audited
+            // one moves on by a unit once it is booked.
+            WaitingCase{{"1 2024-03-07 audited", "1 2024-03-06", "1 2024-03-08"},
+                        {"G3 1.33 1.33", "G3 1.33 1.33"},
+                        {"G3 1.33 1.34", "G3 1.33 1.33", "G3 1.33 1.33"}}),
+        ::testing::Values(AuditWay::All, AuditWay::OneByOne)));
+
+// Audited out of the list's order, the second listed return books the place it takes then (the
+// first unit back), and the one still waiting shows what follows from it and books that: the
+// returns still add up and every line holds what the ledger books.
+TEST_F(ThreeUnitsWorthFourTest, AuditedOutOfTheListsOrderEachBooksItsPlace) {
+    const QString first = saveReturn(1, QStringLiteral("2024-03-06"));
+    const QString second = saveReturn(1, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(listed(), (QStringList{"G3 1.33 1.33", "G3 1.33 1.34"}));
+    ASSERT_TRUE(bmth::checkDj(second, prompt));
+    EXPECT_EQ(costs(bmthKind(), second), QStringList{"G3 1.33 1.33"});
+    EXPECT_EQ(listed(), QStringList{"G3 1.33 1.34"});
+    ASSERT_TRUE(bmth::checkDj(first, prompt));
+    EXPECT_EQ(costs(bmthKind(), first), QStringList{"G3 1.33 1.34"});
+    expectBooksAddUp({first, second}, QStringLiteral("2 2.67"));
+}
+
+// The return under entry shows what it books once saved: after the waiting returns when it is
+// saved pending, after the audited ones alone when its save audits it. Its line dialog, on its
+// line and on a line still to come, says the same.
+TEST_F(ThreeUnitsWorthFourTest, UnsavedReturnShowsWhereItsSaveLeavesIt) {
+    const QString day = QStringLiteral("2024-03-06");
+    const QString waiting = saveReturn(1, day);
+    const QString lt = QStringLiteral("LT24030610099");
+    returnLine(lt, source, 1);
+    const DocTarget unsaved{false, lt, day, kMain, kProduction, 0};
+    const qint64 line =
+        getScalar(QStringLiteral("select id from jxc_bmlysp where gl_djh=?"), {lt}).toLongLong();
+    const auto entry = [&] {
+        const QList<LineBooking> booked = entryLineBookings(bmthKind(), unsaved);
+        return booked.isEmpty() ? QString() : num(booked.first().amount);
+    };
+    const auto dialog = [&](qint64 lineId) {
+        return num(bmth::returnLineCost(source, kLy, 1, unsaved, lineId).amount);
+    };
+    EXPECT_EQ(entry(), QStringLiteral("1.34"));
+    EXPECT_EQ(dialog(line), QStringLiteral("1.34"));
+    // After the waiting one and this line: the last unit, what remains.
+    EXPECT_EQ(dialog(0), QStringLiteral("1.33"));
+
+    // Saved so that it is audited at once, it comes before the one waiting.
+    paraAuditOnSave = QStringLiteral("1");
+    EXPECT_EQ(entry(), QStringLiteral("1.33"));
+    EXPECT_EQ(dialog(line), QStringLiteral("1.33"));
+    ASSERT_EQ(saveDept(lt, day), lt);
+    EXPECT_EQ(costs(bmthKind(), lt), QStringList{"G3 1.33 1.33"});
+    EXPECT_EQ(listed(), QStringList{"G3 1.33 1.34"});
+    paraAuditOnSave = QStringLiteral("0");
+
+    // Saved pending, the third comes after both.
+    const QString last = QStringLiteral("LT24030610100");
+    returnLine(last, source, 1);
+    EXPECT_EQ(num(entryLineBookings(bmthKind(), {false, last, day, kMain, kProduction, 0})
+                      .value(0)
+                      .amount),
+              QStringLiteral("1.33"));
+    ASSERT_EQ(saveDept(last, day), last);
+    EXPECT_EQ(listed(), (QStringList{"G3 1.33 1.34", "G3 1.33 1.33"}));
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_EQ(auditAllPending(bmthKind(), pendingList(), prompt), 2);
+    expectBooksAddUp({waiting, lt, last});
+}
