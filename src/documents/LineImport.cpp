@@ -7,7 +7,9 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
+#include "engine/Parameters.h"
 #include "engine/SettledPeriod.h"
+#include "platform/Numeric.h"
 
 namespace {
 
@@ -27,6 +29,24 @@ bool cellNumber(const QString& text, double& value) {
 }
 
 } // namespace
+
+double importedQty(double qty) {
+    return roundTo(qty, qtyDecimals);
+}
+
+QString qtyRoundsToNothingRefusal(const ImportRow& row, const QString& qtyField,
+                                  const QString& qtyCaption, const QString& goodsField) {
+    const QString text = row.trimmed(qtyField);
+    double qty = 0;
+    if (text.isEmpty() || !cellNumberOf(text, &qty) || !(qty > 0) || importedQty(qty) != 0)
+        return {};
+    const QString kept = qtyDecimals > 0 ? QStringLiteral("保留%1位小数后为零").arg(qtyDecimals)
+                                         : QStringLiteral("取整后为零");
+    const QString goods = row.trimmed(goodsField);
+    const QString line = QStringLiteral("第%1行").arg(row.sheetRow()) +
+                         (goods.isEmpty() ? QString() : QStringLiteral("商品“%1”").arg(goods));
+    return QStringLiteral("%1的“%2”%3%4，不能进行导入操作！").arg(line, qtyCaption, text, kept);
+}
 
 int LineImportTarget::statusCode(RowState state) {
     return state == RowState::Refused ? 2 : state == RowState::Warning ? 1 : 0;
@@ -57,7 +77,7 @@ QString LineImportTarget::rowRefusal(const ImportRow& row) const {
     double value = 0;
     const bool priceOk = cellNumber(row.trimmed(kPrice), value);
     if (priceOk && cellNumber(row.trimmed(kQty), value))
-        return {};
+        return qtyRoundsToNothingRefusal(row, kQty, QStringLiteral("数量"), kGoods);
     return QStringLiteral("第") + QString::number(row.sheetRow()) + QStringLiteral("行的“") +
            (priceOk ? QStringLiteral("数量") : QStringLiteral("单价")) +
            QStringLiteral("”不是数字，不能进行导入操作！");
@@ -77,6 +97,7 @@ std::optional<StagedRow> LineImportTarget::stageRow(const ImportRow& row) {
     double qty = 0;
     cellNumber(priceText, price);
     cellNumber(qtyText, qty);
+    qty = importedQty(qty);
 
     const auto found = selectRecords(
         QStringLiteral("select g_name,dw_name,gg_name from jxc_goods where g_sn=?"), {goods});

@@ -10,13 +10,26 @@
 // workbook's first sheet become the operator's staging rows of jxc_tempspxf, each with a
 // status (ts_dzl) and its message (ts_note); the rows that may be imported then become lines
 // of the document under the operator's name. Columns by position: goods number, goods name,
-// unit price, quantity, line note.
+// unit price, quantity, line note. Quantities are kept to the quantity decimals, as every line
+// keeps them, and a line's amount is its price × that quantity.
 //
 // Where a staging row keeps its status when ts_dzl (where LineImportTarget keeps it) holds the
 // row's discount rate, or in the imports that are no line imports (the stocktake's): the
 // supplier-number column ghs_sn of jxc_tempspxf, which staged rows have no other use for. The
 // scratch table has no status column of its own; the column keeps its stored name.
 inline const QString kStagedStatusColumn = QStringLiteral("ghs_sn");
+
+// A quantity read from a workbook as the set keeps it: rounded to the quantity decimals, so
+// that a line books in the ledger what its posting adds to the stock.
+double importedQty(double qty);
+
+// The refusal of a workbook one of whose rows holds a quantity above zero that the quantity
+// decimals keep as none ("第3行商品“G1”的“数量”0.004保留2位小数后为零，不能进行导入操作！"): its
+// line would move no stock. Empty otherwise: an empty cell, one that is no number, and
+// quantities of zero or below are the other checks' to tell. `qtyField` is the quantity's
+// field, `qtyCaption` its caption, `goodsField` the goods number's field.
+QString qtyRoundsToNothingRefusal(const ImportRow& row, const QString& qtyField,
+                                  const QString& qtyCaption, const QString& goodsField);
 
 // Status of a staging row, as the wizard shows it:
 // 0 Ready    "可顺利导入"
@@ -42,11 +55,14 @@ public:
     QStringList previewCaptions() const override;
     QString messageCaption() const override { return QStringLiteral("提示信息"); }
 
-    // A price or quantity that is not a number refuses the whole sheet, naming its row.
+    // A price or quantity that is not a number refuses the whole sheet, naming its row, and
+    // so does a quantity that the quantity decimals keep as none (qtyRoundsToNothingRefusal).
     QString rowRefusal(const ImportRow& row) const override;
     // Empties the operator's staging rows first.
     void beginStaging() override;
-    // Every row is staged; a later failing check replaces an earlier one.
+    // Every row is staged, its quantity rounded to the quantity decimals and its amount price
+    // × that quantity, as the line dialog keeps them; a later failing check replaces an earlier
+    // one.
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
 
     // A document dated inside the settled period takes no lines (SettledPeriod.h).
@@ -67,7 +83,8 @@ protected:
     // Whether an empty price or one of 0 or less refuses a row ("单价不能为空",
     // "单价不能为零或负数"), tested after the quantity.
     virtual bool requiresPrice() const { return false; }
-    // Writes the staging row of a workbook row with its status and message.
+    // Writes the staging row of a workbook row with its status and message; `qty` is rounded
+    // to the quantity decimals.
     virtual void writeStagingRow(const ImportRow& row, const StagedRow& staged, double price,
                                  double qty);
     // The status a staging row keeps: 0 ready, 1 imported with a warning, 2 refused.

@@ -75,7 +75,9 @@ QString qtyFormatFor(int decimals) {
         return QString();
     if (decimals == 0)
         return QStringLiteral("#;-#");
-    return QStringLiteral("#0") + zeros(decimals) + QStringLiteral(";-#") + zeros(decimals);
+    // A negative quantity keeps its leading zero, as a positive one does: -0.25, not -.25.
+    const QString half = QStringLiteral("#0") + zeros(decimals);
+    return half + QStringLiteral(";-") + half;
 }
 
 QString amountFormat() {

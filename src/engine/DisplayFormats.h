@@ -13,7 +13,8 @@
 QString amountFormatFor(int decimals, bool currencySign);
 // Amount footers never carry the currency sign: "#,0.00;-#,0.00".
 QString amountFooterFormatFor(int decimals);
-// Quantities, in edits, cells and footers alike: "#0.00;-#.00", and "#;-#" for 0 decimals.
+// Quantities, in edits, cells and footers alike: "#0.00;-#0.00", and "#;-#" for 0 decimals
+// (a quantity of 0 shows as an empty cell there).
 QString qtyFormatFor(int decimals);
 
 // The patterns for the current parameters, which come into force. With decimals outside 0 to

@@ -63,6 +63,10 @@ int clearQuantityCrumbs(int decimals) {
            // them: their lines hold what their ledger rows hold.
            roundColumns(QStringLiteral("jxc_lsxssp"), {QStringLiteral("ls_sl")}, decimals) +
            roundColumns(QStringLiteral("jxc_xsthsp"), {QStringLiteral("th_sl")}, decimals) +
+           // Receipt lines were imported from workbooks as typed (2.005 at two decimals), and
+           // purchase returns copied them.
+           roundColumns(QStringLiteral("jxc_jhsp"), {QStringLiteral("jh_sl")}, decimals) +
+           roundColumns(QStringLiteral("jxc_thsp"), {QStringLiteral("th_sl")}, decimals) +
            roundColumns(
                QStringLiteral("jxc_bmlysp"),
                {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")},

@@ -13,8 +13,9 @@ QString aboveZeroSql(const QString& quantity, QVariantList& binds);
 
 // Rounds to `decimals` every stored stock quantity that carries more decimals: the stock rows'
 // kc_sl and kc_xssl, the goods' g_kc, the ledger's gl_sl, gl_sqsl and gl_kc, the quantities of
-// sale, customer-return and requisition lines (ls_sl, th_sl, ly_sl), the returned and
-// cancelled quantities of requisition lines (ly_hhsl, ly_qxsl), and what settlements archived
-// (jxc_njly's requisition lines, jxc_nj's nj_sl). Only the rows whose value differs from its
-// rounded value are written. Answers how many rows it wrote.
+// sale, customer-return, receipt, purchase-return and requisition lines (ls_sl, th_sl, jh_sl,
+// th_sl, ly_sl), the returned and cancelled quantities of requisition lines (ly_hhsl,
+// ly_qxsl), and what settlements archived (jxc_njly's requisition lines, jxc_nj's nj_sl). Only
+// the rows whose value differs from its rounded value are written. Answers how many rows it
+// wrote.
 int clearQuantityCrumbs(int decimals);

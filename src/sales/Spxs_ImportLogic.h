@@ -9,9 +9,10 @@
 // ts_note; a later failing check replaces an earlier one:
 //   "商品名称和编号不一致" 1, "商品不存在" 2, "数量不能为空" 2, "数量不能为零或负数" 2,
 //   "单价不能为空" 2, "单价不能为零或负数" 2, "该商品已存在" 2.
-// An empty or unreadable rate is 1; the amount is quantity × price × rate; the unit cost is
-// costPriceAt the sale's warehouse and date (0 for a refused row). The goods number is a
-// bound value. A price or quantity that is not a number refuses the whole sheet.
+// An empty or unreadable rate is 1; the quantity is kept to the quantity decimals and the
+// amount is that quantity × price × rate; the unit cost is costPriceAt the sale's warehouse
+// and date (0 for a refused row). The goods number is a bound value. A price or quantity that
+// is not a number, or a quantity the quantity decimals keep as none, refuses the whole sheet.
 class SaleLineImportTarget : public LineImportTarget {
 public:
     SaleLineImportTarget();

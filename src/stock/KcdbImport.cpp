@@ -4,8 +4,6 @@
 #include "engine/DisplayFormats.h"
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
-#include "engine/Parameters.h"
-#include "platform/Numeric.h"
 #include "stock/KcdbLogic.h"
 
 #include <QSqlRecord>
@@ -37,10 +35,13 @@ QStringList KcdbImportTarget::previewCaptions() const {
 QString KcdbImportTarget::rowRefusal(const ImportRow& row) const {
     const QString qty = row.trimmed(kQty);
     double read = 0;
-    if (qty.isEmpty() || cellNumberOf(qty, &read))
+    if (!qty.isEmpty() && !cellNumberOf(qty, &read))
+        return QStringLiteral("第") + QString::number(row.sheetRow()) +
+               QStringLiteral("行的“数量”不是数字，不能进行导入操作！");
+    // A row passed over for its missing number or name writes nothing.
+    if (row.trimmed(kGoods).isEmpty() || row.trimmed(kName).isEmpty())
         return {};
-    return QStringLiteral("第") + QString::number(row.sheetRow()) +
-           QStringLiteral("行的“数量”不是数字，不能进行导入操作！");
+    return qtyRoundsToNothingRefusal(row, kQty, QStringLiteral("数量"), kGoods);
 }
 
 std::optional<StagedRow> KcdbImportTarget::stageRow(const ImportRow& row) {
@@ -51,7 +52,7 @@ std::optional<StagedRow> KcdbImportTarget::stageRow(const ImportRow& row) {
         return std::nullopt;
     }
     const QString qtyText = row.trimmed(kQty);
-    const double qty = roundTo(qtyText.toDouble(), qtyDecimals);
+    const double qty = importedQty(qtyText.toDouble());
     const auto found = selectRecords(
         QStringLiteral("select g_name,dw_name,gg_name from jxc_goods where g_sn=?"), {goods});
 

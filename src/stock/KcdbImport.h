@@ -11,8 +11,9 @@
 //   0 "可顺利导入";
 //   1 "单位不一致", "规格型号位不一致", "商品名称和编号不一致": imported;
 //   2 "商品不存在", "数量不能为空", "数量不能为零或负数": not imported.
-// The importable rows become lines of the unsaved transfer (goods, quantity, operator),
-// priced by the transfer price rule for the outbound warehouse and the transfer's date.
+// Quantities are kept to the quantity decimals. The importable rows become lines of the
+// unsaved transfer (goods, quantity, operator), priced by the transfer price rule for the
+// outbound warehouse and the transfer's date.
 class KcdbImportTarget : public LineImportTarget {
 public:
     KcdbImportTarget();
@@ -20,7 +21,8 @@ public:
     QList<ImportField> fields() const override;
     // 商品编号, 商品名称, 单位, 规格型号 of the catalogue, and 数量.
     QStringList previewCaptions() const override;
-    // A quantity that is not a number refuses the whole sheet, naming its row.
+    // A quantity that is not a number refuses the whole sheet, naming its row, and so does
+    // one the quantity decimals keep as none in a row that is not passed over.
     QString rowRefusal(const ImportRow& row) const override;
     std::optional<StagedRow> stageRow(const ImportRow& row) override;
     // Copies the importable rows in sheet order, prices them and empties the staging rows.

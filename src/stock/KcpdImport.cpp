@@ -9,7 +9,6 @@
 #include "engine/Lookups.h"
 #include "engine/Parameters.h"
 #include "engine/SettledPeriod.h"
-#include "platform/Numeric.h"
 #include "stock/KcpdLogic.h"
 
 #include <QSqlRecord>
@@ -44,10 +43,11 @@ QStringList KcpdImportTarget::previewCaptions() const {
 QString KcpdImportTarget::rowRefusal(const ImportRow& row) const {
     const QString qty = row.trimmed(kQty);
     double read = 0;
-    if (qty.isEmpty() || cellNumberOf(qty, &read))
-        return {};
-    return QStringLiteral("第") + QString::number(row.sheetRow()) +
-           QStringLiteral("行的“盘点数量”不是数字，不能进行导入操作！");
+    if (!qty.isEmpty() && !cellNumberOf(qty, &read))
+        return QStringLiteral("第") + QString::number(row.sheetRow()) +
+               QStringLiteral("行的“盘点数量”不是数字，不能进行导入操作！");
+    // A count of 0 is a count; one the quantity decimals turn into 0 is a slip.
+    return qtyRoundsToNothingRefusal(row, kQty, QStringLiteral("盘点数量"), kGoods);
 }
 
 void KcpdImportTarget::beginStaging() {
@@ -59,7 +59,7 @@ void KcpdImportTarget::beginStaging() {
 std::optional<StagedRow> KcpdImportTarget::stageRow(const ImportRow& row) {
     const QString goods = row.trimmed(kGoods);
     const QString qtyText = row.trimmed(kQty);
-    const double qty = roundTo(qtyText.toDouble(), qtyDecimals);
+    const double qty = importedQty(qtyText.toDouble());
 
     QString status = kReady;
     QString note = QStringLiteral("可顺利导入");

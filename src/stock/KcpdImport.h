@@ -8,9 +8,10 @@
 // The Excel import of counted quantities into the unsaved stocktake (盘点数据导入): column 1
 // of the first sheet is the counted quantity, column 2 the goods number; further columns are
 // ignored. Every sheet row is staged in the operator's rows of jxc_tempspxf with its status
-// in kStagedStatusColumn ("0" importable, "2" not) and its note in ts_note, the warehouse's cost in
-// ts_dj and its stock (the book quantity) in ts_zje; the importable rows then become lines of the
-// stocktake, their amount (counted − book) × cost rounded to 2 decimals.
+// in kStagedStatusColumn ("0" importable, "2" not) and its note in ts_note, the count kept to the
+// quantity decimals in ts_sl, the warehouse's cost in ts_dj and its stock (the book quantity) in
+// ts_zje; the importable rows then become lines of the stocktake, their amount (counted − book)
+// × cost rounded to 2 decimals.
 //
 // A row is refused with the last failing check: "数量不能为空", "数量不能为负数",
 // "商品编号不正确", "当前仓库中不存在该商品"; then "该商品已添加" for goods the stocktake counts
@@ -33,7 +34,8 @@ public:
     QStringList previewCaptions() const override;
     QString messageCaption() const override { return QStringLiteral("提示信息"); }
 
-    // A quantity that is not a number refuses the whole sheet, naming its row.
+    // A quantity that is not a number refuses the whole sheet, naming its row, and so does a
+    // count above zero that the quantity decimals keep as none (a count of 0 is taken).
     QString rowRefusal(const ImportRow& row) const override;
     void beginStaging() override;
     std::optional<StagedRow> stageRow(const ImportRow& row) override;

@@ -40,10 +40,10 @@ TEST_F(DisplayFormatsTest, Patterns) {
         const char* qty;
     } cases[] = {
         {0, "￥,0;-￥,0", "#,0;-#,0", "#,0;-#,0", "#;-#"},
-        {1, "￥,0.0;-￥,0.0", "#,0.0;-#,0.0", "#,0.0;-#,0.0", "#0.0;-#.0"},
-        {2, "￥,0.00;-￥,0.00", "#,0.00;-#,0.00", "#,0.00;-#,0.00", "#0.00;-#.00"},
+        {1, "￥,0.0;-￥,0.0", "#,0.0;-#,0.0", "#,0.0;-#,0.0", "#0.0;-#0.0"},
+        {2, "￥,0.00;-￥,0.00", "#,0.00;-#,0.00", "#,0.00;-#,0.00", "#0.00;-#0.00"},
         {6, "￥,0.000000;-￥,0.000000", "#,0.000000;-#,0.000000", "#,0.000000;-#,0.000000",
-         "#0.000000;-#.000000"},
+         "#0.000000;-#0.000000"},
         {7, "", "", "", ""},
         {-1, "", "", "", ""},
     };
@@ -62,10 +62,28 @@ TEST_F(DisplayFormatsTest, ValuesAsShown) {
     paraNoCurrencySign = u("True");
     EXPECT_EQ(formatAmount(1234.5), u("1,234.50"));
 
-    EXPECT_EQ(formatQty(-0.5), u("-.50"));
     qtyDecimals = 0;
     EXPECT_EQ(formatQty(0), u(""));
     EXPECT_EQ(formatQty(12), u("12"));
+}
+
+// A quantity below zero keeps the digit before its point, as one above zero does (a quarter
+// sold beyond the stock shows -0.25 in 进销存明细表, not -.25); what rounds to nothing shows as
+// zero, without a sign.
+TEST_F(DisplayFormatsTest, NegativeQuantitiesKeepTheirLeadingZero) {
+    struct Case {
+        int decimals;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {2, -0.25, "-0.25"}, {2, 0.25, "0.25"},  {2, -0.5, "-0.50"},    {2, -12.5, "-12.50"},
+        {2, -0.004, "0.00"}, {1, -0.25, "-0.3"}, {3, -0.125, "-0.125"}, {6, -0.000001, "-0.000001"},
+        {0, -3, "-3"},       {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        qtyDecimals = c.decimals;
+        EXPECT_EQ(formatQty(c.value), u(c.shown)) << c.decimals << " " << c.value;
+    }
 }
 
 TEST_F(DisplayFormatsTest, AppliedToEditsColumnsAndFooters) {
@@ -79,8 +97,8 @@ TEST_F(DisplayFormatsTest, AppliedToEditsColumnsAndFooters) {
     setQtyColumnFormat(column);
     setQtySummaryFormat(column);
     EXPECT_TRUE(column.currencyEditor);
-    EXPECT_EQ(column.displayFormat, u("#0.00;-#.00"));
-    EXPECT_EQ(column.footerFormat, u("#0.00;-#.00"));
+    EXPECT_EQ(column.displayFormat, u("#0.00;-#0.00"));
+    EXPECT_EQ(column.footerFormat, u("#0.00;-#0.00"));
 
     ColumnFormat banded;
     setAmountBandColumnFormat(banded);
@@ -101,7 +119,7 @@ TEST_F(DisplayFormatsTest, AppliedToEditsColumnsAndFooters) {
     setQtySummaryFormat(column);
     EXPECT_TRUE(fresh.currencyEditor);
     EXPECT_EQ(fresh.displayFormat, u("￥,0.00;-￥,0.00"));
-    EXPECT_EQ(column.footerFormat, u("#0.00;-#.00"));
+    EXPECT_EQ(column.footerFormat, u("#0.00;-#0.00"));
     EXPECT_EQ(formatAmount(1.23456789), u("1.2345679")); // the plain number, rounded
 }
 

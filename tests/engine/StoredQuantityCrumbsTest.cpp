@@ -114,8 +114,9 @@ TEST_F(StoredQuantityCrumbsTest, TheRecomputeClearsThem) {
 }
 
 // A kit component issued at six places (0.125 x 3 as 0.375) before they were rounded where
-// written, a return copied from it, a requisition line's and a settlement's archived figures:
-// the upgrade stores them at the quantity decimals too, as their ledger rows, and the
+// written, a return copied from it, a receipt line imported as the workbook gave it (2.005)
+// and a purchase return copied from that, a requisition line's and a settlement's archived
+// figures: the upgrade stores them at the quantity decimals too, as their ledger rows, and the
 // settlement's archived amounts at the amount decimals.
 TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
     upgradeDatabase();
@@ -126,6 +127,11 @@ TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
                            "2,10,20,'admin')"));
     execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,th_dj,th_zje,a_name) values "
                            "('XT24010310001','G1',0.375,10,3.75,'admin')"));
+    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje,a_name) values "
+                           "('CJ24010110001','G1',2.005,10,20.05,'admin'),('CJ24010110001','G2',"
+                           "3,10,30,'admin')"));
+    execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_sl,th_dj,th_zje,a_name) values "
+                           "('CT24010510001','G1',2.005,10,20.05,'admin')"));
     execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,a_name,"
                            "t_ph,gl_djh2,ly_hhsl,ly_qxsl) values ('LY24010410001','G1',0.375,10,"
                            "3.75,1,'admin','','',0,%1)")
@@ -142,6 +148,9 @@ TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
     EXPECT_EQ(numbers(QStringLiteral("select ls_sl from jxc_lsxssp order by id")),
               QList<double>({0.38, 2}));
     EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_xsthsp")), QList<double>{0.38});
+    EXPECT_EQ(numbers(QStringLiteral("select jh_sl from jxc_jhsp order by id")),
+              QList<double>({2.01, 3}));
+    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_thsp")), QList<double>{2.01});
     EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_qxsl from jxc_bmlysp")),
               QList<double>({0.38, 0.3}));
     EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_hhsl from jxc_njly")),

@@ -114,7 +114,8 @@ TEST_F(ReceiptFormatsTest, DecimalsBeyondTheFormatsKeepTheFormatsInForce) {
             << field;
     EXPECT_EQ(w.cxGridView->column(QStringLiteral("jh_zje"))->footer.format,
               QStringLiteral("#,0.00;-#,0.00"));
-    EXPECT_EQ(w.cxGridView->column(QStringLiteral("jh_sl"))->format, QStringLiteral("#0.00;-#.00"));
+    EXPECT_EQ(w.cxGridView->column(QStringLiteral("jh_sl"))->format,
+              QStringLiteral("#0.00;-#0.00"));
     EXPECT_EQ(w.tyfje->text(), QStringLiteral("￥20.00"));
 
     typeInto(w.tsfje, QStringLiteral("1.12345678"));
