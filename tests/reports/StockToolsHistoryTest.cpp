@@ -726,6 +726,9 @@ protected:
     // - a re-averaging row (a receipt, purchase return, production, rework, count, opening,
     //   transfer in or department return) that starts at or below zero stock or leaves stock
     //   below zero: the stock left is worth what the row paid a unit, |gl_zje / gl_sl| × gl_kc;
+    // - a row at the average that brings stock in where the books know no cost (an overflow,
+    //   a loss or requisition taken back, at no stock and average 0) books its own amount and
+    //   is taken as a re-averaging row is: the stock left is worth |gl_zje / gl_sl| × gl_kc;
     // - any row that leaves no stock: no value;
     // - a re-averaging row that takes stock out and leaves some: an average held within the
     //   prices the stock was built from, the value that average × gl_kc.
@@ -748,6 +751,9 @@ protected:
                            "(gl_kc=0 and gl_kczje=0) or (%1 and gl_flag<>'lt' and gl_sl<0 and "
                            "gl_sqsl>0 and gl_kc>0 and abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<=0.01)")
                 .arg(reaverages) +
+            QStringLiteral(" or (gl_flag in ('by','bs','ly') and gl_sqsl<=0 and "
+                           "gl_sl*(case gl_flag when 'ly' then -1 else 1 end)>0 and gl_kc<>0 and "
+                           "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001)") +
             QStringLiteral(" or gl_flag='tj'"); // costEditFault
         const QStringList unbooked = rowTexts(
             QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
