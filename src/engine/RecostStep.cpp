@@ -29,7 +29,12 @@ MoveKind moveKind(QLatin1String flag, double qty) {
 RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices)
     : qty(qtyPlaces), amount(amountPlaces), value(valuePlaces), amountDecimals(amountPlaces),
       fixedCost(fixedCostPrices),
-      m_exactBelow(1e14 / std::pow(10.0, std::max({qtyPlaces, amountPlaces, valuePlaces}))) {}
+      m_exactBelow(1e14 / std::pow(10.0, std::max({qtyPlaces, amountPlaces, valuePlaces}))),
+      m_valueHalfStep(0.5 / std::pow(10.0, std::min(amountPlaces, valuePlaces))) {}
+
+bool RecostRules::withinValueRounding(double exact, double value) const {
+    return std::fabs(exact - value) <= m_valueHalfStep + 1e-9;
+}
 
 double RecostRules::stored(double rounded) const {
     return std::fabs(rounded) < m_exactBelow ? rounded : storedNumber(rounded);
@@ -154,11 +159,12 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
             revaluation = money(v - valueBefore - booked);
         } else {
             v = money(valueBefore + booked);
-            // What a row takes out leaves stock on hand at its value over its quantity. A row
-            // that comes in at the average keeps it, whatever stood before it (a value of a few
-            // hundredths of a unit, rounded to the cent, says nothing of a unit's cost), and
-            // stock held below zero keeps the average it went out at.
-            if (takenOut > 0 && q > 0)
+            // What a row takes out leaves stock on hand at its value over its quantity, unless
+            // the average before still gives that value within the value's rounding: a value of
+            // a few hundredths of a unit, rounded to the cent, says nothing of a unit's cost. A
+            // row that comes in at the average keeps it, whatever stood before it, and stock
+            // held below zero keeps the average it went out at.
+            if (takenOut > 0 && q > 0 && !rules.withinValueRounding(state.average * q, v))
                 a = rules.stored(rules.amount(std::fabs(v / q)));
         }
     } else {

@@ -22,9 +22,10 @@
 // that takes stock out books its share of the value on hand, quantity times value / quantity
 // rounded, and all of it when it takes out all that is on hand. The average is value /
 // quantity rounded as shown after a row that takes stock out or brings it in at its own
-// amount; stock held at or below zero keeps the one it went out at, and a row that comes in at
-// the average keeps the one it booked at, whatever stock it brings up (the value of a few
-// hundredths of a unit, rounded to the cent, says nothing of a unit's cost). The average does
+// amount, unless after a take-out the average before still gives the value left within the
+// value's rounding; stock held at or below zero keeps the one it went out at, and a row that
+// comes in at the average keeps the one it booked at, whatever stock it brings up (the value of
+// a few hundredths of a unit, rounded to the cent, says nothing of a unit's cost). The average does
 // not decide the value. Value moves otherwise only by the rules that revalue on purpose, each
 // stated as the row's revaluation: stock a row at its own amount brings back through zero or
 // leaves negative is taken at the row's own price, stock a row brings to exactly zero is worth
@@ -60,8 +61,13 @@ struct RecostRules {
     // decimal text reads back unchanged, the text trip is skipped.
     double stored(double rounded) const;
 
+    // Whether `exact` rounds to `value` as a stock value is rounded (to the coarser of the
+    // value's and the amount's decimals).
+    bool withinValueRounding(double exact, double value) const;
+
 private:
     double m_exactBelow;
+    double m_valueHalfStep;
 };
 
 // The lowest and highest unit price the stock on hand was built from: the prices of the rows

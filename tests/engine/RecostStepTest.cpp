@@ -238,12 +238,13 @@ TEST(RecostStep, OneRowTable) {
          stock(0, 0, wholeTotals),
          {"cj", 3, 3.33, 10},
          "0 0 | 3 3.33 10"},
-        // 33 for 10: three take 9.9, rounded as stock values are; the average is what is left.
+        // 33 for 10: three take 9.9, rounded as stock values are; the 23 left is what 7 at
+        // the average before give, rounded as stock values are, so the average stays.
         {"cost total rounded like stock values",
          &wholeTotals,
          stock(10, 3.33, wholeTotals),
          {"xs", 3, 5, kAmount},
-         "10 33 | 7 3.29 23 | 3.33 10 5"},
+         "10 33 | 7 3.33 23 | 3.33 10 5"},
     };
     for (const Case& c : cases) {
         RunningState s = c.before;
@@ -279,6 +280,11 @@ TEST(RecostStep, ValueIsTheMoneyPaid) {
     run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
          {{"xs", 1, 5, kAmount}, "3 10 | 2 3.34 6.67 | 3.33 3.33 1.67 / -3.33 0"},
          {{"bs", -2, 3, kAmount}, "2 6.67 | 0 3.34 0 / -6.67 0"}});
+    // A hundredth left worth a cent: 0.01 × 1.33 rounds to that cent, so the average stays and
+    // the stock sold back comes in at it.
+    run({{{"cj", 3, 1.33, 4}, "0 0 | 3 1.33 4 / 4 0"},
+         {{"xs", 2.99, 2, kAmount}, "3 4 | 0.01 1.33 0.01 | 1.33 3.99 1.99 / -3.99 0"},
+         {{"xt", -2.99, 2, kAmount}, "0.01 0.01 | 3 1.33 3.99 | 1.33 -3.98 -2 / 3.98 0"}});
     // In at the average shown: an overflow and a customer return; a sale beyond the stock takes
     // all of it and the rest at the average.
     run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
