@@ -5,7 +5,8 @@
 // Posting of an audited loss (商品报损, BS: jxc_bsd/jxc_bssp) or overflow (商品报溢, BY:
 // jxc_byd/jxc_bysp). A loss takes its quantities out of the warehouse, an overflow brings
 // them in (a negative quantity does the opposite); both move quantities only and keep the
-// running average cost.
+// running average cost (where the books know none, an overflow is taken as a receipt of its
+// amount: what it leaves on hand holds its price).
 //
 // Each line is valued at the warehouse's average cost at the document's date (costPriceAt;
 // the cost it was picked with where the books know none), and its amount follows,

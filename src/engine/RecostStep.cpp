@@ -29,7 +29,12 @@ MoveKind moveKind(QLatin1String flag, double qty) {
 RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices)
     : qty(qtyPlaces), amount(amountPlaces), value(valuePlaces), amountDecimals(amountPlaces),
       fixedCost(fixedCostPrices),
-      m_exactBelow(1e14 / std::pow(10.0, std::max({qtyPlaces, amountPlaces, valuePlaces}))) {}
+      m_exactBelow(1e14 / std::pow(10.0, std::max({qtyPlaces, amountPlaces, valuePlaces}))),
+      m_valueHalfStep(0.5 / std::pow(10.0, std::min(amountPlaces, valuePlaces))) {}
+
+bool RecostRules::withinValueRounding(double exact, double value) const {
+    return std::fabs(exact - value) <= m_valueHalfStep + 1e-9;
+}
 
 double RecostRules::stored(double rounded) const {
     return std::fabs(rounded) < m_exactBelow ? rounded : storedNumber(rounded);
@@ -113,66 +118,79 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
     double revaluation = 0;
     bool atAverage = false;
 
-    if (row.kind == MoveKind::Revalues) {
+    // A row valued at the average (not re-averaging, not the cost edit): the quantity it takes
+    // out, negative for what it brings in.
+    const bool valuedAtAverage = row.kind != MoveKind::Revalues && !reaverages(row.kind);
+    const double takenOut = !valuedAtAverage ? 0.0
+                            : row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale
+                                ? row.qty
+                                : -row.qty; // Adds
+    // Where the books know no cost (no stock, average 0) a row other than a sale or a customer
+    // return books the amount it was entered at; those book the average, nothing, as the sale
+    // took out (a selling price is no cost). One that brings stock in at its own amount moves
+    // the stock as a receipt of that amount does.
+    const bool ownAmount =
+        valuedAtAverage && row.kind != MoveKind::Sale && state.average == 0 && qtyBefore <= 0;
+    const LedgerMove move =
+        ownAmount && takenOut < 0
+            ? LedgerMove{MoveKind::Averages, -takenOut, money(std::fabs(row.amount)), row.price}
+            : row;
+
+    if (move.kind == MoveKind::Revalues) {
         // The average-cost edit: the stock as it stands takes the average the edit set (its
         // unit price), whatever stands there now; all it changes is revalued, nothing booked.
-        const double set = rules.stored(rules.amount(row.price));
+        const double set = rules.stored(rules.amount(move.price));
         v = q == 0 ? 0.0 : money(rules.value(set * q));
         a = q == 0 ? set : rules.stored(rules.amount(std::fabs(v / q)));
         revaluation = money(v - valueBefore);
-    } else if (!reaverages(row.kind)) {
+    } else if (!reaverages(move.kind)) {
         // Out at the stock's share of its value, in at the average shown.
-        const double out = row.kind == MoveKind::Subtracts || row.kind == MoveKind::Sale
-                               ? row.qty
-                               : -row.qty; // Adds
-        // Where the books know no cost (no stock, average 0) a row other than a sale or a
-        // customer return books the amount it was entered at; those book the average, nothing,
-        // as the sale took out (a selling price is no cost).
-        const bool ownAmount = row.kind != MoveKind::Sale && state.average == 0 && qtyBefore <= 0;
-        if (out > 0) {
-            booked = ownAmount ? -money(std::fabs(row.amount)) : -shareOf(out, state, rules);
+        if (takenOut > 0) {
+            booked = ownAmount ? -money(std::fabs(move.amount)) : -shareOf(takenOut, state, rules);
             atAverage = true;
-        } else if (out < 0) {
-            booked = ownAmount ? money(std::fabs(row.amount))
-                               : rules.stored(rules.amount(rules.value(-out * state.average)));
+        } else if (takenOut < 0) {
+            booked = rules.stored(rules.amount(rules.value(-takenOut * state.average)));
             atAverage = true;
         }
-        q = rules.stored(rules.qty(q - out));
+        q = rules.stored(rules.qty(q - takenOut));
         if (q == 0) {
             // No stock holds no value: what the row's booking leaves is revalued away.
             v = 0;
             revaluation = money(v - valueBefore - booked);
         } else {
             v = money(valueBefore + booked);
-            // Stock held at or below zero stays at the average it went out at (what it is worth
-            // is settled when stock comes back through zero); stock on hand shows its value
-            // over its quantity, stock brought up from nothing too.
-            if (q > 0 || qtyBefore > 0)
+            // What a row takes out leaves stock on hand at its value over its quantity, unless
+            // the average before still gives that value within the value's rounding: a value of
+            // a few hundredths of a unit, rounded to the cent, says nothing of a unit's cost. A
+            // row that comes in at the average keeps it, whatever stood before it, and stock
+            // held below zero keeps the average it went out at.
+            if (takenOut > 0 && q > 0 && !rules.withinValueRounding(state.average * q, v))
                 a = rules.stored(rules.amount(std::fabs(v / q)));
         }
     } else {
-        booked = money(row.amount);
+        atAverage = ownAmount;
+        booked = money(move.amount);
         // T: what the row moved, to tell a row that brought the stock to zero.
-        const bool opposite = (q > 0 && row.qty < 0) || (q < 0 && row.qty > 0);
-        const double moved = opposite ? std::fabs(q) + std::fabs(row.qty) : q + row.qty;
-        q += row.qty;
+        const bool opposite = (q > 0 && move.qty < 0) || (q < 0 && move.qty > 0);
+        const double moved = opposite ? std::fabs(q) + std::fabs(move.qty) : q + move.qty;
+        q += move.qty;
         if (q != 0)
             q = rules.qty(q);
         q = rules.stored(q);
         if (q != 0) {
-            if (row.qty != 0 && (qtyBefore <= 0 || q < 0)) {
+            if (move.qty != 0 && (qtyBefore <= 0 || q < 0)) {
                 // What the row paid a unit: its amount over its quantity (its unit price may
                 // be rounded further, as a price spread from a discount is). From no stock the
                 // stock is the row's amount.
-                const double paid = std::fabs(row.amount / row.qty);
+                const double paid = std::fabs(move.amount / move.qty);
                 a = rules.stored(rules.amount(paid));
-                v = qtyBefore == 0 && valueBefore == 0 && q == row.qty
+                v = qtyBefore == 0 && valueBefore == 0 && q == move.qty
                         ? std::copysign(std::fabs(booked), q)
                         : money(rules.value(paid * q));
             } else {
                 v = money(valueBefore + booked);
                 double exact = v / q;
-                if (row.qty < 0 && state.range.state != PriceRange::State::Empty) {
+                if (move.qty < 0 && state.range.state != PriceRange::State::Empty) {
                     // Stock taken out at the row's price, some left: what is left is valued at
                     // what remains, within the prices it was built from.
                     if (state.range.state == PriceRange::State::Unknown)
@@ -191,8 +209,8 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
             }
         } else {
             v = 0;
-            if (row.kind == MoveKind::Averages && moved != 0)
-                a = rules.stored(rules.amount(row.price));
+            if (move.kind == MoveKind::Averages && moved != 0)
+                a = rules.stored(rules.amount(move.price));
         }
         revaluation = money(v - valueBefore - booked);
     }

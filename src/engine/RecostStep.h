@@ -18,15 +18,20 @@
 // the row books. A row that brings stock in books its own amount (a receipt's line amount; a
 // row entered at cost, such as an overflow or a customer return, its quantity times the
 // average shown; where the books know no cost, no stock at average 0, an overflow its own
-// amount and a customer return nothing, as its sale took out); a row that takes stock out books
-// its share of the value on hand, quantity times value / quantity rounded, and all of it when
-// it takes out all that is on hand. The average is value / quantity rounded as shown (stock
-// held at or below zero keeps the one it went out at); it does not decide the value. Value moves
-// otherwise only by the rules that revalue on purpose, each stated as the row's revaluation:
-// stock brought back through zero or held negative is taken at the row's own price, stock a
-// re-averaging row brings to exactly zero is worth nothing, a return's remainder is held
-// within the prices the stock was built from, and the average-cost edit sets the stock as it
-// stands at its place to the average it was made with (gl_dj): all it changes is revalued.
+// amount, as a receipt books it, and a customer return nothing, as its sale took out); a row
+// that takes stock out books its share of the value on hand, quantity times value / quantity
+// rounded, and all of it when it takes out all that is on hand. The average is value /
+// quantity rounded as shown after a row that takes stock out or brings it in at its own
+// amount, unless after a take-out the average before still gives the value left within the
+// value's rounding; stock held at or below zero keeps the one it went out at, and a row that
+// comes in at the average keeps the one it booked at, whatever stock it brings up (the value of
+// a few hundredths of a unit, rounded to the cent, says nothing of a unit's cost). The average does
+// not decide the value. Value moves otherwise only by the rules that revalue on purpose, each
+// stated as the row's revaluation: stock a row at its own amount brings back through zero or
+// leaves negative is taken at the row's own price, stock a row brings to exactly zero is worth
+// nothing, a return's remainder is held within the prices the stock was built from, and the
+// average-cost edit sets the stock as it stands at its place to the average it was made with
+// (gl_dj): all it changes is revalued.
 
 // How a row moves the running state, by its gl_flag and the sign of its quantity: the table
 // of ledger types says (dataaccess/LedgerTypes.h); raises DbError for a type it does not know.
@@ -56,8 +61,13 @@ struct RecostRules {
     // decimal text reads back unchanged, the text trip is skipped.
     double stored(double rounded) const;
 
+    // Whether `exact` rounds to `value` as a stock value is rounded (to the coarser of the
+    // value's and the amount's decimals).
+    bool withinValueRounding(double exact, double value) const;
+
 private:
     double m_exactBelow;
+    double m_valueHalfStep;
 };
 
 // The lowest and highest unit price the stock on hand was built from: the prices of the rows
@@ -115,7 +125,9 @@ struct RowRecost {
 // know: the caller finds the range of the stock before its walk (carryPriceRange over the
 // stored rows), hands it to state.range.learnBefore and steps the row again.
 //
-// The value and average after a re-averaging row (Averages, Opening, TakesBack) that moves stock:
+// The value and average after a re-averaging row (Averages, Opening, TakesBack) that moves
+// stock, and after a row at its own amount where the books know no cost that brings stock in
+// (as a receipt of that amount):
 // - the stock before it is at or below zero, or it leaves the stock below zero: the stock left
 //   is taken at what the row paid a unit, |gl_zje / gl_sl| (a value divided by a quantity near
 //   zero is no price anyone paid); from no stock at all that is the row's amount exactly;

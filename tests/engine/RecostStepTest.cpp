@@ -238,12 +238,13 @@ TEST(RecostStep, OneRowTable) {
          stock(0, 0, wholeTotals),
          {"cj", 3, 3.33, 10},
          "0 0 | 3 3.33 10"},
-        // 33 for 10: three take 9.9, rounded as stock values are; the average is what is left.
+        // 33 for 10: three take 9.9, rounded as stock values are; the 23 left is what 7 at
+        // the average before give, rounded as stock values are, so the average stays.
         {"cost total rounded like stock values",
          &wholeTotals,
          stock(10, 3.33, wholeTotals),
          {"xs", 3, 5, kAmount},
-         "10 33 | 7 3.29 23 | 3.33 10 5"},
+         "10 33 | 7 3.33 23 | 3.33 10 5"},
     };
     for (const Case& c : cases) {
         RunningState s = c.before;
@@ -279,6 +280,11 @@ TEST(RecostStep, ValueIsTheMoneyPaid) {
     run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
          {{"xs", 1, 5, kAmount}, "3 10 | 2 3.34 6.67 | 3.33 3.33 1.67 / -3.33 0"},
          {{"bs", -2, 3, kAmount}, "2 6.67 | 0 3.34 0 / -6.67 0"}});
+    // A hundredth left worth a cent: 0.01 × 1.33 rounds to that cent, so the average stays and
+    // the stock sold back comes in at it.
+    run({{{"cj", 3, 1.33, 4}, "0 0 | 3 1.33 4 / 4 0"},
+         {{"xs", 2.99, 2, kAmount}, "3 4 | 0.01 1.33 0.01 | 1.33 3.99 1.99 / -3.99 0"},
+         {{"xt", -2.99, 2, kAmount}, "0.01 0.01 | 3 1.33 3.99 | 1.33 -3.98 -2 / 3.98 0"}});
     // In at the average shown: an overflow and a customer return; a sale beyond the stock takes
     // all of it and the rest at the average.
     run({{{"cj", 3, 3.33, 10}, "0 0 | 3 3.33 10 / 10 0"},
@@ -303,12 +309,12 @@ TEST(RecostStep, ValueIsTheMoneyPaid) {
     run({{{"tj", 0, 3.33, 0}, "0.3 1 | 0.3 3.33 1 / 0 0"}}, stock(0.3, 3.33, kPlain));
 }
 
-// A row that brings the stock up from nothing shows the value it leaves over the quantity as
-// the average, whichever kind it is, and what comes in at the average after it comes in at
-// that. An overflow where the books know no cost (no stock, average 0) books its own amount; a
-// customer return books the average, nothing then, as the sale it takes back took out: its
-// amount is a selling price, no cost.
-TEST(RecostStep, StockBroughtUpFromNothingShowsItsValueOverItsQuantity) {
+// Where the books know no cost (no stock, average 0) an overflow books its own amount and is
+// taken as a receipt: from nothing the stock is its amount and shows its price. A customer
+// return books the average, nothing then, as the sale it takes back took out: its amount is a
+// selling price, no cost. A row that comes in at the average shown keeps that average, out of
+// negative stock too, whatever value the stock before it carried.
+TEST(RecostStep, StockBroughtInFromNothingOrFromBelowZero) {
     struct Case {
         const char* what;
         RunningState before;
@@ -322,10 +328,10 @@ TEST(RecostStep, StockBroughtUpFromNothingShowsItsValueOverItsQuantity) {
          {{"by", 2, 9, kAmount}, {"xt", -1, 12, kAmount}},
          "2 18 | 3 9 27 | 9 -9 -3 / 9"},
         {"then a receipt", {}, {{"by", 2, 9, kAmount}, {"cj", 1, 9, kAmount}}, "2 18 | 3 9 27 / 9"},
-        {"overflow out of negative stock",
+        {"overflow out of negative stock keeps the average",
          RunningState{-2, 5, -8, {}},
          {{"by", 3, 9, kAmount}},
-         "-2 -8 | 1 7 7 / 15"},
+         "-2 -8 | 1 5 7 / 15"},
         {"overflow leaving the stock negative keeps the average",
          RunningState{-3, 5, -14, {}},
          {{"by", 2, 9, kAmount}},
@@ -345,6 +351,122 @@ TEST(RecostStep, StockBroughtUpFromNothingShowsItsValueOverItsQuantity) {
                   QString::fromLatin1(c.expected))
             << c.what;
     }
+}
+
+// A row at the average (a customer return, an overflow where the books know a cost) keeps the
+// average it booked at, wherever it brings the stock: up from below zero, up from nothing, or
+// onto a few hundredths on hand. A value of a hundredth of a unit, rounded to the cent, is no
+// cost: were it shown as the average, the next return would come in at it. A sale beyond the
+// stock keeps the average it went out at too. Every row moves the value by what it books; the
+// stock comes back at the average shown (3 × 1.33 = 3.99 where 4.00 was paid; the sale took
+// 4.00 + 0.99 × 1.33).
+TEST(RecostStep, ARowAtTheAverageKeepsTheAverageItBookedAt) {
+    struct Case {
+        const char* what;
+        std::initializer_list<Row> rows;
+        std::initializer_list<const char*> expected; // text() of each row from the second on
+    };
+    const Case cases[] = {
+        {"a sale beyond the stock returned in parts",
+         {{"cj", 3, 1.33, 4},
+          {"xs", 3.99, 2, kAmount},
+          {"xt", -1, 2, kAmount},
+          {"xt", -2.99, 2, kAmount}},
+         {"3 4 | -0.99 1.33 -1.32 | 1.33 5.32 2.66",
+          "-0.99 -1.32 | 0.01 1.33 0.01 | 1.33 -1.33 -0.67",
+          "0.01 0.01 | 3 1.33 3.99 | 1.33 -3.98 -2"}},
+        {"returned whole",
+         {{"cj", 3, 1.33, 4}, {"xs", 3.99, 2, kAmount}, {"xt", -3.99, 2, kAmount}},
+         {"3 4 | -0.99 1.33 -1.32 | 1.33 5.32 2.66",
+          "-0.99 -1.32 | 3 1.33 3.99 | 1.33 -5.31 -2.67"}},
+        {"a hundredth beyond the stock",
+         {{"cj", 3, 1.33, 4}, {"xs", 3.01, 2, kAmount}, {"xt", -3.01, 2, kAmount}},
+         {"3 4 | -0.01 1.33 -0.01 | 1.33 4.01 2.01", "-0.01 -0.01 | 3 1.33 3.99 | 1.33 -4 -2.02"}},
+        {"cheap goods",
+         {{"cj", 100, 0.13, 13},
+          {"xs", 100.99, 1, kAmount},
+          {"xt", -1, 1, kAmount},
+          {"xt", -99.99, 1, kAmount}},
+         {"100 13 | -0.99 0.13 -0.13 | 0.13 13.13 87.86",
+          "-0.99 -0.13 | 0.01 0.13 0 | 0.13 -0.13 -0.87",
+          "0.01 0 | 100 0.13 13 | 0.13 -13 -86.99"}},
+        {"cheap goods returned onto a hundredth on hand",
+         {{"cj", 100, 0.13, 13},
+          {"xs", 100.99, 1, kAmount},
+          {"xt", -1, 1, kAmount},
+          {"xt", -0.01, 1, kAmount},
+          {"xt", -99.98, 1, kAmount}},
+         {"100 13 | -0.99 0.13 -0.13 | 0.13 13.13 87.86",
+          "-0.99 -0.13 | 0.01 0.13 0 | 0.13 -0.13 -0.87", "0.01 0 | 0.02 0.13 0 | 0.13 0 -0.01",
+          "0.02 0 | 100 0.13 13 | 0.13 -13 -86.98"}},
+        {"cheap goods returned from nothing",
+         {{"cj", 100, 0.13, 13},
+          {"xs", 100, 1, kAmount},
+          {"xt", -0.01, 1, kAmount},
+          {"xt", -99.99, 1, kAmount}},
+         {"100 13 | 0 0.13 0 | 0.13 13 87", "0 0 | 0.01 0.13 0 | 0.13 0 -0.01",
+          "0.01 0 | 100 0.13 13 | 0.13 -13 -86.99"}},
+        {"an overflow at the average out of negative stock",
+         {{"cj", 3, 1.33, 4}, {"xs", 3.99, 2, kAmount}, {"by", 1, 9, kAmount}},
+         {"3 4 | -0.99 1.33 -1.32 | 1.33 5.32 2.66", "-0.99 -1.32 | 0.01 1.33 0.01"}},
+    };
+    for (const Case& c : cases) {
+        RunningState s;
+        QStringList got;
+        for (const Row& r : c.rows) {
+            const std::optional<RowRecost> step = recostRow(s, moveOf(r), kPlain);
+            ASSERT_TRUE(step) << c.what;
+            // The value moves by what the row books; no rule revalues here.
+            EXPECT_EQ(step->revaluation, 0) << c.what;
+            EXPECT_NEAR(step->value, step->valueBefore + step->booked, 1e-9) << c.what;
+            got << text(step);
+        }
+        QStringList want;
+        for (const char* e : c.expected)
+            want << QString::fromLatin1(e);
+        EXPECT_EQ(got.mid(1), want) << c.what;
+    }
+}
+
+// Where the books know no cost, a row that brings stock in at its own amount (an overflow, a
+// requisition taken back) does what a receipt, a production receipt or a department return
+// does: brought through zero, or left below it, the stock holds the row's own price and the
+// difference is stated as a revaluation. Before it: a sale of goods of no cost (nothing taken
+// out), or a loss from nothing at its own 5.00.
+TEST(RecostStep, StockBroughtInAtItsOwnAmountIsTakenAsAReceiptTakesIt) {
+    struct Before {
+        const char* what;
+        std::initializer_list<Row> rows;
+    };
+    const Before sold2{"a sale of 2", {{"xs", 2, 12, kAmount}}};
+    const Before lost2{"a loss of 2 at 5.00", {{"bs", -2, 5, kAmount}}};
+    const Before sold5{"a sale of 5", {{"xs", 5, 12, kAmount}}};
+    const Before sold3{"a sale of 3", {{"xs", 3, 12, kAmount}}};
+    const Row inRows[] = {{"cj", 3, 9, kAmount}, {"sc", 3, 9, kAmount}, {"lt", -3, 9, kAmount},
+                          {"by", 3, 9, kAmount}, {"bs", 3, 9, kAmount}, {"ly", -3, 9, kAmount}};
+    struct Case {
+        const Before* before;
+        const char* expected; // text() then " / booked revaluation"
+    };
+    const Case cases[] = {
+        {&sold2, "-2 0 | 1 9 9 / 27 -18"},
+        {&lost2, "-2 -10 | 1 9 9 / 27 -8"},
+        {&sold5, "-5 0 | -2 9 -18 / 27 -45"},
+        {&sold3, "-3 0 | 0 9 0 / 27 -27"},
+    };
+    for (const Case& c : cases)
+        for (const Row& in : inRows) {
+            RunningState s;
+            for (const Row& r : c.before->rows)
+                ASSERT_TRUE(recostRow(s, moveOf(r), kPlain));
+            const std::optional<RowRecost> step = recostRow(s, moveOf(in), kPlain);
+            ASSERT_TRUE(step);
+            EXPECT_EQ(text(step) +
+                          QStringLiteral(" / %1 %2").arg(n(step->booked), n(step->revaluation)),
+                      QString::fromLatin1(c.expected))
+                << c.before->what << ", then " << in.flag;
+            EXPECT_NEAR(step->value, step->valueBefore + step->booked + step->revaluation, 1e-9);
+        }
 }
 
 // A walk that starts on stock on hand gathers the prices its own rows add; the range of the
@@ -395,13 +517,14 @@ TEST(RecostStep, PurchaseReturnRemainderKeepsItsPrice) {
 }
 
 TEST(RecostStep, NegativeHalvesRoundAwayFromZero) {
-    // 1.05 × -0.5 = -0.525: was -0.52. The sale takes the 0.53 on hand and 0.53 beyond it.
+    // 1.05 × -0.5 = -0.525: was -0.52. The sale takes the 0.53 on hand and 0.53 beyond it;
+    // the stock below zero keeps the average it went out at.
     const RecostRules rules(2, 2, 2, false);
     RunningState s = stock(0.5, 1.05, rules);
     EXPECT_EQ(text(recostRow(s, moveOf({"xs", 1, 2, kAmount}), rules)),
-              QStringLiteral("0.5 0.53 | -0.5 1.06 -0.53 | 1.05 1.06 0.94"));
+              QStringLiteral("0.5 0.53 | -0.5 1.05 -0.53 | 1.05 1.06 0.94"));
     EXPECT_EQ(text(recostRow(s, moveOf({"xt", -0.5, 2, kAmount}), rules)),
-              QStringLiteral("-0.5 -0.53 | 0 1.06 0 | 1.06 -0.53 -0.47"));
+              QStringLiteral("-0.5 -0.53 | 0 1.05 0 | 1.05 -0.53 -0.47"));
 }
 
 TEST(RecostStep, MoveKinds) {

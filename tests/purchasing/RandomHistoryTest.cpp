@@ -1,10 +1,10 @@
-// A long random history of receipts, purchase returns, sales and customer returns (back-dated
-// ones, un-audits and re-audits, the negative-stock parameter switched, quantities and prices
-// of many decimals) through the program's save and audit functions, with the books checked
-// after every un-audit and at the end. Receipts and purchase returns go through the receipt
-// and return windows' functions; sales and customer returns are entered as pending rows and
-// go through the engine's audit. A fixed seed keeps the run small enough for every test run;
-// JXC_HISTORY_STEPS (and JXC_HISTORY_SEED) ask for a longer one.
+// A long random history of receipts, purchase returns, sales and customer returns (back-dated ones,
+// sales beyond the stock returned in parts, un-audits and re-audits, the negative-stock parameter
+// switched, quantities and prices of many decimals) through the program's save and audit functions,
+// with the books checked after every un-audit and at the end. Receipts and purchase returns go
+// through the receipt and return windows' functions; sales and customer returns are entered as
+// pending rows and go through the engine's audit. A fixed seed keeps the run small enough for every
+// test run; JXC_HISTORY_STEPS (and JXC_HISTORY_SEED) ask for a longer one.
 
 #include "ReceiptTestSupport.h"
 
@@ -26,10 +26,12 @@
 #include "platform/Numeric.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
+#include "support/ReturnsInParts.h"
 
 #include <QDate>
 #include <QSqlRecord>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -197,20 +199,26 @@ protected:
         audit(doc);
     }
 
-    // A sale or customer return as the sales windows leave it pending.
-    void salesDocument(const QString& type) {
+    // One line of a sales document, its day and warehouse, where they are not drawn at random.
+    struct FixedLine {
+        QString goods, where, day;
+        double qty;
+    };
+
+    // A sale or customer return as the sales windows leave it pending, then audited.
+    Doc salesDocument(const QString& type, const std::optional<FixedLine>& fixed = {}) {
         const bool isReturn = type == u"XT";
         const DocTables& t = tablesOf(type);
-        QString day = date();
-        if (chance(0.3))
+        QString day = fixed ? fixed->day : date();
+        if (!fixed && chance(0.3))
             day += QStringLiteral(" %1:%2:00").arg(pick(8, 20)).arg(pick(10, 59));
-        const QString where = warehouse();
+        const QString where = fixed ? fixed->where : warehouse();
         const QString number =
             newDocNoForDate(t.lines, QStringLiteral("gl_djh"), type, day.left(10));
         const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
         double due = 0;
-        for (const QString& g : goods(3)) {
-            const double qty = quantity(0.01, isReturn ? 4 : 12);
+        for (const QString& g : fixed ? QStringList{fixed->goods} : goods(3)) {
+            const double qty = fixed ? fixed->qty : quantity(0.01, isReturn ? 4 : 12);
             const double price = money(decimal(1, 90));
             const double amount = lineAmount(price, qty);
             const double cost = costPriceAt(g, where, day.left(10));
@@ -251,7 +259,36 @@ protected:
         const Doc doc{type, number, lastInsertIdOf(type)};
         docs.append(doc);
         audit(doc);
+        return doc;
     }
+
+    // Where negative stock is allowed: a sale of more than the stock at its place in the
+    // ledger, and customer returns of all of it in parts on its day, the first bringing the
+    // stock up from below zero. Each comes in at the average the sale went out at, and the
+    // stock is back at its quantity holding what it held less what the sale took plus what the
+    // returns brought back.
+    void saleBeyondStockReturnedInParts() {
+        if (!toBool(paraAllowNegativeStock))
+            return;
+        const QString g = goods(1).first();
+        const QString where = warehouse();
+        const QString day = date();
+        const double beyond = quantity(0.01, 3);
+        const double sold =
+            roundTo(std::max(0.0, stockAtPlace(g, where, day)) + beyond, qtyDecimals);
+        const Doc sale = salesDocument(QStringLiteral("XS"), FixedLine{g, where, day, sold});
+        ASSERT_TRUE(isAudited(sale)) << sale.number.toStdString();
+        QStringList returns;
+        for (const double part : returnParts(sold, beyond, pick(2, 3), qtyDecimals, rng)) {
+            const Doc back = salesDocument(QStringLiteral("XT"), FixedLine{g, where, day, part});
+            ASSERT_TRUE(isAudited(back)) << back.number.toStdString();
+            returns << back.number;
+        }
+        const QString fault = returnedInPartsFault(sale.number, returns, g, where);
+        ASSERT_TRUE(fault.isEmpty()) << "step " << step << ": " << fault.toStdString();
+        ++soldBeyondAndReturned;
+    }
+    int soldBeyondAndReturned = 0;
 
     // Audits a pending document as its window does; false when the window would refuse.
     bool audit(const Doc& d) {
@@ -568,8 +605,10 @@ protected:
                 receipt();
             else if (r < 38)
                 purchaseReturn();
-            else if (r < 66)
+            else if (r < 61)
                 salesDocument(QStringLiteral("XS"));
+            else if (r < 66)
+                saleBeyondStockReturnedInParts();
             else if (r < 76)
                 salesDocument(QStringLiteral("XT"));
             else if (r < 90)
@@ -596,6 +635,7 @@ protected:
 
 TEST_P(RandomHistoryTest, BooksStayRight) {
     run(envNumber("JXC_HISTORY_STEPS", 160));
+    EXPECT_GT(soldBeyondAndReturned, 0) << "no sale beyond the stock returned in parts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimals, RandomHistoryTest,

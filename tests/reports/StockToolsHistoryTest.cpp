@@ -1,15 +1,15 @@
-// A random history over every kind of stock document (opening stock, purchase receipts and
-// returns, sales and customer returns, losses, overflows, transfers, stocktakes, requisitions
-// and department returns; back-dated ones, timed sales, un-audits and re-audits), posted
-// through the program's own posting and audit routines. After every operation the stock value
-// is money carried forward (each row changes it by what the movement summary counts it at, but
-// for the stated revaluations), value moved inside the business is conserved (a transfer's
-// inbound rows hold what left its outbound ones, a department return brings back what the
-// department is credited) and the ledger recompute from the first day changes nothing; at the end
-// the stock tools find the books sound: the stock check lists nothing, and neither the recompute
-// nor the outbound cost sync changes a stored value. A settlement in the middle of such a history
-// changes nothing that the later business leaves. A fixed seed keeps it small enough for every test
-// run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
+// A random history over every kind of stock document (opening stock, purchase receipts and returns,
+// sales and customer returns, losses, overflows, transfers, stocktakes, requisitions and department
+// returns; back-dated ones, timed sales, sales beyond the stock returned in parts, un-audits and
+// re-audits), posted through the program's own posting and audit routines. After every operation
+// the stock value is money carried forward (each row changes it by what the movement summary counts
+// it at, but for the stated revaluations), value moved inside the business is conserved (a
+// transfer's inbound rows hold what left its outbound ones, a department return brings back what
+// the department is credited) and the ledger recompute from the first day changes nothing; at the
+// end the stock tools find the books sound: the stock check lists nothing, and neither the
+// recompute nor the outbound cost sync changes a stored value. A settlement in the middle of such a
+// history changes nothing that the later business leaves. A fixed seed keeps it small enough for
+// every test run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
 
 #include "support/AccountSetFixture.h"
 
@@ -42,6 +42,7 @@
 #include "stock/KcpdAudit.h"
 #include "stock/KcpdLogic.h"
 #include "stock/QcjzLogic.h"
+#include "support/ReturnsInParts.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -205,18 +206,33 @@ protected:
         QString date = day();
         if (chance(0.3))
             date += QStringLiteral(" %1:%2:00").arg(pick(10, 20)).arg(pick(10, 59));
-        const QString no = number(isReturn ? "XT" : "XS", date);
         const QString w = oneOf(kWarehouses);
-        const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
-        double total = 0;
+        QList<TradeLine> lines;
         for (int i = pick(1, 2); i > 0; --i) {
             const double q = qty(isReturn ? 3 : 8), pr = price();
-            total += roundTo(q * pr, 2);
+            lines.append({oneOf(kGoods), q, pr});
+        }
+        trade(isReturn, date, w, lines);
+    }
+
+    struct TradeLine {
+        QString goods;
+        double qty, price;
+    };
+
+    // A sale or customer return of the lines, audited and posted; answers its number.
+    QString trade(bool isReturn, const QString& date, const QString& w,
+                  const QList<TradeLine>& lines) {
+        const QString no = number(isReturn ? "XT" : "XS", date);
+        const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
+        double total = 0;
+        for (const TradeLine& l : lines) {
+            total += roundTo(l.qty * l.price, 2);
             execSql(
                 QStringLiteral("insert into %1 (gl_djh,g_sn,%2dj,%2sl,%2zje,%2cbj,%2zcb,a_name,"
                                "%2dzl,t_ph) values (?,?,?,?,?,0,0,'admin',1,'')")
                     .arg(isReturn ? QStringLiteral("jxc_xsthsp") : QStringLiteral("jxc_lsxssp"), p),
-                {no, oneOf(kGoods), pr, q, roundTo(q * pr, 2)});
+                {no, l.goods, l.price, l.qty, roundTo(l.qty * l.price, 2)});
         }
         const double due = isReturn ? -total : total;
         execSql(QStringLiteral("insert into %1 (gl_djh,kh_sn,ck_sn,%2,%3yfje,%3sfje,u_sn,%3note,"
@@ -227,7 +243,29 @@ protected:
                 {no, w, date, due, due, date.left(10)});
         isReturn ? postCustomerReturn(no) : postSale(no);
         posted(no, date);
+        return no;
     }
+
+    // A sale of more than the stock at its place in the ledger, and customer returns of all of
+    // it in parts on its day, the first bringing the stock up from below zero: each comes in at
+    // the average the sale went out at, and the stock is back at its quantity holding what it
+    // held less what the sale took plus what the returns brought back.
+    void saleReturnedInParts() {
+        const QString date = day();
+        const QString w = oneOf(kWarehouses);
+        const QString g = oneOf(kGoods);
+        const double onHand = std::max(0.0, stockAtPlace(g, w, date));
+        const double beyond = qty(2);
+        const double sold = roundTo(onHand + beyond, qtyDecimals);
+        const QString saleNo = trade(false, date, w, {{g, sold, price()}});
+        QStringList returns;
+        for (const double part : returnParts(sold, beyond, pick(2, 3), qtyDecimals, rng))
+            returns << trade(true, date, w, {{g, part, price()}});
+        const QString fault = returnedInPartsFault(saleNo, returns, g, w);
+        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+        ++soldBeyondAndReturned;
+    }
+    int soldBeyondAndReturned = 0; // sales beyond the stock returned in parts
 
     // --- stock documents, saved and audited through their windows' functions -----------
 
@@ -726,6 +764,9 @@ protected:
     // - a re-averaging row (a receipt, purchase return, production, rework, count, opening,
     //   transfer in or department return) that starts at or below zero stock or leaves stock
     //   below zero: the stock left is worth what the row paid a unit, |gl_zje / gl_sl| × gl_kc;
+    // - a row at the average that brings stock in where the books know no cost (an overflow,
+    //   a loss or requisition taken back, at no stock and average 0) books its own amount and
+    //   is taken as a re-averaging row is: the stock left is worth |gl_zje / gl_sl| × gl_kc;
     // - any row that leaves no stock: no value;
     // - a re-averaging row that takes stock out and leaves some: an average held within the
     //   prices the stock was built from, the value that average × gl_kc.
@@ -748,6 +789,9 @@ protected:
                            "(gl_kc=0 and gl_kczje=0) or (%1 and gl_flag<>'lt' and gl_sl<0 and "
                            "gl_sqsl>0 and gl_kc>0 and abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<=0.01)")
                 .arg(reaverages) +
+            QStringLiteral(" or (gl_flag in ('by','bs','ly') and gl_sqsl<=0 and "
+                           "gl_sl*(case gl_flag when 'ly' then -1 else 1 end)>0 and gl_kc<>0 and "
+                           "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001)") +
             QStringLiteral(" or gl_flag='tj'"); // costEditFault
         const QStringList unbooked = rowTexts(
             QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
@@ -1016,8 +1060,10 @@ protected:
             purchase(false);
         else if (op < 32)
             purchase(true);
-        else if (op < 50)
+        else if (op < 46)
             sale(false);
+        else if (op < 50)
+            saleReturnedInParts();
         else if (op < 55)
             sale(true);
         else if (op < 60)
@@ -1111,6 +1157,7 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
                                          << ": " << found.toStdString();
     }
     EXPECT_GT(returnedInParts, 0) << "no requisition line returned whole in parts";
+    EXPECT_GT(soldBeyondAndReturned, 0) << "no sale beyond the stock returned in parts";
     for (const char* flag :
          {"qc", "cj", "ct", "xs", "xt", "bs", "by", "db", "pd", "ly", "lt", "tj"})
         EXPECT_NE(getScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_flag=?"),
