@@ -82,6 +82,11 @@ void AuditConfirmDialog::showDocument(const QString& number, const QString& date
 }
 
 void AuditConfirmDialog::btnOKClick() {
+    if (!typedValuesFit()) {
+        paidEdit->setFocus();
+        paidEdit->selectAll();
+        return;
+    }
     m_posted = audit();
     accept();
 }

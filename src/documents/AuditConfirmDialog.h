@@ -21,12 +21,14 @@ struct AuditDialogNames {
 // The frame of the audit dialogs of documents with a paid amount ("单据审核确认"): the
 // pending document's number and date and what a kind adds in the box "待审核单据信息"; below
 // it the paid amount, what the kind shows after "结算方式：", and the note the operator may
-// still change. "审核通过(F5)" audits with those values and closes whatever the outcome. Made
-// for each audit and freed after it.
+// still change. "审核通过(F5)" audits with those values and closes whatever the outcome, but
+// for an amount typed that the kind refuses: then it stays open with what was typed, for the
+// operator to correct and confirm again. Made for each audit and freed after it.
 class AuditConfirmDialog : public QDialog {
     Q_OBJECT
 public:
-    // "审核通过(F5)": the kind's audit, then close.
+    // "审核通过(F5)": the check of the values typed, then the kind's audit, then close; a
+    // refusal of the check leaves the dialog open, the amount ready to be typed over.
     void btnOKClick();
     QString posted() const { return m_posted; }
 
@@ -45,6 +47,9 @@ protected:
 
     // The audit with the values the operator left; answers the number posted, '' when none.
     virtual QString audit() = 0;
+    // The check of the values typed, before the audit: false when the kind refuses them,
+    // having told the operator why. Every value passes unless the kind checks.
+    virtual bool typedValuesFit() { return true; }
 
     // A caption and its value in the box: row, and pair column 0 (left) or 1 (right).
     void addInfo(int row, int column, const QString& caption, QLabel* value);

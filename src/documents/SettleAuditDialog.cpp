@@ -20,7 +20,9 @@ SettleAuditDialog::SettleAuditDialog(const QString& partyCaption, const QString&
     resize(480, 320);
 }
 
-void SettleAuditDialog::FormActivate(const Shown& shown, bool canSeePrices, Audit audit) {
+void SettleAuditDialog::FormActivate(const Shown& shown, bool canSeePrices, Check check,
+                                     Audit audit) {
+    m_check = std::move(check);
     m_audit = std::move(audit);
     fillSettleModes(*comJsfs, m_settleKind);
     partyName->setText(shown.partyName);
@@ -34,4 +36,8 @@ void SettleAuditDialog::FormActivate(const Shown& shown, bool canSeePrices, Audi
 QString SettleAuditDialog::audit() {
     return m_audit ? m_audit(paidEdit->value(), comJsfs->currentIndex(), tnote->toPlainText())
                    : QString();
+}
+
+bool SettleAuditDialog::typedValuesFit() {
+    return !m_check || m_check(paidEdit->value(), comJsfs->currentIndex());
 }

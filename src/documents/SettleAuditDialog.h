@@ -23,20 +23,25 @@ public:
         QString partyName;
         QString operatorName;
     };
+    // The check of the amount and settlement mode typed: false when refused (the operator
+    // told why), and the dialog stays open.
+    using Check = std::function<bool(double paid, int settleMode)>;
     // The audit with the values the operator left; answers the number posted.
     using Audit = std::function<QString(double paid, int settleMode, const QString& note)>;
 
     SettleAuditDialog(const QString& partyCaption, const QString& settleKind, QWidget* parent,
                       const AuditDialogNames& names = {});
 
-    void FormActivate(const Shown& shown, bool canSeePrices, Audit audit);
+    void FormActivate(const Shown& shown, bool canSeePrices, Check check, Audit audit);
 
     QComboBox* comJsfs;
 
 protected:
     QString audit() override;
+    bool typedValuesFit() override;
 
 private:
+    Check m_check;
     Audit m_audit;
     QString m_settleKind;
 };

@@ -3,7 +3,9 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Transaction.h"
+#include "engine/AmountChecks.h"
 #include "engine/Globals.h"
+#include "engine/LineAmounts.h"
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "platform/Numeric.h"
@@ -13,7 +15,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The spread of amounts that cannot be counted exactly: nothing moves, nothing is placed.
+DiscountSpread outOfRangeSpread(const QList<double>& amounts) {
+    return DiscountSpread{amounts, 0, true};
+}
+
+// The magnitudes of the amounts added up: within the range, every partial sum of the amounts
+// is exact too. Not finite when one of them is not.
+double heldTogether(const QList<double>& amounts) {
+    double held = 0;
+    for (double amount : amounts)
+        held += std::fabs(amount);
+    return held;
+}
+
+} // namespace
+
 DiscountSpread spreadCut(const QList<double>& amounts, double cut, int decimals) {
+    // Within the range every amount and the cut count a whole number of units a double holds
+    // exactly, far below what a 64-bit count overflows at.
+    if (!amountInRange(heldTogether(amounts), decimals) || !amountInRange(cut, decimals))
+        return outOfRangeSpread(amounts);
     const double scale = std::pow(10.0, decimals);
     const auto units = [&](double value) { return std::llround(roundTo(value, decimals) * scale); };
     QList<qint64> lines;
@@ -58,8 +82,11 @@ DiscountSpread spreadCut(const QList<double>& amounts, double cut, int decimals)
 
     DiscountSpread spread;
     spread.amounts.reserve(lines.size());
-    for (qint64 line : lines)
+    for (qint64 line : lines) {
+        if (line > kMaxAmountUnits || line < -kMaxAmountUnits) // a raise beyond the range
+            return outOfRangeSpread(amounts);
         spread.amounts << double(line) / scale;
+    }
     spread.unplaced = double(rest) / scale;
     return spread;
 }
@@ -128,38 +155,41 @@ PlannedSpread planSpread(const SpreadColumns& c, const QString& docNo, double pa
 
     PlannedSpread plan;
     double total = 0;
+    double held = 0; // heldTogether of every line
     QList<double> amounts;
     for (const QSqlRecord& r : selectRecords(sql, binds)) {
         const double amount = roundTo(r.value(1).toDouble(), amountDecimals);
         total += amount;
+        held += std::fabs(amount);
         if (r.value(3).toInt() == 1) {
             plan.takingPart << SpreadLine{r.value(0).toLongLong(), amount, r.value(2).toDouble()};
             amounts << amount;
         }
     }
-    plan.spread = spreadCut(amounts, roundTo(total - paid, amountDecimals), amountDecimals);
+    // The total of every line is exact only while the lines' amounts are within the range.
+    plan.spread = amountInRange(held, amountDecimals)
+                      ? spreadCut(amounts, roundTo(total - paid, amountDecimals), amountDecimals)
+                      : outOfRangeSpread(amounts);
     return plan;
 }
 
-// The refusal of a spread that could not place `unplaced`.
-QString spreadRefusal(const SpreadColumns& columns, double unplaced) {
+// The refusal of a spread that could not be placed: the part the lines could not hold, or
+// amounts beyond the range.
+QString spreadRefusal(const SpreadColumns& columns, const DiscountSpread& spread) {
+    if (spread.outOfRange)
+        return QStringLiteral("%1与%2的差额超出可以平摊的范围（金额不能超过 %3），"
+                              "请修改%1或商品金额！")
+            .arg(columns.paidName, columns.dueName, maxAmountText(amountDecimals));
     return QStringLiteral("%1与%2的差额中有 %3 无法平摊到商品上，请修改%1！")
         .arg(columns.paidName, columns.dueName,
-             QString::number(std::abs(unplaced), 'f', amountDecimals));
-}
-
-// The refusal of a negative amount paid, or empty.
-QString negativePaidRefusal(const SpreadColumns& columns, double paid) {
-    if (roundTo(paid, amountDecimals) >= 0)
-        return QString();
-    return QStringLiteral("%1不能为负数，请修改%1！").arg(columns.paidName);
+             QString::number(std::abs(spread.unplaced), 'f', amountDecimals));
 }
 
 // The spread of paid against the lines, written: the lines that change and the header.
 void spreadOverLines(const SpreadColumns& columns, const QString& docNo, double paid) {
     const PlannedSpread plan = planSpread(columns, docNo, paid, QString());
     if (!plan.spread.placed())
-        throw DbError(spreadRefusal(columns, plan.spread.unplaced));
+        throw DbError(spreadRefusal(columns, plan.spread));
     for (qsizetype i = 0; i < plan.takingPart.size(); ++i) {
         const SpreadLine& line = plan.takingPart.at(i);
         const double amount = plan.spread.amounts.at(i);
@@ -190,24 +220,35 @@ void putOnDiscountLine(const SpreadColumns& c, const QString& docNo, double paid
 
 bool balanceFits(const SpreadColumns& columns, const QString& docNo, int settleMode, double due,
                  double paid, Prompt& prompt, const QString& owner) {
-    const QString negative = negativePaidRefusal(columns, paid);
-    if (!negative.isEmpty()) {
-        prompt.inform(negative);
+    const QString refused = typedAmountRefusal(columns.paidName, paid);
+    if (!refused.isEmpty()) {
+        prompt.inform(refused);
         return false;
     }
     if (settleMode != 0 || paraBalanceMode != u"0" || sameAt(due, paid, amountDecimals))
         return true;
-    const double unplaced = planSpread(columns, docNo, paid, owner).spread.unplaced;
-    if (unplaced == 0)
+    const DiscountSpread spread = planSpread(columns, docNo, paid, owner).spread;
+    if (spread.placed())
         return true;
-    prompt.inform(spreadRefusal(columns, unplaced));
+    prompt.inform(spreadRefusal(columns, spread));
     return false;
 }
 
+bool auditBalanceFits(const SpreadColumns& columns, qint64 headerId, int settleMode,
+                      double typedPaid, Prompt& prompt) {
+    const auto rows = selectRecords(
+        QStringLiteral("select gl_djh,%1 from %2 where id=?").arg(columns.due, columns.header),
+        {headerId});
+    if (rows.isEmpty())
+        return true;
+    return balanceFits(columns, rows.first().value(0).toString(), settleMode,
+                       rows.first().value(1).toDouble(), storedTotal(typedPaid), prompt);
+}
+
 void balanceDiscount(const SpreadColumns& columns, const QString& docNo, double paid, double due) {
-    const QString negative = negativePaidRefusal(columns, paid);
-    if (!negative.isEmpty())
-        throw DbError(negative);
+    const QString refused = typedAmountRefusal(columns.paidName, paid);
+    if (!refused.isEmpty())
+        throw DbError(refused);
     Transaction tx;
     if (paraBalanceMode == u"1")
         putOnDiscountLine(columns, docNo, paid, due);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "engine/AmountChecks.h"
 #include "engine/Balances.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
@@ -30,6 +31,12 @@ void deletePendingCopies(const QString& headerTable, const QString& statusColumn
                            "a_name from %1 where id=?)")
                 .arg(headerTable, statusColumn),
             {docNo, keptId, keptId});
+}
+
+void requireRefundFits(const QVariant& storedPaid) {
+    const QString refused = refundRefusal(-storedPaid.toDouble());
+    if (!refused.isEmpty())
+        throw DbError(refused);
 }
 
 void requireMasterRows(const QString& docNo, const QString& lineTable, const QString& warehouse,

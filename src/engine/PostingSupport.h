@@ -31,6 +31,11 @@ void requireMasterRows(const QString& docNo, const QString& lineTable, const QSt
                        const QString& partyTable = {}, const QString& partyColumn = {},
                        const QString& party = {}, const QString& partyWord = {});
 
+// Refuses (DbError, nothing written) a return whose refund, kept negated in its header's paid
+// column, is negative, no number or beyond the range of amounts (refundRefusal): booked, it
+// would raise what the party owes by more than the goods returned are worth.
+void requireRefundFits(const QVariant& storedPaid);
+
 // The statements a posting runs once per line, each prepared on its first use and executed
 // again with new values after that. Lives for one posting.
 class PreparedStatements {

@@ -95,6 +95,8 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
     const QString date = header.value(k.date).toString();
     requireMasterRows(docNo, k.lines, warehouse, QStringLiteral("jxc_ghsxx"),
                       QStringLiteral("ghs_sn"), supplier, QStringLiteral("供货商"));
+    if (k.isReturn)
+        requireRefundFits(header.value(k.paid));
 
     appendPartyEntry(
         {docNo, date, QStringLiteral("ghs"), supplier, k.docType, k.docText, header.value(k.due),

@@ -10,6 +10,7 @@
 //
 // Each routine runs in one transaction (joining the caller's when one is open): a failure
 // raises DbError and leaves every table as it was. A document whose goods, warehouse or
-// supplier no longer exists is refused with DbError before anything is written.
+// supplier no longer exists, and a return whose refund is negative (requireRefundFits), are
+// refused with DbError before anything is written.
 void postPurchase(const QString& docNo);
 void postPurchaseReturn(const QString& docNo);

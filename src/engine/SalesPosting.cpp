@@ -126,6 +126,8 @@ void postSalesDocument(const SalesKind& k, const QString& docNo) {
     const QString date = header.value(k.date).toString();
     requireMasterRows(docNo, k.lines, warehouse, QStringLiteral("jxc_khxx"),
                       QStringLiteral("kh_sn"), customer, QStringLiteral("客户"));
+    if (k.isReturn)
+        requireRefundFits(header.value(k.paid));
 
     appendPartyEntry(
         {docNo, date, QStringLiteral("kh"), customer, k.docType, k.docText, header.value(k.due),

@@ -12,6 +12,7 @@
 //
 // Each routine runs in one transaction (joining the caller's when one is open): a failure
 // raises DbError and leaves every table as it was. A document whose goods, warehouse or
-// customer no longer exists is refused with DbError before anything is written.
+// customer no longer exists, and a return whose refund is negative (requireRefundFits), are
+// refused with DbError before anything is written.
 void postSale(const QString& docNo);
 void postCustomerReturn(const QString& docNo);

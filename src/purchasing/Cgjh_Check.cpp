@@ -1,6 +1,7 @@
 #include "purchasing/Cgjh_Check.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Parameters.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgjhLogic.h"
@@ -31,7 +32,11 @@ void TF_Cgjh_Check::FormActivate(const PendingDoc& doc) {
     }
     const qint64 id = doc.headerId;
     SettleAuditDialog::FormActivate(
-        shown, canSeePurchasePrice, [id](double paid, int mode, const QString& note) {
+        shown, canSeePurchasePrice,
+        [id](double paid, int mode) {
+            return auditBalanceFits(receiptSpreadColumns(), id, mode, paid, appPrompt());
+        },
+        [id](double paid, int mode, const QString& note) {
             return auditReceipt(id, ReceiptAudit{paid, mode, note}, appPrompt());
         });
 }

@@ -5,6 +5,7 @@
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
 #include "documents/WholeReturn.h"
+#include "engine/AmountChecks.h"
 #include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -99,7 +100,8 @@ DocKind makeKind() {
 
     k.headerValues = returnHeader;
     k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
-        return returnSaveStockGuard(input.number, input.warehouse, prompt);
+        return refundFits(input.values.value(kPaid).toDouble(), prompt) &&
+               returnSaveStockGuard(input.number, input.warehouse, prompt);
     };
     k.auditOne = [](qint64 headerId) { return checkReturn(headerId, appPrompt()); };
     k.unpost = [](const QString& number, Prompt& prompt) {
@@ -162,13 +164,16 @@ QString checkReturn(qint64 headerId, Prompt& prompt) {
     Transaction tx;
     const QString posted = auditDocument(
         QStringLiteral("CT"), headerId, [&prompt](const QString& number, const QSqlRecord& header) {
-            return approveStock(number, header.value(QStringLiteral("ck_sn")).toString(), prompt);
+            return refundFits(-header.value(QStringLiteral("th_sfje")).toDouble(), prompt) &&
+                   approveStock(number, header.value(QStringLiteral("ck_sn")).toString(), prompt);
         });
     tx.commit();
     return posted;
 }
 
 QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& prompt) {
+    if (!refundFits(paid, prompt))
+        return QString();
     Transaction tx;
     const QString number = resolveDocNoClashFor(QStringLiteral("CT"), headerId);
     if (number.isEmpty())

@@ -12,7 +12,8 @@ class Prompt;
 
 // The purchase return (采购退货, CT: header jxc_thd, lines jxc_thsp) as a kind of the
 // document frame, and what only returns do: header amounts stored negated, the settlement
-// mode always "book the rest to payables" (th_jsfs 1), stock tests before the save, in the
+// mode always "book the rest to payables" (th_jsfs 1), a negative refund (实收金额) refused
+// at the save and the audits (refundFits), stock tests before the save, in the
 // picker and in the line dialog, the audit dialog's audit, the copy of a whole receipt, and
 // the statements of the pending list, the three query views and the picker's goods lists.
 
@@ -39,12 +40,14 @@ bool returnStockAnswer(double stock, double wanted, Prompt& prompt);
 bool returnShortStockAnswer(Prompt& prompt);
 
 // checkDj: the audit of one pending return with its stored amounts, chosen by its header
-// row: the number repaired, the negative-stock question or refusal, status 1, the pending
-// copies removed, postPurchaseReturn. One transaction. Answers the number posted.
+// row: the number repaired, a negative refund refused (refundFits), the negative-stock
+// question or refusal, status 1, the pending copies removed, postPurchaseReturn. One
+// transaction. Answers the number posted.
 QString checkReturn(qint64 headerId, Prompt& prompt);
 
 // The audit dialog's audit (saveCheckedValueTab2): as checkReturn, with the paid amount
-// (positive, stored negated) and the note (first 100 characters) the operator left.
+// (positive, stored negated; a negative one refused before anything else, refundFits) and the
+// note (first 100 characters) the operator left.
 QString auditReturn(qint64 headerId, double paid, const QString& note, Prompt& prompt);
 
 // updateCheckShdjYfje: a pending return's amounts after its lines changed. With th_jsfs 1

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
+#include "engine/AmountChecks.h"
 #include "engine/Parameters.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"
@@ -48,4 +49,8 @@ void TF_Cgth_Check::FormActivate(const PendingDoc& doc) {
 
 QString TF_Cgth_Check::audit() {
     return auditReturn(m_headerId, paidEdit->value(), tnote->toPlainText(), appPrompt());
+}
+
+bool TF_Cgth_Check::typedValuesFit() {
+    return refundFits(paidEdit->value(), appPrompt());
 }

@@ -21,6 +21,8 @@ public:
 protected:
     // saveCheckedValueTab2.
     QString audit() override;
+    // A negative refund is refused and the dialog stays open.
+    bool typedValuesFit() override;
 
 private:
     qint64 m_headerId = 0;

@@ -1,6 +1,7 @@
 #include "sales/Spxs_Check.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/DiscountSpread.h"
 #include "engine/Parameters.h"
 #include "platform/Prompt.h"
 #include "sales/CustomerParty.h"
@@ -33,7 +34,11 @@ void TF_Spxs_Check::FormActivate(const PendingDoc& doc) {
     }
     const qint64 id = doc.headerId;
     SettleAuditDialog::FormActivate(
-        shown, canSeeSalesPrice, [id](double received, int mode, const QString& note) {
+        shown, canSeeSalesPrice,
+        [id](double received, int mode) {
+            return auditBalanceFits(saleSpreadColumns(), id, mode, received, appPrompt());
+        },
+        [id](double received, int mode, const QString& note) {
             return auditSale(id, SaleAudit{received, mode, note}, appPrompt());
         });
 }

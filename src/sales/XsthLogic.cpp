@@ -5,6 +5,7 @@
 #include "documents/DocLines.h"
 #include "documents/PendingDocs.h"
 #include "documents/WholeReturn.h"
+#include "engine/AmountChecks.h"
 #include "engine/AuditGuards.h"
 #include "engine/Balances.h"
 #include "engine/Globals.h"
@@ -86,8 +87,11 @@ DocKind makeKind() {
                         {RequiredField::Warehouse, QStringLiteral("请选择仓库！")}};
 
     k.headerValues = returnHeader;
+    k.saveGuards = [](const SaveInput& input, Prompt& prompt) {
+        return refundFits(input.values.value(kRefund).toDouble(), prompt);
+    };
     k.auditRight = 4;
-    k.auditOne = checkCustomerReturn;
+    k.auditOne = [](qint64 headerId) { return checkCustomerReturn(headerId, appPrompt()); };
     k.recomputePendingHeader = updateCustomerReturnHeader;
     k.headerEditCheck = checkCustomerReturnHeaderEdit;
     k.unpost = [](const QString& number, Prompt& prompt) {
@@ -156,14 +160,19 @@ LineValues proposeReturnLine(const QString& goods, double qty, const DocTarget& 
     return line;
 }
 
-QString checkCustomerReturn(qint64 headerId) {
+QString checkCustomerReturn(qint64 headerId, Prompt& prompt) {
     Transaction tx;
-    const QString posted = auditDocument(kType, headerId);
+    const QString posted =
+        auditDocument(kType, headerId, [&prompt](const QString&, const QSqlRecord& header) {
+            return refundFits(-header.value(QStringLiteral("th_sfje")).toDouble(), prompt);
+        });
     tx.commit();
     return posted;
 }
 
-QString auditCustomerReturn(qint64 headerId, double refund, const QString& note) {
+QString auditCustomerReturn(qint64 headerId, double refund, const QString& note, Prompt& prompt) {
+    if (!refundFits(refund, prompt))
+        return QString();
     const double stored = -storedRefund(refund);
     const QString storedNote = sanitizeTextLight(note.trimmed()).left(100);
     Transaction tx;

@@ -11,7 +11,8 @@ class Prompt;
 
 // The customer return (顾客退货, XT: header jxc_xsthd, lines jxc_xsthsp) as a kind of the
 // document frame, and what only customer returns do: header amounts stored negated, the
-// rest always booked to the customer's account (th_jsfs 1), no stock test anywhere (a return
+// rest always booked to the customer's account (th_jsfs 1), a negative refund (实收金额)
+// refused at the save and the audits (refundFits), no stock test anywhere (a return
 // only brings goods back), each line's cost at the return's warehouse and date, the audit
 // dialog's audit, the copy of a whole sale, and the statements of the pending list, the three
 // query views and the picker's goods lists.
@@ -44,14 +45,16 @@ LineValues proposeReturnLine(const QString& goods, double qty, const DocTarget& 
 QVariantMap returnLineCost(const QString& goods, double qty, const DocTarget& target);
 
 // checkDj: the audit of one pending return with its stored amounts, chosen by its header row:
-// the number repaired, status 1 with checker and date, the pending copies removed,
-// postCustomerReturn. No stock question. One transaction. Answers the number posted.
-QString checkCustomerReturn(qint64 headerId);
+// the number repaired, a negative refund refused (refundFits), status 1 with checker and date,
+// the pending copies removed, postCustomerReturn. No stock question. One transaction. Answers
+// the number posted.
+QString checkCustomerReturn(qint64 headerId, Prompt& prompt);
 
 // The audit dialog's audit: as checkCustomerReturn, with the refund (positive, stored negated
-// and rounded with paraRoundTotals) and the note (trimmed, sanitized, first 100 characters)
-// the operator left there. One transaction. Answers the number posted, '' when none.
-QString auditCustomerReturn(qint64 headerId, double refund, const QString& note);
+// and rounded with paraRoundTotals; a negative one refused before anything else, refundFits)
+// and the note (trimmed, sanitized, first 100 characters) the operator left there. One
+// transaction. Answers the number posted, '' when none.
+QString auditCustomerReturn(qint64 headerId, double refund, const QString& note, Prompt& prompt);
 
 // A pending return's amounts after its lines changed: due and refund become minus the sum of
 // every line (the discount line included); with th_jsfs 1 and paraSalesPaidDefault on only the

@@ -2,7 +2,9 @@
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocWidgets.h"
+#include "engine/AmountChecks.h"
 #include "engine/Parameters.h"
+#include "platform/Prompt.h"
 #include "platform/widgets/NumberEdit.h"
 #include "sales/CustomerParty.h"
 #include "sales/XsthLogic.h"
@@ -48,5 +50,9 @@ void TF_Xsth_Check::FormActivate(const PendingDoc& doc) {
 }
 
 QString TF_Xsth_Check::audit() {
-    return auditCustomerReturn(m_headerId, paidEdit->value(), tnote->toPlainText());
+    return auditCustomerReturn(m_headerId, paidEdit->value(), tnote->toPlainText(), appPrompt());
+}
+
+bool TF_Xsth_Check::typedValuesFit() {
+    return refundFits(paidEdit->value(), appPrompt());
 }

@@ -18,6 +18,8 @@ public:
 
 protected:
     QString audit() override;
+    // A negative refund is refused and the dialog stays open.
+    bool typedValuesFit() override;
 
 private:
     qint64 m_headerId = 0;

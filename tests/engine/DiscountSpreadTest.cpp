@@ -1,7 +1,11 @@
 #include "engine/DiscountSpread.h"
+#include "engine/AmountChecks.h"
+#include "engine/Parameters.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -66,4 +70,86 @@ TEST(DiscountSpreadTest, TheWholeCutLandsOnTheLinesOrItsExcessIsTold) {
         for (qsizetype i = 0; i < s.amounts.size() && c.cut > 0; ++i)
             EXPECT_GE(s.amounts.at(i), std::min(0.0, c.amounts.at(i))) << i;
     }
+}
+
+// A cut or a line the units cannot count exactly is refused whole: no number, lines holding
+// more than 2^53 units of the last place together, a cut beyond that, a raise that would take a
+// line beyond it. Nothing moves, nothing is placed, and no count overflows on the way (a cut
+// of 1e17 at 2 decimals once made a line of -92,233,720,368,547,648.00). At the edge itself the
+// units count exactly.
+TEST(DiscountSpreadTest, AmountsBeyondExactUnitsAreRefusedWhole) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        QList<double> amounts;
+        double cut;
+        int decimals;
+        QList<double> expected; // empty: refused, the amounts as they were
+    };
+    const QList<Case> cases{
+        {"a cut of 1e17", {10, 20}, 1e17, 2, {}},
+        {"a raise of 1e17", {10, 20}, -1e17, 2, {}},
+        {"a cut that is no number", {10, 20}, nan, 2, {}},
+        {"an infinite cut", {10, 20}, inf, 2, {}},
+        {"a line that is no number", {10, nan}, 1, 2, {}},
+        {"an infinite line", {-inf, 20}, 1, 2, {}},
+        {"lines beyond the range together", {5e13, 5e13}, 1, 2, {}},
+        {"a line beyond the range at four decimals", {1e12}, 1, 4, {}},
+        {"a raise beyond the range", {9007199254740990.0}, -4, 0, {}},
+        {"the last unit within the range", {9007199254740992.0}, 1, 0, {9007199254740991.0}},
+        {"a cut of the whole range", {9007199254740992.0}, 9007199254740992.0, 0, {0}},
+        {"within the range at two decimals", {90071992547.41, 10}, 0.02, 2, {90071992547.4, 9.99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiscountSpread s = spreadCut(c.amounts, c.cut, c.decimals);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(s.outOfRange);
+            EXPECT_FALSE(s.placed());
+            ASSERT_EQ(s.amounts.size(), c.amounts.size());
+            for (qsizetype i = 0; i < s.amounts.size(); ++i) // NaN as it came
+                EXPECT_TRUE(s.amounts.at(i) == c.amounts.at(i) ||
+                            (std::isnan(s.amounts.at(i)) && std::isnan(c.amounts.at(i))));
+        } else {
+            EXPECT_FALSE(s.outOfRange);
+            EXPECT_TRUE(s.placed());
+            EXPECT_EQ(s.amounts, c.expected);
+        }
+    }
+}
+
+// What the operator is told of an amount paid, received or refunded that cannot be booked:
+// no number, beyond the range at the amount decimals (the largest amount told), negative.
+TEST(DiscountSpreadTest, TypedAmountRefusals) {
+    EXPECT_EQ(maxAmountText(0), QStringLiteral("9007199254740992"));
+    EXPECT_EQ(maxAmountText(2), QStringLiteral("90071992547409.92"));
+    EXPECT_EQ(maxAmountText(4), QStringLiteral("900719925474.0992"));
+    EXPECT_EQ(maxAmountText(17), QStringLiteral("0.09007199254740992"));
+    const int kept = amountDecimals;
+    struct Case {
+        int decimals;
+        double amount;
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{2, 0, ""},
+             Case{2, -0.004, ""}, // 0.00 at two decimals
+             Case{2, -0.005, "实收金额不能为负数，请修改实收金额！"},
+             Case{2, -5, "实收金额不能为负数，请修改实收金额！"},
+             Case{2, std::numeric_limits<double>::quiet_NaN(),
+                  "实收金额不是有效的金额，请修改实收金额！"},
+             Case{2, -std::numeric_limits<double>::infinity(),
+                  "实收金额不是有效的金额，请修改实收金额！"},
+             Case{2, 90071992547409.0, ""},
+             Case{2, 1e17, "实收金额超出范围（不能超过 90071992547409.92），请修改实收金额！"},
+             Case{2, -1e17, "实收金额超出范围（不能超过 90071992547409.92），请修改实收金额！"},
+             Case{4, 900719925474.0, ""},
+             Case{4, 1e12, "实收金额超出范围（不能超过 900719925474.0992），请修改实收金额！"},
+         }) {
+        SCOPED_TRACE(c.amount);
+        amountDecimals = c.decimals;
+        EXPECT_EQ(refundRefusal(c.amount), QString::fromUtf8(c.refusal));
+    }
+    amountDecimals = kept;
 }

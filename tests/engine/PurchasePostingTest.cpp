@@ -6,6 +6,7 @@
 #include "engine/DiscountSpread.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
+#include "engine/SalesPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,49 @@ TEST_F(PurchasePostingTest, SpreadBeyondTheLinesOrANegativeAmountIsRefusedWithNo
         }
         EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
         EXPECT_EQ(columnTexts(QStringLiteral("select * from jxc_jhsp order by id")), lines);
+    }
+}
+
+// A return of 1 @ 20.00 with a refund of -5.00 (stored +5.00 in its header) is refused by the
+// posting itself, whoever calls it, with nothing written; refunded 5.00, what the party owes
+// falls by the goods less the refund: 40 - 20 + 5. A purchase return and a customer return.
+TEST_F(PurchasePostingTest, ReturnsWithANegativeRefundAreRefusedWithNothingWritten) {
+    DocHeader onAccount{QStringLiteral("2024-04-01")};
+    onAccount.settleMode = 1;
+    onAccount.paid = 0;
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24040110001"), onAccount, {{"G1", 4, 10}});
+    post(QStringLiteral("XS"), QStringLiteral("XS24040110001"), onAccount, {{"G1", 2, 20, 10}});
+    struct Case {
+        const char* type;
+        const char* header;
+        void (*post)(const QString&);
+    };
+    for (const Case& c :
+         {Case{"CT", "jxc_thd", postPurchaseReturn}, Case{"XT", "jxc_xsthd", postCustomerReturn}}) {
+        SCOPED_TRACE(c.type);
+        const QString docNo = QString::fromLatin1(c.type) + QStringLiteral("24040210001");
+        const QString header = QString::fromLatin1(c.header);
+        DocHeader h{QStringLiteral("2024-04-02")};
+        h.settleMode = 1;
+        addDocument(QString::fromLatin1(c.type), docNo, h, {{"G1", 1, 20, 10}});
+        for (const auto& [refund, refusal] :
+             {std::pair{-5.0, "实收金额不能为负数，请修改实收金额！"}, std::pair{5.0, ""}}) {
+            SCOPED_TRACE(refund);
+            execSql(QStringLiteral("update %1 set th_sfje=? where gl_djh=?").arg(header),
+                    {-refund, docNo});
+            const QStringList before = dumpPostingTables(header, docNo);
+            try {
+                c.post(docNo);
+                EXPECT_STREQ(refusal, "");
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(refusal));
+                EXPECT_EQ(dumpPostingTables(header, docNo), before);
+            }
+        }
+        EXPECT_EQ(columnTexts(QStringLiteral("select k_yfje||' '||k_sfje||' '||k_ljje from "
+                                             "jxc_ysyfk where gl_djh=?"),
+                              {docNo}),
+                  QStringList{QStringLiteral("-20.0 -5.0 25.0")});
     }
 }
 

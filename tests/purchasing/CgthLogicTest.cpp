@@ -1,5 +1,6 @@
 #include "ReceiptTestSupport.h"
 #include "support/PendingTarget.h"
+#include "support/ReturnRefunds.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -320,4 +321,39 @@ TEST_F(ReturnTest, PickerAnswersOncePerAddAndSkipsGoodsOnTheReturn) {
     setParameter(QStringLiteral("cs_kc"), QStringLiteral("0"));
     EXPECT_EQ(returnPickerSortColumn(QStringLiteral("kc_sl")), QStringLiteral("d.kc_sl"));
     EXPECT_EQ(returnPickerSortColumn(QStringLiteral("g_name")), QStringLiteral("a.g_name"));
+}
+
+// A refund below zero (1 @ 20.00 returned with -5.00 paid back) is refused at the save, in the
+// audit dialog's audit and in the audit of the stored amounts, with nothing written. Refunded
+// 5.00, the payable falls by the goods less what the supplier paid back: 200 - 20 + 5.
+TEST_F(ReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
+    ReturnRefundPaths paths;
+    paths.setAuditOnSave = [this](bool on) {
+        setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    paths.enterReturn = [this] {
+        const QString no = reserveReturn();
+        returnLine(no, QStringLiteral("G1"), 1, 20);
+        return no;
+    };
+    paths.save = [this](const QString& no, double refund) {
+        return saveReturn(no, refund).headerId;
+    };
+    paths.dropLines = [](const QString& no) { deleteOwnLines(cgthKind(), no); };
+    paths.auditDialog = [this](qint64 id, double refund) {
+        return auditReturn(id, refund, QString(), prompt);
+    };
+    paths.audit = [this](qint64 id) { return checkReturn(id, prompt); };
+    paths.tables = [this] { return everything(); };
+    paths.headerTable = QStringLiteral("jxc_thd");
+
+    const QString no = expectNegativeRefundRefused(paths, prompt);
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -5 1 1"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("-20 -5")});
+    EXPECT_EQ(supplierBalance(), QStringLiteral("185"));
+    EXPECT_EQ(
+        num(getScalar(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"))),
+        QStringLiteral("185"));
 }

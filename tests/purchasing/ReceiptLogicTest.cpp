@@ -15,6 +15,7 @@
 #include "purchasing/CgjhLogic.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -490,4 +491,44 @@ TEST_F(ReceiptTest, ReturnHeaderEditChecksTheNewWarehouse) {
     prompt.clear();
     EXPECT_EQ(checkReturnHeaderEdit(in, prompt), HeaderEditVerdict::Proceed);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// An amount paid that cannot be booked to the cent, and lines too large to spread over, are
+// refused at the save whatever the settlement mode, with nothing written, the number
+// reservations included: an amount that is no number, one beyond 2^53 cents, a due of lines
+// beyond that spread paid in full.
+TEST_F(ReceiptTest, AmountsBeyondTheRangeAreRefusedAtTheSave) {
+    setParameter(QStringLiteral("cs_xsjgts"), QStringLiteral("0"));
+    const auto picture = [this] {
+        return snapshot() + rowTexts(QStringLiteral("select * from jxc_djyl order by id"));
+    };
+    struct Case {
+        const char* name;
+        double qty, price, paid;
+        int settle;
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{"paid 1e17 in full", 1, 10, 1e17, 0,
+                  "实付金额超出范围（不能超过 90071992547409.92），请修改实付金额！"},
+             Case{"paid 1e17 on account", 1, 10, 1e17, 1,
+                  "实付金额超出范围（不能超过 90071992547409.92），请修改实付金额！"},
+             Case{"paid no number", 1, 10, std::numeric_limits<double>::quiet_NaN(), 1,
+                  "实付金额不是有效的金额，请修改实付金额！"},
+             Case{"lines of 1e15 spread", 1e8, 1e7, 10, 0,
+                  "实付金额与应付金额的差额超出可以平摊的范围（金额不能超过 90071992547409.92），"
+                  "请修改实付金额或商品金额！"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QString no = reserve();
+        enterLine(no, QStringLiteral("G1"), c.qty, c.price);
+        const QStringList before = picture();
+        prompt.clear();
+        prompt.setDefaultAnswer(Prompt::Answer::Yes);
+        EXPECT_FALSE(saveDocument(cgjhKind(), input(no, c.paid, c.settle), prompt).saved);
+        prompt.setDefaultAnswer(Prompt::Answer::No);
+        EXPECT_EQ(prompt.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(picture(), before);
+        deleteOwnLines(cgjhKind(), no);
+    }
 }

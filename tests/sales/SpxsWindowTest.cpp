@@ -304,6 +304,53 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
     }
 }
 
+// A refusing audit dialog stays open with what was typed: a sale of 15 saved on account is
+// paid in full in its audit dialog, -5 typed first. The refusal is told, the dialog keeps -5
+// and the settlement mode chosen, ready for the amount to be typed over, and the sale stays
+// as it was; the amount typed next audits it, paid in full.
+TEST_F(SpxsWindowTest, AuditDialogStaysOpenWithWhatWasTypedOnARefusal) {
+    const QStringList negative{QStringLiteral("实收金额不能为负数，请修改实收金额！")};
+    TF_Spxs& w = open();
+    const QString no = w.numberLabel->text();
+    type(QStringLiteral("690001"));
+    press(Qt::Key_Return);
+    choose(w.comUser, 0);
+    typeInto(w.tssje, QStringLiteral("0"));
+    choose(w.comJsfs, 1);
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    press(Qt::Key_F5);
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+    ASSERT_EQ(header(no), QStringLiteral("15 0 0 0"));
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    const QStringList before = everyTable();
+    prompt.clear();
+    whenModal([&](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Spxs_Check*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->comJsfs->currentIndex(), 1);
+        typeInto(dialog->paidEdit, QStringLiteral("-5"));
+        choose(dialog->comJsfs, 0);
+        press(Qt::Key_F5);
+        EXPECT_EQ(prompt.texts(), negative);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->paidEdit->value(), -5);
+        EXPECT_EQ(dialog->comJsfs->currentIndex(), 0);
+        EXPECT_EQ(focused(), dialog->paidEdit);
+        EXPECT_EQ(everyTable(), before);
+        type(QStringLiteral("15")); // over the amount the refusal left selected
+        press(Qt::Key_F5);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    w.btnRChk->trigger();
+    expectNoDialogAwaited();
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
+    EXPECT_EQ(header(no), QStringLiteral("15 15 0 1"));
+    EXPECT_EQ(getScalar(QStringLiteral("select ls_jsfs from jxc_lsxsd where gl_djh=?"), {no}),
+              QStringLiteral("0"));
+}
+
 // The discount rate in the line dialog: an amount typed sets it, and the confirmation
 // refuses a rate below the lowest discount and asks about a price below the average cost.
 TEST_F(SpxsWindowTest, LineDialogRateAndItsChecks) {

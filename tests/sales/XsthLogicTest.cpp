@@ -1,5 +1,6 @@
 #include "XsthTestSupport.h"
 #include "support/PendingTarget.h"
+#include "support/ReturnRefunds.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -38,7 +39,7 @@ TEST_F(CustomerReturnTest, PartOfAnAuditedSaleComesBack) {
               QStringLiteral("增加未审核顾客退货单") + no + QStringLiteral("，共1种商品"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("8 13")); // pending: no change
 
-    EXPECT_EQ(checkCustomerReturn(saved.headerId), no);
+    EXPECT_EQ(checkCustomerReturn(saved.headerId, prompt), no);
     EXPECT_EQ(returnHeader(no), QStringLiteral("-30 -10 1 1"));
     // The line's cost is the cost in the warehouse today: 13.
     EXPECT_EQ(ledgerOf(no), QStringList{QStringLiteral("xt G1 -2 15 -30 13")});
@@ -85,7 +86,7 @@ TEST_F(CustomerReturnTest, WholeSaleReturnCopiesTheSale) {
 
     const SaveResult saved = saveReturn(no, 0);
     ASSERT_TRUE(saved.saved);
-    ASSERT_EQ(checkCustomerReturn(saved.headerId), no);
+    ASSERT_EQ(checkCustomerReturn(saved.headerId, prompt), no);
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("14 13"));
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("11 30"));
     // The discount line has its ledger row but moves no stock.
@@ -104,7 +105,7 @@ TEST_F(CustomerReturnTest, UnauditRestoresEveryTable) {
     ASSERT_TRUE(saved.saved);
     const QStringList pending = snapshot();
 
-    ASSERT_EQ(checkCustomerReturn(saved.headerId), no);
+    ASSERT_EQ(checkCustomerReturn(saved.headerId, prompt), no);
     EXPECT_NE(snapshot(), pending);
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("9 20"));
 
@@ -115,13 +116,13 @@ TEST_F(CustomerReturnTest, UnauditRestoresEveryTable) {
     EXPECT_EQ(snapshot(), pending);
 
     const QString longNote(120, QLatin1Char('a'));
-    EXPECT_EQ(auditCustomerReturn(saved.headerId, 30, longNote), no);
+    EXPECT_EQ(auditCustomerReturn(saved.headerId, 30, longNote, prompt), no);
     EXPECT_EQ(returnHeader(no), QStringLiteral("-75 -30 1 1"));
     EXPECT_EQ(getScalar(QStringLiteral("select th_note from jxc_xsthd where gl_djh=?"), {no}),
               QString(100, QLatin1Char('a')));
     EXPECT_EQ(customerBalance(), QStringLiteral("145")); // 190 − 75 + 30
     // Audited already: a second audit posts nothing.
-    EXPECT_EQ(auditCustomerReturn(saved.headerId, 0, QString()), QString());
+    EXPECT_EQ(auditCustomerReturn(saved.headerId, 0, QString(), prompt), QString());
     EXPECT_EQ(customerBalance(), QStringLiteral("145"));
 }
 
@@ -131,7 +132,7 @@ TEST_F(CustomerReturnTest, UnauditThatWouldDriveStockNegativeFollowsTheParameter
     const QString no = reserveReturn();
     returnLine(no, QStringLiteral("G2"), 4, 25);
     const SaveResult saved = saveReturn(no, 0);
-    ASSERT_EQ(checkCustomerReturn(saved.headerId), no);
+    ASSERT_EQ(checkCustomerReturn(saved.headerId, prompt), no);
     auditedSale({QStringLiteral("G2 10 25")}); // all 10 of G2 gone
     EXPECT_EQ(stockOf(QStringLiteral("G2")), QStringLiteral("0 20"));
 
@@ -264,4 +265,38 @@ TEST_F(CustomerReturnTest, PickerListsAndCopiesPicks) {
                        {no}),
               (QStringList{QStringLiteral("G2 25 1 25 1 25 20 20"),
                            QStringLiteral("G2 25 1 25 1 25 20 20")}));
+}
+
+// A refund below zero (1 @ 20.00 returned with -5.00 paid back) is refused at the save, in the
+// audit dialog's audit and in the audit of the stored amounts, with nothing written. Refunded
+// 5.00, the receivable falls by the goods less what was paid back: 190 - 20 + 5.
+TEST_F(CustomerReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
+    ReturnRefundPaths paths;
+    paths.setAuditOnSave = [this](bool on) {
+        setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    paths.enterReturn = [this] {
+        const QString no = reserveReturn();
+        returnLine(no, QStringLiteral("G1"), 1, 20);
+        return no;
+    };
+    paths.save = [this](const QString& no, double refund) {
+        return saveReturn(no, refund).headerId;
+    };
+    paths.dropLines = [](const QString& no) { deleteOwnLines(xsthKind(), no); };
+    paths.auditDialog = [this](qint64 id, double refund) {
+        return auditCustomerReturn(id, refund, QString(), prompt);
+    };
+    paths.audit = [this](qint64 id) { return checkCustomerReturn(id, prompt); };
+    paths.tables = [this] { return snapshot(); };
+    paths.headerTable = QStringLiteral("jxc_xsthd");
+
+    const QString no = expectNegativeRefundRefused(paths, prompt);
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -5 1 1"));
+    EXPECT_EQ(rowTexts(QStringLiteral("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+              QStringList{QStringLiteral("-20 -5")});
+    EXPECT_EQ(customerBalance(), QStringLiteral("175"));
+    EXPECT_EQ(num(getScalar(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'"))),
+              QStringLiteral("175"));
 }

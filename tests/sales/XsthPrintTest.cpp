@@ -74,7 +74,7 @@ TEST_F(CustomerReturnPrintTest, ReturnListTemplatesRenderTheirLists) {
     const QString audited = reserveReturn();
     returnLine(audited, QStringLiteral("G1"), 4, 15);
     const SaveResult a = saveReturn(audited, 0);
-    ASSERT_EQ(checkCustomerReturn(a.headerId), audited);
+    ASSERT_EQ(checkCustomerReturn(a.headerId, prompt), audited);
     const QString pending = reserveReturn();
     returnLine(pending, QStringLiteral("G2"), 3, 25);
     ASSERT_TRUE(saveReturn(pending, 0).saved);

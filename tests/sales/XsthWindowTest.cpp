@@ -331,3 +331,62 @@ TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
     EXPECT_EQ(w.lysje->text(), QStringLiteral("0"));
 }
+
+// A refund typed below zero (1 @ 20.00 returned, -5.00 paid back) is refused at F5: the return
+// stays on the entry tab as it was, with what was typed, and takes no number. In the audit
+// dialog it is refused too, and the dialog stays open with -5 in the refund, ready to be
+// typed over; the refund typed next audits: the receivable falls by the goods less what was
+// paid back, 190 - 20 + 5.
+TEST_F(XsthWindowTest, NegativeRefundIsRefusedAtF5AndTheAuditDialogStaysOpen) {
+    const QStringList negative{QStringLiteral("实收金额不能为负数，请修改实收金额！")};
+    const auto numbers = [] {
+        return rowTexts(QStringLiteral("select * from jxc_djyl order by id"));
+    };
+    TF_Xsth& w = open();
+    const QString no = w.numberLabel->text();
+    returnLine(no, QStringLiteral("G1"), 1, 20); // as the picker writes it
+    w.openGridViewData(no);
+    w.updateBottomJe();
+    const QStringList reserved = numbers();
+    prompt.clear();
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    typeInto(w.tssje, QStringLiteral("-5"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.texts(), negative);
+    EXPECT_EQ(returnHeader(no), QString());
+    EXPECT_EQ(numbers(), reserved);
+    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(w.cxGridView->rowCount(), 1);
+    EXPECT_EQ(w.tssje->value(), -5);
+
+    typeInto(w.tssje, QStringLiteral("0"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 0 0 1"));
+    prompt.setDefaultAnswer(Prompt::Answer::No);
+
+    w.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w.pendingGrid->rowCount(), 1);
+    const QStringList pending = snapshot() + numbers();
+    prompt.clear();
+    whenModal([&](QWidget* d) {
+        auto* dialog = qobject_cast<TF_Xsth_Check*>(d);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(focused(), dialog->paidEdit);
+        selectAll();
+        type(QStringLiteral("-5"));
+        press(Qt::Key_F5);
+        EXPECT_EQ(prompt.texts(), negative);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->paidEdit->value(), -5);
+        EXPECT_EQ(focused(), dialog->paidEdit);
+        EXPECT_EQ(snapshot() + numbers(), pending);
+        type(QStringLiteral("5")); // over the refund the refusal left selected
+        press(Qt::Key_F5);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    w.btnRChk->trigger();
+    expectNoDialogAwaited();
+    EXPECT_EQ(w.pendingGrid->rowCount(), 0);
+    EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -5 1 1"));
+    EXPECT_EQ(customerBalance(), QStringLiteral("175"));
+}
