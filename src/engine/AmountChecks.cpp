@@ -35,12 +35,12 @@ QString refundCaption() {
     return QStringLiteral("实收金额");
 }
 
-QString refundRefusal(double refund) {
-    return typedAmountRefusal(refundCaption(), refund);
+QString refundRefusal(double refund, const QString& caption) {
+    return typedAmountRefusal(caption, refund);
 }
 
-bool refundFits(double typedRefund, Prompt& prompt) {
-    const QString refused = refundRefusal(storedTotal(typedRefund));
+bool refundFits(double typedRefund, Prompt& prompt, const QString& caption) {
+    const QString refused = refundRefusal(storedTotal(typedRefund), caption);
     if (refused.isEmpty())
         return true;
     prompt.inform(refused);

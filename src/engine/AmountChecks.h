@@ -30,10 +30,12 @@ QString typedAmountRefusal(const QString& caption, double amount);
 // entry tab alike.
 QString refundCaption();
 
-// typedAmountRefusal of a return's refund (positive as typed; the header keeps it negated).
-QString refundRefusal(double refund);
+// typedAmountRefusal of a return's refund (positive as typed; the header keeps it negated),
+// naming the field captioned `caption`.
+QString refundRefusal(double refund, const QString& caption = refundCaption());
 
 // The check of a return's refund at its save, its audit and its audit dialog: the amount
 // typed, rounded as the header stores it (storedTotal), is refused with refundRefusal told to
-// the operator (false), or passes (true).
-bool refundFits(double typedRefund, Prompt& prompt);
+// the operator (false), or passes (true). The message names the field captioned `caption` where
+// the refund was typed (the purchase return's audit dialog captions it "实付金额").
+bool refundFits(double typedRefund, Prompt& prompt, const QString& caption = refundCaption());

@@ -166,6 +166,13 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
             // held below zero keeps the average it went out at.
             if (takenOut > 0 && q > 0 && !rules.withinValueRounding(state.average * q, v))
                 a = rules.stored(rules.amount(std::fabs(v / q)));
+            // Stock on hand worth less than nothing, where a row at the average brought up
+            // stock held below zero at another price (taken out at its own amount where the books
+            // knew no cost), is what is left at that average; the rest is revalued.
+            if (takenOut < 0 && qtyBefore < 0 && q > 0 && v < 0) {
+                v = money(rules.value(a * q));
+                revaluation = money(v - valueBefore - booked);
+            }
         }
     } else {
         atAverage = ownAmount;

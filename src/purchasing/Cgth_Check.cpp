@@ -52,5 +52,6 @@ QString TF_Cgth_Check::audit() {
 }
 
 bool TF_Cgth_Check::typedValuesFit() {
-    return refundFits(paidEdit->value(), appPrompt());
+    // The dialog captions the refund as the amount paid back.
+    return refundFits(paidEdit->value(), appPrompt(), QStringLiteral("实付金额"));
 }

@@ -469,6 +469,18 @@ TEST(RecostStep, StockBroughtInAtItsOwnAmountIsTakenAsAReceiptTakesIt) {
         }
 }
 
+// Stock taken out at its own amount where the books knew no cost is held below zero at that
+// value; a row at the average (nothing) that brings it up leaves what is left at nothing, not
+// at the value below zero.
+TEST(RecostStep, StockBroughtUpFromBelowZeroAtTheAverageHoldsThatAverage) {
+    RunningState s;
+    ASSERT_TRUE(recostRow(s, moveOf({"bs", -2, 5, kAmount}), kPlain));
+    const std::optional<RowRecost> back = recostRow(s, moveOf({"xt", -3, 12, kAmount}), kPlain);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(text(back) + QStringLiteral(" / %1 %2").arg(n(back->booked), n(back->revaluation)),
+              QStringLiteral("-2 -10 | 1 0 0 | 0 0 -36 / 0 10"));
+}
+
 // A walk that starts on stock on hand gathers the prices its own rows add; the range of the
 // stock before it completes them when a return needs the range.
 TEST(RecostStep, AStepThatNeedsTheRangeWaitsForTheStockBefore) {

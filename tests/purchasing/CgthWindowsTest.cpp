@@ -407,6 +407,13 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
     EXPECT_EQ(dialog.sh_yfje->text().toDouble(), 20);
     dialog.show();
     activate(&dialog);
+    // A negative refund is refused in the words of the dialog's own field; the dialog stays.
+    prompt.clear();
+    typeInto(dialog.paidEdit, QStringLiteral("-5"));
+    dialog.btnOKClick();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("实付金额不能为负数，请修改实付金额！")});
+    EXPECT_TRUE(dialog.posted().isEmpty());
+    EXPECT_EQ(dialog.paidEdit->value(), -5);
     typeInto(dialog.paidEdit, QStringLiteral("5"));
     dialog.tnote->setPlainText(QStringLiteral("退回部分"));
     dialog.btnOKClick();
