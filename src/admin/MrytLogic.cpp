@@ -1,7 +1,7 @@
 #include "admin/MrytLogic.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/WritesWhenFree.h"
+#include "dataaccess/KeptWrites.h"
 #include "engine/TextUtils.h"
 
 #include <QSqlRecord>
@@ -16,13 +16,14 @@ Tip tipOf(const QList<QSqlRecord>& rows, int index = 0) {
 }
 
 // Marks the tip shown: while another program writes, once the write lock frees, so that the
-// tip shows at once.
+// tip shows at once; a later mark replaces one still kept.
 Tip mark(const Tip& tip, const QDate& today) {
     if (tip.id == 0)
         return tip;
-    WritesWhenFree::write({{QStringLiteral("update jxc_mryt set mr_state='0'"), {}},
-                           {QStringLiteral("update jxc_mryt set mr_state='1',mr_rq=? where id=?"),
-                            {today.toString(QStringLiteral("yyyy-MM-dd")), tip.id}}});
+    KeptWrites::write(QStringLiteral("jxc_mryt"),
+                      {{QStringLiteral("update jxc_mryt set mr_state='0'"), {}},
+                       {QStringLiteral("update jxc_mryt set mr_state='1',mr_rq=? where id=?"),
+                        {today.toString(QStringLiteral("yyyy-MM-dd")), tip.id}}});
     return tip;
 }
 
@@ -71,9 +72,15 @@ Tip previousTip(qint64 currentId, const QDate& today) {
 }
 
 void storeShowTips(bool show) {
-    // Closing the tip writes only a changed choice, and never waits for another program's
-    // write to do it.
-    if (toBool(getScalar(QStringLiteral("select cs_mryt from jxc_xtcs"))) == show)
+    // Closing the tip writes only a changed choice, changed from what is kept of it where a
+    // choice made earlier waits for the lock, and never waits for another program's write to
+    // do it.
+    const QList<QSqlRecord> rows = selectRecords(QStringLiteral("select cs_mryt from jxc_xtcs"));
+    QSqlRecord row = rows.isEmpty() ? QSqlRecord() : rows.first();
+    KeptWrites::seeKept(row, QStringLiteral("jxc_xtcs"));
+    if (toBool(variantText(row.value(QStringLiteral("cs_mryt")))) == show)
         return;
-    WritesWhenFree::write({{QStringLiteral("update jxc_xtcs set cs_mryt=?"), {show ? 1 : 0}}});
+    KeptWrites::write(QStringLiteral("jxc_xtcs.cs_mryt"),
+                      {{QStringLiteral("update jxc_xtcs set cs_mryt=?"), {show ? 1 : 0}}},
+                      show ? 1 : 0);
 }

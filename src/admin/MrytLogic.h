@@ -17,5 +17,6 @@ Tip tipOfTheDay(const QDate& today = QDate::currentDate());
 Tip nextTip(qint64 currentId, const QDate& today = QDate::currentDate());
 Tip previousTip(qint64 currentId, const QDate& today = QDate::currentDate());
 
-// "启动时显示": stores cs_mryt.
+// "启动时显示": stores cs_mryt where the choice differs from what is stored, or from the choice
+// still kept for another program's lock.
 void storeShowTips(bool show);

@@ -1,7 +1,7 @@
 #include "admin/SkinLogic.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/WritesWhenFree.h"
+#include "dataaccess/KeptWrites.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -86,7 +86,12 @@ namespace {
 const QString kInsertSkin = QStringLiteral("insert into jxc_skin (skin_name,a_name) select ?,? "
                                            "where not exists (select 1 from jxc_skin where "
                                            "a_name=?)");
+
+// The key of an operator's skin row among the kept writes.
+QString skinKey(const QString& who) {
+    return QStringLiteral("jxc_skin.") + who;
 }
+} // namespace
 
 QString operatorSkin(const QString& who) {
     const QString skin = getScalar(
@@ -94,12 +99,13 @@ QString operatorSkin(const QString& who) {
     if (!skin.isEmpty())
         return skin;
     // Asked at every login: the row waits for the set's write lock, not the operator.
-    WritesWhenFree::write({{kInsertSkin, {kDefaultSkin, who, who}}});
+    KeptWrites::write(skinKey(who), {{kInsertSkin, {kDefaultSkin, who, who}}});
     return kDefaultSkin;
 }
 
 void storeOperatorSkin(const QString& who, const QString& skin) {
-    // The operator's first row may still wait for the write lock.
+    // The operator's first row may still wait for the write lock: the choice supersedes it.
     if (execSql(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {skin, who}) == 0)
         execSql(kInsertSkin, {skin, who, who});
+    KeptWrites::drop(skinKey(who));
 }

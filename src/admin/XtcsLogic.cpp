@@ -1,6 +1,7 @@
 #include "admin/XtcsLogic.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -103,7 +104,9 @@ XtcsValues loadXtcsValues() {
         v.companyAddress = text(row, "c_address");
     }
     const auto parameters = selectRecords(QStringLiteral("select * from jxc_xtcs order by id"));
-    const QSqlRecord row = parameters.isEmpty() ? QSqlRecord() : parameters.first();
+    QSqlRecord row = parameters.isEmpty() ? QSqlRecord() : parameters.first();
+    // A choice made elsewhere that waits for another program's lock (the tip's 启动时显示).
+    KeptWrites::seeKept(row, QStringLiteral("jxc_xtcs"));
     v.employDate = text(row, "cs_employdate");
     for (const XtcsFlag& f : xtcsFlags())
         v.flags.insert(f.column, toBool(variantText(row.value(f.column))));
@@ -158,6 +161,8 @@ bool saveXtcsValues(const XtcsValues& v, Prompt& prompt) {
                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
             values);
     tx.commit();
+    // The whole row is written: what was kept of it for another program's lock is superseded.
+    KeptWrites::drop(QStringLiteral("jxc_xtcs"));
     loadParameters(prompt);
     return true;
 }

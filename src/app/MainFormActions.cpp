@@ -1,8 +1,8 @@
 #include "app/MainFormActions.h"
 
 #include "dataaccess/DbError.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/ProductInfo.h"
-#include "dataaccess/WritesWhenFree.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
@@ -19,7 +19,7 @@ bool confirmExit(Prompt& prompt) {
         writeLog(QStringLiteral("退出系统"));
         // What waited for another program's lock (the login's row) goes with it, the lock
         // being free a moment ago.
-        WritesWhenFree::flush();
+        KeptWrites::flush();
     } catch (...) {
         // The program ends all the same.
     }

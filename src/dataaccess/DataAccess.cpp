@@ -541,12 +541,8 @@ std::function<void()> setUpAsideConnection(QSqlDatabase& db) {
 // transaction, which a rollback would take it with, or a transaction's wait for the write lock.
 // It waits until the long work or the transaction ends (LongWork::Scope and Transaction post it
 // again).
-[[maybe_unused]] const bool g_handBackGated = (PagedQueryModel::setHandBackGate([] {
-                                                   return !LongWork::running() &&
-                                                          !Transaction::active(kWorkConnection) &&
-                                                          !LockWait::current();
-                                               }),
-                                               true);
+[[maybe_unused]] const bool g_handBackGated =
+    (PagedQueryModel::setHandBackGate([] { return idleBetweenCommands(kWorkConnection); }), true);
 
 // After every outermost commit or rollback, and after a transaction that failed to begin, in
 // this order: the connection's page cache back to what it keeps outside a write; after a commit,

@@ -18,18 +18,22 @@ thread_local LockWait* t_current = nullptr;
 // The sleep between two tries of a statement that waits for another connection's lock.
 constexpr int kBusySleepMs = 5;
 
-// The working connection's busy handler: SQLite calls it each time a statement finds the
+// Given to the working connection's busy handler, to tell it from the others.
+char g_working;
+
+// The busy handler of a connection to a file: SQLite calls it each time a statement finds the
 // database locked by another connection, with the number of times it did so for that lock
 // before; a non-zero answer tries again. The statement takes no step meanwhile, so the wait
-// sleeps in short stretches and beats between them.
-int busyWait(void*, int tries) {
-    if (LockWait* const wait = t_current) {
+// sleeps in short stretches; on the working connection it beats between them.
+int busyWait(void* working, int tries) {
+    if (LockWait* const wait = t_current; wait && (working || !wait->waits())) {
         if (!wait->goOn())
             return 0;
     } else {
         if (tries * kBusySleepMs >= busyTimeout())
             return 0;
-        LongWork::beatWhileWaiting();
+        if (working)
+            LongWork::beatWhileWaiting();
     }
     sqlite3_sleep(kBusySleepMs);
     return 1;
@@ -42,9 +46,9 @@ void LockWait::setShow(Show show) {
     g_showThread = std::this_thread::get_id();
 }
 
-LockWait::LockWait(const QString& connection)
-    : m_shows(connection == kWorkConnection && g_showThread.load() == std::this_thread::get_id() &&
-              g_show),
+LockWait::LockWait(const QString& connection, bool waits)
+    : m_waits(waits), m_shows(waits && connection == kWorkConnection &&
+                              g_showThread.load() == std::this_thread::get_id() && g_show),
       m_previous(t_current) {
     m_waiting.start();
     t_current = this;
@@ -55,7 +59,7 @@ LockWait::~LockWait() {
 }
 
 bool LockWait::goOn() {
-    if (m_stopped)
+    if (m_stopped || !m_waits)
         return false;
     if (!m_shows) {
         LongWork::beatWhileWaiting();
@@ -82,8 +86,5 @@ LockWait* LockWait::current() {
 void LockWait::setBusyHandler(const QString& connection, sqlite3* handle) {
     if (!handle)
         return;
-    if (connection == kWorkConnection)
-        sqlite3_busy_handler(handle, busyWait, nullptr);
-    else
-        sqlite3_busy_timeout(handle, busyTimeout());
+    sqlite3_busy_handler(handle, busyWait, connection == kWorkConnection ? &g_working : nullptr);
 }

@@ -16,6 +16,11 @@ struct sqlite3;
 //
 // On a file the wait is the working connection's busy handler (setBusyHandler); on a server the
 // write lock is asked for in short turns of lock_timeout, the wait looked at between them.
+//
+// A wait that does not wait (a write kept for later, KeptWrites) gives up at the first try, on
+// any connection, shown to no one. Nothing reaches the connection from inside a statement: what
+// is shown paints and handles posted events only, and nothing the program starts by itself runs
+// on the connection while a wait is current (Transaction.h, idleBetweenCommands).
 class LockWait {
 public:
     static constexpr int kShowAfterMs = 400;
@@ -37,8 +42,9 @@ public:
     static void setShow(Show show);
 
     // A wait of `connection` for the write lock as a transaction begins on it; the waits of a
-    // file's statements inside the scope are its own (the busy handler asks current()).
-    explicit LockWait(const QString& connection);
+    // file's statements inside the scope are its own (the busy handler asks current()). Without
+    // `waits`, the first try that finds the lock held ends it.
+    explicit LockWait(const QString& connection, bool waits = true);
     ~LockWait();
     LockWait(const LockWait&) = delete;
     LockWait& operator=(const LockWait&) = delete;
@@ -46,6 +52,8 @@ public:
     // Whether the window is told of this wait (the working connection in the window's thread,
     // with a Show set): it then lasts until the lock comes or the operator stops it.
     bool shown() const { return m_shows; }
+    // False for a wait that gives up at the first try.
+    bool waits() const { return m_waits; }
     // After a try that found the lock held: true to try again, false to give up (the operator
     // stopped, or, not shown, the busy time-out has passed). Beats meanwhile: what is shown once
     // it shows, before that long work's beat (LongWork::beatWhileWaiting).
@@ -56,11 +64,12 @@ public:
 
     // The busy handler of a connection to a file just opened, or whose busy time-out changed:
     // the working connection of the window's thread waits through current() where a wait is in
-    // scope and else beats long work while it waits; every other connection waits as SQLite does,
-    // for the busy time-out.
+    // scope and else beats long work while it waits; every other connection waits for the busy
+    // time-out, unless a wait in scope does not wait.
     static void setBusyHandler(const QString& connection, sqlite3* handle);
 
 private:
+    bool m_waits;
     bool m_shows;
     bool m_stopped = false;
     QElapsedTimer m_waiting;

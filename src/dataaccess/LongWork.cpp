@@ -97,6 +97,10 @@ bool running() {
     return bool(g_beat);
 }
 
+bool answering() {
+    return g_beating;
+}
+
 void runAside(const std::function<void()>& work) {
     if (!beatsHere() || g_beating) {
         work();

@@ -42,9 +42,12 @@ void beat();
 // be reached: a beat as from inside a statement.
 void beatWhileWaiting();
 // Whether long work runs now (a scope lives): work the program would start by itself (an
-// automatic backup) waits meanwhile, and so does what a thread aside hands back. Only in the
-// window's thread.
+// automatic backup) waits meanwhile, and so do what a thread aside hands back and the writes
+// kept for another program's lock (KeptWrites.h). Only in the window's thread.
 bool running();
+// Whether the scope's beat runs now: the window answers from inside the work, maybe from inside
+// one of its statements. Only in the window's thread.
+bool answering();
 
 // Runs `work`, a wait without steps to beat from (a commit, an index built, a file copied), in a
 // thread of its own while the scope's thread beats as from inside a statement (it paints and

@@ -27,8 +27,6 @@ QString beginSql(DbKind kind);
 // posting, re-costing and balance routines read running columns and write them back, and
 // the number routines read the largest number and write the next.
 QString writeLockSql();
-// The same without waiting: answers true when the lock was taken, false while another holds it.
-QString tryWriteLockSql();
 
 // The id of the row the connection inserted last.
 QString lastInsertIdSql(DbKind kind);

@@ -107,38 +107,55 @@ void rollback(const QString& connection) {
 }
 
 // Begins a server's transaction with the set's write lock. Shown, the lock is asked for in
-// turns of lock_timeout, each rolled back when it passes, the wait looked at between them;
-// else in one round trip, waiting for the busy time-out (the session's lock_timeout).
-void beginOnServer(const QString& connection) {
-    LockWait wait(connection);
-    if (!wait.shown()) {
+// turns of lock_timeout, each rolled back when it passes, the wait looked at between them; not
+// waiting, in one turn as short as the server allows; else in one round trip, waiting for the
+// busy time-out (the session's lock_timeout).
+void beginOnServer(const QString& connection, bool waits) {
+    LockWait wait(connection, waits);
+    if (!wait.shown() && waits) {
         execStatementsOn(connection, {beginSql(DbKind::Server), writeLockSql()});
         return;
     }
     // The rest of the transaction waits for its other locks as long as ever.
     const QString afterwards = QStringLiteral("set local lock_timeout=%1").arg(busyTimeout());
-    int turnMs = LockWait::kShowAfterMs;
+    int turnMs = waits ? LockWait::kShowAfterMs : 1;
     while (!execStatementsUnlessLockedOn(connection,
                                          {beginSql(DbKind::Server),
                                           QStringLiteral("set local lock_timeout=%1").arg(turnMs),
                                           writeLockSql(), afterwards})) {
         undo(connection);
         if (!wait.goOn())
-            throw busyError(QStringLiteral("stopped waiting for the write lock\n") +
+            throw busyError(QStringLiteral("%1 waiting for the write lock\n")
+                                .arg(waits ? QStringLiteral("stopped") : QStringLiteral("not")) +
                             writeLockSql());
         turnMs = kServerTurnMs;
     }
 }
 
+// Begins a file's transaction with its write lock ("begin immediate"). Not waiting, the lock
+// found held is no error for the log.
+void beginOnFile(const QString& connection, bool waits) {
+    LockWait wait(connection, waits);
+    const QString sql = beginSql(DbKind::File);
+    if (waits) {
+        execSqlOn(connection, sql);
+        return;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.exec(sql))
+        throw quietStatementError(q.lastError(), sql);
+}
+
 } // namespace
 
-Transaction::Transaction(const QString& connection, Cache cache) : m_connection(connection) {
+Transaction::Transaction(const QString& connection, Cache cache, Wait wait)
+    : m_connection(connection) {
     State& s = Register::instance().of(connection);
     if (s.depth == 0) {
-        const DbKind kind = dbKind(connection);
-        if (kind == DbKind::Server) {
+        const bool waits = wait == Wait::ForLock;
+        if (dbKind(connection) == DbKind::Server) {
             try {
-                beginOnServer(connection);
+                beginOnServer(connection, waits);
             } catch (const DbError&) {
                 rollback(connection);
                 throw;
@@ -147,8 +164,7 @@ Transaction::Transaction(const QString& connection, Cache cache) : m_connection(
             if (cache == Cache::Writing)
                 CachePolicy::writingBegins(connection);
             try {
-                LockWait wait(connection);
-                execSqlOn(connection, beginSql(kind));
+                beginOnFile(connection, waits);
             } catch (const DbError&) {
                 EndListeners::instance().notify(connection, Ended::RolledBack);
                 throw;
@@ -200,6 +216,10 @@ bool Transaction::active(const QString& given) {
 
 void Transaction::addEndListener(EndListener listener) {
     EndListeners::instance().add(std::move(listener));
+}
+
+bool idleBetweenCommands(const QString& connection) {
+    return !Transaction::active(connection) && !LockWait::current() && !LongWork::running();
 }
 
 ReadSnapshot::ReadSnapshot(const QString& connection) : m_connection(threadConnection(connection)) {

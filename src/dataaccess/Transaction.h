@@ -18,15 +18,18 @@
 // On a server the outermost guard takes the set's write lock as it begins (writeLockSql); on a
 // file its "begin immediate" takes the file's. A wait for another connection's lock there is a
 // LockWait: the window's thread shows it and lets the operator stop it (the guard then throws
-// the busy error, having begun nothing).
+// the busy error, having begun nothing). A guard that must not wait (a write kept for later,
+// KeptWrites.h) throws the busy error at once when another holds the lock, written to no log.
 class Transaction {
 public:
     // The page cache of the outermost guard on a file (CachePolicy.h): a document's writes take
     // the writing one; a report that writes only its own scratch rows keeps the reading one.
     enum class Cache { Writing, Reading };
+    // Whether the outermost guard waits for another's write lock as it begins.
+    enum class Wait { ForLock, Not };
 
     explicit Transaction(const QString& connection = QStringLiteral("ADOConn"),
-                         Cache cache = Cache::Writing);
+                         Cache cache = Cache::Writing, Wait wait = Wait::ForLock);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -51,6 +54,13 @@ private:
     QString m_connection;
     bool m_done = false;
 };
+
+// Whether work the window's thread starts by itself from its event loop (what a thread aside
+// hands back, a write kept for later) may reach `connection` now: no guard is open on it, no
+// transaction waits to begin on it (a LockWait, whose box answers posted events from inside the
+// wait) and no long work runs (whose beats answer the event loop from inside its statements and
+// transactions). Only in the window's thread.
+bool idleBetweenCommands(const QString& connection = QStringLiteral("ADOConn"));
 
 // Reads of several statements in one snapshot of a database file, without its write lock:
 // other connections may write and commit meanwhile, and none of it is seen here. Ends when it

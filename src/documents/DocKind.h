@@ -266,9 +266,6 @@ struct DocKind {
     // Hook: the document date carries the time ("yyyy-MM-dd HH:mm:ss") while this answers
     // true (sales with paraSalesTimeToSecond); unset: the date alone.
     std::function<bool()> dateTime;
-    // A new document reserves its number for its date (newDocNoForDate); otherwise the
-    // number is always today's (newDocNo).
-    bool numberForDate = true;
     // Activation deletes the operator's lines left under the reserved number (stocktakes).
     bool clearLeftoverLines = false;
     // The warehouse cannot change while the document holds lines.

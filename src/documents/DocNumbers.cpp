@@ -2,17 +2,13 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "documents/DocLines.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
-#include "platform/DateText.h"
 
 #include <QDate>
 
 namespace {
-
-QString numberDate(const DocKind& kind, const QString& date) {
-    return kind.numberForDate ? date : todayText();
-}
 
 QString takeOpenNumber(const DocKind& kind, const QString& date) {
     return takeDocNo({kind.headerTable, kind.lineTable}, kind.prefix, date, DocNoState::Open);
@@ -102,17 +98,18 @@ QString ownNumberOfDate(const DocKind& kind, const QString& number, const QStrin
 
 } // namespace
 
-QString reserveDocNo(const DocKind& kind, const QString& date) {
-    const QString day = numberDate(kind, date);
+QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date) {
     Transaction tx;
-    const QString number = ownOrNewNumber(kind, day);
+    const QString number = ownNumberOfDate(kind, oldNo, date);
     tx.commit();
     return number;
 }
 
-QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date) {
+QString takeWindowNumber(const DocKind& kind, const QString& shown, const QString& date) {
     Transaction tx;
-    const QString number = ownNumberOfDate(kind, oldNo, date);
+    const QString number = ownNumberOfDate(kind, shown, date);
+    if (shown.isEmpty() && kind.clearLeftoverLines)
+        deleteOwnLines(kind, number);
     tx.commit();
     return number;
 }

@@ -3,8 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
-#include "dataaccess/Transaction.h"
-#include "dataaccess/WritesWhenFree.h"
+#include "dataaccess/KeptWrites.h"
 #include "documents/DocDateField.h"
 #include "documents/DocLines.h"
 #include "documents/DocNumbers.h"
@@ -43,8 +42,14 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
-namespace {} // namespace
+namespace {
+
+// The window's number among the kept writes.
+const QString kNumberWrite = QStringLiteral("number");
+
+} // namespace
 
 DataGrid* makeDocGrid(QWidget* parent, const DocGridSpec& desc) {
     auto* g = new DataGrid(parent);
@@ -234,10 +239,6 @@ void DocumentWindow::buildEntryTab() {
     }
 
     m_dateField = new DocDateField(dateCg, [] { return QDate::currentDate(); });
-    m_numberWrite = new WriteWhenFree(this);
-    // A number waited for is taken between the operator's commands, never under a dialog
-    // one of them opened (which takes the number itself when it writes lines).
-    m_numberWrite->setMayTry([this] { return betweenCommands(*this); });
     connect(m_dateField, &DocDateField::changed, this,
             commandSlot(this, &DocumentWindow::dateCgChange));
     connect(m_dateField, &DocDateField::closedUp, this,
@@ -280,7 +281,7 @@ void DocumentWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     // Closed: the next opening starts a new document, and its number with it.
     if (!event->spontaneous())
-        m_numberWrite->cancel();
+        KeptWrites::drop(*this, kNumberWrite);
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {
@@ -361,7 +362,7 @@ void DocumentWindow::FormActivate() {
     fillWarehouses(*comCk);
     openPartyList();
     applyGridRoles();
-    m_numberWrite->cancel();
+    KeptWrites::drop(*this, kNumberWrite);
     numberLabel->clear();
     openGridViewData(QString());
     updateBottomJe();
@@ -372,21 +373,31 @@ void DocumentWindow::FormActivate() {
 }
 
 void DocumentWindow::takeNumber() {
-    m_numberWrite->run([this] {
-        // A new document's number: lines it held come back (their totals with them), or are
-        // cleared where the kind clears them; otherwise the shown lines move with the number.
-        const bool fresh = number().isEmpty();
-        Transaction tx;
-        const QString own =
-            renumberForDate(*m_kind, number(), dateCg->date().toString(kDateFormat));
-        if (fresh && m_kind->clearLeftoverLines)
-            deleteOwnLines(*m_kind, own);
-        tx.commit();
-        numberLabel->setText(own);
-        openGridViewData(own);
-        if (fresh && entryHasLines())
-            updateBottomJe();
-    });
+    // A new document's number: lines it held come back (their totals with them), or are
+    // cleared where the kind clears them; otherwise the shown lines move with the number.
+    struct Taken {
+        QString number;
+        bool fresh = false;
+    };
+    const auto taken = std::make_shared<Taken>();
+    KeptWrites::run(
+        *this, kNumberWrite,
+        {.write =
+             [this, taken] {
+                 taken->fresh = number().isEmpty();
+                 taken->number =
+                     takeWindowNumber(*m_kind, number(), dateCg->date().toString(kDateFormat));
+             },
+         .then =
+             [this, taken] {
+                 numberLabel->setText(taken->number);
+                 openGridViewData(taken->number);
+                 if (taken->fresh && entryHasLines())
+                     updateBottomJe();
+             },
+         // A number waited for is taken between the operator's commands, never under a dialog
+         // one of them opened (which takes the number itself when it writes lines).
+         .mayRun = [this] { return betweenCommands(*this); }});
 }
 
 void DocumentWindow::fillHandlers() {

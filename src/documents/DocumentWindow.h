@@ -26,7 +26,6 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class LineDialog;
-class WriteWhenFree;
 
 // A grid of a document window: its component name, the shared query it shows and its columns.
 struct DocGridSpec {
@@ -452,7 +451,6 @@ private:
     DocDateField* m_dateField = nullptr;
     QString m_partySn;
     QString m_returnNumber;
-    WriteWhenFree* m_numberWrite = nullptr;
     bool m_activated = false;
     bool m_barcodePanelMoved = false;
 };

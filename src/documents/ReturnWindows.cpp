@@ -1,8 +1,6 @@
 #include "documents/ReturnWindows.h"
 
-#include "dataaccess/Transaction.h"
 #include "documents/DocLines.h"
-#include "documents/DocNumbers.h"
 #include "documents/DocWidgets.h"
 #include "documents/PendingDocs.h"
 #include "engine/AuditGuards.h"
@@ -110,12 +108,10 @@ ReturnSource takeWholeReturn(
     returnSourceDocNo.clear();
     if (source.isEmpty())
         return {};
-    // The copy and the number it goes under are one write.
-    Transaction tx;
-    const QString number = ensureOwnNumber(w.kind(), w.number(), w.entryTarget().date);
-    const ReturnSource s = copy(source, number);
-    tx.commit();
-    w.numberLabel->setText(number);
+    const WholeReturn taken =
+        beginWholeReturn(w.kind(), w.number(), w.entryTarget().date, source, copy);
+    const ReturnSource& s = taken.source;
+    w.numberLabel->setText(taken.number);
     if (!s.found)
         return s;
     const int ck = w.comCk->findText(s.warehouseName);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "documents/DocNumbers.h"
 #include "engine/Globals.h"
 
 #include <QSqlRecord>
@@ -24,4 +25,15 @@ ReturnSource copyForWholeReturn(const QString& headerSql, const QString& copySql
     execSql(copySql, {returnNo, operatorName, sourceNo});
     tx.commit();
     return s;
+}
+
+WholeReturn beginWholeReturn(
+    const DocKind& kind, const QString& shownNumber, const QString& date, const QString& sourceNo,
+    const std::function<ReturnSource(const QString& source, const QString& number)>& copy) {
+    Transaction tx;
+    WholeReturn taken;
+    taken.number = ensureOwnNumber(kind, shownNumber, date);
+    taken.source = copy(sourceNo, taken.number);
+    tx.commit();
+    return taken;
 }

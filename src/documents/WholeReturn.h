@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+struct DocKind;
 
 // The whole-document return (整单退货): an audited receipt or sale handed to its return
 // window, whose entry tab starts from a copy of it.
@@ -25,3 +28,15 @@ struct ReturnSource {
 // runs in one transaction.
 ReturnSource copyForWholeReturn(const QString& headerSql, const QString& copySql,
                                 const QString& sourceNo, const QString& returnNo);
+
+// Puts the source's lines under the return, as its window starts a whole return: `copy`
+// (copyReceiptToReturn, copySaleToReturn) under the operator's number of the return's date
+// (ensureOwnNumber of the number the window shows), both in one transaction. The number is
+// set even when the source cannot be read.
+struct WholeReturn {
+    QString number;
+    ReturnSource source;
+};
+WholeReturn beginWholeReturn(
+    const DocKind& kind, const QString& shownNumber, const QString& date, const QString& sourceNo,
+    const std::function<ReturnSource(const QString& source, const QString& number)>& copy);

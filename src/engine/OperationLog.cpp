@@ -1,7 +1,7 @@
 #include "engine/OperationLog.h"
 
 #include "dataaccess/DataAccess.h"
-#include "dataaccess/WritesWhenFree.h"
+#include "dataaccess/KeptWrites.h"
 #include "engine/Globals.h"
 
 QString logTimeText(const QDateTime& when) {
@@ -20,6 +20,7 @@ void writeLog(const QString& note) {
 }
 
 void writeLogWhenFree(const QString& note) {
-    WritesWhenFree::write(
-        {{kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note}}});
+    // A row only appended: no later write supersedes it.
+    KeptWrites::write(
+        {}, {{kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note}}});
 }

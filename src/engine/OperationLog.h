@@ -7,7 +7,7 @@
 // (operatorName) and the note.
 void writeLog(const QString& note);
 // The same for a row the operator must not wait for (the login's): written once the set's write
-// lock is free (dataaccess/WritesWhenFree.h), with the time of this call.
+// lock is free (dataaccess/KeptWrites.h), with the time of this call.
 void writeLogWhenFree(const QString& note);
 
 // The log's time stamp: "yyyy-MM-dd HH:mm:ss", only the date at exactly midnight.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
 #include "engine/PrintPreparation.h"
@@ -193,6 +194,8 @@ void copyParameterRow() {
     QSqlRecord row = q.record();
     if (!hasRow)
         row.clearValues();
+    else
+        KeptWrites::seeKept(row, QStringLiteral("jxc_xtcs")); // a choice waiting for the lock
     for (const Copy& c : kCopies) {
         const QString column = QLatin1String(c.column);
         if (row.indexOf(column) < 0)
@@ -266,4 +269,5 @@ void restoreDefaultParameters() {
     createTable(QStringLiteral("jxc_xtcs"));
     execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {stamp});
     tx.commit();
+    KeptWrites::drop(QStringLiteral("jxc_xtcs")); // superseded by the defaults
 }

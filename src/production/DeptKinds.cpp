@@ -65,7 +65,6 @@ DocKind deptKind(bool deptReturn) {
     k.negatedHeaderAmounts = deptReturn;
     k.priceRight = PriceRight::Purchase;
     k.dateRule = DateRule::Today;
-    k.numberForDate = false;
     k.lockWarehouseWithLines = true;
     k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
     k.pickerAsksDuplicates = false;

@@ -44,7 +44,6 @@ DocKind makeKind(bool rework) {
     k.priceRight = PriceRight::Purchase;
     k.auditRight = rework ? 8 : 6;
     k.dateRule = DateRule::Today;
-    k.numberForDate = true;
     k.lineDelete = LineDeletePolicy::AllOfGoodsOwn;
     k.barcode.enabled = !rework;
     k.barcode.incrementExisting = true;

@@ -136,7 +136,6 @@ double proposedPurchasePrice(const QString& goods) {
 void configurePurchaseKind(DocKind& k) {
     k.lineNoteColumn = QStringLiteral("t_ph");
     k.priceRight = PriceRight::Purchase;
-    k.numberForDate = true;
     k.texts.pendingExplanation =
         QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息"
                        "发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。");

@@ -1,6 +1,6 @@
 #include "reports/Jxchz.h"
 
-#include "dataaccess/WritesWhenFree.h"
+#include "dataaccess/KeptWrites.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/widgets/CommandGuard.h"
@@ -18,11 +18,16 @@
 
 QPointer<TF_Jxchz> F_Jxchz;
 
+namespace {
+
+// The summary the window runs as it opens, among the kept writes.
+const QString kOpeningSummary = QStringLiteral("summary");
+
+} // namespace
+
 TF_Jxchz::TF_Jxchz(QWidget* parent)
     : MovementWindow(QStringLiteral("F_Jxchz"), QStringLiteral("进销存汇总表"),
-                     QStringLiteral("Q_Jxchz"), "汇总(F2)", parent),
-      m_openingSummary(new WriteWhenFree(this)) {
-    m_openingSummary->setMayTry([this] { return betweenCommands(*this); });
+                     QStringLiteral("Q_Jxchz"), "汇总(F2)", parent) {
     chkPeriod = new QCheckBox(QStringLiteral("统计本期"), this);
     chkPeriod->setObjectName(QStringLiteral("chkPeriod"));
     chkCost = new QCheckBox(QStringLiteral("按成本价统计"), this);
@@ -68,13 +73,19 @@ void TF_Jxchz::FormActivate() {
     chkCost->setChecked(false);
     applyFormatsAndVisibility();
     // The summary writes the operator's scratch rows: while another program holds the write
-    // lock it follows once the lock frees, the window open meanwhile.
-    m_openingSummary->run([this] { summarise(); });
+    // lock it follows once the lock frees, the window open meanwhile. Its rows are shown once
+    // they are committed.
+    const auto show = std::make_shared<std::function<void()>>();
+    KeptWrites::run(*this, kOpeningSummary,
+                    {.write = [this, show] { *show = summarise(); },
+                     .then = [show] { (*show)(); },
+                     .mayRun = [this] { return betweenCommands(*this); },
+                     .cache = Transaction::Cache::Reading});
     m_activating = false;
 }
 
 void TF_Jxchz::done(int result) {
-    m_openingSummary->cancel();
+    KeptWrites::drop(*this, kOpeningSummary);
     MovementWindow::done(result);
 }
 
@@ -111,11 +122,11 @@ MovementSummaryFilter TF_Jxchz::filter() const {
 
 void TF_Jxchz::btnSearchClick() {
     // The operator's own summary waits for the lock where need be, as a save does.
-    m_openingSummary->cancel();
-    summarise();
+    KeptWrites::drop(*this, kOpeningSummary);
+    summarise()();
 }
 
-void TF_Jxchz::summarise() {
+std::function<void()> TF_Jxchz::summarise() {
     const MovementSummaryFilter f = filter();
     QVariantList binds;
     const QString sql = movementSummarySql(f, operatorName, binds);
@@ -123,13 +134,14 @@ void TF_Jxchz::summarise() {
     if (!collection->readsAside()) {
         // The kept balances folded with the period's rows in the scratch table: short periods.
         collection->write();
-        showRowsInOrder(sql, binds);
-        return;
+        return [this, sql, binds] { showRowsInOrder(sql, binds); };
     }
     // Read outside the window's thread, which stays free meanwhile; the scratch rows are
     // written when the reading is in.
-    showRowsInOrderAfter([collection] { collection->read(); },
-                         [collection] { collection->write(); }, sql, binds);
+    return [this, collection, sql, binds] {
+        showRowsInOrderAfter([collection] { collection->read(); },
+                             [collection] { collection->write(); }, sql, binds);
+    };
 }
 
 void TF_Jxchz::btnPrintClick() {

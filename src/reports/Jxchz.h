@@ -4,10 +4,10 @@
 #include "reports/MovementWindow.h"
 
 #include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
-class WriteWhenFree;
 
 // 进销存汇总表: per goods item the balance at the start of a period, what came in and went
 // out in it and the balance at its end, each as quantity and amount, for all warehouses or
@@ -32,11 +32,13 @@ protected:
     void done(int result) override;
 
 private:
-    void summarise();
+    // Collects the summary of the filter and answers what shows its rows: over a short period
+    // the scratch rows are written here; otherwise nothing is written here, and showing reads
+    // them outside the window's thread and writes them once read.
+    std::function<void()> summarise();
     void applyFormatsAndVisibility();
     void showCostColumns(); // 本期重估 and the note at cost only
     bool m_activating = false;
-    WriteWhenFree* m_openingSummary;
 };
 
 extern QPointer<TF_Jxchz> F_Jxchz;

@@ -138,7 +138,6 @@ DocKind makeKind() {
 
     k.dateRule = DateRule::DocDateDefault;
     k.dateTime = [] { return toBool(paraSalesTimeToSecond); };
-    k.numberForDate = true;
     k.lockWarehouseWithLines = true;
     k.kits = true;
     k.gifts = true;

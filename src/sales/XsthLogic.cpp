@@ -56,7 +56,6 @@ DocKind makeKind() {
     k.negatedHeaderAmounts = true;
     k.priceRight = PriceRight::Sales;
     k.dateRule = DateRule::Today;
-    k.numberForDate = true;
     k.lockWarehouseWithLines = true;
     k.barcode.enabled = false;
     k.proposeLine = proposeReturnLine;

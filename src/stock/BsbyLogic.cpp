@@ -50,7 +50,6 @@ DocKind makeKind(bool overflow) {
     k.pendingLinesAtCost = !overflow;
     k.auditRight = 8;
     k.dateRule = DateRule::Today;
-    k.numberForDate = false;
     k.lockWarehouseWithLines = true;
     k.barcode.enabled = false;
     k.pickerAsksDuplicates = false;

@@ -70,7 +70,6 @@ DocKind makeKind() {
     k.priceRight = PriceRight::Purchase;
     k.auditRight = 6;
     k.dateRule = DateRule::Today;
-    k.numberForDate = false;
     k.lockWarehouseWithLines = true;
 
     k.barcode.incrementExisting = false;

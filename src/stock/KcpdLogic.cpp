@@ -55,7 +55,6 @@ DocKind makeKind() {
     k.pendingTag = QStringLiteral("kcpd_wsh");
     k.auditRight = 2;
     k.dateRule = DateRule::Today;
-    k.numberForDate = false;
     k.clearLeftoverLines = true;
     k.lockWarehouseWithLines = true;
     k.lineDelete = LineDeletePolicy::AllOfGoodsAnyone;

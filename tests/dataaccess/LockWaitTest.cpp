@@ -3,9 +3,11 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/LockWait.h"
 #include "dataaccess/Transaction.h"
 
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,5 +166,35 @@ TEST_F(LockWaitTest, AWriteOnItsOwnWaitsAsASaveDoes) {
     EXPECT_NO_THROW(write());
     EXPECT_EQ(seen.made, 1);
     EXPECT_EQ(seen.alive, 0);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
+}
+
+// A transaction that must not wait (a write kept for later) gives up at the first try with the
+// busy error, on the working connection and on another, shown to no one and written to no log;
+// the lock let go, it begins at once.
+TEST_F(LockWaitTest, ATransactionThatMustNotWaitGivesUpAtOnce) {
+    show([] { return true; });
+    const QString third = QStringLiteral("third_program");
+    openSameDatabase(third);
+    QFile log(errorLogPath());
+    const qint64 logged = log.exists() ? log.size() : 0;
+    for (const QString& connection : {kWorkConnection, third}) {
+        try {
+            Transaction tx(connection, Transaction::Cache::Writing, Transaction::Wait::Not);
+            ADD_FAILURE() << "began while another program held the lock";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+        }
+        EXPECT_FALSE(Transaction::active(connection));
+    }
+    EXPECT_EQ(seen.made, 0);
+    EXPECT_EQ(log.exists() ? log.size() : 0, logged);
+    other->commit();
+    {
+        Transaction tx(third, Transaction::Cache::Writing, Transaction::Wait::Not);
+        execSqlOn(third, QStringLiteral("insert into t_wait values ('ours')"));
+        tx.commit();
+    }
+    closeConnection(third);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
 }

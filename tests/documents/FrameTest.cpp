@@ -47,7 +47,6 @@ DocKind transferKind() {
     k.sign = -1;
     k.party = DocParty::Warehouse;
     k.handlerFlag = QStringLiteral("u_kc");
-    k.numberForDate = false;
     k.barcode.incrementExisting = false;
     k.barcode.stockCheck = [](const QString& goods, double wanted, const DocTarget& t,
                               Prompt& prompt) {
@@ -133,7 +132,7 @@ protected:
 
 TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
     const DocKind k = transferKind();
-    const QString no = reserveDocNo(k, today());
+    const QString no = renumberForDate(k, QString(), today());
     EXPECT_EQ(no, QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
                       QStringLiteral("10001"));
     insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
@@ -158,7 +157,7 @@ TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
 
 TEST_F(FrameTest, BarcodePolicyOfAnIssuingKind) {
     const DocKind k = transferKind();
-    const QString no = reserveDocNo(k, today());
+    const QString no = renumberForDate(k, QString(), today());
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(addByBarcode(k, target(no), QStringLiteral("691"), prompt).outcome,
                   BarcodeResult::Added);
@@ -171,7 +170,7 @@ TEST_F(FrameTest, BarcodePolicyOfAnIssuingKind) {
 
 TEST_F(FrameTest, PickerCarriesTheKindsExtraColumns) {
     const DocKind k = transferKind();
-    const QString no = reserveDocNo(k, today());
+    const QString no = renumberForDate(k, QString(), today());
     PickState state;
     EXPECT_TRUE(pickGoods(k, QStringLiteral("G1"), 2, target(no), state, prompt));
     EXPECT_FALSE(pickGoods(k, QStringLiteral("G3"), 2, target(no), state, prompt));
@@ -186,7 +185,7 @@ TEST_F(FrameTest, PickerCarriesTheKindsExtraColumns) {
 
 TEST_F(FrameTest, SaveChecksTheKindsFieldsAndWritesTheHeader) {
     const DocKind k = transferKind();
-    const QString no = reserveDocNo(k, today());
+    const QString no = renumberForDate(k, QString(), today());
     SaveInput in;
     in.number = no;
     in.date = today();
@@ -229,7 +228,7 @@ TEST_F(FrameTest, HeaderEditMovesTheDocumentAndEveryLineToANumberOfTheNewDate) {
     insertLine(k, no, LineValues{QStringLiteral("G2"), 20, 1, 20, {}, {}});
     operatorName = QStringLiteral("admin");
     // An unsaved line of today already holds 10001 of today; the header table does not.
-    const QString todays = reserveDocNo(k, today());
+    const QString todays = renumberForDate(k, QString(), today());
     insertLine(k, todays, LineValues{QStringLiteral("G3"), 30, 1, 30, {}, {}});
 
     EXPECT_EQ(proposeHeaderEditNumber(k, no, day, day), no);
@@ -256,7 +255,7 @@ TEST_F(FrameTest, HeaderEditMovesTheDocumentAndEveryLineToANumberOfTheNewDate) {
 
 TEST_F(FrameTest, DeletingTheLastPendingLineDeletesTheDocument) {
     const DocKind k = transferKind();
-    const QString no = reserveDocNo(k, today());
+    const QString no = renumberForDate(k, QString(), today());
     execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,db_dbrq,db_status) values (?,?,0)"),
             {no, today()});
     const qint64 a = insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
@@ -320,7 +319,7 @@ TEST_F(FrameTest, DeletingAnEntryLineFollowsTheKindsPolicy) {
     for (const auto& c : cases) {
         DocKind k = transferKind();
         k.lineDelete = c.policy;
-        const QString no = reserveDocNo(k, today());
+        const QString no = renumberForDate(k, QString(), today());
         execSql(QStringLiteral("delete from jxc_dbsp"));
         const qint64 first = insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
         insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 2, 20, {}, {}});

@@ -10,8 +10,8 @@
 #include "app/Login.h"
 #include "app/MainFormActions.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/Transaction.h"
-#include "dataaccess/WritesWhenFree.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/SchemaUpgrade.h"
@@ -69,10 +69,17 @@ TEST_F(LoginWhileWritingTest, OperatorIsInAtOnceAndTheLoginsRowsFollowTheLock) {
         EXPECT_EQ(login.loginAccepted(), QStringLiteral("1"));
         EXPECT_EQ(operatorName, QStringLiteral("admin"));
         EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), QStringLiteral("0"));
-        EXPECT_GE(WritesWhenFree::pending(), 2);
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_skin where a_name='admin'")),
+                  QStringLiteral("0"));
     }
     setBusyTimeout(m_timeout);
-    ASSERT_TRUE(QTest::qWaitFor([] { return WritesWhenFree::pending() == 0; }));
+    // Written by the window's event loop once the lock is let go.
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return getScalar(QStringLiteral("select count(*) from jxc_log")) != u"0" &&
+               getScalar(QStringLiteral("select count(*) from jxc_skin where a_name='admin'")) !=
+                   u"0";
+    }));
+    EXPECT_TRUE(KeptWrites::flush()); // nothing left
     const QStringList logged = columnTexts(QStringLiteral(
         "select log_time from jxc_log where log_note='登录系统' and a_name='admin'"));
     ASSERT_EQ(logged.size(), 1);
@@ -104,11 +111,11 @@ TEST_F(LoginWhileWritingTest, RowsStillWaitingGoWithTheExit) {
     {
         Transaction other(kOther);
         writeLogWhenFree(QStringLiteral("登录系统"));
-        EXPECT_EQ(WritesWhenFree::pending(), 1);
+        EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), QStringLiteral("0"));
     }
     prompt.script({Prompt::Answer::Yes});
     EXPECT_TRUE(confirmExit(prompt));
-    EXPECT_EQ(WritesWhenFree::pending(), 0);
+    EXPECT_TRUE(KeptWrites::flush());
     EXPECT_EQ(columnTexts(QStringLiteral("select log_note from jxc_log order by log_note")),
               (QStringList{QStringLiteral("登录系统"), QStringLiteral("退出系统")}));
 }

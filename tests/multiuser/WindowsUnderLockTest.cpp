@@ -11,10 +11,10 @@
 #include "app/CommandTable.h"
 #include "app/MainForm.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/LockWait.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/Transaction.h"
-#include "dataaccess/WritesWhenFree.h"
 #include "documents/DocumentWindow.h"
 #include "engine/widgets/LockWaitBox.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -209,7 +209,7 @@ TEST_P(WindowsUnderLockTest, OpensWholeWritingNothing) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     }
     setBusyTimeout(m_timeout);
-    ASSERT_TRUE(QTest::qWaitFor([] { return WritesWhenFree::pending() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return KeptWrites::flush(); }));
     ASSERT_FALSE(shown.isNull());
     for (const List& list : c.onceFree) {
         auto* widget = shown->findChild<QWidget*>(QString::fromLatin1(list.name));

@@ -283,7 +283,7 @@ protected:
     void lossOrOverflow(bool overflow) {
         const QString date = day();
         const DocKind& kind = overflow ? byKind() : bsKind();
-        const QString no = reserveDocNo(kind, date);
+        const QString no = renumberForDate(kind, QString(), date);
         const QString w = oneOf(kWarehouses);
         const DocTarget target{false, no, date, w, {}, 0};
         for (const QString& g : QStringList{oneOf(kGoods)})
@@ -297,7 +297,7 @@ protected:
 
     void transfer() {
         const QString date = day();
-        const QString no = reserveDocNo(kcdbKind(), date);
+        const QString no = renumberForDate(kcdbKind(), QString(), date);
         const QString out = oneOf(kWarehouses);
         QString in = oneOf(kWarehouses);
         while (in == out)
@@ -316,7 +316,7 @@ protected:
     // A requisition of one goods item for the default department.
     void requisition() {
         const QString date = day();
-        const QString no = reserveDocNo(bmlyKind(), date);
+        const QString no = renumberForDate(bmlyKind(), QString(), date);
         const QString w = oneOf(kWarehouses);
         const DocTarget target{false, no, date, w, {}, 0};
         insertLine(bmlyKind(), no, bmlyKind().proposeLine(oneOf(kGoods), qty(4), target));
@@ -356,7 +356,7 @@ protected:
                                           {line.toLongLong()});
         const QString w = source.first().value(0).toString();
         const QString date = std::max(day(), source.first().value(1).toString());
-        const QString no = reserveDocNo(bmthKind(), date);
+        const QString no = renumberForDate(bmthKind(), QString(), date);
         LineValues v = bmth::proposeReturnLine(line, no);
         if (v.qty <= 0)
             return;
@@ -384,7 +384,7 @@ protected:
         bool whole = true;
         for (int parts = pick(2, 3); parts > 0 && !HasFatalFailure(); --parts) {
             const QString date = std::max(day(), from);
-            const QString no = reserveDocNo(bmthKind(), date);
+            const QString no = renumberForDate(bmthKind(), QString(), date);
             LineValues v = bmth::proposeReturnLine(line, no, date);
             if (v.qty <= 0)
                 return;
@@ -438,7 +438,7 @@ protected:
     void stocktake() {
         const QString date =
             QDate(2024, 4, 15).addDays(stocktakes++).toString(QStringLiteral("yyyy-MM-dd"));
-        const QString no = reserveDocNo(kcpdKind(), date);
+        const QString no = renumberForDate(kcpdKind(), QString(), date);
         const QString w = oneOf(kWarehouses);
         const QString g = oneOf(kGoods);
         const BookStock book = bookStock(g, w);

@@ -24,7 +24,7 @@ bool runCommand(const std::function<void()>& handler);
 // when the handler says so.
 void reportCommandError(const DbError& error);
 
-// Whether a write the window makes without the operator asking (WriteWhenFree) may be tried
+// Whether a write the window makes without the operator asking (KeptWrites::run) may be tried
 // now: the window shows and no dialog of an operator's command is open over it.
 bool betweenCommands(const QWidget& window);
 
