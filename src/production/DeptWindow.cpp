@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
@@ -148,7 +149,11 @@ bool DeptWindow::deptReturn() const {
 
 void DeptWindow::afterActivate() {
     fillDepartments();
-    fillAllDepartments(*comDept3);
+    {
+        // The query tab searches when it is shown, not as its list is filled.
+        const QSignalBlocker quiet(comDept3);
+        fillAllDepartments(*comDept3);
+    }
     fillAllDepartments(*comDept4);
     tkey4->clear();
     tdate41->setDate(firstOfMonth(QDate::currentDate()));

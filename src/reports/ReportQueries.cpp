@@ -122,11 +122,27 @@ enum class RowsBy {
     Kind,     // from the kinds' index by date (as the database chooses), then sorted by id
     NewestId, // walking the ids down, newest first: no sort at all
     Goods,    // from the kinds' index by goods: each goods item's rows lie on a few pages
+    Partner,  // from the partners' index, the partner's rows of each kind newest first
 };
 
+// The ledger's index that a way of finding the rows forces, named by its place in the table's
+// definition: 1 by id, 5 by kind and goods, 7 by partner and kind.
+QString forcedIndex(RowsBy by) {
+    switch (by) {
+    case RowsBy::NewestId:
+        return QStringLiteral("1");
+    case RowsBy::Goods:
+        return QStringLiteral("5");
+    case RowsBy::Partner:
+        return QStringLiteral("7");
+    case RowsBy::Kind:
+        break;
+    }
+    return {};
+}
+
 // The period's document rows of alias t that the operator may see: " from jxc_goodslist t,
-// jxc_ckxx b<more> where ...". The ledger's indexes are named by their place in its table
-// definition: 1 by id, 5 by kind and goods.
+// jxc_ckxx b<more> where ...".
 QString periodRowsFrom(const QString& t, const QString& more, const LedgerReportFilter& f,
                        QVariantList& binds, RowsBy by = RowsBy::Kind) {
     binds << f.from << reportPeriodEnd(f.to);
@@ -137,8 +153,7 @@ QString periodRowsFrom(const QString& t, const QString& more, const LedgerReport
         by == RowsBy::Kind
             ? QStringLiteral(" from jxc_goodslist %1,jxc_ckxx b%2 where %1.ck_sn=b.ck_sn and ")
                   .arg(t, more)
-            : kForced.arg(t, more,
-                          by == RowsBy::NewestId ? QStringLiteral("1") : QStringLiteral("5"));
+            : kForced.arg(t, more, forcedIndex(by));
     return from + QStringLiteral("%1.gl_djh<>'' and %1.gl_kdrq>=? and %1.gl_kdrq<=? ").arg(t) +
            warehouseBindingCondition(QStringLiteral("b."), binds);
 }
@@ -187,7 +202,11 @@ bool fewRowsOfKinds(const QStringList& kinds, const LedgerReportFilter& f) {
 // when fewer days of the ledger lie after the period than in it (all time, this year, the last
 // month or so), unless the period holds few rows of the kinds: the walk stops only once it has
 // found a page of them, so for fewer (a month's returns) it passes every row of the ledger.
+// One partner's rows are walked down the partner's own ids, whatever the period: the walk passes
+// no other partner's rows.
 RowsBy newestRowsBy(const LedgerReportFilter& f, const QStringList& kinds) {
+    if (!f.partner.isEmpty())
+        return RowsBy::Partner;
     const LedgerDays days = ledgerDays(f);
     if (days.in <= 0 || days.after >= days.in)
         return RowsBy::Kind;
@@ -198,8 +217,11 @@ RowsBy newestRowsBy(const LedgerReportFilter& f, const QStringList& kinds) {
 // on a page of its own. Over more than an eighth of the ledger's days it reads them in goods
 // order instead: each goods item's rows then come from the same few pages, at the price of
 // passing the kind's entries outside the period (all time: 602,128 sale rows in 1.4-2.0 s
-// instead of 5.4-6.7 s).
+// instead of 5.4-6.7 s). One partner's rows come from the partners' index: a few thousand
+// over all time.
 RowsBy countedRowsBy(const LedgerReportFilter& f) {
+    if (!f.partner.isEmpty())
+        return RowsBy::Partner;
     const LedgerDays days = ledgerDays(f);
     return days.in * 8 > days.all && days.all > 0 ? RowsBy::Goods : RowsBy::Kind;
 }

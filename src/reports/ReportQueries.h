@@ -78,7 +78,8 @@ struct PeriodDocumentRows {
     // Tables joined to each row, each with its join test: {"jxc_goods c", "a.g_sn=c.g_sn"}.
     QList<QPair<QString, QString>> joins{};
     // " and ..." tests on the columns that the ledger's kinds index holds (kind, partner,
-    // warehouse, number, goods number) of the rows under the alias given ("k." or "a.").
+    // warehouse, number, goods number) of the rows under the alias given ("k." or "a."). With a
+    // partner in the filter they hold the rows to its number (ghs_sn=?).
     std::function<QString(const QString& alias, QVariantList& binds)> indexed{};
     // " and ..." tests on the rest of the row (a.) and on the joined tables.
     std::function<QString(QVariantList& binds)> onRow{};
@@ -93,7 +94,8 @@ struct PeriodDocumentRows {
 PeriodDocumentRows periodRowsWithClass(const QString& rowColumns);
 // The rows, newest first. On a database file their keys are found and ordered from the
 // kinds' index, and a row is read only when it is fetched: a long period's first rows come
-// without reading and sorting every row of it.
+// without reading and sorting every row of it. One partner's rows (a filter with a partner)
+// come from the ledger's index by partner and kind, among that partner's rows alone.
 QString periodDocumentRowsSql(const PeriodDocumentRows& rows, const LedgerReportFilter& filter,
                               QVariantList& binds);
 // The same rows and columns in no order, for their count and totals; empty on a server, whose

@@ -7,6 +7,7 @@
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/Bmly.h"
+#include "production/BmlyLogic.h"
 #include "production/Bmly_Add.h"
 #include "production/Bmly_Sele.h"
 #include "production/ModiDateLy.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,6 +145,26 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     w.cxPage->setCurrentIndex(3);
     EXPECT_EQ(w.tab4Grid->rowCount(), 2);
     w.cxPage->setCurrentIndex(2);
+    EXPECT_EQ(w.docsGrid->rowCount(), 1);
+}
+
+// Opening the window reads none of the query tab's lists: the tab searches when it is shown,
+// and again for the department chosen there.
+TEST_F(BmlyWindowTest, QueryTabSearchesWhenShownNotWhenTheWindowOpens) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString number =
+        QStringLiteral("LY") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + "09001";
+    requisitionLine(number, QStringLiteral("G1"), 2, today);
+    ASSERT_EQ(saveDept(number, today), number); // for 生产部
+    ASSERT_TRUE(bmly::checkDj(number, prompt));
+
+    TF_Bmly& w = open();
+    EXPECT_EQ(w.docsGrid->model(), nullptr);
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.docsGrid->rowCount(), 1);
+    choose(w.comDept3, w.comDept3->findText(QStringLiteral("默认部门")));
+    EXPECT_EQ(w.docsGrid->rowCount(), 0);
+    choose(w.comDept3, w.comDept3->findText(QStringLiteral("生产部")));
     EXPECT_EQ(w.docsGrid->rowCount(), 1);
 }
 

@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -865,10 +866,10 @@ TEST_F(MovementReportsTest, TheAverageCostEditIsRevaluedNotReceived) {
     d.exact = true;
     d.atCost = true;
     // The receipt revalues nothing (no figure; a server hands it back as a number that is null).
-    EXPECT_EQ(detail(d, "gl_djh,dnote,rksl,rkje,cksl,ckje,cgje,gl_kczje")
-                  .replaceInStrings(QStringLiteral("/null/"), QStringLiteral("//")),
-              (QStringList{"CJE1/采购入库单/1/21.92/0/0//21.92",
-                           "/修改库存均价/0/0/0/0/1.55/23.47"}));
+    EXPECT_EQ(
+        detail(d, "gl_djh,dnote,rksl,rkje,cksl,ckje,cgje,gl_kczje")
+            .replaceInStrings(QStringLiteral("/null/"), QStringLiteral("//")),
+        (QStringList{"CJE1/采购入库单/1/21.92/0/0//21.92", "/修改库存均价/0/0/0/0/1.55/23.47"}));
     if (const std::optional<MovementDetailTotals> t = movementDetailTotals(d)) {
         EXPECT_EQ(t->rows, 2);
         EXPECT_NEAR(t->inAmount, 21.92, 1e-9);
@@ -1273,6 +1274,118 @@ TEST_F(MovementReportsTest, ReceiptAndIssueStatisticsByPartnerDepartmentAndEmplo
     EXPECT_EQ(stats(ReceiptIssueKind::Rktj, f),
               QStringList({"CJ25030100001/G1/10", "CJ25022000001/D/4", "CJ25022000001/D/10",
                            "CJ25021000001/G1/20"}));
+}
+
+// A list of one customer, supplier or department holds the rows, in the same order, and the
+// footer that the list of every partner holds of that partner's kinds: over a period with few
+// rows of the kinds, one with more than 2,000 of them, and all time.
+TEST_F(MovementReportsTest, OnePartnersListIsItsShareOfEveryPartnersList) {
+    {
+        // 2,100 sales of three customers and 2,100 receipts of three suppliers in March, and 80
+        // requisitions and production receipts of two departments, their days out of id order.
+        Transaction tx;
+        const QString goods[] = {QStringLiteral("G1"), QStringLiteral("D"), QStringLiteral("G11")};
+        const auto add = [&](const QString& flag, int n, const QString& partner, const char* at) {
+            const QString day =
+                QStringLiteral("2025-03-%1").arg(1 + n * 7 % 31, 2, 10, QLatin1Char('0'));
+            execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,"
+                                   "ck_sn,ck_name,ghs_sn,gl_sl,gl_zje,gl_zcb,gl_lr) values "
+                                   "(?,?,?,?,'苹果汁',?,'主仓库',?,?,?,?,?)"),
+                    {flag,
+                     flag.toUpper() + QStringLiteral("250399%1").arg(n, 5, 10, QLatin1Char('0')),
+                     day + QString::fromLatin1(at), goods[n % 3], kMain, partner, 1 + n % 4,
+                     (1 + n % 4) * 3, 1 + n % 4, 2 * (1 + n % 4)});
+        };
+        for (int n = 0; n < 2100; ++n) {
+            add(QStringLiteral("xs"), n, QString::number(100002 + n % 3), " 10:00:00");
+            add(QStringLiteral("cj"), n, QString::number(100001 + n % 3), "");
+        }
+        for (int n = 0; n < 40; ++n) {
+            add(QStringLiteral("ly"), n, QString::number(100001 + n % 2), "");
+            add(QStringLiteral("sc"), n, QString::number(100001 + n % 2), "");
+        }
+        tx.commit();
+    }
+    const auto issues = [](ReceiptIssueKind kind) {
+        return [kind](const LedgerReportFilter& f, QVariantList& b) {
+            return receiptIssueSql(kind, f, b);
+        };
+    };
+    const auto issuesCounted = [](ReceiptIssueKind kind) {
+        return [kind](const LedgerReportFilter& f, QVariantList& b) {
+            return receiptIssueCountingSql(kind, f, b);
+        };
+    };
+    using Statement = std::function<QString(const LedgerReportFilter&, QVariantList&)>;
+    const struct {
+        Statement shown, counting;
+        QString partner;
+        QStringList kinds; // the partner's
+    } lists[] = {
+        {issues(ReceiptIssueKind::Cktj), issuesCounted(ReceiptIssueKind::Cktj), "100002", {"xs"}},
+        {issues(ReceiptIssueKind::Cktj), issuesCounted(ReceiptIssueKind::Cktj), "d100001", {"ly"}},
+        {issues(ReceiptIssueKind::Rktj), issuesCounted(ReceiptIssueKind::Rktj), "100001", {"cj"}},
+        {issues(ReceiptIssueKind::Rktj), issuesCounted(ReceiptIssueKind::Rktj), "d100002", {"sc"}},
+        {issues(ReceiptIssueKind::Cktktj),
+         issuesCounted(ReceiptIssueKind::Cktktj),
+         "100002",
+         {"xt"}},
+        {issues(ReceiptIssueKind::Rkthtj),
+         issuesCounted(ReceiptIssueKind::Rkthtj),
+         "d100001",
+         {"st"}},
+        {deliveryStatementSql, deliveryStatementCountingSql, "100003", {"xs", "xt"}},
+        {deliveryStatementSql, deliveryStatementCountingSql, "d100001", {"ly", "lt"}},
+        {receivingStatementSql, receivingStatementCountingSql, "100001", {"cj", "ct"}},
+        {marginDetailSql, marginDetailCountingSql, "100003", {"xs", "xt"}},
+        {deliveryCostDetailSql, deliveryCostDetailCountingSql, "d100002", {"ly", "lt"}},
+        {deliveryCostDetailSql, deliveryCostDetailCountingSql, "100004", {"xs", "xt"}},
+    };
+    const QStringList columns{"id", "gl_flag", "ghs_sn", "gl_sl", "gl_zje"};
+    const auto footer = [](const QString& sql, const QVariantList& binds) {
+        return rows(QStringLiteral("select count(*) as n,sum(gl_sl) as sl,sum(gl_zje) as zje "
+                                   "from (%1) as q")
+                        .arg(sql),
+                    binds, {"n", "sl", "zje"});
+    };
+    // Half of March (fewer than 2,000 rows of each kind), March and all time.
+    const LedgerReportFilter periods[] = {
+        {kFrom, QStringLiteral("2025-03-14")}, march(), {"2000-01-01", "9999-12-31"}};
+    for (const LedgerReportFilter& period : periods) {
+        for (const auto& list : lists) {
+            SCOPED_TRACE(period.to.toStdString() + " " + list.partner.toStdString() + " " +
+                         list.kinds.join(',').toStdString());
+            QVariantList everyBinds;
+            const QString every = list.shown(period, everyBinds);
+            const QString number =
+                list.partner.startsWith(u'd') ? list.partner.mid(1) : list.partner;
+            QStringList expected;
+            for (const QString& row : rows(every, everyBinds, columns)) {
+                const QStringList v = row.split(QLatin1Char('/'));
+                if (list.kinds.contains(v.at(1)) && v.at(2) == number)
+                    expected << row;
+            }
+            ASSERT_FALSE(expected.isEmpty());
+            LedgerReportFilter f = period;
+            f.partner = list.partner;
+            QVariantList binds, countingBinds;
+            const QString shown = list.shown(f, binds);
+            EXPECT_EQ(rows(shown, binds, columns), expected);
+            QVariantList expectedBinds;
+            QStringList ids;
+            for (const QString& row : expected)
+                ids << row.section(QLatin1Char('/'), 0, 0);
+            const QStringList expectedFooter =
+                footer(QStringLiteral("select gl_sl,gl_zje from jxc_goodslist where id in (%1)")
+                           .arg(ids.join(QLatin1Char(','))),
+                       expectedBinds);
+            EXPECT_EQ(footer(shown, binds), expectedFooter);
+            const QString counting = list.counting(f, countingBinds);
+            if (!counting.isEmpty()) { // a server counts the shown statement as it is read
+                EXPECT_EQ(footer(counting, countingBinds), expectedFooter);
+            }
+        }
+    }
 }
 
 TEST_F(MovementReportsTest, WarehouseBindingKeepsToTheOperatorsWarehouses) {

@@ -74,7 +74,10 @@ TableDef stockLedger() {
                QStringLiteral("gl_flag,g_sn,gl_kdrq,ghs_sn,ck_sn,gl_sl,gl_zje"),
                // The rows without a goods name, which the movement detail leaves out: its count
                // finds them here instead of reading every row of the period.
-               QStringLiteral("gl_kdrq where g_name is null")});
+               QStringLiteral("gl_kdrq where g_name is null"),
+               // One partner's rows of a kind, newest first (the report lists of one customer,
+               // supplier or department): found among its own rows, not among every partner's.
+               QStringLiteral("ghs_sn,gl_flag,id,gl_djh")});
     ledger.clusterKey = {QStringLiteral("g_sn"), QStringLiteral("ck_sn"),
                          QStringLiteral("gl_kdrq")};
     return ledger;
