@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <optional>
 
 namespace {
@@ -399,6 +400,8 @@ TEST_F(BsbyWindowTest, ASaveWaitingForAnotherProgramsLockSaysSoAndCanStop) {
             if (!box || !boxSaid.isEmpty())
                 return;
             boxSaid << box->windowTitle() << box->label->text() << box->btnStop->text();
+            // Kept above the window whose save waits, as a box of its own would be.
+            EXPECT_EQ(box->windowHandle()->transientParent(), w.windowHandle());
             if (stop)
                 QTest::mouseClick(box->btnStop, Qt::LeftButton);
             else

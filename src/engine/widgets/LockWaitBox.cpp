@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 LockWaitBox::LockWaitBox()
     : label(namedLabel(this, QStringLiteral("label"),
@@ -22,6 +23,14 @@ LockWaitBox::LockWaitBox()
     layout->addLayout(buttonRow({}, {btnStop}));
     setMinimumWidth(320);
     connect(btnStop, &QPushButton::clicked, this, &LockWaitBox::reject);
+    // Above the window it waits for, a modal dialog too (the login), as a box of its own would
+    // be: the window manager keeps a transient window over the one it stands for. No parent of
+    // Qt's: the wait owns the box.
+    if (QWidget* const opener = m_opener) {
+        create();
+        if (QWindow* const over = opener->window()->windowHandle())
+            windowHandle()->setTransientParent(over);
+    }
     show();
     activateWindow();
     btnStop->setFocus();
