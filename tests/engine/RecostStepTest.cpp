@@ -428,6 +428,24 @@ TEST(RecostStep, ARowAtTheAverageKeepsTheAverageItBookedAt) {
     }
 }
 
+// The cent the 2-decimal average drops (1.33 for 4.00 / 3) is what separates the return from
+// the sale; an average kept to 4 decimals, values rounded to the cent, brings all of it back.
+TEST(RecostStep, AnAverageOfFourDecimalsBringsTheSaleBackWhole) {
+    const RecostRules fourDecimals(2, 4, 2, false);
+    RunningState s;
+    QStringList got;
+    for (const Row& r : {Row{"cj", 3, 1.3333, 4}, Row{"xs", 3.99, 2, kAmount},
+                         Row{"xt", -1, 2, kAmount}, Row{"xt", -2.99, 2, kAmount}}) {
+        const std::optional<RowRecost> step = recostRow(s, moveOf(r), fourDecimals);
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->revaluation, 0);
+        got << text(step);
+    }
+    EXPECT_EQ(got, QStringList({"0 0 | 3 1.3333 4", "3 4 | -0.99 1.3333 -1.32 | 1.3333 5.32 2.66",
+                                "-0.99 -1.32 | 0.01 1.3333 0.01 | 1.3333 -1.33 -0.67",
+                                "0.01 0.01 | 3 1.3333 4 | 1.3333 -3.99 -1.99"}));
+}
+
 // Where the books know no cost, a row that brings stock in at its own amount (an overflow, a
 // requisition taken back) does what a receipt, a production receipt or a department return
 // does: brought through zero, or left below it, the stock holds the row's own price and the
