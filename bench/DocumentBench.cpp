@@ -147,8 +147,8 @@ QString enterReceipt(const QString& date, QString& warehouse) {
     if (hand.goods.size() < kLines)
         return {};
     warehouse = hand.warehouse;
-    const DocTarget target{false, renumberForDate(cgjhKind(), QString(), date), date, warehouse, {},
-                           0};
+    const DocTarget target{
+        false, takeWindowNumber(cgjhKind(), QString(), date), date, warehouse, {}, 0};
     collect(hand.goods);
     return copyScratchToDocument(cgjhKind(), target, benchYesPrompt());
 }
@@ -178,8 +178,9 @@ void receiptPickerCopy(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const GoodsDealer::Hand hand = receiptGoods().deal(kLines);
-        const DocTarget target{
-            false, renumberForDate(cgjhKind(), QString(), today()), today(), hand.warehouse, {}, 0};
+        const DocTarget target{false,   takeWindowNumber(cgjhKind(), QString(), today()),
+                               today(), hand.warehouse,
+                               {},      0};
         collect(hand.goods);
         state.ResumeTiming();
 

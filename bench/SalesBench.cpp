@@ -52,7 +52,7 @@ GoodsDealer& saleGoods() {
 
 DocTarget saleTarget(const QString& date, const QString& warehouse) {
     DocTarget t;
-    t.number = renumberForDate(spxsKind(), QString(), date);
+    t.number = takeWindowNumber(spxsKind(), QString(), date);
     t.date = date;
     t.warehouse = warehouse;
     t.party = getScalar(QStringLiteral("select kh_sn from jxc_khxx order by id limit 1"));

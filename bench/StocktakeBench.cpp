@@ -49,7 +49,7 @@ GoodsDealer& countedGoods() {
 // answers its number and warehouse.
 std::pair<QString, QString> enterCount() {
     const GoodsDealer::Hand hand = countedGoods().deal(kLines);
-    const QString number = renumberForDate(kcpdKind(), QString(), todayText());
+    const QString number = takeWindowNumber(kcpdKind(), QString(), todayText());
     for (int i = 0; i < hand.goods.size(); ++i) {
         const QSqlRecord r = selectRecords(QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp "
                                                           "where ck_sn=? and g_sn=?"),

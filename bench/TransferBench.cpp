@@ -76,7 +76,7 @@ void transferSaveAndAudit(benchmark::State& state) {
             break;
         }
         DocTarget target;
-        target.number = renumberForDate(kcdbKind(), QString(), firstDay);
+        target.number = takeWindowNumber(kcdbKind(), QString(), firstDay);
         target.date = firstDay;
         target.warehouse = hand.warehouse;
         target.party = inboundOf(hand.warehouse);

@@ -124,7 +124,7 @@ void importCase(benchmark::State& state, ImportTarget& target, const QString& pa
 DocTarget newDocument(const DocKind& kind) {
     DocTarget document;
     document.date = today();
-    document.number = renumberForDate(kind, QString(), document.date);
+    document.number = takeWindowNumber(kind, QString(), document.date);
     document.warehouse = benchFirstWarehouse();
     return document;
 }

@@ -27,7 +27,7 @@ public:
 
     // Notes, before the present data of the set are copied to keptCopy, where they will be: the
     // note goes with the restore when it ends, and a restore killed once the copy was complete
-    // leaves it for the next start (keptByKilledRestores).
+    // leaves it for the next start (removeLeftoversAtStart).
     void keeping(const QString& setName, const QString& keptCopy);
 
 private:

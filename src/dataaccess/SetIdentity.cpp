@@ -22,9 +22,7 @@ SetIdentity readSetIdentity(const QString& connection) {
 }
 
 void makeSetIdentity() {
-    const SetIdentity made = newSetIdentity();
-    execSql(QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (?,?)"),
-            {made.id, made.stamp});
+    writeSetIdentity(newSetIdentity());
 }
 
 void writeSetIdentity(const SetIdentity& identity, const QString& connection) {

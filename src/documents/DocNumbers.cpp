@@ -98,13 +98,6 @@ QString ownNumberOfDate(const DocKind& kind, const QString& number, const QStrin
 
 } // namespace
 
-QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date) {
-    Transaction tx;
-    const QString number = ownNumberOfDate(kind, oldNo, date);
-    tx.commit();
-    return number;
-}
-
 QString takeWindowNumber(const DocKind& kind, const QString& shown, const QString& date) {
     Transaction tx;
     const QString number = ownNumberOfDate(kind, shown, date);

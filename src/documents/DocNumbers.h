@@ -9,17 +9,12 @@
 // given it; the lines under it are that document's alone. Every move of lines below touches
 // only the current operator's lines (a_name = operatorName).
 
-// The operator's number for the date ("yyyy-MM-dd") of the document under `oldNo`: the number
-// itself when it is of that date and the operator's open reservation, else the operator's open
-// reservation of that date (the lines a program left unsaved come back under it) or a newly
-// reserved number, with the operator's unsaved lines under the old number moved to it. A new
-// document (no old number) gets the date's open reservation or a new number. One transaction.
-QString renumberForDate(const DocKind& kind, const QString& oldNo, const QString& date);
-
-// The number a document window shows for its document's date (as it opens, the date left, the
-// kind switched): renumberForDate of the number it shows (none for a new document), and for a
-// new document of a kind that clears them, the operator's lines left under the number deleted.
-// One transaction.
+// The number a document window shows for its document's date ("yyyy-MM-dd"), as it opens, the
+// date is left or the kind switched: the number it shows itself when that is of the date and
+// the operator's open reservation, else the operator's open reservation of the date (the lines a
+// program left unsaved come back under it) or a newly reserved number, with the operator's
+// unsaved lines under the shown number moved to it. For a new document (none shown) of a kind
+// that clears them, the operator's lines left under the number are deleted. One transaction.
 QString takeWindowNumber(const DocKind& kind, const QString& shown, const QString& date);
 
 // Before lines are written and at the save: the number itself while it is the operator's open

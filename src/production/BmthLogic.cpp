@@ -225,12 +225,4 @@ LineValues proposeReturnLine(const QString& requisitionLine, const DocTarget& ta
     return line;
 }
 
-LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
-                             const QString& date) {
-    DocTarget target;
-    target.number = number;
-    target.date = date;
-    return proposeReturnLine(requisitionLine, target);
-}
-
 } // namespace bmth

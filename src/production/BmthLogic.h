@@ -75,8 +75,5 @@ ReturnLineCost returnLineCost(qint64 requisitionLine, const QString& requisition
 // what is still available on it with its cost (returnLineCost, after the return's lines) and
 // the links id2 and gl_djh2. The return's own lines reserve nothing.
 LineValues proposeReturnLine(const QString& requisitionLine, const DocTarget& target);
-// The same for the operator's unsaved return `number` dated `date`.
-LineValues proposeReturnLine(const QString& requisitionLine, const QString& number,
-                             const QString& date = {});
 
 } // namespace bmth

@@ -57,7 +57,7 @@ protected:
     SaveResult save(const DocKind& kind, const QString& date, double qty, double price,
                     const QString& dateTime = {}) {
         DocTarget target;
-        target.number = renumberForDate(kind, QString(), date);
+        target.number = takeWindowNumber(kind, QString(), date);
         target.date = date;
         target.warehouse = kSeed;
         target.party = kSeed;

@@ -132,7 +132,7 @@ protected:
 
 TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
     const DocKind k = transferKind();
-    const QString no = renumberForDate(k, QString(), today());
+    const QString no = takeWindowNumber(k, QString(), today());
     EXPECT_EQ(no, QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
                       QStringLiteral("10001"));
     insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
@@ -143,7 +143,7 @@ TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
     // A saved header of the day: leaving the date field moves admin's lines to the next number.
     execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,db_dbrq,db_status) values (?,?,0)"),
             {no, today()});
-    const QString moved = renumberForDate(k, no, today());
+    const QString moved = takeWindowNumber(k, no, today());
     EXPECT_NE(moved, no);
     EXPECT_EQ(dbLines(moved), QStringList{QStringLiteral("admin G1 1 10 ")});
     EXPECT_EQ(dbLines(no), QStringList{QStringLiteral("zhang G2 1 20 ")});
@@ -157,7 +157,7 @@ TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
 
 TEST_F(FrameTest, BarcodePolicyOfAnIssuingKind) {
     const DocKind k = transferKind();
-    const QString no = renumberForDate(k, QString(), today());
+    const QString no = takeWindowNumber(k, QString(), today());
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(addByBarcode(k, target(no), QStringLiteral("691"), prompt).outcome,
                   BarcodeResult::Added);
@@ -170,7 +170,7 @@ TEST_F(FrameTest, BarcodePolicyOfAnIssuingKind) {
 
 TEST_F(FrameTest, PickerCarriesTheKindsExtraColumns) {
     const DocKind k = transferKind();
-    const QString no = renumberForDate(k, QString(), today());
+    const QString no = takeWindowNumber(k, QString(), today());
     PickState state;
     EXPECT_TRUE(pickGoods(k, QStringLiteral("G1"), 2, target(no), state, prompt));
     EXPECT_FALSE(pickGoods(k, QStringLiteral("G3"), 2, target(no), state, prompt));
@@ -185,7 +185,7 @@ TEST_F(FrameTest, PickerCarriesTheKindsExtraColumns) {
 
 TEST_F(FrameTest, SaveChecksTheKindsFieldsAndWritesTheHeader) {
     const DocKind k = transferKind();
-    const QString no = renumberForDate(k, QString(), today());
+    const QString no = takeWindowNumber(k, QString(), today());
     SaveInput in;
     in.number = no;
     in.date = today();
@@ -228,7 +228,7 @@ TEST_F(FrameTest, HeaderEditMovesTheDocumentAndEveryLineToANumberOfTheNewDate) {
     insertLine(k, no, LineValues{QStringLiteral("G2"), 20, 1, 20, {}, {}});
     operatorName = QStringLiteral("admin");
     // An unsaved line of today already holds 10001 of today; the header table does not.
-    const QString todays = renumberForDate(k, QString(), today());
+    const QString todays = takeWindowNumber(k, QString(), today());
     insertLine(k, todays, LineValues{QStringLiteral("G3"), 30, 1, 30, {}, {}});
 
     EXPECT_EQ(proposeHeaderEditNumber(k, no, day, day), no);
@@ -255,7 +255,7 @@ TEST_F(FrameTest, HeaderEditMovesTheDocumentAndEveryLineToANumberOfTheNewDate) {
 
 TEST_F(FrameTest, DeletingTheLastPendingLineDeletesTheDocument) {
     const DocKind k = transferKind();
-    const QString no = renumberForDate(k, QString(), today());
+    const QString no = takeWindowNumber(k, QString(), today());
     execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,db_dbrq,db_status) values (?,?,0)"),
             {no, today()});
     const qint64 a = insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
@@ -319,7 +319,7 @@ TEST_F(FrameTest, DeletingAnEntryLineFollowsTheKindsPolicy) {
     for (const auto& c : cases) {
         DocKind k = transferKind();
         k.lineDelete = c.policy;
-        const QString no = renumberForDate(k, QString(), today());
+        const QString no = takeWindowNumber(k, QString(), today());
         execSql(QStringLiteral("delete from jxc_dbsp"));
         const qint64 first = insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
         insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 2, 20, {}, {}});

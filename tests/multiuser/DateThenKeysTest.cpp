@@ -99,7 +99,7 @@ protected:
         line.price = 5;
         line.qty = 5;
         line.amount = lineAmount(line.price, line.qty);
-        DocTarget target{.number = renumberForDate(kind, QString(), day),
+        DocTarget target{.number = takeWindowNumber(kind, QString(), day),
                          .date = day,
                          .warehouse = QStringLiteral("100001"),
                          .party = QStringLiteral("100001")};

@@ -109,7 +109,7 @@ protected:
     QString requisition(const QString& date = today()) {
         const DocKind& kind = bmlyKind();
         operatorName = QStringLiteral("admin");
-        QString number = renumberForDate(kind, QString(), date);
+        QString number = takeWindowNumber(kind, QString(), date);
         for (const char* goods : {"G1", "G2"})
             number = addOwnLine(kind, target(kind, number, date), plainLine(goods)).number;
         const SaveResult saved = saveDocument(kind, input(kind, number, date), prompt);
@@ -136,7 +136,7 @@ protected:
             // A settlement took the requisition: the line as it was proposed before.
             if (source.isEmpty())
                 return m_returnLines.value(goods);
-            LineValues l = bmth::proposeReturnLine(source, number);
+            LineValues l = bmth::proposeReturnLine(source, entryTargetOf(number));
             l.qty = 1;
             l.amount = lineAmount(l.price, l.qty);
             m_returnLines.insert(goods, l);
@@ -187,7 +187,7 @@ protected:
     };
     Pending savePending(const DocKind& kind, const QString& who, const QStringList& goods) {
         operatorName = who;
-        const QString number = renumberForDate(kind, QString(), today());
+        const QString number = takeWindowNumber(kind, QString(), today());
         for (const QString& g : goods)
             addOwnLine(kind, target(kind, number), line(kind, g, number));
         const SaveResult saved = saveDocument(kind, input(kind, number), prompt);
@@ -253,7 +253,7 @@ protected:
 
     // The current operator's document of one line of G1 of the date, saved pending.
     SaveResult saveOne(const DocKind& kind, const QString& date) {
-        const QString reserved = renumberForDate(kind, QString(), date);
+        const QString reserved = takeWindowNumber(kind, QString(), date);
         // The line takes the number of its date, which the window then shows.
         const QString number = addOwnLine(kind, target(kind, reserved, date),
                                           line(kind, QStringLiteral("G1"), reserved))
@@ -284,9 +284,9 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
 
     // A reserves, B reserves, both enter lines.
     operatorName = kFirst;
-    const QString a = renumberForDate(kind, QString(), today());
+    const QString a = takeWindowNumber(kind, QString(), today());
     operatorName = kSecond;
-    const QString b = renumberForDate(kind, QString(), today());
+    const QString b = takeWindowNumber(kind, QString(), today());
     ASSERT_NE(a, b);
     operatorName = kFirst;
     const QString a1 =
@@ -333,12 +333,12 @@ TEST_P(TwoOperatorsTest, EachKeepsItsNumberLinesAndDocument) {
     // document; an operator's open number comes back to that operator (as after a crash).
     ASSERT_TRUE(deletePendingDocument(kind, savedA.headerId, prompt));
     EXPECT_TRUE(goodsOf(kind.lineTable, a).isEmpty());
-    const QString nextA = renumberForDate(kind, QString(), today());
+    const QString nextA = takeWindowNumber(kind, QString(), today());
     EXPECT_GT(nextA, b);
     operatorName = kSecond;
-    const QString nextB = renumberForDate(kind, QString(), today());
+    const QString nextB = takeWindowNumber(kind, QString(), today());
     EXPECT_GT(nextB, nextA);
-    EXPECT_EQ(renumberForDate(kind, QString(), today()), nextB);
+    EXPECT_EQ(takeWindowNumber(kind, QString(), today()), nextB);
 }
 
 // A date typed and followed at once by F2 (the picker writes the lines) or F5 (the save), before
@@ -358,7 +358,7 @@ TEST_P(TwoOperatorsTest, TheNumberFollowsTheDateTypedAtOnceAndComesWithTheFirstL
     };
 
     operatorName = kFirst;
-    const QString opened = renumberForDate(kind, QString(), today());
+    const QString opened = takeWindowNumber(kind, QString(), today());
     const QString picked =
         addOwnLine(kind, target(kind, opened, dayText(1)), line(kind, QStringLiteral("G1"), opened))
             .number;
@@ -597,7 +597,7 @@ TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
 
     // 乙's lines of yesterday, entered before the settlement; 甲 settles.
     operatorName = kSecond;
-    const QString opened = renumberForDate(kind, QString(), yesterday);
+    const QString opened = takeWindowNumber(kind, QString(), yesterday);
     const QString early =
         addOwnLine(kind, target(kind, opened, yesterday), line(kind, QStringLiteral("G1"), opened))
             .number;
@@ -732,7 +732,7 @@ using NumbersAfterSettlementTest = TwoOperatorsFixture;
 // does a receipt registration.
 TEST_F(NumbersAfterSettlementTest, TheNextNumberIsNew) {
     const DocKind& kind = spxsKind();
-    const QString sale = renumberForDate(kind, QString(), today());
+    const QString sale = takeWindowNumber(kind, QString(), today());
     addOwnLine(kind, target(kind, sale), line(kind, QStringLiteral("G1"), sale));
     const SaveResult saved = saveDocument(kind, input(kind, sale), prompt);
     ASSERT_TRUE(saved.saved);
@@ -751,7 +751,7 @@ TEST_F(NumbersAfterSettlementTest, TheNextNumberIsNew) {
     ASSERT_TRUE(
         getScalar(QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh=?"), {sale}).isEmpty());
 
-    EXPECT_GT(renumberForDate(kind, QString(), today()), sale);
+    EXPECT_GT(takeWindowNumber(kind, QString(), today()), sale);
     // The day is settled: a registration of it is refused, and the next number of its kind
     // is a new one.
     EXPECT_EQ(saveRegistration(receiptKind(), reg, prompt), QString());

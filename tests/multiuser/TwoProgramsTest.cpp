@@ -95,7 +95,7 @@ TEST(DriverProcess, Run) {
     while (!deadline.hasExpired()) {
         try {
             const DocKind& kind = round++ % 2 == 0 ? spxsKind() : kcdbKind();
-            QString number = renumberForDate(kind, QString(), todayText());
+            QString number = takeWindowNumber(kind, QString(), todayText());
             DocTarget target;
             target.number = number;
             target.date = todayText();

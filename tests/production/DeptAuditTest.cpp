@@ -1,4 +1,5 @@
 #include "DeptTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Unposting.h"
@@ -251,7 +252,7 @@ TEST_F(DeptReturnTest, WholeReturnTakesWhatIsStillAvailable) {
         (QStringList{QStringLiteral("G2 3 8 24 -1 LY24030510002 ") + QString::number(g2),
                      QStringLiteral("G2 2 8 16 -1 LY24030510002 ") + QString::number(g2 + 1)}));
     // The line the return picker proposes: what is still available.
-    const LineValues offered = bmth::proposeReturnLine(QString::number(g2), kLt);
+    const LineValues offered = bmth::proposeReturnLine(QString::number(g2), entryTargetOf(kLt));
     EXPECT_EQ(offered.goods, QStringLiteral("G2"));
     EXPECT_EQ(offered.qty, 3);
     EXPECT_EQ(offered.price, 8);

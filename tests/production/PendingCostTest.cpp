@@ -1,4 +1,5 @@
 #include "DeptTestSupport.h"
+#include "support/PendingTarget.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -222,7 +223,7 @@ TEST_P(DeptReturnCostTest, ReturnShowsWhatItsAuditBooks) {
     // The picker's selection of the whole open quantity, and the line dialog at the quantity
     // returned.
     const QString lt = QStringLiteral("LT24030610001");
-    const LineValues whole = bmth::proposeReturnLine(QString::number(source), lt);
+    const LineValues whole = bmth::proposeReturnLine(QString::number(source), entryTargetOf(lt));
     EXPECT_EQ(num(whole.amount),
               num(getScalar(QStringLiteral("select ly_zje from jxc_bmlysp where id=?"), {source})));
     const bmth::ReturnLineCost line = bmth::returnLineCost(

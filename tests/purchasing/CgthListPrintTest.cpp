@@ -30,7 +30,7 @@ protected:
     }
 
     QString saveReturn(const QString& goods, double qty, double price) {
-        const QString no = renumberForDate(cgthKind(), QString(), today());
+        const QString no = takeWindowNumber(cgthKind(), QString(), today());
         enterLine(cgthKind(), no, goods, qty, price);
         prompt.setDefaultAnswer(Prompt::Answer::Yes);
         const SaveResult r = saveDocument(cgthKind(), returnInput(no, 0), prompt);

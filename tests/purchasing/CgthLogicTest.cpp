@@ -22,7 +22,7 @@ namespace {
 // Returns against the audited receipt of 10 × G1 and 5 × G2 (stock 10 and 5, payable 200).
 class ReturnTest : public AuditedReceiptTest {
 protected:
-    QString reserveReturn() { return renumberForDate(cgthKind(), QString(), today()); }
+    QString reserveReturn() { return takeWindowNumber(cgthKind(), QString(), today()); }
 
     qint64 returnLine(const QString& number, const QString& goods, double qty, double price) {
         return enterLine(cgthKind(), number, goods, qty, price);

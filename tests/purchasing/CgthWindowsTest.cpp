@@ -323,7 +323,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     w.cxPage->setCurrentIndex(2);
     w.rHzb->click();
     EXPECT_EQ(w.summaryGrid->rowCount(), 0);
-    const QString no = renumberForDate(cgthKind(), QString(), today());
+    const QString no = takeWindowNumber(cgthKind(), QString(), today());
     LineValues line;
     line.goods = QStringLiteral("G1");
     line.price = 10;

@@ -156,7 +156,7 @@ protected:
     void receipt() {
         chooseBalanceMode();
         const QString day = date();
-        const QString number = renumberForDate(cgjhKind(), QString(), day);
+        const QString number = takeWindowNumber(cgjhKind(), QString(), day);
         for (const QString& g : goods(3))
             enterLine(cgjhKind(), number, g, quantity(0.01, 40), decimal(0.5, 60));
         const double due = ownLinesDue(cgjhKind(), number);
@@ -182,7 +182,7 @@ protected:
 
     void purchaseReturn() {
         const QString day = date();
-        const QString number = renumberForDate(cgthKind(), QString(), day);
+        const QString number = takeWindowNumber(cgthKind(), QString(), day);
         for (const QString& g : goods(2))
             enterLine(cgthKind(), number, g, quantity(0.01, 8), decimal(0.5, 60));
         const double due = returnDue(number);

@@ -37,7 +37,7 @@ QString ReceiptTest::today() {
 }
 
 QString ReceiptTest::reserve(const QString& date) {
-    return renumberForDate(cgjhKind(), QString(), date);
+    return takeWindowNumber(cgjhKind(), QString(), date);
 }
 
 qint64 ReceiptTest::enterLine(const QString& number, const QString& goods, double qty,

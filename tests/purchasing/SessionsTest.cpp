@@ -64,7 +64,7 @@ TEST(DISABLED_ReceiptSession, Child) {
         target.date = today;
         target.warehouse = QStringLiteral("100001");
         target.party = QStringLiteral("100001");
-        target.number = renumberForDate(kind, QString(), today);
+        target.number = takeWindowNumber(kind, QString(), today);
         for (const auto& [code, times] : {std::pair{"690001", g1}, std::pair{"690002", g2}})
             for (int k = 0; k < times; ++k)
                 target.number = addByBarcode(kind, target, QLatin1String(code), prompt).number;

@@ -205,7 +205,7 @@ protected:
     QString importAndSave(Kind kind, const QString& date, const QList<SheetLine>& lines,
                           const QString& path = {}) {
         const DocKind& k = docKind(kind);
-        const DocTarget d = document(kind, renumberForDate(k, QString(), date), date);
+        const DocTarget d = document(kind, takeWindowNumber(k, QString(), date), date);
         Import import;
         ImportSession session(import.of(kind, d));
         const bool taken = path.isEmpty() ? session.takeWorkbook({sheetOf(kind, lines)}, prompt)
@@ -483,7 +483,7 @@ TEST_F(ImportedQuantitiesTest, AQuantityRoundingToNothingRefusesTheWorkbookByNam
         addScratch(cgjhKind(), LineValues{QStringLiteral("G5"), 1, 1, 1, {}, {}});
         const DocKind& k = docKind(c.kind);
         const DocTarget d =
-            document(c.kind, renumberForDate(k, QString(), QStringLiteral("2024-03-05")),
+            document(c.kind, takeWindowNumber(k, QString(), QStringLiteral("2024-03-05")),
                      QStringLiteral("2024-03-05"));
         const QStringList before = databasePicture();
         Import import;

@@ -12,6 +12,7 @@
 // every test run; JXC_HISTORY_STEPS and JXC_HISTORY_SEED ask for another one.
 
 #include "support/AccountSetFixture.h"
+#include "support/PendingTarget.h"
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
@@ -283,7 +284,7 @@ protected:
     void lossOrOverflow(bool overflow) {
         const QString date = day();
         const DocKind& kind = overflow ? byKind() : bsKind();
-        const QString no = renumberForDate(kind, QString(), date);
+        const QString no = takeWindowNumber(kind, QString(), date);
         const QString w = oneOf(kWarehouses);
         const DocTarget target{false, no, date, w, {}, 0};
         for (const QString& g : QStringList{oneOf(kGoods)})
@@ -297,7 +298,7 @@ protected:
 
     void transfer() {
         const QString date = day();
-        const QString no = renumberForDate(kcdbKind(), QString(), date);
+        const QString no = takeWindowNumber(kcdbKind(), QString(), date);
         const QString out = oneOf(kWarehouses);
         QString in = oneOf(kWarehouses);
         while (in == out)
@@ -316,7 +317,7 @@ protected:
     // A requisition of one goods item for the default department.
     void requisition() {
         const QString date = day();
-        const QString no = renumberForDate(bmlyKind(), QString(), date);
+        const QString no = takeWindowNumber(bmlyKind(), QString(), date);
         const QString w = oneOf(kWarehouses);
         const DocTarget target{false, no, date, w, {}, 0};
         insertLine(bmlyKind(), no, bmlyKind().proposeLine(oneOf(kGoods), qty(4), target));
@@ -356,8 +357,8 @@ protected:
                                           {line.toLongLong()});
         const QString w = source.first().value(0).toString();
         const QString date = std::max(day(), source.first().value(1).toString());
-        const QString no = renumberForDate(bmthKind(), QString(), date);
-        LineValues v = bmth::proposeReturnLine(line, no);
+        const QString no = takeWindowNumber(bmthKind(), QString(), date);
+        LineValues v = bmth::proposeReturnLine(line, entryTargetOf(no));
         if (v.qty <= 0)
             return;
         v.qty = std::min(v.qty, qty(2));
@@ -384,8 +385,8 @@ protected:
         bool whole = true;
         for (int parts = pick(2, 3); parts > 0 && !HasFatalFailure(); --parts) {
             const QString date = std::max(day(), from);
-            const QString no = renumberForDate(bmthKind(), QString(), date);
-            LineValues v = bmth::proposeReturnLine(line, no, date);
+            const QString no = takeWindowNumber(bmthKind(), QString(), date);
+            LineValues v = bmth::proposeReturnLine(line, entryTargetOf(no, date));
             if (v.qty <= 0)
                 return;
             if (parts > 1)
@@ -438,7 +439,7 @@ protected:
     void stocktake() {
         const QString date =
             QDate(2024, 4, 15).addDays(stocktakes++).toString(QStringLiteral("yyyy-MM-dd"));
-        const QString no = renumberForDate(kcpdKind(), QString(), date);
+        const QString no = takeWindowNumber(kcpdKind(), QString(), date);
         const QString w = oneOf(kWarehouses);
         const QString g = oneOf(kGoods);
         const BookStock book = bookStock(g, w);

@@ -701,7 +701,7 @@ TEST_F(SaleTest, LinesKeepTheirAmountsAsShownAndTheLedgerBooksThem) {
 
     // A sale whose lines an older version left unrounded comes back whole as kept.
     execSql(QStringLiteral("update jxc_lsxssp set ls_zje=10.525 where ls_zje=10.53"));
-    const QString back = renumberForDate(xsthKind(), QString(), today());
+    const QString back = takeWindowNumber(xsthKind(), QString(), today());
     ASSERT_TRUE(copySaleToReturn(no, back).found);
     EXPECT_EQ(storedNumbers(QStringLiteral("select th_zje from jxc_xsthsp where gl_djh=? "
                                            "order by id"),

@@ -53,7 +53,7 @@ QString SaleTest::yesterday() {
 }
 
 QString SaleTest::reserve() {
-    return renumberForDate(spxsKind(), QString(), today());
+    return takeWindowNumber(spxsKind(), QString(), today());
 }
 
 DocTarget SaleTest::target(const QString& number) const {

@@ -105,7 +105,7 @@ QString CustomerReturnTest::auditedSale(const QStringList& lines, double receive
 }
 
 QString CustomerReturnTest::reserveReturn() {
-    return renumberForDate(xsthKind(), QString(), today());
+    return takeWindowNumber(xsthKind(), QString(), today());
 }
 
 qint64 CustomerReturnTest::returnLine(const QString& number, const QString& goods, double qty,

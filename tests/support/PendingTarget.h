@@ -15,3 +15,11 @@ inline DocTarget pendingTargetOf(const DocKind& kind, const QString& number) {
                      .toLongLong();
     return t;
 }
+
+// The operator's unsaved document of a number (and date) as the entry tab hands it on.
+inline DocTarget entryTargetOf(const QString& number, const QString& date = {}) {
+    DocTarget t;
+    t.number = number;
+    t.date = date;
+    return t;
+}
