@@ -102,6 +102,17 @@ double shareOf(double qty, const RunningState& state, const RecostRules& rules) 
     return money(qty * state.value / state.qty);
 }
 
+// What a row at its own amount paid a unit: its unit price where its amount is that price times
+// its quantity, rounded as an amount (a few hundredths of a unit worth a cent or two tell
+// nothing of a unit's cost); else its amount over its quantity (an amount spread from a
+// discount, whose unit price is rounded further).
+double paidPerUnit(const LedgerMove& move, double amount, const RecostRules& rules) {
+    const double price = std::fabs(move.price);
+    if (rules.stored(rules.amount(price * std::fabs(move.qty))) == std::fabs(amount))
+        return price;
+    return std::fabs(move.amount / move.qty);
+}
+
 } // namespace
 
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
@@ -186,10 +197,8 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
         q = rules.stored(q);
         if (q != 0) {
             if (move.qty != 0 && (qtyBefore <= 0 || q < 0)) {
-                // What the row paid a unit: its amount over its quantity (its unit price may
-                // be rounded further, as a price spread from a discount is). From no stock the
-                // stock is the row's amount.
-                const double paid = std::fabs(move.amount / move.qty);
+                // What the row paid a unit. From no stock the stock is the row's amount.
+                const double paid = paidPerUnit(move, booked, rules);
                 a = rules.stored(rules.amount(paid));
                 v = qtyBefore == 0 && valueBefore == 0 && q == move.qty
                         ? std::copysign(std::fabs(booked), q)

@@ -129,8 +129,10 @@ struct RowRecost {
 // stock, and after a row at its own amount where the books know no cost that brings stock in
 // (as a receipt of that amount):
 // - the stock before it is at or below zero, or it leaves the stock below zero: the stock left
-//   is taken at what the row paid a unit, |gl_zje / gl_sl| (a value divided by a quantity near
-//   zero is no price anyone paid); from no stock at all that is the row's amount exactly;
+//   is taken at what the row paid a unit: its unit price gl_dj where gl_zje is that price times
+//   gl_sl rounded (a few hundredths of a unit worth a cent tell nothing of a unit's cost), else
+//   |gl_zje / gl_sl|, as for an amount spread from a discount; from no stock at all that is the
+//   row's amount exactly;
 // - it brings the stock to exactly zero: no value, the average the row's unit price (Opening
 //   rows keep the average);
 // - it adds to stock on hand: V + gl_zje;

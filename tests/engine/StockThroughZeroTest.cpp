@@ -1,11 +1,13 @@
 #include "PostingTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "engine/DeptPosting.h"
 #include "engine/LineAmounts.h"
 #include "engine/LossPosting.h"
 #include "engine/ProductionPosting.h"
 #include "engine/Recost.h"
 #include "engine/StocktakePosting.h"
+#include "engine/TransferPosting.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -82,8 +84,44 @@ protected:
         execSql(
             QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,a_name,t_ph) "
                            "values (?,?,?,?,?,'admin','')"),
-            {no, goods, qty, price, qty * price});
+            {no, goods, qty, price, lineAmount(price, qty)});
         postProduction(no);
+    }
+
+    // A requisition of `qty` from warehouse 100001 by department 100001, answering its line;
+    // or, given `returned` (a requisition line), a department return of `qty` of it at its cost.
+    QString deptDocument(const QString& goods, const QString& date, double qty,
+                         const QString& returned = {}) {
+        const bool back = !returned.isEmpty();
+        const QString no = number(back ? "LT" : "LY", date);
+        execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_status,"
+                               "ly_flag,ly_note,a_name) values (?,'100001','100001','100001',?,1,"
+                               "?,'','admin')"),
+                {no, date, back ? -1 : 1});
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,a_name,"
+                               "ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,id2) values (?,?,?,0,0,"
+                               "'admin',?,'',0,0,coalesce((select gl_djh from jxc_bmlysp where "
+                               "id=?),''),?)"),
+                {no, goods, qty, back ? -1 : 1, returned.toLongLong(),
+                 back ? QVariant(returned.toLongLong()) : QVariant()});
+        back ? postDeptReturn(no) : postRequisition(no);
+        return getScalar(QStringLiteral("select id from jxc_bmlysp where gl_djh=?"), {no});
+    }
+
+    // A transfer of `qty` from warehouse 100002 into 100001.
+    void transferIn(const QString& goods, const QString& date, double qty) {
+        const QString no = number("DB", date);
+        execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,"
+                               "db_note,a_name) values (?,'100002','100001',?,1,'100001','',"
+                               "'admin')"),
+                {no, date});
+        execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,a_name) values "
+                               "(?,?,?,0,'admin')"),
+                {no, goods, qty});
+        postTransfer(
+            no,
+            getScalar(QStringLiteral("select id from jxc_kcdbd where gl_djh=?"), {no}).toLongLong(),
+            date);
     }
 
     // "booked revalued value kept": what the goods item's rows booked at cost (receipts their
@@ -236,6 +274,82 @@ TEST_F(StockThroughZeroTest, StockBroughtInAtItsOwnAmountThroughZeroHoldsItsPric
                                           "where g_sn=? and gl_flag='xs')"),
                            {g, g}),
                   QStringList{QStringLiteral("9")})
+            << c.goods;
+        expectWalkChangesNothing(g);
+    }
+}
+
+// 6 units bought for 8.00 (1.33 shown) or 0.78 (0.13), taken out to 0.01 below zero, then 0.02
+// brought in at the stock's own price by a stocktake gain, a department return, a production
+// receipt, a transfer in or a receipt: the hundredth left holds that price, not the row's
+// amount over its quantity (0.03 / 0.02 = 1.50, 0.00 / 0.02 = 0.00), and a customer return of
+// 100 then comes in at 133.00 or 13.00.
+TEST_F(StockThroughZeroTest, AHundredthBroughtInAtItsOwnPriceKeepsThatPrice) {
+    enum class In { Count, DeptReturn, Production, Transfer, Receipt };
+    struct Case {
+        const char* goods;
+        double paid; // for the 6 units
+        In in;
+        const char* cost;      // the average shown after the row
+        const char* afterBack; // the customer return's ledger row
+    };
+    const Case cases[] = {
+        {"H1", 8, In::Count, "1.33", "xt -100 | 0.01 0.01 | 100.01 1.33 133.01"},
+        {"H2", 8, In::DeptReturn, "1.33", "xt -100 | 0.01 0.01 | 100.01 1.33 133.01"},
+        {"H3", 8, In::Production, "1.33", "xt -100 | 0.01 0.01 | 100.01 1.33 133.01"},
+        {"H4", 8, In::Transfer, "1.33", "xt -100 | 0.01 0.01 | 100.01 1.33 133.01"},
+        {"H5", 8, In::Receipt, "1.33", "xt -100 | 0.01 0.01 | 100.01 1.33 133.01"},
+        {"L1", 0.78, In::Count, "0.13", "xt -100 | 0.01 0 | 100.01 0.13 13"},
+        {"L2", 0.78, In::DeptReturn, "0.13", "xt -100 | 0.01 0 | 100.01 0.13 13"},
+        {"L3", 0.78, In::Production, "0.13", "xt -100 | 0.01 0 | 100.01 0.13 13"},
+        {"L4", 0.78, In::Transfer, "0.13", "xt -100 | 0.01 0 | 100.01 0.13 13"},
+        {"L5", 0.78, In::Receipt, "0.13", "xt -100 | 0.01 0 | 100.01 0.13 13"},
+    };
+    execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','二号库')"));
+    for (const Case& c : cases) {
+        const QString g = QString::fromLatin1(c.goods);
+        const double price = QString::fromLatin1(c.cost).toDouble();
+        addGoods(g);
+        receipt(g, QStringLiteral("2024-03-01"), 6, c.paid);
+        QString line;
+        switch (c.in) {
+        case In::DeptReturn:
+            line = deptDocument(g, QStringLiteral("2024-03-02"), 1);
+            post(QStringLiteral("XS"), number("XS", QStringLiteral("2024-03-03")),
+                 {QStringLiteral("2024-03-03")}, {{c.goods, 5.01, 2}});
+            break;
+        case In::Transfer: {
+            DocHeader other(QStringLiteral("2024-03-01"));
+            other.warehouse = QStringLiteral("100002");
+            post(QStringLiteral("CJ"), number("CJ", other.date), other, {{c.goods, 6, c.paid / 6}});
+            [[fallthrough]];
+        }
+        default:
+            sale(g, QStringLiteral("2024-03-03"), 6.01);
+        }
+        const QString day = QStringLiteral("2024-03-04");
+        switch (c.in) {
+        case In::Count:
+            count(g, day, 0.01);
+            break;
+        case In::DeptReturn:
+            deptDocument(g, day, 0.02, line);
+            break;
+        case In::Production:
+            production(g, day, 0.02, price);
+            break;
+        case In::Transfer:
+            transferIn(g, day, 0.02);
+            break;
+        case In::Receipt:
+            post(QStringLiteral("CJ"), number("CJ", day), {day}, {{c.goods, 0.02, price}});
+            break;
+        }
+        EXPECT_EQ(ledgerOf(g).last().section(QLatin1Char(' '), -2, -2), QString::fromLatin1(c.cost))
+            << c.goods << " " << ledgerOf(g).last().toStdString();
+        customerReturn(g, QStringLiteral("2024-03-05"), 100);
+        EXPECT_EQ(ledgerOf(g).last(), QString::fromLatin1(c.afterBack)) << c.goods;
+        EXPECT_EQ(stockOf(g).section(QLatin1Char(' '), 1, 1), QString::fromLatin1(c.cost))
             << c.goods;
         expectWalkChangesNothing(g);
     }

@@ -700,17 +700,20 @@ protected:
     }
 
     // Every stored value the tools may rewrite.
-    static QStringList books() {
+    // `sold`: with the stock rows' quantities sold, which the recompute counts again from the
+    // ledger's sales (after a settlement, those after its date).
+    static QStringList books(bool sold = true) {
         return columnTexts(QStringLiteral(
                    "select id||' '||gl_flag||' '||gl_sl||' '||coalesce(''||gl_dj,'')||' '||"
                    "coalesce(''||gl_zje,'')||' '||gl_sqsl||' '||gl_sqje||' '||gl_kc||' '||gl_pjjj||"
                    "' '||gl_kczje||' '||coalesce(''||gl_cbj,'')||' '||coalesce(''||gl_zcb,'')||' "
                    "'||"
                    "coalesce(''||gl_lr,'') from jxc_goodslist order by id")) +
-               columnTexts(QStringLiteral(
-                   "select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj||' '||"
-                   "coalesce(''||kc_xssl,'')||' '||coalesce(''||kc_zje,'') from jxc_kcsp "
-                   "order by id")) +
+               columnTexts(
+                   QStringLiteral("select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj||' '||"
+                                  "%1||' '||coalesce(''||kc_zje,'') from jxc_kcsp order by id")
+                       .arg(sold ? QStringLiteral("coalesce(''||kc_xssl,'')")
+                                 : QStringLiteral("''"))) +
                columnTexts(QStringLiteral("select g_sn||' '||g_kc from jxc_goods order by g_sn")) +
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||ls_cbj||' '||ls_zcb from "
                                           "jxc_lsxssp order by id")) +
@@ -1223,6 +1226,40 @@ TEST_F(StockToolsHistoryTest, QuantitiesOfFourDecimalsLeaveNoCrumbs) {
     EXPECT_EQ(recomputeChange(), QString());
     EXPECT_EQ(stockQueryFault(), QString());
 }
+
+// A whole history settled at a date before its end, then recomputed over every warehouse:
+// every row keeps what its posting (or the settlement) gave it, and so do the stock, its value
+// and the costs of the documents' lines. At two quantity and amount decimals, and at four and
+// three.
+class SettledHistoryTest : public StockToolsHistoryTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SettledHistoryTest, ARecomputeAfterTheSettlementChangesNoRow) {
+    const auto [quantityPlaces, amountPlaces] = GetParam();
+    execSql(QStringLiteral("update jxc_xtcs set cs_cbjs=?,cs_xsws=?"),
+            {quantityPlaces, amountPlaces});
+    ASSERT_TRUE(loadParameters(prompt));
+    qtyPlaces = quantityPlaces;
+    const int steps = envNumber("JXC_HISTORY_STEPS", 400);
+    for (int step = 0; step < steps && !HasFatalFailure(); ++step)
+        randomStep();
+    ASSERT_FALSE(HasFatalFailure());
+    settlePeriod(QStringLiteral("2024-03-25"), QStringLiteral("2024-04-20"));
+    const QStringList settled = books(false);
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    const QStringList recomputed = books(false);
+    EXPECT_EQ(settled.size(), recomputed.size());
+    int differ = 0;
+    for (int i = 0; i < std::min(settled.size(), recomputed.size()); ++i)
+        if (settled[i] != recomputed[i] && ++differ <= 10)
+            ADD_FAILURE() << "settled " << settled[i].toStdString() << " recomputed "
+                          << recomputed[i].toStdString();
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, SettledHistoryTest,
+                         ::testing::Values(std::pair{2, 2}, std::pair{4, 3}));
 
 // A history settled at a middle date on one copy and not on the other: the same later
 // documents, un-audits and re-audits, the recompute and the outbound cost sync leave the same
