@@ -2,6 +2,7 @@
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "engine/Parameters.h"
 #include "engine/Recost.h"
 #include "engine/StockRepair.h"
 
@@ -108,6 +109,33 @@ TEST_F(SettlementCostTest, LaterBusinessCostsTheSameWithOrWithoutTheSettlement) 
         EXPECT_EQ(settled, unsettled) << c.name;
         EXPECT_EQ(settled.value(settled.size() - 1), QLatin1String(c.expected)) << c.name;
     }
+}
+
+// At four quantity and three amount decimals: 195.138 units carried at 245.183, then taken out
+// to a department, to another warehouse and by a sale, an overflow at the average, a receipt at
+// 259.427 and a production return at 255.119 whose remainder (34,420.001 for 142.0519, 242.306
+// a unit) lies below the prices the stock was built from: it is held at 245.183 as posted, on
+// the settled set as on the unsettled one, and the recompute of either changes no row.
+TEST_F(SettlementCostTest, AReturnsRemainderAfterTheCarriedRowIsHeldAsPosted) {
+    qtyDecimals = 4;
+    amountDecimals = 3;
+    SettlementCase held{"a production return held after the carried row",
+                        {{"cj", "2024-02-01", 195.138, 47844.521, 245.183}},
+                        {{"ly", "2024-02-20", 38, -9317.0, 245.183},
+                         {"bs", "2024-02-21", -37.7089, -9245.599, 245.183},
+                         {"xs", "2024-02-22", 38.3838, 11515.14, 300},
+                         {"by", "2024-02-23", 105.6044, 25892.418, 245.183},
+                         {"cj", "2024-02-24", 7.9882, 2072.355, 259.427},
+                         {"st", "2024-02-25", -52.586, -13415.688, 255.119}},
+                        false,
+                        false,
+                        "142.0519 245.183 34828.711 245.183"};
+    const QStringList posted = run(held, false);
+    EXPECT_EQ(posted.value(posted.size() - 1), QLatin1String(held.expected));
+    EXPECT_EQ(run(held, true), posted);
+    held.recompute = true;
+    EXPECT_EQ(run(held, false), posted);
+    EXPECT_EQ(run(held, true), posted);
 }
 
 // A set settled before the carried rows kept their price range: the carried stock counts as
