@@ -94,6 +94,24 @@ QString canUnaudit(const QString& docNo) {
            QStringLiteral("在库存盘点单之前的单据不能取消审核！");
 }
 
+QString shortStockText(const QList<QSqlRecord>& shortRows, const QString& ending) {
+    QStringList goods;
+    for (const QSqlRecord& r : shortRows)
+        goods << r.value(0).toString();
+    if (goods.isEmpty())
+        return QString();
+    constexpr int kNamedAtMost = 10;
+    QString named = QStringLiteral("“") + goods.mid(0, kNamedAtMost).join(QStringLiteral("”、“"));
+    QString rest = ending;
+    if (goods.size() > kNamedAtMost) {
+        // The count follows the last name's closing quote, which the ending brings.
+        named += QStringLiteral("”……另有%1种").arg(goods.size() - kNamedAtMost);
+        if (rest.startsWith(u'”'))
+            rest.remove(0, 1);
+    }
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n") + named + rest;
+}
+
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,
                              const QString& lineOwner) {
     const DocumentKind* c = findDocumentKind(type);
@@ -108,18 +126,16 @@ QString negativeStockMessage(const QString& docNo, const QString& warehouse, con
     binds << warehouse << qtyDecimals << qtyDecimals;
     // Both sides rounded to the quantity decimals, so 0.1 + 0.2 of a document is not
     // taken for more than a stock of 0.3.
-    const QString goods = getScalar(
+    const auto rows = selectRecords(
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? "
                        "and g_sn<>?%3 group by g_sn) a %4 jxc_kcsp b on a.g_sn=b.g_sn and "
                        "b.ck_sn=? where jround(a.sl,?)>jround(coalesce(b.kc_sl,0),?) "
-                       "order by a.g_sn limit 1")
+                       "order by a.g_sn")
             .arg(c->qtyColumn, c->lineTable, owner,
                  c->missingStockRowIsEmpty ? QStringLiteral("left join") : QStringLiteral("join")),
         binds);
-    if (goods.isEmpty())
-        return QString();
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
-           (toBool(paraAllowNegativeStock) ? c->shortStockAsk : c->shortStockRefusal);
+    return shortStockText(rows,
+                          toBool(paraAllowNegativeStock) ? c->shortStockAsk : c->shortStockRefusal);
 }
 
 bool approveNegativeStock(const QString& docNo, const QString& warehouse, const QString& type,

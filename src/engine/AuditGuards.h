@@ -21,10 +21,18 @@ QString canAudit(const QString& docNo, const QString& docDate);
 // was posted after the document for one of its goods.
 QString canUnaudit(const QString& docNo);
 
+// The short-stock question or refusal naming the goods numbers short (the first column of
+// `goods`, in order):
+// "该单据中至少一种商品库存不足，\r\n\r\n“G1”、“G2" + `ending`, which opens with the closing
+// quote ("”：不能退货！"). Past ten goods the rest are counted:
+// "“G1”、…、“G10”……另有N种：不能退货！".
+// '' for no goods.
+QString shortStockText(const QList<QSqlRecord>& goods, const QString& ending);
+
 // '' when the warehouse holds enough of every goods item of the document (lines of one
 // goods item summed; goods without a stock row there are not checked, except on a transfer,
 // where they count as none in stock), else the question (paraAllowNegativeStock on) or the
-// refusal naming the first goods number short, with the endings of the type's kind
+// refusal naming the goods numbers short (shortStockText), with the endings of the type's kind
 // (DocumentKind::shortStockAsk); a type without them gives ''. With `lineOwner` only that
 // operator's lines count (the unsaved document of the entry tab).
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/Transaction.h"
+#include "engine/AuditGuards.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
@@ -138,18 +139,16 @@ QString lossStockMessage(const QString& docNo, const QString& warehouse, bool ov
     const LossTables t = lossTables(overflow);
     // What the document takes out of the warehouse per goods item, against its stock there
     // (0 without a stock row), both rounded to the quantity decimals.
-    const QString goods = getScalar(
+    const auto rows = selectRecords(
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1(%2_sl)) as sl from %3 where "
                        "gl_djh=? group by g_sn) a left join jxc_kcsp b on b.g_sn=a.g_sn and "
                        "b.ck_sn=? where jround(a.sl,?)>0 and "
-                       "jround(a.sl,?)>jround(coalesce(b.kc_sl,0),?) order by a.g_sn limit 1")
+                       "jround(a.sl,?)>jround(coalesce(b.kc_sl,0),?) order by a.g_sn")
             .arg(overflow ? QStringLiteral("-") : QString(), t.p, t.lines),
         {docNo, warehouse, qtyDecimals, qtyDecimals, qtyDecimals});
-    if (goods.isEmpty())
-        return QString();
     const QString word = overflow ? QStringLiteral("出库") : QStringLiteral("报损");
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
-           (toBool(paraAllowNegativeStock)
-                ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
-                : QStringLiteral("”：不能") + word + QStringLiteral("！"));
+    return shortStockText(rows, toBool(paraAllowNegativeStock)
+                                    ? QStringLiteral("”：") + word +
+                                          QStringLiteral("将会出现负库存，是否继续？")
+                                    : QStringLiteral("”：不能") + word + QStringLiteral("！"));
 }

@@ -27,5 +27,5 @@ void postOverflow(const QString& docNo);
 // holds enough of every goods item the document takes out (its lines of one goods item
 // summed; a loss takes out its positive quantities, an overflow its negative ones; goods
 // without a stock row in the warehouse hold 0). Otherwise the question (paraAllowNegativeStock
-// on) or the refusal naming the first goods number short.
+// on) or the refusal naming the goods numbers short (shortStockText).
 QString lossStockMessage(const QString& docNo, const QString& warehouse, bool overflow);

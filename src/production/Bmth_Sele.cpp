@@ -85,28 +85,28 @@ void TF_Bmth_Sele::afterActivate(const LineDialogContext& context) {
         break;
     }
     const auto rows = selectRecords(
-        QStringLiteral("select b.g_sn,b.gl_djh,b.ly_sl,coalesce(b.ly_hhsl,0),"
-                       "coalesce(b.ly_qxsl,0),b.ly_dj,a.g_name,a.gg_name,a.dw_name,a.color_name,"
-                       "a.g_sccs,a.g_bz from jxc_bmlysp b join jxc_goods a on a.g_sn=b.g_sn "
-                       "where b.id=?"),
+        QStringLiteral("select b.g_sn,b.gl_djh,b.ly_sl,coalesce(b.ly_hhsl,0),b.ly_dj,a.g_name,"
+                       "a.gg_name,a.dw_name,a.color_name,a.g_sccs,a.g_bz from jxc_bmlysp b join "
+                       "jxc_goods a on a.g_sn=b.g_sn where b.id=?"),
         {m_source});
     const QSqlRecord r = rows.isEmpty() ? QSqlRecord() : rows.first();
     m_goods = r.value(0).toString();
     m_requisition = r.value(1).toString();
-    m_open = r.value(2).toDouble() - r.value(3).toDouble() - r.value(4).toDouble();
+    // What the return may take: open on the line less what other waiting returns hold.
+    m_open = bmth::proposeReturnLine(QString::number(m_source), m_target).qty;
     gsn->setText(m_goods);
-    gname->setText(r.value(6).toString());
-    ggname->setText(r.value(7).toString());
-    dwname->setText(r.value(8).toString());
-    colorname->setText(r.value(9).toString());
-    gsccs->setText(r.value(10).toString());
-    gbz->setText(r.value(11).toString());
+    gname->setText(r.value(5).toString());
+    ggname->setText(r.value(6).toString());
+    dwname->setText(r.value(7).toString());
+    colorname->setText(r.value(8).toString());
+    gsccs->setText(r.value(9).toString());
+    gbz->setText(r.value(10).toString());
     showStock(context.target.warehouse, m_goods);
     tgldjh->setText(m_requisition);
     tlysl->setText(roundedText(r.value(2).toDouble(), qtyDecimals));
     thhsl->setText(roundedText(r.value(3).toDouble(), qtyDecimals));
-    loadEntry(r.value(5).toDouble(),
-              context.mode == LineDialogMode::PickerAdd ? qMax(0.0, m_open) : m_entry.qty());
+    loadEntry(r.value(4).toDouble(),
+              context.mode == LineDialogMode::PickerAdd ? m_open : m_entry.qty());
     showDeptLineFields(*this);
     lzje->setVisible(canSeePurchasePrice);
     tzje->setVisible(canSeePurchasePrice);

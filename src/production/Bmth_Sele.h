@@ -10,8 +10,10 @@
 // note. The unit cost ("成本价(约)：", the rounded average the requisition line took out at)
 // and the total ("总成本：", the returned share of that line's value) are shown read-only
 // (only with the purchase-price right) as the audit books them (bmth::returnLineCost, at the
-// line's place in its return), following the quantity as it is typed. A quantity of 0, or one above
-// what is still open on the requisition line, is refused ("退回数量不能大于剩余数量！").
+// line's place in its return), following the quantity as it is typed. A new line proposes what
+// the return may still take of the requisition line (bmth::proposeReturnLine: open less what
+// other waiting returns hold); a quantity of 0, or one above that, is refused
+// ("退回数量不能大于剩余数量！").
 class TF_Bmth_Sele : public LineDialog {
     Q_OBJECT
 public:

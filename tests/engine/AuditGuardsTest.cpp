@@ -123,6 +123,51 @@ TEST_F(AuditGuardsTest, TransferOutOfTooLittleStockIsCaught) {
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能调拨！"));
 }
 
+// The message names every goods item the document is short of, in goods order; past ten the
+// rest are counted. Transfers count goods without a stock row as none in stock.
+TEST_F(AuditGuardsTest, NegativeStockNamesEveryGoodsItemShort) {
+    post(QStringLiteral("CJ"), QStringLiteral("CJ24030110001"), {QStringLiteral("2024-03-01")},
+         {{"G1", 5, 2}, {"G2", 5, 2}});
+    const QString head = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n");
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << QStringLiteral("H%1").arg(i, 2, 10, QLatin1Char('0'));
+    struct Case {
+        const char* name;
+        QList<QPair<QString, double>> lines;
+        QString named; // between the head and the ending's "：..."
+    };
+    const QList<Case> cases{
+        {"one of two", {{"G2", 6}, {"G1", 5}}, QStringLiteral("“G2”")},
+        {"two", {{"G2", 6}, {"G1", 3}, {"G1", 3}}, QStringLiteral("“G1”、“G2”")},
+        {"twelve without stock",
+         [&] {
+             QList<QPair<QString, double>> l;
+             for (auto it = twelve.crbegin(); it != twelve.crend(); ++it)
+                 l << qMakePair(*it, 1.0);
+             return l;
+         }(),
+         QStringLiteral("“") + twelve.mid(0, 10).join(QStringLiteral("”、“")) +
+             QStringLiteral("”……另有2种")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execSql(QStringLiteral("delete from jxc_dbsp"));
+        for (const auto& [goods, qty] : c.lines)
+            execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values "
+                                   "('DB24030210001',?,?,'admin')"),
+                    {goods, qty});
+        setParameter(QStringLiteral("cs_kc"), 0);
+        EXPECT_EQ(negativeStockMessage(QStringLiteral("DB24030210001"), QStringLiteral("100001"),
+                                       QStringLiteral("DB")),
+                  head + c.named + QStringLiteral("：不能调拨！"));
+        setParameter(QStringLiteral("cs_kc"), 1);
+        EXPECT_EQ(negativeStockMessage(QStringLiteral("DB24030210001"), QStringLiteral("100001"),
+                                       QStringLiteral("DB")),
+                  head + c.named + QStringLiteral("：调拨将会出现负库存，是否继续？"));
+    }
+}
+
 // Pending sales of three operators under one number, none audited.
 TEST_F(AuditGuardsTest, ClashRepairKeepsTheNumberForTheFirstOperator) {
     const QString docNo = QStringLiteral("XS24030110001");

@@ -271,3 +271,77 @@ TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
     EXPECT_EQ(rowTexts(QStringLiteral("select kc_sl,kc_zje from jxc_kcsp where g_sn='G3'")),
               QStringList{"2 2.67"});
 }
+
+// A return waiting for its audit holds its quantity of the requisition line: the line dialog of
+// the next return proposes what is left after it and takes no more; with nothing left it
+// proposes 0 and refuses both 0 and more, as the save refuses more ("剩余数量0").
+TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString waiting = QStringLiteral("LT") +
+                            QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                            QStringLiteral("10001");
+    const qint64 g1 = lineOf(kLy, QStringLiteral("G1"));
+    returnLine(waiting, g1, 6);
+    ASSERT_EQ(saveDept(waiting, today), waiting);
+    prompt.clear();
+
+    TF_Bmth& w = open();
+    struct Round {
+        double proposed;
+        QStringList refusals; // of 0, then of one more than proposed
+    };
+    const QList<Round> rounds{{4, {QStringLiteral("退回数量不能大于剩余数量！")}},
+                              {0,
+                               {QStringLiteral("数量不能为0，重新输入！"),
+                                QStringLiteral("退回数量不能大于剩余数量！")}}};
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.proposed);
+        w.comDept->setCurrentIndex(1); // 生产部
+        double proposed = -1;
+        whenModal([&](QWidget* d) {
+            auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+            ASSERT_NE(picker, nullptr);
+            picker->cxGridView->setCurrentRow(0); // G1
+            ASSERT_EQ(picker->cxGridView->currentValue(QStringLiteral("g_sn")).toString(),
+                      QStringLiteral("G1"));
+            whenModal([&](QWidget* l) {
+                auto* line = qobject_cast<TF_Bmth_Sele*>(l);
+                ASSERT_NE(line, nullptr);
+                proposed = line->tsl->value();
+                prompt.clear();
+                if (round.proposed == 0)
+                    press(Qt::Key_F5);
+                selectAll();
+                type(QString::number(round.proposed + 1));
+                press(Qt::Key_F5);
+                EXPECT_EQ(prompt.texts(), round.refusals);
+                if (round.proposed == 0)
+                    return; // left by Esc
+                selectAll();
+                type(QString::number(round.proposed));
+                press(Qt::Key_F5);
+            });
+            QTest::mouseClick(picker->btnSele, Qt::LeftButton);
+            if (round.proposed > 0)
+                press(Qt::Key_F5);
+        });
+        w.tnote->setFocus();
+        press(Qt::Key_F2);
+        EXPECT_EQ(proposed, round.proposed);
+        if (round.proposed > 0) {
+            // Saved, it waits in turn.
+            prompt.clear();
+            prompt.script({Prompt::Answer::Yes});
+            w.tnote->setFocus();
+            press(Qt::Key_F5);
+            EXPECT_EQ(prompt.texts().size(), 1);
+        }
+    }
+    // The first round's return, saved, holds the rest: 6 + 4 of the 10.
+    const QString second = getScalar(QStringLiteral("select gl_djh from jxc_bmlysp where "
+                                                    "ly_flag=-1 and gl_djh<>? and a_name='admin'"),
+                                     {waiting});
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {second}),
+        QStringList{QStringLiteral("G1 4")});
+}

@@ -97,6 +97,34 @@ TEST_F(DeptAuditTest, RequisitionBeyondStockFollowsTheNegativeStockParameter) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("-2 5"));
 }
 
+// The audit's question names every goods item the requisition takes below zero (G1 and G2 hold
+// 10 each); No leaves everything as it was.
+TEST_F(DeptAuditTest, RequisitionQuestionNamesEveryGoodsItemGoingBelowZero) {
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    struct Case {
+        QString number;
+        double g1, g2;
+        QString named;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("LY24030510001"), 12, 10, QStringLiteral("“G1”")},
+        {QStringLiteral("LY24030510002"), 12, 10.5, QStringLiteral("“G1”、“G2”")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        requisitionLine(c.number, QStringLiteral("G2"), c.g2);
+        requisitionLine(c.number, QStringLiteral("G1"), c.g1);
+        ASSERT_EQ(saveDept(c.number), c.number);
+        const QStringList before = snapshot();
+        prompt.clear();
+        prompt.script({Prompt::Answer::No});
+        EXPECT_FALSE(bmly::checkDj(c.number, prompt));
+        EXPECT_EQ(prompt.texts(),
+                  QStringList{QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n") + c.named +
+                              QStringLiteral("：领用将会出现负库存，是否继续？")});
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 // Returns against one requisition line of 10: never more than is open on it.
 class DeptReturnTest : public DeptTest {
 protected:

@@ -199,6 +199,23 @@ TEST_F(BsbyAuditTest, LossBeyondStockFollowsTheNegativeStockParameter) {
     EXPECT_EQ(goodsOf(QStringLiteral("G1")), QStringLiteral("10 5"));
 }
 
+// Both goods beyond their stock of 10 are named in the audit's question.
+TEST_F(BsbyAuditTest, LossBeyondStockOfTwoGoodsNamesBoth) {
+    line(kLoss, QStringLiteral("G2"), 12);
+    line(kLoss, QStringLiteral("G1"), 11);
+    execSql(QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,a_name) "
+                           "values (?,?,?,0,'100001','admin')"),
+            {kLoss, kMain, kDay});
+    setParameter(QStringLiteral("cs_kc"), 1);
+    const QStringList before = snapshot();
+    prompt.script({Prompt::Answer::No});
+    EXPECT_FALSE(auditPendingLoss(kLoss, prompt));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n"
+                                                         "“G1”、“G2”：报损将会出现负库存，"
+                                                         "是否继续？")});
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(BsbyAuditTest, LossOfGoodsWithoutAStockRowIsTestedAsNoStock) {
     // G3 has no stock row in the main warehouse: its loss is short, never a silent negative.
     execSql(QStringLiteral("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,a_name) "
