@@ -214,15 +214,17 @@ TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
 TEST(DISABLED_StartupTestChild, KeepsTheSetsDataAndIsKilled) {
     RestoreUnderWay underWay;
     const QString kept = qEnvironmentVariable("JXC_KEPT");
-    underWay.keeping(QStringLiteral("默认帐套"), kept);
+    const QString set = QDir(dataDir()).filePath(QStringLiteral("data/jxc.db"));
+    underWay.keeping({QStringLiteral("默认帐套"), kept, QStringLiteral("/备份/默认帐套.DAT"), set,
+                      QStringLiteral("the stamp of the backup's data")});
     const bool whole = qEnvironmentVariable("JXC_KEPT_WHOLE") != QLatin1String("0");
-    QFile::copy(QDir(dataDir()).filePath(QStringLiteral("data/jxc.db")),
-                whole ? kept : kept + QStringLiteral(".part"));
+    QFile::copy(set, whole ? kept : kept + QStringLiteral(".part"));
     ::raise(SIGKILL);
 }
 
-// The next start after a restore was killed tells the operator once where the set's data as
-// they were before it are kept, when the copy was whole; a copy killed part way is removed
+// The next start after a restore was killed tells the operator once that the set's data did not
+// change (the file does not carry the stamp of the backup's) and where the data as they were
+// before it are kept, when the copy was whole; a copy killed part way is removed
 // without a word.
 TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
     firstStart();
@@ -249,6 +251,7 @@ TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
             EXPECT_EQ(
                 prompt.texts(),
                 QStringList{QStringLiteral("上次恢复帐套“默认帐套”的数据时，恢复没有正常结束。"
+                                           "\r\n\r\n帐套的数据没有改变。"
                                            "\r\n\r\n帐套恢复前的数据已保存在：") +
                             QDir::toNativeSeparators(kept)});
         else
