@@ -123,12 +123,8 @@ bool restoreFromBackup(const QString& file, Prompt& prompt, const CopyProgress& 
     request.setName = accountSetName;
     request.question = QStringLiteral("恢复后，当前帐套的全部数据将被备份文件中的数据替换，"
                                       "\r\n\r\n确定要恢复吗？");
-    QString kept;
-    if (!restoreSetFromFile(request, prompt, &kept, progress))
-        return false;
-    dataReplaced();
-    prompt.inform(restoredNotice(kept));
-    return true;
+    request.replaced = dataReplaced;
+    return restoreSetFromFile(request, prompt, progress);
 }
 
 QString restoreStartFolder(const QString& typed) {

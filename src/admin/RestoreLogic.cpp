@@ -222,12 +222,43 @@ QString upgradeRestoredSet(const QString& dbFile, const SetIdentity& identity) {
     return missingRefusal(missing);
 }
 
-// A set on a database server: its present data is dumped beside the program, then the dump
-// replaces it in one transaction of the server, and the restored set is upgraded and checked.
-// A set that does not pass gets its present data back from the dump just made.
+// Replaces the server set's data by the dump's (restoreServerDatabase, `identity` written with
+// them) while the set's write lock is held on the working connection, taken as every write
+// takes it (the wait shown in the window, which the operator may stop): the server's tools then
+// wait for no other program's write, and none writes between the two. With `keepInto`, the
+// present data are dumped there first, under the same lock. Empty on success, else the reason
+// (*damaged: a dump the tool could not read whole). The working connection is closed
+// afterwards: the restore drops every table, type and function of the set and makes them
+// again, and what the connection prepared on the old ones would fail from then on.
+QString replaceServerData(const QString& dbFile, const QString& dump, const SetIdentity& identity,
+                          const QString& keepInto, RestoreUnderWay* underWay, bool* damaged) {
+    const ServerTarget target = serverTarget(dbFile);
+    QString why;
+    *damaged = false;
+    F_DataModule->closeAllQueries();
+    try {
+        if (currentDatabaseFile() != dbFile)
+            connectDatabase(dbFile);
+        // Nothing is written on the connection: its transaction holds the lock, and gives it
+        // back as it rolls back.
+        const Transaction lock;
+        if (!keepInto.isEmpty() && !dumpServerDatabase(target, keepInto, &why))
+            why = QStringLiteral("恢复前的数据无法保存：") + why;
+        else if (restoreServerDatabase(target, dump, identity, &why, damaged) && underWay)
+            underWay->replaced();
+    } catch (const DbError& e) {
+        why = e.message();
+    }
+    closeDatabase();
+    return why;
+}
+
+// A set on a database server: with the set's write lock, its present data is dumped beside the
+// program and the dump replaces it in one transaction of the server, which gives the restored
+// data their new stamp; then the restored set is upgraded and checked. A set that does not pass
+// gets its present data back from the dump just made.
 bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt& prompt,
                       RestoreUnderWay& underWay, QString* keptCopy, const CopyProgress& progress) {
-    const ServerTarget target = serverTarget(request.dbFile);
     QString why;
     if (!isServerDump(file)) {
         QString stamp;
@@ -250,26 +281,16 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     if (progress.started)
         progress.started();
     const QString kept = keptCopyPath(request.setName);
-    underWay.keeping(request.setName, kept);
-    // The restore drops every table, type and function of the set and makes them again: what
-    // the working connection prepared on the old ones would fail from then on. It is closed
-    // while the server's tools run and opened afresh afterwards.
-    const auto replaceWith = [&](const QString& dump, QString* error) {
-        F_DataModule->closeAllQueries();
-        if (currentDatabaseFile() == request.dbFile)
-            closeDatabase();
-        return restoreServerDatabase(target, dump, error, &damaged);
-    };
+    const SetIdentity identity = restoredIdentity(own.identity);
+    underWay.keeping({request.setName, kept, file, QString(), identity.stamp});
     QString refusal;         // what the operator is told when the restore did not happen
     bool keptNeeded = false; // the set could not be given its data back from the kept dump
-    if (!dumpServerDatabase(target, kept, &why)) {
-        refusal = kFailed + QStringLiteral("恢复前的数据无法保存：") + why;
-    } else if (!replaceWith(file, &why)) {
+    if (why = replaceServerData(request.dbFile, file, identity, kept, &underWay, &damaged);
+        !why.isEmpty()) {
         refusal = (damaged ? kDamaged : kFailed) + why;
-    } else if (refusal = upgradeRestoredSet(request.dbFile, restoredIdentity(own.identity));
-               !refusal.isEmpty()) {
-        QString back;
-        if (!replaceWith(kept, &back)) {
+    } else if (refusal = upgradeRestoredSet(request.dbFile, identity); !refusal.isEmpty()) {
+        const QString back = replaceServerData(request.dbFile, kept, {}, {}, nullptr, &damaged);
+        if (!back.isEmpty()) {
             keptNeeded = true;
             refusal += QStringLiteral("\r\n\r\n帐套的数据无法还原为恢复前的数据：") + back +
                        QStringLiteral("\r\n\r\n恢复前的数据保存在：") +
@@ -289,32 +310,36 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     return false;
 }
 
-} // namespace
-
-BackOnLoggedInSet::~BackOnLoggedInSet() {
+// The checked copy written into the set's file through the working connection, as one write
+// that waits for another program's write lock as every write does (restoreWorkingDatabase);
+// with the lock held, before anything is written, `keep` keeps the present data. The working
+// connection ends on the set logged in.
+bool writeIntoSet(const QString& dbFile, const QString& copy, QString* why,
+                  const std::function<QString()>& keep) {
+    F_DataModule->closeAllQueries();
+    bool done = false;
+    try {
+        if (currentDatabaseFile() != dbFile)
+            connectDatabase(dbFile);
+        done = restoreWorkingDatabase(copy, why, keep);
+    } catch (const DbError& e) {
+        *why = e.message();
+    }
+    if (dbFile != dbFileName)
+        closeDatabase();
     backOnLoggedInSet();
+    return done;
 }
 
-bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
-                        const CopyProgress& progress) {
-    keptCopy->clear();
-    const QString file = request.file.trimmed();
-    if (file.isEmpty()) {
-        prompt.inform(QStringLiteral("恢复路径必须填写！"));
-        return false;
-    }
-    if (usedByOthers(request, prompt))
-        return false;
-    removeRestoreLeftovers();
-    RestoreUnderWay underWay;
-    if (isServerKey(request.dbFile))
-        return restoreServerSet(request, file, prompt, underWay, keptCopy, progress);
-    const bool loggedIn = request.dbFile == dbFileName;
+// A set in a file of the data folder.
+bool restoreFileSet(const RestoreRequest& request, const QString& file, Prompt& prompt,
+                    RestoreUnderWay& underWay, QString* keptCopy, const CopyProgress& progress) {
     const QString target = databasePath(request.dbFile);
     const QString copy = target + QStringLiteral(".restore");
     removeDatabaseFiles(copy);
     const SetMarks own = readSetMarks(target, false);
-    const QString problem = prepareCopy(file, copy, target, restoredIdentity(own.identity));
+    const SetIdentity identity = restoredIdentity(own.identity);
+    const QString problem = prepareCopy(file, copy, target, identity);
     backOnLoggedInSet();
     if (!problem.isEmpty()) {
         removeDatabaseFiles(copy);
@@ -334,25 +359,23 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     const bool hadData = QFileInfo::exists(target);
     if (hadData) {
         const QString kept = keptCopyPath(request.setName);
-        underWay.keeping(request.setName, kept);
-        done = copyDatabaseFile(target, kept, &why);
-        if (done)
+        underWay.keeping({request.setName, kept, file, target, identity.stamp});
+        // Kept while the restore holds the set's write lock: no other program's write comes
+        // between the copy and the data replacing them.
+        done = writeIntoSet(request.dbFile, copy, &why, [&] {
+            QString failed;
+            if (!copyDatabaseFile(target, kept, &failed))
+                return QStringLiteral("恢复前的数据无法保存：") + failed;
             *keptCopy = kept;
-        else
-            why = QStringLiteral("恢复前的数据无法保存：") + why;
+            return QString();
+        });
+    } else if (!QFile::rename(copy, target)) {
+        // A set without a file yet: the checked copy, complete, becomes its file.
+        done = false;
+        why = QStringLiteral("文件无法替换");
     }
-    if (done) {
-        if (loggedIn) {
-            F_DataModule->closeAllQueries();
-            done = restoreWorkingDatabase(copy, &why);
-        } else if (hadData) {
-            done = restoreDatabaseFile(copy, target, &why);
-        } else if (!QFile::rename(copy, target)) {
-            // A set without a file yet: the checked copy, complete, becomes its file.
-            done = false;
-            why = QStringLiteral("文件无法替换");
-        }
-    }
+    if (done)
+        underWay.replaced();
     removeDatabaseFiles(copy);
     if (progress.finished)
         progress.finished(done);
@@ -366,6 +389,7 @@ bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* 
     return true;
 }
 
+// "恢复完成！" with where the replaced data was kept.
 QString restoredNotice(const QString& keptCopy) {
     if (keptCopy.isEmpty())
         return QStringLiteral("恢复完成！");
@@ -373,12 +397,47 @@ QString restoredNotice(const QString& keptCopy) {
            QDir::toNativeSeparators(keptCopy);
 }
 
+} // namespace
+
+BackOnLoggedInSet::~BackOnLoggedInSet() {
+    backOnLoggedInSet();
+}
+
+bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt,
+                        const CopyProgress& progress) {
+    const QString file = request.file.trimmed();
+    if (file.isEmpty()) {
+        prompt.inform(QStringLiteral("恢复路径必须填写！"));
+        return false;
+    }
+    if (usedByOthers(request, prompt))
+        return false;
+    removeRestoreLeftovers();
+    // Held until the operator has been told that the restore ended: a restore killed before
+    // leaves its note, and the next start tells what the set holds.
+    RestoreUnderWay underWay;
+    QString kept;
+    const bool restored = isServerKey(request.dbFile)
+                              ? restoreServerSet(request, file, prompt, underWay, &kept, progress)
+                              : restoreFileSet(request, file, prompt, underWay, &kept, progress);
+    if (!restored)
+        return false;
+    if (request.replaced)
+        request.replaced();
+    prompt.inform(restoredNotice(kept));
+    return true;
+}
+
 void removeRestoreLeftoversAtStart(Prompt& prompt) {
     QStringList told;
-    for (const KeptByKilledRestore& kept : removeLeftoversAtStart())
-        told << QStringLiteral("上次恢复帐套“%1”的数据时，恢复没有正常结束。\r\n\r\n"
-                               "帐套恢复前的数据已保存在：%2")
-                    .arg(kept.setName, QDir::toNativeSeparators(kept.path));
+    for (const KeptByKilledRestore& kept : removeLeftoversAtStart()) {
+        const QString holds = kept.replaced ? QStringLiteral("帐套现有的数据是备份文件中的数据：%1")
+                                                  .arg(QDir::toNativeSeparators(kept.backup))
+                                            : QStringLiteral("帐套的数据没有改变。");
+        told << QStringLiteral("上次恢复帐套“%1”的数据时，恢复没有正常结束。\r\n\r\n%2"
+                               "\r\n\r\n帐套恢复前的数据已保存在：%3")
+                    .arg(kept.setName, holds, QDir::toNativeSeparators(kept.path));
+    }
     if (!told.isEmpty())
         prompt.inform(told.join(QStringLiteral("\r\n\r\n")));
 }

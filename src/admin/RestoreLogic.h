@@ -26,6 +26,8 @@ struct RestoreRequest {
     QString dbFile;   // the set's database file inside data/
     QString setName;  // names the copy of the replaced data
     QString question; // asked once the file has passed every check
+    // Called once the backup's data are the set's, before the notice.
+    std::function<void()> replaced;
 };
 
 // The restore of a set from a backup file, for the backup window (the set logged in) and the
@@ -41,21 +43,22 @@ struct RestoreRequest {
 //     question: told by the set's identity the backup holds (whatever the file is named), or,
 //     for a backup or a set of an older version without one, by the set its file name carries
 //     or the company name it holds; after the question, the set's present data is kept as
-//     "<set>(恢复前)<stamp>.DAT" in the data folder (*keptCopy; empty when the set had no file
-//     yet);
+//     "<set>(恢复前)<stamp>.DAT" in the data folder (none when the set had no file yet);
 //  4. the checked copy replaces the set's data in one write, so that other sessions see the
-//     old data or the new, never a mixture. The restored data keep the set's own identity
-//     (one of its own for a set that had none) with a new stamp.
+//     old data or the new, never a mixture; on a server the present data are dumped and
+//     replaced with the set's write lock held. Either waits for another program's write as
+//     every write does (the wait shown, which the operator may stop: the set then stays as it
+//     was). The restored data keep the set's own identity (one of its own for a set that had
+//     none) with a new stamp, which they carry from the moment they are in.
 // What killed restores left is removed first (dataaccess/RestoreLeftovers.h), and what this one
 // writes is removed at the next start when it is killed. Any refusal or
-// failure leaves the set as it was and says so. The success notice is the
-// caller's. The working connection ends on the set logged in.
-bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt, QString* keptCopy,
+// failure leaves the set as it was and says so. A restore ends with "恢复完成！" and where the
+// replaced data were kept; killed before the operator was told, the next start tells what the
+// set holds. The working connection ends on the set logged in.
+bool restoreSetFromFile(const RestoreRequest& request, Prompt& prompt,
                         const CopyProgress& progress = {});
 
-// "恢复完成！" with where the replaced data was kept.
-QString restoredNotice(const QString& keptCopy);
-
 // At start-up: removes what killed restores left (dataaccess/RestoreLeftovers.h) and tells,
-// once, where the data of a set as they were before a killed restore are kept.
+// once, whether a set holds the data of the backup a killed restore was writing, and where its
+// data as they were before are kept.
 void removeRestoreLeftoversAtStart(Prompt& prompt);

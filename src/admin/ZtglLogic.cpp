@@ -226,9 +226,5 @@ bool restoreAccountSet(qint64 id, const QString& file, Prompt& prompt,
     request.question = QStringLiteral("恢复后，帐套“%1”的全部数据将被备份文件中的数据替换，"
                                       "\r\n\r\n确定要恢复吗？")
                            .arg(set.name);
-    QString kept;
-    if (!restoreSetFromFile(request, prompt, &kept, progress))
-        return false;
-    prompt.inform(restoredNotice(kept));
-    return true;
+    return restoreSetFromFile(request, prompt, progress);
 }

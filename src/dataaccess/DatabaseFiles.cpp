@@ -1,6 +1,8 @@
 #include "dataaccess/DatabaseFiles.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
 #include "platform/Paths.h"
@@ -11,6 +13,7 @@
 #include <QSqlDriver>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -46,27 +49,47 @@ bool fail(QString* out, const QString& why) {
     return false;
 }
 
-// Copies every page of source into target's main database as one write.
-QString copyPages(sqlite3* source, sqlite3* target) {
+// Copies every page of source into target's main database as one write. Empty on success, else
+// the reason; *busy tells a lock another connection held past the wait. `locked`, when given,
+// runs once the target's write lock is held and before a page is written; a reason it answers
+// ends the copy with nothing written.
+QString copyPages(sqlite3* source, sqlite3* target, bool* busy = nullptr,
+                  const std::function<QString()>& locked = {}) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
         return QString::fromUtf8(sqlite3_errmsg(target));
     // A part of the pages at a time: long work copying a large file (the settlement's backup)
-    // keeps the window answering between them.
+    // keeps the window answering between them. A first step of no page only takes the lock.
     constexpr int kPagesPerStep = 256;
+    bool lockedRan = !locked;
+    QString refused;
     int rc = SQLITE_OK;
     for (int tries = 0; tries < 50;) {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        rc = sqlite3_backup_step(backup, lockedRan ? kPagesPerStep : 0);
         if (rc == SQLITE_OK) {
+            if (!lockedRan) {
+                lockedRan = true;
+                refused = locked();
+                if (!refused.isEmpty())
+                    break;
+            }
             LongWork::beat();
             continue;
         }
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
             break;
+        // A wait in scope has waited as long as it should, or the operator stopped it.
+        if (LockWait::current())
+            break;
         ++tries;
         sqlite3_sleep(100);
     }
+    // Rolls the target back unless every page was copied.
     sqlite3_backup_finish(backup);
+    if (!refused.isEmpty())
+        return refused;
+    if (busy)
+        *busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
     if (rc != SQLITE_DONE)
         return QString::fromUtf8(sqlite3_errstr(rc));
     return {};
@@ -253,24 +276,18 @@ bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath, QS
     return copyDatabaseFile(databasePath(dbFile), targetPath, error);
 }
 
-bool restoreDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {
-    const Handle source(sourcePath, SQLITE_OPEN_READONLY);
-    if (!source.ok())
-        return fail(error, source.error());
-    const Handle target(targetPath, SQLITE_OPEN_READWRITE);
-    if (!target.ok())
-        return fail(error, target.error());
-    const QString why = copyPages(source.db(), target.db());
-    return why.isEmpty() || fail(error, why);
-}
-
-bool restoreWorkingDatabase(const QString& sourcePath, QString* error) {
+bool restoreWorkingDatabase(const QString& sourcePath, QString* error,
+                            const std::function<QString()>& locked) {
     sqlite3* work = workingHandle();
     if (!work)
         return fail(error, QStringLiteral("数据库未打开"));
     const Handle source(sourcePath, SQLITE_OPEN_READONLY);
     if (!source.ok())
         return fail(error, source.error());
-    const QString why = copyPages(source.db(), work);
-    return why.isEmpty() || fail(error, why);
+    // The write lock another program holds is waited for as a transaction waits for it: shown
+    // in the window, which the operator may stop (nothing is then written).
+    const LockWait wait(kWorkConnection);
+    bool busy = false;
+    const QString why = copyPages(source.db(), work, &busy, locked);
+    return why.isEmpty() || fail(error, busy ? busyError(QString()).message() : why);
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/SetIdentity.h"
 
 #include <QString>
+#include <functional>
 
 // Whole-database copies between files and the working connection, through SQLite's online
 // backup (never a byte copy of an open file), so that neither side is ever a half-written file.
@@ -43,14 +44,16 @@ bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath,
 // The page size of a database file; 0 when it cannot be read.
 int databasePageSize(const QString& path);
 
-// Replaces the whole content of the database at targetPath by that of sourcePath, as one
-// write of the target: connections of other sessions see the old content or the new one,
-// never a mixture. False with the reason on failure; the target is then unchanged.
-bool restoreDatabaseFile(const QString& sourcePath, const QString& targetPath,
-                         QString* error = nullptr);
-
-// The same into the working connection's database, which stays open.
-bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr);
+// Replaces the whole content of the working connection's database, which stays open, by that
+// of sourcePath, as one write: connections of other sessions see the old content or the new
+// one, never a mixture. A write lock another connection holds is waited for as a Transaction
+// waits for it (LockWait: shown in the window's thread, the operator may stop it). False with
+// the reason on failure (the busy message when the lock was not had); the database is then
+// unchanged. `locked` runs once the write lock is held and before anything is written, while
+// other connections still read the content replaced (the present data kept); a reason it
+// answers ends the replacement, unchanged, with that reason.
+bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr,
+                            const std::function<QString()>& locked = {});
 
 // Removes a database file with its journal, write-ahead log and shared-memory files.
 void removeDatabaseFiles(const QString& path);

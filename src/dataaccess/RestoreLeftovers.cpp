@@ -1,5 +1,6 @@
 #include "dataaccess/RestoreLeftovers.h"
 
+#include "dataaccess/DatabaseFiles.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -7,12 +8,31 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kNotePrefix = QStringLiteral("kept-before-restore-");
+// The last line of a note once the backup's data have replaced the set's.
+const QString kReplaced = QStringLiteral("replaced");
+
+// What a killed restore's note tells: null when the copy it names was not complete. Whether
+// the set holds the backup's data is read from the note, or, for a set's file, from the stamp
+// the file carries (a restore killed right after its data went in, before it noted so).
+std::optional<KeptByKilledRestore> killedRestore(const QStringList& lines) {
+    // setName, keptCopy, backup, setFile, stamp[, replaced]
+    if (lines.size() < 5 || !QFileInfo(lines.at(1)).isFile())
+        return std::nullopt;
+    KeptByKilledRestore kept{lines.at(0), lines.at(1), lines.at(2)};
+    const QString& setFile = lines.at(3);
+    const QString& stamp = lines.at(4);
+    kept.replaced = (lines.size() > 5 && lines.at(5) == kReplaced) ||
+                    (!setFile.isEmpty() && !stamp.isEmpty() &&
+                     readSetMarks(setFile, false).identity.stamp == stamp);
+    return kept;
+}
 
 // Held shared by each running restore, taken whole by the removal of leftovers.
 int openLockFile() {
@@ -54,8 +74,8 @@ QList<KeptByKilledRestore> removeLeftovers(bool takeNotes) {
                     const QStringList lines = QString::fromUtf8(note.readAll()).split('\n');
                     note.close();
                     // A copy killed part way was removed above: nothing of it to tell.
-                    if (lines.size() >= 2 && QFileInfo(lines.at(1)).isFile())
-                        kept.append({lines.at(0), lines.at(1)});
+                    if (const auto told = killedRestore(lines))
+                        kept.append(*told);
                 }
                 note.remove();
             }
@@ -79,7 +99,7 @@ RestoreUnderWay::~RestoreUnderWay() {
         ::close(m_fd); // gives the lock back
 }
 
-void RestoreUnderWay::keeping(const QString& setName, const QString& keptCopy) {
+void RestoreUnderWay::keeping(const Note& kept) {
     if (!m_note.isEmpty())
         QFile::remove(m_note);
     m_note.clear();
@@ -88,10 +108,21 @@ void RestoreUnderWay::keeping(const QString& setName, const QString& keptCopy) {
     if (!note.open())
         return;
     m_note = note.fileName();
-    note.write(
-        (setName + QLatin1Char('\n') + QFileInfo(keptCopy).absoluteFilePath() + QLatin1Char('\n'))
-            .toUtf8());
+    const QStringList lines{kept.setName, QFileInfo(kept.keptCopy).absoluteFilePath(),
+                            QFileInfo(kept.backup).absoluteFilePath(),
+                            kept.setFile.isEmpty() ? QString()
+                                                   : QFileInfo(kept.setFile).absoluteFilePath(),
+                            kept.stamp};
+    note.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     note.close();
+}
+
+void RestoreUnderWay::replaced() {
+    if (m_note.isEmpty())
+        return;
+    QFile note(m_note);
+    if (note.open(QIODevice::Append))
+        note.write((kReplaced + QLatin1Char('\n')).toUtf8());
 }
 
 void removeRestoreLeftovers() {

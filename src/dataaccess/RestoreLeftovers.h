@@ -12,7 +12,8 @@
 //  - "tmp/restore-*/": a server restore's working folder, whose restore.sql holds the whole
 //    backup as SQL;
 //  - "tmp/kept-before-restore-*": the note of where the present data are kept, written before
-//    they are copied.
+//    they are copied, and whether the backup's data replaced them; it goes only once the
+//    operator was told that the restore ended.
 // The server's tools it runs end with the program, and a password typed at login reaches them
 // in memory only (dataaccess/ServerBackup), so that nothing else of a restore outlives it. A
 // restore that ends removes its own files; one that was killed leaves them. Each restore holds a
@@ -25,10 +26,21 @@ public:
     RestoreUnderWay(const RestoreUnderWay&) = delete;
     RestoreUnderWay& operator=(const RestoreUnderWay&) = delete;
 
-    // Notes, before the present data of the set are copied to keptCopy, where they will be: the
-    // note goes with the restore when it ends, and a restore killed once the copy was complete
-    // leaves it for the next start (removeLeftoversAtStart).
-    void keeping(const QString& setName, const QString& keptCopy);
+    // What a restore notes before the present data of a set are copied.
+    struct Note {
+        QString setName;
+        QString keptCopy; // where the present data are kept
+        QString backup;   // the backup file restored
+        QString setFile;  // the set's database file; empty for a set on a server
+        QString stamp;    // the stamp the restored data carry (SetIdentity.h)
+    };
+
+    // Notes, before the present data of the set are copied to note.keptCopy, where they will
+    // be: the note goes with the restore when it ends, and a restore killed once the copy was
+    // complete leaves it for the next start (removeLeftoversAtStart).
+    void keeping(const Note& note);
+    // Notes that the backup's data have replaced the set's.
+    void replaced();
 
 private:
     int m_fd = -1;
@@ -39,10 +51,13 @@ private:
 // before a restore.
 void removeRestoreLeftovers();
 
-// The data of a set as they were before a restore that was killed, kept whole.
+// The data of a set as they were before a restore that was killed, kept whole, and what the
+// set holds now.
 struct KeptByKilledRestore {
     QString setName;
     QString path;
+    QString backup;        // the backup file restored
+    bool replaced = false; // the set holds the backup's data; else its data as they were
 };
 
 // At start-up: removes what killed restores left, as removeRestoreLeftovers does, and answers

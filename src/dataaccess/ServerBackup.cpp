@@ -194,6 +194,25 @@ begin
 end $$;
 )";
 
+// Run after the dump's statements, in their transaction: the set's identity (psql's variables
+// jxc_id and jxc_stamp) replaces the dump's, when the dump's data have the table for it (a dump
+// of an older version gets its identity from the upgrade). The dump's statements left the
+// search path empty.
+const char kWriteIdentity[] = R"(reset search_path;
+select to_regclass('jxc_ztbs') is not null as jxc_has_identity \gset
+\if :jxc_has_identity
+delete from jxc_ztbs;
+insert into jxc_ztbs (zt_bs, zt_hf) values (:'jxc_id', :'jxc_stamp');
+\endif
+)";
+
+// Writes `text` into a new file readable by its owner only; false when it cannot.
+bool writePrivateFile(const QString& path, const char* text) {
+    QFile file(path);
+    return createPrivateFile(path) && file.open(QIODevice::WriteOnly) && file.write(text) >= 0 &&
+           file.flush();
+}
+
 // The rows of a table's data in a script pg_restore wrote: "COPY <schema>.<table> (<columns>)
 // FROM stdin;", one line a row with a tab between values, then "\.".
 struct CopiedTable {
@@ -391,8 +410,8 @@ SetMarks readServerDumpMarks(const QString& path) {
     return marks;
 }
 
-bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, QString* error,
-                           bool* damaged) {
+bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
+                           const SetIdentity& identity, QString* error, bool* damaged) {
     if (damaged)
         *damaged = false;
     // The dump's statements go into a file of the data folder's (a set of years makes a large
@@ -403,12 +422,7 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, 
         return fail(error, QStringLiteral("临时文件夹无法建立"));
     const QString drop = folder.filePath(QStringLiteral("drop.sql"));
     const QString script = folder.filePath(QStringLiteral("restore.sql"));
-    QFile dropFile(drop);
-    if (!createPrivateFile(drop) || !dropFile.open(QIODevice::WriteOnly) ||
-        dropFile.write(kDropEverything) < 0 || !dropFile.flush())
-        return fail(error, QStringLiteral("临时文件无法写入"));
-    dropFile.close();
-    if (!createPrivateFile(script))
+    if (!writePrivateFile(drop, kDropEverything) || !createPrivateFile(script))
         return fail(error, QStringLiteral("临时文件无法写入"));
     if (!runTool(QStringLiteral("pg_restore"),
                  {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dumpPath}, {},
@@ -418,11 +432,20 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath, 
             *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
         return false;
     }
-    const QStringList args =
-        connectionArguments(target)
-        << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")
-        << QStringLiteral("--single-transaction") << QStringLiteral("--set=ON_ERROR_STOP=1")
-        << QStringLiteral("--dbname=") + target.database << QStringLiteral("--file=") + drop
-        << QStringLiteral("--file=") + script;
+    QStringList args = connectionArguments(target)
+                       << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")
+                       << QStringLiteral("--single-transaction")
+                       << QStringLiteral("--set=ON_ERROR_STOP=1")
+                       << QStringLiteral("--dbname=") + target.database
+                       << QStringLiteral("--file=") + drop << QStringLiteral("--file=") + script;
+    if (!identity.isEmpty()) {
+        const QString stamp = folder.filePath(QStringLiteral("identity.sql"));
+        if (!writePrivateFile(stamp, kWriteIdentity))
+            return fail(error, QStringLiteral("临时文件无法写入"));
+        // The values go as psql's variables, which it quotes as literals.
+        args << QStringLiteral("--set=jxc_id=") + identity.id
+             << QStringLiteral("--set=jxc_stamp=") + identity.stamp
+             << QStringLiteral("--file=") + stamp;
+    }
     return runTool(QStringLiteral("psql"), args, target, error);
 }

@@ -37,7 +37,12 @@ SetMarks readServerDumpMarks(const QString& path);
 // (pg_restore writes the dump's statements, psql runs them): the tables, columns, functions and
 // uses of extensions the set gained after the backup go too, so that a backup of any earlier
 // version restores as it was made. Other sessions see the old data or the new, and a failure
-// leaves the old. False with the reason; *damaged then tells a dump whose statements the tool
-// could not read whole (nothing was changed).
+// leaves the old. A non-empty `identity` is written as the set's in the same transaction, where
+// the dump's data have the table for it, so that the restored data carry their new stamp from
+// the moment they are in. The set's write lock (Transaction.h) is not taken: the caller holds
+// it on a connection of its own while the tools run, so that they wait for no other program's
+// write. False with the reason; *damaged then tells a dump whose statements the tool could not
+// read whole (nothing was changed).
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
-                           QString* error = nullptr, bool* damaged = nullptr);
+                           const SetIdentity& identity, QString* error = nullptr,
+                           bool* damaged = nullptr);

@@ -243,7 +243,7 @@ TEST_F(SettlementTest, LaterBusinessReadsTheCarriedRowsAsTheHistory) {
     if (onTestServer()) {
         const ServerTarget copy = emptyServerDatabase();
         QString why;
-        ASSERT_TRUE(restoreServerDatabase(copy, databasePath(unsettled), &why))
+        ASSERT_TRUE(restoreServerDatabase(copy, databasePath(unsettled), {}, &why))
             << why.toStdString();
         unsettled = serverKey(copy);
     }

@@ -1,10 +1,12 @@
 #include "AdminTestSupport.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/Schema.h"
 #include "engine/Rights.h"
 
 #include <QSqlRecord>
+#include <memory>
 
 QMap<QString, QStringList> dumpDatabase(const QString& connection) {
     QMap<QString, QStringList> dump;
@@ -66,4 +68,33 @@ RightTicks onlyTick(int group, int node) {
         ticks.append(QList<bool>(g.rights.size(), false));
     ticks[group][node] = true;
     return ticks;
+}
+
+namespace {
+
+class ShownWait final : public LockWait::Shown {
+public:
+    ShownWait(ShownLockWaits& seen, const std::function<bool()>& atThirdLook)
+        : m_seen(seen), m_atThirdLook(atThirdLook) {
+        ++m_seen.shown;
+        ++m_seen.alive;
+    }
+    ~ShownWait() override { --m_seen.alive; }
+    bool goOn() override { return ++m_looks != 3 || m_atThirdLook(); }
+
+private:
+    ShownLockWaits& m_seen;
+    const std::function<bool()>& m_atThirdLook;
+    int m_looks = 0;
+};
+
+} // namespace
+
+ShownLockWaits::ShownLockWaits(std::function<bool()> atThirdLook)
+    : m_atThirdLook(std::move(atThirdLook)) {
+    LockWait::setShow([this] { return std::make_unique<ShownWait>(*this, m_atThirdLook); });
+}
+
+ShownLockWaits::~ShownLockWaits() {
+    LockWait::setShow({});
 }

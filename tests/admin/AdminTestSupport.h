@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Every row of every table of the working database (or of the connection named), as text,
 // by table: what a restore or a clearing must give back or keep.
@@ -19,3 +20,20 @@ void addOneRowEverywhere();
 
 // A right tree with only that node of that group ticked.
 RightTicks onlyTick(int group, int node);
+
+// The window's showing of a wait for another program's write lock (LockWait), stood in for
+// while it lives: counts the waits shown and the looks at them; at each wait's third look it
+// does what the test asks and answers whether to go on waiting.
+class ShownLockWaits {
+public:
+    explicit ShownLockWaits(std::function<bool()> atThirdLook);
+    ~ShownLockWaits();
+    ShownLockWaits(const ShownLockWaits&) = delete;
+    ShownLockWaits& operator=(const ShownLockWaits&) = delete;
+
+    int shown = 0; // waits shown
+    int alive = 0; // shown and not yet gone
+
+private:
+    std::function<bool()> m_atThirdLook;
+};

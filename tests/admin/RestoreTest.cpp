@@ -11,6 +11,7 @@
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "dataaccess/SetIdentity.h"
+#include "dataaccess/SqlDialect.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -368,6 +369,76 @@ TEST_F(RestoreTest, FailureAfterTheChecksChangesNothing) {
     EXPECT_EQ(dumpDifferences(dumpDatabase(), before), QStringList());
 }
 
+// A restore that finds another program's write under way on the set waits for it as every
+// write does: the wait is shown, and stopped it leaves the set as it was, with nothing kept;
+// let go, the restore completes, the other program's write kept with the data before it.
+TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
+    SKIP_ON_TEST_SERVER();
+    for (const bool branch : {false, true}) {
+        SCOPED_TRACE(branch ? "分店, account-set window" : "set logged in, backup window");
+        const QString file = branch ? kBranchFile : kBuiltInDbFile;
+        const QString backup = backUp(file, branch ? "held_branch.DAT" : "held.DAT");
+        onFile(file, [] { execSql("insert into jxc_log (log_note) values ('备份后')"); });
+        const auto before = dumpOf(file);
+        const auto othersWrite = [&] {
+            openDatabaseFile(kScratch, databasePath(file), true);
+            execSqlOn(kScratch, "begin immediate");
+            execSqlOn(kScratch, "insert into jxc_log (log_note) values ('其他程序')");
+        };
+        const auto count = [this, file](const char* note) {
+            QString n;
+            onFile(file, [&n, note] {
+                n = getScalar("select count(*) from jxc_log where log_note=?", {note});
+            });
+            return n;
+        };
+
+        othersWrite();
+        {
+            const ShownLockWaits waits([] { return false; });
+            prompt.clear();
+            EXPECT_FALSE(branch ? restoreBranch(backup) : restoreLoggedIn(backup));
+            EXPECT_EQ(waits.shown, 1);
+            EXPECT_EQ(waits.alive, 0);
+        }
+        EXPECT_EQ(prompt.last(),
+                  QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
+                                 "其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
+        execSqlOn(kScratch, "rollback");
+        closeConnection(kScratch);
+        EXPECT_EQ(dumpDifferences(dumpOf(file), before), QStringList());
+        EXPECT_EQ(leftovers(), QStringList());
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+
+        othersWrite();
+        {
+            const ShownLockWaits waits([] {
+                execSqlOn(kScratch, "commit");
+                return true;
+            });
+            prompt.clear();
+            ASSERT_TRUE(branch ? restoreBranch(backup) : restoreLoggedIn(backup))
+                << prompt.texts().join('|').toStdString();
+            EXPECT_EQ(waits.shown, 1);
+        }
+        closeConnection(kScratch);
+        EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
+        EXPECT_EQ(count("备份后"), "0");
+        EXPECT_EQ(count("其他程序"), "0");
+        const QString kept = prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1);
+        openDatabaseFile(kScratch, kept, true);
+        EXPECT_EQ(
+            selectRecords("select count(*) from jxc_log where log_note='其他程序'", {}, kScratch)
+                .first()
+                .value(0)
+                .toInt(),
+            1);
+        closeConnection(kScratch);
+        QFile::remove(kept);
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    }
+}
+
 // Answers Yes to the restore's question after another program logged in while it was open.
 class LoginDuringQuestion final : public Prompt {
 public:
@@ -616,14 +687,35 @@ QString runAndKill(const char* name, const QMap<QString, QString>& env,
 
 } // namespace
 
+// Answers Yes; stops for good at the restore's notice when JXC_KILL_AT is "notice".
+class StoppingPrompt final : public Prompt {
+public:
+    void inform(const QString& text) override {
+        if (text.startsWith(QStringLiteral("恢复完成！")) &&
+            qEnvironmentVariable("JXC_KILL_AT") == u"notice") {
+            std::cout << "STOPPED notice" << std::endl;
+            for (;;)
+                ::pause();
+        }
+        m_record.inform(text);
+    }
+    void warn(const QString& text) override { m_record.warn(text); }
+    bool ask(const QString& text) override { return m_record.ask(text); }
+    Answer askYesNoCancel(const QString& text) override { return m_record.askYesNoCancel(text); }
+    QStringList texts() const { return m_record.texts(); }
+
+private:
+    ScriptedPrompt m_record;
+};
+
 // The restore a killed program was running: the account-set window's restore of the set
 // JXC_KILL_SET (its catalogue id) from JXC_KILL_BACKUP, answering Yes, stopped at the first
-// write into the file whose name ends with JXC_KILL_AT.
+// write into the file whose name ends with JXC_KILL_AT, or at its notice.
 TEST(DISABLED_KilledRestoreChild, Restore) {
     stopping::install(qEnvironmentVariable("JXC_KILL_AT").toUtf8());
     TF_DataModule module;
     connectCatalog();
-    ScriptedPrompt prompt;
+    StoppingPrompt prompt;
     const bool restored = restoreAccountSet(qEnvironmentVariable("JXC_KILL_SET").toLongLong(),
                                             qEnvironmentVariable("JXC_KILL_BACKUP"), prompt);
     std::cout << "NOT STOPPED " << restored << ' ' << prompt.texts().join('|').toStdString()
@@ -638,14 +730,15 @@ TEST(DISABLED_KilledRestoreChild, ServerTools) {
     rememberServerPassword(target, QStringLiteral("typed:pass"));
     QString why;
     const bool restored =
-        restoreServerDatabase(target, qEnvironmentVariable("JXC_KILL_BACKUP"), &why);
+        restoreServerDatabase(target, qEnvironmentVariable("JXC_KILL_BACKUP"), {}, &why);
     std::cout << "NOT STOPPED " << restored << ' ' << why.toStdString() << std::endl;
 }
 
 // A program killed at any moment of a file set's restore (copying the backup beside the set,
 // bringing that copy up to date, keeping the set's present data, writing the copy into the
-// set) leaves its files behind; the next start removes every one, the set holds its data
-// whole, and when the present data had been kept whole the operator is told once where.
+// set, showing its notice) leaves its files behind; the next start removes every one, the set
+// holds its data or the backup's whole, and when the present data had been kept whole the
+// operator is told once which the set holds and where the data before are.
 TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
     SKIP_ON_TEST_SERVER();
     const QString backup = backUp(kBranchFile, "branch.DAT");
@@ -656,13 +749,15 @@ TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
         const char* moment;
         QString at;     // the file written when it is killed
         bool keptWhole; // the present data had been kept whole
+        bool replaced;  // the backup's data had replaced them
     };
     const Case cases[] = {
-        {"copying the backup", kBranchFile + ".restore.part-journal", false},
-        {"copying the backup's last pages", kBranchFile + ".restore.part", false},
-        {"bringing the copy up to date", kBranchFile + ".restore-wal", false},
-        {"keeping the present data", ".DAT.part", false},
-        {"writing the copy into the set", kBranchFile + "-wal", true},
+        {"copying the backup", kBranchFile + ".restore.part-journal", false, false},
+        {"copying the backup's last pages", kBranchFile + ".restore.part", false, false},
+        {"bringing the copy up to date", kBranchFile + ".restore-wal", false, false},
+        {"keeping the present data", ".DAT.part", false, false},
+        {"writing the copy into the set", kBranchFile + "-wal", true, false},
+        {"showing its notice", "notice", true, true},
     };
     const auto before = dumpOf(kBranchFile);
     const auto filesLeft = [this] {
@@ -685,7 +780,12 @@ TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
         removeRestoreLeftoversAtStart(prompt);
         const QStringList kept = QDir(dataFile("")).entryList({"分店(恢复前)*.DAT"}, QDir::Files);
         EXPECT_EQ(filesLeft(), kept);
-        EXPECT_EQ(dumpDifferences(dumpOf(kBranchFile), before), QStringList());
+        if (c.replaced)
+            onFile(kBranchFile, [] {
+                EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='备份后'"), "0");
+            });
+        else
+            EXPECT_EQ(dumpDifferences(dumpOf(kBranchFile), before), QStringList());
         onFile(kBranchFile, [] { EXPECT_EQ(getScalar("pragma integrity_check"), "ok"); });
         if (!c.keptWhole) {
             EXPECT_EQ(kept, QStringList());
@@ -694,10 +794,13 @@ TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
         }
         ASSERT_EQ(kept.size(), 1);
         const QString path = QDir::toNativeSeparators(dataFile(kept.first()));
+        const QString holds = c.replaced ? QStringLiteral("帐套现有的数据是备份文件中的数据：") +
+                                               QDir::toNativeSeparators(backup)
+                                         : QStringLiteral("帐套的数据没有改变。");
         EXPECT_EQ(prompt.texts(),
                   QStringList{QStringLiteral("上次恢复帐套“分店”的数据时，恢复没有正常结束。"
-                                             "\r\n\r\n帐套恢复前的数据已保存在：") +
-                              path});
+                                             "\r\n\r\n") +
+                              holds + QStringLiteral("\r\n\r\n帐套恢复前的数据已保存在：") + path});
         openDatabaseFile(kScratch, path, true);
         EXPECT_EQ(
             selectRecords("select count(*) from jxc_log where log_note='备份后'", {}, kScratch)
@@ -767,5 +870,117 @@ TEST_F(RestoreTest, AKilledServerRestoreTakesItsToolsWithItAndLeavesNothing) {
     prompt.clear();
     removeRestoreLeftoversAtStart(prompt);
     EXPECT_EQ(QDir(dataFile("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+    EXPECT_EQ(prompt.texts(), QStringList());
+}
+
+// A server restore killed after the backup's data went in, while its next step waits for the
+// write lock another program took meanwhile: the restored data carry their new stamp already
+// (nothing kept for the data before can land in them), and the next start tells once that the
+// set holds the backup's data and where the data before are.
+TEST_F(RestoreTest, AServerRestoreKilledWaitingForTheLockLeavesItsNewStamp) {
+    if (!onTestServer())
+        GTEST_SKIP() << "no database server for the tests";
+    const QString psql = serverToolPath("psql");
+    if (serverToolPath("pg_dump").isEmpty() || psql.isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget t = emptyServerDatabase();
+    const QString sn = createServerAccountSet(QStringLiteral("分店二"), QString(), t, {}, prompt);
+    ASSERT_FALSE(sn.isEmpty()) << prompt.last().toStdString();
+    const QString id = getCatalogScalar("select id from jxc_xtzt where zt_sn=?", {sn});
+    ASSERT_TRUE(backUpAccountSet(id.toLongLong(), folder.path(), prompt))
+        << prompt.last().toStdString();
+    const QStringList files = QDir(folder.path()).entryList({"分店二*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+    const QString backup = folder.filePath(files.first());
+    openServerDatabase(kScratch, t);
+    const SetIdentity before = readSetIdentity(kScratch);
+    closeConnection(kScratch);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The restore's psql, once it has run, waits for `go`.
+    QTemporaryDir tools;
+    const QString ran = tools.filePath("ran");
+    const QString go = tools.filePath("go");
+    {
+        QFile f(tools.filePath("psql"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n\"" + psql.toUtf8() +
+                "\" \"$@\" || exit $?\n"
+                ": > \"$JXC_PSQL_RAN\"\n"
+                "while [ ! -e \"$JXC_PSQL_GO\" ]; do sleep 0.05; done\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Another program that asks for the set's write lock and keeps it.
+    QProcess holder;
+    QProcessEnvironment holderEnv = QProcessEnvironment::systemEnvironment();
+    holderEnv.insert("PGAPPNAME", "jxc_holder");
+    holder.setProcessEnvironment(holderEnv);
+    QStringList holderArgs{"--no-psqlrc",
+                           "--quiet",
+                           "--port=" + QString::number(t.port),
+                           "--username=" + t.user,
+                           "--dbname=" + t.database,
+                           "--command=" + writeLockSql() + "; select pg_sleep(600)"};
+    if (!t.host.isEmpty())
+        holderArgs << "--host=" + t.host;
+    // The set's write-lock waits and holds on its database, the holder's or the restore's.
+    openServerDatabase(kScratch, t);
+    const auto locks = [&](bool granted, bool holders) {
+        return selectRecords("select count(*) from pg_locks l join pg_stat_activity a on "
+                             "a.pid=l.pid where l.locktype='advisory' and l.granted=? and "
+                             "(a.application_name='jxc_holder')=? and l.database=(select oid "
+                             "from pg_database where datname=current_database())",
+                             {granted, holders}, kScratch)
+            .first()
+            .value(0)
+            .toInt();
+    };
+    int step = 0;
+    const QString output =
+        runAndKill("Restore",
+                   {{"PATH", tools.path() + ":" + qEnvironmentVariable("PATH")},
+                    {"JXC_PSQL_RAN", ran},
+                    {"JXC_PSQL_GO", go},
+                    {"JXC_KILL_SET", id},
+                    {"JXC_KILL_BACKUP", backup},
+                    {"JXC_KILL_AT", "nothing.written"}},
+                   [&](const QString&) {
+                       if (step == 0 && QFileInfo::exists(ran)) {
+                           // The data are in, the restore still holds the lock: the holder queues
+                           // for it.
+                           holder.start(psql, holderArgs);
+                           step = 1;
+                       } else if (step == 1 && locks(false, true) == 1) {
+                           QFile(go).open(QIODevice::WriteOnly);
+                           step = 2;
+                       }
+                       // Killed once the holder has the lock and the restore waits for it.
+                       return step == 2 && locks(true, true) == 1 && locks(false, false) >= 1;
+                   });
+    closeConnection(kScratch);
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+
+    openServerDatabase(kScratch, t);
+    const SetIdentity after = readSetIdentity(kScratch);
+    EXPECT_EQ(after.id, before.id);
+    EXPECT_FALSE(after.stamp.isEmpty());
+    EXPECT_NE(after.stamp, before.stamp);
+    closeConnection(kScratch);
+
+    prompt.clear();
+    removeRestoreLeftoversAtStart(prompt);
+    const QStringList kept = QDir(dataFile("")).entryList({"分店二(恢复前)*.DAT"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("上次恢复帐套“分店二”的数据时，恢复没有正常结束。\r\n\r\n"
+                                         "帐套现有的数据是备份文件中的数据：") +
+                          QDir::toNativeSeparators(backup) +
+                          QStringLiteral("\r\n\r\n帐套恢复前的数据已保存在：") +
+                          QDir::toNativeSeparators(dataFile(kept.first()))});
+    prompt.clear();
+    removeRestoreLeftoversAtStart(prompt);
     EXPECT_EQ(prompt.texts(), QStringList());
 }

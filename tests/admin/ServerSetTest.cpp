@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 
+#include "AdminTestSupport.h"
 #include "OtherProgram.h"
 #include "admin/BackupLogic.h"
 #include "admin/ZtglLogic.h"
@@ -9,6 +10,7 @@
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "dataaccess/SetIdentity.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <optional>
 
 // Account sets on a database server, from the account-set window's routines: run when the
 // tests have a server (./test's second run), skipped otherwise.
@@ -404,6 +407,85 @@ TEST_F(ServerSetTest, ARestoreThatIsRefusedAfterItWasTriedChangesNothing) {
     }
 }
 
+// A restore that finds another program's write under way on a server set (its write lock and
+// a row of the set's table) waits for it as every write does, before the server's tools run:
+// the wait is shown, and stopped it leaves the set as it was, with nothing kept; let go, the
+// restore completes, the restored data with a new stamp.
+TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    const ServerTarget branch = emptyServerDatabase();
+    ASSERT_EQ(createServerAccountSet("分店", "", branch, {}, prompt), "100002");
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    for (const bool logged : {true, false}) {
+        SCOPED_TRACE(logged ? "set logged in, backup window" : "分店, account-set window");
+        const ServerTarget t = logged ? serverTarget(dbFileName) : branch;
+        QTemporaryDir folder;
+        ASSERT_TRUE(
+            logged ? backUpFromGuide(folder.path(), false, prompt, QDateTime::currentDateTime())
+                   : backUpAccountSet(idOf("100002"), folder.path(), prompt))
+            << prompt.last().toStdString();
+        const QString backup = onlyBackup(folder);
+        ASSERT_FALSE(backup.isEmpty());
+        const QString notes = "select string_agg(log_note, ',' order by id) from jxc_log";
+        writeSet(t, "insert into jxc_log (log_note) values ('备份后')");
+        const QString before = onSet(t, notes);
+        const QString stamp = onSet(t, "select zt_hf from jxc_ztbs");
+        const auto restore = [&] {
+            prompt.clear();
+            return logged ? restoreFromBackup(backup, prompt)
+                          : restoreAccountSet(idOf("100002"), backup, prompt);
+        };
+        const QString otherProgram = QStringLiteral("other_program");
+        std::optional<Transaction> othersWrite;
+        const auto write = [&] {
+            openServerDatabase(otherProgram, t);
+            othersWrite.emplace(otherProgram);
+            execSqlOn(otherProgram, "insert into jxc_log (log_note) values ('其他程序')");
+        };
+
+        write();
+        {
+            const ShownLockWaits waits([] { return false; });
+            EXPECT_FALSE(restore());
+            EXPECT_EQ(waits.shown, 1);
+            EXPECT_EQ(waits.alive, 0);
+        }
+        EXPECT_EQ(prompt.last(),
+                  QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
+                                 "其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
+        othersWrite.reset();
+        closeConnection(otherProgram);
+        EXPECT_EQ(onSet(t, notes), before);
+        EXPECT_EQ(onSet(t, "select zt_hf from jxc_ztbs"), stamp);
+        EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
+        EXPECT_EQ(QDir(home->filePath("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+
+        write();
+        {
+            const ShownLockWaits waits([&] {
+                othersWrite->commit();
+                return true;
+            });
+            ASSERT_TRUE(restore()) << prompt.texts().join('|').toStdString();
+            EXPECT_EQ(waits.shown, 1);
+        }
+        othersWrite.reset();
+        closeConnection(otherProgram);
+        EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();
+        const QString restored = onSet(t, notes);
+        EXPECT_FALSE(restored.contains("备份后")) << restored.toStdString();
+        EXPECT_FALSE(restored.contains("其他程序")) << restored.toStdString();
+        const QString restoredStamp = onSet(t, "select zt_hf from jxc_ztbs");
+        EXPECT_FALSE(restoredStamp.isEmpty());
+        EXPECT_NE(restoredStamp, stamp);
+        for (const QString& kept : QDir(home->path()).entryList({"*(恢复前)*"}))
+            QFile::remove(home->filePath(kept));
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    }
+}
+
 // A backup of a server set cut short (its table of contents, or its data) is told as damaged,
 // with what the server's tool said, before anything changes; nothing of the try is left.
 TEST_F(ServerSetTest, ADamagedBackupIsToldAsDamaged) {
@@ -510,7 +592,7 @@ TEST_F(ServerSetTest, TheServersToolsTakeAPasswordTypedAtLogin) {
     EXPECT_FALSE(dumpServerDatabase(t, dump, &why));
     rememberServerPassword(t, password);
     EXPECT_TRUE(dumpServerDatabase(t, dump, &why)) << why.toStdString();
-    EXPECT_TRUE(restoreServerDatabase(t, dump, &why)) << why.toStdString();
+    EXPECT_TRUE(restoreServerDatabase(t, dump, {}, &why)) << why.toStdString();
     rememberServerPassword(t, {});
     qputenv("PGPASSFILE", passwordFile);
     EXPECT_EQ(onSet(t, "select string_agg(log_note, ',') from jxc_log"), "备份的");

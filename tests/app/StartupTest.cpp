@@ -4,6 +4,7 @@
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/RestoreLeftovers.h"
 #include "engine/Backup.h"
 #include "platform/Paths.h"
@@ -210,24 +211,37 @@ TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
 
 // A restore killed once it had noted where it keeps the set's present data: this test program
 // started again, noting JXC_KEPT and writing the copy there whole, or only its first part when
-// JXC_KEPT_WHOLE is 0, then killed.
+// JXC_KEPT_WHOLE is 0, then killed. With JXC_KEPT_STAMPED 1 the stamp it notes for the backup's
+// data is the one the set's file carries: they were in before it was killed.
 TEST(DISABLED_StartupTestChild, KeepsTheSetsDataAndIsKilled) {
     RestoreUnderWay underWay;
     const QString kept = qEnvironmentVariable("JXC_KEPT");
-    underWay.keeping(QStringLiteral("默认帐套"), kept);
+    const QString set = QDir(dataDir()).filePath(QStringLiteral("data/jxc.db"));
+    const bool stamped = qEnvironmentVariable("JXC_KEPT_STAMPED") == QLatin1String("1");
+    underWay.keeping({QStringLiteral("默认帐套"), kept, QStringLiteral("/备份/默认帐套.DAT"), set,
+                      stamped ? readSetMarks(set, false).identity.stamp
+                              : QStringLiteral("the stamp of the backup's data")});
     const bool whole = qEnvironmentVariable("JXC_KEPT_WHOLE") != QLatin1String("0");
-    QFile::copy(QDir(dataDir()).filePath(QStringLiteral("data/jxc.db")),
-                whole ? kept : kept + QStringLiteral(".part"));
+    QFile::copy(set, whole ? kept : kept + QStringLiteral(".part"));
     ::raise(SIGKILL);
 }
 
-// The next start after a restore was killed tells the operator once where the set's data as
-// they were before it are kept, when the copy was whole; a copy killed part way is removed
-// without a word.
+// The next start after a restore was killed tells the operator once what the set holds (the
+// backup's data when its file carries their stamp, else its data as they were) and where the
+// data as they were before it are kept, when the copy was whole; a copy killed part way is
+// removed without a word.
 TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
     firstStart();
-    for (const bool whole : {true, false}) {
-        SCOPED_TRACE(whole ? "kept whole" : "killed while keeping");
+    struct Case {
+        const char* name;
+        bool whole;
+        bool stamped;
+    };
+    for (const Case c :
+         {Case{"kept whole", true, false}, Case{"kept whole, the backup's data in", true, true},
+          Case{"killed while keeping", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const bool whole = c.whole;
         const QString kept = file(backupFileName(QStringLiteral("默认帐套(恢复前)"),
                                                  QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))));
         QProcess child;
@@ -235,6 +249,8 @@ TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
         env.insert(QStringLiteral("JXC_KEPT"), kept);
         env.insert(QStringLiteral("JXC_KEPT_WHOLE"),
                    whole ? QStringLiteral("1") : QStringLiteral("0"));
+        env.insert(QStringLiteral("JXC_KEPT_STAMPED"),
+                   c.stamped ? QStringLiteral("1") : QStringLiteral("0"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -249,7 +265,11 @@ TEST_F(StartupTest, DataKeptByAKilledRestoreAreToldOnce) {
             EXPECT_EQ(
                 prompt.texts(),
                 QStringList{QStringLiteral("上次恢复帐套“默认帐套”的数据时，恢复没有正常结束。"
-                                           "\r\n\r\n帐套恢复前的数据已保存在：") +
+                                           "\r\n\r\n") +
+                            (c.stamped ? QStringLiteral("帐套现有的数据是备份文件中的数据：") +
+                                             QDir::toNativeSeparators("/备份/默认帐套.DAT")
+                                       : QStringLiteral("帐套的数据没有改变。")) +
+                            QStringLiteral("\r\n\r\n帐套恢复前的数据已保存在：") +
                             QDir::toNativeSeparators(kept)});
         else
             EXPECT_EQ(prompt.texts(), QStringList());

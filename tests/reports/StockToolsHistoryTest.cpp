@@ -1287,7 +1287,7 @@ TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
     if (onTestServer()) {
         const ServerTarget copy = emptyServerDatabase();
         QString why;
-        ASSERT_TRUE(restoreServerDatabase(copy, unsettledCopy, &why)) << why.toStdString();
+        ASSERT_TRUE(restoreServerDatabase(copy, unsettledCopy, {}, &why)) << why.toStdString();
         unsettled = serverKey(copy);
     }
     connectDatabase(unsettled);
