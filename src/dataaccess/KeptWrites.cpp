@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QTimer>
+#include <exception>
 #include <optional>
 
 namespace {

@@ -126,8 +126,8 @@ TEST_F(LoginWhileWritingTest, RowsStillWaitingGoWithTheExit) {
 }
 
 // Leaving while another program still holds the lock, the operator stopping the exit's wait
-// for it: the login's row that waited for the lock and the exit's own cannot be written, and the
-// error log names them with their values; they are not written later.
+// for it: the login's row that waited for the lock cannot be written, and the error log names it
+// with its values; it is not written later. So is the exit's own row where it waited.
 TEST_F(LoginWhileWritingTest, RowsTheLockStillKeepsAtTheExitAreNamedInTheErrorLog) {
     class Stopped final : public LockWait::Shown {
         bool goOn() override { return false; }
@@ -146,7 +146,12 @@ TEST_F(LoginWhileWritingTest, RowsTheLockStillKeepsAtTheExitAreNamedInTheErrorLo
     const QString logged = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(logged.contains(QStringLiteral("not written before the program ended")));
     EXPECT_TRUE(logged.contains(QStringLiteral("admin, 登录系统]")));
-    EXPECT_TRUE(logged.contains(QStringLiteral("admin, 退出系统]")));
     EXPECT_TRUE(KeptWrites::flush());
-    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log")), QStringLiteral("0"));
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log where log_note='登录系统'")),
+              QStringLiteral("0"));
+    // The exit's own row is written where a statement on its own does not wait for the set's
+    // lock (a server), else named.
+    const bool exitWritten =
+        getScalar(QStringLiteral("select count(*) from jxc_log where log_note='退出系统'")) == u"1";
+    EXPECT_NE(logged.contains(QStringLiteral("admin, 退出系统]")), exitWritten);
 }
