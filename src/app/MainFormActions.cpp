@@ -17,12 +17,16 @@ bool confirmExit(Prompt& prompt) {
         return false;
     try {
         writeLog(QStringLiteral("退出系统"));
-        // What waited for another program's lock (the login's row) goes with it, the lock
-        // being free a moment ago.
-        KeptWrites::flush();
+    } catch (const DbError& e) {
+        // The program ends all the same; kept with what waits for another program's lock.
+        if (e.kind() == DbError::Kind::Busy)
+            writeLogWhenFree(QStringLiteral("退出系统"));
     } catch (...) {
         // The program ends all the same.
     }
+    // What waited for another program's lock (the login's row) goes with it, the lock being
+    // free a moment ago; what still waits is named in the error log.
+    KeptWrites::flushAtExit();
     if (toBool(backupOnExit))
         runBackup(prompt);
     return true;

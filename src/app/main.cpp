@@ -7,6 +7,7 @@
 
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/KeptWrites.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 
@@ -39,5 +40,9 @@ int main(int argc, char** argv) {
         JxcApplication::handleError(e);
         return 1;
     }
-    return app.exec();
+    const int result = app.exec();
+    // However the program ends, what is still kept for another program's lock is written now
+    // or named in the error log.
+    KeptWrites::flushAtExit();
+    return result;
 }

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTimer>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -57,10 +59,25 @@ bool matches(const Entry& e, const QString& dbFile, const QObject* owner, const 
     return e.dbFile == dbFile && e.ownerId == owner && e.key == key;
 }
 
+// What a kept write was, for the error log: its set and key, and its statements with their
+// values (a window's write is named by its key).
+QString described(const Entry& e) {
+    QString text = e.dbFile;
+    if (!e.key.isEmpty())
+        text += QStringLiteral(", ") + e.key;
+    for (const Statement& s : e.statements) {
+        QStringList values;
+        for (const QVariant& v : s.binds)
+            values.append(variantText(v));
+        text += QStringLiteral("; ") + s.sql + QStringLiteral(" [") +
+                values.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return text;
+}
+
 void dropLogged(const Entry& e, const QString& why) {
-    writeErrorLog(
-        QStringLiteral("A write kept for another program's lock was dropped: %1 (%2%3)")
-            .arg(why, e.dbFile, e.key.isEmpty() ? QString() : QStringLiteral(", ") + e.key));
+    writeErrorLog(QStringLiteral("A write kept for another program's lock was dropped: %1 (%2)")
+                      .arg(why, described(e)));
 }
 
 // Writes the entry on `connection` in one transaction that does not wait for the lock.
@@ -82,6 +99,11 @@ Outcome writeOn(const QString& connection, const Entry& e, bool raise) {
         if (raise)
             throw;
         return Outcome::Dropped; // the statement's error is in the log
+    } catch (const std::exception& error) {
+        if (raise)
+            throw;
+        dropLogged(e, QStringLiteral("it failed: ") + QString::fromLocal8Bit(error.what()));
+        return Outcome::Dropped;
     }
     if (e.window.then)
         e.window.then();
@@ -195,6 +217,7 @@ void tryKept() {
     if (running)
         return;
     running = true;
+    const QScopeGuard done([] { running = false; });
     QList<quint64> serials;
     for (const Entry& e : kept())
         serials.append(e.serial);
@@ -208,22 +231,27 @@ void tryKept() {
             continue;
         if (entry.ownerId && entry.owner && entry.window.mayRun && !entry.window.mayRun())
             continue;
-        learnIdentity(entry);
-        const Entry e = entry;
         Outcome outcome = Outcome::Dropped;
+        // A copy: what the write runs may keep or drop others, moving the entry.
+        std::optional<Entry> e;
         try {
-            outcome = attempt(e, false);
+            learnIdentity(entry);
+            e = entry;
+            outcome = attempt(*e, false);
         } catch (const DbError&) {
-            // What the window showed of it failed after the commit: the error log has it.
-            outcome = Outcome::Written;
+            // What the window showed of it failed after the commit, or its set could not be
+            // read: the error log has it.
+        } catch (...) {
+            // Whatever failed, the entry is done with and the next ones are tried.
+            writeErrorLog(QStringLiteral("A write kept for another program's lock failed (%1)")
+                              .arg(described(e ? *e : entry)));
         }
         if (outcome == Outcome::Busy) {
-            held.insert(e.dbFile);
+            held.insert(e->dbFile);
         } else if (const std::optional<qsizetype> at = indexOf(serial)) {
             kept().removeAt(*at);
         }
     }
-    running = false;
     followTimer();
 }
 
@@ -312,10 +340,25 @@ void seeKept(QSqlRecord& row, const QString& table) {
     }
 }
 
+void dropSet() {
+    const QString dbFile = currentDatabaseFile();
+    kept().removeIf([&](const Entry& e) { return e.dbFile == dbFile; });
+    followTimer();
+}
+
 bool flush() {
     if (mayWriteNow())
         tryKept();
     return kept().isEmpty();
+}
+
+void flushAtExit() {
+    if (flush())
+        return;
+    for (const Entry& e : kept())
+        dropLogged(e, QStringLiteral("not written before the program ended"));
+    kept().clear();
+    followTimer();
 }
 
 } // namespace KeptWrites

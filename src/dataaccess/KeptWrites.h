@@ -23,8 +23,9 @@ class QSqlRecord;
 // idleBetweenCommands holds (never from inside a statement or a wait for the lock), every
 // kRetryMs and after each commit of the working connection, in the order they were made. Each is
 // written whole, in a transaction of its own, only into the data it was made for: the set of the
-// same identity and stamp (SetIdentity.h). A kept write whose set was restored meanwhile, or whose
-// file or server key now holds another set, is dropped with a line in the error log.
+// same identity and stamp (SetIdentity.h). A kept write whose set was restored or cleared
+// meanwhile, or whose file or server key now holds another set, is dropped with a line in the
+// error log; so is one whose write fails, whatever the error, and the next ones are tried.
 //
 // Order with the program's other writes: a write has a key, the row or setting it writes
 // ("<table>.<column>" for a column of a single-row table, "<table>.<row>", "<table>"; empty for a
@@ -79,8 +80,14 @@ void drop(const QString& key);
 // kept for its set give its columns.
 void seeKept(QSqlRecord& row, const QString& table);
 
-// Tries what is kept now, as a write made now is tried (the program's exit). True when nothing
-// is left.
+// Forgets everything kept for the working connection's set, a window's write too: its data were
+// cleared, and nothing kept for them as they were is to be written into them.
+void dropSet();
+
+// Tries what is kept now, as a write made now is tried. True when nothing is left.
 bool flush();
+// The program's exit: flush, and what is still kept (another program holds the lock) is named
+// in the error log, with its values, and forgotten.
+void flushAtExit();
 
 } // namespace KeptWrites

@@ -3,6 +3,7 @@
 #include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SchemaCatalogue.h"
@@ -483,17 +484,21 @@ bool schemaComplete() {
 
 void createAllTables() {
     Transaction tx;
-    // Cleared whole, the set stays the set it was.
+    // Cleared whole, the set stays the set it was, with the numbers it handed out; its data are
+    // new data, with a new stamp, so that no write kept for them as they were, by this program or
+    // another, is written into them (KeptWrites.h).
     const SetIdentity identity = readSetIdentity();
     if (onServer(kWorkConnection))
         createServerFunctions(kWorkConnection);
     for (const TableDef& d : accountSetTables())
-        createTable(d);
+        if (!d.keptThroughClearing || !tableExists(d.name))
+            createTable(d);
     if (!identity.isEmpty())
-        writeSetIdentity(identity);
+        writeSetIdentity({identity.id, newSetStamp()});
     MonthBalances::ensureTables();
     MonthBalances::forgetFrom({});
     tx.commit();
+    KeptWrites::dropSet();
 }
 
 const QStringList& businessTables() {
@@ -525,6 +530,8 @@ void clearBusinessDataBody() {
     for (const QString& name : businessTables())
         createTable(name);
     MonthBalances::forgetFrom({});
+    // Cleared data take a new stamp, as in createAllTables.
+    execSql(QStringLiteral("update jxc_ztbs set zt_hf=?"), {newSetStamp()});
 }
 
 } // namespace
@@ -533,6 +540,7 @@ void clearBusinessData() {
     Transaction tx;
     clearBusinessDataBody();
     tx.commit();
+    KeptWrites::dropSet();
 }
 
 void clearAllButGoods() {
@@ -541,4 +549,5 @@ void clearAllButGoods() {
     for (const QString& name : partnerTables())
         createTable(name);
     tx.commit();
+    KeptWrites::dropSet();
 }

@@ -33,6 +33,9 @@ struct TableDef {
     // lacks it. A set that lacks a table every version had is damaged: the upgrade leaves it
     // so, and missingSchemaObjects names the table.
     bool addedLater = false;
+    // A table whose rows stay with the set through every clearing, createAllTables included,
+    // where it exists already: the register of handed-out numbers.
+    bool keptThroughClearing = false;
 };
 
 // Builds a TableDef from one "name type" pair per line:

@@ -6,9 +6,10 @@
 
 // What an account set is, whatever its file or server database is called: the identity made
 // with the set (jxc_ztbs.zt_bs), which the set keeps through clearing and restores, and the
-// stamp of its data (zt_hf), made anew each time a restore replaces them. A backup holds the
-// identity of the set it was made of, so that a backup of another set is told by what it holds;
-// a write kept for later is written only into the data it was made for.
+// stamp of its data (zt_hf), made anew each time a restore replaces them or a clearing empties
+// them. A backup holds the identity of the set it was made of, so that a backup of another set
+// is told by what it holds; a write kept for later is written only into the data it was made
+// for.
 struct SetIdentity {
     QString id;    // zt_bs
     QString stamp; // zt_hf
@@ -37,7 +38,7 @@ void makeSetIdentity();
 // tables anew and keeps the set's identity.
 void writeSetIdentity(const SetIdentity& identity, const QString& connection = kWorkConnection);
 
-// A new stamp for data a restore brings.
+// A new stamp for data a restore brings or a clearing leaves.
 QString newSetStamp();
 
 // A new identity with its stamp, for a set that has none to keep.

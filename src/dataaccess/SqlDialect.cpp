@@ -51,6 +51,10 @@ QString writeLockSql() {
     return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kWriteLockKey);
 }
 
+QString tryWriteLockSql() {
+    return QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kWriteLockKey);
+}
+
 QString lastInsertIdSql(DbKind kind) {
     return kind == DbKind::Server ? QStringLiteral("select lastval()")
                                   : QStringLiteral("select last_insert_rowid()");

@@ -27,6 +27,9 @@ QString beginSql(DbKind kind);
 // posting, re-costing and balance routines read running columns and write them back, and
 // the number routines read the largest number and write the next.
 QString writeLockSql();
+// The same lock asked for once, without waiting: the statement answers whether it was free, so
+// that a lock found held is no error (and nothing in the server's log).
+QString tryWriteLockSql();
 
 // The id of the row the connection inserted last.
 QString lastInsertIdSql(DbKind kind);

@@ -9,6 +9,8 @@
 #include "dataaccess/SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <mutex>
 #include <unordered_map>
@@ -106,27 +108,63 @@ void rollback(const QString& connection) {
     EndListeners::instance().notify(connection, Transaction::Ended::RolledBack);
 }
 
-// Begins a server's transaction with the set's write lock. Shown, the lock is asked for in
-// turns of lock_timeout, each rolled back when it passes, the wait looked at between them; not
-// waiting, in one turn as short as the server allows; else in one round trip, waiting for the
-// busy time-out (the session's lock_timeout).
+// Begins a server's transaction with the set's write lock if it is free, in one round trip:
+// false, with the transaction rolled back, when another connection holds it. The lock found
+// held is no error, so nothing of the try reaches the server's log.
+bool beginOnServerIfFree(const QString& connection) {
+    const QString sql = beginSql(DbKind::Server) + QLatin1Char(';') + tryWriteLockSql();
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    const bool ran = q.exec(sql) && q.nextResult();
+    if (!ran || !q.next()) {
+        const QSqlError error = q.lastError();
+        undo(connection);
+        throw statementError(error, sql);
+    }
+    if (q.value(0).toBool())
+        return true;
+    undo(connection);
+    return false;
+}
+
+// Begins a server's transaction with the set's write lock; a failure leaves no transaction open.
+// Shown, the lock is asked for in turns of lock_timeout, each rolled back when it passes, the
+// wait looked at between them; not waiting, once with a try that answers whether it was free;
+// else in one round trip, waiting for the busy time-out (the session's lock_timeout).
 void beginOnServer(const QString& connection, bool waits) {
     LockWait wait(connection, waits);
-    if (!wait.shown() && waits) {
-        execStatementsOn(connection, {beginSql(DbKind::Server), writeLockSql()});
+    if (!waits) {
+        if (!beginOnServerIfFree(connection))
+            throw busyError(QStringLiteral("not waiting for the write lock\n") + tryWriteLockSql());
+        return;
+    }
+    if (!wait.shown()) {
+        try {
+            execStatementsOn(connection, {beginSql(DbKind::Server), writeLockSql()});
+        } catch (const DbError&) {
+            undo(connection);
+            throw;
+        }
         return;
     }
     // The rest of the transaction waits for its other locks as long as ever.
     const QString afterwards = QStringLiteral("set local lock_timeout=%1").arg(busyTimeout());
-    int turnMs = waits ? LockWait::kShowAfterMs : 1;
-    while (!execStatementsUnlessLockedOn(connection,
-                                         {beginSql(DbKind::Server),
-                                          QStringLiteral("set local lock_timeout=%1").arg(turnMs),
-                                          writeLockSql(), afterwards})) {
+    int turnMs = LockWait::kShowAfterMs;
+    for (;;) {
+        bool locked = false;
+        try {
+            locked = execStatementsUnlessLockedOn(
+                connection,
+                {beginSql(DbKind::Server), QStringLiteral("set local lock_timeout=%1").arg(turnMs),
+                 writeLockSql(), afterwards});
+        } catch (const DbError&) {
+            undo(connection);
+            throw;
+        }
+        if (locked)
+            return;
         undo(connection);
         if (!wait.goOn())
-            throw busyError(QStringLiteral("%1 waiting for the write lock\n")
-                                .arg(waits ? QStringLiteral("stopped") : QStringLiteral("not")) +
+            throw busyError(QStringLiteral("stopped waiting for the write lock\n") +
                             writeLockSql());
         turnMs = kServerTurnMs;
     }
@@ -157,7 +195,7 @@ Transaction::Transaction(const QString& connection, Cache cache, Wait wait)
             try {
                 beginOnServer(connection, waits);
             } catch (const DbError&) {
-                rollback(connection);
+                EndListeners::instance().notify(connection, Ended::RolledBack);
                 throw;
             }
         } else {

@@ -19,7 +19,8 @@
 // file its "begin immediate" takes the file's. A wait for another connection's lock there is a
 // LockWait: the window's thread shows it and lets the operator stop it (the guard then throws
 // the busy error, having begun nothing). A guard that must not wait (a write kept for later,
-// KeptWrites.h) throws the busy error at once when another holds the lock, written to no log.
+// KeptWrites.h) throws the busy error at once when another holds the lock, written to no log;
+// on a server it asks with a try (tryWriteLockSql), so a lock found held is no error there.
 class Transaction {
 public:
     // The page cache of the outermost guard on a file (CachePolicy.h): a document's writes take

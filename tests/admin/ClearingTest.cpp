@@ -1,11 +1,18 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseProbe.h"
 
 #include "AdminTestSupport.h"
 #include "admin/BackupLogic.h"
 #include "admin/GuideLogic.h"
+#include "admin/MrytLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/KeptWrites.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SetIdentity.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "engine/Numbering.h"
+#include "engine/OperationLog.h"
 
 #include <QDir>
 
@@ -37,6 +44,17 @@ protected:
     QMap<QString, int> seeds;
 };
 
+// Every table but the register of handed-out numbers, which every clearing keeps.
+QStringList everyTableButTheRegister() {
+    QStringList all;
+    for (const TableDef& d : accountSetTables())
+        if (!d.keptThroughClearing)
+            all.append(d.name);
+    return all;
+}
+
+const Clearing kClearings[] = {Clearing::Business, Clearing::AllButGoods, Clearing::Everything};
+
 } // namespace
 
 TEST_F(ClearingTest, KeepingBasicDataReCreatesExactlyTheBusinessTables) {
@@ -51,7 +69,7 @@ TEST_F(ClearingTest, KeepingBasicDataReCreatesExactlyTheBusinessTables) {
 TEST_F(ClearingTest, DeletingEverythingLeavesOnlySeedRows) {
     prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
     ASSERT_EQ(clearDataAfterBackup(Clearing::Everything, prompt), ClearingOutcome::Cleared);
-    EXPECT_EQ(rowCounts(), seeds);
+    EXPECT_EQ(rowCounts(), expected(everyTableButTheRegister()));
     EXPECT_EQ(getScalar("select a_pwd from jxc_admin where a_name='admin'"), QString());
     // The backup asked for was written into the data folder first, and reported.
     ASSERT_EQ(backupsInDataFolder().size(), 1);
@@ -66,14 +84,8 @@ TEST_F(ClearingTest, GuideClearingsKeepWhatTheirOptionSays) {
         QStringList recreated;
         bool goodsReset;
     };
-    const QStringList everything = [] {
-        QStringList all;
-        for (const TableDef& d : accountSetTables())
-            all.append(d.name);
-        return all;
-    }();
     const QList<Case> cases = {
-        {1, everything, true},
+        {1, everyTableButTheRegister(), true},
         {2, businessTables() + partnerTables(), true},
         {3, businessTables(), true},
         {4, {}, false},
@@ -81,6 +93,7 @@ TEST_F(ClearingTest, GuideClearingsKeepWhatTheirOptionSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         createAllTables();
+        execSql("delete from jxc_djyl");
         execSql("update jxc_goods set g_kc=5,ghs_sn='100009'");
         addOneRowEverywhere();
         prompt.clear();
@@ -123,4 +136,48 @@ TEST_F(ClearingTest, GuideStoresTheCompanyOnlyWithAFullName) {
     EXPECT_EQ(c.name, QStringLiteral("东方贸易"));
     EXPECT_EQ(c.shortName, QStringLiteral("东方"));
     EXPECT_EQ(c.address, QStringLiteral("长安街"));
+}
+
+// A write kept while another program holds the lock (the tip's choice, a log row), the lock let
+// go, then a clearing before the write was tried again: nothing of it lands in the cleared data,
+// which keep the set's identity under a new stamp.
+TEST_F(ClearingTest, WhatWasKeptForTheDataIsNotWrittenIntoTheClearedOnes) {
+    const QString other = QStringLiteral("other_program");
+    openSameDatabase(other);
+    for (const Clearing kind : kClearings) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        execSql("update jxc_xtcs set cs_mryt=1");
+        const SetIdentity before = readSetIdentity();
+        ASSERT_FALSE(before.isEmpty());
+        {
+            Transaction held(other);
+            execSqlOn(other, "insert into jxc_log (log_note) values ('other')");
+            storeShowTips(false);
+            writeLogWhenFree(QStringLiteral("kept"));
+            held.commit();
+        }
+        runClearing(kind);
+        EXPECT_TRUE(KeptWrites::flush());
+        EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("0"));
+        EXPECT_EQ(getScalar("select cs_mryt from jxc_xtcs"), QStringLiteral("1"));
+        const SetIdentity after = readSetIdentity();
+        EXPECT_EQ(after.id, before.id);
+        EXPECT_NE(after.stamp, before.stamp);
+    }
+    closeConnection(other);
+}
+
+// Every number handed out stays handed out through each clearing: the next one of the same
+// date is a new one.
+TEST_F(ClearingTest, NoNumberIsHandedOutTwiceThroughAClearing) {
+    const QString date = QStringLiteral("2024-03-05");
+    for (const Clearing kind : kClearings) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QString first =
+            takeDocNo({QStringLiteral("jxc_jhd")}, QStringLiteral("CJ"), date, DocNoState::Open);
+        runClearing(kind);
+        const QString next =
+            takeDocNo({QStringLiteral("jxc_jhd")}, QStringLiteral("CJ"), date, DocNoState::Open);
+        EXPECT_GT(next, first);
+    }
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -290,4 +291,47 @@ TEST_F(KeptWritesTest, AKeptWriteOfAnotherSetIsWrittenOnAConnectionOfItsOwn) {
     EXPECT_EQ(rows(), QStringList());
     connectDatabase(set);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept"), QStringLiteral("other")}));
+}
+
+// A kept write that fails, whatever it throws, is dropped with a line in the error log; the
+// write kept after it is still written, and so is one kept later, by the window's event loop.
+TEST_F(KeptWritesTest, AKeptWriteThatThrowsLeavesTheNextOnesWritten) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+    };
+    const QList<Case> cases = {
+        {"a runtime error", [] { throw std::runtime_error("the window's write broke"); }},
+        {"not an exception class", [] { throw 42; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        execSql(QStringLiteral("delete from t_kept"));
+        QObject window;
+        const qsizetype logged = errorLog().count(QStringLiteral("t_kept.window"));
+        takeLock();
+        EXPECT_FALSE(KeptWrites::run(window, QStringLiteral("t_kept.window"), {c.fail}));
+        EXPECT_FALSE(keep(QStringLiteral("after")));
+        letGo();
+        EXPECT_NO_THROW(EXPECT_TRUE(KeptWrites::flush()));
+        EXPECT_EQ(rows(), (QStringList{QStringLiteral("after"), QStringLiteral("other")}));
+        EXPECT_EQ(errorLog().count(QStringLiteral("t_kept.window")), logged + 1);
+        takeLock();
+        EXPECT_FALSE(keep(QStringLiteral("later")));
+        letGo();
+        EXPECT_TRUE(QTest::qWaitFor([] { return rows().contains(QStringLiteral("later")); }));
+    }
+}
+
+// At the program's exit what another program's lock still keeps from being written is named in
+// the error log, with its values, and forgotten.
+TEST_F(KeptWritesTest, AtTheExitWhatIsStillKeptIsNamedInTheErrorLog) {
+    takeLock();
+    EXPECT_FALSE(keep(QStringLiteral("kept at the exit")));
+    KeptWrites::flushAtExit();
+    EXPECT_TRUE(
+        errorLog().contains(QStringLiteral("insert into t_kept values (?) [kept at the exit]")));
+    letGo();
+    EXPECT_TRUE(KeptWrites::flush());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("other")});
 }

@@ -187,15 +187,21 @@ TEST_F(SchemaTest, LedgerIdsCountOnAsARowidTablesCounter) {
     EXPECT_EQ(getScalar("select id from jxc_goodslist"), "1");
 }
 
-// A set is made with an identity of its own, which clearing, even clearing everything, keeps.
+// A set is made with an identity of its own, which clearing, even clearing everything, keeps
+// (its data with a new stamp).
 TEST_F(SchemaTest, ASetKeepsTheIdentityItWasMadeWith) {
     const SetIdentity made = readSetIdentity();
     ASSERT_FALSE(made.isEmpty());
     EXPECT_FALSE(made.stamp.isEmpty());
     EXPECT_NE(made.id, made.stamp);
+    // Cleared data are new data of the same set: each clearing gives them a new stamp.
+    QStringList stamps{made.stamp};
     for (void (*clear)() : {clearBusinessData, clearAllButGoods, createAllTables}) {
         clear();
-        EXPECT_EQ(readSetIdentity(), made);
+        const SetIdentity cleared = readSetIdentity();
+        EXPECT_EQ(cleared.id, made.id);
+        EXPECT_FALSE(stamps.contains(cleared.stamp));
+        stamps.append(cleared.stamp);
         EXPECT_EQ(getScalar("select count(*) from jxc_ztbs"), "1");
     }
     // Another set made anew is another set.

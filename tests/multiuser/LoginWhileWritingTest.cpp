@@ -10,15 +10,20 @@
 #include "app/Login.h"
 #include "app/MainFormActions.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/KeptWrites.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/SchemaUpgrade.h"
+#include "engine/widgets/LockWaitBox.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -118,4 +123,35 @@ TEST_F(LoginWhileWritingTest, RowsStillWaitingGoWithTheExit) {
     EXPECT_TRUE(KeptWrites::flush());
     EXPECT_EQ(columnTexts(QStringLiteral("select log_note from jxc_log order by log_note")),
               (QStringList{QStringLiteral("登录系统"), QStringLiteral("退出系统")}));
+}
+
+// Leaving while another program still holds the lock, the operator stopping the exit's wait
+// for it: the login's row that waited for the lock cannot be written, and the error log names it
+// with its values; it is not written later. So is the exit's own row where it waited.
+TEST_F(LoginWhileWritingTest, RowsTheLockStillKeepsAtTheExitAreNamedInTheErrorLog) {
+    class Stopped final : public LockWait::Shown {
+        bool goOn() override { return false; }
+    };
+    LockWait::setShow([] { return std::make_unique<Stopped>(); });
+    const QScopeGuard box([] { installLockWaitBox(); });
+    openSameDatabase(kOther);
+    {
+        Transaction other(kOther);
+        writeLogWhenFree(QStringLiteral("登录系统"));
+        prompt.script({Prompt::Answer::Yes});
+        EXPECT_TRUE(confirmExit(prompt));
+    }
+    QFile log(errorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("not written before the program ended")));
+    EXPECT_TRUE(logged.contains(QStringLiteral("admin, 登录系统]")));
+    EXPECT_TRUE(KeptWrites::flush());
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_log where log_note='登录系统'")),
+              QStringLiteral("0"));
+    // The exit's own row is written where a statement on its own does not wait for the set's
+    // lock (a server), else named.
+    const bool exitWritten =
+        getScalar(QStringLiteral("select count(*) from jxc_log where log_note='退出系统'")) == u"1";
+    EXPECT_NE(logged.contains(QStringLiteral("admin, 退出系统]")), exitWritten);
 }

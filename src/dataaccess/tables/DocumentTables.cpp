@@ -24,6 +24,21 @@ QStringList headerIndexes(const QString& dateColumn, const QString& partyColumn 
     return out;
 }
 
+// Every document number handed out, with the operator it was given to; yl_zt 1 once a saved
+// document carries it. Kept through settlements and clearing, so that no number is handed out
+// twice.
+TableDef numberRegister() {
+    TableDef def =
+        addedLater(table(QStringLiteral("jxc_djyl"), QStringLiteral(R"(
+        gl_djh varchar (16)
+        a_name nvarchar (32)
+        yl_time varchar (32)
+        yl_zt bit)"),
+                         {}, {QStringLiteral("gl_djh"), QStringLiteral("a_name,yl_zt")}));
+    def.keptThroughClearing = true;
+    return def;
+}
+
 } // namespace
 
 QList<TableDef> documentTables() {
@@ -445,14 +460,7 @@ QList<TableDef> documentTables() {
             a_name nvarchar (32))"),
               {}, lineIndexes()),
 
-        // Every document number handed out, with the operator it was given to; yl_zt 1 once a
-        // saved document carries it. Kept through settlements and clearing.
-        addedLater(table(QStringLiteral("jxc_djyl"), QStringLiteral(R"(
-            gl_djh varchar (16)
-            a_name nvarchar (32)
-            yl_time varchar (32)
-            yl_zt bit)"),
-                         {}, {QStringLiteral("gl_djh"), QStringLiteral("a_name,yl_zt")})),
+        numberRegister(),
     };
     for (TableDef& t : tables)
         if (t.name == u"jxc_lsxssp" || t.name == u"jxc_xsthsp")
