@@ -15,6 +15,7 @@
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Clock.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -26,7 +27,7 @@ namespace {
 const QString kOther = QStringLiteral("other_program");
 
 QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 class LoginWhileWritingTest : public AccountSetTest {
