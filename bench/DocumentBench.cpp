@@ -51,6 +51,7 @@
 #include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -79,7 +80,7 @@ constexpr int kLines = 200;
 constexpr int kAllTime = 7; // the period menu's 所有时间
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The receipts' goods: goods in use that no stocktake of the warehouse counted (so the set's
@@ -202,7 +203,7 @@ void receiptPickerCopy(benchmark::State& state) {
 template <typename W>
 void queryTab(benchmark::State& state, DocView view, int periodItem, bool counted) {
     W& w = benchWindow<W>();
-    const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
+    const PeriodItem period = periodMenu(Clock::today()).at(periodItem);
     DataGrid* grid = view == DocView::Summary   ? w.summaryGrid
                      : view == DocView::Details ? w.detailsGrid
                                                 : w.docsGrid;

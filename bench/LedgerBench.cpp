@@ -40,6 +40,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 
@@ -370,7 +371,7 @@ int main(int argc, char** argv) {
             return 1;
 
         firstDay = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
-        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         std::printf("Account set: %s stock-ledger rows from %s to %s, %s goods, %s warehouses, "
                     "%s customers, %s suppliers\n",
                     qPrintable(getScalar(QStringLiteral("select count(*) from jxc_goodslist"))),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,7 +21,7 @@ struct LedgerSetShape {
     // entered in one-line documents of its own spread over every day among the others.
     int hotGoodsRows = 0;
     int days = 730; // ending the day before lastDay + 1
-    QDate lastDay = QDate::currentDate().addDays(-1);
+    QDate lastDay = Clock::today().addDays(-1);
     unsigned seed = 20240101;
 };
 

@@ -1,6 +1,7 @@
 #include "MovementSearch.h"
 
 #include "dataaccess/BalanceBuilder.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxchz.h"
@@ -153,7 +154,7 @@ MovementWindow* windowOverPeriod(MovementReport report, int periodItem) {
     MovementWindow* w = report == MovementReport::Summary
                             ? static_cast<MovementWindow*>(&benchWindow<TF_Jxchz>())
                             : static_cast<MovementWindow*>(&benchWindow<TF_Jxcmx>());
-    const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
+    const PeriodItem period = periodMenu(Clock::today()).at(periodItem);
     w->tdate1->setDate(period.from);
     w->tdate2->setDate(period.to);
     QApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
+#include "platform/Clock.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -53,7 +54,7 @@ constexpr int kPreviousMonth = 6; // the period menu's 上月
 constexpr int kAllTime = 7;       // 所有时间
 
 template <typename W> void setPeriod(W& w, int item) {
-    const PeriodItem period = periodMenu(QDate::currentDate()).at(item);
+    const PeriodItem period = periodMenu(Clock::today()).at(item);
     w.tdate1->setDate(period.from);
     w.tdate2->setDate(period.to);
 }
@@ -99,9 +100,8 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
     TF_Jxchz& w = benchWindow<TF_Jxchz>();
     setPeriod(w, kPreviousMonth);
     QApplication::processEvents();
-    const QString lastMonth = periodMenu(QDate::currentDate())
-                                  .at(kPreviousMonth)
-                                  .from.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString lastMonth =
+        periodMenu(Clock::today()).at(kPreviousMonth).from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString firstDay = getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist"));
     const QString from = since == Since::SaleInTheMonth ? lastMonth : firstDay;
     // The document's goods: of one warehouse, with rows since its date, others on every run.
@@ -125,7 +125,7 @@ void movementSummaryAfter(benchmark::State& state, Since since) {
             if (since == Since::EveryMonthForgotten) {
                 // As the settlement and the stock recompute do inside their transaction.
                 MonthBalances::forgetFrom({});
-                MonthBalances::buildRecent(QDate::currentDate());
+                MonthBalances::buildRecent(Clock::today());
             } else {
                 const GoodsDealer::Hand hand =
                     dealer.deal(since == Since::SaleInTheMonth ? 20 : 200);
@@ -202,7 +202,7 @@ void movementDetail(benchmark::State& state, int periodItem, Until until) {
 // 1 goods, 2 lines), or 业务员业绩统计 (3).
 void salesperson(benchmark::State& state, int periodItem, int view, Until until) {
     TF_Ywyxstj& w = benchWindow<TF_Ywyxstj>();
-    const PeriodItem period = periodMenu(QDate::currentDate()).at(periodItem);
+    const PeriodItem period = periodMenu(Clock::today()).at(periodItem);
     DataGrid* grid = view == 3   ? w.cxGrid6
                      : view == 2 ? w.cxGrid5
                      : view == 1 ? w.cxGrid3
@@ -281,7 +281,7 @@ void registerReportBenchmarks() {
     // the background: the window thread's longest hold beside the time to rows and footer.
     static std::vector<std::string> buildingNames;
     buildingNames.reserve(40);
-    const QList<PeriodItem> periods = periodMenu(QDate::currentDate());
+    const QList<PeriodItem> periods = periodMenu(Clock::today());
     static const char* const periodNames[] = {"today",           "yesterday",    "two_days_ago",
                                               "last_seven_days", "recent_month", "this_month",
                                               "last_month",      "all_time"};

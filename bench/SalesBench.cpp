@@ -20,6 +20,7 @@
 #include "documents/PickerScratch.h"
 #include "engine/Globals.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "sales/SpxsLogic.h"
 
@@ -32,7 +33,7 @@ namespace {
 constexpr int kLines = 20;
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // Goods a warehouse holds plenty of, so no stock question stops the save, and that no

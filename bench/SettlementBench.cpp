@@ -31,6 +31,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Clock.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -105,7 +106,7 @@ void settleWithoutBackup(benchmark::State& state) {
         freshCopy();
         const QString date = middleDate();
         state.ResumeTiming();
-        settlePeriod(date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        settlePeriod(date, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     }
     state.counters["peak_MB"] = peakMb();
 }

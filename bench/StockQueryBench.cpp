@@ -20,6 +20,7 @@
 #include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/Transaction.h"
 #include "engine/StockRepair.h"
+#include "platform/Clock.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -78,7 +79,7 @@ void stockWhileBalancesBuild(benchmark::State& state, bool asOfDay) {
     w.cxPageControl1->setCurrentIndex(asOfDay ? 1 : 0);
     w.comCk->setCurrentIndex(0);
     w.comCk2->setCurrentIndex(0);
-    w.tdate->setDate(QDate::currentDate().addDays(-200));
+    w.tdate->setDate(Clock::today().addDays(-200));
     QApplication::processEvents();
     DataGrid* grid = asOfDay ? w.cxGrid2 : w.cxGrid1;
     const double longest = timedWhileBalancesBuild(state, [&] {

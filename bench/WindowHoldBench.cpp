@@ -35,6 +35,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/IdleCheckpoint.h"
 #include "engine/QueryPeriod.h"
+#include "platform/Clock.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/WindowOnce.h"
@@ -197,7 +198,7 @@ bool chooseAllTime(MovementWindow& w) {
 }
 
 bool overAllTime(const MovementWindow& w) {
-    const PeriodItem all = periodMenu(QDate::currentDate()).at(7);
+    const PeriodItem all = periodMenu(Clock::today()).at(7);
     return w.tdate1->date() == all.from && w.tdate2->date() == all.to;
 }
 

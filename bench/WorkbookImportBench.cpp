@@ -18,6 +18,7 @@
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/workbook/Workbook.h"
 #include "sales/SpxsLogic.h"
@@ -44,7 +45,7 @@ QString goodsSn(int i) {
 }
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // A fresh account set in a folder of its own, opened for the whole run, with its goods in stock

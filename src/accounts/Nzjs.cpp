@@ -9,6 +9,7 @@
 #include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/MasterListFrame.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
@@ -105,7 +106,7 @@ void TF_Nzjs::done(int result) {
 
 void TF_Nzjs::FormActivate() {
     // The last day of the previous year.
-    const QDate yearAgo = QDate::currentDate().addMonths(-12);
+    const QDate yearAgo = Clock::today().addMonths(-12);
     tdate->setDate(QDate(yearAgo.year(), 12, 31));
     dateChanged();
     reopen();

@@ -1,6 +1,7 @@
 #include "accounts/NzjsLogic.h"
 
 #include "accounts/AccountKinds.h"
+#include "platform/Clock.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -332,7 +333,7 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
         LongWork::beat();
     }
     restoreIndexes(QStringLiteral("jxc_goodslist"));
-    MonthBalances::buildRecent(QDate::currentDate());
+    MonthBalances::buildRecent(Clock::today());
 
     // Receivables and payables: each party's last row up to the date carries its balance
     // forward as the amount owed; a party whose balance there is 0 keeps no row.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -81,7 +83,7 @@ int settlePeriod(const QString& date, const QString& runDate,
 enum class SettlementOutcome { Refused, Cancelled, BackupFailed, Failed, Done };
 SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
                                 const SettlementProgress& progress = {},
-                                const QDateTime& now = QDateTime::currentDateTime());
+                                const QDateTime& now = Clock::now());
 
 // The archive list (Q_Nzjs): newest settlement first.
 QString archiveListSql();

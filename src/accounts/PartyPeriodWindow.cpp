@@ -2,6 +2,7 @@
 
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
@@ -50,8 +51,8 @@ QHBoxLayout* PartyPeriodWindow::filterRow(const QString& partyLabel) {
 void PartyPeriodWindow::resetFilter(bool keepKey) {
     chosenParty(m_side).clear();
     RzPanel_Party->hide();
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
+    tdate1->setDate(firstOfMonth(Clock::today()));
+    tdate2->setDate(Clock::today());
     tkh->clear();
     if (!keepKey)
         tkey->clear();

@@ -9,6 +9,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/FieldFormats.h"
 #include "engine/widgets/LookupCombos.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
@@ -97,7 +98,7 @@ void RegistrationDialog::FormActivate(const RegistrationContext& context) {
         comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
         tnote->clear();
         tje->setValue(0);
-        tdate->setDate(QDate::currentDate());
+        tdate->setDate(Clock::today());
         lblNo->setText(
             newDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), m_kind.prefix));
     } else {

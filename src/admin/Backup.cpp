@@ -4,6 +4,7 @@
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -177,7 +178,7 @@ bool TF_Backup::btnOKClick() {
         s.hours = tsj->value();
         s.keepDays = comDays->currentText().toInt();
         s.onExit = chkExit->isChecked();
-        done = saveSettingsAndBackUp(s, appPrompt(), QDateTime::currentDateTime(), progress);
+        done = saveSettingsAndBackUp(s, appPrompt(), Clock::now(), progress);
     }
     Timer1->stop();
     if (!done)

@@ -3,6 +3,7 @@
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -75,8 +76,8 @@ bool TF_Backup2::btnOKClick() {
     progressBar->setValue(0);
     const CopyProgress progress{{},
                                 [this](bool written) { progressBar->setValue(written ? 100 : 0); }};
-    return backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt(),
-                           QDateTime::currentDateTime(), progress);
+    return backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt(), Clock::now(),
+                           progress);
 }
 
 void TF_Backup2::reject() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/RestoreLogic.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,14 +32,12 @@ BackupSettings readBackupSettings();
 // False (with the message) when the path is missing, the folder does not exist or the copy
 // failed; the settings are stored in the last two cases too.
 bool saveSettingsAndBackUp(const BackupSettings& settings, Prompt& prompt,
-                           const QDateTime& now = QDateTime::currentDateTime(),
-                           const CopyProgress& progress = {});
+                           const QDateTime& now = Clock::now(), const CopyProgress& progress = {});
 
 // The guide's backup: stores the folder and the exit backup (automatic backup and pruning
 // off), then backs up. False (with the message) when refused or failed.
 bool backUpFromGuide(const QString& path, bool onExit, Prompt& prompt,
-                     const QDateTime& now = QDateTime::currentDateTime(),
-                     const CopyProgress& progress = {});
+                     const QDateTime& now = Clock::now(), const CopyProgress& progress = {});
 
 // The backup window's OK on its restore page: the restore of the set logged in
 // (restoreSetFromFile), then the parameters reloaded and "恢复完成！". False (with the
@@ -51,7 +50,7 @@ QString restoreStartFolder(const QString& typed);
 
 // The data clearing's backup into the data folder, after its question. True when the
 // operator said No or the backup was written (and reported); false when it failed (told).
-bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now = QDateTime::currentDateTime());
+bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now = Clock::now());
 
 // The clearing routines the clearing window and the guide offer.
 enum class Clearing {
@@ -66,4 +65,4 @@ void runClearing(Clearing kind);
 // then "是否要删除所有营业数据？", the clearing and its notice.
 enum class ClearingOutcome { Cleared, Declined, BackupFailed };
 ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt,
-                                     const QDateTime& now = QDateTime::currentDateTime());
+                                     const QDateTime& now = Clock::now());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,10 +14,10 @@ struct Tip {
 };
 
 // The tip to show on opening the window, marked as shown today.
-Tip tipOfTheDay(const QDate& today = QDate::currentDate());
+Tip tipOfTheDay(const QDate& today = Clock::today());
 // The tip after (before) the current one, wrapping round at the end; marked as shown today.
-Tip nextTip(qint64 currentId, const QDate& today = QDate::currentDate());
-Tip previousTip(qint64 currentId, const QDate& today = QDate::currentDate());
+Tip nextTip(qint64 currentId, const QDate& today = Clock::today());
+Tip previousTip(qint64 currentId, const QDate& today = Clock::today());
 
 // "启动时显示": stores cs_mryt where the choice differs from what is stored, or from the choice
 // still kept for another program's lock.

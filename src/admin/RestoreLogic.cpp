@@ -13,6 +13,7 @@
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
@@ -199,7 +200,7 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
 
 QString keptCopyPath(const QString& setName) {
     return QDir(dataDir()).filePath(
-        backupFileName(setName + QStringLiteral("(恢复前)"), QDateTime::currentDateTime()));
+        backupFileName(setName + QStringLiteral("(恢复前)"), Clock::now()));
 }
 
 // The restored server set brought up to date through the working connection, as a login does,

@@ -2,6 +2,7 @@
 
 #include "admin/RestoreLogic.h"
 #include "dataaccess/ServerDatabase.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,8 +39,7 @@ bool deleteAccountSet(qint64 id, Prompt& prompt);
 
 // Backs the set up into folder as name + stamp + ".DAT"; says so. False (told) on failure.
 bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt,
-                      const QDateTime& now = QDateTime::currentDateTime(),
-                      const CopyProgress& progress = {});
+                      const QDateTime& now = Clock::now(), const CopyProgress& progress = {});
 
 // Whether the set may be restored from its window: not the one logged in (notice).
 bool mayRestoreAccountSet(qint64 id, Prompt& prompt);

@@ -1,6 +1,7 @@
 #include "admin/Ztgl_BackUp.h"
 
 #include "admin/ZtglLogic.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -18,8 +19,7 @@ void TF_Ztgl_BackUp::btnBackClick() {
 }
 
 bool TF_Ztgl_BackUp::btnOKClick() {
-    if (!backUpAccountSet(m_id, tPath->text(), appPrompt(), QDateTime::currentDateTime(),
-                          copyProgress()))
+    if (!backUpAccountSet(m_id, tPath->text(), appPrompt(), Clock::now(), copyProgress()))
         return false;
     accept();
     return true;

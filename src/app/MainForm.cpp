@@ -16,6 +16,7 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/WindowOnce.h"
@@ -374,8 +375,7 @@ void TF_MainForm::buildStatusBar() {
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + makerWebAddress);
     auto* clock = new QTimer(this);
     auto tick = [this] {
-        RzClockStatus1->setText(
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        RzClockStatus1->setText(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     };
     connect(clock, &QTimer::timeout, this, tick);
     tick();

@@ -5,6 +5,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/MonthBalancesBuild.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -221,7 +222,7 @@ void startBuilding() {
     if (!kept())
         return;
     const QString path = QSqlDatabase::database(kWorkConnection, false).databaseName();
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     BuildState& s = state();
     {
         const std::lock_guard lock(s.mutex);

@@ -1,5 +1,6 @@
 #include "dataaccess/ErrorLog.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ void writeErrorLog(const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    file.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) +
-                text + QLatin1Char('\n'))
-                   .toUtf8());
+    file.write(
+        (Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + text + QLatin1Char('\n'))
+            .toUtf8());
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/ServerDatabase.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -154,8 +155,7 @@ bool SessionLock::acquire(const QString& dbFile, const QString& operatorName, QS
     const QByteArray note =
         (QSysInfo::machineHostName() + QLatin1Char('\n') +
          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('\n') +
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-         QLatin1Char('\n'))
+         Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QLatin1Char('\n'))
             .toUtf8();
     // Only a note for whoever is refused; the lock itself is what counts.
     const bool noted =

@@ -1,6 +1,7 @@
 #include "documents/DocDateField.h"
 
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -31,7 +32,7 @@ void DocDateField::setQuietly(const QDate& date) {
 
 void DocDateField::setNowQuietly() {
     m_quiet = true;
-    m_edit->setDateTime(QDateTime::currentDateTime());
+    m_edit->setDateTime(Clock::now());
     m_quiet = false;
 }
 
@@ -43,7 +44,7 @@ void DocDateField::askAboutFuture() {
     if (m_answer == u"1" || m_answer == u"2")
         return;
     const QString chosen = m_edit->date().toString(kDateFormat);
-    const QString today = QDate::currentDate().toString(kDateFormat);
+    const QString today = Clock::today().toString(kDateFormat);
     if (chosen <= today)
         return;
     if (appPrompt().ask(QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，\r\n\r\n") +

@@ -18,6 +18,7 @@
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/LookupCombos.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -238,7 +239,7 @@ void DocumentWindow::buildEntryTab() {
                 commandSlot(this, &DocumentWindow::btnSeleGhsClick));
     }
 
-    m_dateField = new DocDateField(dateCg, [] { return QDate::currentDate(); });
+    m_dateField = new DocDateField(dateCg, [] { return Clock::today(); });
     connect(m_dateField, &DocDateField::changed, this,
             commandSlot(this, &DocumentWindow::dateCgChange));
     connect(m_dateField, &DocDateField::closedUp, this,
@@ -300,7 +301,7 @@ void DocumentWindow::FormActivate() {
     // A new document: the query tab starts again with 单据表 over the usual period.
     setView(DocView::Documents);
     tdate1->setDate(queryPeriodStart());
-    tdate2->setDate(QDate::currentDate());
+    tdate2->setDate(Clock::today());
     pickedGoodsSn.clear();
     m_dateField->forgetAnswer();
     pickerDocContext = m_kind->tag;
@@ -820,7 +821,7 @@ void DocumentWindow::resizeEvent(QResizeEvent* event) {
 }
 
 QDate DocumentWindow::queryPeriodStart() const {
-    const QDate first = firstOfMonth(QDate::currentDate());
+    const QDate first = firstOfMonth(Clock::today());
     return m_spec.queryFromPreviousMonth ? first.addMonths(-1) : first;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Rights.h"
 #include "engine/Unposting.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -257,7 +258,7 @@ void DocumentWindow::buildQueryTab() {
     tdate1 = new DateEdit(cxTab3, QStringLiteral("tdate1"));
     tdate2 = new DateEdit(cxTab3, QStringLiteral("tdate2"));
     tdate1->setDate(queryPeriodStart());
-    tdate2->setDate(QDate::currentDate());
+    tdate2->setDate(Clock::today());
     btnMenu = docToolButton(cxTab3, QStringLiteral("btnMenu"), QStringLiteral("▼"));
     PopupMenu_Date = new QMenu(this);
     PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
@@ -346,10 +347,10 @@ void DocumentWindow::buildQueryTab() {
     auto* viewItem = queryPopup->addAction(QStringLiteral("查看单据(&Y)"));
     btnRUnChk = queryPopup->addAction(QStringLiteral("取消审核(&Z)"));
 
-    for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
+    for (const PeriodItem& item : periodMenu(Clock::today())) {
         const QString caption = item.caption;
         PopupMenu_Date->addAction(caption, this, commandSlot([this, caption] {
-                                      for (const PeriodItem& i : periodMenu(QDate::currentDate()))
+                                      for (const PeriodItem& i : periodMenu(Clock::today()))
                                           if (i.caption == caption)
                                               setPeriod(i.from, i.to);
                                       btnSearch3Click();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,7 @@ bool backupDatabase(const QString& targetPath, QString* error = nullptr);
 // without the settlement mark) last written more than keepDays days before today's midnight.
 // keepDays 0 or less keeps everything; other files are never touched. Returns how many went.
 int deleteBackupFiles(const QString& folder, const QString& setName, int keepDays,
-                      const QDateTime& now = QDateTime::currentDateTime());
+                      const QDateTime& now = Clock::now());
 
 // The backup settings' folder and retention (first row of jxc_backup); empty folder and 0
 // when none is stored.
@@ -34,5 +36,4 @@ struct BackupOutcome {
     QString file;  // the file written or attempted
     QString error; // why it failed
 };
-BackupOutcome backupToConfiguredFolder(const QString& setName,
-                                       const QDateTime& now = QDateTime::currentDateTime());
+BackupOutcome backupToConfiguredFolder(const QString& setName, const QDateTime& now = Clock::now());

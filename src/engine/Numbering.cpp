@@ -7,6 +7,7 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Globals.h"
 #include "engine/TextUtils.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 
 #include <QDate>
@@ -319,7 +320,7 @@ void recordDocNo(const QString& number, DocNoState state, const QString& connect
     execSqlOn(connection,
               QStringLiteral("insert into jxc_djyl (gl_djh,a_name,yl_time,yl_zt) values (?,?,?,?)"),
               {number, owner.isEmpty() ? operatorName : owner,
-               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+               Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                state == DocNoState::Saved ? 1 : 0});
 }
 

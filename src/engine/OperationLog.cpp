@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/KeptWrites.h"
 #include "engine/Globals.h"
+#include "platform/Clock.h"
 
 QString logTimeText(const QDateTime& when) {
     if (when.time().msecsSinceStartOfDay() == 0)
@@ -16,11 +17,10 @@ const QString kInsertLog =
 }
 
 void writeLog(const QString& note) {
-    execSql(kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note});
+    execSql(kInsertLog, {logTimeText(Clock::now()), operatorName, note});
 }
 
 void writeLogWhenFree(const QString& note) {
     // A row only appended: no later write supersedes it.
-    KeptWrites::write(
-        {}, {{kInsertLog, {logTimeText(QDateTime::currentDateTime()), operatorName, note}}});
+    KeptWrites::write({}, {{kInsertLog, {logTimeText(Clock::now()), operatorName, note}}});
 }

@@ -7,6 +7,7 @@
 #include "engine/Recost.h"
 #include "engine/SettledRequisitions.h"
 #include "engine/StockQuantities.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -206,8 +207,7 @@ void upgradeDatabase() {
         if (step->apply && chosen.acting.contains(step))
             step->apply();
     }
-    const QString now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const RecordedStep* step : chosen.pending) {
         if (chosen.acting.contains(step))
             step->apply();

@@ -15,6 +15,7 @@
 #include "engine/Recost.h"
 #include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 
@@ -282,7 +283,7 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
         LongWork::beat();
     }
     // The kept months were forgotten above: the reports find them built again.
-    MonthBalances::buildRecent(QDate::currentDate());
+    MonthBalances::buildRecent(Clock::today());
     tx.commit();
     return walked;
 }

@@ -1,5 +1,7 @@
 #include "platform/DateText.h"
 
+#include "platform/Clock.h"
+
 #include <QDate>
 
 QString dateText(const QDate& date) {
@@ -7,5 +9,5 @@ QString dateText(const QDate& date) {
 }
 
 QString todayText() {
-    return dateText(QDate::currentDate());
+    return dateText(Clock::today());
 }

@@ -10,6 +10,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/codelists/CodeList.h"
 #include "masterdata/codelists/CodeListCombo.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -118,10 +119,10 @@ DeptWindow::DeptWindow(const DocKind& kind, const DocWindowSpec& windowSpec,
     cxTab4->setObjectName(QStringLiteral("cxTab4"));
 
     auto* periods = new QMenu(btnMenu4);
-    for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
+    for (const PeriodItem& item : periodMenu(Clock::today())) {
         const QString caption = item.caption;
         periods->addAction(caption, this, commandSlot([this, caption] {
-                               for (const PeriodItem& i : periodMenu(QDate::currentDate()))
+                               for (const PeriodItem& i : periodMenu(Clock::today()))
                                    if (i.caption == caption) {
                                        tdate41->setDate(i.from);
                                        tdate42->setDate(i.to);
@@ -156,8 +157,8 @@ void DeptWindow::afterActivate() {
     }
     fillAllDepartments(*comDept4);
     tkey4->clear();
-    tdate41->setDate(firstOfMonth(QDate::currentDate()));
-    tdate42->setDate(QDate::currentDate());
+    tdate41->setDate(firstOfMonth(Clock::today()));
+    tdate42->setDate(Clock::today());
     applyColumnRoles(*tab4Grid, m_spec.roles, true);
     setAmountEditFormat(*tsfje);
     updateBottomJe();

@@ -1,6 +1,7 @@
 #include "reports/Bqjl.h"
 
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 
@@ -190,7 +191,7 @@ void TF_Bqjl::btnFindClick() {
 
 void TF_Bqjl::btnTimeClick() {
     // The time stamp goes in front as plain text; the note's formatting is not kept.
-    bqNote->setPlainText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")) +
+    bqNote->setPlainText(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm")) +
                          bqNote->toPlainText());
 }
 

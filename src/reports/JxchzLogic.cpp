@@ -8,6 +8,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/QueryPeriod.h"
+#include "platform/Clock.h"
 
 #include "reports/ReportQueries.h"
 
@@ -436,7 +437,7 @@ std::vector<GoodsFigures> readLedgerFigures(const MovementSummaryFilter& f, bool
 // them.
 void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate& from,
                   const QDate& to, qint64 lastMoved) {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     QVariantList binds{op};
     // Under 统计本期 only the period's goods are sought, usually a few of them.
     MonthBalances::GoodsSelect sought;
@@ -472,7 +473,7 @@ void keptBalances(const MovementSummaryFilter& f, const QString& op, const QDate
 // Whether the month-end balances the database keeps give the figures at the period's two
 // ends now (a database file whose months are built that far). May run on a thread aside.
 bool keptAtBothEnds(const QDate& from, const QDate& to) {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     return from.isValid() && to.isValid() && MonthBalances::kept() &&
            MonthBalances::readyBefore(from, today) &&
            MonthBalances::readyBefore(to.addDays(1), today);
@@ -490,7 +491,7 @@ std::vector<GoodsFigures> readKeptTotals(const MovementSummaryFilter& f, const Q
                         movedRowsSql(f, false, QStringLiteral("00000000"), discountBinds) +
                         QStringLiteral(") m group by g_sn"),
                     discountBinds);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     QVariantList binds;
     // The pairs walked since the figures at the period's end were kept are sought in the
     // ledger at both ends, their totals counted from the period's first day: only their rows
@@ -558,7 +559,7 @@ std::vector<GoodsFigures> readKeptTotals(const MovementSummaryFilter& f, const Q
 // holds. May run on a thread aside.
 bool fromKeptTotals(const MovementSummaryFilter& f, const QDate& from, const QDate& to) {
     return MonthBalances::kept() && reportGoodsKey(f.key).isEmpty() &&
-           MonthBalances::totalsCheaper(from, to, QDate::currentDate());
+           MonthBalances::totalsCheaper(from, to, Clock::today());
 }
 
 // Deletes the operator's scratch rows; where no other operator has any, the table is emptied

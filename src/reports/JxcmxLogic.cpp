@@ -4,6 +4,7 @@
 #include "dataaccess/LedgerTypes.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SqlDialect.h"
+#include "platform/Clock.h"
 #include "reports/ReportQueries.h"
 
 #include <QSqlRecord>
@@ -265,7 +266,7 @@ QString movementDetailCountingSql(const MovementDetailFilter& f, QVariantList& b
 std::optional<MovementDetailTotals> movementDetailTotals(const MovementDetailFilter& f) {
     const QDate from = QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd"));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     if (!MonthBalances::kept() || !MonthBalances::totalsCheaper(from, to, today))
         return std::nullopt;
     // The goods of the filter, as the rows' join with the goods and their classes keeps them.

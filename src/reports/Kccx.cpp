@@ -16,6 +16,7 @@
 #include "masterdata/classes/ClassTreeView.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
@@ -357,7 +358,7 @@ void TF_Kccx::FormActivate() {
     m_classSn.clear();
     m_classSn2.clear();
     tkey->clear();
-    tdate->setDate(QDate::currentDate());
+    tdate->setDate(Clock::today());
     cxDBTreeList1->reload();
     cxDBTreeList1->selectFirstLeaf();
     cxDBTreeList1->selectRoot();
@@ -533,9 +534,8 @@ void TF_Kccx::btnPrintClick() {
         [this](ReportData& report) {
             report.setDataset(kKccxReport, shownGridTable(*cxGrid1));
             report.setVariable(QStringLiteral("ckName"), comCk->currentText());
-            report.setVariable(
-                QStringLiteral("printTime"),
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            report.setVariable(QStringLiteral("printTime"),
+                               Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         },
         QStringLiteral("库存信息表"));
 }

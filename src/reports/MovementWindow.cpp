@@ -9,6 +9,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
@@ -115,8 +116,8 @@ void MovementWindow::done(int result) {
 
 void MovementWindow::resetFilters() {
     tkey->clear();
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
+    tdate1->setDate(firstOfMonth(Clock::today()));
+    tdate2->setDate(Clock::today());
     fillReportWarehouses(*comCk);
     classPanel->reset();
 }

@@ -1,5 +1,6 @@
 #include "reports/NoteFile.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/widgets/RtfText.h"
 
@@ -58,9 +59,8 @@ NoteFile::Saved NoteFile::save(const QTextDocument& document, bool edited, bool*
         QTextCursor cursor(&merged);
         cursor.insertFragment(QTextDocumentFragment(&document));
         cursor.insertBlock();
-        cursor.insertText(
-            QStringLiteral("—— 以下为其他操作员于 %1 前保存的便签内容 ——")
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+        cursor.insertText(QStringLiteral("—— 以下为其他操作员于 %1 前保存的便签内容 ——")
+                              .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
         cursor.insertBlock();
         QTextDocument theirs;
         rtfToDocument(now, theirs);

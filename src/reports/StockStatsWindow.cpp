@@ -9,6 +9,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
@@ -269,8 +270,8 @@ void StockStatsWindow::done(int result) {
 
 void StockStatsWindow::FormActivate() {
     m_activating = true;
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
+    tdate1->setDate(firstOfMonth(Clock::today()));
+    tdate2->setDate(Clock::today());
     tghs->clear();
     partnerPanel->hide();
     m_partner.clear();

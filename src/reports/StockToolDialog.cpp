@@ -4,6 +4,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "engine/widgets/WorkProgress.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
@@ -90,6 +91,6 @@ int runStockTool(QWidget* parent, const QString& caption,
 }
 
 QDate firstDayOfLastMonth() {
-    const QDate d = QDate::currentDate().addMonths(-1);
+    const QDate d = Clock::today().addMonths(-1);
     return {d.year(), d.month(), 1};
 }

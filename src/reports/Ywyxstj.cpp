@@ -11,6 +11,7 @@
 #include "engine/widgets/LookupCombos.h"
 #include "masterdata/shared/MasterListFrame.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
@@ -277,8 +278,8 @@ void TF_Ywyxstj::FormActivate() {
     m_activating = true;
     m_customerSn.clear();
     lblDj->clear();
-    tdate1->setDate(firstOfMonth(QDate::currentDate()));
-    tdate2->setDate(QDate::currentDate());
+    tdate1->setDate(firstOfMonth(Clock::today()));
+    tdate2->setDate(Clock::today());
     fillKeyedComboWhereAllFirst(*comYwy, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                                 QStringLiteral("u_sn"), QStringLiteral("id"),
                                 QStringLiteral("where u_jy=0 and u_name<>''"), kAllEmployees);
@@ -335,8 +336,8 @@ void TF_Ywyxstj::applyFormatsAndRights() {
 
 void TF_Ywyxstj::mainTabChanged() {
     if (showsPerformance()) {
-        tdate3->setDate(firstOfMonth(QDate::currentDate()));
-        tdate4->setDate(QDate::currentDate());
+        tdate3->setDate(firstOfMonth(Clock::today()));
+        tdate4->setDate(Clock::today());
         fillKeyedComboWhereAllFirst(*comYwy2, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                                     QStringLiteral("u_sn"), QStringLiteral("id"),
                                     QStringLiteral("where u_name<>''"), kAllEmployees);

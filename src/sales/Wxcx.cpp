@@ -9,6 +9,7 @@
 #include "engine/widgets/CommandGuard.h"
 #include "engine/widgets/FieldFormats.h"
 #include "masterdata/shared/PeriodFields.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DialogKit.h"
@@ -129,8 +130,8 @@ void TF_Wxcx::done(int result) {
 }
 
 void TF_Wxcx::FormActivate() {
-    tdate11->setDate(firstOfMonth(QDate::currentDate()));
-    tdate12->setDate(QDate::currentDate());
+    tdate11->setDate(firstOfMonth(Clock::today()));
+    tdate12->setDate(Clock::today());
     comZffs->setCurrentIndex(0);
     setAmountColumnFormat(*cxGrid1, QStringLiteral("xsje"));
     setAmountSummaryFormat(*cxGrid1, QStringLiteral("xsje"));

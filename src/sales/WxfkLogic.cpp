@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -52,8 +53,7 @@ void appendRecord(const WxfkRecord& r, const WxfkContext& context) {
             {text(r.glDjh), text(r.authCode), text(r.outTradeNo), roundTo(r.totalFee, 6),
              text(localIp), given(r.service), given(r.errCode), text(r.errMsg), text(r.tradeType),
              text(r.transactionId), text(r.outTransactionId), text(paraMerchantId), text(r.timeEnd),
-             text(context.caller),
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             text(context.caller), Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              text(operatorName)});
 }
 
@@ -216,10 +216,9 @@ void exchange(Mode mode, const GatewayParams& params, WxfkState& state, const Wx
 
     // The reply is read back from a file of its own, as the request went out.
     const QString text = replyText(answer.body);
-    const QString replyFile =
-        QStringLiteral("w") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")) +
-        QStringLiteral("xml");
+    const QString replyFile = QStringLiteral("w") +
+                              Clock::now().toString(QStringLiteral("yyMMddHHmmss")) +
+                              QStringLiteral("xml");
     writeUtf8File(replyFile, text);
     QByteArray stored = readTmpFile(replyFile);
     removeTmpFile(replyFile);

@@ -8,6 +8,7 @@
 #include "engine/QueryPeriod.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -240,7 +241,7 @@ void TF_Bsby::comDjlxChange(int index) {
     setKind(index == 1 ? byKind() : bsKind());
     showEntryType();
     dateCg->blockSignals(true);
-    dateCg->setDate(QDate::currentDate());
+    dateCg->setDate(Clock::today());
     dateCg->blockSignals(false);
     // The other type's number: taken as a new document's.
     numberLabel->clear();
@@ -313,7 +314,7 @@ void TF_Bsby::showHeaderEdit(const PendingDoc& doc) {
 void TF_Bsby::cxPageChange(int index) {
     if (index == 2) {
         // Every visit starts on this month's losses, unfiltered.
-        setPeriod(firstOfMonth(QDate::currentDate()), QDate::currentDate());
+        setPeriod(firstOfMonth(Clock::today()), Clock::today());
         m_filter = {};
         comType->blockSignals(true);
         comType->setCurrentIndex(0);

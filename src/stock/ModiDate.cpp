@@ -3,6 +3,7 @@
 #include "documents/DocDateField.h"
 #include "documents/DocWidgets.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DateEdit.h"
@@ -22,7 +23,7 @@ TF_ModiDate::TF_ModiDate(QWidget* parent)
       dateCg(new DateEdit(this, QStringLiteral("dateCg"))),
       btnSave(namedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"))),
       btnExit(namedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"))),
-      m_dateField(new DocDateField(dateCg, [] { return QDate::currentDate(); })) {
+      m_dateField(new DocDateField(dateCg, [] { return Clock::today(); })) {
     setObjectName(QStringLiteral("F_ModiDate"));
     setWindowTitle(QStringLiteral("修改开单日期"));
     auto* form = new QFormLayout;

@@ -10,6 +10,8 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -32,8 +34,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
 // Types text as a keyboard (or an input method, for Chinese) would.
 void typeInto(QWidget* widget, const QString& text) {
@@ -165,8 +165,8 @@ TEST_F(AccountWindowsTest, ReceivableWindowMainPath) {
 
 // 收款登记: a receipt saved with audit on save, then 审核全部 over a pending one.
 TEST_F(AccountWindowsTest, ReceiptWindowAuditsAll) {
-    addAudited(receivableKind(), QStringLiteral("100002"), kToday, 500);
-    addEntry(receiptKind(), QStringLiteral("100002"), kToday, 100);
+    addAudited(receivableKind(), QStringLiteral("100002"), todayText(), 500);
+    addEntry(receiptKind(), QStringLiteral("100002"), todayText(), 100);
     TF_Ysksk w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("收款登记"));
@@ -217,7 +217,7 @@ TEST_F(AccountWindowsTest, AuditOnSaveTakesWhatTheListShows) {
 // 应收款管理: the detail with the opening row, the summary, and the recompute dialog.
 TEST_F(AccountWindowsTest, LedgerReportMainPath) {
     addAudited(receivableKind(), QStringLiteral("100002"), QStringLiteral("2000-01-05"), 80);
-    const QString today = addAudited(receivableKind(), QStringLiteral("100002"), kToday, 20);
+    const QString today = addAudited(receivableKind(), QStringLiteral("100002"), todayText(), 20);
     TF_Yskgl w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("应收款管理"));
@@ -274,7 +274,7 @@ TEST_F(AccountWindowsTest, LedgerReportMainPath) {
 }
 
 TEST_F(AccountWindowsTest, PayableReportShowsSuppliers) {
-    addAudited(payableKind(), QStringLiteral("100002"), kToday, 66);
+    addAudited(payableKind(), QStringLiteral("100002"), todayText(), 66);
     TF_Yfkgl w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("应付款管理"));
@@ -305,7 +305,7 @@ TEST_F(AccountWindowsTest, SettlementWindowMainPath) {
     TF_Nzjs w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("数据结算"));
-    EXPECT_EQ(w.tdate->date(), QDate(QDate::currentDate().addMonths(-12).year(), 12, 31));
+    EXPECT_EQ(w.tdate->date(), QDate(Clock::today().addMonths(-12).year(), 12, 31));
     w.tdate->setFocus();
     // Down in the year section, once per year back to 2020.
     QTest::keyClick(w.tdate, Qt::Key_Home);

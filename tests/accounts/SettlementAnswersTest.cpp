@@ -1,6 +1,7 @@
 #include "AccountsTestSupport.h"
 #include "accounts/Nzjs.h"
 #include "dataaccess/DataAccess.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "support/LargeLedger.h"
 #include "support/widgets/PostedEventProbe.h"
@@ -22,7 +23,7 @@ class SettlementAnswersTest : public AccountsTest {};
 TEST_F(SettlementAnswersTest, WindowAnswersWhileTheSettlementRuns) {
     // 60,000 rows from the first day of last year, past the settlement date the window offers (the
     // last day of last year).
-    const QDate first(QDate::currentDate().year() - 1, 1, 1);
+    const QDate first(Clock::today().year() - 1, 1, 1);
     writeLargeLedger(300, 200, first);
     TF_Nzjs w;
     w.show();

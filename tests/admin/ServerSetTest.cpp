@@ -15,6 +15,7 @@
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Clock.h"
 #include "reports/JxchzLogic.h"
 
 #include <QDateTime>
@@ -272,7 +273,7 @@ TEST_F(ServerSetTest, RestoreByTheOperatorLoggedInLeavesTheProgramWorking) {
     receive("CJ24030110001", "2024-03-01", 10, 5);
     ASSERT_EQ(marchSummaryOfG1(), "0 0 10 50 0 0 10 50");
     QTemporaryDir folder;
-    ASSERT_TRUE(backUpFromGuide(folder.path(), false, prompt, QDateTime::currentDateTime()))
+    ASSERT_TRUE(backUpFromGuide(folder.path(), false, prompt, Clock::now()))
         << prompt.last().toStdString();
     const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
     ASSERT_EQ(files.size(), 1);

@@ -5,6 +5,7 @@
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,7 @@ TEST_F(BackupTest, ConfiguredBackupWritesTheSetsFileAndPrunesOnlyItsOwnOldFiles)
 }
 
 TEST_F(BackupTest, NoRetentionKeepsEverything) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     touch(folder.filePath(QStringLiteral("总部19_01_01_00_00_00.DAT")), now.addDays(-100));
     EXPECT_EQ(deleteBackupFiles(folder.path(), QStringLiteral("总部"), 0, now), 0);
     EXPECT_EQ(filesIn(folder.path()).size(), 1);

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "support/AccountSetFixture.h"
 #include "support/BuildHold.h"
@@ -25,7 +26,7 @@ namespace {
 void writeHistory() {
     const QString goodsClass =
         getScalar(QStringLiteral("select gc_sn from jxc_goodsclass order by id limit 1"));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     for (int g = 1; g <= 3; ++g) {
         const QString goods = QStringLiteral("S%1").arg(g);
         execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,dw_name,gg_name,"
@@ -99,7 +100,7 @@ TEST_F(StartUpBalancesTest, MainWindowAnswersWhileTheBalancesBuild) {
     summary.show();
     activate(&summary); // its own period: this month
     const QStringList thisMonthDuring = summaryRows(summary.cxGrid1);
-    typeDate(summary.tdate1, QDate::currentDate().addDays(-120).toString(Qt::ISODate));
+    typeDate(summary.tdate1, Clock::today().addDays(-120).toString(Qt::ISODate));
     press(Qt::Key_F2);
     const QStringList longDuring = summaryRows(summary.cxGrid1);
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));

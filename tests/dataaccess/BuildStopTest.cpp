@@ -7,6 +7,7 @@
 #include "dataaccess/ErrorLog.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Transaction.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 // `goods` goods bought and sold every ten days over the last `months` months, written straight
 // into the stock ledger with their running balances, and no month-end balances kept.
 void writeHistory(int goods, int months) {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     Transaction tx;
     for (int g = 1; g <= goods; ++g) {
         const QString sn = QStringLiteral("S%1").arg(g);

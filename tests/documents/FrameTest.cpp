@@ -14,6 +14,7 @@
 #include "engine/Parameters.h"
 #include "engine/Prices.h"
 #include "engine/QueryPeriod.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -21,7 +22,7 @@
 namespace {
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // A transfer configured on the frame: a second warehouse as the party, no amounts in the
@@ -133,7 +134,7 @@ protected:
 TEST_F(FrameTest, RenumberingMovesOnlyTheOperatorsLines) {
     const DocKind k = transferKind();
     const QString no = takeWindowNumber(k, QString(), today());
-    EXPECT_EQ(no, QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+    EXPECT_EQ(no, QStringLiteral("DB") + Clock::today().toString(QStringLiteral("yyMMdd")) +
                       QStringLiteral("10001"));
     insertLine(k, no, LineValues{QStringLiteral("G1"), 10, 1, 10, {}, {}});
     operatorName = QStringLiteral("zhang");
@@ -215,9 +216,9 @@ TEST_F(FrameTest, SaveChecksTheKindsFieldsAndWritesTheHeader) {
 
 TEST_F(FrameTest, HeaderEditMovesTheDocumentAndEveryLineToANumberOfTheNewDate) {
     const DocKind k = transferKind();
-    const QString day = QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = Clock::today().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
     const QString no = QStringLiteral("DB") +
-                       QDate::currentDate().addDays(-3).toString(QStringLiteral("yyMMdd")) +
+                       Clock::today().addDays(-3).toString(QStringLiteral("yyMMdd")) +
                        QStringLiteral("10001");
     execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,db_dbrq,db_status,ck_out,ck_in,u_sn) "
                            "values (?,?,0,'100001','100002','100001')"),

@@ -7,6 +7,7 @@
 #include "documents/Spxs_ClseleLogic.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/Keyboard.h"
@@ -160,9 +161,9 @@ TEST_F(KitTest, ChoiceRefusals) {
 TEST_F(KitTest, KitIssueReplacesOnlyTheOperatorsLines) {
     const DocKind kind = lineKind();
     DocTarget target;
-    target.number = QStringLiteral("XS") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+    target.number = QStringLiteral("XS") + Clock::today().toString(QStringLiteral("yyMMdd")) +
                     QStringLiteral("10001");
-    target.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    target.date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     LineValues old;
     old.goods = QStringLiteral("B");
     old.price = old.amount = 20;

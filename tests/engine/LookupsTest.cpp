@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Lookups.h"
 #include "engine/OperationLog.h"
+#include "platform/Clock.h"
 
 using LookupsTest = AccountSetTest;
 
@@ -89,7 +90,7 @@ TEST(OperationLogTime, MidnightShowsOnlyTheDate) {
 
 TEST_F(LookupsTest, WriteLogStampsTheCurrentOperator) {
     operatorName = "张三";
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = Clock::now().addSecs(-1);
     writeLog("审核销售单XS240305100001，共2种商品");
     const auto row = selectRecords("select log_time,a_name,log_note from jxc_log").first();
     EXPECT_EQ(row.value(1).toString(), "张三");

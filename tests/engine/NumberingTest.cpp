@@ -4,6 +4,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
+#include "platform/Clock.h"
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
 
@@ -87,7 +88,7 @@ TEST_F(NumberingTest, DocumentNumbers) {
     insertReceiptLine(u("CJ19030700005"), operatorName);
     EXPECT_EQ(newDocNoForDate(t, c, u("CJ"), u("2019-03-07")), u("CJ19030710001"));
 
-    const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(u("yyyy-MM-dd"));
     EXPECT_EQ(newDocNo(t, c, u("CJ")), newDocNoForDate(t, c, u("CJ"), today));
 
     EXPECT_THROW(newDocNoForDate(t, c, u("CJ"), u("05.03.2019")), DbError);

@@ -6,6 +6,7 @@
 #include "engine/StockRepair.h"
 #include "engine/TransferPosting.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/Numeric.h"
 
 #include <QDate>
@@ -235,8 +236,8 @@ TEST_F(ValueConservationTest, TheStockHoldsWhatWasPaid) {
 // a receipt back-dated before it walks the pair again, setting the stock it then stands on to
 // its average, and its amount is what that changed.
 TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString before = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString before = Clock::today().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
     receipt(QStringLiteral("CJ00000010001"), before, 8, 10);
     ASSERT_EQ(editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 12), QString());
     EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
@@ -260,7 +261,7 @@ TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
 // and the stock is worth the new average times what is left, in every warehouse.
 TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsAfterItsLastRow) {
     const auto day = [](int offset) {
-        return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+        return Clock::today().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
     };
     struct Case {
         const char* name;
@@ -324,8 +325,8 @@ TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsAfterI
 // one of them dated ahead of today, and the value over all of them is the new average times
 // the stock.
 TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLastRow) {
-    const QString ahead = QDate::currentDate().addDays(4).toString(QStringLiteral("yyyy-MM-dd"));
-    receipt(QStringLiteral("CJ00000010001"), QDate::currentDate().toString(Qt::ISODate), 10, 10);
+    const QString ahead = Clock::today().addDays(4).toString(QStringLiteral("yyyy-MM-dd"));
+    receipt(QStringLiteral("CJ00000010001"), Clock::today().toString(Qt::ISODate), 10, 10);
     receipt(QStringLiteral("CJ00000010002"), ahead, 5, 8, QStringLiteral("100002"));
     transfer(QStringLiteral("DB00000010001"), ahead, QStringLiteral("100001"),
              QStringLiteral("100003"), 4);
@@ -347,9 +348,8 @@ TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLast
 // says what that changed (nothing, on no stock). A document audited after the edit stays
 // after it, and one of an earlier day stands before it by its date.
 TEST_F(ValueConservationTest, TheAverageCostEditKeepsItsValueThroughUnauditsOnItsDay) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString yesterday =
-        QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = Clock::today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     int serial = 0;
     QString prefix; // of this case's document numbers
     const auto no = [&](const char* type, int n) {

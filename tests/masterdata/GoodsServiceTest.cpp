@@ -5,6 +5,7 @@
 #include "engine/Numbering.h"
 #include "masterdata/bom/BillOfMaterials.h"
 #include "masterdata/goods/GoodsPictures.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 
@@ -15,7 +16,7 @@ QString u(const char* s) {
 }
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace

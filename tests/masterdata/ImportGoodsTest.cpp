@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/imports/Spxxgl_ImportLogic.h"
+#include "platform/Clock.h"
 #include "platform/workbook/WorkbookError.h"
 #include "support/ZipWriter.h"
 
@@ -110,7 +111,7 @@ TEST_F(ImportGoodsTest, RowsAreWrittenOrRefusedOneByOne) {
               (QStringList{u("S001:8.0:12.5:100001"), u("S005:0.0:0.0:100001"),
                            u("20000001:0.0:0.0:100001"), u("S010:2.5:0.0:100001")}));
     EXPECT_EQ(count(u("jxc_goodslist")), ledgerBefore + 4);
-    const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(u("yyyy-MM-dd"));
     EXPECT_EQ(scalar(u("select gl_flag||'|'||gl_djh||'|'||gl_kdrq||'|'||gl_dj||'|'||gl_sl||'|'||"
                        "gl_zje||'|'||gl_kc||'|'||gl_pjjj||'|'||gl_kczje||'|'||ghs_name||'|'||"
                        "ck_name||'|'||u_name||'|'||a_name||'|'||gl_checker||'|'||gl_note from "

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "masterdata/imports/Ghsgl_ImportLogic.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 
@@ -56,8 +57,8 @@ TEST_F(ImportPartnersTest, SuppliersWithTheirOpeningPayables) {
                        "ghs_sn='100005'")),
               u("64|一二三四五六七八九十一二三四五六"));
     // Opening entries: a registration, audited, and its ledger copy; none for "0".
-    const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
-    const QString docNo = u("YF") + QDate::currentDate().toString(u("yyMMdd")) + u("10001");
+    const QString today = Clock::today().toString(u("yyyy-MM-dd"));
+    const QString docNo = u("YF") + Clock::today().toString(u("yyMMdd")) + u("10001");
     EXPECT_EQ(
         columnTexts(u("select k_ghskh||'|'||gl_djh||'|'||k_rq||'|'||k_djlx||'|'||k_djtxt||"
                       "'|'||k_fkfs||'|'||k_note||'|'||k_yfje||'|'||k_ljje||'|'||k_check||"

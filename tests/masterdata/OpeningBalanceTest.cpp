@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "masterdata/partners/OpeningBalance.h"
 #include "masterdata/partners/PartnerLogic.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -52,7 +53,7 @@ protected:
         execSql(
             QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_qcje,k_yfje,k_sfje,"
                            "k_yhje,k_ljje,k_djtxt,k_flag) values ('D1',?,?,?,0,?,0,0,0,'单据',1)"),
-            {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+            {Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
              QString::fromLatin1(GetParam().code), party, due});
     }
     QString text() const { return openingText(GetParam().kind); }
@@ -69,7 +70,7 @@ TEST_P(OpeningBalanceTest, AddWritesAnAuditedRegistrationAndItsLedgerCopy) {
         getScalar(QStringLiteral("select gl_djh from jxc_ysyfk where k_ghskh=? and k_type=?"),
                   {party, QString::fromLatin1(GetParam().code)});
     EXPECT_EQ(docNo, QString::fromLatin1(GetParam().prefix) +
-                         QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                         Clock::today().toString(QStringLiteral("yyMMdd")) +
                          QStringLiteral("10001"));
     EXPECT_EQ(
         getScalar(QStringLiteral("select k_check||k_checker from jxc_ysyfk_dj where gl_djh=?"),

@@ -5,6 +5,7 @@
 #include "engine/Prices.h"
 #include "masterdata/partners/KhbjLogic.h"
 #include "masterdata/partners/PartnerLogic.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -100,7 +101,7 @@ TEST_F(QuoteLogicTest, OneQuotePerGoodsAndCustomer) {
             QStringLiteral(
                 "select kb_dj||'/'||kb_note||'/'||kb_date||'/'||a_name from jxc_khbj where id=?"),
             {id}),
-        QStringLiteral("7.5/调价/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+        QStringLiteral("7.5/调价/") + Clock::today().toString(QStringLiteral("yyyy-MM-dd")) +
             QStringLiteral("/other"));
 
     prompt.script({Prompt::Answer::No});

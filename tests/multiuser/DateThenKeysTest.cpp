@@ -16,6 +16,7 @@
 #include "documents/DocumentWindow.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "production/Bmly.h"
 #include "production/Bmth.h"
@@ -93,7 +94,7 @@ protected:
     // Five of G1 in the main warehouse for the default department, a month ago, audited: the
     // requisition a department return takes back from, or the production receipt of a rework.
     void auditedSource(const DocKind& kind) {
-        const QString day = isoDate(QDate::currentDate().addDays(-30));
+        const QString day = isoDate(Clock::today().addDays(-30));
         LineValues line;
         line.goods = QStringLiteral("G1");
         line.price = 5;
@@ -187,7 +188,7 @@ protected:
 
 TEST_P(DateThenKeysTest, TheDocumentIsSavedUnderANumberOfTheDateTyped) {
     DocumentWindow& w = open(GetParam().make);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     ASSERT_TRUE(w.numberLabel->text().startsWith(w.kind().prefix +
                                                  today.toString(QStringLiteral("yyMMdd"))))
         << w.numberLabel->text().toStdString();

@@ -16,6 +16,7 @@
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -136,7 +137,7 @@ TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.numberLabel->text().isEmpty(); }, 10000));
     const QString number = w.numberLabel->text();
     EXPECT_NE(number, othersNumber);
-    EXPECT_TRUE(number.startsWith(w.kind().prefix + yyMMdd(QDate::currentDate())))
+    EXPECT_TRUE(number.startsWith(w.kind().prefix + yyMMdd(Clock::today())))
         << number.toStdString();
     EXPECT_EQ(
         rowTexts(QStringLiteral("select a_name,yl_zt from jxc_djyl where gl_djh=?"), {number}),

@@ -18,6 +18,7 @@
 #include "engine/OperationLog.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/widgets/LockWaitBox.h"
+#include "platform/Clock.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -31,7 +32,7 @@ namespace {
 const QString kOther = QStringLiteral("other_program");
 
 QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 class LoginWhileWritingTest : public AccountSetTest {

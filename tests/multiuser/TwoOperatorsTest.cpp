@@ -29,6 +29,7 @@
 #include "engine/SchemaUpgrade.h"
 #include "engine/StockRepair.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "production/BmthLogic.h"
 #include "production/DeptKinds.h"
@@ -222,7 +223,7 @@ protected:
         addScratch(kind, line(kind, QStringLiteral("G1"), tab.number));
         EXPECT_EQ(copyScratchToDocument(kind, tab, prompt), QString());
         clearTempLines();
-        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString yesterday = Clock::today().addDays(-1).toString(Qt::ISODate);
         if (isRedatable(tab.number)) {
             EXPECT_EQ(redateDocument({tab.headerId, tab.number, today()}, yesterday, prompt),
                       QString());
@@ -351,10 +352,10 @@ TEST_P(TwoOperatorsTest, TheNumberFollowsTheDateTypedAtOnceAndComesWithTheFirstL
     if (&kind == &bmthKind())
         m_requisition = requisition();
     const auto yyMMdd = [](int days) {
-        return QDate::currentDate().addDays(days).toString(QStringLiteral("yyMMdd"));
+        return Clock::today().addDays(days).toString(QStringLiteral("yyMMdd"));
     };
     const auto dayText = [](int days) {
-        return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+        return Clock::today().addDays(days).toString(Qt::ISODate);
     };
 
     operatorName = kFirst;
@@ -587,8 +588,8 @@ TEST_P(TwoOperatorsTest, TheOthersSettlementClosesItsPeriod) {
     // Returns dated in the period return a requisition of the period, which the settlement
     // takes: they stay auditable by its record.
     if (&kind == &bmthKind())
-        m_requisition = requisition(dateText(QDate::currentDate().addDays(-2)));
-    const QString yesterday = dateText(QDate::currentDate().addDays(-1));
+        m_requisition = requisition(dateText(Clock::today().addDays(-2)));
+    const QString yesterday = dateText(Clock::today().addDays(-1));
     const auto refusal = [&](const QString& ending) {
         return QStringLiteral("单据日期【") + yesterday +
                QStringLiteral("】在已结算期间内（已结算至") + yesterday + QStringLiteral("），") +

@@ -17,6 +17,7 @@
 #include "dataaccess/Transaction.h"
 #include "documents/DocumentWindow.h"
 #include "engine/widgets/LockWaitBox.h"
+#include "platform/Clock.h"
 #include "platform/widgets/grid/DataGrid.h"
 
 #include <QAbstractItemView>
@@ -157,7 +158,7 @@ protected:
         execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,"
                                "ck_sn,ck_name,gl_sl,gl_dj,gl_zje,gl_kc,gl_kczje) values "
                                "('cj','CJ1',?,'G1','商品G1','100001','主仓库',10,5,50,10,50)"),
-                {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+                {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
         // Scratch rows an earlier search or picker of the operator's left.
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,a_name) values ('G1','admin')"));
         execSql(QStringLiteral("insert into jxc_jxchz (g_sn,a_name) values ('G1','admin')"));

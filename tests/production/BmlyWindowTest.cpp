@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/goods/Spxxgl_Pic2.h"
+#include "platform/Clock.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/Bmly.h"
@@ -151,9 +152,9 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
 // Opening the window reads none of the query tab's lists: the tab searches when it is shown,
 // and again for the department chosen there.
 TEST_F(BmlyWindowTest, QueryTabSearchesWhenShownNotWhenTheWindowOpens) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QString number =
-        QStringLiteral("LY") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + "09001";
+        QStringLiteral("LY") + Clock::today().toString(QStringLiteral("yyMMdd")) + "09001";
     requisitionLine(number, QStringLiteral("G1"), 2, today);
     ASSERT_EQ(saveDept(number, today), number); // for 生产部
     ASSERT_TRUE(bmly::checkDj(number, prompt));

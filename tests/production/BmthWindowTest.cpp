@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/BmlyLogic.h"
@@ -21,8 +22,10 @@
 namespace {
 
 // Today's: a document is saved under a number of its own date.
-const QString kLy = QStringLiteral("LY") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
-                    QStringLiteral("10001");
+QString requisitionNumber() {
+    return QStringLiteral("LY") + Clock::today().toString(QStringLiteral("yyMMdd")) +
+           QStringLiteral("10001");
+}
 
 // An audited requisition of G1 10 and G2 4 for 生产部 from the main warehouse.
 class BmthWindowTest : public DeptTest {
@@ -30,10 +33,12 @@ protected:
     void SetUp() override {
         DeptTest::SetUp();
         execSql(QStringLiteral("update jxc_user set u_xs=1 where u_sn='100001'"));
-        requisitionLine(kLy, QStringLiteral("G1"), 10);
-        requisitionLine(kLy, QStringLiteral("G2"), 4);
-        ASSERT_EQ(saveDept(kLy, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))), kLy);
-        ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+        requisitionLine(requisitionNumber(), QStringLiteral("G1"), 10);
+        requisitionLine(requisitionNumber(), QStringLiteral("G2"), 4);
+        ASSERT_EQ(
+            saveDept(requisitionNumber(), Clock::today().toString(QStringLiteral("yyyy-MM-dd"))),
+            requisitionNumber());
+        ASSERT_TRUE(bmly::checkDj(requisitionNumber(), prompt));
         prompt.clear();
     }
     void TearDown() override {
@@ -71,14 +76,15 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
     EXPECT_FALSE(w.comCk->isEnabled());
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,ly_flag,gl_djh2 from jxc_bmlysp where "
                                       "ly_flag=-1 order by id")),
-              (QStringList{QStringLiteral("G1 10 -1 ") + kLy, QStringLiteral("G2 4 -1 ") + kLy}));
+              (QStringList{QStringLiteral("G1 10 -1 ") + requisitionNumber(),
+                           QStringLiteral("G2 4 -1 ") + requisitionNumber()}));
 
     // A line changed beyond what is open is refused by the line dialog.
     w.cxGridView->setFocus();
     whenModal([&](QWidget* d) {
         auto* line = qobject_cast<TF_Bmth_Sele*>(d);
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->tgldjh->text(), kLy);
+        EXPECT_EQ(line->tgldjh->text(), requisitionNumber());
         EXPECT_EQ(line->tlysl->text(), QStringLiteral("10"));
         selectAll();
         type(QStringLiteral("11"));
@@ -102,7 +108,7 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_status,ly_zje,ly_flag,de_sn from jxc_bmlyd where "
                                       "ly_flag=-1")),
               QStringList{QStringLiteral("1 -62 -1 100002")});
-    EXPECT_EQ(openOf(lineOf(kLy, QStringLiteral("G1"))), QStringLiteral("10 6 0"));
+    EXPECT_EQ(openOf(lineOf(requisitionNumber(), QStringLiteral("G1"))), QStringLiteral("10 6 0"));
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("6 5"));
 
     // The picker lists the lines still open, with what remains.
@@ -118,15 +124,15 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
             6);
         picker->AutoSelect();
         EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ts_sl,ts_dj,t_zp from jxc_tempspxf")),
-                  QStringList{QStringLiteral("G1 4 5 ") + kLy});
+                  QStringList{QStringLiteral("G1 4 5 ") + requisitionNumber()});
         press(Qt::Key_F5);
     });
     w.tnote->setFocus();
     press(Qt::Key_F2);
-    EXPECT_EQ(
-        rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
-                 {w.numberLabel->text()}),
-        QStringList{QStringLiteral("G1 4 ") + QString::number(lineOf(kLy, QStringLiteral("G1")))});
+    EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
+                       {w.numberLabel->text()}),
+              QStringList{QStringLiteral("G1 4 ") +
+                          QString::number(lineOf(requisitionNumber(), QStringLiteral("G1")))});
 }
 
 // The picker's 整单退回 adds the open lines of the current row's requisition beside the lines
@@ -163,8 +169,9 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,gl_djh2 from jxc_bmlysp where gl_djh=? "
                                       "order by id"),
                        {w.numberLabel->text()}),
-              (QStringList{QStringLiteral("G2 4 ") + kLy, QStringLiteral("G1 10 ") + kLy,
-                           QStringLiteral("G2 4 ") + kLy}));
+              (QStringList{QStringLiteral("G2 4 ") + requisitionNumber(),
+                           QStringLiteral("G1 10 ") + requisitionNumber(),
+                           QStringLiteral("G2 4 ") + requisitionNumber()}));
     EXPECT_EQ(w.numberLabel->text(), number);
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }
@@ -178,9 +185,9 @@ TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) 
     TF_Bmth_Sele dialog;
     LineDialogContext context;
     context.mode = LineDialogMode::PickerAdd;
-    context.goods = QString::number(lineOf(kLy, QStringLiteral("G1")));
+    context.goods = QString::number(lineOf(requisitionNumber(), QStringLiteral("G1")));
     context.target.number = QStringLiteral("LT24030510001");
-    context.target.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    context.target.date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     context.target.warehouse = kMain;
     dialog.FormActivate(context);
     dialog.show();
@@ -201,11 +208,10 @@ TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) 
               QStringList{QStringLiteral("5 3 15")});
     dialog.hide();
 
-    const QString lt = QStringLiteral("LT") +
-                       QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+    const QString lt = QStringLiteral("LT") + Clock::today().toString(QStringLiteral("yyMMdd")) +
                        QStringLiteral("10001");
-    returnLine(lt, lineOf(kLy, QStringLiteral("G2")), 2);
-    ASSERT_EQ(saveDept(lt, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))), lt);
+    returnLine(lt, lineOf(requisitionNumber(), QStringLiteral("G2")), 2);
+    ASSERT_EQ(saveDept(lt, Clock::today().toString(QStringLiteral("yyyy-MM-dd"))), lt);
     TF_Bmth& w = open();
     w.cxPage->setCurrentIndex(1);
     ASSERT_EQ(w.pendingGrid->rowCount(), 1);
@@ -220,8 +226,8 @@ TEST_F(BmthWindowTest, ReturnCostIsTheRequisitionsAndTheListShowsTheLinesTotal) 
 // second return's line show what 审核数据 books: the second brings back 2.67 - 1.33 = 1.34.
 TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
     canSeePurchasePrice = true;
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = Clock::today().toString(QStringLiteral("yyMMdd"));
     receive(QStringLiteral("CJ24030110101"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 2,
             1);
     receive(QStringLiteral("CJ24030110102"), QStringLiteral("2024-03-01"), QStringLiteral("G3"), 1,

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "production/BmlyLogic.h"
@@ -47,10 +48,10 @@ protected:
         for (const auto& [qty, price] : GetParam().receipts)
             receive(QStringLiteral("CJ2403011010%1").arg(++receipt), QStringLiteral("2024-03-01"),
                     QStringLiteral("G3"), qty, price);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        requisitionLine(kLy, QStringLiteral("G3"), GetParam().requisitioned.toDouble(), today);
-        ASSERT_EQ(saveDept(kLy, today), kLy);
-        ASSERT_TRUE(bmly::checkDj(kLy, prompt));
+        const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+        requisitionLine(m_ly, QStringLiteral("G3"), GetParam().requisitioned.toDouble(), today);
+        ASSERT_EQ(saveDept(m_ly, today), m_ly);
+        ASSERT_TRUE(bmly::checkDj(m_ly, prompt));
         prompt.clear();
     }
     void TearDown() override {
@@ -60,9 +61,8 @@ protected:
 
     std::unique_ptr<TF_Bmth> window;
     // Today's: a document is saved under a number of its own date.
-    static inline const QString kLy = QStringLiteral("LY") +
-                                      QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
-                                      QStringLiteral("10001");
+    const QString m_ly = QStringLiteral("LY") + Clock::today().toString(QStringLiteral("yyMMdd")) +
+                         QStringLiteral("10001");
 };
 
 } // namespace

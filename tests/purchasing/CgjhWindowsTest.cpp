@@ -7,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "masterdata/goods/Spxxgl_Add.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -101,8 +102,8 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
 
     // A date after today asked about and refused returns to today.
     prompt.script({Prompt::Answer::No});
-    w.dateCg->setDate(QDate::currentDate().addDays(3));
-    EXPECT_EQ(w.dateCg->date(), QDate::currentDate());
+    w.dateCg->setDate(Clock::today().addDays(3));
+    EXPECT_EQ(w.dateCg->date(), Clock::today());
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("您选择的日期：")));
     w.dateCgExit();
     EXPECT_EQ(w.numberLabel->text(), no);
@@ -402,7 +403,7 @@ TEST_F(CgjhWindowTest, PaidAmountTypedIsKeptWhenTheDifferenceIsSpread) {
 }
 
 TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {
-    const QString day = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = Clock::today().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
     const QString no = reserve(day);
     enterLine(no, QStringLiteral("G1"), 1, 10);
     prompt.script({Prompt::Answer::Yes});
@@ -412,11 +413,11 @@ TEST_F(CgjhWindowTest, HeaderEditMovesAReceiptToANewDate) {
     dialog.FormActivate(QStringLiteral("cgjh"), {id, no, day});
     EXPECT_EQ(dialog.gldjh->text(), no);
     EXPECT_EQ(dialog.comParty->currentText(), QStringLiteral("普通供货商"));
-    dialog.dateCg->setDate(QDate::currentDate());
+    dialog.dateCg->setDate(Clock::today());
     dialog.dateCgExit();
     const QString proposed = dialog.gldjh->text();
     EXPECT_EQ(proposed.left(8),
-              QStringLiteral("CJ") + QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+              QStringLiteral("CJ") + Clock::today().toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(dialog.btnSaveClick(), proposed);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,j_jhrq from jxc_jhd")),
               QStringList{proposed + QLatin1Char(' ') + today()});

@@ -6,6 +6,7 @@
 #include "documents/DocSave.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -291,7 +292,7 @@ TEST_F(CgthWindowTest, ReturnWindowKeysListsAndDefaults) {
     TF_Cgth& w = *returns;
     w.show();
     EXPECT_EQ(w.yfje->text(), QStringLiteral("0"));
-    const QDate first = QDate::currentDate();
+    const QDate first = Clock::today();
     EXPECT_EQ(w.tdate1->date(), QDate(first.year(), first.month(), 1).addMonths(-1));
     ASSERT_NE(w.btn_Exit, nullptr);
     ASSERT_NE(w.btn_Exit3, nullptr);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -248,7 +249,7 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     EXPECT_EQ(curSupplierSn, QStringLiteral("100001"));
 
     w.dateCg->setFocus();
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = Clock::today().addDays(-1);
     selectAll();
     type(yesterday.toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(w.dateCg->date(), yesterday);

@@ -5,6 +5,7 @@
 #include "documents/DocNumbers.h"
 #include "documents/DocSave.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "purchasing/CgjhLogic.h"
 #include "purchasing/CgthLogic.h"
 
@@ -33,7 +34,7 @@ void ReceiptTest::addGoods(const QString& sn, double averageCost, const QString&
 }
 
 QString ReceiptTest::today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString ReceiptTest::reserve(const QString& date) {

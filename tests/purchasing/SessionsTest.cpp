@@ -9,6 +9,7 @@
 #include "engine/Globals.h"
 #include "engine/Passwords.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/Numeric.h"
 #include "purchasing/CgjhLogic.h"
 
@@ -54,7 +55,7 @@ TEST(DISABLED_ReceiptSession, Child) {
     std::string go;
     std::getline(std::cin, go);
     const DocKind& kind = cgjhKind();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const int seconds = qEnvironmentVariableIntValue("JXC_CHILD_SECONDS");
     const QDeadlineTimer deadline(seconds * 1000);
     for (int i = 0; seconds > 0 ? !deadline.hasExpired() : count == 0 || i < count; ++i) {

@@ -1,4 +1,5 @@
 #include "MovementHistory.h"
+#include "platform/Clock.h"
 #include "support/BuildHold.h"
 
 #include "dataaccess/BalanceBuilder.h"
@@ -237,7 +238,7 @@ TEST_F(MovementReportsTest, SummaryOfManyGoodsGivesEachItsOwnBalances) {
 TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     if (!MonthBalances::kept())
         GTEST_SKIP() << "a server keeps no month-end balances";
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QList<QPair<QString, QString>> periods{
         {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")},
         {kFrom, kTo},
@@ -255,7 +256,7 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     // row.
     const auto everyMonth = [] {
         QStringList months;
-        const QDate lastMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+        const QDate lastMonth = Clock::today().addDays(1 - Clock::today().day());
         for (QDate m(2025, 1, 1); m < lastMonth; m = m.addMonths(1))
             months << m.toString(QStringLiteral("yyyy-MM"));
         return (months << QStringLiteral("9999-11")).join(QLatin1Char(',')).toStdString();
@@ -316,7 +317,7 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
                            "i<3000) insert into jxc_kcyegx (g_sn,ck_sn,ny) select 'X'||i,?,"
                            "'2025-04' from n"),
             {kMain});
-    EXPECT_FALSE(MonthBalances::readyBefore(QDate(2025, 6, 1), QDate::currentDate()));
+    EXPECT_FALSE(MonthBalances::readyBefore(QDate(2025, 6, 1), Clock::today()));
     agree("many walks");
     buildInBackground();
     EXPECT_EQ(walks(), QStringLiteral("0"));
@@ -326,7 +327,7 @@ TEST_F(MovementReportsTest, KeptMonthBalancesAgreeWithTheLedger) {
     // Rows in the running month: a period that starts after some of them takes its opening
     // balances back from the figures after every row (fewer days of rows than from last
     // month's), and one that starts in an ended month from that month's.
-    const QDate now = QDate::currentDate();
+    const QDate now = Clock::today();
     const QString day = QStringLiteral("yyyy-MM-dd");
     post("cj", "CJNOW1", now.addDays(1 - now.day()).toString(day), "G1", kMain, 5, 6,
          QStringLiteral("100001"));
@@ -369,7 +370,7 @@ TEST_F(MovementReportsTest, WalksFromTheFirstMonthAgreeWithTheLedger) {
     ASSERT_EQ(getScalar(QStringLiteral("select group_concat(g_sn||'/'||ck_sn,' ') from (select "
                                        "distinct g_sn,ck_sn from jxc_kcyegx order by 1,2)")),
               QStringLiteral("C/100001 G1/100001 G1/100002 G11/100001"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QList<QPair<QString, QString>> periods{
         {QStringLiteral("2025-02-01"), QStringLiteral("2025-02-28")},
         {kFrom, kTo},
@@ -466,7 +467,7 @@ TEST_F(MovementReportsTest, StockRecomputeBuildsTheMonthsTheReportsReadFirst) {
     ASSERT_NE(keptMonths().find("2025-02"), std::string::npos);
     recomputeStockLedger(QStringLiteral("2025-01-01"), kAllWarehousesKey);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     EXPECT_EQ(keptMonths(),
               (lastMonth.addMonths(-1).toString(QStringLiteral("yyyy-MM,")) +
@@ -512,7 +513,7 @@ TEST_F(MovementReportsTest, ManyWalkedPairsAreCountedNotReadBeforeTheMonthsAreBu
                 return 0;
             },
             &rows);
-        MonthBalances::buildRecent(QDate::currentDate());
+        MonthBalances::buildRecent(Clock::today());
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
         tx.commit();
         EXPECT_LE(rows, 1);
@@ -645,7 +646,7 @@ TEST_F(MovementReportsTest, WideSummaryAgreesWithItsMonths) {
 
 // Over 所有时间 (to 9999-12-31) the closing balances hold the rows of the running month too.
 TEST_F(MovementReportsTest, AllTimeClosingHoldsTodaysRows) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     post("cj", "CJX", today, "G1", kMain, 5, 6, QStringLiteral("100001"));
     for (bool period : {true, false}) {
         MovementSummaryFilter f{QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
@@ -693,7 +694,7 @@ TEST_F(MovementReportsTest, AtCostRowsAddUpWithWhatWasRevalued) {
         recostGoodsLedger(g, kMain, QStringLiteral("2025-01-01"));
     paraFixedCost = fixedCost;
     ASSERT_EQ(editAverageCost(r5, kMain, 6), QString());
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     ASSERT_EQ(getScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn=? and "
                                        "gl_flag='tj' and gl_kdrq=?"),
                         {r5, today}),
@@ -824,7 +825,7 @@ TEST_F(MovementReportsTest, TheAverageCostEditIsRevaluedNotReceived) {
                            "('E1',?,1,21.92)"),
             {kMain});
     ASSERT_EQ(editAverageCost(QStringLiteral("E1"), kMain, 23.47), QString());
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const auto figures = [](const MovementSummaryFilter& f) {
         collectMovementSummary(f, operatorName);
         QVariantList binds;

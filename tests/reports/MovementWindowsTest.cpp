@@ -9,6 +9,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/grid/PagedQueryModel.h"
 #include "platform/report/ReportData.h"
@@ -234,8 +235,7 @@ TEST_F(MovementWindowTest, SummaryFromTheKeptFiguresLeavesTheWindowFree) {
         GTEST_SKIP() << "a server keeps no month-end figures";
     MonthBalances::startBuilding();
     MonthBalances::waitUntilBuilt();
-    ASSERT_TRUE(MonthBalances::totalsCheaper(QDate(2000, 1, 1), QDate::currentDate(),
-                                             QDate::currentDate()));
+    ASSERT_TRUE(MonthBalances::totalsCheaper(QDate(2000, 1, 1), Clock::today(), Clock::today()));
     TF_Jxchz summary;
     summary.show();
     activate(&summary);

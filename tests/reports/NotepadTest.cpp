@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/widgets/RtfText.h"
 #include "reports/Bqjl.h"
@@ -107,7 +108,7 @@ TEST_F(NotepadTest, WindowTypesStampsFindsAndSaves) {
         type(QStringLiteral("apple pie and apple"));
         QTest::mouseClick(w.btnTime, Qt::LeftButton);
         QTest::mouseClick(w.btnTime, Qt::LeftButton);
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd"));
         EXPECT_TRUE(w.bqNote->toPlainText().startsWith(stamp));
         EXPECT_EQ(w.bqNote->toPlainText().count(stamp), 2);
         EXPECT_TRUE(w.bqNote->toPlainText().endsWith(QStringLiteral("apple pie and apple")));

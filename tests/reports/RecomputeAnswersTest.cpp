@@ -1,4 +1,5 @@
 #include "dataaccess/DataAccess.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "reports/Kccx_Js.h"
 #include "support/AccountSetFixture.h"
@@ -29,7 +30,7 @@ QString progressText() {
 // window's thread handles an event posted to it within 200 ms, and the progress window tells
 // how far the walk is; the running columns come out as they were written.
 TEST_F(RecomputeAnswersTest, WindowAnswersWhileTheLedgerIsRecomputed) {
-    const QDate first(QDate::currentDate().year() - 1, 1, 1);
+    const QDate first(Clock::today().year() - 1, 1, 1);
     // 100,000 rows; on a server, where every walked row costs a round trip, 20,000.
     const int goods = onTestServer() ? 200 : 500;
     writeLargeLedger(goods, onTestServer() ? 100 : 200, first);

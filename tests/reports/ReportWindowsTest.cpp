@@ -4,6 +4,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/CustomerPicker.h"
@@ -52,8 +53,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     EXPECT_TRUE(handoffText.isEmpty());
     EXPECT_EQ(w.comYwy->itemText(0), QStringLiteral("所有员工"));
     EXPECT_EQ(w.comYwy->findText(QStringLiteral("王五")), -1); // disabled
-    EXPECT_EQ(w.tdate1->date(),
-              QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_EQ(w.tdate1->date(), QDate(Clock::today().year(), Clock::today().month(), 1));
     EXPECT_FALSE(w.tkey->isVisible());
 
     typeDate(w.tdate1, QStringLiteral("2025-03-01"));

@@ -30,6 +30,7 @@
 #include "engine/SalesPosting.h"
 #include "engine/StockRepair.h"
 #include "engine/Unposting.h"
+#include "platform/Clock.h"
 #include "platform/Numeric.h"
 #include "production/BmlyLogic.h"
 #include "production/BmthLogic.h"
@@ -918,7 +919,7 @@ protected:
     // did. The documents then leave the ledger (un-audited), so that the counts of the history,
     // dated before today, are not refused for business after them; the edits stay.
     void costEditOnItsDay() {
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         onDay = today;
         QStringList day;
         purchase(false);
@@ -1263,8 +1264,13 @@ INSTANTIATE_TEST_SUITE_P(Decimals, SettledHistoryTest,
 
 // A history settled at a middle date on one copy and not on the other: the same later
 // documents, un-audits and re-audits, the recompute and the outbound cost sync leave the same
-// rows after the date, stock, costs, margins and balances on both.
+// rows after the date, stock, costs, margins and balances on both. The day changes between the
+// history and the later business, which runs on the next day on both copies: what either writes
+// with the day's date (average edits, openings) is dated alike.
 TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
+    const QDate day(2025, 12, 31);
+    FixedClock clock(QDateTime(day, QTime(23, 59, 59)));
+    const QDateTime nextDay(day.addDays(1), QTime(0, 0, 1));
     const int steps = envNumber("JXC_HISTORY_STEPS", 400);
     for (int step = 0; step < steps / 2 && !HasFatalFailure(); ++step)
         randomStep();
@@ -1277,6 +1283,7 @@ TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
     const QStringList auditedThen = audited, pendingThen = pending;
     const QHash<QString, QString> datesThen = dateOf;
     const int serialThen = serial, stocktakesThen = stocktakes;
+    clock.set(nextDay);
     settlePeriod(settledTo, QStringLiteral("2024-04-20"));
     laterBusiness(steps / 2);
     ASSERT_FALSE(HasFatalFailure());
@@ -1298,6 +1305,7 @@ TEST_F(StockToolsHistoryTest, LaterBusinessIsTheSameWithOrWithoutASettlement) {
     dateOf = datesThen;
     serial = serialThen;
     stocktakes = stocktakesThen;
+    clock.set(nextDay);
     laterBusiness(steps / 2);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList plain = laterBooks();

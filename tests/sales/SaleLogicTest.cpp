@@ -1,4 +1,5 @@
 #include "SaleTestSupport.h"
+#include "platform/Clock.h"
 #include "support/PendingTarget.h"
 #include "support/SpreadCases.h"
 
@@ -541,7 +542,7 @@ TEST_F(SaleTest, HeaderEditChecksTheNewWarehouse) {
     // A day earlier: the next number of that day, lines and all.
     in.date = yesterday();
     const QString moved = saveHeaderEdit(spxsKind(), in, prompt, &verdict);
-    EXPECT_EQ(moved.mid(2, 6), QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")));
+    EXPECT_EQ(moved.mid(2, 6), Clock::today().addDays(-1).toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(rowTexts(QStringLiteral("select ck_sn,ls_xsrq from jxc_lsxsd where id=?"), {id}),
               QStringList{QStringLiteral("100002 ") + yesterday()});
     EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {moved}),

@@ -7,6 +7,7 @@
 #include "documents/DocSave.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
+#include "platform/Clock.h"
 #include "sales/SpxsLogic.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ void SaleTest::SetUp() {
                  QStringLiteral("69000%1").arg(i), 15.0 * i, 15.0 * i - 1, 15.0 * i - 2,
                  15.0 * i - 3, 15.0 * i - 4, 15.0 * i - 5});
     const QString receipt = QStringLiteral("CJ") +
-                            QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")) +
+                            Clock::today().addDays(-1).toString(QStringLiteral("yyMMdd")) +
                             QStringLiteral("10001");
     execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
                            "j_note,a_name,j_status,j_jsfs,j_yhje) values (?,'100001','100001',?,"
@@ -45,11 +46,11 @@ void SaleTest::setParameter(const QString& column, const QVariant& value) {
 }
 
 QString SaleTest::today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString SaleTest::yesterday() {
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString SaleTest::reserve() {

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "platform/Clock.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -555,7 +556,7 @@ TEST_F(SalePrintTest, PrintedSaleAndItsLists) {
 // The 明细表 of hundreds of sale rows: the first page is drawn before the count, which is
 // taken aside; the count, the profit's footer and Ctrl+End then cover every row.
 TEST_F(SpxsWindowTest, DetailsOfManyRowsCountEveryRow) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     execSql(QStringLiteral(
                 "with recursive n(i) as (select 1 union all select i+1 from n where i<600) insert "
                 "into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,ghs_sn,"

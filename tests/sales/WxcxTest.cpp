@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/DocPrint.h"
 #include "engine/Globals.h"
+#include "platform/Clock.h"
 #include "platform/report/ReportData.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -142,8 +143,7 @@ TEST_F(WxcxTest, ThePrintedListShowsItsRowsAndTheirTotal) {
 // The window: the current month on opening, F2 with a typed key, the payment type by the
 // keyboard, deleting the focused record, the export of what it shows, the print preview.
 TEST_F(WxcxTest, WindowListsDeletesExportsAndPrints) {
-    const QString now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     record(QStringLiteral("XS25031010001"), now, QStringLiteral("pay.weixin.micropay"), 1250);
     record(QStringLiteral("XS25031010002"), now, QStringLiteral("pay.alipay.micropay"), 300);
     record(QStringLiteral("XS24010110001"), QStringLiteral("2024-01-01 08:00:00"), {}, 999);
@@ -151,9 +151,8 @@ TEST_F(WxcxTest, WindowListsDeletesExportsAndPrints) {
     w.show();
     activate(&w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("微信支付宝业务查询"));
-    EXPECT_EQ(w.tdate11->date(),
-              QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
-    EXPECT_EQ(w.tdate12->date(), QDate::currentDate());
+    EXPECT_EQ(w.tdate11->date(), QDate(Clock::today().year(), Clock::today().month(), 1));
+    EXPECT_EQ(w.tdate12->date(), Clock::today());
     EXPECT_EQ(w.comZffs->currentText(), QStringLiteral("全部"));
     ASSERT_EQ(w.cxGrid1->rowCount(), 2);
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：2"));

@@ -10,6 +10,7 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/SalesPosting.h"
+#include "platform/Clock.h"
 #include "sales/XsthLogic.h"
 
 #include <QDate>
@@ -144,7 +145,7 @@ SaveResult CustomerReturnTest::saveReturn(const QString& number, double refund) 
 }
 
 QString CustomerReturnTest::today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString CustomerReturnTest::returnHeader(const QString& number) {

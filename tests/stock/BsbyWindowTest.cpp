@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/widgets/LockWaitBox.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -293,7 +294,7 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     EXPECT_EQ(w.ghsname->text(), overflow);
 
     // 更改日期: yesterday, with a number of that date.
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = Clock::today().addDays(-1);
     const QString moved = QStringLiteral("BY") + yesterday.toString(QStringLiteral("yyMMdd")) +
                           QStringLiteral("10001");
     whenModal([&](QWidget* d) {
@@ -330,10 +331,9 @@ TEST_F(BsbyWindowTest, AdvancedQueryFiltersTheViews) {
         execSql(QStringLiteral("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,"
                                "a_name) values (?,'G1',1,5,5,'','admin')"),
                 {number});
-        execSql(
-            QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,bs_note,"
-                           "a_name) values (?,?,?,1,'100001',?,'admin')"),
-            {number, kMain, QDate::currentDate().toString(Qt::ISODate), QString::fromUtf8(note)});
+        execSql(QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,bs_note,"
+                               "a_name) values (?,?,?,1,'100001',?,'admin')"),
+                {number, kMain, Clock::today().toString(Qt::ISODate), QString::fromUtf8(note)});
     }
     TF_Bsby& w = open();
     w.cxPage->setCurrentIndex(2);

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -295,7 +296,7 @@ TEST_F(KcdbWindowTest, PendingTransferIsRedated) {
     ASSERT_EQ(w.pendingGrid->rowCount(), 1);
     EXPECT_TRUE(w.btn_Date->isVisible());
     EXPECT_EQ(w.btn_Date->text(), QStringLiteral("更改日期"));
-    const QDate day = QDate::currentDate().addDays(-3);
+    const QDate day = Clock::today().addDays(-3);
     whenModal([day](QWidget* d) {
         auto* dialog = qobject_cast<TF_ModiDate*>(d);
         ASSERT_NE(dialog, nullptr);

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 #include "documents/PendingDocs.h"
 #include "engine/Globals.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -216,7 +217,7 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
               QStringList{QStringLiteral("21 20")});
 
     // 更改日期: yesterday, with a number of that date.
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = Clock::today().addDays(-1);
     whenModal([&](QWidget* d) {
         auto* dialog = qobject_cast<TF_ModiDate*>(d);
         ASSERT_NE(dialog, nullptr);
@@ -313,7 +314,7 @@ TEST_F(KcpdWindowTest, CancellingDocumentsAfterTheStocktake) {
             8);
     TF_Kcpd& w = open();
     w.cxPage->setCurrentIndex(2);
-    w.setPeriod(QDate(2024, 1, 1), QDate::currentDate());
+    w.setPeriod(QDate(2024, 1, 1), Clock::today());
     QTest::mouseClick(w.btnSearch3, Qt::LeftButton);
     ASSERT_EQ(w.docsGrid->rowCount(), 1);
     QTest::mouseClick(w.rMxb, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/StockRepair.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "stock/QcjzLogic.h"
 
@@ -180,7 +181,7 @@ TEST_F(QcjzLogicTest, ACostEditOrAStockSyncAfterTheOpeningKeepsItAsItIs) {
                                                named + QStringLiteral("不能删除建账信息！")}));
         EXPECT_EQ(snapshot(), before);
 
-        receive(QStringLiteral("CJ") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+        receive(QStringLiteral("CJ") + Clock::today().toString(QStringLiteral("yyMMdd")) +
                     QString::number(++serial),
                 todayText(), kG3, 5, 10);
         EXPECT_EQ(ledgerOf(kG3), c.ledger);

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "support/TestRun.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const FixedClock clock(testClockStart(), FixedClock::Mode::Running);
     ::testing::InitGoogleTest(&argc, argv);
     return runSelectedTests();
 }

@@ -1,5 +1,6 @@
 #include "TestRun.h"
 
+#include <QDateTime>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -19,4 +20,16 @@ int runSelectedTests() {
                  "--gtest_list_tests and in tests/CMakeLists.txt."
               << std::endl;
     return 1;
+}
+
+QDateTime testClockStart() {
+    static const char* const kStarted = "JXC_TEST_CLOCK_START";
+    const QDateTime day(kTestDay, QTime(10, 0));
+    const qint64 real = QDateTime::currentMSecsSinceEpoch();
+    bool known = false;
+    const qint64 started = qEnvironmentVariable(kStarted).toLongLong(&known);
+    if (known)
+        return day.addMSecs(real - started);
+    qputenv(kStarted, QByteArray::number(real));
+    return day;
 }

@@ -3,6 +3,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DmQuery.h"
 #include "masterdata/shared/MasterListPrint.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "platform/widgets/report/Report.h"
@@ -48,8 +49,8 @@ void printGoodsList(DataGrid& grid, const QString& className, QWidget* parent, P
     if (!loadReportOrBuiltIn(report, QStringLiteral("spxx"), goodsListTemplate(), prompt))
         return;
     report.setVariable(QStringLiteral("goodsclass"), className);
-    report.setVariable(QStringLiteral("printTime"), QDateTime::currentDateTime().toString(
-                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    report.setVariable(QStringLiteral("printTime"),
+                       Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     report.setDataset(kDataset, *grid.shownModel());
     report.preview(parent, QStringLiteral("商品信息"));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/QueryPeriod.h"
 #include "engine/widgets/CommandGuard.h"
+#include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 
 #include <QMenu>
@@ -15,10 +16,10 @@ QToolButton* periodMenuButton(QWidget* parent, DateEdit* from, DateEdit* to,
     button->setToolTip(QStringLiteral("选择日期"));
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("PopupMenu_Date"));
-    for (const PeriodItem& item : periodMenu(QDate::currentDate())) {
+    for (const PeriodItem& item : periodMenu(Clock::today())) {
         const QString caption = item.caption;
         menu->addAction(caption, button, commandSlot([from, to, chosen, caption] {
-                            for (const PeriodItem& i : periodMenu(QDate::currentDate()))
+                            for (const PeriodItem& i : periodMenu(Clock::today()))
                                 if (i.caption == caption) {
                                     from->setDate(i.from);
                                     to->setDate(i.to);
@@ -34,6 +35,6 @@ QToolButton* periodMenuButton(QWidget* parent, DateEdit* from, DateEdit* to,
 
 DateEdit* dateField(QWidget* parent, const QString& name) {
     auto* edit = new DateEdit(parent, name);
-    edit->setDate(QDate::currentDate());
+    edit->setDate(Clock::today());
     return edit;
 }

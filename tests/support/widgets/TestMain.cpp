@@ -1,4 +1,5 @@
 #include "engine/widgets/LockWaitBox.h"
+#include "platform/Clock.h"
 #include "platform/widgets/ApplicationSetup.h"
 #include "support/AccountSetFixture.h"
 #include "support/TestRun.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             "offscreen:configfile=" + QDir::toNativeSeparators(config).toLocal8Bit());
     QApplication app(argc, argv);
+    const FixedClock clock(testClockStart(), FixedClock::Mode::Running);
     setUpApplication(app);
     installLockWaitBox();
     testEndChecks().push_back(expectNoDialogAwaited);

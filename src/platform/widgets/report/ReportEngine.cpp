@@ -1,5 +1,6 @@
 #include "platform/widgets/report/ReportEngine.h"
 
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 
@@ -289,7 +290,7 @@ private:
         if (expr.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
             return todayText();
         if (expr.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
-            return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+            return Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
 
         if (const auto m = aggregate.match(expr); m.hasMatch()) {
             const QString arg = m.captured(2).trimmed();
