@@ -423,7 +423,7 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
         const ServerTarget t = logged ? serverTarget(dbFileName) : branch;
         QTemporaryDir folder;
         ASSERT_TRUE(
-            logged ? backUpFromGuide(folder.path(), false, prompt, QDateTime::currentDateTime())
+            logged ? backUpFromGuide(folder.path(), false, prompt, Clock::now())
                    : backUpAccountSet(idOf("100002"), folder.path(), prompt))
             << prompt.last().toStdString();
         const QString backup = onlyBackup(folder);

@@ -282,9 +282,9 @@ TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
 // the next return proposes what is left after it and takes no more; with nothing left it
 // proposes 0 and refuses both 0 and more, as the save refuses more ("剩余数量0").
 TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QString waiting = QStringLiteral("LT") +
-                            QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                            Clock::today().toString(QStringLiteral("yyMMdd")) +
                             QStringLiteral("10001");
     const qint64 g1 = lineOf(kLy, QStringLiteral("G1"));
     returnLine(waiting, g1, 6);
