@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
+#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -36,6 +37,47 @@ QString text(const QSqlRecord& row, const char* column) {
 QString companyText(const QString& typed, int width) {
     const QString mapped = sanitizeTextLight(typed.trimmed());
     return width > 0 ? mapped.left(width) : mapped;
+}
+
+// The quantity and amount decimals the parameter row holds.
+struct StoredDecimals {
+    int qty = 0;
+    int amount = 0;
+};
+
+StoredDecimals storedDecimals() {
+    const auto rows = selectRecords(QStringLiteral("select cs_cbjs,cs_xsws from jxc_xtcs"));
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().value(0).toInt(), rows.first().value(1).toInt()};
+}
+
+// The refusal of lowering the decimals of `what` ("数量") from `stored` to `wanted` while
+// stored rows carry more; '' when they are not lowered or nothing carries more.
+QString loweringRefusal(const QString& what, int stored, int wanted, bool amounts) {
+    if (wanted >= stored)
+        return QString();
+    const ExcessDecimals found = excessDecimals(wanted, amounts);
+    if (found.total() == 0)
+        return QString();
+    const QString beyond =
+        wanted == 0 ? QStringLiteral("带有小数") : QStringLiteral("超过%1位小数").arg(wanted);
+    return QStringLiteral("库存中有%1条、单据中有%2条、明细账中有%3条记录的%4%5，"
+                          "不能减少系统%4小数位数！\r\n\r\n请将系统%4小数位数恢复为%6位，"
+                          "或先清理这些数据。")
+        .arg(found.stock)
+        .arg(found.documents)
+        .arg(found.ledger)
+        .arg(what, beyond)
+        .arg(stored);
+}
+
+// The refusal of going from the decimals stored to those given: the quantity decimals first.
+QString decimalsRefusal(const StoredDecimals& stored, const StoredDecimals& wanted) {
+    const QString qty = loweringRefusal(QStringLiteral("数量"), stored.qty, wanted.qty, false);
+    return qty.isEmpty()
+               ? loweringRefusal(QStringLiteral("金额"), stored.amount, wanted.amount, true)
+               : qty;
 }
 
 } // namespace
@@ -127,6 +169,11 @@ bool saveXtcsValues(const XtcsValues& v, Prompt& prompt) {
         prompt.inform(QStringLiteral("公司信息必须填写！"));
         return false;
     }
+    const QString refused = decimalsRefusal(storedDecimals(), {v.qtyDecimals, v.amountDecimals});
+    if (!refused.isEmpty()) {
+        prompt.inform(refused);
+        return false;
+    }
     QStringList columns;
     QVariantList values;
     auto put = [&](const QString& column, const QVariant& value) {
@@ -170,7 +217,21 @@ bool saveXtcsValues(const XtcsValues& v, Prompt& prompt) {
 bool restoreXtcsDefaults(Prompt& prompt) {
     if (!prompt.ask(QStringLiteral("您的操作要恢复系统默认设置，确认吗？")))
         return false;
-    restoreDefaultParameters();
+    QString refused;
+    {
+        // The defaults are refused, and nothing restored, where their decimals are fewer than
+        // stored rows carry.
+        Transaction tx;
+        const StoredDecimals before = storedDecimals();
+        restoreDefaultParameters();
+        refused = decimalsRefusal(before, storedDecimals());
+        if (refused.isEmpty())
+            tx.commit();
+    }
+    if (!refused.isEmpty()) {
+        prompt.inform(refused);
+        return false;
+    }
     loadParameters(prompt);
     prompt.inform(QStringLiteral("默认系统设置已恢复！"));
     return true;

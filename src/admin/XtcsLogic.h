@@ -52,11 +52,14 @@ XtcsValues loadXtcsValues();
 
 // Checks and stores the values in one transaction: the company record, then the parameter
 // row replaced by one new row. Then reloads the parameters. False (with the notice) when
-// the company's names are missing; nothing is stored then.
+// the company's names are missing, or when the quantity or amount decimals are lowered while
+// stored stock rows, document lines or ledger rows carry more (the notice counts them,
+// excessDecimals in engine/StockQuantities.h); nothing is stored then.
 bool saveXtcsValues(const XtcsValues& values, Prompt& prompt);
 
 // Asks, then puts the parameter row back to its defaults (keeping the schema stamp),
-// reloads the parameters and says so. False when the operator said No.
+// reloads the parameters and says so. False when the operator said No, or (with the notice)
+// when the defaults lower the decimals while stored rows carry more, as the save refuses.
 bool restoreXtcsDefaults(Prompt& prompt);
 
 // The operators who may see and edit the scan-to-pay parameters: the administrator role.

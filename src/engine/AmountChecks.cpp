@@ -40,7 +40,7 @@ QString refundRefusal(double refund, const QString& caption) {
 }
 
 bool refundFits(double typedRefund, Prompt& prompt, const QString& caption) {
-    const QString refused = refundRefusal(storedTotal(typedRefund), caption);
+    const QString refused = refundRefusal(paidAmount(typedRefund), caption);
     if (refused.isEmpty())
         return true;
     prompt.inform(refused);

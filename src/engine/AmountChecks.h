@@ -35,7 +35,7 @@ QString refundCaption();
 QString refundRefusal(double refund, const QString& caption = refundCaption());
 
 // The check of a return's refund at its save, its audit and its audit dialog: the amount
-// typed, rounded as the header stores it (storedTotal), is refused with refundRefusal told to
+// typed, rounded as the header stores it (paidAmount), is refused with refundRefusal told to
 // the operator (false), or passes (true). The message names the field captioned `caption` where
 // the refund was typed (the purchase return's audit dialog captions it "实付金额").
 bool refundFits(double typedRefund, Prompt& prompt, const QString& caption = refundCaption());

@@ -242,7 +242,7 @@ bool auditBalanceFits(const SpreadColumns& columns, qint64 headerId, int settleM
     if (rows.isEmpty())
         return true;
     return balanceFits(columns, rows.first().value(0).toString(), settleMode,
-                       rows.first().value(1).toDouble(), storedTotal(typedPaid), prompt);
+                       rows.first().value(1).toDouble(), paidAmount(typedPaid), prompt);
 }
 
 void balanceDiscount(const SpreadColumns& columns, const QString& docNo, double paid, double due) {

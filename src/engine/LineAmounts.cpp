@@ -14,6 +14,10 @@ double storedTotal(double amount) {
     return toBool(paraRoundTotals) ? roundTo(amount, totalDecimals()) : amount;
 }
 
+double paidAmount(double typed) {
+    return keptAmount(storedTotal(typed));
+}
+
 double keptAmount(double amount) {
     return roundTo(amount, amountDecimals);
 }

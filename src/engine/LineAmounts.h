@@ -17,6 +17,9 @@ double lineAmount(double price, double qty);
 double dueOfLines(double sum);
 // The decimals paraTotalDecimals names ("2" when empty or unreadable).
 int totalDecimals();
-// A total as a document stores it (the paid or received amount, a cost amount): rounded to
-// paraTotalDecimals when paraRoundTotals is on, else as it is.
+// A total as a document stores it (a cost amount): rounded to paraTotalDecimals when
+// paraRoundTotals is on, else as it is.
 double storedTotal(double amount);
+// An amount paid, received or refunded as a document checks and stores it: stored as a total,
+// then kept to amountDecimals (a refund typed as -0.004 is 0 at two decimals).
+double paidAmount(double typed);

@@ -13,6 +13,7 @@
 #include "engine/RecostStep.h"
 #include "engine/ReturnCost.h"
 #include "engine/TextUtils.h"
+#include "platform/Numeric.h"
 
 #include <QSqlRecord>
 #include <array>
@@ -725,7 +726,9 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
                     const WalkOptions& options) {
     Transaction tx;
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
-    const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals,
+    // The running quantity loses only the crumbs of its sums: rows written when the set kept
+    // more quantity decimals (0.004 at three, two since) add up as they did.
+    const RecostRules rules(kStoredDecimals, amountDecimals, valueDecimals,
                             toBool(paraFixedCost) && !options.costOutbound);
     PairQueue queue;
     for (const auto& [warehouse, date] : starts)

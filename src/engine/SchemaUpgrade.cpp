@@ -120,26 +120,14 @@ const RecordedStep kRecordedSteps[] = {
                  {QString::fromUtf8(kCarriedForwardName)});
      }},
     // Stock quantities posted before they were rounded where written keep binary crumbs
-    // (-2.78e-17 for 0.3 - 0.1 - 0.2): they are stored at the quantity decimals (a set
-    // without that parameter keeps them).
-    {"2026-12-16 09:06", nullptr,
-     [] {
-         const QString decimals = getScalar(QStringLiteral("select cs_cbjs from jxc_xtcs"));
-         if (!decimals.isEmpty())
-             clearQuantityCrumbs(decimals.toInt());
-     }},
+    // (-2.78e-17 for 0.3 - 0.1 - 0.2): they are stored without them, at the six places a
+    // quantity column keeps, so that no digit the set's decimals once allowed is lost.
+    {"2026-12-16 09:06", nullptr, [] { clearQuantityCrumbs(); }},
     // The stock rows keep their pair's stock value beside the quantity.
     {"2026-12-16 12:00", nullptr, [] { keepStockValueFromLedger(); }},
-    // Settlements archived their amounts as summed, binary crumbs and all: they are stored at
-    // the amount decimals (a set without that parameter keeps them).
-    {"2026-12-16 13:30", nullptr,
-     [] {
-         const QString decimals = getScalar(QStringLiteral("select cs_xsws from jxc_xtcs"));
-         if (!decimals.isEmpty())
-             execSql(QStringLiteral("update jxc_nj set nj_je=jround(nj_je,?) where "
-                                    "nj_je<>jround(nj_je,?)"),
-                     {decimals.toInt(), decimals.toInt()});
-     }},
+    // Settlements archived their amounts as summed, binary crumbs and all: they are stored
+    // without them.
+    {"2026-12-16 13:30", nullptr, [] { clearArchivedAmountCrumbs(); }},
 };
 
 // Whether the step acts: it has no probe, or the set lacks the probe.

@@ -4,8 +4,12 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/SqlDialect.h"
+#include "engine/DocumentKinds.h"
 #include "engine/GoodsRanges.h"
 #include "engine/Parameters.h"
+#include "platform/Numeric.h"
+
+#include <QSet>
 
 #include <QStringList>
 
@@ -16,21 +20,20 @@ QString aboveZeroSql(const QString& quantity, QVariantList& binds) {
 
 namespace {
 
-// Rounds the table's quantity columns where one of them differs from its rounded value: one
+// Rounds the table's columns where one of them differs from its value at kStoredDecimals: one
 // statement over the table on a file (whose steps beat), a range of goods at a time on a
 // server (where a statement has no beat inside it) for a table of goods (`byGoods`). Answers
 // the rows written.
-int roundColumns(const QString& table, const QStringList& columns, int decimals,
-                 bool byGoods = true) {
+int roundColumns(const QString& table, const QStringList& columns, bool byGoods = true) {
     QStringList sets, differs;
     QVariantList binds;
     for (const QString& c : columns) {
         sets << QStringLiteral("%1=jround(%1,?)").arg(c);
-        binds << decimals;
+        binds << kStoredDecimals;
     }
     for (const QString& c : columns) {
         differs << QStringLiteral("%1<>jround(%1,?)").arg(c);
-        binds << decimals;
+        binds << kStoredDecimals;
     }
     const QString sql =
         QStringLiteral("update %1 set %2 where (%3)")
@@ -46,35 +49,74 @@ int roundColumns(const QString& table, const QStringList& columns, int decimals,
     return written;
 }
 
+// The rows of the table of which a column carries more than `decimals` places: it differs
+// from itself so rounded, crumbs beyond kStoredDecimals aside.
+int rowsBeyond(const QString& table, const QStringList& columns, int decimals) {
+    QStringList differs;
+    QVariantList binds;
+    for (const QString& c : columns) {
+        differs << QStringLiteral("jround(%1,?)<>jround(%1,?)").arg(c);
+        binds << kStoredDecimals << decimals;
+    }
+    return getScalar(QStringLiteral("select count(*) from %1 where %2")
+                         .arg(table, differs.join(QStringLiteral(" or "))),
+                     binds)
+        .toInt();
+}
+
 } // namespace
 
-int clearQuantityCrumbs(int decimals) {
+int clearQuantityCrumbs() {
     // Each table is read whole, the ledger's million rows page after page: long work's cache,
     // not a write transaction's (an upgrade at login held 25 MB more for it).
     const CacheFor passing(CachePurpose::LongWork);
     return roundColumns(QStringLiteral("jxc_kcsp"),
-                        {QStringLiteral("kc_sl"), QStringLiteral("kc_xssl")}, decimals) +
-           roundColumns(QStringLiteral("jxc_goods"), {QStringLiteral("g_kc")}, decimals) +
+                        {QStringLiteral("kc_sl"), QStringLiteral("kc_xssl")}) +
+           roundColumns(QStringLiteral("jxc_goods"), {QStringLiteral("g_kc")}) +
            roundColumns(
                QStringLiteral("jxc_goodslist"),
-               {QStringLiteral("gl_sl"), QStringLiteral("gl_sqsl"), QStringLiteral("gl_kc")},
-               decimals) +
-           // Kit components were issued at six places (0.125 x 3 as 0.375), and returns copied
-           // them: their lines hold what their ledger rows hold.
-           roundColumns(QStringLiteral("jxc_lsxssp"), {QStringLiteral("ls_sl")}, decimals) +
-           roundColumns(QStringLiteral("jxc_xsthsp"), {QStringLiteral("th_sl")}, decimals) +
-           // Receipt lines were imported from workbooks as typed (2.005 at two decimals), and
-           // purchase returns copied them.
-           roundColumns(QStringLiteral("jxc_jhsp"), {QStringLiteral("jh_sl")}, decimals) +
-           roundColumns(QStringLiteral("jxc_thsp"), {QStringLiteral("th_sl")}, decimals) +
+               {QStringLiteral("gl_sl"), QStringLiteral("gl_sqsl"), QStringLiteral("gl_kc")}) +
+           roundColumns(QStringLiteral("jxc_lsxssp"), {QStringLiteral("ls_sl")}) +
+           roundColumns(QStringLiteral("jxc_xsthsp"), {QStringLiteral("th_sl")}) +
+           roundColumns(QStringLiteral("jxc_jhsp"), {QStringLiteral("jh_sl")}) +
+           roundColumns(QStringLiteral("jxc_thsp"), {QStringLiteral("th_sl")}) +
            roundColumns(
                QStringLiteral("jxc_bmlysp"),
-               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")},
-               decimals) +
+               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")}) +
            // What settlements archived of them.
            roundColumns(
                QStringLiteral("jxc_njly"),
-               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")},
-               decimals) +
-           roundColumns(QStringLiteral("jxc_nj"), {QStringLiteral("nj_sl")}, decimals, false);
+               {QStringLiteral("ly_sl"), QStringLiteral("ly_hhsl"), QStringLiteral("ly_qxsl")}) +
+           roundColumns(QStringLiteral("jxc_nj"), {QStringLiteral("nj_sl")}, false);
+}
+
+int clearArchivedAmountCrumbs() {
+    return roundColumns(QStringLiteral("jxc_nj"), {QStringLiteral("nj_je")}, false);
+}
+
+ExcessDecimals excessDecimals(int decimals, bool amounts) {
+    const CacheFor passing(CachePurpose::LongWork);
+    ExcessDecimals found;
+    found.stock =
+        rowsBeyond(QStringLiteral("jxc_kcsp"),
+                   amounts ? QStringList{QStringLiteral("kc_cbj")}
+                           : QStringList{QStringLiteral("kc_sl"), QStringLiteral("kc_xssl")},
+                   decimals);
+    found.ledger =
+        rowsBeyond(QStringLiteral("jxc_goodslist"),
+                   amounts ? QStringList{QStringLiteral("gl_zje")}
+                           : QStringList{QStringLiteral("gl_sl"), QStringLiteral("gl_sqsl"),
+                                         QStringLiteral("gl_kc")},
+                   decimals);
+    // Kinds that share a line table (requisitions and department returns) count its rows once.
+    QSet<QString> counted;
+    for (const DocumentKind& k : documentKinds()) {
+        if (counted.contains(k.lineTable))
+            continue;
+        counted.insert(k.lineTable);
+        found.documents +=
+            rowsBeyond(k.lineTable,
+                       amounts ? QStringList{k.amountColumn} : QStringList{k.qtyColumn}, decimals);
+    }
+    return found;
 }

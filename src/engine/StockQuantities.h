@@ -11,11 +11,27 @@
 // or what is left of a line) is above zero at the quantity decimals.
 QString aboveZeroSql(const QString& quantity, QVariantList& binds);
 
-// Rounds to `decimals` every stored stock quantity that carries more decimals: the stock rows'
-// kc_sl and kc_xssl, the goods' g_kc, the ledger's gl_sl, gl_sqsl and gl_kc, the quantities of
-// sale, customer-return, receipt, purchase-return and requisition lines (ls_sl, th_sl, jh_sl,
-// th_sl, ly_sl), the returned and cancelled quantities of requisition lines (ly_hhsl,
-// ly_qxsl), and what settlements archived (jxc_njly's requisition lines, jxc_nj's nj_sl). Only
-// the rows whose value differs from its rounded value are written. Answers how many rows it
-// wrote.
-int clearQuantityCrumbs(int decimals);
+// Stores at kStoredDecimals (the six places a quantity column keeps) every stored stock
+// quantity that carries binary crumbs beyond them: the stock rows' kc_sl and kc_xssl, the
+// goods' g_kc, the ledger's gl_sl, gl_sqsl and gl_kc, the quantities of sale, customer-return,
+// receipt, purchase-return and requisition lines (ls_sl, th_sl, jh_sl, th_sl, ly_sl), the
+// returned and cancelled quantities of requisition lines (ly_hhsl, ly_qxsl), and what
+// settlements archived (jxc_njly's requisition lines, jxc_nj's nj_sl). A quantity written
+// when the set kept more quantity decimals than it keeps now (0.004 at three, kept at two)
+// stays as written. Only the rows whose value differs from its rounded value are written.
+// Answers how many rows it wrote.
+int clearQuantityCrumbs();
+
+// The same of the settlements' archived amounts (jxc_nj's nj_je). Answers the rows written.
+int clearArchivedAmountCrumbs();
+
+// How many stored rows hold a quantity (with `amounts`: an amount) of more than `decimals`
+// places, binary crumbs beyond kStoredDecimals aside, by where they are kept.
+struct ExcessDecimals {
+    int stock = 0;     // jxc_kcsp: kc_sl, kc_xssl (amounts: the average kc_cbj)
+    int documents = 0; // the lines of every kind of stock document: quantity (amount)
+    int ledger = 0;    // jxc_goodslist: gl_sl, gl_sqsl, gl_kc (amounts: gl_zje)
+
+    int total() const { return stock + documents + ledger; }
+};
+ExcessDecimals excessDecimals(int decimals, bool amounts);

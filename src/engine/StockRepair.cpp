@@ -184,9 +184,10 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                          const RepairProgress& progress) {
     Transaction tx;
     MonthBalances::forgetFrom({});
-    // Quantities left with binary crumbs (0.3 - 0.1 - 0.2 stored as -2.78e-17) are stored at
-    // the quantity decimals first, so that the walks and the totals start from them.
-    clearQuantityCrumbs(qtyDecimals);
+    // Quantities left with binary crumbs (0.3 - 0.1 - 0.2 stored as -2.78e-17) are stored
+    // without them first, so that the walks and the totals start from them; a quantity of more
+    // places than the set keeps now, written when it kept more, stays as written.
+    clearQuantityCrumbs();
     const bool one = oneWarehouse(warehouse);
     const QString synced = QStringLiteral("(ghs_name='期初结转' or ghs_name='库存同步') and "
                                           "gl_flag='qc'");
@@ -261,7 +262,8 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
         after = through;
     }
 
-    // Goods totals and quantities sold, for every goods item whatever the scope.
+    // Goods totals and quantities sold, for every goods item whatever the scope, without the
+    // crumbs of their sums.
     const QString total =
         QStringLiteral("coalesce((select jround(sum(b.kc_sl),?) from jxc_kcsp b where "
                        "b.g_sn=jxc_goods.g_sn),0)");
@@ -270,12 +272,12 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                                         "(x.gl_flag='xs' or x.gl_flag='xt'))");
     // A range of goods at a time, so that no statement runs long.
     for (const GoodsRange& range : goodsRanges()) {
-        QVariantList totalBinds{qtyDecimals, qtyDecimals, qtyDecimals};
+        QVariantList totalBinds{kStoredDecimals, kStoredDecimals, kStoredDecimals};
         execSql(QStringLiteral("update jxc_goods set g_kc=%1 where coalesce(jround(g_kc,?),0)<>%1 "
                                "and %2")
                     .arg(total, range.where(totalBinds, QStringLiteral("jxc_goods.g_sn"))),
                 totalBinds);
-        QVariantList soldBinds{qtyDecimals, qtyDecimals, qtyDecimals, qtyDecimals};
+        QVariantList soldBinds{kStoredDecimals, kStoredDecimals, kStoredDecimals, kStoredDecimals};
         execSql(QStringLiteral("update jxc_kcsp set kc_xssl=%1 where %1 is not null and "
                                "coalesce(jround(kc_xssl,?),0)<>%1 and %2")
                     .arg(sold, range.where(soldBinds, QStringLiteral("jxc_kcsp.g_sn"))),

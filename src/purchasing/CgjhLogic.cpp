@@ -162,7 +162,7 @@ SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settle
 }
 
 double storedPaid(double paid) {
-    return storedTotal(paid);
+    return paidAmount(paid);
 }
 
 ReceiptTotals receiptTotals(const QString& number, double typedPaid) {

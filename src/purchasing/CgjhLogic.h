@@ -34,8 +34,8 @@ LineValues proposePurchaseLine(const QString& goods, double qty, const DocTarget
 // The values the entry tab hands the save beside the common header fields.
 SaveInput receiptSaveInput(SaveInput common, double due, double paid, int settleMode);
 
-// The paid amount as the save and the audit store it: rounded to paraTotalDecimals when
-// paraRoundTotals is on.
+// The paid amount as the save and the audit check and store it (paidAmount,
+// engine/LineAmounts.h).
 double storedPaid(double paid);
 
 // The amounts the entry tab shows (updateBottomJe): due is the operator's line total

@@ -210,7 +210,7 @@ void TF_Spxs::updateBottomJe() {
 
 SaveInput TF_Spxs::saveInput() const {
     // The received amount as the save stores it, rounded in its field first.
-    tssje->setValue(storedTotal(tssje->value()));
+    tssje->setValue(paidAmount(tssje->value()));
     return saleSaveInput(DocumentWindow::saveInput(), tyfje->value(), tssje->value(),
                          comJsfs->currentIndex());
 }

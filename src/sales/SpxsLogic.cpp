@@ -39,7 +39,7 @@ bool negativeStockForbidden() {
 
 QVariantMap saleHeader(const SaveInput& input, const QString& /*number*/) {
     const double due = input.values.value(kDue).toDouble();
-    const double received = storedTotal(input.values.value(kReceived).toDouble());
+    const double received = paidAmount(input.values.value(kReceived).toDouble());
     const int settle = input.values.value(kSettle).toInt();
     return {
         {QStringLiteral("kh_sn"), input.party},
@@ -58,7 +58,7 @@ QVariantMap saleHeader(const SaveInput& input, const QString& /*number*/) {
 // Pay in full: a difference between due and received is balanced on the lines.
 void balanceSale(const QString& number, const SaveInput& input) {
     const double due = input.values.value(kDue).toDouble();
-    const double received = storedTotal(input.values.value(kReceived).toDouble());
+    const double received = paidAmount(input.values.value(kReceived).toDouble());
     if (input.values.value(kSettle).toInt() == 0 && !sameAt(due, received, amountDecimals))
         balanceDiscount(saleSpreadColumns(), number, received, due);
 }
@@ -339,7 +339,7 @@ SaleTotals saleTotals(const QString& number, double typedReceived) {
 bool saleSaveGuards(const SaveInput& input, Prompt& prompt) {
     if (!balanceFits(saleSpreadColumns(), input.number, input.values.value(kSettle).toInt(),
                      input.values.value(kDue).toDouble(),
-                     storedTotal(input.values.value(kReceived).toDouble()), prompt, operatorName))
+                     paidAmount(input.values.value(kReceived).toDouble()), prompt, operatorName))
         return false;
     const QString question = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
     const QString refusal = QStringLiteral("\r\n\r\n不能销售。");
@@ -430,7 +430,7 @@ QString auditSale(qint64 headerId, const SaleAudit& values, Prompt& prompt) {
         prompt.inform(verdict);
         return QString(); // the guard rolls the repair back: nothing changes
     }
-    const double received = storedTotal(values.received);
+    const double received = paidAmount(values.received);
     if (!balanceFits(saleSpreadColumns(), number, values.settleMode, due, received, prompt))
         return QString();
     if (!approveStock(number, warehouse, prompt))

@@ -141,7 +141,7 @@ double customerReturnDue(const QString& number) {
 }
 
 double storedRefund(double refund) {
-    return roundedTotal(refund);
+    return paidAmount(refund);
 }
 
 QVariantMap returnLineCost(const QString& goods, double qty, const DocTarget& target) {

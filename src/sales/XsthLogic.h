@@ -33,8 +33,8 @@ HeaderEditVerdict checkCustomerReturnHeaderEdit(const HeaderEditInput& input, Pr
 // copied from a sale included.
 double customerReturnDue(const QString& number);
 
-// The refund as the save and the audit dialog store it: rounded to paraTotalDecimals when
-// paraRoundTotals is on.
+// The refund as the save and the audit dialog check and store it (paidAmount,
+// engine/LineAmounts.h).
 double storedRefund(double refund);
 
 // The line a return proposes for goods: the customer's price (customerPrice), the cost of

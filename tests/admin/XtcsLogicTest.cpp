@@ -177,6 +177,109 @@ TEST_F(XtcsLogicTest, RestoringDefaultsKeepsTheUpgradeStampAndReloads) {
     EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("东方"));
 }
 
+// Lowering the quantity or the amount decimals is refused while stored stock rows, document
+// lines or ledger rows carry more places, counting them, and nothing is stored; once none
+// carries more (the crumbs of binary sums aside) it is allowed, and raising always is. The
+// defaults are refused so too.
+TEST_F(XtcsLogicTest, LoweringTheDecimalsIsRefusedWhileStoredRowsCarryMore) {
+    const QString kQtyRefusal = QStringLiteral(
+        "库存中有%1条、单据中有%2条、明细账中有%3条记录的数量%4，不能减少系统数量小数位数！"
+        "\r\n\r\n请将系统数量小数位数恢复为3位，或先清理这些数据。");
+    const QString kAmountRefusal = QStringLiteral(
+        "库存中有%1条、单据中有%2条、明细账中有%3条记录的金额%4，不能减少系统金额小数位数！"
+        "\r\n\r\n请将系统金额小数位数恢复为3位，或先清理这些数据。");
+    // A sale line, its ledger row and the stock row, as written at three places of each.
+    const auto plant = [](const QString& qty, const QString& amount, const QString& stock) {
+        execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_dj,ls_zje,a_name) "
+                               "values ('XS24010210001','G1',%1,1,%2,'admin')")
+                    .arg(qty, amount));
+        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,"
+                               "ck_name,gl_sl,gl_dj,gl_zje,gl_cbj,gl_zcb,gl_lr,gl_sqsl,gl_sqje,"
+                               "gl_kc,gl_pjjj,gl_kczje) values ('xs','XS24010210001','2024-01-02',"
+                               "'G1','100001','仓',%1,1,%2,0,0,0,0,0,0,0,0)")
+                    .arg(qty, amount));
+        execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                               "('G1','100001',%1,%2,0)")
+                    .arg(stock, amount));
+    };
+    const QString crumb = QStringLiteral("cast(0.1 as double precision)+"
+                                         "cast(0.2 as double precision)");
+    struct Case {
+        const char* what;
+        QString qty, amount, stock; // as planted
+        int qtyDecimals, amountDecimals;
+        QString refusal; // '' when stored
+    } cases[] = {
+        {"a sale of 0.004", QStringLiteral("0.004"), QStringLiteral("0.25"), QStringLiteral("1.5"),
+         2, 3, kQtyRefusal.arg(0).arg(1).arg(1).arg(QStringLiteral("超过2位小数"))},
+        {"stock of 1.556", QStringLiteral("1"), QStringLiteral("0.25"), QStringLiteral("1.556"), 2,
+         3, kQtyRefusal.arg(1).arg(0).arg(0).arg(QStringLiteral("超过2位小数"))},
+        {"to none", QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("1.25"), 0, 3,
+         kQtyRefusal.arg(1).arg(1).arg(1).arg(QStringLiteral("带有小数"))},
+        {"quantities of two places",
+         QStringLiteral("0.25"),
+         QStringLiteral("0.25"),
+         QStringLiteral("1.5"),
+         2,
+         3,
+         {}},
+        {"crumbs of a sum", crumb, QStringLiteral("0.25"), crumb, 1, 3, {}},
+        {"raised",
+         QStringLiteral("0.004"),
+         QStringLiteral("0.25"),
+         QStringLiteral("1.556"),
+         4,
+         3,
+         {}},
+        {"an amount of 1.235", QStringLiteral("1"), QStringLiteral("1.235"), QStringLiteral("1"), 3,
+         2, kAmountRefusal.arg(1).arg(1).arg(1).arg(QStringLiteral("超过2位小数"))},
+        {"amounts of two places",
+         QStringLiteral("0.004"),
+         QStringLiteral("1.23"),
+         QStringLiteral("1"),
+         3,
+         2,
+         {}},
+        {"amounts to none", QStringLiteral("1"), QStringLiteral("1.2"), QStringLiteral("1"), 3, 0,
+         kAmountRefusal.arg(1).arg(1).arg(1).arg(QStringLiteral("带有小数"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XtcsValues v = fresh();
+        v.qtyDecimals = 3;
+        v.amountDecimals = 3;
+        ASSERT_TRUE(saveXtcsValues(v, prompt));
+        plant(c.qty, c.amount, c.stock);
+        prompt.clear();
+        v.qtyDecimals = c.qtyDecimals;
+        v.amountDecimals = c.amountDecimals;
+        EXPECT_EQ(saveXtcsValues(v, prompt), c.refusal.isEmpty());
+        EXPECT_EQ(prompt.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        const bool stored = c.refusal.isEmpty();
+        EXPECT_EQ(parameter("cs_cbjs"), QString::number(stored ? c.qtyDecimals : 3));
+        EXPECT_EQ(parameter("cs_xsws"), QString::number(stored ? c.amountDecimals : 3));
+        EXPECT_EQ(qtyDecimals, stored ? c.qtyDecimals : 3);
+        for (const char* table : {"jxc_lsxssp", "jxc_goodslist", "jxc_kcsp"})
+            execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    }
+
+    // The defaults (two places of each) are refused while a sale of 0.004 is stored.
+    XtcsValues v = fresh();
+    v.qtyDecimals = 3;
+    v.amountDecimals = 3;
+    ASSERT_TRUE(saveXtcsValues(v, prompt));
+    plant(QStringLiteral("0.004"), QStringLiteral("0.25"), QStringLiteral("1.5"));
+    prompt.clear();
+    prompt.script({Prompt::Answer::Yes});
+    EXPECT_FALSE(restoreXtcsDefaults(prompt));
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{QStringLiteral("您的操作要恢复系统默认设置，确认吗？"),
+                           kQtyRefusal.arg(0).arg(1).arg(1).arg(QStringLiteral("超过2位小数"))}));
+    EXPECT_EQ(parameter("cs_cbjs"), QStringLiteral("3"));
+    EXPECT_EQ(parameter("cs_xsws"), QStringLiteral("3"));
+    EXPECT_EQ(getScalar("select count(*) from jxc_xtcs"), QStringLiteral("1"));
+}
+
 TEST_F(XtcsLogicTest, OnlyTheAdministratorRoleMayEditScanToPay) {
     roleSn = QStringLiteral("100001");
     EXPECT_TRUE(mayEditScanPay());

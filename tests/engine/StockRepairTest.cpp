@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Recost.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/StockRepair.h"
 #include "platform/DateText.h"
 
@@ -114,6 +115,36 @@ TEST_F(StockRepairTest, RecomputeOfACleanHistoryChangesNoStoredValue) {
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
     EXPECT_EQ(syncOutboundCost(QStringLiteral("2000-01-01"), kAllWarehousesKey), 2);
     EXPECT_EQ(books(), before);
+}
+
+// A set that kept three quantity decimals took receipts and sales of 0.001 to 0.009, then went
+// to two. The login's clean-up and the recompute leave every quantity as written: the ledger's
+// running quantity still equals the stock row, and the stock value does not move.
+TEST_F(StockRepairTest, QuantitiesOfThreePlacesStayAsWrittenOnceTheSetKeepsTwo) {
+    qtyDecimals = 3;
+    execSql(QStringLiteral("update jxc_xtcs set cs_cbjs=3"));
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 1.5, 1.2);
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 0.005, 1.3);
+    post(QStringLiteral("xs"), QStringLiteral("2024-01-03"), 0.004, 2);
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-04"), 0.007, 1.1);
+    post(QStringLiteral("xs"), QStringLiteral("2024-01-05"), 0.009, 2);
+    post(QStringLiteral("cj"), QStringLiteral("2024-01-02"), 0.003, 4, QStringLiteral("G2"), kW2);
+    post(QStringLiteral("xs"), QStringLiteral("2024-01-03"), 0.001, 5, QStringLiteral("G2"), kW2);
+    upgradeDatabase();
+    const QStringList before = books();
+    ASSERT_EQ(rowTexts(QStringLiteral("select g_sn,kc_sl from jxc_kcsp order by id")),
+              (QStringList{QStringLiteral("G1 1.499"), QStringLiteral("G2 0.002")}));
+    const double value = ledgerStockValue(kAllWarehousesKey);
+
+    execSql(QStringLiteral("update jxc_xtcs set cs_cbjs=2"));
+    qtyDecimals = 2;
+    execSql(QStringLiteral("drop table jxc_sjjl")); // the login's clean-up runs again
+    upgradeDatabase();
+    EXPECT_EQ(books(), before);
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(ledgerStockValue(kAllWarehousesKey), value);
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
 }
 
 TEST_F(StockRepairTest, ATamperedRowIsFoundByTheCheckAndRepairedByTheRecompute) {

@@ -1,7 +1,8 @@
 // A set whose stock quantities were posted before they were rounded where written keeps binary
 // crumbs: 0.3 - 0.1 - 0.2 stored as -2.78e-17, 0.1 + 0.2 as 0.30000000000000004. The login's
-// upgrade and the ledger recompute store them at the quantity decimals, and write no row that
-// holds none.
+// upgrade and the ledger recompute store them without the crumbs, and write no row that holds
+// none; a quantity of more places than the quantity decimals keep now, written when they kept
+// more, stays as written.
 
 #include "support/AccountSetFixture.h"
 
@@ -91,9 +92,9 @@ TEST_F(StoredQuantityCrumbsTest, TheCrumbsAreThereToClear) {
               QList<double>{0});
     // Rows are written only where a quantity differs from its rounded value: a stock row, a
     // goods item, two ledger rows and a requisition line; then none.
-    EXPECT_EQ(clearQuantityCrumbs(2), 5);
+    EXPECT_EQ(clearQuantityCrumbs(), 5);
     expectNoCrumbs();
-    EXPECT_EQ(clearQuantityCrumbs(2), 0);
+    EXPECT_EQ(clearQuantityCrumbs(), 0);
 }
 
 TEST_F(StoredQuantityCrumbsTest, TheLoginsUpgradeClearsThem) {
@@ -113,11 +114,11 @@ TEST_F(StoredQuantityCrumbsTest, TheRecomputeClearsThem) {
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
 }
 
-// A kit component issued at six places (0.125 x 3 as 0.375) before they were rounded where
-// written, a return copied from it, a receipt line imported as the workbook gave it (2.005)
-// and a purchase return copied from that, a requisition line's and a settlement's archived
-// figures: the upgrade stores them at the quantity decimals too, as their ledger rows, and the
-// settlement's archived amounts at the amount decimals.
+// Lines and archives written when the set kept three quantity decimals (a sale of 0.375, a
+// return of it, a receipt of 2.005 and a purchase return of it, a requisition line, a
+// settlement's archived figures), kept at two since: the upgrade clears the crumbs of a
+// requisition line's and a settlement's sums, the settlement's archived amount among them,
+// and leaves every quantity of three places as written.
 TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
     upgradeDatabase();
     execSql(QStringLiteral("drop table jxc_sjjl"));
@@ -146,17 +147,18 @@ TEST_F(StoredQuantityCrumbsTest, TheUpgradeClearsThemFromLinesAndArchives) {
                 .arg(three));
     upgradeDatabase();
     EXPECT_EQ(numbers(QStringLiteral("select ls_sl from jxc_lsxssp order by id")),
-              QList<double>({0.38, 2}));
-    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_xsthsp")), QList<double>{0.38});
+              QList<double>({0.375, 2}));
+    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_xsthsp")), QList<double>{0.375});
     EXPECT_EQ(numbers(QStringLiteral("select jh_sl from jxc_jhsp order by id")),
-              QList<double>({2.01, 3}));
-    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_thsp")), QList<double>{2.01});
+              QList<double>({2.005, 3}));
+    EXPECT_EQ(numbers(QStringLiteral("select th_sl from jxc_thsp")), QList<double>{2.005});
     EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_qxsl from jxc_bmlysp")),
-              QList<double>({0.38, 0.3}));
+              QList<double>({0.375, 0.3}));
     EXPECT_EQ(numbers(QStringLiteral("select ly_sl,ly_hhsl from jxc_njly")),
-              QList<double>({0.38, 0.3}));
+              QList<double>({0.375, 0.3}));
     EXPECT_EQ(numbers(QStringLiteral("select nj_sl,nj_je from jxc_nj order by nj_je")),
-              QList<double>({1, 0.3, 12.38, 99.5}));
+              QList<double>({1, 0.3, 12.375, 99.5}));
     // Nothing is left to clear.
-    EXPECT_EQ(clearQuantityCrumbs(2), 0);
+    EXPECT_EQ(clearQuantityCrumbs(), 0);
+    EXPECT_EQ(clearArchivedAmountCrumbs(), 0);
 }

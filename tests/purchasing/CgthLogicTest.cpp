@@ -45,6 +45,30 @@ protected:
         return snapshot() + tableRows(QStringLiteral("jxc_thd")) +
                tableRows(QStringLiteral("jxc_thsp"));
     }
+
+    // The ways to a refund of a purchase return.
+    ReturnRefundPaths refundPaths() {
+        ReturnRefundPaths paths;
+        paths.setAuditOnSave = [this](bool on) {
+            setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        };
+        paths.enterReturn = [this] {
+            const QString no = reserveReturn();
+            returnLine(no, QStringLiteral("G1"), 1, 20);
+            return no;
+        };
+        paths.save = [this](const QString& no, double refund) {
+            return saveReturn(no, refund).headerId;
+        };
+        paths.dropLines = [](const QString& no) { deleteOwnLines(cgthKind(), no); };
+        paths.auditDialog = [this](qint64 id, double refund) {
+            return auditReturn(id, refund, QString(), prompt);
+        };
+        paths.audit = [this](qint64 id) { return checkReturn(id, prompt); };
+        paths.tables = [this] { return everything(); };
+        paths.headerTable = QStringLiteral("jxc_thd");
+        return paths;
+    }
 };
 
 } // namespace
@@ -327,26 +351,7 @@ TEST_F(ReturnTest, PickerAnswersOncePerAddAndSkipsGoodsOnTheReturn) {
 // audit dialog's audit and in the audit of the stored amounts, with nothing written. Refunded
 // 5.00, the payable falls by the goods less what the supplier paid back: 200 - 20 + 5.
 TEST_F(ReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
-    ReturnRefundPaths paths;
-    paths.setAuditOnSave = [this](bool on) {
-        setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    };
-    paths.enterReturn = [this] {
-        const QString no = reserveReturn();
-        returnLine(no, QStringLiteral("G1"), 1, 20);
-        return no;
-    };
-    paths.save = [this](const QString& no, double refund) {
-        return saveReturn(no, refund).headerId;
-    };
-    paths.dropLines = [](const QString& no) { deleteOwnLines(cgthKind(), no); };
-    paths.auditDialog = [this](qint64 id, double refund) {
-        return auditReturn(id, refund, QString(), prompt);
-    };
-    paths.audit = [this](qint64 id) { return checkReturn(id, prompt); };
-    paths.tables = [this] { return everything(); };
-    paths.headerTable = QStringLiteral("jxc_thd");
-
+    const ReturnRefundPaths paths = refundPaths();
     const QString no = expectNegativeRefundRefused(paths, prompt);
     ASSERT_FALSE(no.isEmpty());
     EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -5 1 1"));
@@ -356,4 +361,9 @@ TEST_F(ReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
     EXPECT_EQ(
         num(getScalar(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"))),
         QStringLiteral("185"));
+}
+
+// A refund typed as -0.004 or as 0.004 is kept as 0.00 before it is checked and stored.
+TEST_F(ReturnTest, ATinyRefundIsKeptToTheAmountDecimals) {
+    expectTinyRefundsKeptAsNone(refundPaths(), prompt);
 }

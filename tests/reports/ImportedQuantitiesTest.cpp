@@ -446,8 +446,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "0.17"}));
 
 // A quantity above zero that the decimals keep as none refuses the workbook as it is opened,
-// naming its row and goods, whatever kind takes the lines: nothing is staged, no line is
-// written, the operator's scratch rows stay as they were. A count of 0 stays a count, and a
+// naming its row and goods, whatever kind takes the lines, and that is the only message: an
+// import asked for afterwards adds none. Nothing is staged, no line is written, the
+// operator's scratch rows stay as they were. A count of 0 stays a count, and a
 // quantity the decimals keep is taken.
 TEST_F(ImportedQuantitiesTest, AQuantityRoundingToNothingRefusesTheWorkbookByName) {
     struct Case {
@@ -488,6 +489,7 @@ TEST_F(ImportedQuantitiesTest, AQuantityRoundingToNothingRefusesTheWorkbookByNam
         const QStringList before = databasePicture();
         Import import;
         ImportSession session(import.of(c.kind, d));
+        prompt.clear();
         const bool taken = session.takeWorkbook(
             {sheetOf(c.kind, {{QStringLiteral("G1"), QStringLiteral("10"), QStringLiteral("1")},
                               {QString::fromLatin1(c.goods), QStringLiteral("10"),
@@ -495,9 +497,10 @@ TEST_F(ImportedQuantitiesTest, AQuantityRoundingToNothingRefusesTheWorkbookByNam
             prompt);
         if (*c.refusal) {
             EXPECT_FALSE(taken);
-            EXPECT_EQ(prompt.last(), QString::fromUtf8(c.refusal));
             EXPECT_EQ(pictureChanges(before, databasePicture()), QStringList());
-            EXPECT_EQ(session.run(prompt), ImportOutcome::NoRows);
+            // An import asked for then says nothing more: the refusal is the only message.
+            EXPECT_EQ(session.run(prompt), ImportOutcome::Refused);
+            EXPECT_EQ(prompt.texts(), QStringList{QString::fromUtf8(c.refusal)});
             EXPECT_EQ(pictureChanges(before, databasePicture()), QStringList());
         } else {
             ASSERT_TRUE(taken) << prompt.last().toStdString();

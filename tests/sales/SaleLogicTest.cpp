@@ -462,6 +462,28 @@ TEST_F(SaleTest, SpreadAtTheSaveAndTheAuditDialog) {
     }
 }
 
+// An amount received typed as -0.004 or as 0.004 on a sale on account is kept as 0.00 before it
+// is checked and stored: the sale is saved and audited with nothing refused, and its header and
+// the customer's row hold nothing received.
+TEST_F(SaleTest, ATinyAmountReceivedIsKeptToTheAmountDecimals) {
+    for (double received : {-0.004, 0.004}) {
+        SCOPED_TRACE(received);
+        const QString no = reserve();
+        enterLine(no, QStringLiteral("G1"), 1, 20, 10);
+        prompt.clear();
+        const qint64 saved = save(no, received, 1);
+        ASSERT_NE(saved, 0);
+        EXPECT_EQ(checkSale(saved, prompt), no);
+        for (const QString& text : prompt.texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("不能为负数"))) << text.toStdString();
+        EXPECT_EQ(
+            storedNumbers(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh=?"), {no}) +
+                storedNumbers(QStringLiteral("select k_sfje from jxc_ysyfk where gl_djh=?"), {no}),
+            QList<double>({0, 0}));
+        EXPECT_EQ(header(no), QStringLiteral("20 0 0 1"));
+    }
+}
+
 // The prepayment question: at the save for the mode chosen, at the audit dialog for the mode
 // stored with the sale.
 TEST_F(SaleTest, PrepaymentIsAskedWhenItDoesNotCover) {

@@ -271,26 +271,7 @@ TEST_F(CustomerReturnTest, PickerListsAndCopiesPicks) {
 // audit dialog's audit and in the audit of the stored amounts, with nothing written. Refunded
 // 5.00, the receivable falls by the goods less what was paid back: 190 - 20 + 5.
 TEST_F(CustomerReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
-    ReturnRefundPaths paths;
-    paths.setAuditOnSave = [this](bool on) {
-        setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    };
-    paths.enterReturn = [this] {
-        const QString no = reserveReturn();
-        returnLine(no, QStringLiteral("G1"), 1, 20);
-        return no;
-    };
-    paths.save = [this](const QString& no, double refund) {
-        return saveReturn(no, refund).headerId;
-    };
-    paths.dropLines = [](const QString& no) { deleteOwnLines(xsthKind(), no); };
-    paths.auditDialog = [this](qint64 id, double refund) {
-        return auditCustomerReturn(id, refund, QString(), prompt);
-    };
-    paths.audit = [this](qint64 id) { return checkCustomerReturn(id, prompt); };
-    paths.tables = [this] { return snapshot(); };
-    paths.headerTable = QStringLiteral("jxc_xsthd");
-
+    const ReturnRefundPaths paths = refundPaths();
     const QString no = expectNegativeRefundRefused(paths, prompt);
     ASSERT_FALSE(no.isEmpty());
     EXPECT_EQ(returnHeader(no), QStringLiteral("-20 -5 1 1"));
@@ -299,4 +280,9 @@ TEST_F(CustomerReturnTest, NegativeRefundIsRefusedAtTheSaveAndTheAudits) {
     EXPECT_EQ(customerBalance(), QStringLiteral("175"));
     EXPECT_EQ(num(getScalar(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'"))),
               QStringLiteral("175"));
+}
+
+// A refund typed as -0.004 or as 0.004 is kept as 0.00 before it is checked and stored.
+TEST_F(CustomerReturnTest, ATinyRefundIsKeptToTheAmountDecimals) {
+    expectTinyRefundsKeptAsNone(refundPaths(), prompt);
 }

@@ -52,6 +52,29 @@ void CustomerReturnTest::SetUp() {
     prompt.clear();
 }
 
+ReturnRefundPaths CustomerReturnTest::refundPaths() {
+    ReturnRefundPaths paths;
+    paths.setAuditOnSave = [this](bool on) {
+        setParameter(QStringLiteral("cs_shdj"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    paths.enterReturn = [this] {
+        const QString no = reserveReturn();
+        returnLine(no, QStringLiteral("G1"), 1, 20);
+        return no;
+    };
+    paths.save = [this](const QString& no, double refund) {
+        return saveReturn(no, refund).headerId;
+    };
+    paths.dropLines = [](const QString& no) { deleteOwnLines(xsthKind(), no); };
+    paths.auditDialog = [this](qint64 id, double refund) {
+        return auditCustomerReturn(id, refund, QString(), prompt);
+    };
+    paths.audit = [this](qint64 id) { return checkCustomerReturn(id, prompt); };
+    paths.tables = [this] { return snapshot(); };
+    paths.headerTable = QStringLiteral("jxc_xsthd");
+    return paths;
+}
+
 void CustomerReturnTest::setParameter(const QString& column, const QVariant& value) {
     execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(column), {value});
     ASSERT_TRUE(loadParameters(prompt));

@@ -3,6 +3,7 @@
 #include "documents/DocKind.h"
 #include "documents/DocSave.h"
 #include "support/AccountSetFixture.h"
+#include "support/ReturnRefunds.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,8 @@ protected:
     // Every row of the tables an audit touches, as text (the goods without their sales
     // counter).
     QStringList snapshot();
+    // The ways to a refund of a customer return.
+    ReturnRefundPaths refundPaths();
 
     QString sale;
 };

@@ -33,3 +33,9 @@ struct ReturnRefundPaths {
 // written, the number reservations included. Then the audit dialog's audit with 5.00: answers
 // the number it posted.
 QString expectNegativeRefundRefused(const ReturnRefundPaths& paths, ScriptedPrompt& prompt);
+
+// A refund typed as -0.004 or as 0.004 on a return of 1 × G1 at 20.00 is kept to the amount
+// decimals (two) before it is checked and stored alike: saved with audit on save, and saved
+// then audited in the audit dialog, it is refused nowhere, and the header and the partner's
+// ledger row hold a refund of 0.
+void expectTinyRefundsKeptAsNone(const ReturnRefundPaths& paths, ScriptedPrompt& prompt);

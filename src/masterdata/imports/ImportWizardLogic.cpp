@@ -126,10 +126,12 @@ bool ImportSession::openWorkbook(const QString& path, Prompt& prompt) {
     try {
         book = readWorkbook(path);
     } catch (const std::exception& e) {
+        m_refused = true;
         prompt.inform(workbookFailureText(e));
         return false;
     }
     if (book.isEmpty()) {
+        m_refused = true;
         prompt.inform(kNotWorkbookText);
         return false;
     }
@@ -144,11 +146,13 @@ bool ImportSession::takeWorkbook(Workbook book, Prompt& prompt, const QString& p
              r = nextFilledRow(first, r + 1, columns)) {
             const QString refusal = m_target.rowRefusal(ImportRow(first, r, columns));
             if (!refusal.isEmpty()) {
+                m_refused = true;
                 prompt.inform(refusal);
                 return false;
             }
         }
     }
+    m_refused = false;
     m_book = std::move(book);
     m_path = path;
     m_rows.clear();
@@ -206,6 +210,7 @@ void ImportSession::reset() {
     m_mapping.clear();
     m_rows.clear();
     m_counts = {};
+    m_refused = false;
 }
 
 void ImportSession::clearMapping() {
@@ -314,6 +319,9 @@ void ImportSession::selectAll(bool selected) {
 
 ImportOutcome ImportSession::run(Prompt& prompt, const ImportProgress& progress) {
     if (m_rows.isEmpty()) {
+        // The workbook refused as it was opened was told why, and that alone.
+        if (m_refused)
+            return ImportOutcome::Refused;
         prompt.inform(kNoRowsText);
         return ImportOutcome::NoRows;
     }

@@ -98,7 +98,7 @@ struct ImportCounts {
 enum class ImportOutcome {
     Done,      // rows written (or none could be), summary shown
     NoRows,    // "模板中没有数据，不能进行导入操作！"
-    Refused,   // the target refused to start (its notice shown)
+    Refused,   // the target refused to start, or the workbook was refused (its notice shown)
     Cancelled, // the operator cancelled: nothing written
     Failed,    // a database error: nothing written
 };
@@ -176,7 +176,8 @@ public:
 
     // Reads the workbook and chooses its first sheet. A workbook that cannot be read gives
     // the notice of workbookFailureText, a row the target refuses gives the target's notice;
-    // either changes nothing. False when nothing was taken.
+    // either changes nothing, and a run with no rows then says nothing more. False when
+    // nothing was taken.
     bool openWorkbook(const QString& path, Prompt& prompt);
     // The same for a workbook read already (at least one sheet).
     bool takeWorkbook(Workbook book, Prompt& prompt, const QString& path = {});
@@ -209,10 +210,10 @@ public:
     void setRowSelected(int row, bool selected);
     void selectAll(bool selected);
 
-    // Imports the rows: the notice kNoRowsText without rows; the target's refusal; else the
-    // importable selected rows in one transaction, then the summary. Cancelling through the
-    // progress or a database error rolls everything back (rows keep their earlier states)
-    // and is told through the prompt.
+    // Imports the rows: without rows, the notice kNoRowsText (nothing more after a refused
+    // workbook: Refused); the target's refusal; else the importable selected rows in one
+    // transaction, then the summary. Cancelling through the progress or a database error rolls
+    // everything back (rows keep their earlier states) and is told through the prompt.
     ImportOutcome run(Prompt& prompt, const ImportProgress& progress = {});
     const ImportCounts& counts() const { return m_counts; }
 
@@ -230,6 +231,7 @@ private:
     QList<ColumnMapping> m_mapping;
     QList<StagedRow> m_rows;
     ImportCounts m_counts;
+    bool m_refused = false; // the last workbook opened was refused
 };
 
 // The width of a text column of the registry ("nvarchar (64)" gives 64); 0 for other types.
