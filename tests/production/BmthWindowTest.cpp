@@ -286,7 +286,7 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
     const QString waiting = QStringLiteral("LT") +
                             Clock::today().toString(QStringLiteral("yyMMdd")) +
                             QStringLiteral("10001");
-    const qint64 g1 = lineOf(kLy, QStringLiteral("G1"));
+    const qint64 g1 = lineOf(requisitionNumber(), QStringLiteral("G1"));
     returnLine(waiting, g1, 6);
     ASSERT_EQ(saveDept(waiting, today), waiting);
     prompt.clear();
