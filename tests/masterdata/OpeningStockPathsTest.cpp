@@ -128,10 +128,11 @@ TEST_F(OpeningStockPathsTest, EveryPathWritesTheSameOpeningRows) {
     };
     const Case cases[] = {
         {8, 12.5, false, "8 12.5 8 12.5 100 8 12.5 100"},
-        // 0.5 × 0.33 = 0.165 is stored as 0.17; the walk's average is 0.17 / 0.5.
-        {0.5, 0.33, false, "0.5 0.34 0.5 0.33 0.17 0.5 0.34 0.17"},
-        // With fixed cost prices the stock row keeps the cost entered.
-        {0.5, 0.33, true, "0.5 0.33 0.5 0.33 0.17 0.5 0.34 0.17"},
+        // 0.5 × 0.33 = 0.165 is stored as 0.17; the average stays the cost entered, which half a
+        // unit worth 0.17 does not tell (0.17 / 0.5 = 0.34).
+        {0.5, 0.33, false, "0.5 0.33 0.5 0.33 0.17 0.5 0.33 0.17"},
+        // With fixed cost prices too.
+        {0.5, 0.33, true, "0.5 0.33 0.5 0.33 0.17 0.5 0.33 0.17"},
         // Cost and quantity are rounded before they are stored.
         {3, 0.335, false, "3 0.34 3 0.34 1.02 3 0.34 1.02"},
         {2.555, 4, false, "2.56 4 2.56 4 10.24 2.56 4 10.24"},

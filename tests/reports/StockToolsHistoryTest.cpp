@@ -788,15 +788,21 @@ protected:
             return QStringLiteral("not carried forward ") + broken.first();
         const QString reaverages = QStringLiteral(
             "(gl_flag in ('cj','ct','sc','st','pd','qc','lt') or gl_flag='db' and gl_sl>0)");
+        // What a row at its own amount paid a unit: its price where its amount is that price
+        // times its quantity rounded, else its amount over its quantity.
+        const QString paid = QStringLiteral(
+            "(case when abs(jround(abs(gl_dj*gl_sl),2)-abs(gl_zje))<0.000001 then abs(gl_dj) "
+            "else abs(gl_zje/gl_sl) end)");
         const QString revalued =
             QStringLiteral("(%1 and (gl_sqsl<=0 or gl_kc<0) and gl_sl<>0 and gl_kc<>0 and "
-                           "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001) or "
+                           "abs(gl_kczje-jround(%2*gl_kc,2))<0.000001) or "
                            "(gl_kc=0 and gl_kczje=0) or (%1 and gl_flag<>'lt' and gl_sl<0 and "
                            "gl_sqsl>0 and gl_kc>0 and abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<=0.01)")
-                .arg(reaverages) +
+                .arg(reaverages, paid) +
             QStringLiteral(" or (gl_flag in ('by','bs','ly') and gl_sqsl<=0 and "
                            "gl_sl*(case gl_flag when 'ly' then -1 else 1 end)>0 and gl_kc<>0 and "
-                           "abs(gl_kczje-jround(abs(gl_zje/gl_sl)*gl_kc,2))<0.000001)") +
+                           "abs(gl_kczje-jround(%1*gl_kc,2))<0.000001)")
+                .arg(paid) +
             QStringLiteral(" or gl_flag='tj'"); // costEditFault
         const QStringList unbooked = rowTexts(
             QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
