@@ -179,11 +179,12 @@ void openReportRowsAfter(DataGrid& grid, DmQuery& query, std::function<void()> r
 }
 
 void openReportRowsAside(DataGrid& grid, DmQuery& query, const QString& sql,
-                         const QVariantList& binds, PagedQueryModel::Limits limits) {
+                         const QVariantList& binds, PagedQueryModel::Limits limits,
+                         const QString& countingSql, const QVariantList& countingBinds) {
     limits.countAside = true;
     limits.firstRowsAside = true;
     openAfter(
-        grid, query, [] {}, [] {}, sql, binds, limits);
+        grid, query, [] {}, [] {}, sql, binds, limits, countingSql, countingBinds);
 }
 
 QPushButton* reportButton(QWidget* parent, const char* name, const char* caption) {

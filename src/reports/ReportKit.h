@@ -67,9 +67,11 @@ void openReportRowsInOrder(DataGrid& grid, DmQuery& query, const QString& sql,
 // file the system has not cached yet is read): its first rows, as many as `limits` reads whole
 // (a page of a statement that hands out its rows in its own order, say), are read outside the
 // window's thread, and a longer result is counted and totalled aside; the grid shows that it is
-// counting meanwhile. A long result's later pages are read as they are shown.
+// counting meanwhile. A long result's later pages are read as they are shown, and counted and
+// totalled by `countingSql` when one is given (see PagedQueryModel).
 void openReportRowsAside(DataGrid& grid, DmQuery& query, const QString& sql,
-                         const QVariantList& binds, PagedQueryModel::Limits limits);
+                         const QVariantList& binds, PagedQueryModel::Limits limits,
+                         const QString& countingSql = {}, const QVariantList& countingBinds = {});
 // The same after `read`, run outside the window's thread on a database file, and `write`, run in
 // it once `read` is done (DmQuery::openAfterReading): the grid shows that it is counting
 // meanwhile. An error of either is shown as a command's and leaves the grid empty.

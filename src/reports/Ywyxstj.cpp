@@ -374,9 +374,13 @@ void TF_Ywyxstj::btnSearchClick() {
         const QString sql = salesDocumentsSql(f, binds);
         QVariantList countingBinds;
         const QString counting = salesDocumentsCountingSql(f, countingBinds);
-        openReportRows(*cxGrid1, query(0), sql, binds, counting, countingBinds);
+        // Each document of the first page totals its own ledger rows: that page is read
+        // aside, and the first document's lines are shown once it is in.
+        openReportRowsAside(*cxGrid1, query(0), sql, binds, PagedQueryModel::Limits::countedAside(),
+                            counting, countingBinds);
         showModel(*cxGrid1, &query(0));
         setYwyDetailList();
+        linesWhenRead();
         cxGrid1->view()->setFocus();
     } else if (cxPageControl2->currentWidget() == cxTabSheet4) {
         const QString sql = goodsSummarySql(f, binds);
@@ -414,6 +418,17 @@ void TF_Ywyxstj::setYwyDetailList() {
                    variantText(cxGrid1->currentValue(QStringLiteral("khname"))));
     openQuery(query(1), sql, binds);
     showModel(*cxGrid2, &query(1));
+}
+
+void TF_Ywyxstj::linesWhenRead() {
+    disconnect(m_linesWhenRead);
+    DmQuery* const list = &query(0);
+    m_linesWhenRead = connect(list, &PagedQueryModel::counted, this, [this, list] {
+        if (list->isPreparing())
+            return;
+        disconnect(m_linesWhenRead);
+        runCommand([this] { ensureCurrentRow(*cxGrid1); });
+    });
 }
 
 void TF_Ywyxstj::setYwyDetailList2() {

@@ -110,12 +110,16 @@ private:
     void layoutPanels();
     void applyFormatsAndRights();
     QString focusedNumber() const;
+    // The documents' list is read aside: once its first rows are in, the first document is
+    // focused and its lines shown.
+    void linesWhenRead();
 
     bool m_activating = false;
     QString m_customerSn; // curCustomerSn of the query dialog
     QString m_warehouse;  // the dialog's 仓库名称; empty for all
     SalesDocType m_docType = SalesDocType::All;
     QPointer<TF_Ywyxstj_Cx> m_queryDialog;
+    QMetaObject::Connection m_linesWhenRead;
 };
 
 extern QPointer<TF_Ywyxstj> F_Ywyxstj;

@@ -2,6 +2,7 @@
 #include "SalespersonHistory.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DataModule.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "platform/Clock.h"
@@ -149,6 +150,26 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// 销售单据表's documents are read outside the window's thread: after F2 the list is still being
+// read, and once it is in, with the window's events alone, the first document is focused and
+// its lines shown.
+TEST_F(SalespersonWindowTest, DocumentsReadAsideBringTheFirstDocumentsLines) {
+    TF_Ywyxstj w;
+    w.show();
+    activate(&w);
+    typeDate(w.tdate1, QStringLiteral("2025-03-01"));
+    typeDate(w.tdate2, QStringLiteral("2025-03-31"));
+    press(Qt::Key_F2);
+    const DmQuery& list = F_DataModule->query(QStringLiteral("Q_Xstj"));
+    EXPECT_TRUE(list.isPreparing());
+    EXPECT_TRUE(w.lblDj->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isPreparing(); }, 30000));
+    EXPECT_EQ(w.lblDj->text(), QStringLiteral("XT25031210001  张三  华北商贸"));
+    EXPECT_EQ(gridColumn(w.cxGrid2, QStringLiteral("g_sn")), QStringList{"A"});
+    EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")),
+              QStringList({"XT25031210001", "XS25030610001", "XS25030510001"}));
 }
 
 // The price rights hide costs, sales amounts and margins.
