@@ -90,4 +90,7 @@ void TF_Ztgl::btnRestoreClick() {
     if (id == 0 || !mayRestoreAccountSet(id, appPrompt()))
         return;
     windowOnce(F_Ztgl_Restore, this).runFor(id);
+    // A restore closes every query of the data module, the list of sets among them.
+    reopen();
+    cxGrid->locate(QStringLiteral("id"), id);
 }

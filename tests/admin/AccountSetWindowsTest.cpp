@@ -2,8 +2,10 @@
 
 #include "AdminWindowSupport.h"
 #include "admin/Ztgl.h"
+#include "admin/ZtglLogic.h"
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_Modi.h"
+#include "admin/Ztgl_Restore.h"
 #include "dataaccess/DataAccess.h"
 #include "engine/Globals.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 using AccountSetWindowsTest = AccountSetTest;
 
@@ -47,6 +50,25 @@ TEST_F(AccountSetWindowsTest, SetsAreAddedAndMarkedWhileTheWorkingConnectionStay
     EXPECT_EQ(window.cxGrid->currentValue("zt_default").toInt(), 1);
     EXPECT_EQ(getCatalogScalar("select zt_default from jxc_xtzt where zt_sn='100001'"),
               QStringLiteral("0"));
+
+    // Restored from a backup, the set is still listed, the list still on it.
+    QTemporaryDir folder;
+    const QDateTime when(QDate(2019, 3, 5), QTime(14, 7, 9));
+    ASSERT_TRUE(backUpAccountSet(window.cxGrid->currentValue("id").toLongLong(), folder.path(),
+                                 prompt, when));
+    const QString backup = folder.filePath(QStringLiteral("分店19_03_05_14_07_09.DAT"));
+    prompt.setDefaultAnswer(Prompt::Answer::Yes);
+    whenModal("F_Ztgl_Restore", [&backup](QDialog* d) {
+        auto* restore = static_cast<TF_Ztgl_Restore*>(d);
+        // The path field is filled by the file dialog of its ... button.
+        restore->tPath->setText(backup);
+        restore->btnOK->click();
+    });
+    window.btnRestoreClick();
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")))
+        << prompt.last().toStdString();
+    EXPECT_EQ(window.cxGrid->rowCount(), 2);
+    EXPECT_EQ(window.cxGrid->currentValue("zt_sn").toString(), QStringLiteral("100002"));
 
     window.btn_DeleClick();
     EXPECT_EQ(prompt.last(), QStringLiteral("默认帐套不能删除！"));
