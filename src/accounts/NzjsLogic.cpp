@@ -296,11 +296,16 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
 
     for (const Settled* d : deletions()) {
         tell(QStringLiteral("正在删除单据：%1...").arg(d->header));
-        for (const QString& lines : d->lines)
+        // Most lines of a long line table go too: its indexes are made again over those that
+        // stay.
+        for (const QString& lines : d->lines) {
+            setIndexesAside(lines);
             execSql(QStringLiteral("delete from %1 where gl_djh in (select gl_djh from %2 where "
                                    "%3<=?)")
                         .arg(lines, d->header, d->date),
                     {date});
+            restoreIndexes(lines);
+        }
         execSql(QStringLiteral("delete from %1 where %2<=?").arg(d->header, d->date), {date});
     }
 
