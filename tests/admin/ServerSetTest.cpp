@@ -422,9 +422,8 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
         SCOPED_TRACE(logged ? "set logged in, backup window" : "分店, account-set window");
         const ServerTarget t = logged ? serverTarget(dbFileName) : branch;
         QTemporaryDir folder;
-        ASSERT_TRUE(
-            logged ? backUpFromGuide(folder.path(), false, prompt, Clock::now())
-                   : backUpAccountSet(idOf("100002"), folder.path(), prompt))
+        ASSERT_TRUE(logged ? backUpFromGuide(folder.path(), false, prompt, Clock::now())
+                           : backUpAccountSet(idOf("100002"), folder.path(), prompt))
             << prompt.last().toStdString();
         const QString backup = onlyBackup(folder);
         ASSERT_FALSE(backup.isEmpty());
