@@ -60,8 +60,13 @@ TEST_F(AccountSetWindowsTest, SetsAreAddedAndMarkedWhileTheWorkingConnectionStay
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     whenModal("F_Ztgl_Restore", [&backup](QDialog* d) {
         auto* restore = static_cast<TF_Ztgl_Restore*>(d);
-        // The path field is filled by the file dialog of its ... button.
-        restore->tPath->setText(backup);
+        // The backup is chosen in the file dialog of the ... button: its name typed, Enter.
+        whenModal([&backup](QWidget*) {
+            type(backup);
+            press(Qt::Key_Return);
+        });
+        restore->btnBack->click();
+        EXPECT_EQ(restore->tPath->text(), backup);
         restore->btnOK->click();
     });
     window.btnRestoreClick();
