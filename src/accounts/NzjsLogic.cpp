@@ -267,8 +267,17 @@ QString archiveListSql() {
     return QStringLiteral("select * from jxc_nj order by nj_year desc,id");
 }
 
+QString futureSettlementRefusal(const QString& date, const QString& today) {
+    if (date <= today)
+        return {};
+    return QStringLiteral("结算日期【%1】在今天（%2）之后，不能结算尚未到来的日期！")
+        .arg(date, today);
+}
+
 int settlePeriod(const QString& date, const QString& runDate, const SettlementProgress& progress,
                  const std::optional<QList<PendingDocument>>& named) {
+    if (const QString refusal = futureSettlementRefusal(date, runDate); !refusal.isEmpty())
+        throw DbError(refusal);
     const int steps = 1 + int(deletions().size()) + 4;
     int step = 0;
     const auto tell = [&](const QString& what) {
@@ -372,6 +381,11 @@ int settlePeriod(const QString& date, const QString& runDate, const SettlementPr
 
 SettlementOutcome runSettlement(const QString& date, Prompt& prompt,
                                 const SettlementProgress& progress, const QDateTime& now) {
+    if (const QString refusal = futureSettlementRefusal(date, now.date().toString(kDateFormat));
+        !refusal.isEmpty()) {
+        prompt.inform(refusal);
+        return SettlementOutcome::Refused;
+    }
     if (alreadySettled(date)) {
         prompt.inform(date + QStringLiteral("日期已经结算过了，不能重复结算！"));
         return SettlementOutcome::Refused;

@@ -55,6 +55,10 @@ QString settlementQuestion(const QString& date, const QList<PendingDocument>& pe
 // True when a settlement of that date or a later one is stored.
 bool alreadySettled(const QString& date);
 
+// '' when the date ("yyyy-MM-dd") lies on or before `today`, else the refusal: a settlement closes
+// days lived, never documents of days to come.
+QString futureSettlementRefusal(const QString& date, const QString& today);
+
 // The backup copy made before a settlement: "<set name>(数据结算)<yy_MM_dd_hh_mm_ss>.DAT" in
 // the program's data folder.
 QString settlementBackupPath(const QDateTime& when);
@@ -71,14 +75,15 @@ using SettlementProgress = std::function<void(int step, int steps, const QString
 // Given `named` (the pending documents the operator was shown), a pending document dated in
 // the period that is not among them (saved since by another operator) stops the settlement
 // with DbError naming it, before anything is written. A database error raises DbError and
-// leaves every table as it was. Answers how many pending documents were deleted.
+// leaves every table as it was; so does a date after the run date (futureSettlementRefusal).
+// Answers how many pending documents were deleted.
 int settlePeriod(const QString& date, const QString& runDate,
                  const SettlementProgress& progress = {},
                  const std::optional<QList<PendingDocument>>& named = std::nullopt);
 
-// 确定结算: refuses a date already settled, asks (naming the pending documents that would go),
-// backs the database up (a failed backup stops the settlement with a notice), settles and
-// tells the outcome: "结算完成！", with the count of the pending documents deleted when there
+// 确定结算: refuses a date after today or already settled, asks (naming the pending documents that
+// would go), backs the database up (a failed backup stops the settlement with a notice), settles
+// and tells the outcome: "结算完成！", with the count of the pending documents deleted when there
 // were any.
 enum class SettlementOutcome { Refused, Cancelled, BackupFailed, Failed, Done };
 SettlementOutcome runSettlement(const QString& date, Prompt& prompt,

@@ -8,6 +8,7 @@
 #include "engine/Parameters.h"
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
+#include "engine/SettledPeriod.h"
 #include "engine/TextUtils.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
@@ -94,9 +95,10 @@ void OpeningStockWriter::writeLedgerRow(const QString& goods, const QString& war
                  "select ?,'',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
                  "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz,'' "
                  "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
-             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")), m_today, f.cost, f.qty,
-              f.amount, m_handler, operatorName, kOpeningText, f.qty, f.qty, f.average, f.value,
-              operatorName, m_today, goods, warehouse});
+             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")),
+              appendedRowDate(goods, warehouse), f.cost, f.qty, f.amount, m_handler, operatorName,
+              kOpeningText, f.qty, f.qty, f.average, f.value, operatorName, m_today, goods,
+              warehouse});
 }
 
 void postOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
@@ -126,7 +128,7 @@ void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QS
                {f.cost, f.qty, f.amount, f.average, f.qty, f.value, goods, warehouse}) == 0) {
         // A stock row without its opening row gets one, so that the ledger holds the stock.
         writer.writeLedgerRow(goods, warehouse, f);
-        date = todayText();
+        date = appendedRowDate(goods, warehouse);
     }
     st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),g_jj=?,"
                           "g_scjj=? where g_sn=?"),

@@ -38,7 +38,8 @@ struct OpeningEntry {
 // that starts with this row, rounded as the ledger rounds them.
 // The goods row must exist: its name, short code, unit, model, colour and note go into the
 // opening row, with the warehouse's name, the first employee as handler, the operator as
-// author and checker, today's date and an empty serial-number column.
+// author and checker, today as its check date, an empty serial-number column, and as its
+// date today, or later where the pair's ledger holds later rows (appendedRowDate).
 // It neither walks nor touches the goods totals or the month-end balances: the caller walks
 // the pair (recostGoodsLedger) or forgets the months (MonthBalances::forgetFrom).
 class OpeningStockWriter {
@@ -79,9 +80,9 @@ QString openingRowCondition();
 void postOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                         const QString& warehouse, double qty, double cost);
 
-// The stock row of `oldQty`, its opening row (made, dated today, when it has none) and the
-// goods total follow the new quantity and cost; the walk runs from the opening row's date. No
-// other row of the pair is rewritten: the caller has made sure there is none.
+// The stock row of `oldQty`, its opening row (made, dated as appendedRowDate says, when it has
+// none) and the goods total follow the new quantity and cost; the walk runs from the opening row's
+// date. No other row of the pair is rewritten: the caller has made sure there is none.
 void repostOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                           const QString& warehouse, double oldQty, double qty, double cost);
 

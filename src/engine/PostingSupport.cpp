@@ -6,6 +6,7 @@
 #include "engine/Balances.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
+#include "engine/Recost.h"
 #include "engine/SettledPeriod.h"
 #include "platform/Numeric.h"
 
@@ -135,18 +136,12 @@ QList<QSqlRecord> goodsRowsAfter(qint64 before) {
 
 QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
                                const QVariant& fallback) {
-    // The stock summed is compared at the quantity decimals: quantities added up as binary
-    // numbers leave crumbs (0.1 + 0.2 - 0.3), and dividing by one would give an average of
-    // some 10^16.
+    QVariantList binds;
+    const QString average = stockedAverageSql(QStringLiteral("k"), binds);
+    binds << goods;
     const QString m =
-        st.scalar(QStringLiteral("select case when jround(sum(kc_sl),?)<>0 then "
-                                 "abs(jround(sum(kc_cbj*kc_sl)/sum(kc_sl),?)) else -1 end "
-                                 "from jxc_kcsp where g_sn=?"),
-                  {qtyDecimals, amountDecimals, goods});
-    if (m.isEmpty())
-        return 0.0;
-    const double value = m.toDouble();
-    return value == -1.0 ? fallback : QVariant(value);
+        st.scalar(QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(average), binds);
+    return m.isEmpty() ? fallback : QVariant(m.toDouble());
 }
 
 QVariant averageOverWarehouses(const QString& goods, const QVariant& fallback) {

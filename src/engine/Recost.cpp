@@ -76,10 +76,12 @@ PriceRange carriedRange(double qty, double average, double low, double high) {
 // The average a pair's first row was entered with. The row keeps the average after it; one
 // that brought the stock up from nothing at the average keeps that average as its cost instead
 // (a sale's or customer return's unit cost, an overflow's price), as it leaves its value over
-// its quantity after it, which may differ from it by the rounding of the value.
+// its quantity after it, which may differ from it by the rounding of the value. With fixed cost
+// prices a sale's or return's cost is the one it was entered with, no average: the average after
+// it is the one it came in at.
 double enteredAverage(const WalkRow& row) {
     if (row.stored[3] > 0) {
-        if (row.move.kind == MoveKind::Sale && !std::isnan(row.stored[5]))
+        if (row.move.kind == MoveKind::Sale && !std::isnan(row.stored[5]) && !toBool(paraFixedCost))
             return row.stored[5];
         if (row.move.kind == MoveKind::Adds && valuedAtCost(row.lines))
             return row.move.price;
@@ -149,39 +151,6 @@ PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
     return storedPriceRange(goods, warehouse, fromDate, false);
 }
 
-// The state before the first row dated fromDate or later: the last earlier row's, else no
-// stock at the goods' average cost. `through`: after the rows dated fromDate too.
-RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate,
-                          bool& earlierRow, bool through = false) {
-    RunningState opening;
-    earlierRow = false;
-    DirectStatement& q = DirectStatement::cached(
-        through
-            ? QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
-                             "and ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1")
-            : QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
-                             "and ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
-    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
-    if (q.next()) {
-        opening.qty = storedNumber(q.real(0));
-        opening.average = q.real(1);
-        opening.value = storedNumber(q.real(2));
-        q.next();
-        earlierRow = true;
-        if (opening.qty > 0)
-            opening.range = PriceRange::unknown();
-        return opening;
-    }
-    DirectStatement& average =
-        DirectStatement::cached(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
-    average.bind(0, goods);
-    if (average.next()) {
-        opening.average = average.real(0);
-        average.next();
-    }
-    return opening;
-}
-
 // The walk reads this many rows, then writes those that changed in one statement, then
 // reads on: the rows are not rewritten under the reading statement, and a long history is
 // not held at once.
@@ -193,14 +162,16 @@ struct WalkKey {
     qint64 id = 0;
 };
 
+// The columns of a walked row (rowOf), for a statement that goes on "from jxc_goodslist".
+const QString kWalkColumns =
+    QStringLiteral("select id,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
+                   "gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,id2,ghs_name,gl_zdjj,gl_zgjj,gl_djh2 ");
+
 // The rows of that date and later (but excludeId) in walk order; with `after`, those after it.
 DirectStatement& rowsFrom(const QString& goods, const QString& warehouse, const QString& fromDate,
                           qint64 excludeId, const std::optional<WalkKey>& after) {
     const QString columns =
-        QStringLiteral("select id,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
-                       "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,id2,ghs_name,gl_zdjj,gl_zgjj,"
-                       "gl_djh2 from jxc_goodslist where g_sn=? "
-                       "and ck_sn=? and ");
+        kWalkColumns + QStringLiteral("from jxc_goodslist where g_sn=? and ck_sn=? and ");
     if (!after) {
         DirectStatement& q = DirectStatement::cached(
             columns + QStringLiteral("gl_kdrq>=? and id<>? order by gl_kdrq,id limit ?"));
@@ -240,6 +211,69 @@ WalkRow rowOf(const DirectStatement& q) {
                                       q.isNull(18) ? kKeep : q.real(18));
     }
     return r;
+}
+
+// The average a pair's history starts from where no row comes before `date` (`through`: on or
+// before it): the one its first row was entered with. Only a row a walk has costed counts: a
+// row a posting has just written takes the pair's start as it stands, so that a document dated
+// before a pair's first row costs as the recompute will cost it, and does not re-cost the
+// pair's history from what the goods' average has become since. None where the pair holds no
+// such row.
+std::optional<double> startAverage(const QString& goods, const QString& warehouse,
+                                   const QString& date, bool through, qint64 excluded) {
+    DirectStatement& q = DirectStatement::cached(
+        kWalkColumns +
+        QStringLiteral("from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq%1? and id<>? and "
+                       "not (gl_sl<>0 and coalesce(gl_sqsl,0)=0 and coalesce(gl_kc,0)=0) order "
+                       "by gl_kdrq,id limit 1")
+            .arg(through ? QStringLiteral(">") : QStringLiteral(">=")));
+    q.bind(0, goods).bind(1, warehouse).bind(2, date).bind(3, excluded);
+    std::optional<double> average;
+    if (q.next()) {
+        if (const double entered = enteredAverage(rowOf(q)); !std::isnan(entered))
+            average = entered;
+    }
+    q.finish();
+    return average;
+}
+
+// The state before the first row dated fromDate or later: the last earlier row's, else no
+// stock at the average the pair's history starts from (startAverage), or at the goods' average
+// cost where it has none. `through`: after the rows dated fromDate too.
+RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate,
+                          bool& earlierRow, qint64 excluded = 0, bool through = false) {
+    RunningState opening;
+    earlierRow = false;
+    DirectStatement& q = DirectStatement::cached(
+        through
+            ? QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
+                             "and ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1")
+            : QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
+                             "and ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
+    if (q.next()) {
+        opening.qty = storedNumber(q.real(0));
+        opening.average = q.real(1);
+        opening.value = storedNumber(q.real(2));
+        q.next();
+        earlierRow = true;
+        if (opening.qty > 0)
+            opening.range = PriceRange::unknown();
+        return opening;
+    }
+    if (const std::optional<double> start =
+            startAverage(goods, warehouse, fromDate, through, excluded)) {
+        opening.average = *start;
+        return opening;
+    }
+    DirectStatement& average =
+        DirectStatement::cached(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
+    average.bind(0, goods);
+    if (average.next()) {
+        opening.average = average.real(0);
+        average.next();
+    }
+    return opening;
 }
 
 // A statement on the sale lines and one on the customer-return lines, from a pattern naming the
@@ -560,9 +594,9 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
     MonthBalances::noteWalk(goods, warehouse, fromDate);
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
 
-    bool anyRow = false;
-    RunningState state = openingState(goods, warehouse, fromDate, anyRow);
     const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
+    bool anyRow = false;
+    RunningState state = openingState(goods, warehouse, fromDate, anyRow, excluded);
     PendingRowValues changed;
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
@@ -596,9 +630,11 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
             last->id = row.id;
             if (read++ == 0)
                 first = *last;
-            // A settlement's carried row first in the pair holds the state the settled rows
-            // left, its price range too.
-            if (row.carried && !anyRow) {
+            // A settlement's carried row holds the state the settled rows left, its price range
+            // too, wherever it stands: a row an older version wrote before it (a stock sync dated
+            // before a settlement of days not yet lived) is passed by, and every walk, from
+            // whatever day, goes on from the carried state as a posting after it does.
+            if (row.carried) {
                 anyRow = true;
                 state = {row.move.qty, row.move.price, row.move.amount, row.carriedRange};
                 // It brings the carried stock in: nothing before it.
@@ -608,13 +644,6 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
                                 {carried.qtyBefore, carried.valueBefore, carried.average,
                                  carried.qty, carried.value, kKeep, kKeep, kKeep, kKeep, kKeep});
                 continue;
-            }
-            // The pair's first row starts from the average it was entered with (the goods'
-            // average when it was posted), so walking the pair again later gives it the same
-            // cost, whatever the goods' average has become since.
-            if (!anyRow) {
-                if (const double entered = enteredAverage(row); !std::isnan(entered))
-                    state.average = entered;
             }
             anyRow = true;
             // A department return comes back at the cost of the requisition line it returns
@@ -726,10 +755,11 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
                     const WalkOptions& options) {
     Transaction tx;
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
-    // The running quantity loses only the crumbs of its sums: rows written when the set kept
-    // more quantity decimals (0.004 at three, two since) add up as they did.
+    // The running quantity stands at the set's quantity decimals, as the stock row does, but
+    // where a row's own quantity carries more places (written when the set kept more decimals,
+    // 0.004 at three, two since): such rows add up as they did.
     const RecostRules rules(kStoredDecimals, amountDecimals, valueDecimals,
-                            toBool(paraFixedCost) && !options.costOutbound);
+                            toBool(paraFixedCost) && !options.costOutbound, qtyDecimals);
     PairQueue queue;
     for (const auto& [warehouse, date] : starts)
         queue.push(warehouse, date);
@@ -783,15 +813,22 @@ void keepStockValueFromLedger(const QString& goods, const QString& warehouse,
     q.run();
 }
 
+QString stockedAverageSql(const QString& alias, QVariantList& binds) {
+    const QString held = QStringLiteral("jround(%1.kc_sl,?)>0").arg(alias);
+    binds << kStoredDecimals << kStoredDecimals << amountDecimals;
+    return QStringLiteral("abs(jround(sum(case when %2 then %1.kc_cbj*%1.kc_sl end)/sum(case when "
+                          "%2 then %1.kc_sl end),?))")
+        .arg(alias, held);
+}
+
 void refreshGoodsAverage(const QString& goods) {
-    DirectStatement::cached(
-        QStringLiteral("update jxc_goods set g_pjjj=(select abs(jround(sum(kc_cbj*kc_sl)/"
-                       "sum(kc_sl),?1)) from jxc_kcsp where g_sn=?2) where g_sn=?2 and "
-                       "jround((select sum(kc_sl) from jxc_kcsp where g_sn=?2),?3)<>0"))
-        .bind(0, amountDecimals)
-        .bind(1, goods)
-        .bind(2, qtyDecimals)
-        .run();
+    QVariantList binds;
+    const QString average = stockedAverageSql(QStringLiteral("k"), binds);
+    binds << goods << goods;
+    execSql(QStringLiteral("update jxc_goods set g_pjjj=coalesce((select %1 from jxc_kcsp k where "
+                           "k.g_sn=?),g_pjjj) where g_sn=?")
+                .arg(average),
+            binds);
 }
 
 void recostLedger(const QString& ledgerId, const QString& mode) {
@@ -829,7 +866,7 @@ RunningState& OutboundCosting::stateOf(const QString& goods) {
     if (it != m_states.end())
         return *it;
     bool earlierRow = false;
-    return *m_states.insert(goods, openingState(goods, m_warehouse, m_date, earlierRow, true));
+    return *m_states.insert(goods, openingState(goods, m_warehouse, m_date, earlierRow, 0, true));
 }
 
 OutboundCosting::Cost OutboundCosting::take(const QString& goods, double qty, double ownPrice,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 // Recomputes the running state (quantity before and after, moving weighted-average cost,
 // stock value carried as money) of every ledger row of one goods item in one warehouse from the
@@ -44,8 +45,10 @@ struct WalkOptions {
 // transfer's date, and so on for the transfers that walk reaches: value moved between
 // warehouses is never created or lost, with fixed cost prices too. The rest not with fixed cost
 // prices, unless costOutbound. A row the books know no cost for (no stock at average 0) keeps
-// its price and amount, and books that. A pair whose first row is a settlement's carried row
-// starts from the state and price range that row carries. Afterwards the stock row's kc_cbj
+// its price and amount, and books that. A settlement's carried row sets the state and price
+// range it carries wherever it stands. A walk with no earlier row starts from the average the
+// pair's first costed row was entered with, else from the goods' average (startAverage). A row
+// that moves neither quantity nor value changes nothing. Afterwards the stock row's kc_cbj
 // takes the last average (not with fixed cost prices). Only rows whose values change are
 // written. Answers whether the pair has any ledger row.
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
@@ -68,8 +71,14 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
 void keepStockValueFromLedger(const QString& goods = {}, const QString& warehouse = {},
                               std::optional<double> average = std::nullopt, qint64 leavingOut = 0);
 
-// g_pjjj := |Σ kc_cbj × kc_sl / Σ kc_sl| rounded to amountDecimals over the goods'
-// warehouses; unchanged while they hold no stock in total.
+// The goods' average cost over its warehouses, an aggregate over the stock rows named `alias`:
+// Σ kc_cbj × kc_sl ÷ Σ kc_sl over the warehouses that hold stock (a warehouse below zero holds
+// none: its cost would pull the average outside every cost there is), rounded to amountDecimals;
+// null where none holds any. Its values are appended to `binds` (positional).
+QString stockedAverageSql(const QString& alias, QVariantList& binds);
+
+// g_pjjj := the goods' average over its warehouses (stockedAverageSql); unchanged while none of
+// them holds stock.
 void refreshGoodsAverage(const QString& goods);
 
 // The ghs_name of the ledger row a period settlement carries forward for each goods item and

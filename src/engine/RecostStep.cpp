@@ -26,14 +26,24 @@ MoveKind moveKind(QLatin1String flag, double qty) {
     return LedgerTypes::faceOf(flag, qty).recost;
 }
 
-RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices)
+RecostRules::RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices,
+                         int setQtyPlaces)
     : qty(qtyPlaces), amount(amountPlaces), value(valuePlaces), amountDecimals(amountPlaces),
       fixedCost(fixedCostPrices),
       m_exactBelow(1e14 / std::pow(10.0, std::max({qtyPlaces, amountPlaces, valuePlaces}))),
-      m_valueHalfStep(0.5 / std::pow(10.0, std::min(amountPlaces, valuePlaces))) {}
+      m_valueHalfStep(0.5 / std::pow(10.0, std::min(amountPlaces, valuePlaces))),
+      m_setQtyPlaces(setQtyPlaces < 0 ? qtyPlaces : std::min(setQtyPlaces, qtyPlaces)),
+      m_qtyPlaces(qtyPlaces) {}
 
-bool RecostRules::withinValueRounding(double exact, double value) const {
-    return std::fabs(exact - value) <= m_valueHalfStep + 1e-9;
+double RecostRules::runningQty(double quantity, double rowQty) const {
+    int places = m_setQtyPlaces;
+    while (places < m_qtyPlaces && roundTo(rowQty, places) != rowQty)
+        ++places;
+    return stored(places == m_qtyPlaces ? qty(quantity) : roundTo(quantity, places));
+}
+
+bool RecostRules::withinValueRounding(double exact, double rounded) const {
+    return std::fabs(exact - rounded) <= m_valueHalfStep + 1e-9;
 }
 
 double RecostRules::stored(double rounded) const {
@@ -115,11 +125,31 @@ double paidPerUnit(const LedgerMove& move, double amount, const RecostRules& rul
 
 } // namespace
 
+namespace {
+
+// A row that moves neither quantity nor value: the state stands as it was.
+RowRecost standing(const RunningState& state, const LedgerMove& row, const RecostRules& rules) {
+    RowRecost out;
+    out.qtyBefore = out.qty = state.qty;
+    out.valueBefore = out.value = state.value;
+    out.average = state.average;
+    if (row.kind == MoveKind::Sale && !rules.fixedCost) {
+        out.costed = true;
+        out.unitCost = state.average;
+        out.profit = rules.stored(rules.amount(row.amount));
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                    const RecostRules& rules) {
+    const auto money = [&](double x) { return rules.stored(rules.amount(x)); };
+    if (row.kind != MoveKind::Revalues && rules.qty(row.qty) == 0 && money(row.amount) == 0)
+        return standing(state, row, rules);
     if (row.kind == MoveKind::TakesBack)
         return recostRow(state, asReceipt(row), rules);
-    const auto money = [&](double x) { return rules.stored(rules.amount(x)); };
     const double qtyBefore = state.qty;
     const double valueBefore = state.value;
     double q = qtyBefore;
@@ -163,7 +193,7 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
             booked = rules.stored(rules.amount(rules.value(-takenOut * state.average)));
             atAverage = true;
         }
-        q = rules.stored(rules.qty(q - takenOut));
+        q = rules.runningQty(q - takenOut, row.qty);
         if (q == 0) {
             // No stock holds no value: what the row's booking leaves is revalued away.
             v = 0;
@@ -193,7 +223,7 @@ std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
         const double moved = opposite ? std::fabs(q) + std::fabs(move.qty) : q + move.qty;
         q += move.qty;
         if (q != 0)
-            q = rules.qty(q);
+            q = rules.runningQty(q, move.qty);
         q = rules.stored(q);
         if (q != 0) {
             if (move.qty != 0 && (qtyBefore <= 0 || q < 0)) {

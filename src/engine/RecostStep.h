@@ -48,7 +48,10 @@ struct LedgerMove {
 
 // The parameters the arithmetic follows.
 struct RecostRules {
-    RecostRules(int qtyDecimals, int amountDecimals, int valueDecimals, bool fixedCost);
+    // setQtyPlaces: the quantity decimals the set keeps now, where qtyPlaces keeps more (the
+    // walk's, which keeps the places older rows were written with); -1: qtyPlaces.
+    RecostRules(int qtyPlaces, int amountPlaces, int valuePlaces, bool fixedCostPrices,
+                int setQtyPlaces = -1);
     DecimalRounding qty;    // qtyDecimals
     DecimalRounding amount; // amountDecimals: averages, prices, profits
     DecimalRounding value;  // stock values and cost totals: paraTotalDecimals with
@@ -61,13 +64,21 @@ struct RecostRules {
     // decimal text reads back unchanged, the text trip is skipped.
     double stored(double rounded) const;
 
-    // Whether `exact` rounds to `value` as a stock value is rounded (to the coarser of the
+    // Whether `exact` rounds to `rounded` as a stock value is rounded (to the coarser of the
     // value's and the amount's decimals).
-    bool withinValueRounding(double exact, double value) const;
+    bool withinValueRounding(double exact, double rounded) const;
+
+    // The quantity on hand after a row of `rowQty` moved it to `quantity`: at the set's quantity
+    // decimals, or at the places the row's own quantity carries where it carries more (one
+    // written when the set kept more decimals), up to qtyDecimals. So stock moved by rows at
+    // the set's decimals stands at them, as the stock row does, whatever older rows left.
+    double runningQty(double quantity, double rowQty) const;
 
 private:
     double m_exactBelow;
     double m_valueHalfStep;
+    int m_setQtyPlaces;
+    int m_qtyPlaces;
 };
 
 // The lowest and highest unit price the stock on hand was built from: the prices of the rows
@@ -120,10 +131,11 @@ struct RowRecost {
 };
 
 // Moves the state over one row. Every number comes out as the ledger stores it (rounded, and
-// written as text of at most 15 significant digits). Answers nothing, and leaves the state
-// as it was, when the row is a return out of stock whose price range the state does not
-// know: the caller finds the range of the stock before its walk (carryPriceRange over the
-// stored rows), hands it to state.range.learnBefore and steps the row again.
+// written as text of at most 15 significant digits). A row that moves neither quantity nor
+// value (an opening of 0 at 0) changes nothing: the state after it is the state before. Answers
+// nothing, and leaves the state as it was, when the row is a return out of stock whose price range
+// the state does not know: the caller finds the range of the stock before its walk (carryPriceRange
+// over the stored rows), hands it to state.range.learnBefore and steps the row again.
 //
 // The value and average after a re-averaging row (Averages, Opening, TakesBack) that moves
 // stock, and after a row at its own amount where the books know no cost that brings stock in

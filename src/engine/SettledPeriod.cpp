@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 // Where a document keeps its date: header table, date column, status column.
@@ -47,6 +49,18 @@ QString stepEnding(SettledStep step) {
 
 QString settledThrough() {
     return getScalar(QStringLiteral("select coalesce(max(nj_year),'') from jxc_nj"));
+}
+
+QString appendedRowDate(const QString& goods, const QString& warehouse) {
+    QString date = todayText();
+    const QString settled = settledThrough();
+    if (!settled.isEmpty() && date <= settled)
+        date = QDate::fromString(settled, kDateFormat).addDays(1).toString(kDateFormat);
+    const QString last =
+        getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? "
+                                 "order by gl_kdrq desc,id desc limit 1"),
+                  {goods, warehouse});
+    return std::max(date, last);
 }
 
 bool inSettledPeriod(const QString& date) {

@@ -21,6 +21,14 @@ enum class SettledStep {
 // The last settlement date (the greatest nj_year of jxc_nj), '' before any settlement.
 QString settledThrough();
 
+// The date of a row a tool adds to a pair's ledger by itself (a stock sync, an average-cost edit,
+// an opening balance): today, or the date of the pair's last row where that is later (a document
+// dated ahead; with its time, where it carries one), and the day after the last settlement date
+// where today lies inside the settled period (a set settled ahead of time by an older version).
+// So it follows every row the pair holds, a settlement's carried row included: no posted
+// document's cost moves, and every walk passes it after the carried state.
+QString appendedRowDate(const QString& goods, const QString& warehouse);
+
 // Whether the date lies on or before the last settlement date.
 bool inSettledPeriod(const QString& date);
 

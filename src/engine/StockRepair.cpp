@@ -13,6 +13,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Prices.h"
 #include "engine/Recost.h"
+#include "engine/SettledPeriod.h"
 #include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/Clock.h"
@@ -123,9 +124,8 @@ int walkPairs(const std::vector<WalkedPair>& pairs, const QString& fromDate,
 // A pair with ledger rows takes a new average for the stock as it stands after its last row: a
 // row of its own that moves no quantity and sets the stock at its place to the average (its
 // unit price; the walk writes the value that changed as its amount, engine/CostEdits.h). It is
-// dated today, or with the last row's date where that is later (a document dated ahead), so
-// that it follows every row there is: no posted document's cost moves. Answers whether the
-// pair has ledger rows.
+// dated so that it follows every row there is (appendedRowDate): no posted document's cost
+// moves. Answers whether the pair has ledger rows.
 bool appendCostEdit(const QString& goods, const QString& warehouse, double average) {
     const QList<QSqlRecord> goodsRow = selectRecords(
         QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
@@ -139,7 +139,7 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
                   {goods, warehouse});
     if (lastDate.isEmpty())
         return false;
-    const QString date = std::max(todayText(), lastDate);
+    const QString date = appendedRowDate(goods, warehouse);
     const QSqlRecord& g = goodsRow.first();
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                            "dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,"
@@ -381,7 +381,9 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
             ++changed;
             continue;
         }
-        const double c = costPriceAt(m.goods, m.warehouse, today);
+        // After every row of the pair, the carried row of a settlement included.
+        const QString date = appendedRowDate(m.goods, m.warehouse);
+        const double c = costPriceAt(m.goods, m.warehouse, date);
         const QList<QSqlRecord> goods = selectRecords(
             QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where "
                            "g_sn=?"),
@@ -396,7 +398,7 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
                     "gl_checker,gl_chkrq,gl_note,gl_dzl) values (?,'',?,?,?,?,?,?,?,?,0,'',?,"
                     "?,?,'','同步',?,?,?,'',0,?,?,?,?,?,'',?,'库存同步',1)"),
                 {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")),
-                 today,
+                 date,
                  m.goods,
                  g.value(0),
                  g.value(1),
@@ -416,7 +418,7 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
                  roundTo(m.stock, qtyDecimals),
                  roundTo(roundTo(c * m.stock, valueDecimals()), amountDecimals),
                  today});
-        walkGoodsLedger(m.goods, m.warehouse, today, {});
+        walkGoodsLedger(m.goods, m.warehouse, date, {});
         ++changed;
     }
     if (progress)
@@ -434,10 +436,11 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
         execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
                 {p, goods, warehouse});
         appendCostEdit(goods, warehouse, p);
+        QVariantList binds;
+        const QString average = stockedAverageSql(QStringLiteral("k"), binds);
+        binds << goods;
         const QString a = getScalar(
-            QStringLiteral("select case when sum(kc_sl)<>0 then abs(jround(sum(kc_cbj*kc_sl)/"
-                           "sum(kc_sl),?)) else 0 end from jxc_kcsp where g_sn=?"),
-            {amountDecimals, goods});
+            QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(average), binds);
         if (!a.isEmpty() && a.toDouble() != 0)
             execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                     {a.toDouble(), a.toDouble(), goods});

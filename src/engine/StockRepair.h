@@ -68,8 +68,9 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
 enum class StockSyncMode {
     StockFromLedger, // 用结存数量替换当前库存数量: kc_sl := gl_kc, kc_zje := gl_kczje, g_kc
                      // re-summed
-    LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' dated today brings the
-                     // ledger to kc_sl, and the pair is re-costed from it
+    LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' after the pair's last
+                     // row (appendedRowDate: today, or that row's date where it is later)
+                     // brings the ledger to kc_sl, and the pair is re-costed from it
 };
 
 // Makes each listed pair agree, telling the progress after each; answers how many were changed.

@@ -2,6 +2,7 @@
 
 #include "dataaccess/DataAccess.h"
 #include "engine/Parameters.h"
+#include "engine/Recost.h"
 #include "engine/TextUtils.h"
 #include "reports/ReportQueries.h"
 
@@ -61,17 +62,17 @@ QString currentStockSql(const CurrentStockFilter& filter, QVariantList& binds) {
                   .arg(kGoodsColumns, kClassColumns, value);
         binds << amountDecimals << totalDecimals << filter.warehouse;
     } else {
-        // Over all warehouses the value is the sum of the pairs' values, the average that value
-        // over the quantity (the goods' average where the stock sums to 0).
+        // Over all warehouses the value is the sum of the pairs' values, the average the goods'
+        // average over the warehouses that hold stock (its g_pjjj where none holds any), as a
+        // posting sets it: a warehouse below zero would pull it outside every cost there is.
         const QString stock = QStringLiteral("sum(k.kc_sl)");
         const QString total = QStringLiteral("sum(%1)").arg(value);
-        sql =
-            QStringLiteral("select %1,%2,%3 as kcsl,sum(k.kc_xssl) as xssl,%4 as zje,coalesce(case "
-                           "when jround(%3,?)<>0 then abs(jround(%4/%3,?)) end,a.g_pjjj) as cbjj,"
-                           "a.g_sj*%3 as xszje,jround(%4,?) as kczje from jxc_goods a cross "
-                           "join jxc_kcsp k where k.g_sn=a.g_sn")
-                .arg(kGoodsColumns, kClassColumns, stock, total);
-        binds << qtyDecimals << amountDecimals << totalDecimals;
+        const QString average = stockedAverageSql(QStringLiteral("k"), binds);
+        sql = QStringLiteral("select %1,%2,%3 as kcsl,sum(k.kc_xssl) as xssl,%4 as zje,"
+                             "coalesce(%5,a.g_pjjj) as cbjj,a.g_sj*%3 as xszje,jround(%4,?) as "
+                             "kczje from jxc_goods a cross join jxc_kcsp k where k.g_sn=a.g_sn")
+                  .arg(kGoodsColumns, kClassColumns, stock, total, average);
+        binds << totalDecimals;
     }
     // From the first number on, so that the number's index is read in its order.
     sql += QStringLiteral(" and a.g_sn>='' and a.g_sn<>'00000000' and exists (select 1 from "

@@ -2,9 +2,13 @@
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Parameters.h"
 #include "engine/Recost.h"
 #include "engine/StockRepair.h"
+#include "platform/Clock.h"
+
+#include <QDate>
 
 namespace {
 
@@ -156,6 +160,59 @@ TEST_F(SettlementCostTest, RowsCarriedWithoutTheirRangeHoldAtTheCarriedAverage) 
     EXPECT_EQ(rowTexts(QStringLiteral(
                   "select gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id")),
               walked);
+}
+
+// A set an older version settled ahead of time holds a stock sync dated before the carried row
+// (receipts of 10 at 10 and 10 at 20 and a sale of 5 carried as 15 at 15, priced 10 to 20; a
+// purchase return of 6 at 30 and a sale of 2 after the date). The carried state holds wherever
+// the row stands: a purchase return of 3 at 40 posted afterwards books what the recompute from
+// the first day and from the day after the settlement give it, at two quantity and amount
+// decimals and at four and three. A sync made now, on a day before the settlement date as such a
+// set may see it, dates its row after the pair's last row.
+TEST_F(SettlementCostTest, ARowBeforeTheCarriedRowIsWalkedAlikeByPostingAndEveryRecompute) {
+    for (const auto& [quantities, amounts] : {std::pair{2, 2}, std::pair{4, 3}}) {
+        qtyDecimals = quantities;
+        amountDecimals = amounts;
+        execSql(QStringLiteral("delete from jxc_goodslist"));
+        execSql(QStringLiteral("delete from jxc_nj"));
+        execSql(QStringLiteral("update jxc_kcsp set kc_cbj=0,kc_sl=0"));
+        for (const Row& r : {kTwoPrices[0], kTwoPrices[1], Row{"xs", "2024-02-03", 5, 100, 20}})
+            post(r);
+        settlePeriod(QStringLiteral("2024-02-15"), QStringLiteral("2024-03-10"));
+        post({"ct", "2024-02-20", -6, -180, 30});
+        post({"xs", "2024-02-21", 2, 40, 20});
+        execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,"
+                               "gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,"
+                               "ghs_name,gl_note) values ('qc','','2024-02-10','G1','100001',1,"
+                               "15,15,0,0,1,15,15,'同步','库存同步')"));
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=8"));
+        post({"ct", "2024-02-22", -3, -120, 40});
+        const QString ledger = QStringLiteral(
+            "select id,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id");
+        const QString stock = QStringLiteral("select kc_cbj,kc_zje from jxc_kcsp");
+        const QStringList posted = rowTexts(ledger) + rowTexts(stock);
+        for (const char* from : {"2000-01-01", "2024-02-16"}) {
+            Transaction tx;
+            recomputeStockLedger(QString::fromLatin1(from), kAllWarehousesKey);
+            EXPECT_EQ(rowTexts(ledger) + rowTexts(stock), posted) << from << " " << quantities;
+        }
+        // The carried 15 at 15, less 6 at 30 (held at 10, the lowest price), 2 at 10 and 3 at
+        // 40 (held at 10): 4 units at 10.
+        EXPECT_EQ(rowTexts(QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist order by "
+                                          "gl_kdrq desc,id desc limit 1")),
+                  QStringList{QStringLiteral("4 40")})
+            << quantities;
+
+        const FixedClock clock(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=5"));
+        ASSERT_EQ(syncStock(stockMismatches(kAllWarehousesKey, {}), StockSyncMode::LedgerFromStock),
+                  1);
+        EXPECT_EQ(getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist where "
+                                           "ghs_name='同步' and id>(select min(id) from "
+                                           "jxc_goodslist where ghs_name='同步')")),
+                  QStringLiteral("2024-02-22"));
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+    }
 }
 
 } // namespace

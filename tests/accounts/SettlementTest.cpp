@@ -203,6 +203,25 @@ TEST_F(SettlementTest, BooksBeforeEqualBooksAfterAndTheSettledPeriodIsGone) {
     }
 }
 
+// A settlement closes days lived: a date after the day it runs is refused before its question
+// and its backup, by the settlement itself too, and nothing changes.
+TEST_F(SettlementTest, ADateAfterTodayIsRefusedBeforeTheQuestionAndTheBackup) {
+    const QStringList before = everything();
+    for (const QString& date : {QStringLiteral("2024-03-11"), QStringLiteral("2027-01-31")}) {
+        prompt.clear();
+        EXPECT_EQ(runSettlement(date, prompt, {}, kNow), SettlementOutcome::Refused);
+        EXPECT_EQ(
+            prompt.texts(),
+            QStringList{QStringLiteral("结算日期【") + date +
+                        QStringLiteral("】在今天（2024-03-10）之后，不能结算尚未到来的日期！")});
+        EXPECT_THROW(settlePeriod(date, QStringLiteral("2024-03-10")), DbError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(settlementBackupPath(kNow)));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(futureSettlementRefusal(QStringLiteral("2024-03-10"), QStringLiteral("2024-03-10")),
+              QString());
+}
+
 // A sale, back-dated receipts after the date, the recompute and un-audits after the date give
 // on the settled set what they give on the unsettled one.
 // The archive keeps a quantity at the quantity decimals (three here) and an amount at the

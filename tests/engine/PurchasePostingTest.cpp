@@ -268,14 +268,31 @@ TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {
     EXPECT_EQ(dumpPostingTables(QStringLiteral("jxc_jhd"), docNo), before);
 }
 
-// Stock that sums to nothing but for the crumbs of adding binary numbers (0.1 + 0.2 - 0.3)
-// has no average over the warehouses: the fallback stands, not some 10^16.
-TEST_F(PurchasePostingTest, NoStockInTotalKeepsTheFallbackAverage) {
-    execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
-                           "('G1','100001',0.1+0.2,12,0),('G1','100002',-0.3,10,0)"));
-    ASSERT_NE(getScalar(QStringLiteral("select sum(kc_sl)<>0 from jxc_kcsp where g_sn='G1'")),
-              QStringLiteral("0"));
-    EXPECT_EQ(posting::averageOverWarehouses(QStringLiteral("G1"), 13.0).toDouble(), 13.0);
+// The goods' average over its warehouses counts those that hold stock: a warehouse sold below
+// zero would pull it far outside every cost there is ((17 x 30 - 15 x 16) / 2 = 135), and a
+// warehouse holding only the crumbs of adding binary numbers (0.1 + 0.2 - 0.3) holds nothing
+// (its cost would give some 10^16). Where none holds stock the fallback stands.
+TEST_F(PurchasePostingTest, TheAverageOverWarehousesCountsThoseHoldingStock) {
+    const struct {
+        double qty[3], cost[3];
+        double average;
+    } cases[] = {
+        {{17, -15, 0}, {30, 16, 0}, 30},
+        {{17, -15, 3}, {30, 16, 40}, 31.5},
+        {{0.1 + 0.2 - 0.3, -0.3, 0}, {12, 10, 0}, 13},
+        {{0.1 + 0.2, -0.3, 0}, {12, 10, 0}, 12},
+        {{0, -2, 0}, {12, 10, 0}, 13},
+        {{0.004, 2, 0}, {1.33, 1.35, 0}, 1.35},
+    };
+    for (const auto& c : cases) {
+        execSql(QStringLiteral("delete from jxc_kcsp"));
+        for (int w = 0; w < 3; ++w)
+            execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                                   "('G1',?,?,?,0)"),
+                    {QStringLiteral("10000%1").arg(w + 1), c.qty[w], c.cost[w]});
+        EXPECT_EQ(posting::averageOverWarehouses(QStringLiteral("G1"), 13.0).toDouble(), c.average)
+            << c.qty[0] << " " << c.qty[1] << " " << c.qty[2];
+    }
 }
 
 // Stock built from nothing takes what the row paid a unit, its amount over its quantity, not

@@ -29,6 +29,7 @@
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
 #include "engine/StockRepair.h"
+#include "engine/TextUtils.h"
 #include "engine/Unposting.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
@@ -110,12 +111,18 @@ protected:
     QString day() {
         if (!onDay.isEmpty())
             return onDay;
-        const QDate first = settledTo.isEmpty()
-                                ? QDate(2024, 3, 1)
-                                : QDate::fromString(settledTo, Qt::ISODate).addDays(1);
-        return first.addDays(pick(0, int(first.daysTo(QDate(2024, 4, 14)))))
+        QDate first = settledTo.isEmpty() ? QDate(2024, 3, 1)
+                                          : QDate::fromString(settledTo, Qt::ISODate).addDays(1);
+        QDate last(2024, 4, 14);
+        if (onItsDays) { // the clock's day or a few days before
+            last = Clock::today();
+            first = std::max(first, last.addDays(-6));
+        }
+        return first.addDays(pick(0, int(first.daysTo(last))))
             .toString(QStringLiteral("yyyy-MM-dd"));
     }
+    // Documents are dated on the clock's day or shortly before it, as a shop enters them.
+    bool onItsDays = false;
     QString number(const char* prefix, const QString& date) {
         return QString::fromLatin1(prefix) + date.mid(2, 2) + date.mid(5, 2) + date.mid(8, 2) +
                QString::number(++serial);
@@ -263,7 +270,9 @@ protected:
         QStringList returns;
         for (const double part : returnParts(sold, beyond, pick(2, 3), qtyDecimals, rng))
             returns << trade(true, date, w, {{g, part, price()}});
-        const QString fault = returnedInPartsFault(saleNo, returns, g, w);
+        // With fixed cost prices the documents keep the cost they were entered at.
+        const QString fault =
+            toBool(paraFixedCost) ? QString() : returnedInPartsFault(saleNo, returns, g, w);
         ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
         ++soldBeyondAndReturned;
     }
@@ -1267,6 +1276,75 @@ TEST_P(SettledHistoryTest, ARecomputeAfterTheSettlementChangesNoRow) {
 
 INSTANTIATE_TEST_SUITE_P(Decimals, SettledHistoryTest,
                          ::testing::Values(std::pair{2, 2}, std::pair{4, 3}));
+
+// A history on its own days: the clock stands at each day of the business, whose documents
+// are dated on it or a few days before, and whose openings, stock syncs and average-cost edits
+// are dated on it, so that they stand among the documents and after the settlements' carried
+// rows. It is settled half-way and again near its end. After each settlement and at the end,
+// the recompute from the first day and from the day after the last settlement gives every row
+// what its posting (or the settlement) gave it, the stock rows and the lines' costs too; with
+// fixed cost prices as well.
+class HistoryOnItsDaysTest : public StockToolsHistoryTest,
+                             public ::testing::WithParamInterface<bool> {
+protected:
+    // '' or the first row a recompute from `from` (rolled back) gives otherwise than posted.
+    static QString recomputedOtherwise(const QString& from) {
+        const QStringList posted = books(false);
+        Transaction tx;
+        recomputeStockLedger(from, kAllWarehousesKey);
+        const QStringList recomputed = books(false);
+        for (int i = 0; i < std::max(posted.size(), recomputed.size()); ++i)
+            if (posted.value(i) != recomputed.value(i))
+                return QStringLiteral("from %1: %2 -> %3")
+                    .arg(from, posted.value(i), recomputed.value(i));
+        return QString();
+    }
+};
+
+TEST_P(HistoryOnItsDaysTest, EveryRecomputeGivesWhatPostingGave) {
+    if (GetParam()) {
+        execSql(QStringLiteral("update jxc_xtcs set cs_cs009=1"));
+        ASSERT_TRUE(loadParameters(prompt));
+    }
+    onItsDays = true;
+    const QDate start(2024, 3, 1);
+    FixedClock clock(QDateTime(start, QTime(9, 0)));
+    const int steps = envNumber("JXC_HISTORY_STEPS", 400);
+    const auto checked = [&](const char* when) {
+        const QString dayAfter =
+            settledTo.isEmpty()
+                ? QStringLiteral("2024-03-20")
+                : QDate::fromString(settledTo, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        for (const QString& from : {QStringLiteral("2000-01-01"), dayAfter})
+            EXPECT_EQ(recomputedOtherwise(from), QString()) << when;
+    };
+    int settlements = 0;
+    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+        const QDate today = start.addDays(step * 60 / steps);
+        clock.set(QDateTime(today, QTime(9, 0)));
+        randomStep();
+        if (step == steps / 2 || step == steps * 9 / 10) {
+            const QString date = today.addDays(-3).toString(Qt::ISODate);
+            if (date <= settledTo)
+                continue;
+            ASSERT_EQ(futureSettlementRefusal(date, today.toString(Qt::ISODate)), QString());
+            settlePeriod(date, today.toString(Qt::ISODate));
+            settledTo = date;
+            ++settlements;
+            checked("after the settlement");
+        }
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(settlements, 2);
+    EXPECT_GT(stockSyncs, 0) << "no stock sync";
+    checked("at the end");
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CostPrices, HistoryOnItsDaysTest, ::testing::Values(false, true),
+                         [](const auto& param) {
+                             return param.param ? std::string("Fixed") : std::string("Average");
+                         });
 
 // A history settled at a middle date on one copy and not on the other: the same later
 // documents, un-audits and re-audits, the recompute and the outbound cost sync leave the same

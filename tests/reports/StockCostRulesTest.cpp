@@ -1,0 +1,243 @@
+// What sets a cost where no document says so: a row that moves nothing (a goods item's opening
+// of 0 at 0), the goods' average over warehouses when one of them is below zero, the average a
+// pair's history starts from (fixed cost prices too), and quantities of more places than the set
+// keeps. Every case is posted through the engine and then recomputed from the first day: the
+// recompute gives every row what its posting gave it.
+
+#include "ReportsTestSupport.h"
+
+#include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Parameters.h"
+#include "engine/PurchasePosting.h"
+#include "engine/StockRepair.h"
+#include "masterdata/bom/BillOfMaterials.h"
+#include "masterdata/goods/GoodsService.h"
+#include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "reports/KccxLogic.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kW1 = QStringLiteral("100001");
+const QString kW2 = QStringLiteral("100002");
+
+class StockCostRulesTest : public ReportsTest {
+protected:
+    int serial = 10000;
+
+    QString number(const char* prefix, const QString& date) {
+        return QString::fromLatin1(prefix) + date.mid(2, 2) + date.mid(5, 2) + date.mid(8, 2) +
+               QString::number(++serial);
+    }
+
+    // A posted receipt of `qty` for `amount` (its line's unit price that amount over the quantity).
+    void buy(const QString& goods, const QString& date, double qty, double amount,
+             const QString& warehouse = kW1) {
+        const QString no = number("CJ", date);
+        execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,"
+                               "j_note,a_name,j_status,j_jsfs,j_yhje) values "
+                               "(?,'100001',?,?,?,?,'100001','','admin',1,0,0)"),
+                {no, warehouse, date, amount, amount});
+        execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph) "
+                               "values (?,?,?,?,?,'admin','')"),
+                {no, roundTo(amount / qty, amountDecimals), qty, amount, goods});
+        postPurchase(no);
+    }
+    // A posted sale or customer return of one line; `cost` the line's cost (fixed cost prices).
+    QString trade(bool isReturn, const QString& goods, const QString& date, double qty,
+                  const QString& warehouse = kW1, double cost = 0) {
+        SaleDoc doc;
+        doc.number = number(isReturn ? "XT" : "XS", date);
+        doc.date = date;
+        doc.employee = QStringLiteral("100002");
+        doc.warehouse = warehouse;
+        doc.due = doc.paid = qty * 2;
+        const QList<SaleLine> lines{{goods, qty, 2, cost}};
+        isReturn ? takeBack(doc, lines) : sell(doc, lines);
+        return doc.number;
+    }
+
+    // Every running column of the ledger, the costs of its sales and returns and the stock rows.
+    static QStringList books() {
+        return rowTexts(QStringLiteral("select id,gl_flag,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,"
+                                       "coalesce(''||gl_cbj,''),coalesce(''||gl_zcb,'') from "
+                                       "jxc_goodslist order by id")) +
+               rowTexts(QStringLiteral(
+                   "select g_sn,ck_sn,kc_sl,kc_cbj,kc_zje from jxc_kcsp order by g_sn,ck_sn"));
+    }
+    // The books as the recompute from the first day leaves them, rolled back.
+    static QStringList recomputed() {
+        Transaction tx;
+        recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+        return books();
+    }
+
+    // Goods of the default class, which 当前库存查询 lists.
+    static void goodsItem(const QString& sn, const QString& name) {
+        addGoods(sn, name);
+        execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where g_sn=?"), {sn});
+    }
+
+    // "quantity average value" of the stock row.
+    static QString stockRow(const QString& goods, const QString& warehouse = kW1) {
+        return rowTexts(QStringLiteral("select kc_sl,kc_cbj,kc_zje from jxc_kcsp where g_sn=? and "
+                                       "ck_sn=?"),
+                        {goods, warehouse})
+            .value(0);
+    }
+    // "unit cost, total cost" of a sale's or return's ledger row.
+    static QString costOf(const QString& docNo) {
+        return rowTexts(QStringLiteral("select gl_cbj,abs(gl_zcb) from jxc_goodslist where "
+                                       "gl_djh=?"),
+                        {docNo})
+            .value(0);
+    }
+    // The 成本均价 当前库存查询 shows for the goods in the warehouse, or over all of them.
+    static QString shownAverage(const QString& goods, const QString& warehouse) {
+        CurrentStockFilter filter;
+        filter.warehouse = warehouse;
+        filter.key = goods;
+        filter.showDisabled = true;
+        QVariantList binds;
+        const QString sql = currentStockSql(filter, binds);
+        for (const QSqlRecord& r : selectRecords(sql, binds))
+            if (r.value(QStringLiteral("g_sn")).toString() == goods)
+                return variantText(r.value(QStringLiteral("cbjj")));
+        return QStringLiteral("(none)");
+    }
+};
+
+// Goods added on the 10th through the goods service, with no stock: an opening row of 0 at 0
+// dated that day. Last week's business entered afterwards stands before it: 6 bought for 8.00
+// (at 0.13: for 0.78), 6.01 sold on the 6th. The row of nothing after them changes nothing, so
+// the stock below zero keeps its average, and a customer return of 100 on the 11th comes in at
+// it, 133.00 (13.00).
+TEST_F(StockCostRulesTest, AnOpeningOfNothingSetsNoAverage) {
+    const struct {
+        const char* name;
+        double bought, average, back;
+    } cases[] = {{"1.33", 8.00, 1.33, 133.00}, {"0.13", 0.78, 0.13, 13.00}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString goods = QStringLiteral("2000000%1").arg(++n);
+        FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+        GoodsInput in;
+        in.className = QStringLiteral("默认类别");
+        in.classSn = QStringLiteral("1000");
+        in.classCid = 2;
+        in.sn = goods;
+        in.name = QStringLiteral("新商品") + QString::fromLatin1(c.name);
+        in.unit = QStringLiteral("个");
+        in.warehouseSn = kW1;
+        ASSERT_TRUE(createGoods(in, GoodsEditMode::Add,
+                                BomOwner::stagedFor(QStringLiteral("-1admin")), prompt))
+            << prompt.last().toStdString();
+        ASSERT_EQ(rowTexts(QStringLiteral("select gl_kdrq,gl_sl,gl_zje from jxc_goodslist where "
+                                          "g_sn=?"),
+                           {goods}),
+                  QStringList{QStringLiteral("2024-05-10 0 0")});
+
+        buy(goods, QStringLiteral("2024-05-05"), 6, c.bought);
+        trade(false, goods, QStringLiteral("2024-05-06"), 6.01);
+        const QString average = QString::number(c.average);
+        EXPECT_EQ(stockRow(goods).section(u' ', 0, 1), QStringLiteral("-0.01 ") + average)
+            << c.name;
+        EXPECT_EQ(shownAverage(goods, kW1), average) << c.name;
+
+        clock.set(QDateTime(QDate(2024, 5, 11), QTime(9, 0)));
+        const QString back = trade(true, goods, QStringLiteral("2024-05-11"), 100);
+        EXPECT_EQ(costOf(back), average + QLatin1Char(' ') + QString::number(c.back)) << c.name;
+    }
+    EXPECT_EQ(recomputed(), books());
+}
+
+// Warehouse 1 holds 17 at 30; warehouse 2 sold 15 it did not hold when the goods cost 16. The
+// goods' average counts the warehouse that holds stock: 30, not (17 x 30 - 15 x 16) / 2 = 135. A
+// customer return into warehouse 2 dated before its sale starts the pair's history where it
+// started, at 16: the sale keeps its cost of 240.00. 当前库存查询 shows the same average over all
+// warehouses, and for 0.01 held worth 0.01 at 1.33 it shows 1.33, not 1.00.
+TEST_F(StockCostRulesTest, TheGoodsAverageCountsTheWarehousesHoldingStock) {
+    goodsItem(QStringLiteral("G1"), QStringLiteral("螺丝"));
+    buy(QStringLiteral("G1"), QStringLiteral("2024-05-01"), 1, 16);
+    const QString sale = trade(false, QStringLiteral("G1"), QStringLiteral("2024-05-03"), 15, kW2);
+    EXPECT_EQ(costOf(sale), QStringLiteral("16 240"));
+    buy(QStringLiteral("G1"), QStringLiteral("2024-05-04"), 16, 494);
+    EXPECT_EQ(stockRow(QStringLiteral("G1")), QStringLiteral("17 30 510"));
+    EXPECT_EQ(getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G1'")),
+              QStringLiteral("30"));
+    EXPECT_EQ(shownAverage(QStringLiteral("G1"), kAllWarehousesKey), QStringLiteral("30"));
+
+    const QString back = trade(true, QStringLiteral("G1"), QStringLiteral("2024-05-02"), 5.09, kW2);
+    EXPECT_EQ(costOf(back), QStringLiteral("16 81.44"));
+    EXPECT_EQ(costOf(sale), QStringLiteral("16 240"));
+    EXPECT_EQ(stockRow(QStringLiteral("G1"), kW2), QStringLiteral("-9.91 16 -158.56"));
+    EXPECT_EQ(getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G1'")),
+              QStringLiteral("30"));
+    EXPECT_EQ(recomputed(), books());
+
+    goodsItem(QStringLiteral("G2"), QStringLiteral("垫片"));
+    buy(QStringLiteral("G2"), QStringLiteral("2024-05-01"), 3, 4);
+    trade(false, QStringLiteral("G2"), QStringLiteral("2024-05-02"), 2.99);
+    trade(false, QStringLiteral("G2"), QStringLiteral("2024-05-02"), 1, kW2);
+    EXPECT_EQ(stockRow(QStringLiteral("G2")), QStringLiteral("0.01 1.33 0.01"));
+    EXPECT_EQ(shownAverage(QStringLiteral("G2"), kW1), QStringLiteral("1.33"));
+    EXPECT_EQ(shownAverage(QStringLiteral("G2"), kAllWarehousesKey), QStringLiteral("1.33"));
+}
+
+// With fixed cost prices: warehouse 2 holds only a sale of 15 (cost 12, as the goods cost then),
+// the goods' average is made 165 by an average edit in warehouse 1, and a customer return of 5.09
+// into warehouse 2 is dated before the sale. The pair's history starts where it started: the
+// return comes in at 12 and the sale takes 5.09 + 9.91 at 12, as posted so recomputed.
+TEST_F(StockCostRulesTest, AReturnBeforeAPairsFirstRowPostsAsTheRecomputeWalksIt) {
+    execSql(QStringLiteral("update jxc_xtcs set cs_cs009=1"));
+    ASSERT_TRUE(loadParameters(prompt));
+    goodsItem(QStringLiteral("G1"), QStringLiteral("螺丝"));
+    buy(QStringLiteral("G1"), QStringLiteral("2024-05-01"), 10, 120);
+    trade(false, QStringLiteral("G1"), QStringLiteral("2024-05-03"), 15, kW2, 12);
+    ASSERT_EQ(editAverageCost(QStringLiteral("G1"), kW1, 165), QString());
+    ASSERT_EQ(getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G1'")),
+              QStringLiteral("165"));
+    trade(true, QStringLiteral("G1"), QStringLiteral("2024-05-02"), 5.09, kW2, 12);
+    EXPECT_EQ(stockRow(QStringLiteral("G1"), kW2).section(u' ', 0, 0), QStringLiteral("-9.91"));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select kc_zje from jxc_kcsp where g_sn='G1' and ck_sn=?"), {kW2}),
+        QStringLiteral("-118.92"));
+    EXPECT_EQ(recomputed(), books());
+}
+
+// An older version wrote a kit component of 0.375 at two quantity decimals: 1.375 on hand. A
+// sale of 0.5 leaves the stock row and the ledger at the same quantity, 0.88, as the window
+// shows it; selling those 0.88 leaves nothing worth nothing, and a unit bought at 2.00 afterwards
+// is held at 2.00.
+TEST_F(StockCostRulesTest, StockOfMorePlacesThanTheSetKeepsStaysWithItsLedger) {
+    goodsItem(QStringLiteral("G1"), QStringLiteral("螺丝"));
+    buy(QStringLiteral("G1"), QStringLiteral("2024-05-01"), 1, 2);
+    execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,"
+                           "gl_zje,gl_dj) values ('by','BY2405021','2024-05-02','G1','100001',"
+                           "0.375,0.75,2)"));
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=1.375 where g_sn='G1'"));
+    execSql(QStringLiteral("update jxc_goods set g_kc=1.375 where g_sn='G1'"));
+    recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+    ASSERT_EQ(stockRow(QStringLiteral("G1")), QStringLiteral("1.375 2 2.75"));
+
+    trade(false, QStringLiteral("G1"), QStringLiteral("2024-05-03"), 0.5);
+    const QString lastQty = QStringLiteral(
+        "select gl_kc from jxc_goodslist where g_sn='G1' order by gl_kdrq desc,id desc limit 1");
+    EXPECT_EQ(stockRow(QStringLiteral("G1")).section(u' ', 0, 0), QStringLiteral("0.88"));
+    EXPECT_EQ(getScalar(lastQty), QStringLiteral("0.88"));
+    EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+
+    trade(false, QStringLiteral("G1"), QStringLiteral("2024-05-04"), 0.88);
+    EXPECT_EQ(stockRow(QStringLiteral("G1")).section(u' ', 0, 0), QStringLiteral("0"));
+    EXPECT_EQ(stockRow(QStringLiteral("G1")).section(u' ', 2, 2), QStringLiteral("0"));
+    EXPECT_EQ(getScalar(lastQty), QStringLiteral("0"));
+    buy(QStringLiteral("G1"), QStringLiteral("2024-05-05"), 1, 2);
+    EXPECT_EQ(stockRow(QStringLiteral("G1")), QStringLiteral("1 2 2"));
+    EXPECT_EQ(recomputed(), books());
+}
+
+} // namespace
