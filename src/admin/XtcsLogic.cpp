@@ -1,12 +1,12 @@
 #include "admin/XtcsLogic.h"
 
+#include "admin/ExcessDecimals.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/KeptWrites.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/Rights.h"
-#include "engine/StockQuantities.h"
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
@@ -169,11 +169,6 @@ bool saveXtcsValues(const XtcsValues& v, Prompt& prompt) {
         prompt.inform(QStringLiteral("公司信息必须填写！"));
         return false;
     }
-    const QString refused = decimalsRefusal(storedDecimals(), {v.qtyDecimals, v.amountDecimals});
-    if (!refused.isEmpty()) {
-        prompt.inform(refused);
-        return false;
-    }
     QStringList columns;
     QVariantList values;
     auto put = [&](const QString& column, const QVariant& value) {
@@ -195,19 +190,33 @@ bool saveXtcsValues(const XtcsValues& v, Prompt& prompt) {
     put(QStringLiteral("cs_posfkws"), 1);
     put(QStringLiteral("cs_employdate"), v.employDate);
 
-    Transaction tx;
-    const QString newKey = v.newMerchantKey.trimmed().left(50);
-    put(QStringLiteral("cs_key"),
-        newKey.isEmpty() ? getScalar(QStringLiteral("select cs_key from jxc_xtcs")) : newKey);
-    execSql(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
-            {companyText(v.companyName, 32), companyText(v.companyShortName, 16),
-             companyText(v.companyTele, 0), companyText(v.companyAddress, 100)});
-    execSql(QStringLiteral("delete from jxc_xtcs"));
-    execSql(QStringLiteral("insert into jxc_xtcs (%1) values (%2)")
-                .arg(columns.join(QLatin1Char(',')),
-                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            values);
-    tx.commit();
+    QString refused;
+    {
+        // Counted under the write lock: nothing another program writes can come between the
+        // count and the lowered decimals.
+        Transaction tx;
+        refused = decimalsRefusal(storedDecimals(), {v.qtyDecimals, v.amountDecimals});
+        if (refused.isEmpty()) {
+            const QString newKey = v.newMerchantKey.trimmed().left(50);
+            put(QStringLiteral("cs_key"),
+                newKey.isEmpty() ? getScalar(QStringLiteral("select cs_key from jxc_xtcs"))
+                                 : newKey);
+            execSql(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
+                    {companyText(v.companyName, 32), companyText(v.companyShortName, 16),
+                     companyText(v.companyTele, 0), companyText(v.companyAddress, 100)});
+            execSql(QStringLiteral("delete from jxc_xtcs"));
+            execSql(
+                QStringLiteral("insert into jxc_xtcs (%1) values (%2)")
+                    .arg(columns.join(QLatin1Char(',')),
+                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values);
+            tx.commit();
+        }
+    }
+    if (!refused.isEmpty()) {
+        prompt.inform(refused);
+        return false;
+    }
     // The whole row is written: what was kept of it for another program's lock is superseded.
     KeptWrites::drop(QStringLiteral("jxc_xtcs"));
     loadParameters(prompt);

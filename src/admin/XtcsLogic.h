@@ -53,8 +53,9 @@ XtcsValues loadXtcsValues();
 // Checks and stores the values in one transaction: the company record, then the parameter
 // row replaced by one new row. Then reloads the parameters. False (with the notice) when
 // the company's names are missing, or when the quantity or amount decimals are lowered while
-// stored stock rows, document lines or ledger rows carry more (the notice counts them,
-// excessDecimals in engine/StockQuantities.h); nothing is stored then.
+// stored figures those decimals keep carry more (the notice counts them by where they are
+// kept, excessDecimals in admin/ExcessDecimals.h, inside the transaction); nothing is stored
+// then.
 bool saveXtcsValues(const XtcsValues& values, Prompt& prompt);
 
 // Asks, then puts the parameter row back to its defaults (keeping the schema stamp),

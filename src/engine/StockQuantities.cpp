@@ -4,12 +4,9 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/SqlDialect.h"
-#include "engine/DocumentKinds.h"
 #include "engine/GoodsRanges.h"
 #include "engine/Parameters.h"
 #include "platform/Numeric.h"
-
-#include <QSet>
 
 #include <QStringList>
 
@@ -49,21 +46,6 @@ int roundColumns(const QString& table, const QStringList& columns, bool byGoods 
     return written;
 }
 
-// The rows of the table of which a column carries more than `decimals` places: it differs
-// from itself so rounded, crumbs beyond kStoredDecimals aside.
-int rowsBeyond(const QString& table, const QStringList& columns, int decimals) {
-    QStringList differs;
-    QVariantList binds;
-    for (const QString& c : columns) {
-        differs << QStringLiteral("jround(%1,?)<>jround(%1,?)").arg(c);
-        binds << kStoredDecimals << decimals;
-    }
-    return getScalar(QStringLiteral("select count(*) from %1 where %2")
-                         .arg(table, differs.join(QStringLiteral(" or "))),
-                     binds)
-        .toInt();
-}
-
 } // namespace
 
 int clearQuantityCrumbs() {
@@ -92,31 +74,4 @@ int clearQuantityCrumbs() {
 
 int clearArchivedAmountCrumbs() {
     return roundColumns(QStringLiteral("jxc_nj"), {QStringLiteral("nj_je")}, false);
-}
-
-ExcessDecimals excessDecimals(int decimals, bool amounts) {
-    const CacheFor passing(CachePurpose::LongWork);
-    ExcessDecimals found;
-    found.stock =
-        rowsBeyond(QStringLiteral("jxc_kcsp"),
-                   amounts ? QStringList{QStringLiteral("kc_cbj")}
-                           : QStringList{QStringLiteral("kc_sl"), QStringLiteral("kc_xssl")},
-                   decimals);
-    found.ledger =
-        rowsBeyond(QStringLiteral("jxc_goodslist"),
-                   amounts ? QStringList{QStringLiteral("gl_zje")}
-                           : QStringList{QStringLiteral("gl_sl"), QStringLiteral("gl_sqsl"),
-                                         QStringLiteral("gl_kc")},
-                   decimals);
-    // Kinds that share a line table (requisitions and department returns) count its rows once.
-    QSet<QString> counted;
-    for (const DocumentKind& k : documentKinds()) {
-        if (counted.contains(k.lineTable))
-            continue;
-        counted.insert(k.lineTable);
-        found.documents +=
-            rowsBeyond(k.lineTable,
-                       amounts ? QStringList{k.amountColumn} : QStringList{k.qtyColumn}, decimals);
-    }
-    return found;
 }

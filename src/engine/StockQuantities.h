@@ -24,14 +24,3 @@ int clearQuantityCrumbs();
 
 // The same of the settlements' archived amounts (jxc_nj's nj_je). Answers the rows written.
 int clearArchivedAmountCrumbs();
-
-// How many stored rows hold a quantity (with `amounts`: an amount) of more than `decimals`
-// places, binary crumbs beyond kStoredDecimals aside, by where they are kept.
-struct ExcessDecimals {
-    int stock = 0;     // jxc_kcsp: kc_sl, kc_xssl (amounts: the average kc_cbj)
-    int documents = 0; // the lines of every kind of stock document: quantity (amount)
-    int ledger = 0;    // jxc_goodslist: gl_sl, gl_sqsl, gl_kc (amounts: gl_zje)
-
-    int total() const { return stock + documents + ledger; }
-};
-ExcessDecimals excessDecimals(int decimals, bool amounts);
