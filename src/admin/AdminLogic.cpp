@@ -5,6 +5,7 @@
 #include "engine/Numbering.h"
 #include "engine/Passwords.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -96,29 +97,21 @@ bool modifyOperator(qint64 id, const OperatorInput& input, Prompt& prompt) {
 }
 
 bool deleteOperator(qint64 id, Prompt& prompt) {
-    const auto rows =
-        selectRecords(QStringLiteral("select a_sn,a_name from jxc_admin where id=?"), {id});
-    if (rows.isEmpty())
+    const QString aSn = getScalar(QStringLiteral("select a_sn from jxc_admin where id=?"), {id});
+    if (aSn.isEmpty())
         return false;
-    const QString aSn = variantText(rows.first().value(QStringLiteral("a_sn")));
-    const QString name = variantText(rows.first().value(QStringLiteral("a_name")));
-    const bool hasDocuments =
-        !getScalar(QStringLiteral("select a_name from jxc_jhd where a_name=? union "
-                                  "select a_name from jxc_lsxsd where a_name=? limit 1"),
-                   {name, name})
-             .isEmpty();
-    if (hasDocuments) {
-        prompt.inform(QStringLiteral("该操作员已发生过业务，不能删除！"));
-        return false;
-    }
-    if (aSn == QLatin1String("100001")) {
-        prompt.inform(QStringLiteral("内置系统管理员不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前操作员吗！")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_admin where a_sn=?"), {aSn});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse =
+             foundFor(QStringLiteral("select a.a_name from jxc_admin a where a.a_sn=? and "
+                                     "(exists (select 1 from jxc_jhd d where d.a_name=a.a_name) or "
+                                     "exists (select 1 from jxc_lsxsd d where d.a_name=a.a_name))"),
+                      aSn),
+         .inUseNotice = QStringLiteral("该操作员已发生过业务，不能删除！"),
+         .builtIn = aSn == QLatin1String("100001"),
+         .builtInNotice = QStringLiteral("内置系统管理员不能删除！"),
+         .question = QStringLiteral("您确定要删除当前操作员吗！"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_admin where a_sn=?"), {aSn}); }},
+        prompt);
 }
 
 OperatorCopy copyOperator(qint64 id) {

@@ -5,6 +5,7 @@
 #include "engine/Numbering.h"
 #include "engine/Rights.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Prompt.h"
 
 #include <QSqlRecord>
@@ -149,16 +150,12 @@ bool mayModifyRole(const QString& rSn, Prompt& prompt) {
 
 bool deleteRole(qint64 id, Prompt& prompt) {
     const QString rSn = getScalar(QStringLiteral("select r_sn from jxc_role where id=?"), {id});
-    if (!getScalar(QStringLiteral("select r_sn from jxc_admin where r_sn=?"), {rSn}).isEmpty()) {
-        prompt.inform(QStringLiteral("该角色已在使用，不能删除！"));
-        return false;
-    }
-    if (rSn == kAdministratorsRole) {
-        prompt.inform(QStringLiteral("系统管理员不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除选中的角色吗？")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_role where id=?"), {id});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse = foundFor(QStringLiteral("select r_sn from jxc_admin where r_sn=? limit 1"), rSn),
+         .inUseNotice = QStringLiteral("该角色已在使用，不能删除！"),
+         .builtIn = rSn == kAdministratorsRole,
+         .builtInNotice = QStringLiteral("系统管理员不能删除！"),
+         .question = QStringLiteral("您确定要删除选中的角色吗？"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_role where id=?"), {id}); }},
+        prompt);
 }

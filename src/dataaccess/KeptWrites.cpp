@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlRecord>
@@ -78,6 +79,29 @@ QString described(const Entry& e) {
 void dropLogged(const Entry& e, const QString& why) {
     writeErrorLog(QStringLiteral("A write kept for another program's lock was dropped: %1 (%2)")
                       .arg(why, described(e)));
+}
+
+// The table a kept statement writes ("insert into", "update", "delete from"); empty when it
+// says none of these.
+QString writtenTable(const QString& sql) {
+    static const QRegularExpression written(
+        QStringLiteral(R"(^\s*(?:insert\s+into|update|delete\s+from)\s+\[?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = written.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Whether what the entry writes is left by a clearing that made the tables `emptied` anew: only
+// statements that each name a table it kept. A window's write is of what its window showed.
+bool outlivesClearing(const Entry& e, const QStringList& emptied) {
+    if (e.ownerId)
+        return false;
+    for (const Statement& s : e.statements) {
+        const QString table = writtenTable(s.sql);
+        if (table.isEmpty() || emptied.contains(table, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
 }
 
 // Writes the entry on `connection` in one transaction that does not wait for the lock.
@@ -340,9 +364,22 @@ void seeKept(QSqlRecord& row, const QString& table) {
     }
 }
 
-void dropSet() {
+void cleared(const QStringList& emptied, const SetIdentity& before, const SetIdentity& now) {
     const QString dbFile = currentDatabaseFile();
-    kept().removeIf([&](const Entry& e) { return e.dbFile == dbFile; });
+    for (qsizetype i = 0; i < kept().size();) {
+        Entry& e = kept()[i];
+        if (e.dbFile != dbFile) {
+            ++i;
+        } else if (!outlivesClearing(e, emptied)) {
+            dropLogged(e, QStringLiteral("the set was cleared"));
+            kept().removeAt(i);
+        } else {
+            // Kept for the data the clearing left as they were: the cleared data's.
+            if (!now.isEmpty() && (!e.identity || *e.identity == before))
+                e.identity = now;
+            ++i;
+        }
+    }
     followTimer();
 }
 

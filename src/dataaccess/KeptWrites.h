@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
 
 class QObject;
 class QSqlRecord;
+struct SetIdentity;
 
 // Writes the program makes by itself, which the operator must not wait for while another program
 // or workstation holds the set's write lock (a settlement, a recomputation, a backup, a long
@@ -25,7 +27,9 @@ class QSqlRecord;
 // written whole, in a transaction of its own, only into the data it was made for: the set of the
 // same identity and stamp (SetIdentity.h). A kept write whose set was restored or cleared
 // meanwhile, or whose file or server key now holds another set, is dropped with a line in the
-// error log; so is one whose write fails, whatever the error, and the next ones are tried.
+// error log; so is one whose write fails, whatever the error, and the next ones are tried. A
+// clearing of the program's own drops so what it kept for the tables the clearing emptied, and
+// keeps for the cleared data what writes only tables it left (cleared).
 //
 // Order with the program's other writes: a write has a key, the row or setting it writes
 // ("<table>.<column>" for a column of a single-row table, "<table>.<row>", "<table>"; empty for a
@@ -80,9 +84,12 @@ void drop(const QString& key);
 // kept for its set give its columns.
 void seeKept(QSqlRecord& row, const QString& table);
 
-// Forgets everything kept for the working connection's set, a window's write too: its data were
-// cleared, and nothing kept for them as they were is to be written into them.
-void dropSet();
+// The working connection's set was cleared: the tables `emptied` were made anew, and its data
+// given the stamp of `now` (they had `before`'s). What is kept for the data as they were and
+// writes one of those tables is dropped and named in the error log, a window's write too (what
+// its window showed went with them); what writes only tables the clearing kept goes into the
+// cleared data.
+void cleared(const QStringList& emptied, const SetIdentity& before, const SetIdentity& now);
 
 // Tries what is kept now, as a write made now is tried. True when nothing is left.
 bool flush();

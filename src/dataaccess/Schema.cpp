@@ -482,23 +482,37 @@ bool schemaComplete() {
     return !completeTables(false);
 }
 
+namespace {
+
+// Cleared, the set stays the set it was, with the numbers it handed out; its data are new data,
+// with a new stamp, so that no write kept for them as they were, by this program or another, is
+// written into them (KeptWrites.h). The new identity; empty for a set that had none.
+SetIdentity stampClearedData(const SetIdentity& before) {
+    if (before.isEmpty())
+        return {};
+    const SetIdentity now{before.id, newSetStamp()};
+    writeSetIdentity(now);
+    return now;
+}
+
+} // namespace
+
 void createAllTables() {
     Transaction tx;
-    // Cleared whole, the set stays the set it was, with the numbers it handed out; its data are
-    // new data, with a new stamp, so that no write kept for them as they were, by this program or
-    // another, is written into them (KeptWrites.h).
-    const SetIdentity identity = readSetIdentity();
+    const SetIdentity before = readSetIdentity();
     if (onServer(kWorkConnection))
         createServerFunctions(kWorkConnection);
+    QStringList emptied;
     for (const TableDef& d : accountSetTables())
-        if (!d.keptThroughClearing || !tableExists(d.name))
+        if (!d.keptThroughClearing || !tableExists(d.name)) {
             createTable(d);
-    if (!identity.isEmpty())
-        writeSetIdentity({identity.id, newSetStamp()});
+            emptied.append(d.name);
+        }
+    const SetIdentity now = stampClearedData(before);
     MonthBalances::ensureTables();
     MonthBalances::forgetFrom({});
     tx.commit();
-    KeptWrites::dropSet();
+    KeptWrites::cleared(emptied, before, now);
 }
 
 const QStringList& businessTables() {
@@ -525,29 +539,27 @@ const QStringList& partnerTables() {
 
 namespace {
 
-void clearBusinessDataBody() {
+// Makes the tables anew, after the business tables, and gives the data a new stamp; what this
+// program kept for the tables emptied goes with them.
+void clearKeepingBasicData(const QStringList& alsoEmptied) {
+    Transaction tx;
+    const SetIdentity before = readSetIdentity();
     execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
-    for (const QString& name : businessTables())
+    const QStringList emptied = businessTables() + alsoEmptied;
+    for (const QString& name : emptied)
         createTable(name);
     MonthBalances::forgetFrom({});
-    // Cleared data take a new stamp, as in createAllTables.
-    execSql(QStringLiteral("update jxc_ztbs set zt_hf=?"), {newSetStamp()});
+    const SetIdentity now = stampClearedData(before);
+    tx.commit();
+    KeptWrites::cleared(emptied, before, now);
 }
 
 } // namespace
 
 void clearBusinessData() {
-    Transaction tx;
-    clearBusinessDataBody();
-    tx.commit();
-    KeptWrites::dropSet();
+    clearKeepingBasicData({});
 }
 
 void clearAllButGoods() {
-    Transaction tx;
-    clearBusinessDataBody();
-    for (const QString& name : partnerTables())
-        createTable(name);
-    tx.commit();
-    KeptWrites::dropSet();
+    clearKeepingBasicData(partnerTables());
 }

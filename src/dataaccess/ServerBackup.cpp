@@ -198,13 +198,16 @@ end $$;
 // jxc_id and jxc_stamp) replaces the dump's, when the dump's data have the table for it (a dump
 // of an older version gets its identity from the upgrade). The dump's statements left the
 // search path empty.
-const char kWriteIdentity[] = R"(reset search_path;
-select to_regclass('jxc_ztbs') is not null as jxc_has_identity \gset
-\if :jxc_has_identity
-delete from jxc_ztbs;
-insert into jxc_ztbs (zt_bs, zt_hf) values (:'jxc_id', :'jxc_stamp');
-\endif
-)";
+QByteArray identityScript() {
+    QString script = QStringLiteral("reset search_path;\n"
+                                    "select to_regclass('jxc_ztbs') is not null as "
+                                    "jxc_has_identity \\gset\n"
+                                    "\\if :jxc_has_identity\n");
+    for (const QString& statement :
+         setIdentityStatements(QStringLiteral(":'jxc_id'"), QStringLiteral(":'jxc_stamp'")))
+        script += statement + QStringLiteral(";\n");
+    return (script + QStringLiteral("\\endif\n")).toUtf8();
+}
 
 // Writes `text` into a new file readable by its owner only; false when it cannot.
 bool writePrivateFile(const QString& path, const char* text) {
@@ -440,7 +443,7 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
                        << QStringLiteral("--file=") + drop << QStringLiteral("--file=") + script;
     if (!identity.isEmpty()) {
         const QString stamp = folder.filePath(QStringLiteral("identity.sql"));
-        if (!writePrivateFile(stamp, kWriteIdentity))
+        if (!writePrivateFile(stamp, identityScript().constData()))
             return fail(error, QStringLiteral("临时文件无法写入"));
         // The values go as psql's variables, which it quotes as literals.
         args << QStringLiteral("--set=jxc_id=") + identity.id

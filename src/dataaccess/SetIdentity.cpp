@@ -26,9 +26,14 @@ void makeSetIdentity() {
 }
 
 void writeSetIdentity(const SetIdentity& identity, const QString& connection) {
-    execSqlOn(connection, QStringLiteral("delete from jxc_ztbs"));
-    execSqlOn(connection, QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (?,?)"),
-              {identity.id, identity.stamp});
+    const QStringList statements = setIdentityStatements();
+    execSqlOn(connection, statements.at(0));
+    execSqlOn(connection, statements.at(1), {identity.id, identity.stamp});
+}
+
+QStringList setIdentityStatements(const QString& id, const QString& stamp) {
+    return {QStringLiteral("delete from jxc_ztbs"),
+            QStringLiteral("insert into jxc_ztbs (zt_bs,zt_hf) values (%1,%2)").arg(id, stamp)};
 }
 
 QString newSetStamp() {

@@ -3,6 +3,7 @@
 #include "dataaccess/DataAccess.h"
 
 #include <QString>
+#include <QStringList>
 
 // What an account set is, whatever its file or server database is called: the identity made
 // with the set (jxc_ztbs.zt_bs), which the set keeps through clearing and restores, and the
@@ -37,6 +38,13 @@ void makeSetIdentity();
 // row). For a restore (the set's identity with a new stamp) and for clearing, which makes the
 // tables anew and keeps the set's identity.
 void writeSetIdentity(const SetIdentity& identity, const QString& connection = kWorkConnection);
+
+// The statements writeSetIdentity runs, the identity and the stamp given as `id` and `stamp`:
+// placeholders bound in that order, or the psql variables of a server restore's script, which
+// writes them in the restore's own transaction. The one way a set's identity and stamp are
+// written.
+QStringList setIdentityStatements(const QString& id = QStringLiteral("?"),
+                                  const QString& stamp = QStringLiteral("?"));
 
 // A new stamp for data a restore brings or a clearing leaves.
 QString newSetStamp();

@@ -1,4 +1,5 @@
 #include "SettlementHistory.h"
+#include "support/OperatorsMeanwhile.h"
 
 #include "accounts/AccountKinds.h"
 #include "accounts/LedgerReportLogic.h"
@@ -392,30 +393,6 @@ void othersPendingReceipt() {
                            "(?,'G1',2,10,20,'李四')"),
             {kOthersReceipt});
 }
-
-// Answers Yes to every question, after running `meanwhile` once (another operator at work
-// while the question stands), and records every message.
-class OperatorsMeanwhile final : public Prompt {
-public:
-    explicit OperatorsMeanwhile(std::function<void()> meanwhile)
-        : m_meanwhile(std::move(meanwhile)) {}
-    void inform(const QString& text) override { texts << text; }
-    void warn(const QString& text) override { texts << text; }
-    bool ask(const QString& text) override {
-        texts << text;
-        if (m_meanwhile)
-            std::exchange(m_meanwhile, {})();
-        return true;
-    }
-    Answer askYesNoCancel(const QString& text) override {
-        ask(text);
-        return Answer::Yes;
-    }
-    QStringList texts;
-
-private:
-    std::function<void()> m_meanwhile;
-};
 
 const QString kPendingNamed = QStringLiteral("其中有3张未审核的单据也将被删除：\r\n"
                                              "采购进货单 CJ24021410001 2024-02-14 操作员：李四\r\n"

@@ -6,6 +6,7 @@
 #include "admin/GuideLogic.h"
 #include "admin/MrytLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/KeptWrites.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/SetIdentity.h"
@@ -15,6 +16,7 @@
 #include "engine/OperationLog.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -27,11 +29,13 @@ protected:
         addOneRowEverywhere();
     }
     // Each table as the clearing should leave it: its seed rows when re-created, its seed
-    // rows and the added one when kept.
-    QMap<QString, int> expected(const QStringList& recreated) {
+    // rows and the added one when kept; the set's identity, written anew, its one row.
+    QMap<QString, int> expected(const QStringList& recreated, bool stamped = true) {
         QMap<QString, int> counts;
         for (auto it = seeds.cbegin(); it != seeds.cend(); ++it)
             counts[it.key()] = it.value() + (recreated.contains(it.key()) ? 0 : 1);
+        if (stamped)
+            counts[QStringLiteral("jxc_ztbs")] = 1;
         return counts;
     }
     void expectGoodsReset() {
@@ -99,7 +103,7 @@ TEST_F(ClearingTest, GuideClearingsKeepWhatTheirOptionSays) {
         prompt.clear();
         prompt.script({Prompt::Answer::Yes});
         ASSERT_TRUE(runGuideClearing(c.option, prompt));
-        EXPECT_EQ(rowCounts(), expected(c.recreated));
+        EXPECT_EQ(rowCounts(), expected(c.recreated, !c.recreated.isEmpty()));
         if (c.goodsReset)
             expectGoodsReset();
     }
@@ -138,28 +142,50 @@ TEST_F(ClearingTest, GuideStoresTheCompanyOnlyWithAFullName) {
     EXPECT_EQ(c.address, QStringLiteral("长安街"));
 }
 
-// A write kept while another program holds the lock (the tip's choice, a log row), the lock let
-// go, then a clearing before the write was tried again: nothing of it lands in the cleared data,
-// which keep the set's identity under a new stamp.
-TEST_F(ClearingTest, WhatWasKeptForTheDataIsNotWrittenIntoTheClearedOnes) {
+// A write kept while another program holds the lock (a login's log row, the tip's choice), the
+// lock let go, then a clearing before the write was tried again: what was kept for a table the
+// clearing made anew is not written into it and the error log names it, with its values; what
+// was kept for a table it left (the tip's choice, but for 删除所有数据) is written into the
+// cleared data, which keep the set's identity under a new stamp.
+TEST_F(ClearingTest, KeptWritesOfTheTablesEmptiedAreNamedInTheErrorLogTheOthersWritten) {
+    struct Case {
+        Clearing kind;
+        bool keepsParameters;
+    };
     const QString other = QStringLiteral("other_program");
     openSameDatabase(other);
-    for (const Clearing kind : kClearings) {
-        SCOPED_TRACE(static_cast<int>(kind));
+    const auto errorLog = [] {
+        QFile log(errorLogPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    for (const Case& c : {Case{Clearing::Business, true}, Case{Clearing::AllButGoods, true},
+                          Case{Clearing::Everything, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
         execSql("update jxc_xtcs set cs_mryt=1");
         const SetIdentity before = readSetIdentity();
         ASSERT_FALSE(before.isEmpty());
+        const QString note = QStringLiteral("登录系统 %1").arg(static_cast<int>(c.kind));
+        const qsizetype tipsNamed = errorLog().count(QStringLiteral("jxc_xtcs.cs_mryt"));
         {
             Transaction held(other);
             execSqlOn(other, "insert into jxc_log (log_note) values ('other')");
             storeShowTips(false);
-            writeLogWhenFree(QStringLiteral("kept"));
+            writeLogWhenFree(note);
             held.commit();
         }
-        runClearing(kind);
+        runClearing(c.kind);
         EXPECT_TRUE(KeptWrites::flush());
         EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("0"));
-        EXPECT_EQ(getScalar("select cs_mryt from jxc_xtcs"), QStringLiteral("1"));
+        EXPECT_EQ(getScalar("select cs_mryt from jxc_xtcs"),
+                  c.keepsParameters ? QStringLiteral("0") : QStringLiteral("1"));
+        const QStringList named = errorLog()
+                                      .split(QLatin1Char('\n'))
+                                      .filter(QStringLiteral(", ") + note + QLatin1Char(']'));
+        ASSERT_EQ(named.size(), 1);
+        EXPECT_TRUE(named.first().contains(QStringLiteral("the set was cleared")));
+        EXPECT_TRUE(named.first().contains(QStringLiteral("insert into jxc_log")));
+        EXPECT_EQ(errorLog().count(QStringLiteral("jxc_xtcs.cs_mryt")),
+                  tipsNamed + (c.keepsParameters ? 0 : 1));
         const SetIdentity after = readSetIdentity();
         EXPECT_EQ(after.id, before.id);
         EXPECT_NE(after.stamp, before.stamp);

@@ -276,6 +276,42 @@ TEST_F(KeptWritesTest, AKeptWriteIsDroppedWhenItsDataWasReplaced) {
     }
 }
 
+// A clearing of the program's own, which made t_kept anew and left t_setting: what was kept for
+// t_kept, and a window's write, are dropped and named in the error log with their values; the
+// setting kept for the data as they were is written into the cleared ones, under their new stamp.
+TEST_F(KeptWritesTest, AClearingNamesWhatItDropsAndKeepsWhatWritesTablesItLeft) {
+    takeLock();
+    EXPECT_FALSE(keep(QStringLiteral("for the emptied table")));
+    EXPECT_FALSE(KeptWrites::write(QStringLiteral("t_setting.v"),
+                                   {{QStringLiteral("update t_setting set v=?"), {0}}}, 0));
+    QObject window;
+    bool windowWrote = false;
+    EXPECT_FALSE(
+        KeptWrites::run(window, QStringLiteral("t_setting.window"), {[&] { windowWrote = true; }}));
+    letGo();
+    const SetIdentity before = readSetIdentity();
+    ASSERT_FALSE(before.isEmpty());
+    const SetIdentity now{before.id, newSetStamp()};
+    {
+        Transaction tx;
+        execSql(QStringLiteral("delete from t_kept"));
+        writeSetIdentity(now);
+        tx.commit();
+    }
+    KeptWrites::cleared({QStringLiteral("t_kept")}, before, now);
+    EXPECT_EQ(setting(), QStringLiteral("0"));
+    EXPECT_TRUE(KeptWrites::flush());
+    EXPECT_EQ(rows(), QStringList());
+    EXPECT_EQ(getScalar(QStringLiteral("select v from t_setting")), QStringLiteral("0"));
+    EXPECT_FALSE(windowWrote);
+    const QStringList dropped =
+        errorLog().split(QLatin1Char('\n')).filter(QStringLiteral("the set was cleared"));
+    ASSERT_EQ(dropped.size(), 2);
+    EXPECT_TRUE(dropped.at(0).contains(
+        QStringLiteral("insert into t_kept values (?) [for the emptied table]")));
+    EXPECT_TRUE(dropped.at(1).contains(QStringLiteral("t_setting.window")));
+}
+
 // A write kept for a set the working connection has left since is written into that set on a
 // connection of its own, and nothing into the set now open.
 TEST_F(KeptWritesTest, AKeptWriteOfAnotherSetIsWrittenOnAConnectionOfItsOwn) {

@@ -241,7 +241,9 @@ TEST_F(SchemaTest, ClearingResetsBusinessTablesAndKeepsTheRest) {
 
         const QMap<QString, int> after = rowCounts();
         for (const TableDef& d : accountSetTables()) {
+            // The set's identity, written anew under its new stamp, is its one row.
             const int want = c.reset.contains(d.name) ? expectedSeedCounts().value(d.name, 0)
+                             : d.name == u"jxc_ztbs"  ? 1
                                                       : before.value(d.name);
             EXPECT_EQ(after.value(d.name), want) << d.name.toStdString();
         }

@@ -5,6 +5,7 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -117,12 +118,18 @@ bool deleteCodeListEntry(CodeListKind kind, const QString& sn, Prompt& prompt) {
         prompt.inform(QStringLiteral("默认货架不能删除！"));
         return false;
     }
-    if (kind == CodeListKind::Department && documentsNameParty(DocParty::Department, sn)) {
-        prompt.inform(QStringLiteral("该部门已经在使用，不能删除！"));
-        return false;
-    }
+    const auto remove = [&] {
+        execSql(QStringLiteral("delete from %1 where %2=?").arg(info.table, info.snColumn), {sn});
+    };
+    if (kind == CodeListKind::Department)
+        return deleteUnlessInUse(
+            {.inUse = [&] { return documentsNameParty(DocParty::Department, sn); },
+             .inUseNotice = QStringLiteral("该部门已经在使用，不能删除！"),
+             .question = info.deleteQuestion,
+             .remove = remove},
+            prompt);
     if (!prompt.ask(info.deleteQuestion))
         return false;
-    execSql(QStringLiteral("delete from %1 where %2=?").arg(info.table, info.snColumn), {sn});
+    remove();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -84,18 +85,15 @@ bool deleteEmployee(const QString& sn, Prompt& prompt) {
         prompt.inform(QStringLiteral("系统内置员工，不能删除！"));
         return false;
     }
-    const QString name =
-        getScalar(QStringLiteral("select u_name from jxc_user where u_sn=?"), {sn});
-    if (!getScalar(QStringLiteral("select u_name from jxc_goodslist where u_name=? limit 1"),
-                   {name})
-             .isEmpty()) {
-        prompt.inform(QStringLiteral("该员工已发生过业务，不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前员工吗！")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_user where u_sn=?"), {sn});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse = foundFor(
+             QStringLiteral("select u.u_name from jxc_user u where u.u_sn=? and "
+                            "exists (select 1 from jxc_goodslist g where g.u_name=u.u_name)"),
+             sn),
+         .inUseNotice = QStringLiteral("该员工已发生过业务，不能删除！"),
+         .question = QStringLiteral("您确定要删除当前员工吗！"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_user where u_sn=?"), {sn}); }},
+        prompt);
 }
 
 void setEmployeeDisabled(qint64 id, bool disabled) {

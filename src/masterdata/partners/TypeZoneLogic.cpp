@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "masterdata/shared/MasterListSearch.h"
 #include "platform/Prompt.h"
 
@@ -28,17 +29,15 @@ bool saveSupplierType(const QString& sn, const QString& typed, bool isDefault, P
 }
 
 bool deleteSupplierType(const QString& sn, Prompt& prompt) {
-    const QString name =
-        getScalar(QStringLiteral("select gt_name from jxc_ghstype where gt_sn=?"), {sn});
-    if (!getScalar(QStringLiteral("select gt_name from jxc_ghsxx where gt_name=? limit 1"), {name})
-             .isEmpty()) {
-        prompt.inform(QStringLiteral("该类型供货商在使用，不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前类型吗！")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_ghstype where gt_sn=?"), {sn});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse = foundFor(
+             QStringLiteral("select t.gt_name from jxc_ghstype t where t.gt_sn=? and "
+                            "exists (select 1 from jxc_ghsxx s where s.gt_name=t.gt_name)"),
+             sn),
+         .inUseNotice = QStringLiteral("该类型供货商在使用，不能删除！"),
+         .question = QStringLiteral("您确定要删除当前类型吗！"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_ghstype where gt_sn=?"), {sn}); }},
+        prompt);
 }
 
 bool saveZone(const QString& sn, const QString& typed, bool isDefault, Prompt& prompt) {
@@ -63,19 +62,16 @@ bool saveZone(const QString& sn, const QString& typed, bool isDefault, Prompt& p
 }
 
 bool deleteZone(const QString& sn, Prompt& prompt) {
-    const QString name =
-        getScalar(QStringLiteral("select z_name from jxc_zone where z_sn=?"), {sn});
-    if (!getScalar(QStringLiteral("select z_name from jxc_ghsxx where z_name=? union "
-                                  "select z_name from jxc_khxx where z_name=?"),
-                   {name, name})
-             .isEmpty()) {
-        prompt.inform(QStringLiteral("该地区供货商在使用，不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前地区吗！")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_zone where z_sn=?"), {sn});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse = foundFor(
+             QStringLiteral("select z.z_name from jxc_zone z where z.z_sn=? and "
+                            "(exists (select 1 from jxc_ghsxx s where s.z_name=z.z_name) or "
+                            "exists (select 1 from jxc_khxx k where k.z_name=z.z_name))"),
+             sn),
+         .inUseNotice = QStringLiteral("该地区供货商在使用，不能删除！"),
+         .question = QStringLiteral("您确定要删除当前地区吗！"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_zone where z_sn=?"), {sn}); }},
+        prompt);
 }
 
 GridFilter zoneFilter(const QString& key) {

@@ -5,6 +5,7 @@
 #include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "masterdata/shared/MasterListSearch.h"
 #include "platform/Prompt.h"
 
@@ -149,20 +150,19 @@ QString saveWarehouse(const QString& sn, const WarehouseFields& fields, Prompt& 
 }
 
 bool deleteWarehouse(const QString& sn, Prompt& prompt) {
-    const bool used =
-        !getScalar(QStringLiteral("select ck_sn from jxc_goodslist where ck_sn=? limit 1"), {sn})
-             .isEmpty() ||
-        documentsNameWarehouse(sn) || otherRowsName(sn);
-    if (used) {
-        prompt.inform(QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
-        return false;
-    }
-    if (sn == u"100001") {
-        prompt.inform(QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除该仓库信息吗！")))
-        return false;
-    execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {sn});
-    return true;
+    return deleteUnlessInUse(
+        {.inUse =
+             [&] {
+                 return !getScalar(QStringLiteral(
+                                       "select ck_sn from jxc_goodslist where ck_sn=? limit 1"),
+                                   {sn})
+                             .isEmpty() ||
+                        documentsNameWarehouse(sn) || otherRowsName(sn);
+             },
+         .inUseNotice = QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"),
+         .builtIn = sn == u"100001",
+         .builtInNotice = QStringLiteral("该该仓库为系统内置仓库，不能删除！"),
+         .question = QStringLiteral("您确定要删除该仓库信息吗！"),
+         .remove = [&] { execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {sn}); }},
+        prompt);
 }

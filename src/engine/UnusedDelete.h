@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Prompt;
+
+// The delete of a row that may go only while nothing uses it (a warehouse without ledger rows,
+// a role no operator holds, a region no partner names).
+struct UnusedDelete {
+    // Whether the row is in use. Asked before the question, and again in the delete's own
+    // transaction: a use that another operator or program booked while the question stood
+    // refuses the delete as one found before it.
+    std::function<bool()> inUse;
+    // Told when it is.
+    QString inUseNotice;
+    // A built-in row, refused with its notice after the first in-use test, before the question.
+    bool builtIn = false;
+    QString builtInNotice = {};
+    // Asked before deleting; only Yes deletes.
+    QString question;
+    // Deletes the row, in the transaction.
+    std::function<void()> remove;
+};
+
+// An in-use test of one statement on the row's key: in use when the statement finds a row.
+std::function<bool()> foundFor(const QString& sql, const QString& key);
+
+// Deletes the row as `d` says. True when deleted.
+bool deleteUnlessInUse(const UnusedDelete& d, Prompt& prompt);
