@@ -298,13 +298,15 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     underWay.keeping({request.setName, kept, file, QString(), identity.stamp});
     QString refusal;         // what the operator is told when the restore did not happen
     bool keptNeeded = false; // the set could not be given its data back from the kept dump
-    if (why = replaceServerData(request.dbFile, file, identity, kept, &underWay, &damaged,
-                                progress.meter);
-        !why.isEmpty()) {
+    why = replaceServerData(request.dbFile, file, identity, kept, &underWay, &damaged,
+                            progress.meter);
+    if (!why.isEmpty()) {
         refusal = (damaged ? kDamaged : kFailed) + why;
-    } else if (stageMeter(progress.meter, 95, 100),
-               refusal = upgradeRestoredSet(request.dbFile, identity);
-               !refusal.isEmpty()) {
+    } else {
+        stageMeter(progress.meter, 95, 100);
+        refusal = upgradeRestoredSet(request.dbFile, identity);
+    }
+    if (why.isEmpty() && !refusal.isEmpty()) {
         const QString back = replaceServerData(request.dbFile, kept, {}, {}, nullptr, &damaged);
         if (!back.isEmpty()) {
             keptNeeded = true;

@@ -37,7 +37,8 @@ constexpr qint64 kInputChunk = 1024 * 1024;
 // be tried again with the wait shown (LockWait).
 constexpr int kTableLockTurnMs = 200;
 
-// What psql prints once the set's tables are dropped: nobody else reads them any more.
+// What psql writes to its error output (unbuffered) once the set's tables are dropped: nobody
+// else reads them any more.
 const QByteArray kTablesDropped = "jxc-tables-dropped";
 // The message the drop ends with where another session kept a table past kTableLockTurnMs.
 const QByteArray kTableHeld = "jxc-table-held";
@@ -297,7 +298,7 @@ begin
     end;
 end $$;
 set local lock_timeout to default;
-\echo %3
+\warn %3
 )";
 
 // Run after the dump's statements, in their transaction: the set's identity (psql's variables
@@ -624,8 +625,11 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
             return true;
         };
         bool stopped = false;
-        if (runTool(QStringLiteral("psql"), args, target, error, running, &stopped))
+        if (runTool(QStringLiteral("psql"), args, target, error, running, &stopped)) {
+            if (error)
+                error->clear(); // what a try before said
             break;
+        }
         if (!stopped && held) {
             if (!wait)
                 wait.emplace(kWorkConnection);

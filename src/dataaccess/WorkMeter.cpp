@@ -20,7 +20,3 @@ void WorkMeter::tell(qint64 done, qint64 total) {
     while (at > was && !m_percent.compare_exchange_weak(was, at)) {
     }
 }
-
-void WorkMeter::finish() {
-    m_percent = 100;
-}

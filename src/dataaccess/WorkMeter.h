@@ -12,8 +12,6 @@ public:
     void stage(int from, int to);
     // How far the step is: done of total (any thread; a total of 0 or less tells nothing).
     void tell(qint64 done, qint64 total);
-    // The whole work done.
-    void finish();
 
     int percent() const { return m_percent.load(); }
 

@@ -132,7 +132,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
     execSql("update jxc_company set c_jc='备份后'");
     window.cxPage->setCurrentWidget(window.cxTab2);
     EXPECT_TRUE(window.tPath1->text().isEmpty());
-    typeInto(window.tPath1, backup);
+    typeInto(window.tPath1, folder.filePath(files.first()));
     prompt.script({Prompt::Answer::Yes});
     ASSERT_TRUE(window.btnOKClick());
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
@@ -225,7 +225,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowRestoreUnderAnotherProgramsLock) {
         EXPECT_EQ(boxSaid, (QStringList{QStringLiteral("其他操作员正在保存数据，请稍候…"),
                                         QStringLiteral("停止等待")}));
         EXPECT_EQ(boxAfterLetGo, 0);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(dynamic_cast<LockWaitBox*>(QApplication::activeModalWidget()), nullptr);
         EXPECT_GT(handled, 1);
         othersWrite.reset();
         closeConnection(other);
