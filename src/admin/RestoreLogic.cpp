@@ -4,6 +4,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/RestoreLeftovers.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
@@ -168,8 +169,9 @@ QString upgradeAndCheck(const QString& copy, const SetIdentity& identity) {
         upgradeDatabase();
         giveIdentity(identity);
         missing = missingSchemaObjects(kWorkConnection);
-        execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
-        execSql(QStringLiteral("pragma journal_mode=delete"));
+        // Each waits for the disk: aside during long work.
+        LongWork::execAside(kWorkConnection, QStringLiteral("pragma wal_checkpoint(truncate)"));
+        LongWork::execAside(kWorkConnection, QStringLiteral("pragma journal_mode=delete"));
         closeDatabase();
     } catch (const DbError& e) {
         closeDatabase();
