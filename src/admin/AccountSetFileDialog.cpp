@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 AccountSetFileDialog::AccountSetFileDialog(const QString& objectName, const QString& caption,
@@ -46,13 +45,6 @@ AccountSetFileDialog::AccountSetFileDialog(const QString& objectName, const QStr
     layout->addLayout(buttons);
     setFixedWidth(440);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, commandSlot([this] {
-                progressBar->setValue(std::min(100, progressBar->value() + 20));
-                if (progressBar->value() >= 100)
-                    Timer1->stop();
-            }));
     connect(btnBack, &QPushButton::clicked, this, commandSlot([this] { btnBackClick(); }));
     connect(btnOK, &QPushButton::clicked, this, commandSlot([this] { btnOKClick(); }));
     connect(btnExit, &QPushButton::clicked, this, commandSlot(this, &QDialog::reject));
@@ -67,7 +59,6 @@ bool AccountSetFileDialog::runFor(qint64 id) {
 void AccountSetFileDialog::FormActivate(qint64 id) {
     m_id = id;
     tPath->clear();
-    Timer1->stop();
     progressBar->setValue(0);
     const auto rows =
         selectRecords(QStringLiteral("select zt_name,zt_note from jxc_xtzt where id=?"), {id},
@@ -75,14 +66,4 @@ void AccountSetFileDialog::FormActivate(qint64 id) {
     const QSqlRecord row = rows.isEmpty() ? QSqlRecord() : rows.first();
     ztname->setText(variantText(row.value(QStringLiteral("zt_name"))));
     ztnote->setText(variantText(row.value(QStringLiteral("zt_note"))));
-}
-
-CopyProgress AccountSetFileDialog::copyProgress() {
-    progressBar->setValue(0);
-    Timer1->stop();
-    return {[this] { Timer1->start(); },
-            [this](bool written) {
-                Timer1->stop();
-                progressBar->setValue(written ? 100 : 0);
-            }};
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "admin/RestoreLogic.h"
-
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 // The frame the backup and restore dialogs of an account set share: group "帐套信息" with
 // the set's name and note, the read-only path with its browse button, the progress bar,
@@ -32,11 +29,7 @@ public:
     QProgressBar* progressBar;
     QPushButton* btnOK;
     QPushButton* btnExit;
-    QTimer* Timer1;
 
 protected:
-    // Moves the progress bar while the copy runs: full once it is written, empty when it
-    // failed or was refused.
-    CopyProgress copyProgress();
     qint64 m_id = 0;
 };

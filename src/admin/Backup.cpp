@@ -3,6 +3,7 @@
 #include "admin/BackupFileChooser.h"
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
+#include "admin/BackupProgress.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<TF_Backup> F_Backup;
@@ -45,14 +45,6 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
     layout->addWidget(cxPage, 1);
     layout->addLayout(buttons);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, commandSlot([this] {
-                QProgressBar* bar = currentBar();
-                bar->setValue(std::min(100, bar->value() + 20));
-                if (bar->value() >= 100)
-                    Timer1->stop();
-            }));
     connect(cxPage, &QTabWidget::currentChanged, this, commandSlot([this] {
                 if (cxPage->currentWidget() == cxTab2) {
                     tPath1->clear();
@@ -141,7 +133,6 @@ void TF_Backup::showEvent(QShowEvent* event) {
 void TF_Backup::FormActivate() {
     cxPage->setCurrentWidget(cxTab1);
     RzPanel_Msg->hide();
-    Timer1->stop();
     progressBar->setValue(0);
     progressBar1->setValue(0);
     const BackupSettings s = readBackupSettings();
@@ -160,14 +151,9 @@ QProgressBar* TF_Backup::currentBar() const {
 bool TF_Backup::btnOKClick() {
     const bool restoring = cxPage->currentWidget() == cxTab2;
     QProgressBar* bar = currentBar();
-    bar->setValue(0);
-    Timer1->stop();
-    // The bar moves only while a copy runs: a refusal leaves it empty.
-    const CopyProgress progress{[this] { Timer1->start(); },
-                                [this, bar](bool written) {
-                                    Timer1->stop();
-                                    bar->setValue(written ? 100 : 0);
-                                }};
+    // The window paints and its bar moves while the work runs.
+    BackupProgress work(bar);
+    const CopyProgress progress = work.progress();
     bool done = false;
     if (restoring) {
         done = restoreFromBackup(tPath1->text(), appPrompt(), progress);
@@ -180,7 +166,6 @@ bool TF_Backup::btnOKClick() {
         s.onExit = chkExit->isChecked();
         done = saveSettingsAndBackUp(s, appPrompt(), Clock::now(), progress);
     }
-    Timer1->stop();
     if (!done)
         bar->setValue(0);
     return done;

@@ -11,7 +11,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTimer;
 class QWidget;
 
 // 备份/恢复数据库: the automatic-backup settings with a backup now, and the restore of the
@@ -41,7 +40,6 @@ public:
     QProgressBar* progressBar1;
     QPushButton* btnOK;
     QPushButton* btnExit;
-    QTimer* Timer1;
 
 public slots:
     void reject() override;

@@ -2,6 +2,7 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/BackupNote.h"
+#include "admin/BackupProgress.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
@@ -73,11 +74,9 @@ void TF_Backup2::FormActivate() {
 }
 
 bool TF_Backup2::btnOKClick() {
-    progressBar->setValue(0);
-    const CopyProgress progress{{},
-                                [this](bool written) { progressBar->setValue(written ? 100 : 0); }};
+    BackupProgress work(progressBar);
     return backUpFromGuide(tPath->text(), chkExit->isChecked(), appPrompt(), Clock::now(),
-                           progress);
+                           work.progress());
 }
 
 void TF_Backup2::reject() {

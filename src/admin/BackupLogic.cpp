@@ -36,7 +36,7 @@ bool backUpInto(const QString& folder, const QDateTime& now, Prompt& prompt, QSt
     QString error;
     if (progress.started)
         progress.started();
-    const bool written = backupDatabase(*file, &error);
+    const bool written = backupDatabase(*file, &error, progress.meter);
     if (progress.finished)
         progress.finished(written);
     if (written)

@@ -4,12 +4,14 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/RestoreLeftovers.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "dataaccess/SetIdentity.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/WorkMeter.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -167,8 +169,9 @@ QString upgradeAndCheck(const QString& copy, const SetIdentity& identity) {
         upgradeDatabase();
         giveIdentity(identity);
         missing = missingSchemaObjects(kWorkConnection);
-        execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
-        execSql(QStringLiteral("pragma journal_mode=delete"));
+        // Each waits for the disk: aside during long work.
+        LongWork::execAside(kWorkConnection, QStringLiteral("pragma wal_checkpoint(truncate)"));
+        LongWork::execAside(kWorkConnection, QStringLiteral("pragma journal_mode=delete"));
         closeDatabase();
     } catch (const DbError& e) {
         closeDatabase();
@@ -180,7 +183,7 @@ QString upgradeAndCheck(const QString& copy, const SetIdentity& identity) {
 // The chosen file as a checked, up-to-date copy at `copy` holding `identity`; empty, or the
 // refusal.
 QString prepareCopy(const QString& file, const QString& copy, const QString& target,
-                    const SetIdentity& identity) {
+                    const SetIdentity& identity, WorkMeter* meter) {
     if (!QFileInfo::exists(file))
         return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
                QDir::toNativeSeparators(file);
@@ -189,12 +192,15 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     QString stamp;
     QString why;
     bool damaged = false;
+    stageMeter(meter, 0, 10);
     if (!readBackupStamp(file, &stamp, &why, &damaged))
         return (damaged ? kDamaged : kNotOurs) + why;
     if (stamp > kSchemaStamp)
         return newerVersionRefusal(stamp);
-    if (!copyChosenFile(file, copy, databasePageSize(target), &why))
+    stageMeter(meter, 10, 35);
+    if (!copyChosenFile(file, copy, databasePageSize(target), &why, meter))
         return kFailed + why;
+    stageMeter(meter, 35, 40);
     return upgradeAndCheck(copy, identity);
 }
 
@@ -232,7 +238,8 @@ QString upgradeRestoredSet(const QString& dbFile, const SetIdentity& identity) {
 // afterwards: the restore drops every table, type and function of the set and makes them
 // again, and what the connection prepared on the old ones would fail from then on.
 QString replaceServerData(const QString& dbFile, const QString& dump, const SetIdentity& identity,
-                          const QString& keepInto, RestoreUnderWay* underWay, bool* damaged) {
+                          const QString& keepInto, RestoreUnderWay* underWay, bool* damaged,
+                          WorkMeter* meter = nullptr) {
     const ServerTarget target = serverTarget(dbFile);
     QString why;
     *damaged = false;
@@ -243,10 +250,14 @@ QString replaceServerData(const QString& dbFile, const QString& dump, const SetI
         // Nothing is written on the connection: its transaction holds the lock, and gives it
         // back as it rolls back.
         const Transaction lock;
-        if (!keepInto.isEmpty() && !dumpServerDatabase(target, keepInto, &why))
+        stageMeter(meter, 10, 40);
+        if (!keepInto.isEmpty() && !dumpServerDatabase(target, keepInto, &why, meter)) {
             why = QStringLiteral("恢复前的数据无法保存：") + why;
-        else if (restoreServerDatabase(target, dump, identity, &why, damaged) && underWay)
-            underWay->replaced();
+        } else {
+            stageMeter(meter, 40, 95);
+            if (restoreServerDatabase(target, dump, identity, &why, damaged, meter) && underWay)
+                underWay->replaced();
+        }
     } catch (const DbError& e) {
         why = e.message();
     }
@@ -270,7 +281,10 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
         return false;
     }
     bool damaged = false;
+    stageMeter(progress.meter, 0, 10);
     if (!checkServerDump(file, &why, &damaged)) {
+        if (progress.finished)
+            progress.finished(false);
         prompt.warn((damaged ? kDamaged : kNotOurs) + why);
         return false;
     }
@@ -286,10 +300,15 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
     underWay.keeping({request.setName, kept, file, QString(), identity.stamp});
     QString refusal;         // what the operator is told when the restore did not happen
     bool keptNeeded = false; // the set could not be given its data back from the kept dump
-    if (why = replaceServerData(request.dbFile, file, identity, kept, &underWay, &damaged);
-        !why.isEmpty()) {
+    why = replaceServerData(request.dbFile, file, identity, kept, &underWay, &damaged,
+                            progress.meter);
+    if (!why.isEmpty()) {
         refusal = (damaged ? kDamaged : kFailed) + why;
-    } else if (refusal = upgradeRestoredSet(request.dbFile, identity); !refusal.isEmpty()) {
+    } else {
+        stageMeter(progress.meter, 95, 100);
+        refusal = upgradeRestoredSet(request.dbFile, identity);
+    }
+    if (why.isEmpty() && !refusal.isEmpty()) {
         const QString back = replaceServerData(request.dbFile, kept, {}, {}, nullptr, &damaged);
         if (!back.isEmpty()) {
             keptNeeded = true;
@@ -316,13 +335,21 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
 // with the lock held, before anything is written, `keep` keeps the present data. The working
 // connection ends on the set logged in.
 bool writeIntoSet(const QString& dbFile, const QString& copy, QString* why,
-                  const std::function<QString()>& keep) {
+                  const std::function<QString()>& keep, WorkMeter* meter) {
     F_DataModule->closeAllQueries();
     bool done = false;
     try {
         if (currentDatabaseFile() != dbFile)
             connectDatabase(dbFile);
-        done = restoreWorkingDatabase(copy, why, keep);
+        done = restoreWorkingDatabase(
+            copy, why,
+            [&] {
+                stageMeter(meter, 40, 65);
+                const QString refused = keep();
+                stageMeter(meter, 65, 100);
+                return refused;
+            },
+            meter);
     } catch (const DbError& e) {
         *why = e.message();
     }
@@ -340,10 +367,12 @@ bool restoreFileSet(const RestoreRequest& request, const QString& file, Prompt& 
     removeDatabaseFiles(copy);
     const SetMarks own = readSetMarks(target, false);
     const SetIdentity identity = restoredIdentity(own.identity);
-    const QString problem = prepareCopy(file, copy, target, identity);
+    const QString problem = prepareCopy(file, copy, target, identity, progress.meter);
     backOnLoggedInSet();
     if (!problem.isEmpty()) {
         removeDatabaseFiles(copy);
+        if (progress.finished)
+            progress.finished(false);
         prompt.warn(problem);
         return false;
     }
@@ -363,13 +392,16 @@ bool restoreFileSet(const RestoreRequest& request, const QString& file, Prompt& 
         underWay.keeping({request.setName, kept, file, target, identity.stamp});
         // Kept while the restore holds the set's write lock: no other program's write comes
         // between the copy and the data replacing them.
-        done = writeIntoSet(request.dbFile, copy, &why, [&] {
-            QString failed;
-            if (!copyDatabaseFile(target, kept, &failed))
-                return QStringLiteral("恢复前的数据无法保存：") + failed;
-            *keptCopy = kept;
-            return QString();
-        });
+        done = writeIntoSet(
+            request.dbFile, copy, &why,
+            [&] {
+                QString failed;
+                if (!copyDatabaseFile(target, kept, &failed, progress.meter))
+                    return QStringLiteral("恢复前的数据无法保存：") + failed;
+                *keptCopy = kept;
+                return QString();
+            },
+            progress.meter);
     } else if (!QFile::rename(copy, target)) {
         // A set without a file yet: the checked copy, complete, becomes its file.
         done = false;

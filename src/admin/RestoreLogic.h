@@ -5,11 +5,15 @@
 
 class Prompt;
 
+class WorkMeter;
+
 // Tells a window when a copy itself starts and when it has ended (before any message about
-// it), so that its progress bar moves only while a copy runs.
+// it), so that its progress bar moves only while a copy runs, and how far the work is: the
+// meter moves with the pages copied, or with the server's tools' output.
 struct CopyProgress {
     std::function<void()> started;
     std::function<void(bool written)> finished;
+    WorkMeter* meter = nullptr;
 };
 
 // Puts the working connection back on the set logged in when it leaves scope.

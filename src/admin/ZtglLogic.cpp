@@ -188,8 +188,8 @@ bool backUpAccountSet(qint64 id, const QString& folder, Prompt& prompt, const QD
     if (progress.started)
         progress.started();
     const bool written = set.dbName == currentDatabaseFile()
-                             ? backupDatabase(target, &error)
-                             : copyAccountSetDatabase(set.dbName, target, &error);
+                             ? backupDatabase(target, &error, progress.meter)
+                             : copyAccountSetDatabase(set.dbName, target, &error, progress.meter);
     if (progress.finished)
         progress.finished(written);
     if (!written) {

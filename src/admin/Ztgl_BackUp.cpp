@@ -1,5 +1,6 @@
 #include "admin/Ztgl_BackUp.h"
 
+#include "admin/BackupProgress.h"
 #include "admin/ZtglLogic.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
@@ -19,7 +20,9 @@ void TF_Ztgl_BackUp::btnBackClick() {
 }
 
 bool TF_Ztgl_BackUp::btnOKClick() {
-    if (!backUpAccountSet(m_id, tPath->text(), appPrompt(), Clock::now(), copyProgress()))
+    // The window paints and its bar moves while the work runs.
+    BackupProgress work(progressBar);
+    if (!backUpAccountSet(m_id, tPath->text(), appPrompt(), Clock::now(), work.progress()))
         return false;
     accept();
     return true;

@@ -1,6 +1,7 @@
 #include "admin/Ztgl_Restore.h"
 
 #include "admin/BackupFileChooser.h"
+#include "admin/BackupProgress.h"
 #include "admin/ZtglLogic.h"
 #include "platform/Prompt.h"
 
@@ -18,7 +19,9 @@ void TF_Ztgl_Restore::btnBackClick() {
 }
 
 bool TF_Ztgl_Restore::btnOKClick() {
-    if (!restoreAccountSet(m_id, tPath->text(), appPrompt(), copyProgress()))
+    // The window paints and its bar moves while the work runs.
+    BackupProgress work(progressBar);
+    if (!restoreAccountSet(m_id, tPath->text(), appPrompt(), work.progress()))
         return false;
     accept();
     return true;

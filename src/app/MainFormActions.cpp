@@ -3,14 +3,25 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/KeptWrites.h"
 #include "dataaccess/ProductInfo.h"
+#include "dataaccess/WorkMeter.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/OperationLog.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/WorkProgress.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 
+#include <QApplication>
 #include <limits>
+
+namespace {
+
+// A backup quicker than this shows no progress window.
+constexpr int kBackupShownAfterMs = 300;
+
+} // namespace
 
 bool confirmExit(Prompt& prompt) {
     if (!prompt.ask(QStringLiteral("是否要退出系统？")))
@@ -34,11 +45,20 @@ bool confirmExit(Prompt& prompt) {
 
 void runBackup(Prompt& prompt) {
     BackupOutcome outcome;
-    try {
-        outcome = backupToConfiguredFolder(accountSetName);
-    } catch (const DbError& e) {
-        outcome.result = BackupOutcome::Failed;
-        outcome.error = e.message();
+    {
+        // Long work: the window paints and a progress window follows the copy (shown unless
+        // the copy ends first).
+        WorkMeter meter;
+        WorkProgress shown(QApplication::activeWindow(), QStringLiteral("数据备份"),
+                           QStringLiteral("正在备份帐套数据，请稍候…"), {}, kBackupShownAfterMs);
+        shown.setObjectName(QStringLiteral("BackupProgress"));
+        shown.follow(&meter);
+        try {
+            outcome = backupToConfiguredFolder(accountSetName, Clock::now(), &meter);
+        } catch (const DbError& e) {
+            outcome.result = BackupOutcome::Failed;
+            outcome.error = e.message();
+        }
     }
     if (outcome.result == BackupOutcome::Failed)
         prompt.warn(QStringLiteral("数据库备份失败！\r\n\r\n") + outcome.error);

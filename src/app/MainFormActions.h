@@ -12,7 +12,8 @@ class Prompt;
 bool confirmExit(Prompt& prompt);
 
 // One backup of the working database into the configured folder (automatic backup and exit
-// backup). Nothing happens without a folder; a failed copy is reported and prunes nothing.
+// backup), as long work: the window paints meanwhile and a progress window follows the copy.
+// Nothing happens without a folder; a failed copy is reported and prunes nothing.
 void runBackup(Prompt& prompt);
 
 // The automatic-backup interval in milliseconds for the stored hours; 0 (the timer stays

@@ -674,6 +674,7 @@ void openDatabaseFile(const QString& connectionName, const QString& path, bool m
         applySettings(db);
         LockWait::setBusyHandler(connectionName, sqliteHandle(db));
         CachePolicy::setOpenedCache(connectionName, sqliteHandle(db));
+        LongWork::connectionOpened(connectionName);
     } catch (...) {
         db.close();
         db = QSqlDatabase();

@@ -5,6 +5,7 @@
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
+#include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -13,10 +14,16 @@
 #include <QSqlDriver>
 #include <QStringList>
 #include <QUrl>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
+
+// The pages a copy takes at a time: long work copying a large file keeps the window answering
+// and its progress moving between them.
+constexpr int kPagesPerStep = 256;
 
 // An open handle that closes itself.
 class Handle {
@@ -49,50 +56,43 @@ bool fail(QString* out, const QString& why) {
     return false;
 }
 
-// Copies every page of source into target's main database as one write. Empty on success, else
-// the reason; *busy tells a lock another connection held past the wait. `locked`, when given,
-// runs once the target's write lock is held and before a page is written; a reason it answers
-// ends the copy with nothing written.
-QString copyPages(sqlite3* source, sqlite3* target, bool* busy = nullptr,
-                  const std::function<QString()>& locked = {}) {
+// Copies every page of source into a new database target as one write, telling the meter how
+// far it is. Empty on success, else the reason.
+QString copyPages(sqlite3* source, sqlite3* target, WorkMeter* meter) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
         return QString::fromUtf8(sqlite3_errmsg(target));
-    // A part of the pages at a time: long work copying a large file (the settlement's backup)
-    // keeps the window answering between them. A first step of no page only takes the lock.
-    constexpr int kPagesPerStep = 256;
-    bool lockedRan = !locked;
-    QString refused;
     int rc = SQLITE_OK;
     for (int tries = 0; tries < 50;) {
-        rc = sqlite3_backup_step(backup, lockedRan ? kPagesPerStep : 0);
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
         if (rc == SQLITE_OK) {
-            if (!lockedRan) {
-                lockedRan = true;
-                refused = locked();
-                if (!refused.isEmpty())
-                    break;
-            }
+            tellMeter(meter, sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
+                      sqlite3_backup_pagecount(backup));
             LongWork::beat();
             continue;
         }
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-            break;
-        // A wait in scope has waited as long as it should, or the operator stopped it.
-        if (LockWait::current())
             break;
         ++tries;
         sqlite3_sleep(100);
     }
     // Rolls the target back unless every page was copied.
     sqlite3_backup_finish(backup);
-    if (!refused.isEmpty())
-        return refused;
-    if (busy)
-        *busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
     if (rc != SQLITE_DONE)
         return QString::fromUtf8(sqlite3_errstr(rc));
+    tellMeter(meter, 1, 1);
     return {};
+}
+
+// Gives the room of a file's bytes before `end` back to the file system, but for its first
+// `kept` bytes: the file keeps its size and reads zeros there. Nothing where the file system
+// cannot (the room is then given back as the file is removed).
+void giveRoomBack(int fd, qint64 kept, qint64 end) {
+    constexpr qint64 kChunk = 4 * 1024 * 1024;
+    const qint64 from = kept;
+    const qint64 to = end / kChunk * kChunk;
+    if (fd >= 0 && to > from)
+        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from);
 }
 
 sqlite3* workingHandle() {
@@ -140,7 +140,8 @@ bool folderExists(const QString& targetPath) {
 // Copies source into a new file targetPath, written under a temporary name and left as a
 // plain rollback-journal database; a file of that name is replaced only once the copy is
 // complete. Empty on success, else the reason.
-QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSize = 0) {
+QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSize = 0,
+                         WorkMeter* meter = nullptr) {
     const QString part = targetPath + QStringLiteral(".part");
     removeDatabaseFiles(part);
     if (!createPrivateFile(part))
@@ -148,7 +149,7 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSiz
     QString why;
     {
         const Handle target(part, SQLITE_OPEN_READWRITE);
-        why = target.ok() ? copyPages(source, target.db()) : target.error();
+        why = target.ok() ? copyPages(source, target.db(), meter) : target.error();
         if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
             why = target.error();
@@ -193,7 +194,10 @@ bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* da
     // A database file from here on: what fails now is damage, told with SQLite's own words.
     const Handle h = openUntouched(path);
     bool ok = h.ok();
-    const QString check = ok ? firstValue(h.db(), "pragma quick_check", &ok) : QString();
+    QString check;
+    // Reads the whole file: aside during long work.
+    if (ok)
+        LongWork::runAside([&] { check = firstValue(h.db(), "pragma quick_check", &ok); });
     if (!ok || check != u"ok") {
         if (damaged)
             *damaged = true;
@@ -234,60 +238,111 @@ int databasePageSize(const QString& path) {
     return h.ok() ? pageSizeOf(h.db()) : 0;
 }
 
-bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error) {
+bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QString* error,
+                      WorkMeter* meter) {
     if (!folderExists(targetPath))
         return fail(error, QStringLiteral("文件夹不存在"));
     // The source may be a set in use (write-ahead log): opened as its users open it.
     const Handle source(sourcePath, SQLITE_OPEN_READWRITE);
     if (!source.ok())
         return fail(error, source.error());
-    const QString why = writeNewDatabase(source.db(), targetPath);
+    QString why;
+    LongWork::runAside([&] { why = writeNewDatabase(source.db(), targetPath, 0, meter); });
     return why.isEmpty() || fail(error, why);
 }
 
 bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
-                    QString* error) {
+                    QString* error, WorkMeter* meter) {
     if (!folderExists(targetPath))
         return fail(error, QStringLiteral("文件夹不存在"));
     const Handle source = openUntouched(sourcePath);
     if (!source.ok())
         return fail(error, source.error());
-    const QString why = writeNewDatabase(source.db(), targetPath, pageSize);
+    QString why;
+    LongWork::runAside([&] { why = writeNewDatabase(source.db(), targetPath, pageSize, meter); });
     return why.isEmpty() || fail(error, why);
 }
 
-bool copyWorkingDatabase(const QString& targetPath, QString* error) {
+bool copyWorkingDatabase(const QString& targetPath, QString* error, WorkMeter* meter) {
     if (isServerKey(currentDatabaseFile()))
-        return dumpServerDatabase(serverTarget(currentDatabaseFile()), targetPath, error);
+        return dumpServerDatabase(serverTarget(currentDatabaseFile()), targetPath, error, meter);
     sqlite3* work = workingHandle();
     if (!work)
         return fail(error, QStringLiteral("数据库未打开"));
     if (!folderExists(targetPath))
         return fail(error, QStringLiteral("文件夹不存在"));
-    // During long work (the settlement's backup) the copy and its wait for the disk run aside.
+    // During long work the copy and its wait for the disk run aside.
     QString why;
-    LongWork::runAside([&] { why = writeNewDatabase(work, targetPath); });
+    LongWork::runAside([&] { why = writeNewDatabase(work, targetPath, 0, meter); });
     return why.isEmpty() || fail(error, why);
 }
 
-bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath, QString* error) {
+bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath, QString* error,
+                            WorkMeter* meter) {
     if (isServerKey(dbFile))
-        return dumpServerDatabase(serverTarget(dbFile), targetPath, error);
-    return copyDatabaseFile(databasePath(dbFile), targetPath, error);
+        return dumpServerDatabase(serverTarget(dbFile), targetPath, error, meter);
+    return copyDatabaseFile(databasePath(dbFile), targetPath, error, meter);
 }
 
 bool restoreWorkingDatabase(const QString& sourcePath, QString* error,
-                            const std::function<QString()>& locked) {
+                            const std::function<QString()>& locked, WorkMeter* meter) {
     sqlite3* work = workingHandle();
     if (!work)
         return fail(error, QStringLiteral("数据库未打开"));
     const Handle source(sourcePath, SQLITE_OPEN_READONLY);
     if (!source.ok())
         return fail(error, source.error());
-    // The write lock another program holds is waited for as a transaction waits for it: shown
-    // in the window, which the operator may stop (nothing is then written).
-    const LockWait wait(kWorkConnection);
-    bool busy = false;
-    const QString why = copyPages(source.db(), work, &busy, locked);
-    return why.isEmpty() || fail(error, busy ? busyError(QString()).message() : why);
+    sqlite3_backup* backup = sqlite3_backup_init(work, "main", source.db(), "main");
+    if (!backup)
+        return fail(error, QString::fromUtf8(sqlite3_errmsg(work)));
+    // A first step of no page takes the write lock, which another program may hold: waited for
+    // as a transaction waits for it, shown in the window, which the operator may stop (nothing
+    // is then written). The wait ends with it: what follows waits for no other program.
+    int rc = SQLITE_OK;
+    {
+        const LockWait wait(kWorkConnection);
+        rc = sqlite3_backup_step(backup, 0);
+    }
+    QString why;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        sqlite3_backup_finish(backup);
+        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        return fail(error,
+                    busy ? busyError(QString()).message() : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    if (locked)
+        why = locked();
+    if (!why.isEmpty()) {
+        sqlite3_backup_finish(backup); // nothing written
+        return fail(error, why);
+    }
+    // The pages, aside during long work. The copy is used up: the room of its pages goes back
+    // to the file system as they are copied (all but the first, which tells the copy what it
+    // holds), so that the set's log does not need as much again beside it.
+    const int fd = ::open(QFile::encodeName(sourcePath).constData(), O_WRONLY | O_CLOEXEC);
+    const qint64 pageSize = pageSizeOf(source.db());
+    LongWork::runAside([&] {
+        while ((rc = sqlite3_backup_step(backup, kPagesPerStep)) == SQLITE_OK) {
+            const qint64 total = sqlite3_backup_pagecount(backup);
+            const qint64 copied = total - sqlite3_backup_remaining(backup);
+            tellMeter(meter, copied, total);
+            giveRoomBack(fd, pageSize, copied * pageSize);
+        }
+        // Rolls the set back unless every page was copied.
+        sqlite3_backup_finish(backup);
+    });
+    if (fd >= 0)
+        ::close(fd);
+    if (rc != SQLITE_DONE)
+        return fail(error, QString::fromUtf8(sqlite3_errstr(rc)));
+    // The set's log, as large as the new content, folded back and cut now, aside, rather than
+    // by the next commit; not waiting for another connection that reads an older state (the
+    // idle checkpoint then does it).
+    sqlite3_busy_handler(work, nullptr, nullptr);
+    LongWork::runAside([work] {
+        sqlite3_wal_checkpoint_v2(work, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    });
+    LockWait::setBusyHandler(kWorkConnection, work);
+    tellMeter(meter, 1, 1);
+    return true;
 }

@@ -5,9 +5,13 @@
 #include <QString>
 #include <functional>
 
+class WorkMeter;
+
 // Whole-database copies between files and the working connection, through SQLite's online
 // backup (never a byte copy of an open file), so that neither side is ever a half-written file.
-// Every file made here is readable and writable by its owner only.
+// Every file made here is readable and writable by its owner only. During long work
+// (LongWork.h) the copies and the checks that read a whole file run aside while the window
+// answers, telling the meter, when given, how far they are.
 
 // The first checks of a file chosen for a restore: an intact SQLite database (not empty, not
 // another kind of file) that holds this system's parameter and operator tables. Answers the
@@ -24,22 +28,23 @@ SetMarks readSetMarks(const QString& path, bool chosen);
 // (replacing a file of that name only once the copy is complete). False with the reason on
 // failure.
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath,
-                      QString* error = nullptr);
+                      QString* error = nullptr, WorkMeter* meter = nullptr);
 
 // The same for a file the operator chose, which is only read: nothing is written to it or
 // beside it. With pageSize above 0 the copy gets that page size, so that it can be written
 // into a set of that page size.
 bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
-                    QString* error = nullptr);
+                    QString* error = nullptr, WorkMeter* meter = nullptr);
 
 // The same from the working connection's database, read as one consistent state while other
 // connections write (on a server set, a dump of the server's own format).
-bool copyWorkingDatabase(const QString& targetPath, QString* error = nullptr);
+bool copyWorkingDatabase(const QString& targetPath, QString* error = nullptr,
+                         WorkMeter* meter = nullptr);
 
 // The same for the set whose database is dbFile (a file name in data/, or a server key): a
 // server set is dumped with the server's own tool (see ServerBackup.h).
 bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath,
-                            QString* error = nullptr);
+                            QString* error = nullptr, WorkMeter* meter = nullptr);
 
 // The page size of a database file; 0 when it cannot be read.
 int databasePageSize(const QString& path);
@@ -47,13 +52,17 @@ int databasePageSize(const QString& path);
 // Replaces the whole content of the working connection's database, which stays open, by that
 // of sourcePath, as one write: connections of other sessions see the old content or the new
 // one, never a mixture. A write lock another connection holds is waited for as a Transaction
-// waits for it (LockWait: shown in the window's thread, the operator may stop it). False with
-// the reason on failure (the busy message when the lock was not had); the database is then
-// unchanged. `locked` runs once the write lock is held and before anything is written, while
-// other connections still read the content replaced (the present data kept); a reason it
-// answers ends the replacement, unchanged, with that reason.
+// waits for it (LockWait: shown in the window's thread, the operator may stop it), and the wait
+// ends as the lock comes. False with the reason on failure (the busy message when the lock was
+// not had); the database is then unchanged. `locked` runs once the write lock is held and before
+// anything is written, while other connections still read the content replaced (the present
+// data kept); a reason it answers ends the replacement, unchanged, with that reason. sourcePath
+// is a copy of the program's own that the replacement uses up: the room of its pages goes back
+// to the file system as they are copied (where it can), so that the set's write-ahead log, as
+// large as the new content, needs no more room than the copy had; it is to be removed after.
 bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr,
-                            const std::function<QString()>& locked = {});
+                            const std::function<QString()>& locked = {},
+                            WorkMeter* meter = nullptr);
 
 // Removes a database file with its journal, write-ahead log and shared-memory files.
 void removeDatabaseFiles(const QString& path);

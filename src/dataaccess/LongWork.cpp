@@ -101,6 +101,11 @@ bool answering() {
     return g_beating;
 }
 
+void connectionOpened(const QString& connection) {
+    if (connection == kWorkConnection && beatsHere())
+        setStatementBeat(true);
+}
+
 void runAside(const std::function<void()>& work) {
     if (!beatsHere() || g_beating) {
         work();

@@ -48,6 +48,10 @@ bool running();
 // Whether the scope's beat runs now: the window answers from inside the work, maybe from inside
 // one of its statements. Only in the window's thread.
 bool answering();
+// A connection just opened: the working connection opened again while a scope lives (a restore
+// puts it on the copy it checks, or on another set) beats from inside its statements as the
+// one before it did.
+void connectionOpened(const QString& connection);
 
 // Runs `work`, a wait without steps to beat from (a commit, an index built, a file copied), in a
 // thread of its own while the scope's thread beats as from inside a statement (it paints and

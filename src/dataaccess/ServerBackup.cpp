@@ -1,7 +1,11 @@
 #include "dataaccess/ServerBackup.h"
 
+#include "dataaccess/DataAccess.h"
 #include "dataaccess/ErrorLog.h"
+#include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
+#include "dataaccess/Schema.h"
+#include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -15,6 +19,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -23,6 +29,19 @@
 namespace {
 
 constexpr int kToolTimeoutMs = 60 * 60 * 1000; // a dump of years of data takes a while
+
+// What is given to a tool's standard input at a time.
+constexpr qint64 kInputChunk = 1024 * 1024;
+
+// How long the restore's drop waits for a table another session reads before it gives up, to
+// be tried again with the wait shown (LockWait).
+constexpr int kTableLockTurnMs = 200;
+
+// What psql writes to its error output (unbuffered) once the set's tables are dropped: nobody
+// else reads them any more.
+const QByteArray kTablesDropped = "jxc-tables-dropped";
+// The message the drop ends with where another session kept a table past kTableLockTurnMs.
+const QByteArray kTableHeld = "jxc-table-held";
 
 bool fail(QString* out, const QString& why) {
     if (out)
@@ -92,9 +111,42 @@ QStringList connectionArguments(const ServerTarget& target) {
     return args;
 }
 
-// Runs a tool to its end; false with what it said on failure.
+// What a tool run takes beyond its arguments: where its output goes, what it reads, and what the
+// window does while it runs.
+struct ToolRun {
+    QByteArray* output = nullptr; // its standard output, whole, at the end
+    // Each line it writes to its standard output or its error output, as it comes.
+    std::function<void(const QByteArray& line)> line;
+    // Called about every LongWork::kBeatMs while it runs (else LongWork::beat): false ends the
+    // tool, killed.
+    std::function<bool()> goOn;
+    // Fed to its standard input as it takes it.
+    QIODevice* input = nullptr;
+};
+
+// What a tool said on its error output once its progress lines (--verbose) are left out: its
+// errors, details and hints, else its last line.
+QString toolComplaint(const QByteArray& said) {
+    const QStringList lines =
+        QString::fromLocal8Bit(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression tagged(
+        QStringLiteral("(error|fatal|detail|hint|warning|错误|致命错误|详细信息|提示|警告)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList kept;
+    for (const QString& l : lines)
+        if (tagged.match(l).hasMatch())
+            kept << l.trimmed();
+    if (kept.isEmpty() && !lines.isEmpty())
+        kept << lines.last().trimmed();
+    return kept.join(QLatin1Char('\n'));
+}
+
+// Runs a tool to its end; false with what it said on failure, or with the empty reason and
+// *stopped where `run.goOn` ended it.
 bool runTool(const QString& program, const QStringList& args, const ServerTarget& target,
-             QString* error, QByteArray* output = nullptr) {
+             QString* error, const ToolRun& run = {}, bool* stopped = nullptr) {
+    if (stopped)
+        *stopped = false;
     const QString path = serverToolPath(program);
     if (path.isEmpty())
         return fail(error, missingTool(program));
@@ -115,22 +167,67 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     process.start(path, args);
     if (!process.waitForStarted())
         return fail(error, missingTool(program));
-    process.closeWriteChannel();
-    // Long work waiting for the tool (the settlement's backup) keeps the window answering.
+    QIODevice* input = run.input;
+    if (!input)
+        process.closeWriteChannel();
+    QByteArray out, err, outLine, errLine;
+    // Each complete line of a stream to run.line.
+    const auto lines = [&run](QByteArray& pending, const QByteArray& more) {
+        pending += more;
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            if (run.line)
+                run.line(pending.left(end));
+            pending.remove(0, end + 1);
+        }
+    };
+    // Long work waiting for the tool keeps the window answering.
     QElapsedTimer waited;
     waited.start();
-    while (!process.waitForFinished(LongWork::kBeatMs) && process.state() != QProcess::NotRunning &&
-           waited.elapsed() < kToolTimeoutMs)
-        LongWork::beat();
+    bool ended = false;
+    for (;;) {
+        if (input && process.bytesToWrite() < kInputChunk) {
+            const QByteArray chunk = input->read(kInputChunk);
+            if (chunk.isEmpty()) {
+                process.closeWriteChannel();
+                input = nullptr;
+            } else {
+                process.write(chunk);
+            }
+        }
+        if (process.waitForFinished(LongWork::kBeatMs) || process.state() == QProcess::NotRunning) {
+            ended = true;
+        }
+        const QByteArray more = process.readAllStandardOutput();
+        if (run.output)
+            out += more;
+        lines(outLine, more);
+        const QByteArray said = process.readAllStandardError();
+        err += said;
+        lines(errLine, said);
+        if (ended)
+            break;
+        if (waited.elapsed() >= kToolTimeoutMs)
+            break;
+        if (!run.goOn) {
+            LongWork::beat();
+        } else if (!run.goOn()) {
+            process.kill();
+            process.waitForFinished();
+            if (stopped)
+                *stopped = true;
+            return fail(error, QString());
+        }
+    }
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
         return fail(error, QStringLiteral("%1 运行超时").arg(program));
     }
-    if (output)
-        *output = process.readAllStandardOutput();
+    if (run.output)
+        *run.output = out;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        QString said = toolComplaint(err);
         if (said.isEmpty())
             said = process.exitStatus() != QProcess::NormalExit
                        ? QStringLiteral("%1 异常终止").arg(program)
@@ -147,7 +244,11 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
 // extension made, so that the dump's statements make the set as it was backed up: a table,
 // column, function or use of an extension the set gained since goes with the rest (the
 // extensions themselves stay, and the dump's are made when missing).
+// A table another session reads (its backup, a long report) is waited for kTableLockTurnMs at
+// most; the drop then ends with kTableHeld, to be tried again with the wait shown. Once every
+// table is dropped, psql says so (kTablesDropped) and the rest waits as long as ever.
 const char kDropEverything[] = R"(set client_min_messages = warning;
+set local lock_timeout = %1;
 do $$
 declare
     statement text;
@@ -188,10 +289,16 @@ begin
           and (t.typrelid = 0 or (select relkind from pg_class where oid = t.typrelid) = 'c')
           and (t.tableoid, t.oid) not in (select * from made))
     select array_agg(sql order by pass) into statements from drops;
-    foreach statement in array coalesce(statements, '{}') loop
-        execute statement;
-    end loop;
+    begin
+        foreach statement in array coalesce(statements, '{}') loop
+            execute statement;
+        end loop;
+    exception when lock_not_available then
+        raise exception '%2' using errcode = 'lock_not_available';
+    end;
 end $$;
+set local lock_timeout to default;
+\warn %3
 )";
 
 // Run after the dump's statements, in their transaction: the set's identity (psql's variables
@@ -350,7 +457,8 @@ bool isServerDump(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(5) == "PGDMP";
 }
 
-bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, QString* error) {
+bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, QString* error,
+                        WorkMeter* meter) {
     if (!QFileInfo(QFileInfo(targetPath).absolutePath()).isDir())
         return fail(error, QStringLiteral("文件夹不存在"));
     const QString part = targetPath + QStringLiteral(".part");
@@ -359,9 +467,17 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, Q
         return fail(error, QStringLiteral("文件无法建立"));
     const QStringList args = connectionArguments(target)
                              << QStringLiteral("--format=custom") << QStringLiteral("--no-owner")
-                             << QStringLiteral("--file=") + part
+                             << QStringLiteral("--verbose") << QStringLiteral("--file=") + part
                              << QStringLiteral("--dbname=") + target.database;
-    if (!runTool(QStringLiteral("pg_dump"), args, target, error)) {
+    // The progress: the tables whose rows it has written, of the set's tables.
+    const qsizetype tables = accountSetTables().size();
+    qsizetype dumped = 0;
+    ToolRun run;
+    run.line = [&](const QByteArray& line) {
+        if (line.contains("dumping contents of table"))
+            tellMeter(meter, ++dumped, tables);
+    };
+    if (!runTool(QStringLiteral("pg_dump"), args, target, error, run)) {
         QFile::remove(part);
         return false;
     }
@@ -370,24 +486,37 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, Q
         QFile::remove(part);
         return fail(error, QStringLiteral("文件无法替换"));
     }
+    tellMeter(meter, 1, 1);
     return true;
 }
+
+namespace {
+
+// The entries of a dump's table of contents (pg_restore --list); false with the tool's reason.
+bool dumpContents(const QString& path, QString* contents, QString* error) {
+    QByteArray list;
+    ToolRun run;
+    run.output = &list;
+    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path}, {}, error, run))
+        return false;
+    *contents = QString::fromUtf8(list);
+    return true;
+}
+
+} // namespace
 
 bool checkServerDump(const QString& path, QString* error, bool* damaged) {
     if (damaged)
         *damaged = false;
     if (!isServerDump(path))
         return fail(error, QStringLiteral("文件不是数据库服务器的备份"));
-    QByteArray list;
-    ServerTarget none;
-    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path}, none, error,
-                 &list)) {
+    QString text;
+    if (!dumpContents(path, &text, error)) {
         // A dump the tool cannot read (cut short, overwritten in part), if the tool is there.
         if (damaged)
             *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
         return false;
     }
-    const QString text = QString::fromUtf8(list);
     for (const char* table : {"jxc_xtcs", "jxc_admin"})
         if (!text.contains(QStringLiteral(" TABLE public %1 ").arg(QLatin1String(table))) &&
             !text.contains(QStringLiteral(" TABLE DATA public %1 ").arg(QLatin1String(table))))
@@ -397,10 +526,12 @@ bool checkServerDump(const QString& path, QString* error, bool* damaged) {
 
 SetMarks readServerDumpMarks(const QString& path) {
     QByteArray script;
+    ToolRun run;
+    run.output = &script;
     if (!runTool(QStringLiteral("pg_restore"),
                  {QStringLiteral("--data-only"), QStringLiteral("--table=jxc_ztbs"),
                   QStringLiteral("--table=jxc_company"), QStringLiteral("--file=-"), path},
-                 {}, nullptr, &script))
+                 {}, nullptr, run))
         return {};
     const QHash<QString, CopiedTable> tables = copiedTables(script);
     SetMarks marks;
@@ -414,7 +545,8 @@ SetMarks readServerDumpMarks(const QString& path) {
 }
 
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
-                           const SetIdentity& identity, QString* error, bool* damaged) {
+                           const SetIdentity& identity, QString* error, bool* damaged,
+                           WorkMeter* meter) {
     if (damaged)
         *damaged = false;
     // The dump's statements go into a file of the data folder's (a set of years makes a large
@@ -425,11 +557,27 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
         return fail(error, QStringLiteral("临时文件夹无法建立"));
     const QString drop = folder.filePath(QStringLiteral("drop.sql"));
     const QString script = folder.filePath(QStringLiteral("restore.sql"));
-    if (!writePrivateFile(drop, kDropEverything) || !createPrivateFile(script))
+    const QByteArray dropSql =
+        QString::fromUtf8(kDropEverything)
+            .arg(QString::number(kTableLockTurnMs), QString::fromLatin1(kTableHeld),
+                 QString::fromLatin1(kTablesDropped))
+            .toUtf8();
+    if (!writePrivateFile(drop, dropSql.constData()) || !createPrivateFile(script))
         return fail(error, QStringLiteral("临时文件无法写入"));
+    // Its statements written out, the tables' data telling how far (a fifth of the whole).
+    QString contents;
+    dumpContents(dumpPath, &contents, nullptr);
+    const qsizetype tables = contents.count(QStringLiteral(" TABLE DATA "));
+    qsizetype written = 0;
+    ToolRun writing;
+    writing.line = [&](const QByteArray& line) {
+        if (line.contains("processing data for table"))
+            tellMeter(meter, ++written * 200 / std::max<qsizetype>(tables, 1), 1000);
+    };
     if (!runTool(QStringLiteral("pg_restore"),
-                 {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dumpPath}, {},
-                 error)) {
+                 {QStringLiteral("--no-owner"), QStringLiteral("--verbose"),
+                  QStringLiteral("--file=") + script, dumpPath},
+                 {}, error, writing)) {
         // The dump's statements could not all be read from it: nothing was sent to the server.
         if (damaged)
             *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
@@ -440,7 +588,7 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
                        << QStringLiteral("--single-transaction")
                        << QStringLiteral("--set=ON_ERROR_STOP=1")
                        << QStringLiteral("--dbname=") + target.database
-                       << QStringLiteral("--file=") + drop << QStringLiteral("--file=") + script;
+                       << QStringLiteral("--file=") + drop << QStringLiteral("--file=-");
     if (!identity.isEmpty()) {
         const QString stamp = folder.filePath(QStringLiteral("identity.sql"));
         if (!writePrivateFile(stamp, identityScript().constData()))
@@ -450,5 +598,53 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
              << QStringLiteral("--set=jxc_stamp=") + identity.stamp
              << QStringLiteral("--file=") + stamp;
     }
-    return runTool(QStringLiteral("psql"), args, target, error);
+    // The statements are given to psql as it takes them, telling how far it is (the rest of the
+    // whole). Where another session reads a table, the drop gives up after a short wait and is
+    // tried again with the wait shown until the tables are free or the operator stops waiting;
+    // the wait ends once psql says the tables are dropped.
+    std::optional<LockWait> wait;
+    for (;;) {
+        QFile statements(script);
+        if (!statements.open(QIODevice::ReadOnly))
+            return fail(error, QStringLiteral("临时文件无法读取"));
+        const qint64 size = std::max<qint64>(statements.size(), 1);
+        bool dropped = false;
+        bool held = false;
+        ToolRun running;
+        running.input = &statements;
+        running.line = [&](const QByteArray& line) {
+            if (line.trimmed() == kTablesDropped) {
+                dropped = true;
+                wait.reset();
+            } else if (line.contains(kTableHeld)) {
+                held = true;
+            }
+        };
+        running.goOn = [&] {
+            tellMeter(meter, 200 + statements.pos() * 800 / size, 1000);
+            if (wait && !dropped)
+                return wait->goOn();
+            LongWork::beat();
+            return true;
+        };
+        bool stopped = false;
+        if (runTool(QStringLiteral("psql"), args, target, error, running, &stopped)) {
+            if (error)
+                error->clear(); // what a try before said
+            break;
+        }
+        if (!stopped && held) {
+            if (!wait)
+                wait.emplace(kWorkConnection);
+            if (wait->goOn())
+                continue;
+            stopped = true;
+        }
+        if (stopped)
+            return fail(error, QStringLiteral("其他程序正在读取帐套的数据（例如正在备份帐套或"
+                                              "统计报表），恢复已停止等待。"));
+        return false;
+    }
+    tellMeter(meter, 1, 1);
+    return true;
 }

@@ -12,9 +12,9 @@ QString backupFileName(const QString& setName, const QDateTime& when) {
     return setName + when.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".DAT");
 }
 
-bool backupDatabase(const QString& targetPath, QString* error) {
+bool backupDatabase(const QString& targetPath, QString* error, WorkMeter* meter) {
     QString why;
-    if (copyWorkingDatabase(targetPath, &why))
+    if (copyWorkingDatabase(targetPath, &why, meter))
         return true;
     if (error)
         *error = QStringLiteral("无法写入备份文件 %1：%2")
@@ -52,13 +52,14 @@ int backupKeepDays() {
     return getScalar(QStringLiteral("select back_days from jxc_backup")).toInt();
 }
 
-BackupOutcome backupToConfiguredFolder(const QString& setName, const QDateTime& now) {
+BackupOutcome backupToConfiguredFolder(const QString& setName, const QDateTime& now,
+                                       WorkMeter* meter) {
     BackupOutcome outcome;
     const QString folder = backupFolder();
     if (folder.isEmpty())
         return outcome;
     outcome.file = QDir(folder).filePath(backupFileName(setName, now));
-    if (!backupDatabase(outcome.file, &outcome.error)) {
+    if (!backupDatabase(outcome.file, &outcome.error, meter)) {
         outcome.result = BackupOutcome::Failed;
         return outcome;
     }

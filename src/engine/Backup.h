@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class WorkMeter;
+
 // Backups of an account set: "<set name><yy_MM_dd_hh_mm_ss>.DAT" files made with SQLite's
 // online backup of the working connection, so a copy taken while operators write is a
 // consistent database. Used by the main window's automatic and exit backups and by the
@@ -16,7 +18,9 @@ QString backupFileName(const QString& setName, const QDateTime& when);
 // Copies the working database into targetPath, replacing a file of that name only when the
 // copy is complete. On failure returns false, leaves any older file as it was and puts the
 // reason into *error.
-bool backupDatabase(const QString& targetPath, QString* error = nullptr);
+// The meter, when given, is told how far the copy is.
+bool backupDatabase(const QString& targetPath, QString* error = nullptr,
+                    WorkMeter* meter = nullptr);
 
 // Deletes, in folder, the backup files of the set (the names backupFileName makes, with or
 // without the settlement mark) last written more than keepDays days before today's midnight.
@@ -36,4 +40,5 @@ struct BackupOutcome {
     QString file;  // the file written or attempted
     QString error; // why it failed
 };
-BackupOutcome backupToConfiguredFolder(const QString& setName, const QDateTime& now = Clock::now());
+BackupOutcome backupToConfiguredFolder(const QString& setName, const QDateTime& now = Clock::now(),
+                                       WorkMeter* meter = nullptr);

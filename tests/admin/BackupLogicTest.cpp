@@ -4,8 +4,12 @@
 #include "admin/BackupLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/DmQuery.h"
+#include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SetIdentity.h"
+#include "dataaccess/Transaction.h"
+#include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/SchemaUpgrade.h"
@@ -16,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -186,4 +191,72 @@ TEST_F(BackupLogicTest, RestoringAFileThatIsNotOursOrAnsweringNoChangesNothing) 
     EXPECT_EQ(dumpDifferences(dumpDatabase(), now), QStringList());
     EXPECT_FALSE(restoreFromBackup(" ", prompt));
     EXPECT_EQ(prompt.last(), QStringLiteral("恢复路径必须填写！"));
+}
+
+// The backup window's backup stores its settings as every write does: under another program's
+// write under way on the set it waits, shown; stopped, nothing is stored or written and the
+// busy error says why; let go, it stores and backs up. The automatic backup writes nothing to the
+// set: it backs up what was committed while the other program's write is still under way, and
+// shows no wait.
+TEST_F(BackupLogicTest, ABackupUnderAnotherProgramsWrite) {
+    const QString other = QStringLiteral("other_program");
+    std::optional<Transaction> othersWrite;
+    const auto write = [&] {
+        if (onTestServer())
+            openServerDatabase(other, serverTarget(dbFileName));
+        else
+            openDatabaseFile(other, databasePath(dbFileName), true);
+        othersWrite.emplace(other);
+        execSqlOn(other, "insert into jxc_log (log_note) values ('其他程序')");
+    };
+    const auto letGo = [&] {
+        othersWrite.reset();
+        closeConnection(other);
+    };
+    const QString file = folder.filePath(QStringLiteral("默认帐套19_03_05_14_07_09.DAT"));
+
+    write();
+    {
+        const ShownLockWaits waits([] { return false; });
+        EXPECT_THROW(saveSettingsAndBackUp(settingsIn(folder.path()), prompt, kWhen), DbError);
+        EXPECT_EQ(waits.shown, 1);
+        EXPECT_EQ(waits.alive, 0);
+    }
+    EXPECT_EQ(getScalar("select count(*) from jxc_backup"), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    {
+        const ShownLockWaits waits([&] {
+            othersWrite->commit();
+            return true;
+        });
+        ASSERT_TRUE(saveSettingsAndBackUp(settingsIn(folder.path()), prompt, kWhen))
+            << prompt.last().toStdString();
+        EXPECT_EQ(waits.shown, 1);
+        EXPECT_EQ(waits.alive, 0);
+    }
+    letGo();
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    EXPECT_EQ(backupRow("back_path"), folder.path());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    QFile::remove(file);
+
+    write();
+    {
+        const ShownLockWaits waits([] { return false; });
+        const BackupOutcome outcome = backupToConfiguredFolder(accountSetName, kWhen);
+        EXPECT_EQ(outcome.result, BackupOutcome::Written) << outcome.error.toStdString();
+        EXPECT_EQ(waits.shown, 0);
+    }
+    letGo();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    if (!onTestServer()) {
+        const QString copy = QStringLiteral("backup_read");
+        openDatabaseFile(copy, file, true);
+        EXPECT_EQ(selectRecords("select count(*) from jxc_log where log_note='其他程序'", {}, copy)
+                      .first()
+                      .value(0)
+                      .toInt(),
+                  1); // the first write, committed; not the second, under way
+        closeConnection(copy);
+    }
 }

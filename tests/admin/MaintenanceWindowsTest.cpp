@@ -10,13 +10,17 @@
 #include "admin/Sjql.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/widgets/LockWaitBox.h"
 #include "platform/Paths.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/PostedEventProbe.h"
 #include "support/widgets/ReadingPrompt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,8 +36,27 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using MaintenanceWindowsTest = AccountSetTest;
+
+namespace {
+
+// The backup window shown with folder as its backup folder and a backup taken with its OK; the
+// backup file, or empty (the test failed).
+QString backUpInWindow(TF_Backup& window, const QTemporaryDir& folder, ScriptedPrompt& prompt) {
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
+            "(0,3,30,?,0)",
+            {folder.path()});
+    window.show();
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
+    EXPECT_EQ(prompt.last(), QStringLiteral("备份完成！"));
+    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
+    EXPECT_EQ(files.size(), 1);
+    return files.size() == 1 ? folder.filePath(files.first()) : QString();
+}
+
+} // namespace
 
 TEST_F(MaintenanceWindowsTest, SettingsWindowLoadsSavesAndNeverShowsTheMerchantKey) {
     execSql("update jxc_xtcs set cs_key='s3cr3t', cs_mchid='1900'");
@@ -129,15 +152,9 @@ TEST_F(MaintenanceWindowsTest, BackupWindowBacksUpThenRestores) {
 // notice and replaces nothing; once it has left, the same restore goes through.
 TEST_F(MaintenanceWindowsTest, BackupWindowRestoreWaitsForTheOtherOperators) {
     QTemporaryDir folder;
-    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values "
-            "(0,3,30,?,0)",
-            {folder.path()});
     TF_Backup window;
-    window.show();
-    QTest::mouseClick(window.btnOK, Qt::LeftButton);
-    ASSERT_EQ(prompt.last(), QStringLiteral("备份完成！"));
-    const QStringList files = QDir(folder.path()).entryList({"*.DAT"});
-    ASSERT_EQ(files.size(), 1);
+    const QString backup = backUpInWindow(window, folder, prompt);
+    ASSERT_FALSE(backup.isEmpty());
     execSql("update jxc_company set c_jc='备份后'");
 
     OtherProgram other(dbFileName, QStringLiteral("李四"));
@@ -146,7 +163,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowRestoreWaitsForTheOtherOperators) {
     ASSERT_NE(tabs, nullptr);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     ASSERT_EQ(window.cxPage->currentWidget(), window.cxTab2);
-    typeInto(window.tPath1, folder.filePath(files.first()));
+    typeInto(window.tPath1, backup);
     prompt.script({Prompt::Answer::Yes});
     QTest::mouseClick(window.btnOK, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("帐套“%1”正在被其他操作员使用，不能恢复！\r\n\r\n"
@@ -160,6 +177,73 @@ TEST_F(MaintenanceWindowsTest, BackupWindowRestoreWaitsForTheOtherOperators) {
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")))
         << prompt.last().toStdString();
     EXPECT_NE(getScalar("select c_jc from jxc_company"), QStringLiteral("备份后"));
+}
+
+// The backup window's restore while another program holds the set's write lock: the window
+// answers while the restore checks and copies the file, the wait box shows with 停止等待 and
+// answers while the lock is held, and goes the moment the lock comes, the restore going on
+// with the window answering and its bar full at the end; stopped, the set stays as it was.
+TEST_F(MaintenanceWindowsTest, BackupWindowRestoreUnderAnotherProgramsLock) {
+    QTemporaryDir folder;
+    TF_Backup window;
+    const QString backup = backUpInWindow(window, folder, prompt);
+    ASSERT_FALSE(backup.isEmpty());
+    window.cxPage->setCurrentWidget(window.cxTab2);
+    const QString other = QStringLiteral("other_program");
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "lock let go");
+        execSql("update jxc_company set c_jc='备份后'");
+        typeInto(window.tPath1, backup);
+        openDatabaseFile(other, databasePath(dbFileName), true);
+        std::optional<Transaction> othersWrite(std::in_place, other);
+        QStringList boxSaid;
+        bool letGo = false;
+        int boxAfterLetGo = 0;
+        int handled = 0;
+        PostedEventProbe probe;
+        probe.onHandled = [&] {
+            ++handled;
+            auto* box = dynamic_cast<LockWaitBox*>(QApplication::activeModalWidget());
+            if (box && letGo)
+                ++boxAfterLetGo;
+            if (!box || !boxSaid.isEmpty())
+                return;
+            boxSaid << box->label->text() << box->btnStop->text();
+            if (stop) {
+                QTest::mouseClick(box->btnStop, Qt::LeftButton);
+            } else {
+                othersWrite->commit();
+                letGo = true;
+            }
+        };
+        probe.start();
+        prompt.script({Prompt::Answer::Yes});
+        activate(&window);
+        window.tPath1->setFocus();
+        press(Qt::Key_F5);
+        probe.stop();
+        EXPECT_EQ(boxSaid, (QStringList{QStringLiteral("其他操作员正在保存数据，请稍候…"),
+                                        QStringLiteral("停止等待")}));
+        EXPECT_EQ(boxAfterLetGo, 0);
+        EXPECT_EQ(dynamic_cast<LockWaitBox*>(QApplication::activeModalWidget()), nullptr);
+        EXPECT_GT(handled, 1);
+        othersWrite.reset();
+        closeConnection(other);
+        if (stop) {
+            EXPECT_EQ(prompt.last(),
+                      QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
+                                     "其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
+            EXPECT_EQ(getScalar("select c_jc from jxc_company"), QStringLiteral("备份后"));
+            EXPECT_EQ(window.progressBar1->value(), 0);
+        } else {
+            EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")))
+                << prompt.last().toStdString();
+            EXPECT_NE(getScalar("select c_jc from jxc_company"), QStringLiteral("备份后"));
+            EXPECT_EQ(window.progressBar1->value(), 100);
+        }
+    }
+    for (const QString& kept : QDir(dataDir()).entryList({"*(恢复前)*"}))
+        QFile::remove(QDir(dataDir()).filePath(kept));
 }
 
 TEST_F(MaintenanceWindowsTest, GuideBackupStoresFolderAndExitBackup) {

@@ -8,10 +8,13 @@
 #include "admin/ZtglLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DatabaseFiles.h"
+#include "dataaccess/LockWait.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SessionLock.h"
 #include "dataaccess/SetIdentity.h"
 #include "dataaccess/SqlDialect.h"
+#include "dataaccess/WorkMeter.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/SchemaUpgrade.h"
@@ -27,10 +30,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -437,6 +442,77 @@ TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
         QFile::remove(kept);
         EXPECT_EQ(currentDatabaseFile(), dbFileName);
     }
+}
+
+// Whether the file system of the folder gives the room of a file's middle back (a hole).
+bool holesPunched(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/hole_probe"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const bool ok = fd >= 0 && ::ftruncate(fd, 1 << 20) == 0 &&
+                    ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(path.constData());
+    return ok;
+}
+
+// Under another program's write lock, the replacement of a set's data waits shown, looked at
+// while the lock is held, and the wait is gone the moment the lock comes: the present data are
+// kept with no wait left on the screen. Then the pages go into the set as long work (the window
+// beating, the meter at its end afterwards), the copy giving their room back as they go, and the
+// set's log is folded back and cut.
+TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
+    SKIP_ON_TEST_SERVER();
+    // Several pieces of the copy's room: a set of some megabytes.
+    execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+            "insert into jxc_log (log_note) select printf('%0500d', i) from n");
+    const QString backup = backUp(kBuiltInDbFile, "large.DAT");
+    execSql("delete from jxc_log where length(log_note)=500");
+    const QString set = databasePath(kBuiltInDbFile);
+    const QString copy = dataFile("data/large.restore");
+    QString why;
+    ASSERT_TRUE(copyChosenFile(backup, copy, databasePageSize(set), &why)) << why.toStdString();
+    const qint64 copySize = QFileInfo(copy).size();
+
+    openDatabaseFile(kScratch, set, true);
+    execSqlOn(kScratch, "begin immediate");
+    execSqlOn(kScratch, "insert into jxc_log (log_note) values ('其他程序')");
+    WorkMeter meter;
+    bool lookedAtWhileHeld = false;
+    int shownWhenLocked = -1;
+    bool waitingWhenLocked = true;
+    {
+        const ShownLockWaits waits([&] {
+            lookedAtWhileHeld = true;
+            execSqlOn(kScratch, "commit");
+            return true;
+        });
+        const LongWork::Scope work([](bool) {});
+        ASSERT_TRUE(restoreWorkingDatabase(
+            copy, &why,
+            [&] {
+                shownWhenLocked = waits.alive;
+                waitingWhenLocked = LockWait::current() != nullptr;
+                return QString();
+            },
+            &meter))
+            << why.toStdString();
+        EXPECT_EQ(waits.shown, 1);
+    }
+    closeConnection(kScratch);
+    EXPECT_TRUE(lookedAtWhileHeld);
+    EXPECT_EQ(shownWhenLocked, 0);
+    EXPECT_FALSE(waitingWhenLocked);
+    EXPECT_EQ(meter.percent(), 100);
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='其他程序'"), "0");
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where length(log_note)=500"), "20000");
+    EXPECT_EQ(QFileInfo(set + "-wal").size(), 0);
+    if (holesPunched(dataFile("data"))) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        EXPECT_LT(qint64(st.st_blocks) * 512, copySize / 2);
+    }
+    removeDatabaseFiles(copy);
 }
 
 // Answers Yes to the restore's question after another program logged in while it was open.

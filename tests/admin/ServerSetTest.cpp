@@ -58,6 +58,16 @@ protected:
         execSqlOn(kOther, sql);
         closeConnection(kOther);
     }
+    // After a restore that did not happen: the set's notes and stamp as they were, nothing
+    // kept of its data, no temporary folder, the working connection on the set logged in.
+    void expectNothingLeftByARestore(const ServerTarget& t, const QString& notes,
+                                     const QString& stamp) {
+        EXPECT_EQ(onSet(t, "select string_agg(log_note, ',' order by id) from jxc_log"), notes);
+        EXPECT_EQ(onSet(t, "select zt_hf from jxc_ztbs"), stamp);
+        EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
+        EXPECT_EQ(QDir(home->filePath("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
+        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+    }
 };
 
 } // namespace
@@ -456,11 +466,7 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
                                  "其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
         othersWrite.reset();
         closeConnection(otherProgram);
-        EXPECT_EQ(onSet(t, notes), before);
-        EXPECT_EQ(onSet(t, "select zt_hf from jxc_ztbs"), stamp);
-        EXPECT_EQ(QDir(home->path()).entryList({"*(恢复前)*"}), QStringList());
-        EXPECT_EQ(QDir(home->filePath("tmp")).entryList({"restore-*"}, QDir::Dirs), QStringList());
-        EXPECT_EQ(currentDatabaseFile(), dbFileName);
+        expectNothingLeftByARestore(t, before, stamp);
 
         write();
         {
@@ -484,6 +490,68 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
             QFile::remove(home->filePath(kept));
         EXPECT_EQ(currentDatabaseFile(), dbFileName);
     }
+}
+
+// A restore that finds another program reading the server set (a transaction that read one of
+// its tables and stays open: its own backup of the set, a long report) waits for it, shown,
+// before the set's tables are dropped: stopped, it says so and leaves the set as it was, with
+// nothing kept; let go, it completes, the restored data with a new stamp.
+TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsReading) {
+    if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
+        GTEST_SKIP() << "the server's dump and restore programs are not installed";
+    ASSERT_TRUE(currentSession().acquire(dbFileName, operatorName));
+    const ServerTarget t = serverTarget(dbFileName);
+    QTemporaryDir folder;
+    ASSERT_TRUE(backUpFromGuide(folder.path(), false, prompt, Clock::now()))
+        << prompt.last().toStdString();
+    const QString backup = onlyBackup(folder);
+    ASSERT_FALSE(backup.isEmpty());
+    const QString notes = "select string_agg(log_note, ',' order by id) from jxc_log";
+    writeSet(t, "insert into jxc_log (log_note) values ('备份后')");
+    const QString before = onSet(t, notes);
+    const QString stamp = onSet(t, "select zt_hf from jxc_ztbs");
+    const QString reader = QStringLiteral("other_reader");
+    const auto read = [&] {
+        openServerDatabase(reader, t);
+        execSqlOn(reader, "begin");
+        EXPECT_EQ(selectRecords("select count(*) from jxc_log", {}, reader).size(), 1);
+    };
+    const auto stopReading = [&] { execSqlOn(reader, "rollback"); };
+
+    read();
+    {
+        const ShownLockWaits waits([] { return false; });
+        prompt.clear();
+        EXPECT_FALSE(restoreFromBackup(backup, prompt));
+        EXPECT_EQ(waits.shown, 1);
+        EXPECT_EQ(waits.alive, 0);
+    }
+    EXPECT_EQ(prompt.last(), QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
+                                            "其他程序正在读取帐套的数据（例如正在备份帐套或统计"
+                                            "报表），恢复已停止等待。"));
+    stopReading();
+    closeConnection(reader);
+    expectNothingLeftByARestore(t, before, stamp);
+
+    read();
+    {
+        const ShownLockWaits waits([&] {
+            stopReading();
+            return true;
+        });
+        prompt.clear();
+        ASSERT_TRUE(restoreFromBackup(backup, prompt)) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(waits.shown, 1);
+        EXPECT_EQ(waits.alive, 0);
+    }
+    closeConnection(reader);
+    EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();
+    const QString restored = onSet(t, notes);
+    EXPECT_FALSE(restored.contains("备份后")) << restored.toStdString();
+    EXPECT_NE(onSet(t, "select zt_hf from jxc_ztbs"), stamp);
+    for (const QString& kept : QDir(home->path()).entryList({"*(恢复前)*"}))
+        QFile::remove(home->filePath(kept));
+    EXPECT_EQ(currentDatabaseFile(), dbFileName);
 }
 
 // A backup of a server set cut short (its table of contents, or its data) is told as damaged,

@@ -6,6 +6,7 @@
 #include "dataaccess/DmQuery.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/WorkMeter.h"
 
 #include <QSqlDatabase>
 #include <atomic>
@@ -214,4 +215,43 @@ TEST_F(LongWorkTest, AListGivesBackTheManyPagesItRead) {
     list.open(QStringLiteral("select v from t_pages where rowid<=10"), {}, paged);
     EXPECT_EQ(list.recordCount(), 10);
     EXPECT_GT(cacheUsed(), 0);
+}
+
+// The working connection opened again while a scope lives (a restore puts it on the copy it
+// checks, or on another set) beats from inside its statements as the one before it did: here a
+// statement that would run for minutes ends at its first beat.
+TEST_F(LongWorkTest, AWorkingConnectionOpenedInsideTheScopeBeats) {
+    SKIP_ON_TEST_SERVER();
+    bool beaten = false;
+    const LongWork::Scope scope([&beaten](bool insideStatement) {
+        if (!insideStatement || beaten)
+            return;
+        beaten = true;
+        sqlite3_interrupt(sqliteHandle(QSqlDatabase::database(kWorkConnection, false)));
+    });
+    connectDatabase(currentDatabaseFile());
+    EXPECT_THROW(getScalar("with recursive n(i) as (select 1 union all select i+1 from n "
+                           "where i<2000000000) select count(*) from n"),
+                 DbError);
+    EXPECT_TRUE(beaten);
+}
+
+// A meter tells how far the whole work is from how far each stage is, within the part of the
+// whole the stage covers, and never goes back (a copy begun anew).
+TEST(WorkMeterTest, EachStageCoversItsPartOfTheWhole) {
+    WorkMeter meter;
+    EXPECT_EQ(meter.percent(), 0);
+    meter.stage(10, 35);
+    EXPECT_EQ(meter.percent(), 10);
+    meter.tell(128, 256);
+    EXPECT_EQ(meter.percent(), 22);
+    meter.tell(64, 256);
+    EXPECT_EQ(meter.percent(), 22);
+    meter.tell(5, 0);
+    EXPECT_EQ(meter.percent(), 22);
+    meter.tell(300, 256);
+    EXPECT_EQ(meter.percent(), 35);
+    meter.stage(35, 40);
+    meter.tell(1, 2);
+    EXPECT_EQ(meter.percent(), 37);
 }

@@ -1,5 +1,7 @@
 #include "engine/widgets/WorkProgress.h"
 
+#include "dataaccess/WorkMeter.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,6 +51,10 @@ void WorkProgress::tell(const QString& label, int done, int total) {
     tell(done, total);
 }
 
+void WorkProgress::follow(const WorkMeter* meter) {
+    m_meter = meter;
+}
+
 void WorkProgress::display(const QString& label, int done, int total) {
     if (!label.isEmpty() && labelText() != label)
         setLabelText(label);
@@ -67,7 +73,10 @@ void WorkProgress::closeEvent(QCloseEvent* event) {
 }
 
 void WorkProgress::beat(bool insideStatement) {
-    display(m_label, m_done, m_total);
+    if (m_meter)
+        display(m_label, m_meter->percent(), 100);
+    else
+        display(m_label, m_done, m_total);
     if (!isVisible() && QDateTime::currentMSecsSinceEpoch() - m_started >= m_showAfterMs)
         show();
     answerWhileWorking(insideStatement, m_cancellable);

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 
 class QProgressBar;
+class WorkMeter;
 
 // What the window's thread does at a beat of long work: it paints and handles posted events,
 // the operator's input only with `takeInput` (where a modal window alone can take it), and no
@@ -28,6 +29,8 @@ public:
     void tell(const QString& label);
     void tell(int done, int total);
     void tell(const QString& label, int done, int total);
+    // The bar follows the meter at each beat (work told from a thread aside: a copy).
+    void follow(const WorkMeter* meter);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +43,7 @@ private:
     QProgressBar* m_bar;
     QString m_label;
     int m_done = 0, m_total = 1;
+    const WorkMeter* m_meter = nullptr;
     bool m_cancellable;
     int m_showAfterMs;
     qint64 m_started;
