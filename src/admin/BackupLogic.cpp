@@ -140,11 +140,11 @@ QString restoreStartFolder(const QString& typed) {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : dataDir();
 }
 
-bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now) {
+bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now, const CopyProgress& progress) {
     if (!prompt.ask(QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？")))
         return true;
     QString file;
-    if (!backUpInto(dataDir(), now, prompt, &file))
+    if (!backUpInto(dataDir(), now, prompt, &file, progress))
         return false;
     prompt.inform(QStringLiteral("备份成功！备份文件保存在") + QDir::toNativeSeparators(file));
     return true;
@@ -166,8 +166,9 @@ void runClearing(Clearing kind) {
     dataReplaced();
 }
 
-ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt, const QDateTime& now) {
-    if (!backUpBeforeClearing(prompt, now))
+ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt, const QDateTime& now,
+                                     const CopyProgress& progress) {
+    if (!backUpBeforeClearing(prompt, now, progress))
         return ClearingOutcome::BackupFailed;
     if (!prompt.ask(QStringLiteral("是否要删除所有营业数据？")))
         return ClearingOutcome::Declined;

@@ -48,9 +48,11 @@ bool restoreFromBackup(const QString& file, Prompt& prompt, const CopyProgress& 
 // the backup folder of the settings of the set logged in, else the data folder.
 QString restoreStartFolder(const QString& typed);
 
-// The data clearing's backup into the data folder, after its question. True when the
-// operator said No or the backup was written (and reported); false when it failed (told).
-bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now = Clock::now());
+// The data clearing's backup into the data folder, after its question, told to `progress` as
+// the other backups are. True when the operator said No or the backup was written (and
+// reported); false when it failed (told).
+bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now = Clock::now(),
+                          const CopyProgress& progress = {});
 
 // The clearing routines the clearing window and the guide offer.
 enum class Clearing {
@@ -65,4 +67,5 @@ void runClearing(Clearing kind);
 // then "是否要删除所有营业数据？", the clearing and its notice.
 enum class ClearingOutcome { Cleared, Declined, BackupFailed };
 ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt,
-                                     const QDateTime& now = Clock::now());
+                                     const QDateTime& now = Clock::now(),
+                                     const CopyProgress& progress = {});

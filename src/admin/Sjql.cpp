@@ -2,7 +2,10 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/Guide.h"
+#include "dataaccess/WorkMeter.h"
 #include "engine/widgets/CommandGuard.h"
+#include "engine/widgets/WorkProgress.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
 #include "platform/widgets/WindowOnce.h"
@@ -16,7 +19,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 QPointer<TF_Sjql> F_Sjql;
+
+namespace {
+
+// A backup shorter than this shows no progress window.
+constexpr int kShownAfterMs = 300;
+
+} // namespace
 
 namespace {
 
@@ -131,8 +143,23 @@ void TF_Sjql::btnOkClick() {
 }
 
 void TF_Sjql::btnOK2Click() {
-    const ClearingOutcome outcome = clearDataAfterBackup(
-        rSele23->isChecked() ? Clearing::Everything : Clearing::Business, appPrompt());
+    // The backup before the clearing runs as long work: the window paints and a progress window
+    // follows the copy while it runs (shown unless the copy ends first).
+    WorkMeter meter;
+    std::unique_ptr<WorkProgress> shown;
+    CopyProgress progress;
+    progress.meter = &meter;
+    progress.started = [&] {
+        shown = std::make_unique<WorkProgress>(this, QStringLiteral("数据备份"),
+                                               QStringLiteral("正在备份帐套数据，请稍候…"),
+                                               QString(), kShownAfterMs);
+        shown->setObjectName(QStringLiteral("BackupProgress"));
+        shown->follow(&meter);
+    };
+    progress.finished = [&](bool) { shown.reset(); };
+    const ClearingOutcome outcome =
+        clearDataAfterBackup(rSele23->isChecked() ? Clearing::Everything : Clearing::Business,
+                             appPrompt(), Clock::now(), progress);
     // After a failed backup the window stays, so the operator can decide again.
     if (outcome != ClearingOutcome::BackupFailed)
         accept();
