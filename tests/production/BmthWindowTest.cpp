@@ -361,6 +361,9 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
             w.tnote->setFocus();
             press(Qt::Key_F5);
             EXPECT_EQ(prompt.texts().size(), 1);
+            // Where the save waited for the lock (the background's work, under load) its box
+            // showed: the window has the keyboard back once the box is gone, not before.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
         }
     }
     // The first round's return, saved, holds the rest: 6 + 4 of the 10.
