@@ -16,9 +16,9 @@
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
 #include "engine/widgets/CommandGuard.h"
-#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/StatusClock.h"
 #include "platform/widgets/WindowOnce.h"
 
 #include <QApplication>
@@ -142,7 +142,7 @@ const QString kButtonStyle = QStringLiteral(
 
 TF_MainForm::TF_MainForm(Prompt& prompt, QWidget* parent)
     : QMainWindow(parent), RzStatusPane_Rj(new QLabel(this)), RzStatusPane_Admin(new QLabel(this)),
-      RzClockStatus1(new QLabel(this)),
+      RzClockStatus1(new StatusClock(this)),
       RzStatusPane_Btns(new QLabel(QStringLiteral("按F2键锁定屏幕"), this)),
       RzStatusPane_Help(new ClickLabel(this)), Timer1(new QTimer(this)),
       TimerBackUp(new QTimer(this)), m_prompt(prompt),
@@ -373,13 +373,6 @@ void TF_MainForm::buildStatusBar() {
     bar->addPermanentWidget(RzStatusPane_Btns);
     RzStatusPane_Rj->setText(brandWord + QStringLiteral("软件"));
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + makerWebAddress);
-    auto* clock = new QTimer(this);
-    auto tick = [this] {
-        RzClockStatus1->setText(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    tick();
-    clock->start(1000);
 }
 
 void TF_MainForm::menuBtnClick(int n) {

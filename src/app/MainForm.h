@@ -46,7 +46,7 @@ public:
 
     QLabel* RzStatusPane_Rj;
     QLabel* RzStatusPane_Admin;
-    QLabel* RzClockStatus1;
+    QLabel* RzClockStatus1; // a StatusClock
     QLabel* RzStatusPane_Btns;
     QLabel* RzStatusPane_Help;
     QTimer* Timer1;

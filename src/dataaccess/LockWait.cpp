@@ -12,6 +12,7 @@ namespace {
 // The window's thread, where the waits are shown, and what shows them (touched only there).
 std::atomic<std::thread::id> g_showThread;
 LockWait::Show g_show;
+LockWait::Answer g_answer;
 
 thread_local LockWait* t_current = nullptr;
 
@@ -41,8 +42,9 @@ int busyWait(void* working, int tries) {
 
 } // namespace
 
-void LockWait::setShow(Show show) {
+void LockWait::setShow(Show show, Answer answer) {
     g_show = std::move(show);
+    g_answer = std::move(answer);
     g_showThread = std::this_thread::get_id();
 }
 
@@ -65,18 +67,23 @@ bool LockWait::goOn() {
         LongWork::beatWhileWaiting();
         return m_waiting.elapsed() < busyTimeout();
     }
-    if (!m_shown) {
-        if (m_waiting.elapsed() < kShowAfterMs) {
-            LongWork::beatWhileWaiting();
-            return true;
-        }
+    if (!m_shown && m_waiting.elapsed() >= kShowAfterMs) {
         m_shown = g_show();
-    } else if (m_sinceBeat.elapsed() < LongWork::kBeatMs) {
-        return true;
+        m_sinceBeat.invalidate();
     }
+    // From the first try on, about every beat: the window paints as it waits.
+    if (m_sinceBeat.isValid() && m_sinceBeat.elapsed() < LongWork::kBeatMs)
+        return true;
     m_sinceBeat.start();
-    m_stopped = m_shown && !m_shown->goOn();
-    return !m_stopped;
+    if (m_shown) {
+        m_stopped = !m_shown->goOn();
+        return !m_stopped;
+    }
+    if (LongWork::running())
+        LongWork::beatWhileWaiting();
+    else if (g_answer)
+        g_answer();
+    return true;
 }
 
 LockWait* LockWait::current() {

@@ -8,11 +8,11 @@
 struct sqlite3;
 
 // A transaction of the window's thread that waits, as it begins, for the write lock another
-// connection holds (another program's save, the background build's month): once the wait has
-// lasted kShowAfterMs the window says that it waits, keeps painting and lets the operator stop
-// waiting; it waits for as long as the lock is held, until then. The window's side is set at
-// start-up (setShow); without it, or on another connection or thread, the wait ends at the
-// busy time-out, as any other.
+// connection holds (another program's save, the background build's month): the window keeps
+// painting from the wait's first moment, and once the wait has lasted kShowAfterMs it says that
+// it waits and lets the operator stop waiting; it waits for as long as the lock is held, until
+// then. The window's side is set at start-up (setShow); without it, or on another connection or
+// thread, the wait ends at the busy time-out, as any other.
 //
 // On a file the wait is the working connection's busy handler (setBusyHandler); on a server the
 // write lock is asked for in short turns of lock_timeout, the wait looked at between them.
@@ -36,10 +36,14 @@ public:
         virtual bool goOn() = 0;
     };
     using Show = std::function<std::unique_ptr<Shown>()>;
+    // What the window does before that, about every LongWork::kBeatMs from the wait's first
+    // moment: it paints and handles posted events, nothing else (no input, no timers). Never
+    // throws.
+    using Answer = std::function<void()>;
 
     // Set at start-up in the window's thread, which it makes the thread whose waits are shown;
-    // an empty one shows nothing again.
-    static void setShow(Show show);
+    // an empty `show` shows nothing again.
+    static void setShow(Show show, Answer answer = {});
 
     // A wait of `connection` for the write lock as a transaction begins on it; the waits of a
     // file's statements inside the scope are its own (the busy handler asks current()). Without
@@ -56,7 +60,8 @@ public:
     bool waits() const { return m_waits; }
     // After a try that found the lock held: true to try again, false to give up (the operator
     // stopped, or, not shown, the busy time-out has passed). Beats meanwhile: what is shown once
-    // it shows, before that long work's beat (LongWork::beatWhileWaiting).
+    // it shows, before that long work's beat (LongWork::beatWhileWaiting) or else the window's
+    // answer.
     bool goOn();
 
     // The wait of this thread in its scope, if any.

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The turns of lock_timeout in which a shown wait asks a server for the write lock: the wait is
-// looked at (and the window painted) between two.
+// The turns of lock_timeout in which a shown wait asks a server for the write lock, from the
+// first: the wait is looked at (and the window painted) between two.
 constexpr int kServerTurnMs = 100;
 
 struct State {
@@ -148,14 +148,13 @@ void beginOnServer(const QString& connection, bool waits) {
     }
     // The rest of the transaction waits for its other locks as long as ever.
     const QString afterwards = QStringLiteral("set local lock_timeout=%1").arg(busyTimeout());
-    int turnMs = LockWait::kShowAfterMs;
     for (;;) {
         bool locked = false;
         try {
             locked = execStatementsUnlessLockedOn(
-                connection,
-                {beginSql(DbKind::Server), QStringLiteral("set local lock_timeout=%1").arg(turnMs),
-                 writeLockSql(), afterwards});
+                connection, {beginSql(DbKind::Server),
+                             QStringLiteral("set local lock_timeout=%1").arg(kServerTurnMs),
+                             writeLockSql(), afterwards});
         } catch (const DbError&) {
             undo(connection);
             throw;
@@ -166,7 +165,6 @@ void beginOnServer(const QString& connection, bool waits) {
         if (!wait.goOn())
             throw busyError(QStringLiteral("stopped waiting for the write lock\n") +
                             writeLockSql());
-        turnMs = kServerTurnMs;
     }
 }
 

@@ -53,7 +53,7 @@ enum class DateRule {
 // tab (a reserved number, no header), or a pending document chosen by its header row.
 struct DocTarget {
     bool pending = false;
-    QString number;
+    QString number;      // '' (not null) for a document whose number is still to be taken
     QString date;        // "yyyy-MM-dd"
     QString warehouse;   // ck_sn (the outbound warehouse of a transfer)
     QString party;       // ghs_sn, kh_sn, de_sn or the inbound warehouse

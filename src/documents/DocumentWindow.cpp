@@ -450,7 +450,10 @@ void DocumentWindow::setParty(const QString& sn, const QString& name) {
 }
 
 QString DocumentWindow::number() const {
-    return numberLabel->text();
+    // '' while the number waits for another program's lock, never a null text: bound into a
+    // statement a null is SQL's null, and "gl_djh<>?" would then hold for no row.
+    const QString shown = numberLabel->text();
+    return shown.isNull() ? QStringLiteral("") : shown;
 }
 
 DocTarget DocumentWindow::entryTarget() const {

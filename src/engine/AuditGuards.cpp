@@ -94,22 +94,27 @@ QString canUnaudit(const QString& docNo) {
            QStringLiteral("在库存盘点单之前的单据不能取消审核！");
 }
 
+QString namedGoods(const QStringList& goods, const QString& open, const QString& close) {
+    constexpr int kNamedAtMost = 10;
+    QStringList named;
+    for (const QString& g : goods.mid(0, kNamedAtMost))
+        named << open + g + close;
+    QString text = named.join(QStringLiteral("、"));
+    if (goods.size() > kNamedAtMost)
+        text += QStringLiteral("……另有%1种").arg(goods.size() - kNamedAtMost);
+    return text;
+}
+
 QString shortStockText(const QList<QSqlRecord>& shortRows, const QString& ending) {
     QStringList goods;
     for (const QSqlRecord& r : shortRows)
         goods << r.value(0).toString();
     if (goods.isEmpty())
         return QString();
-    constexpr int kNamedAtMost = 10;
-    QString named = QStringLiteral("“") + goods.mid(0, kNamedAtMost).join(QStringLiteral("”、“"));
-    QString rest = ending;
-    if (goods.size() > kNamedAtMost) {
-        // The count follows the last name's closing quote, which the ending brings.
-        named += QStringLiteral("”……另有%1种").arg(goods.size() - kNamedAtMost);
-        if (rest.startsWith(u'”'))
-            rest.remove(0, 1);
-    }
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n") + named + rest;
+    // The ending opens with the last name's closing quote, which the names bring.
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n") +
+           namedGoods(goods, QStringLiteral("“"), QStringLiteral("”")) +
+           (ending.startsWith(u'”') ? ending.mid(1) : ending);
 }
 
 QString negativeStockMessage(const QString& docNo, const QString& warehouse, const QString& type,

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Prompt;
@@ -20,6 +21,10 @@ QString canAudit(const QString& docNo, const QString& docDate);
 // "ok", or the refusal when a stocktake of the warehouse of the document's last ledger row
 // was posted after the document for one of its goods.
 QString canUnaudit(const QString& docNo);
+
+// The goods named between their quotes, "、" between them, in order; past ten the rest are
+// counted: "‘A’、…、‘J’……另有N种".
+QString namedGoods(const QStringList& goods, const QString& open, const QString& close);
 
 // The short-stock question or refusal naming the goods numbers short (the first column of
 // `goods`, in order):

@@ -83,14 +83,24 @@ double returnedAhead(qint64 line, const QString& requisition, const ReturnPlace&
     const double audited = returnedThrough(line, requisition, place.date);
     if (!place.waits)
         return audited;
-    // The lines of the pending returns the audit of the list books before it.
+    // The lines of the pending returns the audit of the list books before it. A return whose
+    // number is still to be taken has no line, and its number will follow those of its date.
     const qint64 header = place.headerId != 0 ? place.headerId : std::numeric_limits<qint64>::max();
+    QVariantList binds{line};
+    QString ahead = QStringLiteral("h.ly_rq<=?");
+    if (place.number.isEmpty()) {
+        binds << place.date;
+    } else {
+        ahead = QStringLiteral("m.gl_djh<>? and (h.ly_rq,h.gl_djh,h.id)<(?,?,?)");
+        binds << place.number << place.date << place.number << header;
+    }
     const double pending =
         getScalar(QStringLiteral("select coalesce(sum(m.ly_sl),0) from jxc_bmlysp m where "
-                                 "m.ly_flag=-1 and m.id2=? and m.gl_djh<>? and exists (select 1 "
-                                 "from jxc_bmlyd h where h.gl_djh=m.gl_djh and h.ly_flag=-1 and "
-                                 "h.ly_status=0 and (h.ly_rq,h.gl_djh,h.id)<(?,?,?))"),
-                  {line, place.number, place.date, place.number, header})
+                                 "m.ly_flag=-1 and m.id2=? and exists (select 1 from jxc_bmlyd h "
+                                 "where h.gl_djh=m.gl_djh and h.ly_flag=-1 and h.ly_status=0 and "
+                                 "%1)")
+                      .arg(ahead),
+                  binds)
             .toDouble();
     return roundTo(audited + pending, qtyDecimals);
 }

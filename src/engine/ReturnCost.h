@@ -51,7 +51,8 @@ double returnedThrough(qint64 line, const QString& requisition, const QString& d
 // listed before it (by number, then header row).
 struct ReturnPlace {
     QString date;
-    QString number;      // the return's own: its lines are no part of what came before it
+    QString number;      // the return's own: its lines are no part of what came before it;
+                         // '' while it is to be taken (no line yet, after those of its date)
     qint64 headerId = 0; // its pending header; 0 for one not saved yet (after every header)
     bool waits = false;  // false: booked now, after the audited returns alone (its audit, or a
                          // save that audits)

@@ -380,7 +380,7 @@ void TF_Ywyxstj::btnSearchClick() {
                             counting, countingBinds);
         showModel(*cxGrid1, &query(0));
         setYwyDetailList();
-        linesWhenRead();
+        focusFirstWhenRead(*cxGrid1, query(0), m_linesWhenRead);
         cxGrid1->view()->setFocus();
     } else if (cxPageControl2->currentWidget() == cxTabSheet4) {
         const QString sql = goodsSummarySql(f, binds);
@@ -420,14 +420,14 @@ void TF_Ywyxstj::setYwyDetailList() {
     showModel(*cxGrid2, &query(1));
 }
 
-void TF_Ywyxstj::linesWhenRead() {
-    disconnect(m_linesWhenRead);
-    DmQuery* const list = &query(0);
-    m_linesWhenRead = connect(list, &PagedQueryModel::counted, this, [this, list] {
-        if (list->isPreparing())
+void TF_Ywyxstj::focusFirstWhenRead(DataGrid& grid, DmQuery& list,
+                                    QMetaObject::Connection& waiting) {
+    disconnect(waiting);
+    waiting = connect(&list, &PagedQueryModel::counted, this, [&grid, &list, &waiting] {
+        if (list.isPreparing())
             return;
-        disconnect(m_linesWhenRead);
-        runCommand([this] { ensureCurrentRow(*cxGrid1); });
+        disconnect(waiting);
+        runCommand([&grid] { ensureCurrentRow(grid); });
     });
 }
 

@@ -110,9 +110,9 @@ private:
     void layoutPanels();
     void applyFormatsAndRights();
     QString focusedNumber() const;
-    // The documents' list is read aside: once its first rows are in, the first document is
-    // focused and its lines shown.
-    void linesWhenRead();
+    // A list read aside: once its first rows are in, its first row is focused, and what the
+    // window shows of it below (a document's lines, a salesperson's customers) follows.
+    void focusFirstWhenRead(DataGrid& grid, DmQuery& list, QMetaObject::Connection& waiting);
 
     bool m_activating = false;
     QString m_customerSn; // curCustomerSn of the query dialog
@@ -120,6 +120,7 @@ private:
     SalesDocType m_docType = SalesDocType::All;
     QPointer<TF_Ywyxstj_Cx> m_queryDialog;
     QMetaObject::Connection m_linesWhenRead;
+    QMetaObject::Connection m_customersWhenRead;
 };
 
 extern QPointer<TF_Ywyxstj> F_Ywyxstj;

@@ -149,9 +149,12 @@ void TF_Ywyxstj::btnSearch2Click() {
     QVariantList binds;
     const QString sql = performanceSql(f, binds);
     DmQuery& list = F_DataModule->query(QStringLiteral("Q_Xstj5"));
-    openQuery(list, sql, binds);
+    // Each salesperson's row sums his documents, receipts and ledger rows of the period: the
+    // list is read aside, and once it is in the first one is focused with his customers.
+    openReportRowsAside(*cxGrid6, list, sql, binds, PagedQueryModel::Limits());
     showModel(*cxGrid6, &list);
     setYwyDetailList3();
+    focusFirstWhenRead(*cxGrid6, list, m_customersWhenRead);
     cxGrid6->view()->setFocus();
 }
 
@@ -169,7 +172,8 @@ void TF_Ywyxstj::setYwyDetailList3() {
         customerAmountsSql(variantText(cxGrid6->currentValue(QStringLiteral("u_sn"))),
                            tdate3->date().toString(QStringLiteral("yyyy-MM-dd")),
                            tdate4->date().toString(QStringLiteral("yyyy-MM-dd")), binds);
-    openQuery(amounts, sql, binds);
+    // Each customer's row sums the salesperson's business with him: read aside as well.
+    openReportRowsAside(*cxGrid7, amounts, sql, binds, PagedQueryModel::Limits());
     showModel(*cxGrid7, &amounts);
 }
 

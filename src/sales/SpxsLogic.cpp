@@ -343,40 +343,49 @@ bool saleSaveGuards(const SaveInput& input, Prompt& prompt) {
         return false;
     const QString question = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
     const QString refusal = QStringLiteral("\r\n\r\n不能销售。");
-    const auto shortOf = [&](const QString& head) {
+    const auto named = [](const QStringList& goods) {
+        return QStringLiteral("当前仓库中商品") +
+               namedGoods(goods, QStringLiteral("‘"), QStringLiteral("’"));
+    };
+    // The goods of the operator's lines without a stock row in the warehouse, in line order
+    // (a gift line's name ends in "(赠品)").
+    QStringList missing;
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral("select g.g_name||coalesce(b.t_zp,'') from jxc_lsxssp b,"
+                                      "jxc_goods g where g.g_sn=b.g_sn and b.gl_djh=? and "
+                                      "b.a_name=? and not exists (select 1 from jxc_kcsp k where "
+                                      "k.ck_sn=? and k.g_sn=b.g_sn) order by b.id"),
+                       {input.number, operatorName, input.warehouse}))
+        if (const QString name = r.value(0).toString(); !missing.contains(name))
+            missing << name;
+    if (!missing.isEmpty()) {
+        if (negativeStockForbidden()) {
+            prompt.inform(named(missing) + QStringLiteral("库存不足，") + refusal);
+            return false;
+        }
+        if (!prompt.ask(named(missing) + QStringLiteral("不存在，") + question))
+            return false;
+    }
+    // The goods whose quantity under the number (every operator's lines, gifts included)
+    // exceeds their stock in the warehouse, both rounded to the quantity decimals.
+    QStringList shortGoods;
+    for (const QSqlRecord& r :
+         selectRecords(QStringLiteral(
+                           "select c.g_name from (select g_sn,sum(ls_sl) as kcsl from jxc_lsxssp "
+                           "where gl_djh=? group by g_sn) a,jxc_kcsp b,jxc_goods c where "
+                           "a.g_sn=b.g_sn and a.g_sn=c.g_sn and jround(a.kcsl,?)>jround(b.kc_sl,?) "
+                           "and b.ck_sn=? order by a.g_sn"),
+                       {input.number, qtyDecimals, qtyDecimals, input.warehouse}))
+        shortGoods << r.value(0).toString();
+    if (!shortGoods.isEmpty()) {
+        const QString head = named(shortGoods) + QStringLiteral("库存不足，");
         if (negativeStockForbidden()) {
             prompt.inform(head + refusal);
             return false;
         }
-        return prompt.ask(head + question);
-    };
-    // The first of the operator's lines whose goods has no stock row in the warehouse.
-    const QString missing = getScalar(
-        QStringLiteral("select g.g_name||coalesce(b.t_zp,'') from jxc_lsxssp b,jxc_goods g "
-                       "where g.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? and not exists "
-                       "(select 1 from jxc_kcsp k where k.ck_sn=? and k.g_sn=b.g_sn) "
-                       "order by b.id limit 1"),
-        {input.number, operatorName, input.warehouse});
-    if (!missing.isEmpty()) {
-        const QString head = QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’");
-        if (negativeStockForbidden()) {
-            prompt.inform(head + QStringLiteral("库存不足，") + refusal);
-            return false;
-        }
-        if (!prompt.ask(head + QStringLiteral("不存在，") + question))
+        if (!prompt.ask(head + question))
             return false;
     }
-    // The first goods whose quantity under the number (every operator's lines, gifts
-    // included) exceeds its stock in the warehouse, both rounded to the quantity decimals.
-    const QString shortGoods = getScalar(
-        QStringLiteral("select c.g_name from (select g_sn,sum(ls_sl) as kcsl from jxc_lsxssp "
-                       "where gl_djh=? group by g_sn) a,jxc_kcsp b,jxc_goods c where "
-                       "a.g_sn=b.g_sn and a.g_sn=c.g_sn and jround(a.kcsl,?)>jround(b.kc_sl,?) "
-                       "and b.ck_sn=? order by a.g_sn limit 1"),
-        {input.number, qtyDecimals, qtyDecimals, input.warehouse});
-    if (!shortGoods.isEmpty() &&
-        !shortOf(QStringLiteral("当前仓库中商品‘") + shortGoods + QStringLiteral("’库存不足，")))
-        return false;
     if (input.values.value(kSettle).toInt() == 1 && toBool(paraPrepayWarning))
         return prepaymentCovers(
             input.party,

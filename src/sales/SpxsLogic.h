@@ -74,9 +74,10 @@ SaleTotals saleTotals(const QString& number, double typedReceived);
 // The save's checks after the required fields, in this order: every goods of the operator's
 // lines needs a stock row in the warehouse, the summed quantity of each goods under the
 // number must not exceed its stock there (a question when negative stock is allowed, in
-// the sense "neither "0" nor "False"", a refusal otherwise), and with pay-the-rest-later and
-// paraPrepayWarning on the customer's prepayment must cover due - received (else a
-// question). False stops the save.
+// the sense "neither "0" nor "False"", a refusal otherwise; each names every goods item it
+// finds, ten at most and the rest counted: "当前仓库中商品‘A’、‘B’库存不足，"), and with
+// pay-the-rest-later and paraPrepayWarning on the customer's prepayment must cover due -
+// received (else a question). False stops the save.
 bool saleSaveGuards(const SaveInput& input, Prompt& prompt);
 
 // The customer's prepayment: minus its whole receivable balance.

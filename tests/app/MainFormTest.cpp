@@ -1,4 +1,6 @@
 #include "support/AccountSetFixture.h"
+#include "support/DatabaseProbe.h"
+#include "support/widgets/PostedEventProbe.h"
 
 #include "admin/Xtcs.h"
 #include "app/CommandRunner.h"
@@ -8,13 +10,18 @@
 #include "app/MainFormActions.h"
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LockWait.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/widgets/LockWaitBox.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "support/widgets/Keyboard.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -48,6 +56,49 @@ protected:
 };
 
 } // namespace
+
+// A save waiting for another program's lock: the window answers from the wait's first moment,
+// before its box shows, and under the box the status bar's clock runs on.
+TEST_F(MainFormTest, AWaitForAnotherProgramsLockAnswersAtOnceAndTheClockRunsOn) {
+    form->show();
+    const QString kOther = QStringLiteral("other_program");
+    openSameDatabase(kOther);
+    std::optional<Transaction> other(std::in_place, kOther);
+    int beforeTheBox = 0;
+    QString clockUnderTheBox;
+    bool clockMoved = false;
+    QElapsedTimer underTheBox;
+    PostedEventProbe probe;
+    probe.onHandled = [&] {
+        if (!LockWait::current() || !other)
+            return;
+        if (!dynamic_cast<LockWaitBox*>(QApplication::activeModalWidget())) {
+            if (!underTheBox.isValid())
+                ++beforeTheBox;
+            return;
+        }
+        if (!underTheBox.isValid()) {
+            underTheBox.start();
+            clockUnderTheBox = form->RzClockStatus1->text();
+        }
+        clockMoved = form->RzClockStatus1->text() != clockUnderTheBox;
+        if (clockMoved || underTheBox.elapsed() > 5000) {
+            other->commit();
+            other.reset();
+        }
+    };
+    probe.start();
+    {
+        Transaction ours;
+        execSql(QStringLiteral("update jxc_xtcs set cs_tx='1'"));
+        ours.commit();
+    }
+    probe.stop();
+    EXPECT_GT(beforeTheBox, 0);
+    EXPECT_TRUE(underTheBox.isValid()) << "the box did not show";
+    EXPECT_TRUE(clockMoved) << clockUnderTheBox.toStdString();
+    closeConnection(kOther);
+}
 
 TEST_F(MainFormTest, PanelSwitchShowsOnePanelAndItsRailShortcuts) {
     const QStringList rail = {"btn_Menu1_Right1", "btn_Menu1_Right2", "btn_Menu1_Right3",

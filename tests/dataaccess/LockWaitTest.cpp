@@ -94,6 +94,30 @@ TEST_F(LockWaitTest, ASaveWaitsShownUntilTheLockIsLetGo) {
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
 }
 
+// The window answers from the wait's first moment (it paints and handles posted events), before
+// the wait says that it waits.
+TEST_F(LockWaitTest, TheWindowAnswersBeforeTheWaitIsShown) {
+    int answers = 0;
+    int answersBeforeShown = 0;
+    LockWait::setShow(
+        [this] {
+            return std::make_unique<ShownWait>(seen, [this] {
+                other->commit();
+                return true;
+            });
+        },
+        [&] {
+            ++answers;
+            if (seen.made == 0)
+                ++answersBeforeShown;
+        });
+    EXPECT_NO_THROW(save());
+    EXPECT_GE(answersBeforeShown, 1);
+    EXPECT_EQ(answers, answersBeforeShown) << "the window's answer once the wait shows is its own";
+    EXPECT_EQ(seen.made, 1);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
+}
+
 // Stopped by the operator, the save fails with the busy message and writes nothing; the
 // connection is in no transaction, and the next save, the lock let go, is saved.
 TEST_F(LockWaitTest, AStoppedWaitLeavesNothingWritten) {

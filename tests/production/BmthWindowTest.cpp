@@ -1,6 +1,9 @@
 #include "DeptTestSupport.h"
 
+#include "support/DatabaseProbe.h"
+
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/Transaction.h"
 #include "engine/Parameters.h"
 #include "platform/Clock.h"
 #include "platform/widgets/NumberEdit.h"
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -52,6 +56,42 @@ protected:
         window->show();
         activate(window.get());
         return *window;
+    }
+
+    // A return of 6 of G1's requisition line, saved today, waiting for its audit: its number.
+    QString waitingReturn() {
+        const QString waiting = QStringLiteral("LT") +
+                                Clock::today().toString(QStringLiteral("yyMMdd")) +
+                                QStringLiteral("10001");
+        returnLine(waiting, lineOf(requisitionNumber(), QStringLiteral("G1")), 6);
+        EXPECT_EQ(saveDept(waiting, Clock::today().toString(QStringLiteral("yyyy-MM-dd"))),
+                  waiting);
+        prompt.clear();
+        return waiting;
+    }
+
+    // F2 on the return under entry of 生产部: in the picker G1's open line, 加入所选商品 and its
+    // line dialog, where `line` acts; then the picker's F5 when `take`.
+    static void pickG1(TF_Bmth& w, const std::function<void(TF_Bmth_Sele&)>& line, bool take) {
+        w.comDept->setCurrentIndex(1); // 生产部
+        whenModal([&](QWidget* d) {
+            auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+            ASSERT_NE(picker, nullptr);
+            picker->cxGridView->setCurrentRow(0); // G1
+            ASSERT_EQ(picker->cxGridView->currentValue(QStringLiteral("g_sn")).toString(),
+                      QStringLiteral("G1"));
+            whenModal([&](QWidget* l) {
+                auto* dialog = qobject_cast<TF_Bmth_Sele*>(l);
+                ASSERT_NE(dialog, nullptr);
+                line(*dialog);
+            });
+            QTest::mouseClick(picker->btnSele, Qt::LeftButton);
+            if (take)
+                press(Qt::Key_F5);
+        });
+        w.tnote->setFocus();
+        press(Qt::Key_F2);
+        expectNoDialogAwaited();
     }
 
     std::unique_ptr<TF_Bmth> window;
@@ -282,15 +322,7 @@ TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
 // the next return proposes what is left after it and takes no more; with nothing left it
 // proposes 0 and refuses both 0 and more, as the save refuses more ("剩余数量0").
 TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
-    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString waiting = QStringLiteral("LT") +
-                            Clock::today().toString(QStringLiteral("yyMMdd")) +
-                            QStringLiteral("10001");
-    const qint64 g1 = lineOf(requisitionNumber(), QStringLiteral("G1"));
-    returnLine(waiting, g1, 6);
-    ASSERT_EQ(saveDept(waiting, today), waiting);
-    prompt.clear();
-
+    const QString waiting = waitingReturn();
     TF_Bmth& w = open();
     struct Round {
         double proposed;
@@ -302,18 +334,11 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
                                 QStringLiteral("退回数量不能大于剩余数量！")}}};
     for (const Round& round : rounds) {
         SCOPED_TRACE(round.proposed);
-        w.comDept->setCurrentIndex(1); // 生产部
         double proposed = -1;
-        whenModal([&](QWidget* d) {
-            auto* picker = qobject_cast<TF_Bmth_Add*>(d);
-            ASSERT_NE(picker, nullptr);
-            picker->cxGridView->setCurrentRow(0); // G1
-            ASSERT_EQ(picker->cxGridView->currentValue(QStringLiteral("g_sn")).toString(),
-                      QStringLiteral("G1"));
-            whenModal([&](QWidget* l) {
-                auto* line = qobject_cast<TF_Bmth_Sele*>(l);
-                ASSERT_NE(line, nullptr);
-                proposed = line->tsl->value();
+        pickG1(
+            w,
+            [&](TF_Bmth_Sele& line) {
+                proposed = line.tsl->value();
                 prompt.clear();
                 if (round.proposed == 0)
                     press(Qt::Key_F5);
@@ -326,13 +351,8 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
                 selectAll();
                 type(QString::number(round.proposed));
                 press(Qt::Key_F5);
-            });
-            QTest::mouseClick(picker->btnSele, Qt::LeftButton);
-            if (round.proposed > 0)
-                press(Qt::Key_F5);
-        });
-        w.tnote->setFocus();
-        press(Qt::Key_F2);
+            },
+            round.proposed > 0);
         EXPECT_EQ(proposed, round.proposed);
         if (round.proposed > 0) {
             // Saved, it waits in turn.
@@ -341,6 +361,9 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
             w.tnote->setFocus();
             press(Qt::Key_F5);
             EXPECT_EQ(prompt.texts().size(), 1);
+            // Where the save waited for the lock (the background's work, under load) its box
+            // showed: the window has the keyboard back once the box is gone, not before.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
         }
     }
     // The first round's return, saved, holds the rest: 6 + 4 of the 10.
@@ -350,4 +373,42 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {second}),
         QStringList{QStringLiteral("G1 4")});
+}
+
+// Opened while another program held the write lock, the return has no number yet as the
+// operator picks its lines: the line dialog still proposes, and allows, only what the waiting
+// return leaves (its number compared with none); the lines then take a number of their own.
+TEST_F(BmthWindowTest, LineDialogCountsTheWaitingReturnsBeforeTheNumberIsTaken) {
+    const QString waiting = waitingReturn();
+    const QString kOther = QStringLiteral("other_program");
+    openSameDatabase(kOther);
+    {
+        Transaction other(kOther);
+        open();
+    }
+    // Let go now: the number is taken between the operator's commands, and F2 comes first.
+    TF_Bmth& w = *window;
+    ASSERT_EQ(w.numberLabel->text(), QString());
+    double proposed = -1;
+    pickG1(
+        w,
+        [&](TF_Bmth_Sele& line) {
+            proposed = line.tsl->value();
+            selectAll();
+            type(QStringLiteral("5"));
+            press(Qt::Key_F5);
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("退回数量不能大于剩余数量！")});
+            selectAll();
+            type(QStringLiteral("4"));
+            press(Qt::Key_F5);
+        },
+        true);
+    EXPECT_EQ(proposed, 4);
+    const QString number = w.numberLabel->text();
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_NE(number, waiting);
+    EXPECT_EQ(
+        rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {number}),
+        QStringList{QStringLiteral("G1 4")});
+    closeConnection(kOther);
 }

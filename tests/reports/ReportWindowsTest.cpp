@@ -5,6 +5,7 @@
 #include "dataaccess/DataModule.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
+#include "engine/QueryPeriod.h"
 #include "platform/Clock.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -170,6 +172,36 @@ TEST_F(SalespersonWindowTest, DocumentsReadAsideBringTheFirstDocumentsLines) {
     EXPECT_EQ(gridColumn(w.cxGrid2, QStringLiteral("g_sn")), QStringList{"A"});
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")),
               QStringList({"XT25031210001", "XS25030610001", "XS25030510001"}));
+}
+
+// 业务员业绩统计 is read outside the window's thread, as the tab opens and from its period menu's
+// 所有时间: the list is still being read after the click, and once it is in, with the window's
+// events alone, the first salesperson is focused and his customers are shown.
+TEST_F(SalespersonWindowTest, PerformanceReadAsideBringsTheFirstSalespersonsCustomers) {
+    TF_Ywyxstj w;
+    w.show();
+    activate(&w);
+    const DmQuery& list = F_DataModule->query(QStringLiteral("Q_Xstj5"));
+    const DmQuery& customers = F_DataModule->query(QStringLiteral("Q_Xstj6"));
+    for (const bool allTime : {false, true}) {
+        SCOPED_TRACE(allTime ? "所有时间" : "the tab opened");
+        if (allTime)
+            w.btnDate2->findChild<QMenu*>(QStringLiteral("PopupMenu_Date"))
+                ->actions()
+                .last()
+                ->trigger();
+        else
+            clickTab(w.cxPageControl1, QStringLiteral("业务员业绩统计"));
+        EXPECT_EQ(w.tdate3->date(), allTime ? QDate(2000, 1, 1) : firstOfMonth(Clock::today()));
+        EXPECT_TRUE(list.isPreparing());
+        EXPECT_TRUE(w.lblYwy->text().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isPreparing(); }, 30000));
+        EXPECT_EQ(w.lblYwy->text(), QStringLiteral("默认员工"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !customers.isPreparing(); }, 30000));
+        EXPECT_EQ(w.cxGrid7->footerText(QStringLiteral("kh_name")), QStringLiteral("客户合计：3"));
+        EXPECT_EQ(gridColumn(w.cxGrid6, QStringLiteral("u_name")),
+                  QStringList({"默认员工", "张三", "李四", "王五"}));
+    }
 }
 
 // The price rights hide costs, sales amounts and margins.

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -171,16 +170,7 @@ TEST_F(SaleImportTest, BadWorkbooksChangeNothing) {
 // A real workbook file: the first sheet's cells as numbers, the rate left empty.
 TEST_F(SaleImportTest, ReadsTheFirstSheetOfAWorkbookFile) {
     const QString path = dataFile(QStringLiteral("sale.xlsx"));
-    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
-    lxw_worksheet* s = workbook_add_worksheet(book, nullptr);
-    const char* titles[] = {"商品编号", "商品名称", "单价", "折扣", "数量", "备注"};
-    for (int c = 0; c < 6; ++c)
-        worksheet_write_string(s, 0, lxw_col_t(c), titles[c], nullptr);
-    worksheet_write_string(s, 1, 0, "G2", nullptr);
-    worksheet_write_string(s, 1, 1, "商品G2", nullptr);
-    worksheet_write_number(s, 1, 2, 28.5, nullptr);
-    worksheet_write_number(s, 1, 4, 4, nullptr);
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    ASSERT_TRUE(writeSaleWorkbook(path, {{"G2", "商品G2", 28.5, 4}}));
 
     ImportSession session(target);
     ASSERT_TRUE(session.openWorkbook(path, prompt));

@@ -277,6 +277,57 @@ TEST_F(SaleTest, ShortStockAskedOrRefused) {
     EXPECT_EQ(stockOf(QStringLiteral("G1")), QStringLiteral("-2 10 12"));
 }
 
+// The save's stock questions name every goods item they find, in order, ten at most and the
+// rest counted, as the audit's do: goods short of stock, goods without a stock row.
+TEST_F(SaleTest, ShortStockNamesEveryGoodsItem) {
+    setParameter(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    for (int i = 1; i <= 12; ++i) {
+        const QString goods = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_jy,gc_sn) "
+                               "values (?,?,?,'个',1,0,'1000')"),
+                {goods, QStringLiteral("短缺") + goods, goods});
+        if (i <= 11) // S12 has no stock row
+            execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
+                                   "(?,'100001',1,1,0)"),
+                    {goods});
+    }
+    const QString ask = QStringLiteral("\r\n\r\n销售将会出现负库存，是否继续？");
+    const auto named = [](int from, int to) {
+        QStringList names;
+        for (int i = from; i <= to; ++i)
+            names << QStringLiteral("‘短缺S%1’").arg(i, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("当前仓库中商品") + names.join(QStringLiteral("、"));
+    };
+    struct Case {
+        QStringList goods; // 2 of each
+        QString message;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("S02"), QStringLiteral("S01")},
+         named(1, 2) + QStringLiteral("库存不足，") + ask},
+        {[] {
+             QStringList all;
+             for (int i = 11; i >= 1; --i)
+                 all << QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+             return all;
+         }(),
+         named(1, 10) + QStringLiteral("……另有1种库存不足，") + ask},
+        {{QStringLiteral("S12"), QStringLiteral("G3")},
+         named(12, 12) + QStringLiteral("、‘商品G3’不存在，") + ask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString no = reserve();
+        for (const QString& goods : c.goods)
+            enterLine(no, goods, 2, 15, 1);
+        prompt.clear();
+        prompt.script({Prompt::Answer::No});
+        EXPECT_FALSE(saveDocument(spxsKind(), input(no, 0, 1), prompt).saved);
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        execSql(QStringLiteral("delete from jxc_lsxssp"));
+    }
+}
+
 // Each price level of the customer, the preset price without levels, the customer's last
 // price as the default.
 TEST_F(SaleTest, CustomerPriceByLevelQuoteOrPreset) {

@@ -10,6 +10,8 @@
 #include "platform/Clock.h"
 #include "sales/SpxsLogic.h"
 
+#include <xlsxwriter.h>
+
 #include <QDate>
 #include <QSqlRecord>
 
@@ -150,4 +152,21 @@ QStringList SaleTest::lines(const QString& number) {
 
 QString SaleTest::lastLog() {
     return getScalar(QStringLiteral("select log_note from jxc_log order by id desc limit 1"));
+}
+
+bool writeSaleWorkbook(const QString& path, const QList<SaleWorkbookRow>& rows) {
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const char* titles[] = {"商品编号", "商品名称", "单价", "折扣", "数量", "备注"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], nullptr);
+    lxw_row_t r = 1;
+    for (const SaleWorkbookRow& row : rows) {
+        worksheet_write_string(sheet, r, 0, row.goods, nullptr);
+        worksheet_write_string(sheet, r, 1, row.name, nullptr);
+        worksheet_write_number(sheet, r, 2, row.price, nullptr);
+        worksheet_write_number(sheet, r, 4, row.qty, nullptr);
+        ++r;
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
 }

@@ -4,8 +4,19 @@
 #include "documents/DocKind.h"
 #include "support/AccountSetFixture.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// A line of a sales workbook as the template lays it out, the rate left empty.
+struct SaleWorkbookRow {
+    const char* goods;
+    const char* name;
+    double price;
+    double qty;
+};
+// Writes the workbook: the template's titles, then one row a line. False when it failed.
+bool writeSaleWorkbook(const QString& path, const QList<SaleWorkbookRow>& rows);
 
 // A fresh account set with the parameters loaded and goods G1..G3 (preset price 15, 30, 45;
 // level prices g_sj1..g_sj5 one less per level; average cost 10, 20, 30; barcodes 690001 ..

@@ -15,6 +15,7 @@
 #include "sales/Spxs.h"
 #include "sales/SpxsLogic.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Spxs_Import.h"
 #include "sales/Spxs_Sele.h"
 #include "sales/Wxfk.h"
 #include "support/widgets/Keyboard.h"
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -645,4 +647,40 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
               QStringList{QStringLiteral("0")});
     EXPECT_TRUE(prompt.texts().contains(kSavedNotAudited))
         << prompt.texts().join('|').toStdString();
+}
+
+// 单据导入 by keys: the workbook opened, 下一步, F5; the import's window closes with its message,
+// and 商品销售 takes the keyboard back at once (two windows going in one moment leave it with
+// no window under a window manager): F5 then saves, asking for the handler.
+TEST_F(SpxsWindowTest, TheWindowTakesKeysAgainAfterTheImportsMessage) {
+    const QString path = dataFile(QStringLiteral("sale.xlsx"));
+    ASSERT_TRUE(writeSaleWorkbook(path, {{"G1", "商品G1", 15, 2}}));
+
+    TF_Spxs& w = open();
+    const QString no = w.numberLabel->text();
+    // The import's window is driven from a timer of its own: no one hands the keyboard back to
+    // the sales window as whenModal does.
+    bool driven = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TF_Spxs_Import*>(QApplication::activeModalWidget());
+        if (!dialog || driven)
+            return;
+        driven = true;
+        activate(dialog);
+        ASSERT_TRUE(dialog->openWorkbook(path));
+        press(Qt::Key_N); // 下一步(&N)
+        press(Qt::Key_F5);
+    });
+    poll.start(10);
+    QTest::mouseClick(w.btnInOut, Qt::LeftButton);
+    poll.stop();
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("导入完毕")))
+        << prompt.last().toStdString();
+    EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 2 15 30 1 10")});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+    prompt.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("请选择经办人！")});
 }

@@ -53,5 +53,6 @@ bool LockWaitBox::goOn() {
 }
 
 void installLockWaitBox() {
-    LockWait::setShow([] { return std::make_unique<LockWaitBox>(); });
+    LockWait::setShow([] { return std::make_unique<LockWaitBox>(); },
+                      [] { answerWhileWorking(true); });
 }

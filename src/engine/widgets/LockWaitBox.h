@@ -32,5 +32,6 @@ private:
     bool m_stopped = false;
 };
 
-// Shows the program's waits for another program's lock in a LockWaitBox; at start-up.
+// Shows the program's waits for another program's lock in a LockWaitBox, the window painting
+// from their first moment; at start-up.
 void installLockWaitBox();

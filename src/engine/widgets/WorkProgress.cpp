@@ -1,6 +1,7 @@
 #include "engine/widgets/WorkProgress.h"
 
 #include "dataaccess/WorkMeter.h"
+#include "platform/widgets/StatusClock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -87,8 +88,11 @@ void answerWhileWorking(bool insideStatement, bool takeInput) {
     if (!takeInput)
         flags |= QEventLoop::ExcludeUserInputEvents;
     // From inside a statement nothing may reach the database: no timers (a grid's footer, the
-    // automatic backup), only painting and posted events.
-    if (insideStatement)
+    // automatic backup), only painting and posted events; the status bar's clock is moved on
+    // here instead of by its timer.
+    if (insideStatement) {
         flags |= QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers;
+        StatusClock::tickAll();
+    }
     QCoreApplication::processEvents(flags);
 }

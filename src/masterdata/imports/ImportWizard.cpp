@@ -393,8 +393,14 @@ void ImportWizard::btnImportClick() {
 }
 
 void ImportWizard::afterImport(ImportOutcome outcome) {
-    if (outcome == ImportOutcome::Done && m_texts.closeAfterImport)
-        accept();
+    if (outcome != ImportOutcome::Done || !m_texts.closeAfterImport)
+        return;
+    accept();
+    // The import's message and the window go in one moment: the window manager then gives the
+    // keyboard to no window (keys do nothing until a click), so the window that opened the
+    // import takes it back.
+    if (QWidget* const opener = parentWidget(); opener && opener->isVisible())
+        opener->window()->activateWindow();
 }
 
 void ImportWizard::done(int result) {
