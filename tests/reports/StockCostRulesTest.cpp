@@ -6,15 +6,19 @@
 
 #include "ReportsTestSupport.h"
 
+#include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
+#include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/PurchasePosting.h"
 #include "engine/StockRepair.h"
+#include "engine/TransferPosting.h"
 #include "masterdata/bom/BillOfMaterials.h"
 #include "masterdata/goods/GoodsService.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
+#include "reports/JxchzLogic.h"
 #include "reports/KccxLogic.h"
 
 #include <QDate>
@@ -69,11 +73,36 @@ protected:
                rowTexts(QStringLiteral(
                    "select g_sn,ck_sn,kc_sl,kc_cbj,kc_zje from jxc_kcsp order by g_sn,ck_sn"));
     }
-    // The books as the recompute from the first day leaves them, rolled back.
-    static QStringList recomputed() {
+    // The books as the recompute from `from` leaves them, rolled back.
+    static QStringList recomputed(const QString& from = QStringLiteral("2000-01-01")) {
         Transaction tx;
-        recomputeStockLedger(QStringLiteral("2000-01-01"), kAllWarehousesKey);
+        recomputeStockLedger(from, kAllWarehousesKey);
         return books();
+    }
+
+    // A posted transfer of `qty` of the goods, entered at a price its posting replaces.
+    QString transfer(const QString& goods, const QString& date, const QString& out,
+                     const QString& in, double qty) {
+        const QString no = number("DB", date);
+        execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,"
+                               "db_note,a_name) values (?,?,?,?,1,'100001','','admin')"),
+                {no, out, in, date});
+        execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,a_name) "
+                               "values (?,?,?,1,?,'admin')"),
+                {no, goods, qty, qty});
+        postTransfer(
+            no,
+            getScalar(QStringLiteral("select id from jxc_kcdbd where gl_djh=?"), {no}).toLongLong(),
+            date);
+        return no;
+    }
+
+    // The stock value over every warehouse, to the cent.
+    static QString stockValue(const QString& goods) {
+        return QString::number(
+            getScalar(QStringLiteral("select sum(kc_zje) from jxc_kcsp where g_sn=?"), {goods})
+                .toDouble(),
+            'f', 2);
     }
 
     // Goods of the default class, which 当前库存查询 lists.
@@ -238,6 +267,83 @@ TEST_F(StockCostRulesTest, StockOfMorePlacesThanTheSetKeepsStaysWithItsLedger) {
     buy(QStringLiteral("G1"), QStringLiteral("2024-05-05"), 1, 2);
     EXPECT_EQ(stockRow(QStringLiteral("G1")), QStringLiteral("1 2 2"));
     EXPECT_EQ(recomputed(), books());
+}
+
+// Goods added on the 10th through the goods service, last week's documents entered afterwards in
+// two warehouses: each sells beyond what it holds, customers return in parts, and a transfer
+// moves stock between them. The stock over both warehouses is worth what was bought less the
+// cost of what was sold plus the cost of what came back and the one revaluation the rules state,
+// to the cent; the transfer's source loses what its destination gains; 进销存汇总表 at cost
+// foots the same way, its closing value the stock's.
+// A settlement through the 4th keeps that value, and the recomputes from the first day and from
+// the day after the settlement change no row.
+TEST_F(StockCostRulesTest, TheStockHoldsWhatCameInLessWhatWentOut) {
+    const QString goods = QStringLiteral("20000001");
+    FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    GoodsInput in;
+    in.className = QStringLiteral("默认类别");
+    in.classSn = QStringLiteral("1000");
+    in.classCid = 2;
+    in.sn = goods;
+    in.name = QStringLiteral("新商品");
+    in.unit = QStringLiteral("个");
+    in.warehouseSn = kW1;
+    ASSERT_TRUE(
+        createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(QStringLiteral("-1admin")), prompt))
+        << prompt.last().toStdString();
+
+    buy(goods, QStringLiteral("2024-05-01"), 10, 13.30);
+    buy(goods, QStringLiteral("2024-05-01"), 6, 8.00, kW2);
+    const QStringList sold{trade(false, goods, QStringLiteral("2024-05-02"), 12),
+                           trade(false, goods, QStringLiteral("2024-05-06"), 4, kW2)};
+    const QStringList back{trade(true, goods, QStringLiteral("2024-05-03"), 1),
+                           trade(true, goods, QStringLiteral("2024-05-04"), 0.5),
+                           trade(true, goods, QStringLiteral("2024-05-07"), 0.4, kW2),
+                           trade(true, goods, QStringLiteral("2024-05-08"), 0.35, kW2)};
+    const QString moved = transfer(goods, QStringLiteral("2024-05-05"), kW2, kW1, 3);
+    ASSERT_EQ(stockRow(goods).section(u' ', 0, 0), QStringLiteral("2.5"));
+    ASSERT_EQ(stockRow(goods, kW2).section(u' ', 0, 0), QStringLiteral("-0.25"));
+
+    // The one revaluation the rules state: the transfer brings warehouse 1 back through zero,
+    // and what it holds, 2.5, is taken at the price the transfer came in at, 1.33 (3.33, where
+    // -0.66 + 4.00 would say 3.34).
+    const QString revalued = QStringLiteral(
+        "select gl_djh,ck_sn,round(gl_kczje-gl_sqje-case when gl_flag in ('xs','xt') then -gl_zcb "
+        "else gl_zje end,2) from jxc_goodslist where g_sn=? and round(gl_kczje-gl_sqje-case when "
+        "gl_flag in ('xs','xt') then -gl_zcb else gl_zje end,2)<>0");
+    ASSERT_EQ(rowTexts(revalued, {goods}), QStringList{moved + QStringLiteral(" 100001 -0.01")});
+    double expected = 13.30 + 8.00 - 0.01;
+    for (const QString& no : sold)
+        expected -= costOf(no).section(u' ', 1, 1).toDouble();
+    for (const QString& no : back)
+        expected += costOf(no).section(u' ', 1, 1).toDouble();
+    const QString value = stockValue(goods);
+    EXPECT_EQ(value, QString::number(expected, 'f', 2));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select sum(gl_zje) from jxc_goodslist where gl_djh=?"), {moved}),
+        QStringLiteral("0"));
+
+    MovementSummaryFilter all{QStringLiteral("2000-01-01"), QStringLiteral("2024-12-31")};
+    all.atCost = true;
+    collectMovementSummary(all, operatorName);
+    QVariantList binds;
+    const QString summary = movementSummarySql(all, operatorName, binds);
+    const QStringList rows = ReportsTest::rows(
+        summary, binds,
+        {"g_sn", "gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"});
+    ASSERT_EQ(rows.size(), 1);
+    const QStringList v = rows.first().split(u'/');
+    EXPECT_NEAR(v[1].toDouble() + v[3].toDouble() - v[5].toDouble(), v[7].toDouble(), 1e-9);
+    EXPECT_EQ(QString::number(v[2].toDouble() + v[4].toDouble() - v[6].toDouble() - 0.01, 'f', 2),
+              QString::number(v[8].toDouble(), 'f', 2));
+    EXPECT_EQ(QString::number(v[8].toDouble(), 'f', 2), value);
+    EXPECT_EQ(recomputed(), books());
+
+    settlePeriod(QStringLiteral("2024-05-04"), QStringLiteral("2024-05-10"));
+    EXPECT_EQ(stockValue(goods), value);
+    const QStringList settled = books();
+    EXPECT_EQ(recomputed(), settled);
+    EXPECT_EQ(recomputed(QStringLiteral("2024-05-05")), settled);
 }
 
 } // namespace
