@@ -111,6 +111,22 @@ protected:
         execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where g_sn=?"), {sn});
     }
 
+    // Goods "新商品<suffix>" added through the goods service as the goods window adds them, with
+    // the opening row of 0 at 0 it writes in warehouse 1 today.
+    bool addedAsTheWindowAddsIt(const QString& sn, const QString& suffix) {
+        GoodsInput in;
+        in.className = QStringLiteral("默认类别");
+        in.classSn = QStringLiteral("1000");
+        in.classCid = 2;
+        in.sn = sn;
+        in.name = QStringLiteral("新商品") + suffix;
+        in.unit = QStringLiteral("个");
+        in.warehouseSn = kW1;
+        return createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(QStringLiteral("-1admin")),
+                           prompt)
+            .has_value();
+    }
+
     // "quantity average value" of the stock row.
     static QString stockRow(const QString& goods, const QString& warehouse = kW1) {
         return rowTexts(QStringLiteral("select kc_sl,kc_cbj,kc_zje from jxc_kcsp where g_sn=? and "
@@ -154,16 +170,7 @@ TEST_F(StockCostRulesTest, AnOpeningOfNothingSetsNoAverage) {
     for (const auto& c : cases) {
         const QString goods = QStringLiteral("2000000%1").arg(++n);
         FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
-        GoodsInput in;
-        in.className = QStringLiteral("默认类别");
-        in.classSn = QStringLiteral("1000");
-        in.classCid = 2;
-        in.sn = goods;
-        in.name = QStringLiteral("新商品") + QString::fromLatin1(c.name);
-        in.unit = QStringLiteral("个");
-        in.warehouseSn = kW1;
-        ASSERT_TRUE(createGoods(in, GoodsEditMode::Add,
-                                BomOwner::stagedFor(QStringLiteral("-1admin")), prompt))
+        ASSERT_TRUE(addedAsTheWindowAddsIt(goods, QString::fromLatin1(c.name)))
             << prompt.last().toStdString();
         ASSERT_EQ(rowTexts(QStringLiteral("select gl_kdrq,gl_sl,gl_zje from jxc_goodslist where "
                                           "g_sn=?"),
@@ -280,17 +287,7 @@ TEST_F(StockCostRulesTest, StockOfMorePlacesThanTheSetKeepsStaysWithItsLedger) {
 TEST_F(StockCostRulesTest, TheStockHoldsWhatCameInLessWhatWentOut) {
     const QString goods = QStringLiteral("20000001");
     FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
-    GoodsInput in;
-    in.className = QStringLiteral("默认类别");
-    in.classSn = QStringLiteral("1000");
-    in.classCid = 2;
-    in.sn = goods;
-    in.name = QStringLiteral("新商品");
-    in.unit = QStringLiteral("个");
-    in.warehouseSn = kW1;
-    ASSERT_TRUE(
-        createGoods(in, GoodsEditMode::Add, BomOwner::stagedFor(QStringLiteral("-1admin")), prompt))
-        << prompt.last().toStdString();
+    ASSERT_TRUE(addedAsTheWindowAddsIt(goods, QString())) << prompt.last().toStdString();
 
     buy(goods, QStringLiteral("2024-05-01"), 10, 13.30);
     buy(goods, QStringLiteral("2024-05-01"), 6, 8.00, kW2);
