@@ -21,15 +21,6 @@ namespace {
 
 const QString kOpeningText = QStringLiteral("期初建账");
 
-// After the stock rows changed: the ledger of the pair re-costed from `date`, then the
-// goods' average over every warehouse (`fallback` when they hold none in total).
-void recostAndAverage(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                      const QString& date, const QVariant& fallback) {
-    recostGoodsLedger(goods, warehouse, date);
-    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
-           {averageOverWarehouses(st, goods, fallback), goods});
-}
-
 } // namespace
 
 QString openingRowCondition() {
@@ -95,10 +86,9 @@ void OpeningStockWriter::writeLedgerRow(const QString& goods, const QString& war
                  "select ?,'',?,a.g_sn,a.g_name,a.g_jm,a.dw_name,?,?,?,0,1,?,?,b.ck_sn,"
                  "b.ck_name,'',?,a.gg_name,a.color_name,?,'',0,?,?,?,?,?,0,0,a.g_bz,'' "
                  "from jxc_goods a,jxc_ckxx b where a.g_sn=? and b.ck_sn=?"),
-             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")),
-              appendedRowDate(goods, warehouse), f.cost, f.qty, f.amount, m_handler, operatorName,
-              kOpeningText, f.qty, f.qty, f.average, f.value, operatorName, m_today, goods,
-              warehouse});
+             {LedgerTypes::ledgerFlagToWrite(QStringLiteral("qc")), appendedRowDate(), f.cost,
+              f.qty, f.amount, m_handler, operatorName, kOpeningText, f.qty, f.qty, f.average,
+              f.value, operatorName, m_today, goods, warehouse});
 }
 
 void postOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
@@ -109,7 +99,7 @@ void postOpeningBalance(PreparedStatements& st, const QString& goods, const QStr
     st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),g_jj=?,"
                           "g_scjj=? where g_sn=?"),
            {f.qty, qtyDecimals, f.cost, f.cost, goods});
-    recostAndAverage(st, goods, warehouse, todayText(), f.cost);
+    recostGoodsLedger(goods, warehouse, appendedRowDate());
 }
 
 void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
@@ -128,29 +118,27 @@ void repostOpeningBalance(PreparedStatements& st, const QString& goods, const QS
                {f.cost, f.qty, f.amount, f.average, f.qty, f.value, goods, warehouse}) == 0) {
         // A stock row without its opening row gets one, so that the ledger holds the stock.
         writer.writeLedgerRow(goods, warehouse, f);
-        date = appendedRowDate(goods, warehouse);
+        date = appendedRowDate();
     }
     st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),g_jj=?,"
                           "g_scjj=? where g_sn=?"),
            {roundTo(f.qty - oldQty, qtyDecimals), qtyDecimals, f.cost, f.cost, goods});
-    recostAndAverage(st, goods, warehouse, date, f.cost);
+    recostGoodsLedger(goods, warehouse, date);
 }
 
 void removeOpeningBalance(PreparedStatements& st, const QString& goods, const QString& warehouse,
-                          const QVariant& qty, const QVariant& average) {
+                          const QVariant& qty) {
     st.run(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
     st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)-?,?) where g_sn=?"),
            {qty, qtyDecimals, goods});
-    // The pair's kept balances from its first opening row's month on are sought again.
-    MonthBalances::noteWalk(
-        goods, warehouse,
-        getScalar(QStringLiteral("select min(gl_kdrq) from jxc_goodslist where g_sn=? and "
-                                 "ck_sn=? and ") +
-                      openingRowCondition(),
-                  {goods, warehouse}));
-    st.run(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and ") +
-               openingRowCondition(),
-           {goods, warehouse});
-    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
-           {averageOverWarehouses(st, goods, average), goods});
+    // Each opening row goes as an un-posted row does: walked without first (which notes the
+    // pair's kept balances to be sought again, walks the goods' warehouses whose history starts
+    // after it and keeps the goods' average), then deleted.
+    for (const QSqlRecord& row : selectRecords(
+             QStringLiteral("select id,gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ") +
+                 openingRowCondition() + QStringLiteral(" order by gl_kdrq,id"),
+             {goods, warehouse})) {
+        recostGoodsLedger(goods, warehouse, row.value(1).toString(), variantText(row.value(0)));
+        st.run(QStringLiteral("delete from jxc_goodslist where id=?"), {row.value(0)});
+    }
 }

@@ -12,9 +12,8 @@ class PreparedStatements;
 // Posting of the opening balances of stock (库存商品期初建帐). An opening balance is a stock
 // row with an opening quantity and cost price and one opening row ('qc', no document number,
 // "期初建账", dated the day it was entered) in the stock ledger. After each change the ledger
-// of the goods in the warehouse is re-costed by the one re-costing walk, and the goods'
-// average cost g_pjjj becomes the stock-weighted mean of its cost in every warehouse (the
-// given fallback when it holds none in total). Quantities and costs come rounded; the caller
+// of the goods in the warehouse is re-costed by the one re-costing walk, which keeps the
+// goods' average cost g_pjjj too (keepGoodsAverage). Quantities and costs come rounded; the caller
 // runs each in its transaction and has made its checks (no stock row yet, no business yet).
 
 // The figures opening stock is entered with: the goods dialog's 期初库存, 成本总额, 商品均价
@@ -39,7 +38,7 @@ struct OpeningEntry {
 // The goods row must exist: its name, short code, unit, model, colour and note go into the
 // opening row, with the warehouse's name, the first employee as handler, the operator as
 // author and checker, today as its check date, an empty serial-number column, and as its
-// date today, or later where the pair's ledger holds later rows (appendedRowDate).
+// date today (after a settlement's carried rows: appendedRowDate).
 // It neither walks nor touches the goods totals or the month-end balances: the caller walks
 // the pair (recostGoodsLedger) or forgets the months (MonthBalances::forgetFrom).
 class OpeningStockWriter {
@@ -76,7 +75,7 @@ QString openingRowCondition();
 
 // One goods set up in a warehouse without a stock row of it: the stock row and the opening
 // row (OpeningStockWriter), the goods total raised, the goods' preset and last purchase prices
-// set to the cost, the pair re-costed and the goods' average over its warehouses.
+// set to the cost, the pair re-costed (and the goods' average kept).
 void postOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                         const QString& warehouse, double qty, double cost);
 
@@ -86,8 +85,9 @@ void postOpeningBalance(posting::PreparedStatements& st, const QString& goods,
 void repostOpeningBalance(posting::PreparedStatements& st, const QString& goods,
                           const QString& warehouse, double oldQty, double qty, double cost);
 
-// The stock row of `qty` and its opening row go and the goods total drops by `qty`; the
-// average falls back to `average` when no stock is left. The caller has made sure the pair has
-// no other row, which would be left holding stock without a stock row.
+// The stock row of `qty` and its opening row go and the goods total drops by `qty`; the goods'
+// other warehouses whose history starts after the row are walked again and the goods' average
+// is kept, as for an un-posted row. The caller has made sure the pair has no other row, which
+// would be left holding stock without a stock row.
 void removeOpeningBalance(posting::PreparedStatements& st, const QString& goods,
-                          const QString& warehouse, const QVariant& qty, const QVariant& average);
+                          const QString& warehouse, const QVariant& qty);

@@ -134,19 +134,4 @@ QList<QSqlRecord> goodsRowsAfter(qint64 before) {
                          {before, kDiscountGoods});
 }
 
-QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
-                               const QVariant& fallback) {
-    QVariantList binds;
-    const QString average = stockedAverageSql(QStringLiteral("k"), binds);
-    binds << goods;
-    const QString m =
-        st.scalar(QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(average), binds);
-    return m.isEmpty() ? fallback : QVariant(m.toDouble());
-}
-
-QVariant averageOverWarehouses(const QString& goods, const QVariant& fallback) {
-    PreparedStatements st;
-    return averageOverWarehouses(st, goods, fallback);
-}
-
 } // namespace posting

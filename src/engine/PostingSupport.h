@@ -88,10 +88,4 @@ qint64 lastLedgerId();
 // (lastLedgerId before it wrote), the discount line left out, in id order.
 QList<QSqlRecord> goodsRowsAfter(qint64 before);
 
-// The goods' average cost over the warehouses that hold stock, weighted by quantity and rounded
-// to the amount decimals (stockedAverageSql, engine/Recost.h); `fallback` when none holds any.
-QVariant averageOverWarehouses(const QString& goods, const QVariant& fallback);
-QVariant averageOverWarehouses(PreparedStatements& st, const QString& goods,
-                               const QVariant& fallback);
-
 } // namespace posting

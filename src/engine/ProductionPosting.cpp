@@ -60,17 +60,16 @@ void postProductionDocument(const QString& docNo, bool rework) {
         const double qty = row.value(1).toDouble();
         const double cost = row.value(2).toDouble();
         addWarehouseStock(st, goods, warehouse, qty, cost);
+        // The walk keeps the goods' average too.
         recostGoodsLedger(goods, warehouse, date);
-
-        const QVariant average = averageOverWarehouses(st, goods, cost);
         if (rework)
             st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
-                                  "g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-                   {qty, qtyDecimals, average, goods});
+                                  "g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?"),
+                   {qty, qtyDecimals, goods});
         else
             st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
-                                  "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,g_pjjj=? where g_sn=?"),
-                   {qty, qtyDecimals, cost, average, goods});
+                                  "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=? where g_sn=?"),
+                   {qty, qtyDecimals, cost, goods});
     }
 
     writeLog((rework ? QStringLiteral("次品返工单") : QStringLiteral("生产入库单")) + docNo +

@@ -114,27 +114,16 @@ void postPurchaseDocument(const PurchaseKind& k, const QString& docNo) {
         const QVariant price = row.value(2).isNull() ? QVariant(0.0) : row.value(2);
 
         addWarehouseStock(st, goods, warehouse, qty, price);
+        // The walk keeps the goods' average too.
         recostGoodsLedger(goods, warehouse, date);
-
-        const QVariant average = averageOverWarehouses(st, goods, price);
         if (k.isReturn)
             st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
-                                  "g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-                   {qty, qtyDecimals, average, goods});
+                                  "g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?"),
+                   {qty, qtyDecimals, goods});
         else
             st.run(QStringLiteral("update jxc_goods set g_kc=jround(coalesce(g_kc,0)+?,?),"
-                                  "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=? "
-                                  "where g_sn=?"),
-                   {qty, qtyDecimals, price, supplier, average, goods});
-        // A negative average gives way to the line's price (only a negative price itself can
-        // have been written here).
-        if (average.toDouble() < 0)
-            st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
-                   {price, goods});
-        // A return of goods without earlier rows in the warehouse re-costs once more from
-        // the refreshed goods average.
-        if (k.isReturn)
-            recostGoodsLedger(goods, warehouse, date);
+                                  "g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=? where g_sn=?"),
+                   {qty, qtyDecimals, price, supplier, goods});
     }
 
     writeLog(k.logText.arg(docNo).arg(rows.size()));

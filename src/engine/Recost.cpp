@@ -2,12 +2,14 @@
 
 #include "dataaccess/CachePolicy.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/DirectStatement.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/PendingRowValues.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
 #include "engine/CostEdits.h"
+#include "engine/GoodsAverage.h"
 #include "engine/LedgerNumbers.h"
 #include "engine/Parameters.h"
 #include "engine/RecostStep.h"
@@ -15,6 +17,7 @@
 #include "engine/TextUtils.h"
 #include "platform/Numeric.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <array>
 #include <cmath>
@@ -73,22 +76,6 @@ PriceRange carriedRange(double qty, double average, double low, double high) {
     return range;
 }
 
-// The average a pair's first row was entered with. The row keeps the average after it; one
-// that brought the stock up from nothing at the average keeps that average as its cost instead
-// (a sale's or customer return's unit cost, an overflow's price), as it leaves its value over
-// its quantity after it, which may differ from it by the rounding of the value. With fixed cost
-// prices a sale's or return's cost is the one it was entered with, no average: the average after
-// it is the one it came in at.
-double enteredAverage(const WalkRow& row) {
-    if (row.stored[3] > 0) {
-        if (row.move.kind == MoveKind::Sale && !std::isnan(row.stored[5]) && !toBool(paraFixedCost))
-            return row.stored[5];
-        if (row.move.kind == MoveKind::Adds && valuedAtCost(row.lines))
-            return row.move.price;
-    }
-    return row.stored[2];
-}
-
 bool isCarriedName(QByteArrayView name) {
     return name == QByteArrayView(kCarriedForwardName);
 }
@@ -115,6 +102,7 @@ PriceRange storedPriceRange(const QString& goods, const QString& warehouse, cons
     };
     std::vector<Stored> rows;
     PriceRange range;
+    const RecostRules rules = walkRules();
     const QString columns = QStringLiteral(
         "select gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_kc,gl_pjjj,ghs_name,gl_zdjj,gl_zgjj from "
         "jxc_goodslist where g_sn=? and ck_sn=? and ");
@@ -132,10 +120,10 @@ PriceRange storedPriceRange(const QString& goods, const QString& warehouse, cons
             break;
         }
         const double qty = q.real(1);
-        rows.push_back({{moveKind(q.text(0), qty), qty, q.real(2), q.real(3)},
-                        q.real(4),
-                        qtyAfter,
-                        q.real(6)});
+        const LedgerMove move{moveKind(q.text(0), qty), qty, q.real(2), q.real(3)};
+        if (movesNothing(move, rules)) // as the walk, which passes it by
+            continue;
+        rows.push_back({move, q.real(4), qtyAfter, q.real(6)});
         if (rows.back().qtyBefore <= 0)
             break;
     }
@@ -150,6 +138,9 @@ PriceRange priceRangeBefore(const QString& goods, const QString& warehouse,
                             const QString& fromDate) {
     return storedPriceRange(goods, warehouse, fromDate, false);
 }
+
+// How many times one walk of a goods item may walk one of its pairs.
+constexpr int kMostWalks = 1000;
 
 // The walk reads this many rows, then writes those that changed in one statement, then
 // reads on: the rows are not rewritten under the reading statement, and a long history is
@@ -213,67 +204,50 @@ WalkRow rowOf(const DirectStatement& q) {
     return r;
 }
 
-// The average a pair's history starts from where no row comes before `date` (`through`: on or
-// before it): the one its first row was entered with. Only a row a walk has costed counts: a
-// row a posting has just written takes the pair's start as it stands, so that a document dated
-// before a pair's first row costs as the recompute will cost it, and does not re-cost the
-// pair's history from what the goods' average has become since. None where the pair holds no
-// such row.
-std::optional<double> startAverage(const QString& goods, const QString& warehouse,
-                                   const QString& date, bool through, qint64 excluded) {
-    DirectStatement& q = DirectStatement::cached(
-        kWalkColumns +
-        QStringLiteral("from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq%1? and id<>? and "
-                       "not (gl_sl<>0 and coalesce(gl_sqsl,0)=0 and coalesce(gl_kc,0)=0) order "
-                       "by gl_kdrq,id limit 1")
-            .arg(through ? QStringLiteral(">") : QStringLiteral(">=")));
-    q.bind(0, goods).bind(1, warehouse).bind(2, date).bind(3, excluded);
-    std::optional<double> average;
-    if (q.next()) {
-        if (const double entered = enteredAverage(rowOf(q)); !std::isnan(entered))
-            average = entered;
-    }
-    q.finish();
-    return average;
-}
+// Where a walk of a pair from a date starts.
+struct WalkStart {
+    RunningState state;
+    bool earlierRow = false; // a row before the date moves something
+    QString from;            // the walk's first date
+};
 
-// The state before the first row dated fromDate or later: the last earlier row's, else no
-// stock at the average the pair's history starts from (startAverage), or at the goods' average
-// cost where it has none. `through`: after the rows dated fromDate too.
-RunningState openingState(const QString& goods, const QString& warehouse, const QString& fromDate,
-                          bool& earlierRow, qint64 excluded = 0, bool through = false) {
-    RunningState opening;
-    earlierRow = false;
-    DirectStatement& q = DirectStatement::cached(
-        through
-            ? QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
-                             "and ck_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1")
-            : QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? "
-                             "and ck_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
-    q.bind(0, goods).bind(1, warehouse).bind(2, fromDate);
-    if (q.next()) {
-        opening.qty = storedNumber(q.real(0));
-        opening.average = q.real(1);
-        opening.value = storedNumber(q.real(2));
-        q.next();
-        earlierRow = true;
-        if (opening.qty > 0)
-            opening.range = PriceRange::unknown();
-        return opening;
+// The state before the pair's rows dated fromDate or later (`through`: after those too): the
+// state after its last earlier row that moves something (rows that move nothing hold it after
+// it). Without one: no stock at the goods' average where the pair's history starts
+// (goodsAverageAt, at its first row that moves something), and the walk goes back to the pair's
+// first row, so that rows before that one hold the average too.
+WalkStart walkStart(const QString& goods, const QString& warehouse, const QString& fromDate,
+                    qint64 excluded, bool through = false) {
+    WalkStart start;
+    start.from = fromDate;
+    const LedgerPlace place =
+        through ? LedgerPlace{fromDate} : LedgerPlace{fromDate, 0}; // before its rows
+    if (const std::optional<RunningRow> row =
+            lastMovingRowBefore(goods, warehouse, place, excluded)) {
+        start.state.qty = row->qty;
+        start.state.average = row->average;
+        start.state.value = row->value;
+        start.earlierRow = true;
+        if (start.state.qty > 0)
+            start.state.range = PriceRange::unknown();
+        return start;
     }
-    if (const std::optional<double> start =
-            startAverage(goods, warehouse, fromDate, through, excluded)) {
-        opening.average = *start;
-        return opening;
+    if (through) {
+        start.state.average = goodsAverageAt(goods, warehouse, place, excluded, std::nullopt);
+        return start;
     }
-    DirectStatement& average =
-        DirectStatement::cached(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
-    average.bind(0, goods);
-    if (average.next()) {
-        opening.average = average.real(0);
-        average.next();
+    DirectStatement& first = DirectStatement::cached(
+        QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and id<>? "
+                       "order by gl_kdrq,id limit 1"));
+    first.bind(0, goods).bind(1, warehouse).bind(2, excluded);
+    if (first.next()) {
+        start.from = std::min(start.from, first.text(0));
+        first.finish();
     }
-    return opening;
+    const std::optional<FirstMove> move = firstMovingRow(goods, warehouse, start.from, excluded);
+    start.state.average = goodsAverageAt(goods, warehouse, move ? move->place : ledgerEnd(),
+                                         excluded, move ? move->ownPrice : std::nullopt);
+    return start;
 }
 
 // A statement on the sale lines and one on the customer-return lines, from a pattern naming the
@@ -491,36 +465,45 @@ void writeRows(const PendingRowValues& changed, bool priced, const QString& good
             "pending_value(id,8) is not null and pending_value(id,-1)=1")));
 }
 
-// The pairs of one goods item still to walk, each from a date: the earliest date first, then
-// in the order they came. A pair asked for again before its walk keeps the earlier date.
+// The pairs of one goods item still to walk. A whole walk goes from a date to the pair's last
+// row; a walk of a pair whose history starts after a place another walk changed goes from its
+// first row and stops where it finds the state it stored (a start walk). The earliest first:
+// a whole walk by its date, a start walk by the date its history starts, then in the order they
+// came. A pair asked for again before its walk keeps the earlier date.
 class PairQueue {
 public:
-    void push(const QString& warehouse, const QString& date) {
-        for (Start& s : m_starts)
-            if (s.warehouse == warehouse) {
-                if (date < s.date)
-                    s.date = date;
-                return;
-            }
-        m_starts.push_back({warehouse, date});
+    struct Start {
+        QString warehouse;
+        QString from;  // the walk's first date
+        QString order; // its place in the queue
+        bool whole = true;
+    };
+    void push(const QString& warehouse, const QString& date) { push({warehouse, date, date}); }
+    void pushStart(const QString& warehouse, const QString& historyStarts) {
+        push({warehouse, QString(""), historyStarts, false});
     }
-    bool pop(QString& warehouse, QString& date) {
+    std::optional<Start> pop() {
         if (m_starts.empty())
-            return false;
+            return std::nullopt;
         auto next = m_starts.begin();
         for (auto it = m_starts.begin(); it != m_starts.end(); ++it)
-            if (it->date < next->date)
+            if (it->order < next->order)
                 next = it;
-        warehouse = next->warehouse;
-        date = next->date;
+        Start out = *next;
         m_starts.erase(next);
-        return true;
+        return out;
     }
 
 private:
-    struct Start {
-        QString warehouse, date;
-    };
+    void push(const Start& start) {
+        for (Start& s : m_starts)
+            if (s.warehouse == start.warehouse && s.whole == start.whole) {
+                s.from = std::min(s.from, start.from);
+                s.order = std::min(s.order, start.order);
+                return;
+            }
+        m_starts.push_back(start);
+    }
     std::vector<Start> m_starts;
 };
 
@@ -588,15 +571,43 @@ void passTransferCost(const QString& goods, const std::string& document, qint64 
 // One pair's walk (see walkGoodsLedger); the pairs its transfers out reach go into `queue`.
 // None where it moved an average-cost edit after documents audited again under it
 // (engine/CostEdits.h): the pair is then walked again.
-std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
-                                 const QString& fromDate, const WalkOptions& options,
-                                 const RecostRules& rules, PairQueue& queue) {
-    MonthBalances::noteWalk(goods, warehouse, fromDate);
+// Whether two price ranges are one.
+bool sameRange(const PriceRange& a, const PriceRange& b) {
+    return a.state == b.state && a.state != PriceRange::State::Unknown &&
+           (a.state != PriceRange::State::Known || (a.low == b.low && a.high == b.high));
+}
+
+// What one walk of a pair did.
+struct PairWalk {
+    bool anyRow = false;                  // the pair has ledger rows
+    std::optional<LedgerPlace> changedAt; // the first row whose state or cost it rewrote
+};
+
+// One pair's walk (see walkGoodsLedger); the pairs its transfers out reach go into `queue`. A
+// walk that is not `whole` (a start walk, PairQueue) stops at the first row after which the
+// state and price range are those its stored rows hold: from there on the pair is as a walk
+// leaves it. None where it moved an average-cost edit after documents audited again under it
+// (engine/CostEdits.h): the pair is then walked again.
+std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& warehouse,
+                                     const QString& fromDate, const WalkOptions& options,
+                                     const RecostRules& rules, PairQueue& queue, bool whole) {
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
 
     const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
-    bool anyRow = false;
-    RunningState state = openingState(goods, warehouse, fromDate, anyRow, excluded);
+    const WalkStart start = walkStart(goods, warehouse, fromDate, excluded);
+    if (whole)
+        MonthBalances::noteWalk(goods, warehouse, start.from);
+    bool anyRow = start.earlierRow;
+    RunningState state = start.state;
+    // The state as the stored rows hold it: where a start walk finds the stored state and the
+    // price range that goes with it, it stops.
+    PriceRange storedRange = state.range;
+    bool stopped = false;
+    PairWalk out;
+    const auto noteChange = [&](const WalkKey& at) {
+        if (!out.changedAt)
+            out.changedAt = LedgerPlace{QString::fromStdString(at.date), at.id};
+    };
     PendingRowValues changed;
     bool priced = false; // a changed row of the batch takes a new price and amount
     std::vector<LineCost> lineCosts;
@@ -604,7 +615,7 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
     std::unordered_map<qint64, RequisitionLineCost> requisitionCosts;
     std::optional<WalkKey> last;
     for (bool more = true; more;) {
-        DirectStatement& rows = rowsFrom(goods, warehouse, fromDate, excluded, last);
+        DirectStatement& rows = rowsFrom(goods, warehouse, start.from, excluded, last);
         WalkKey first;
         int read = 0;
         while (rows.next()) {
@@ -631,18 +642,25 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
             if (read++ == 0)
                 first = *last;
             // A settlement's carried row holds the state the settled rows left, its price range
-            // too, wherever it stands: a row an older version wrote before it (a stock sync dated
-            // before a settlement of days not yet lived) is passed by, and every walk, from
-            // whatever day, goes on from the carried state as a posting after it does.
+            // too: every walk, from whatever day, goes on from the carried state as a posting
+            // after it does (nothing is written before it; a set an older version wrote so is
+            // mended as it is opened, carriedRowsFirst).
             if (row.carried) {
                 anyRow = true;
                 state = {row.move.qty, row.move.price, row.move.amount, row.carriedRange};
+                storedRange = row.carriedRange;
                 // It brings the carried stock in: nothing before it.
                 const RowRecost carried{0, 0, state.average, state.qty, state.value};
-                if (!sameState(carried, row))
+                if (!sameState(carried, row)) {
+                    noteChange(*last);
                     changed.set(row.id,
                                 {carried.qtyBefore, carried.valueBefore, carried.average,
                                  carried.qty, carried.value, kKeep, kKeep, kKeep, kKeep, kKeep});
+                } else if (!whole) {
+                    stopped = true;
+                    rows.finish();
+                    break;
+                }
                 continue;
             }
             anyRow = true;
@@ -665,9 +683,11 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
             }
             std::optional<RowRecost> step = recostRow(state, move, rules);
             if (!step) { // a return out of stock built before the walk
-                state.range.learnBefore(priceRangeBefore(goods, warehouse, fromDate));
+                state.range.learnBefore(priceRangeBefore(goods, warehouse, start.from));
                 step = recostRow(state, move, rules);
             }
+            if (!movesNothing(move, rules) && !row.anyNull)
+                carryPriceRange(storedRange, move, row.stored[0], row.stored[3], row.stored[2]);
             bool costChanged = !sameCost(*step, row);
             double price = kKeep, amount = kKeep;
             // Stock moved out at its cost; a transfer whatever the cost rules, as it only moves
@@ -702,8 +722,15 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
                 else
                     costChanged = true;
             }
-            if (!costChanged && sameState(*step, row))
+            if (!costChanged && sameState(*step, row)) {
+                if (!whole && sameRange(state.range, storedRange)) {
+                    stopped = true;
+                    rows.finish();
+                    break;
+                }
                 continue;
+            }
+            noteChange(*last);
             const bool costed = costChanged && step->costed;
             priced = priced || !std::isnan(price);
             changed.set(row.id,
@@ -718,7 +745,7 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
                                      row.id});
             }
         }
-        more = read == kBatchRows;
+        more = read == kBatchRows && !stopped;
         if (read > 0)
             writeRows(changed, priced, goods, warehouse, first, *last);
         changed.clear();
@@ -733,43 +760,109 @@ std::optional<bool> walkPairOnce(const QString& goods, const QString& warehouse,
         lineCosts.clear();
     }
 
+    out.anyRow = anyRow;
+    if (!whole && out.changedAt)
+        MonthBalances::noteWalk(goods, warehouse, out.changedAt->date);
+    // A start walk that stopped left the rest of the pair, and its stock row, as they were.
+    if (stopped)
+        return out;
     // The stock row takes the final average, whatever the walk started from, and keeps the
     // value after the pair's last row.
     const bool takesAverage = !toBool(paraFixedCost) && (anyRow || !options.keepCostWithoutRows);
     keepStockValueFromLedger(goods, warehouse,
                              takesAverage ? std::optional(state.average) : std::nullopt, excluded);
-    return anyRow;
+    return out;
 }
 
-bool walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
-              const WalkOptions& options, const RecostRules& rules, PairQueue& queue) {
+PairWalk walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
+                  const WalkOptions& options, const RecostRules& rules, PairQueue& queue,
+                  bool whole) {
     for (;;)
-        if (const std::optional<bool> anyRow =
-                walkPairOnce(goods, warehouse, fromDate, options, rules, queue))
-            return *anyRow;
+        if (const std::optional<PairWalk> walk =
+                walkPairOnce(goods, warehouse, fromDate, options, rules, queue, whole))
+            return *walk;
+}
+
+// Queues a start walk of every other warehouse of the goods item whose history starts after
+// `changed` (its first row that moves something, `excluded` left out; a pair without one at
+// the ledger's end): its start, the goods' average there, may have moved.
+void queueLaterStarts(const QString& goods, const QString& warehouse, const LedgerPlace& changed,
+                      const QStringList& warehouses, qint64 excluded, PairQueue& queue) {
+    for (const QString& other : warehouses) {
+        if (other == warehouse)
+            continue;
+        const std::optional<FirstMove> first = firstMovingRow(goods, other, QString(""), excluded);
+        const LedgerPlace starts = first ? first->place : ledgerEnd();
+        if (changed < starts)
+            queue.pushStart(other, starts.date);
+    }
 }
 
 } // namespace
 
-bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& starts,
-                    const WalkOptions& options) {
-    Transaction tx;
+RecostRules walkRules(bool costOutbound) {
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
     // The running quantity stands at the set's quantity decimals, as the stock row does, but
     // where a row's own quantity carries more places (written when the set kept more decimals,
     // 0.004 at three, two since): such rows add up as they did.
-    const RecostRules rules(kStoredDecimals, amountDecimals, valueDecimals,
-                            toBool(paraFixedCost) && !options.costOutbound, qtyDecimals);
-    PairQueue queue;
-    for (const auto& [warehouse, date] : starts)
-        queue.push(warehouse, date);
-    std::optional<bool> firstHasRows;
-    QString warehouse, date;
-    while (queue.pop(warehouse, date)) {
-        const bool anyRow = walkPair(goods, warehouse, date, options, rules, queue);
-        if (!firstHasRows && !starts.isEmpty() && warehouse == starts.first().first)
-            firstHasRows = anyRow;
+    return RecostRules(kStoredDecimals, amountDecimals, valueDecimals,
+                       toBool(paraFixedCost) && !costOutbound, qtyDecimals);
+}
+
+bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& starts,
+                    const WalkOptions& options) {
+    Transaction tx;
+    const RecostRules rules = walkRules(options.costOutbound);
+    const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
+    // The row left out goes from its pair's history: the pairs whose history starts after it
+    // may start otherwise.
+    std::optional<QPair<QString, LedgerPlace>> leaving;
+    if (excluded != 0) {
+        DirectStatement& q = DirectStatement::cached(
+            QStringLiteral("select ck_sn,gl_kdrq from jxc_goodslist where id=? and g_sn=?"));
+        q.bind(0, excluded).bind(1, goods);
+        if (q.next()) {
+            leaving = {q.text(0), LedgerPlace{q.text(1), excluded}};
+            q.finish();
+        }
     }
+    PairQueue queue;
+    QSet<QString> changedFrom; // the starts whose date the ledger changed at
+    for (const auto& [warehouse, date] : starts) {
+        queue.push(warehouse, date);
+        if (options.ledgerChanged)
+            changedFrom.insert(warehouse);
+    }
+    std::optional<QStringList> warehouses; // of the goods item's ledger, read once
+    QHash<QString, int> walks;
+    std::optional<bool> firstHasRows;
+    while (const std::optional<PairQueue::Start> next = queue.pop()) {
+        const QString& warehouse = next->warehouse;
+        const PairWalk walk =
+            walkPair(goods, warehouse, next->from, options, rules, queue, next->whole);
+        if (!firstHasRows && !starts.isEmpty() && warehouse == starts.first().first)
+            firstHasRows = walk.anyRow;
+        std::optional<LedgerPlace> changed = walk.changedAt;
+        const auto changedAt = [&](const LedgerPlace& at) {
+            if (!changed || at < *changed)
+                changed = at;
+        };
+        if (next->whole && changedFrom.remove(warehouse))
+            changedAt({next->from, 0});
+        if (leaving && leaving->first == warehouse)
+            changedAt(leaving->second);
+        if (!changed)
+            continue;
+        // Value that stays where it is moves nowhere: a pair walked again and again means a
+        // fault in the walk's rules, told rather than run forever.
+        if (++walks[warehouse] > kMostWalks)
+            throw DbError(
+                QStringLiteral("商品【%1】的成本计算未能完成，请与软件供应商联系！").arg(goods));
+        if (!warehouses)
+            warehouses = ledgerWarehouses(goods);
+        queueLaterStarts(goods, warehouse, *changed, *warehouses, excluded, queue);
+    }
+    keepGoodsAverage(goods, excluded);
     tx.commit();
     return firstHasRows.value_or(false);
 }
@@ -783,6 +876,7 @@ void recostGoodsLedger(const QString& goods, const QString& warehouse, const QSt
                        const QString& excludeId) {
     WalkOptions options;
     options.excludeId = excludeId;
+    options.ledgerChanged = true;
     walkGoodsLedger(goods, warehouse, fromDate, options);
 }
 
@@ -821,16 +915,6 @@ QString stockedAverageSql(const QString& alias, QVariantList& binds) {
         .arg(alias, held);
 }
 
-void refreshGoodsAverage(const QString& goods) {
-    QVariantList binds;
-    const QString average = stockedAverageSql(QStringLiteral("k"), binds);
-    binds << goods << goods;
-    execSql(QStringLiteral("update jxc_goods set g_pjjj=coalesce((select %1 from jxc_kcsp k where "
-                           "k.g_sn=?),g_pjjj) where g_sn=?")
-                .arg(average),
-            binds);
-}
-
 void recostLedger(const QString& ledgerId, const QString& mode) {
     const QList<QSqlRecord> start =
         selectRecords(QStringLiteral("select g_sn,ck_sn,gl_kdrq from jxc_goodslist where id=?"),
@@ -865,8 +949,7 @@ RunningState& OutboundCosting::stateOf(const QString& goods) {
     const auto it = m_states.find(goods);
     if (it != m_states.end())
         return *it;
-    bool earlierRow = false;
-    return *m_states.insert(goods, openingState(goods, m_warehouse, m_date, earlierRow, 0, true));
+    return *m_states.insert(goods, walkStart(goods, m_warehouse, m_date, 0, true).state);
 }
 
 OutboundCosting::Cost OutboundCosting::take(const QString& goods, double qty, double ownPrice,

@@ -30,7 +30,14 @@ struct WalkOptions {
     bool costOutbound = false; // the outbound cost sync: rows are costed at the running average
                                // even with fixed cost prices
     bool keepCostWithoutRows = false; // a pair without any ledger row keeps its kc_cbj
+    bool ledgerChanged = false; // a row was written at the starts' dates, or is to go (excludeId):
+                                // the goods' other warehouses whose history starts after it are
+                                // walked again, as are those after any row a walk rewrites
 };
+
+// The rules every walk follows (costOutbound: the outbound cost sync's, costing at the running
+// average even with fixed cost prices).
+RecostRules walkRules(bool costOutbound = false);
 
 // The one walk of the ledger that posting, un-posting and the stock tools share. The stock
 // value is money carried forward (RecostStep.h): a row that brings stock in books its amount, a
@@ -46,9 +53,12 @@ struct WalkOptions {
 // warehouses is never created or lost, with fixed cost prices too. The rest not with fixed cost
 // prices, unless costOutbound. A row the books know no cost for (no stock at average 0) keeps
 // its price and amount, and books that. A settlement's carried row sets the state and price
-// range it carries wherever it stands. A walk with no earlier row starts from the average the
-// pair's first costed row was entered with, else from the goods' average (startAverage). A row
-// that moves neither quantity nor value changes nothing. Afterwards the stock row's kc_cbj
+// range it carries. A pair without an earlier row that moves something starts from the goods'
+// average where its history starts (goodsAverageAt, engine/GoodsAverage.h), from its first row;
+// a row that moves neither quantity nor value changes nothing. The goods' other warehouses
+// whose history starts after a row a walk rewrote (or the row written or left out,
+// ledgerChanged) are walked again from their start, each until it holds what it held; at the
+// end the goods' average g_pjjj is kept (keepGoodsAverage). Afterwards the stock row's kc_cbj
 // takes the last average (not with fixed cost prices). Only rows whose values change are
 // written. Answers whether the pair has any ledger row.
 bool walkGoodsLedger(const QString& goods, const QString& warehouse, const QString& fromDate,
@@ -76,10 +86,6 @@ void keepStockValueFromLedger(const QString& goods = {}, const QString& warehous
 // none: its cost would pull the average outside every cost there is), rounded to amountDecimals;
 // null where none holds any. Its values are appended to `binds` (positional).
 QString stockedAverageSql(const QString& alias, QVariantList& binds);
-
-// g_pjjj := the goods' average over its warehouses (stockedAverageSql); unchanged while none of
-// them holds stock.
-void refreshGoodsAverage(const QString& goods);
 
 // The ghs_name of the ledger row a period settlement carries forward for each goods item and
 // warehouse (gl_flag qc).

@@ -143,10 +143,15 @@ RowRecost standing(const RunningState& state, const LedgerMove& row, const Recos
 
 } // namespace
 
+bool movesNothing(const LedgerMove& row, const RecostRules& rules) {
+    return row.kind != MoveKind::Revalues && rules.qty(row.qty) == 0 &&
+           rules.stored(rules.amount(row.amount)) == 0;
+}
+
 std::optional<RowRecost> recostRow(RunningState& state, const LedgerMove& row,
                                    const RecostRules& rules) {
     const auto money = [&](double x) { return rules.stored(rules.amount(x)); };
-    if (row.kind != MoveKind::Revalues && rules.qty(row.qty) == 0 && money(row.amount) == 0)
+    if (movesNothing(row, rules))
         return standing(state, row, rules);
     if (row.kind == MoveKind::TakesBack)
         return recostRow(state, asReceipt(row), rules);

@@ -130,6 +130,12 @@ struct RowRecost {
     double amountAtAverage = 0;
 };
 
+// Whether a row moves neither quantity nor value (an opening of 0 at 0, a count that finds the
+// books right): it changes no running state, as recostRow leaves it. The average-cost edit is
+// never such a row; a settlement's carried row, which sets the state it carries, is the caller's
+// to tell apart.
+bool movesNothing(const LedgerMove& row, const RecostRules& rules);
+
 // Moves the state over one row. Every number comes out as the ledger stores it (rounded, and
 // written as text of at most 15 significant digits). A row that moves neither quantity nor
 // value (an opening of 0 at 0) changes nothing: the state after it is the state before. Answers

@@ -5,6 +5,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/AuditGuards.h"
 #include "engine/Recost.h"
+#include "engine/SettledPeriod.h"
 #include "engine/SettledRequisitions.h"
 #include "engine/StockQuantities.h"
 #include "platform/Clock.h"
@@ -128,6 +129,8 @@ const RecordedStep kRecordedSteps[] = {
     // Settlements archived their amounts as summed, binary crumbs and all: they are stored
     // without them.
     {"2026-12-16 13:30", nullptr, [] { clearArchivedAmountCrumbs(); }},
+    // Rows an older version wrote in front of a settlement's carried row move after it.
+    {"2026-12-17 12:00", nullptr, [] { carriedRowsFirst(); }},
 };
 
 // Whether the step acts: it has no probe, or the set lacks the probe.

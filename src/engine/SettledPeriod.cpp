@@ -2,12 +2,14 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/ErrorLog.h"
 #include "engine/DocumentKinds.h"
+#include "engine/Recost.h"
 #include "platform/DateText.h"
 
 #include <QDate>
-
-#include <algorithm>
+#include <QMap>
+#include <QSqlRecord>
 
 namespace {
 
@@ -51,16 +53,12 @@ QString settledThrough() {
     return getScalar(QStringLiteral("select coalesce(max(nj_year),'') from jxc_nj"));
 }
 
-QString appendedRowDate(const QString& goods, const QString& warehouse) {
-    QString date = todayText();
+QString appendedRowDate() {
+    const QString date = todayText();
     const QString settled = settledThrough();
     if (!settled.isEmpty() && date <= settled)
-        date = QDate::fromString(settled, kDateFormat).addDays(1).toString(kDateFormat);
-    const QString last =
-        getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? "
-                                 "order by gl_kdrq desc,id desc limit 1"),
-                  {goods, warehouse});
-    return std::max(date, last);
+        return QDate::fromString(settled, kDateFormat).addDays(1).toString(kDateFormat);
+    return date;
 }
 
 bool inSettledPeriod(const QString& date) {
@@ -113,4 +111,36 @@ void requireOpenPeriod(const QString& date) {
     const QString refusal = settledPeriodRefusal(date, SettledStep::Audit);
     if (!refusal.isEmpty())
         throw DbError(refusal);
+}
+
+int carriedRowsFirst() {
+    // Rows a version before this one wrote in front of a settlement's carried row of their pair
+    // after the settlement (a higher id; dated before it, by a stock tool on a day inside a
+    // period settled ahead of time): their quantity is in the stock row but not in the carried
+    // row. Each moves to the carried row's date, after it, where the walk counts it again.
+    const QList<QSqlRecord> rows = selectRecords(
+        QStringLiteral("select r.id,r.g_sn,r.ck_sn,r.gl_kdrq,coalesce(r.gl_djh,''),"
+                       "coalesce(r.ghs_name,''),c.gl_kdrq from jxc_goodslist c join jxc_goodslist "
+                       "r on r.g_sn=c.g_sn and r.ck_sn=c.ck_sn and r.id>c.id and "
+                       "r.gl_kdrq<c.gl_kdrq where c.gl_flag='qc' and c.ghs_name=? order by "
+                       "r.g_sn,r.ck_sn,r.gl_kdrq,r.id"),
+        {QString::fromUtf8(kCarriedForwardName)});
+    QMap<QPair<QString, QString>, QString> walks; // pair -> the carried row's date
+    for (const QSqlRecord& r : rows) {
+        const QString carriedDate = r.value(6).toString();
+        execSql(QStringLiteral("update jxc_goodslist set gl_kdrq=? where id=?"),
+                {carriedDate, r.value(0)});
+        writeErrorLog(
+            QStringLiteral("库存明细第%1行（商品编号：%2，仓库编号：%3，单号：%4，%5）"
+                           "的日期%6在数据结算结转行之前，已改为结转日期%7，排在结转行之后。")
+                .arg(variantText(r.value(0)), r.value(1).toString(), r.value(2).toString(),
+                     r.value(4).toString(), r.value(5).toString(), r.value(3).toString(),
+                     carriedDate));
+        walks.insert({r.value(1).toString(), r.value(2).toString()}, carriedDate);
+    }
+    WalkOptions options;
+    options.ledgerChanged = true;
+    for (auto it = walks.cbegin(); it != walks.cend(); ++it)
+        walkGoodsLedger(it.key().first, it.key().second, it.value(), options);
+    return int(rows.size());
 }

@@ -22,12 +22,11 @@ enum class SettledStep {
 QString settledThrough();
 
 // The date of a row a tool adds to a pair's ledger by itself (a stock sync, an average-cost edit,
-// an opening balance): today, or the date of the pair's last row where that is later (a document
-// dated ahead; with its time, where it carries one), and the day after the last settlement date
-// where today lies inside the settled period (a set settled ahead of time by an older version).
-// So it follows every row the pair holds, a settlement's carried row included: no posted
-// document's cost moves, and every walk passes it after the carried state.
-QString appendedRowDate(const QString& goods, const QString& warehouse);
+// an opening balance): today, or the day after the last settlement date where today lies inside
+// the settled period (a set settled ahead of time by an older version), so that it follows a
+// settlement's carried rows. Rows the pair holds dated later (documents dated ahead) come after
+// it: the walk takes it as it takes any back-dated document.
+QString appendedRowDate();
 
 // Whether the date lies on or before the last settlement date.
 bool inSettledPeriod(const QString& date);
@@ -54,3 +53,10 @@ QString documentSettledRefusal(const QString& docNo, SettledStep step);
 // The posting's own guard: raises DbError with the audit's refusal when the date lies inside
 // the settled period, so that nothing can be posted there whatever path leads to it.
 void requireOpenPeriod(const QString& date);
+
+// Mends a set in which rows written after a settlement stand in front of the carried row of
+// their pair (an older version dated them inside a period settled ahead of time): each row
+// moves to the carried row's date, after it, is named in the error log, and the pair is walked
+// again, so that the ledger's running quantity holds it as the stock row does. Answers how many
+// rows moved. Runs once, as the set is upgraded.
+int carriedRowsFirst();

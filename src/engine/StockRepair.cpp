@@ -121,25 +121,29 @@ int walkPairs(const std::vector<WalkedPair>& pairs, const QString& fromDate,
     return total;
 }
 
-// A pair with ledger rows takes a new average for the stock as it stands after its last row: a
-// row of its own that moves no quantity and sets the stock at its place to the average (its
-// unit price; the walk writes the value that changed as its amount, engine/CostEdits.h). It is
-// dated so that it follows every row there is (appendedRowDate): no posted document's cost
-// moves. Answers whether the pair has ledger rows.
+// The walk of a pair from a row a tool wrote.
+void walkFromToolRow(const QString& goods, const QString& warehouse, const QString& date) {
+    WalkOptions options;
+    options.ledgerChanged = true;
+    walkGoodsLedger(goods, warehouse, date, options);
+}
+
+// A pair with ledger rows takes a new average for the stock as it stands today: a row of its own
+// that moves no quantity and sets the stock at its place to the average (its unit price; the
+// walk writes the value that changed as its amount, engine/CostEdits.h), dated today
+// (appendedRowDate); rows dated later follow it. Answers whether the pair has ledger rows.
 bool appendCostEdit(const QString& goods, const QString& warehouse, double average) {
     const QList<QSqlRecord> goodsRow = selectRecords(
         QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
         {goods});
     if (goodsRow.isEmpty())
         return false;
-    // The pair's last row, as the walk orders the rows.
-    const QString lastDate =
-        getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? "
-                                 "order by gl_kdrq desc,id desc limit 1"),
-                  {goods, warehouse});
-    if (lastDate.isEmpty())
+    if (getScalar(QStringLiteral("select count(*) from (select id from jxc_goodslist where "
+                                 "g_sn=? and ck_sn=? limit 1) r"),
+                  {goods, warehouse})
+            .toInt() == 0)
         return false;
-    const QString date = appendedRowDate(goods, warehouse);
+    const QString date = appendedRowDate();
     const QSqlRecord& g = goodsRow.first();
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,"
                            "dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,"
@@ -151,7 +155,7 @@ bool appendCostEdit(const QString& goods, const QString& warehouse, double avera
              g.value(1), g.value(2), average, operatorName, QString::fromUtf8(kCostEditName),
              g.value(3), g.value(4), average, operatorName, todayText(),
              QString::fromUtf8(kCostEditName), warehouse});
-    walkGoodsLedger(goods, warehouse, date, {});
+    walkFromToolRow(goods, warehouse, date);
     return true;
 }
 
@@ -252,13 +256,6 @@ int recomputeStockLedger(const QString& fromDate, const QString& warehouse,
                 progress(walked + done, inAll);
         });
         walked += int(pairs.size());
-        QSet<QString> goods;
-        for (const WalkedPair& pair : pairs)
-            goods.insert(pair.goods);
-        for (const QString& g : goods) {
-            refreshGoodsAverage(g);
-            LongWork::beat();
-        }
         after = through;
     }
 
@@ -381,8 +378,8 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
             ++changed;
             continue;
         }
-        // After every row of the pair, the carried row of a settlement included.
-        const QString date = appendedRowDate(m.goods, m.warehouse);
+        // Today, after a settlement's carried rows; rows dated later follow it.
+        const QString date = appendedRowDate();
         const double c = costPriceAt(m.goods, m.warehouse, date);
         const QList<QSqlRecord> goods = selectRecords(
             QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where "
@@ -418,7 +415,7 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
                  roundTo(m.stock, qtyDecimals),
                  roundTo(roundTo(c * m.stock, valueDecimals()), amountDecimals),
                  today});
-        walkGoodsLedger(m.goods, m.warehouse, date, {});
+        walkFromToolRow(m.goods, m.warehouse, date);
         ++changed;
     }
     if (progress)
@@ -441,9 +438,9 @@ QString editAverageCost(const QString& goods, const QString& warehouse, double n
         binds << goods;
         const QString a = getScalar(
             QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(average), binds);
-        if (!a.isEmpty() && a.toDouble() != 0)
-            execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
-                    {a.toDouble(), a.toDouble(), goods});
+        if (!a.isEmpty() && a.toDouble() != 0) // g_pjjj the walk has kept
+            execSql(QStringLiteral("update jxc_goods set g_cbj=? where g_sn=?"),
+                    {a.toDouble(), goods});
     } else {
         execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=?"), {p, goods});
         execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),

@@ -68,9 +68,9 @@ QList<StockMismatch> stockMismatches(const QString& warehouse, const QString& ke
 enum class StockSyncMode {
     StockFromLedger, // 用结存数量替换当前库存数量: kc_sl := gl_kc, kc_zje := gl_kczje, g_kc
                      // re-summed
-    LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' after the pair's last
-                     // row (appendedRowDate: today, or that row's date where it is later)
-                     // brings the ledger to kc_sl, and the pair is re-costed from it
+    LedgerFromStock, // 用当前库存数量替换结存数量: an opening row '同步' dated today
+                     // (appendedRowDate; rows dated later follow it) brings the ledger to
+                     // kc_sl, and the pair is re-costed from it
 };
 
 // Makes each listed pair agree, telling the progress after each; answers how many were changed.
@@ -78,10 +78,10 @@ int syncStock(const QList<StockMismatch>& rows, StockSyncMode mode,
               const RepairProgress& progress = {});
 
 // The average-cost edit, rounded to the amount decimals. In one warehouse: its kc_cbj, the stock
-// as it stands after the pair's last ledger row (a row 'tj' of its own that sets it to the new
-// average, dated today or with that row's date where it is later, so that no posted document's
-// cost moves; later walks keep the stock at its place at that average, engine/CostEdits.h),
-// and the goods' g_pjjj and g_cbj (when its warehouses hold stock in total); over all
+// as it stands today (a row 'tj' of its own, dated today, appendedRowDate, that sets it to the
+// new average; rows dated later follow it, and later walks keep the stock at its place at that
+// average, engine/CostEdits.h), and the goods' g_pjjj and g_cbj (when its warehouses hold stock
+// in total); over all
 // warehouses (kAllWarehousesKey): every stock row, the goods' averages and the stock of every
 // warehouse so. Answers the refusal, or '' when done.
 QString editAverageCost(const QString& goods, const QString& warehouse, double newAverage);

@@ -73,16 +73,12 @@ void addSoldStock(posting::PreparedStatements& st, const QString& goods, const Q
            {qty, qtyDecimals, qty, qtyDecimals, warehouse, goods});
 }
 
-// After the re-costing of an inbound row: the goods total, the receipt counter (by
-// counterStep) and the goods' average cost over all warehouses, the row's price when the
-// warehouses hold none of it; then a negative average is replaced by that price.
+// After the re-costing of an inbound row (which keeps the goods' average): the goods total and
+// the receipt counter (by counterStep).
 void refreshGoodsCost(posting::PreparedStatements& st, const LedgerRow& row, int counterStep) {
-    const QVariant average = posting::averageOverWarehouses(st, row.goods, row.price);
-    st.run(QStringLiteral("update jxc_goods set g_kc=jround(g_kc-(?),?),g_cgpl=g_cgpl+(?),"
-                          "g_pjjj=? where g_sn=?"),
-           {row.qty, qtyDecimals, counterStep, average, row.goods});
-    st.run(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
-           {row.price, row.goods});
+    st.run(QStringLiteral("update jxc_goods set g_kc=jround(g_kc-(?),?),g_cgpl=g_cgpl+(?) where "
+                          "g_sn=?"),
+           {row.qty, qtyDecimals, counterStep, row.goods});
 }
 
 void reverseRow(posting::PreparedStatements& st, const DocumentKind& k, const LedgerRow& row,

@@ -1,5 +1,6 @@
 #include "reports/Kccx_Tb.h"
 
+#include "engine/SettledPeriod.h"
 #include "engine/StockRepair.h"
 #include "engine/widgets/CommandGuard.h"
 #include "platform/Prompt.h"
@@ -79,11 +80,14 @@ void TF_Kccx_Tb::btnOKClick() {
     }
     const StockSyncMode mode = comType->currentIndex() == 1 ? StockSyncMode::LedgerFromStock
                                                             : StockSyncMode::StockFromLedger;
-    runStockTool(this, QStringLiteral("正在同步库存数据，请稍候..."),
-                 [&](const RepairProgress& progress) {
-                     return syncStock(stockMismatches(m_warehouse, m_key), mode, progress);
-                 });
+    const int synced = runStockTool(
+        this, QStringLiteral("正在同步库存数据，请稍候..."), [&](const RepairProgress& progress) {
+            return syncStock(stockMismatches(m_warehouse, m_key), mode, progress);
+        });
     m_ran = true;
-    appPrompt().inform(QStringLiteral("同步完成！"));
+    // The rows the sync added to the ledger are dated today (after a settlement's carried rows).
+    appPrompt().inform(mode == StockSyncMode::LedgerFromStock && synced > 0
+                           ? QStringLiteral("同步完成！同步记录的日期为%1。").arg(appendedRowDate())
+                           : QStringLiteral("同步完成！"));
     accept();
 }

@@ -129,7 +129,7 @@ bool deleteOpeningBalance(const QString& goods, const QString& warehouse, Prompt
              QStringLiteral("，操作员：") + operatorName + QStringLiteral("，仓库编号：") +
              warehouse + QStringLiteral("，库存数量：") + variantText(qty));
     PreparedStatements st;
-    removeOpeningBalance(st, goods, warehouse, qty, stock.first().value(2));
+    removeOpeningBalance(st, goods, warehouse, qty);
     tx.commit();
     return true;
 }

@@ -2,13 +2,16 @@
 
 #include "accounts/NzjsLogic.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/ErrorLog.h"
 #include "dataaccess/Transaction.h"
 #include "engine/Parameters.h"
 #include "engine/Recost.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/StockRepair.h"
 #include "platform/Clock.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -162,14 +165,16 @@ TEST_F(SettlementCostTest, RowsCarriedWithoutTheirRangeHoldAtTheCarriedAverage) 
               walked);
 }
 
-// A set an older version settled ahead of time holds a stock sync dated before the carried row
-// (receipts of 10 at 10 and 10 at 20 and a sale of 5 carried as 15 at 15, priced 10 to 20; a
-// purchase return of 6 at 30 and a sale of 2 after the date). The carried state holds wherever
-// the row stands: a purchase return of 3 at 40 posted afterwards books what the recompute from
-// the first day and from the day after the settlement give it, at two quantity and amount
-// decimals and at four and three. A sync made now, on a day before the settlement date as such a
-// set may see it, dates its row after the pair's last row.
-TEST_F(SettlementCostTest, ARowBeforeTheCarriedRowIsWalkedAlikeByPostingAndEveryRecompute) {
+// A set an older version settled ahead of time holds a stock sync of 1 at 15 dated before the
+// carried row (receipts of 10 at 10 and 10 at 20 and a sale of 5, carried as 15 at 15, priced 10
+// to 20; a purchase return of 6 at 30 and a sale of 2 after the date): the stock row counts it
+// (8), the carried row does not. Opened, the set moves it after the carried row, names it in the
+// error log, and the ledger holds the 8 of the stock row: 16 at 15, less 6 at 30 (held at 10,
+// the lowest price) and 2 at 10. A purchase return of 3 at 40 then books what the recomputes
+// from the first day and from the day after the settlement give it, at two quantity and amount
+// decimals and at four and three. A sync made on a day inside the settled period is dated the
+// day after it.
+TEST_F(SettlementCostTest, ARowBeforeTheCarriedRowMovesAfterItAsTheSetIsOpened) {
     for (const auto& [quantities, amounts] : {std::pair{2, 2}, std::pair{4, 3}}) {
         qtyDecimals = quantities;
         amountDecimals = amounts;
@@ -185,32 +190,48 @@ TEST_F(SettlementCostTest, ARowBeforeTheCarriedRowIsWalkedAlikeByPostingAndEvery
                                "gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,"
                                "ghs_name,gl_note) values ('qc','','2024-02-10','G1','100001',1,"
                                "15,15,0,0,1,15,15,'同步','库存同步')"));
+        const QString sync = QString::number(lastInsertId());
         execSql(QStringLiteral("update jxc_kcsp set kc_sl=8"));
-        post({"ct", "2024-02-22", -3, -120, 40});
         const QString ledger = QStringLiteral(
             "select id,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist order by id");
-        const QString stock = QStringLiteral("select kc_cbj,kc_zje from jxc_kcsp");
+        const QString stock = QStringLiteral("select kc_sl,kc_cbj,kc_zje from jxc_kcsp");
+
+        QFile::remove(errorLogPath());
+        execSql(QStringLiteral("delete from jxc_sjjl where sj_step='2026-12-17 12:00'"));
+        upgradeDatabase();
+        EXPECT_EQ(getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where id=?"), {sync}),
+                  QStringLiteral("2024-02-15"));
+        QFile log(errorLogPath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(
+            QString::fromUtf8(log.readAll()).contains(QStringLiteral("库存明细第%1行").arg(sync)));
+        EXPECT_EQ(rowTexts(QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist order by "
+                                          "gl_kdrq desc,id desc limit 1")),
+                  QStringList{QStringLiteral("8 80")})
+            << quantities;
+        EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
+
+        post({"ct", "2024-02-22", -3, -120, 40});
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=5"));
         const QStringList posted = rowTexts(ledger) + rowTexts(stock);
         for (const char* from : {"2000-01-01", "2024-02-16"}) {
             Transaction tx;
             recomputeStockLedger(QString::fromLatin1(from), kAllWarehousesKey);
             EXPECT_EQ(rowTexts(ledger) + rowTexts(stock), posted) << from << " " << quantities;
         }
-        // The carried 15 at 15, less 6 at 30 (held at 10, the lowest price), 2 at 10 and 3 at
-        // 40 (held at 10): 4 units at 10.
+        // 80 less 3 at 40 leaves 5 held at 10.
         EXPECT_EQ(rowTexts(QStringLiteral("select gl_kc,gl_kczje from jxc_goodslist order by "
                                           "gl_kdrq desc,id desc limit 1")),
-                  QStringList{QStringLiteral("4 40")})
+                  QStringList{QStringLiteral("5 50")})
             << quantities;
 
         const FixedClock clock(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
-        execSql(QStringLiteral("update jxc_kcsp set kc_sl=5"));
+        execSql(QStringLiteral("update jxc_kcsp set kc_sl=6"));
         ASSERT_EQ(syncStock(stockMismatches(kAllWarehousesKey, {}), StockSyncMode::LedgerFromStock),
                   1);
-        EXPECT_EQ(getScalar(QStringLiteral("select max(gl_kdrq) from jxc_goodslist where "
-                                           "ghs_name='同步' and id>(select min(id) from "
-                                           "jxc_goodslist where ghs_name='同步')")),
-                  QStringLiteral("2024-02-22"));
+        EXPECT_EQ(getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where "
+                                           "ghs_name='同步' order by id desc limit 1")),
+                  QStringLiteral("2024-02-16"));
         EXPECT_TRUE(stockMismatches(kAllWarehousesKey, {}).isEmpty());
     }
 }

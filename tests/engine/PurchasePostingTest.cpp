@@ -4,6 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "engine/AuditGuards.h"
 #include "engine/DiscountSpread.h"
+#include "engine/GoodsAverage.h"
 #include "engine/PostingSupport.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
@@ -271,7 +272,8 @@ TEST_F(PurchasePostingTest, ReceiptOfUnknownGoodsIsRefusedWithNothingWritten) {
 // The goods' average over its warehouses counts those that hold stock: a warehouse sold below
 // zero would pull it far outside every cost there is ((17 x 30 - 15 x 16) / 2 = 135), and a
 // warehouse holding only the crumbs of adding binary numbers (0.1 + 0.2 - 0.3) holds nothing
-// (its cost would give some 10^16). Where none holds stock the fallback stands.
+// (its cost would give some 10^16). Where none holds stock, and the goods has no ledger row, the
+// goods' average stands.
 TEST_F(PurchasePostingTest, TheAverageOverWarehousesCountsThoseHoldingStock) {
     const struct {
         double qty[3], cost[3];
@@ -290,7 +292,11 @@ TEST_F(PurchasePostingTest, TheAverageOverWarehousesCountsThoseHoldingStock) {
             execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values "
                                    "('G1',?,?,?,0)"),
                     {QStringLiteral("10000%1").arg(w + 1), c.qty[w], c.cost[w]});
-        EXPECT_EQ(posting::averageOverWarehouses(QStringLiteral("G1"), 13.0).toDouble(), c.average)
+        execSql(QStringLiteral("update jxc_goods set g_pjjj=13 where g_sn='G1'"));
+        keepGoodsAverage(QStringLiteral("G1"));
+        EXPECT_EQ(
+            getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G1'")).toDouble(),
+            c.average)
             << c.qty[0] << " " << c.qty[1] << " " << c.qty[2];
     }
 }

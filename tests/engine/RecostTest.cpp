@@ -111,7 +111,10 @@ TEST_F(RecostTest, OpeningStockWithoutDateWalksTheWholeHistory) {
     EXPECT_EQ(state(later), QStringLiteral("10.0 40.0 | 20.0 5.0 100.0"));
 }
 
-TEST_F(RecostTest, LeavingOutTheOnlyRowFallsBackToTheGoodsAverage) {
+// Without rows of the goods item left, the pair stands at the goods' preset purchase price, not
+// at a stored average.
+TEST_F(RecostTest, LeavingOutTheOnlyRowFallsBackToThePresetPurchasePrice) {
+    execSql(QStringLiteral("update jxc_goods set g_jj=4.5,g_pjjj=9"));
     const QString r = post(QStringLiteral("cj"), QStringLiteral("2024-01-01"), 10, 50, 5);
     ASSERT_EQ(stockCost(), QStringLiteral("5"));
     recostLedger(r, QStringLiteral("1"));

@@ -418,7 +418,7 @@ TEST_F(SchemaUpgradeTest, AnOlderSetGetsTheCurrentLayoutAndKeepsItsData) {
     EXPECT_EQ(getScalar("select count(*) from jxc_jhd where gl_djh='JH1' and j_yhje is null"), "1");
     EXPECT_EQ(getScalar("select ''||cs_cs019||cs_cs020 from jxc_xtcs"), "00");
     EXPECT_EQ(getScalar("select count(*) from jxc_import"), "37");
-    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "6");
+    EXPECT_EQ(getScalar("select count(distinct sj_step) from jxc_sjjl"), "7");
     // The stock rows keep the value of their pair's last ledger row; one without rows none.
     EXPECT_EQ(getScalar("select kc_zje from jxc_kcsp where g_sn='G1'").toDouble(), 10.5);
     EXPECT_EQ(getScalar("select count(*) from jxc_kcsp where g_sn='G2' and kc_zje is null"), "1");

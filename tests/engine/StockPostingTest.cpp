@@ -166,7 +166,7 @@ TEST_F(StockPostingTest, OpeningBalanceIsSetUpChangedAndRemoved) {
          QStringLiteral("10 2 0"),
          QStringLiteral("20 3.5 1 0")},
         {[&](posting::PreparedStatements& st) {
-             removeOpeningBalance(st, QStringLiteral("G1"), second, 10, 5);
+             removeOpeningBalance(st, QStringLiteral("G1"), second, 10);
          },
          {},
          QStringLiteral("none"),

@@ -51,9 +51,7 @@ protected:
                                    "(?,?,?,0,?)"),
                     {goods, warehouse, move, out ? qty : 0.0});
         execSql(QStringLiteral("update jxc_goods set g_kc=g_kc+? where g_sn=?"), {move, goods});
-        recostLedger(id, QStringLiteral("0"));
-        if (!out) // as a receipt leaves the goods' average
-            refreshGoodsAverage(goods);
+        recostLedger(id, QStringLiteral("0")); // which keeps the goods' average
         return id;
     }
 
@@ -390,12 +388,13 @@ TEST_F(StockRepairTest, AverageCostEdit) {
                                          "g_sn='G1'")),
               QStringList{QStringLiteral("6.56 6.56")});
 
-    // A goods item without stock keeps its averages in one warehouse, takes them over all.
+    // A goods item without stock keeps its cost price in one warehouse, and its average is its
+    // last row's, the edit's; over all warehouses it takes both.
     execSql(QStringLiteral("update jxc_goods set g_pjjj=3,g_cbj=3 where g_sn='G2'"));
     EXPECT_EQ(editAverageCost(QStringLiteral("G2"), kW2, 0), QString());
     EXPECT_EQ(columnTexts(QStringLiteral("select g_pjjj||' '||g_cbj from jxc_goods where "
                                          "g_sn='G2'")),
-              QStringList{QStringLiteral("3.0 3.0")});
+              QStringList{QStringLiteral("0.0 3.0")});
     EXPECT_EQ(editAverageCost(QStringLiteral("G2"), kAllWarehousesKey, 2.5), QString());
     EXPECT_EQ(columnTexts(QStringLiteral("select g_pjjj||' '||g_cbj from jxc_goods where "
                                          "g_sn='G2'")),

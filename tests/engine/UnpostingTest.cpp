@@ -39,12 +39,6 @@ struct Posted {
     double paid = 0;
 };
 
-bool isInbound(const QString& flag) {
-    return QStringList{QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("sc"),
-                       QStringLiteral("st")}
-        .contains(flag);
-}
-
 // Account set with two warehouses, goods G1 and G2 in stock rows of both, and a history of
 // receipts and sales that every case posts its document into.
 class UnpostingTest : public AccountSetTest {
@@ -131,13 +125,7 @@ protected:
             if (d.flag == u"lt")
                 execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?"),
                         {r.qty, r.id2});
-            recostLedger(id, QStringLiteral("0"));
-            if (isInbound(d.flag)) {
-                execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"),
-                        {posting::averageOverWarehouses(r.goods, r.price), r.goods});
-                execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"),
-                        {r.price, r.goods});
-            }
+            recostLedger(id, QStringLiteral("0")); // which keeps the goods' average
         }
         if (!d.partyKind.isEmpty()) {
             execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_yfje,"

@@ -256,29 +256,36 @@ TEST_F(ValueConservationTest, TheAverageCostEditSurvivesALaterWalk) {
               QStringLiteral("18"));
 }
 
-// The average-cost edit revalues the stock as it stands after the pair's last row, whatever that
-// row's date: dated after documents dated ahead of today, it changes no posted document's cost,
-// and the stock is worth the new average times what is left, in every warehouse.
-TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsAfterItsLastRow) {
+// The average-cost edit revalues the stock as it stands today, whatever rows the pair holds
+// later: dated today, it stands before documents dated ahead of today, which follow it as any
+// back-dated row is followed (a sale ahead takes the new average). The stock is worth what came
+// in, less what went out, plus the edit's amount.
+TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsToday) {
     const auto day = [](int offset) {
         return Clock::today().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
     };
     struct Case {
         const char* name;
         int receiptDay;   // received 10 at 10.60 that many days from today
-        double sold;      // then sold of it (0: no sale)
+        double sold;      // then sold of it two days ahead (0: no sale)
         const char* time; // the sale's time, '' for none
         const char* ledger;
+        const char* saleCost; // the sale's cost and cost total, on its row and its line
+        double value;         // the stock's value at the end
+        const char* stockCost;
     };
     const Case cases[] = {
-        // Received ahead of today: the edit follows the receipt and revalues its 10.
-        {"receipt ahead", 3, 0, "", "cj 10 | 0 0 | 10 10.6 106,tj 0 | 10 106 | 10 11.7 117"},
-        // A sale ahead of today took 6: its cost stays 63.60, the 4 left take the new average.
+        // Received ahead of today: the edit finds nothing today, the receipt comes in after it.
+        {"receipt ahead", 3, 0, "", "tj 0 | 0 0 | 0 11.7 0,cj 10 | 0 0 | 10 10.6 106", "", 106,
+         "10.6"},
+        // Received today, 6 sold ahead: the 10 of today take the new average, the sale too.
         {"part sold ahead", 0, 6, "",
-         "cj 10 | 0 0 | 10 10.6 106,xs 6 | 10 106 | 4 10.6 42.4,tj 0 | 4 42.4 | 4 11.7 46.8"},
-        // A sale ahead of today, with its time, took all: its cost stays 106, nothing is left.
+         "cj 10 | 0 0 | 10 10.6 106,tj 0 | 10 106 | 10 11.7 117,xs 6 | 10 117 | 4 11.7 46.8",
+         "11.7 70.2", 46.8, "11.7"},
+        // All sold ahead, with its time: its cost is the whole value at the new average.
         {"all sold ahead", -1, 10, " 15:30:00",
-         "cj 10 | 0 0 | 10 10.6 106,xs 10 | 10 106 | 0 10.6 0,tj 0 | 0 0 | 0 11.7 0"},
+         "cj 10 | 0 0 | 10 10.6 106,tj 0 | 10 106 | 10 11.7 117,xs 10 | 10 117 | 0 11.7 0",
+         "11.7 117.0", 0, "11.7"},
     };
     int serial = 0;
     for (const Case& c : cases) {
@@ -289,42 +296,37 @@ TEST_F(ValueConservationTest, TheAverageCostEditRevaluesTheStockAsItStandsAfterI
         execSql(QStringLiteral("update jxc_goods set g_kc=0,g_pjjj=0,g_cbj=0"));
         const QString n = QString::number(++serial);
         receipt(QStringLiteral("CJ0000001000") + n, day(c.receiptDay), 10, 10.6);
-        QString saleDate = day(2) + QString::fromLatin1(c.time);
         if (c.sold > 0)
-            post(QStringLiteral("XS"), QStringLiteral("XS0000001000") + n, {saleDate},
-                 {{"G1", c.sold, 20}});
-        const QString lastDate = c.sold > 0 ? saleDate : day(std::max(c.receiptDay, 0));
-        const QString saleCost = QStringLiteral("select gl_cbj||' '||gl_zcb from jxc_goodslist "
-                                                "where gl_flag='xs' union all select ls_cbj||' '||"
-                                                "ls_zcb from jxc_lsxssp");
-        const QStringList costBefore = columnTexts(saleCost);
+            post(QStringLiteral("XS"), QStringLiteral("XS0000001000") + n,
+                 {day(2) + QString::fromLatin1(c.time)}, {{"G1", c.sold, 20}});
 
         ASSERT_EQ(editAverageCost(QStringLiteral("G1"), QStringLiteral("100001"), 11.7), QString());
         EXPECT_EQ(ledgerOf(QStringLiteral("G1")).join(QLatin1Char(',')),
                   QString::fromLatin1(c.ledger));
         EXPECT_EQ(getScalar(QStringLiteral("select gl_kdrq from jxc_goodslist where "
                                            "gl_flag='tj'")),
-                  std::max(lastDate, day(0)));
-        EXPECT_EQ(columnTexts(saleCost), costBefore);
-        // The stock is worth the new average times what is left, to the cent, and the
-        // revaluation is the edit's amount alone.
-        const double left = 10 - c.sold;
-        EXPECT_NEAR(stockValue(), roundTo(11.7 * left, 2), 1e-9);
+                  day(0));
+        const QString saleCost = QString::fromLatin1(c.saleCost);
+        EXPECT_EQ(columnTexts(QStringLiteral("select gl_cbj||' '||gl_zcb from jxc_goodslist "
+                                             "where gl_flag='xs' union all select ls_cbj||' '||"
+                                             "ls_zcb from jxc_lsxssp")),
+                  saleCost.isEmpty() ? QStringList() : QStringList({saleCost, saleCost}));
+        EXPECT_NEAR(stockValue(), c.value, 1e-9);
+        const double saleTotal = saleCost.isEmpty() ? 0.0 : saleCost.section(u' ', 1).toDouble();
         EXPECT_NEAR(stockValue(),
-                    106 - roundTo(106 * c.sold / 10, 2) +
+                    106 - saleTotal +
                         getScalar(QStringLiteral("select gl_zje from jxc_goodslist "
                                                  "where gl_flag='tj'"))
                             .toDouble(),
                     1e-9);
         EXPECT_EQ(stockOf(QStringLiteral("G1")).section(QLatin1Char(' '), 1, 1),
-                  QStringLiteral("11.7"));
+                  QString::fromLatin1(c.stockCost));
     }
 }
 
-// Over all warehouses, each warehouse's stock takes the new average after its own last row,
-// one of them dated ahead of today, and the value over all of them is the new average times
-// the stock.
-TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLastRow) {
+// Over all warehouses, each warehouse's stock of today takes the new average: a receipt and a
+// transfer dated ahead of today come after the edit, the transfer moving the new average.
+TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesSetsTheStockOfToday) {
     const QString ahead = Clock::today().addDays(4).toString(QStringLiteral("yyyy-MM-dd"));
     receipt(QStringLiteral("CJ00000010001"), Clock::today().toString(Qt::ISODate), 10, 10);
     receipt(QStringLiteral("CJ00000010002"), ahead, 5, 8, QStringLiteral("100002"));
@@ -332,14 +334,16 @@ TEST_F(ValueConservationTest, TheAverageCostEditOverAllWarehousesFollowsEachLast
              QStringLiteral("100003"), 4);
     ASSERT_NEAR(stockValue(), 140, 1e-9);
     ASSERT_EQ(editAverageCost(QStringLiteral("G1"), kAllWarehousesKey, 9), QString());
-    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")).last(),
-              QStringLiteral("tj 0 | 5 40 | 5 9 45"));
-    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")).last(),
-              QStringLiteral("tj 0 | 4 40 | 4 9 36"));
-    EXPECT_EQ(ledgerOf(QStringLiteral("G1")).last(), QStringLiteral("tj 0 | 6 60 | 6 9 54"));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1")),
+              QStringList({"cj 10 | 0 0 | 10 10 100", "tj 0 | 10 100 | 10 9 90",
+                           "db -4 | 10 90 | 6 9 54"}));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100002")),
+              QStringList({"tj 0 | 0 0 | 0 9 0", "cj 5 | 0 0 | 5 8 40"}));
+    EXPECT_EQ(ledgerOf(QStringLiteral("G1"), QStringLiteral("100003")),
+              QStringList({"tj 0 | 0 0 | 0 9 0", "db 4 | 0 0 | 4 9 36"}));
     EXPECT_EQ(valueOf(QStringLiteral("DB00000010001"), QStringLiteral("100003")),
-              QStringLiteral("10.0 40.0"));
-    EXPECT_NEAR(stockValue(), 9 * 15, 1e-9);
+              QStringLiteral("9.0 36.0"));
+    EXPECT_NEAR(stockValue(), 54 + 40 + 36, 1e-9);
 }
 
 // An average-cost edit keeps what it set when documents of its day under it are un-audited and

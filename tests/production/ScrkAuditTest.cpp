@@ -163,9 +163,9 @@ TEST_F(ScrkAuditTest, UnauditOfEachRestoresEveryTable) {
     prompt.script({Prompt::Answer::Yes, Prompt::Answer::Yes});
     EXPECT_EQ(unpostRework(kRework, prompt), UnpostOutcome::Unposted);
     EXPECT_EQ(unpostProduction(kReceipt, prompt), UnpostOutcome::Unposted);
-    // P2 had no stock row before: it keeps an empty one, and with no stock anywhere its
-    // average stays at the cost it was produced at.
-    EXPECT_EQ(stockOf(QStringLiteral("P2")), QStringLiteral("0 3"));
+    // P2 had no stock row before: it keeps an empty one, at the goods' preset purchase price (it
+    // has none) as no row is left; the goods' average stays as its last row left it.
+    EXPECT_EQ(stockOf(QStringLiteral("P2")), QStringLiteral("0 0"));
     EXPECT_EQ(goodsOf(QStringLiteral("P2")), QStringLiteral("0 3 1 3"));
     execSql(QStringLiteral("delete from jxc_kcsp where g_sn='P2'"));
     execSql(QStringLiteral("update jxc_goods set g_pjjj=0 where g_sn='P2'"));

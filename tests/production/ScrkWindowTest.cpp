@@ -147,7 +147,8 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(headerOf(number), QStringLiteral("0  100 100"));
     EXPECT_EQ(w.docsGrid->rowCount(), 0);
-    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("0 33.33"));
+    // No row of P1 is left: its stock row stands at its preset purchase price (none).
+    EXPECT_EQ(stockOf(QStringLiteral("P1")), QStringLiteral("0 0"));
 }
 
 // Rework offers only what production receipts brought into its warehouse, and its audit

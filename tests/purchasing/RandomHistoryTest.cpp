@@ -29,6 +29,7 @@
 #include "support/ReturnsInParts.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSqlRecord>
 #include <cmath>
 #include <optional>
@@ -355,72 +356,90 @@ protected:
                       << "): " << what.toStdString();
     }
 
-    // Stock, goods totals, every running column, stock row costs and outbound costs against
-    // a fresh walk of every goods item and warehouse from its first row.
+    // Stock, goods totals, every running column, stock row costs, outbound costs and the goods'
+    // averages against a fresh walk of every goods item, its rows of every warehouse in the
+    // ledger's order: each warehouse's history starts, at its first row that moves something,
+    // from the goods' average there (the warehouses holding stock then, weighted; else the
+    // latest row's average of another warehouse; else the row's own price where it brings stock
+    // in, or the preset purchase price), and the goods' average after the last row is the
+    // stocked warehouses' weighted average, else the latest row's average.
     void checkStock(const QString& when) {
         const int valueDecimals =
             toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
         const RecostRules rules(qtyDecimals, amountDecimals, valueDecimals, false);
-        for (const QSqlRecord& pair :
-             selectRecords(QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl from jxc_kcsp "
-                                          "order by g_sn,ck_sn"))) {
-            const QString g = pair.value(0).toString();
-            const QString ck = pair.value(1).toString();
-            const QString name = g + QLatin1Char('@') + ck;
-            const QList<QSqlRecord> rows = selectRecords(
-                QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
-                               "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh from jxc_goodslist "
-                               "where g_sn=? and ck_sn=? order by gl_kdrq,id"),
-                {g, ck});
+        struct Pair {
             RunningState state;
-            if (!rows.isEmpty()) {
-                // The first row's average as it was entered: one that brought the stock up from
-                // nothing at the average keeps that average as its cost (a sale's or customer
-                // return's unit cost, an overflow's price), any other the average after it.
-                const QSqlRecord& first = rows.first();
-                const MoveKind kind =
-                    moveKind(first.value(1).toString(), first.value(2).toDouble());
-                state.average = first.value(7).toDouble();
-                if (first.value(8).toDouble() > 0 && kind == MoveKind::Sale &&
-                    !first.value(10).isNull())
-                    state.average = first.value(10).toDouble();
-                else if (first.value(8).toDouble() > 0 && kind == MoveKind::Adds)
-                    state.average = first.value(4).toDouble();
-            }
-            // Every average is a price paid: between the lowest and highest price so far.
-            double lowest = state.average, highest = state.average;
+            bool started = false;
+            double lowest = 0, highest = 0; // every average is a price paid
             double sum = 0, sold = 0;
-            for (const QSqlRecord& r : rows) {
+        };
+        for (const QSqlRecord& goodsRow :
+             selectRecords(QStringLiteral("select g_sn,coalesce(g_jj,0),g_pjjj from jxc_goods "
+                                          "where g_sn<>'00000000' order by g_sn"))) {
+            const QString g = goodsRow.value(0).toString();
+            QMap<QString, Pair> pairs;
+            std::optional<double> latestAverage; // of the latest row that moved something
+            for (const QSqlRecord& r : selectRecords(
+                     QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,"
+                                    "gl_kc,gl_kczje,gl_cbj,gl_zcb,gl_lr,gl_djh,ck_sn from "
+                                    "jxc_goodslist where g_sn=? order by gl_kdrq,id"),
+                     {g})) {
+                const QString ck = r.value(14).toString();
+                const QString name = g + QLatin1Char('@') + ck;
+                Pair& pair = pairs[ck];
                 const QString flag = r.value(1).toString();
                 LedgerMove move{moveKind(flag, r.value(2).toDouble()), r.value(2).toDouble(),
                                 r.value(3).toDouble(), r.value(4).toDouble()};
+                const bool moves = !movesNothing(move, rules);
+                if (moves && !pair.started) {
+                    double held = 0, worth = 0;
+                    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+                        if (it.key() != ck && it->started && roundTo(it->state.qty, 6) > 0) {
+                            held += it->state.qty;
+                            worth += it->state.average * it->state.qty;
+                        }
+                    const bool bringsIn =
+                        (move.kind == MoveKind::Averages || move.kind == MoveKind::Opening) &&
+                        move.qty > 0;
+                    pair.state.average =
+                        held > 0 ? rules.stored(rules.amount(std::fabs(worth / held)))
+                        : latestAverage
+                            ? *latestAverage
+                            : rules.stored(rules.amount(bringsIn ? std::fabs(move.price)
+                                                                 : goodsRow.value(1).toDouble()));
+                    pair.started = true;
+                    pair.lowest = pair.highest = pair.state.average;
+                }
                 const bool subtracts =
                     move.kind == MoveKind::Sale || move.kind == MoveKind::Subtracts;
-                sum += subtracts ? -move.qty : move.qty;
+                pair.sum += subtracts ? -move.qty : move.qty;
                 if (move.kind == MoveKind::Sale)
-                    sold += move.qty;
-                const std::optional<RowRecost> fresh = recostRow(state, move, rules);
+                    pair.sold += move.qty;
+                const std::optional<RowRecost> fresh = recostRow(pair.state, move, rules);
                 if (!fresh)
                     return failed(when, name + QStringLiteral(": a walk from empty stock "
                                                               "needed a price range"));
+                if (moves)
+                    latestAverage = fresh->average;
                 if ((move.kind == MoveKind::Averages || move.kind == MoveKind::Opening) &&
                     move.qty != 0)
                     for (const double paid : {move.price, move.amount / move.qty}) {
-                        lowest = std::min(lowest, rules.amount(paid));
-                        highest = std::max(highest, rules.amount(paid));
+                        pair.lowest = std::min(pair.lowest, rules.amount(paid));
+                        pair.highest = std::max(pair.highest, rules.amount(paid));
                     }
                 // Stock values are rounded, so an average strays a little where the stock
                 // is small; a value divided by a quantity near zero strays by far more.
-                const double slack = 0.01 * highest + std::pow(10.0, -valueDecimals) /
-                                                          std::max(std::fabs(fresh->qty),
-                                                                   std::pow(10.0, -qtyDecimals));
-                if (fresh->average < lowest - slack || fresh->average > highest + slack)
+                const double slack =
+                    0.01 * pair.highest +
+                    std::pow(10.0, -valueDecimals) /
+                        std::max(std::fabs(fresh->qty), std::pow(10.0, -qtyDecimals));
+                if (fresh->average < pair.lowest - slack || fresh->average > pair.highest + slack)
                     return failed(when, QStringLiteral("%1 row %2: average %3 outside the "
                                                        "prices paid, %4 to %5")
                                             .arg(name, variantText(r.value(0)))
                                             .arg(fresh->average)
-                                            .arg(lowest)
-                                            .arg(highest));
+                                            .arg(pair.lowest)
+                                            .arg(pair.highest));
                 const QList<double> want{fresh->qtyBefore, fresh->valueBefore, fresh->average,
                                          fresh->qty, fresh->value};
                 for (int i = 0; i < 5; ++i)
@@ -446,18 +465,38 @@ protected:
                                   fresh->totalCost / move.qty, valueDecimals);
                 }
             }
-            if (!sameAt(pair.value(2).toDouble(), sum, qtyDecimals))
-                failed(when, QStringLiteral("%1: stock %2, its ledger rows sum to %3")
-                                 .arg(name, variantText(pair.value(2)))
-                                 .arg(sum));
-            if (!sameAt(pair.value(4).toDouble(), sold, qtyDecimals))
-                failed(when, QStringLiteral("%1: quantity sold %2, the ledger says %3")
-                                 .arg(name, variantText(pair.value(4)))
-                                 .arg(sold));
-            if (!rows.isEmpty() && pair.value(3).toDouble() != state.average)
-                failed(when, QStringLiteral("%1: stock row cost %2, last average %3")
-                                 .arg(name, variantText(pair.value(3)))
-                                 .arg(state.average));
+            double held = 0, worth = 0;
+            for (const QSqlRecord& stock :
+                 selectRecords(QStringLiteral("select ck_sn,kc_sl,kc_cbj,kc_xssl from jxc_kcsp "
+                                              "where g_sn=? order by ck_sn"),
+                               {g})) {
+                const QString ck = stock.value(0).toString();
+                const QString name = g + QLatin1Char('@') + ck;
+                const Pair pair = pairs.value(ck);
+                if (!sameAt(stock.value(1).toDouble(), pair.sum, qtyDecimals))
+                    failed(when, QStringLiteral("%1: stock %2, its ledger rows sum to %3")
+                                     .arg(name, variantText(stock.value(1)))
+                                     .arg(pair.sum));
+                if (!sameAt(stock.value(3).toDouble(), pair.sold, qtyDecimals))
+                    failed(when, QStringLiteral("%1: quantity sold %2, the ledger says %3")
+                                     .arg(name, variantText(stock.value(3)))
+                                     .arg(pair.sold));
+                if (pairs.contains(ck) && stock.value(2).toDouble() != pair.state.average)
+                    failed(when, QStringLiteral("%1: stock row cost %2, last average %3")
+                                     .arg(name, variantText(stock.value(2)))
+                                     .arg(pair.state.average));
+                if (roundTo(stock.value(1).toDouble(), 6) > 0) {
+                    held += stock.value(1).toDouble();
+                    worth += stock.value(2).toDouble() * stock.value(1).toDouble();
+                }
+            }
+            const std::optional<double> average =
+                held > 0 ? std::optional(rules.stored(rules.amount(std::fabs(worth / held))))
+                         : latestAverage;
+            if (average && goodsRow.value(2).toDouble() != *average)
+                failed(when, QStringLiteral("goods %1: average %2, the ledger gives %3")
+                                 .arg(g, variantText(goodsRow.value(2)))
+                                 .arg(*average));
         }
         for (const QSqlRecord& r : selectRecords(QStringLiteral(
                  "select a.g_sn,a.g_kc,(select coalesce(sum(kc_sl),0) from jxc_kcsp b where "

@@ -114,9 +114,11 @@ protected:
         QDate first = settledTo.isEmpty() ? QDate(2024, 3, 1)
                                           : QDate::fromString(settledTo, Qt::ISODate).addDays(1);
         QDate last(2024, 4, 14);
-        if (onItsDays) { // the clock's day or a few days before
+        if (onItsDays) { // the clock's day or a few days before, now and then a few after
             last = Clock::today();
             first = std::max(first, last.addDays(-6));
+            if (chance(0.08))
+                return Clock::today().addDays(pick(1, 5)).toString(QStringLiteral("yyyy-MM-dd"));
         }
         return first.addDays(pick(0, int(first.daysTo(last))))
             .toString(QStringLiteral("yyyy-MM-dd"));
@@ -477,9 +479,11 @@ protected:
         OpeningStock o;
         o.goods = oneOf(kGoods);
         o.warehouse = oneOf(kWarehouses);
-        o.qty = qty(20);
-        o.cost = price();
-        addOpeningBalance(o, prompt); // refused once the pair has business
+        // Now and then an opening of nothing, which moves no stock and sets no cost.
+        const bool nothing = chance(0.3);
+        o.qty = nothing ? 0 : qty(20);
+        o.cost = nothing ? 0 : price();
+        addOpeningBalance(o, prompt); // refused once the pair has a stock row
     }
 
     // --- opening balances modified and deleted, stock syncs ------------------------------
@@ -660,6 +664,13 @@ protected:
             "rh.ly_flag=-1 where l.ly_flag=1 order by l.gl_djh"));
         if (!returned.isEmpty() && chance(0.5))
             no = oneOf(returned);
+        // Documents whose row starts a pair's history are tried often: the pairs of the goods
+        // item whose history starts after it start anew. (Not in business after a settlement,
+        // which one copy of it settled away: both copies choose alike.)
+        const bool firstRow = chance(0.4);
+        const QStringList first = settledTo.isEmpty() ? firstRowDocuments() : QStringList();
+        if (firstRow && !first.isEmpty())
+            no = oneOf(first);
         if (settledAway(no))
             return;
         const QStringList before = books();
@@ -677,6 +688,20 @@ protected:
         }
         audited.removeAll(no);
         pending << no;
+    }
+
+    // The audited documents (of this history) holding a pair's first row that moves something.
+    QStringList firstRowDocuments() const {
+        QStringList out;
+        for (const QString& no : columnTexts(QStringLiteral(
+                 "select distinct f.gl_djh from jxc_goodslist f where f.gl_djh<>'' and "
+                 "(f.gl_sl<>0 or f.gl_zje<>0) and not exists (select 1 from jxc_goodslist e "
+                 "where e.g_sn=f.g_sn and e.ck_sn=f.ck_sn and (e.gl_sl<>0 or e.gl_zje<>0 or "
+                 "e.gl_djh='') and (e.gl_kdrq<f.gl_kdrq or e.gl_kdrq=f.gl_kdrq and e.id<f.id)) "
+                 "order by f.gl_djh")))
+            if (audited.contains(no))
+                out << no;
+        return out;
     }
 
     void reaudit() {
@@ -724,7 +749,8 @@ protected:
                                   "%1||' '||coalesce(''||kc_zje,'') from jxc_kcsp order by id")
                        .arg(sold ? QStringLiteral("coalesce(''||kc_xssl,'')")
                                  : QStringLiteral("''"))) +
-               columnTexts(QStringLiteral("select g_sn||' '||g_kc from jxc_goods order by g_sn")) +
+               columnTexts(QStringLiteral("select g_sn||' '||g_kc||' '||coalesce(''||g_pjjj,'') "
+                                          "from jxc_goods order by g_sn")) +
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||ls_cbj||' '||ls_zcb from "
                                           "jxc_lsxssp order by id")) +
                columnTexts(QStringLiteral("select gl_djh||' '||g_sn||' '||th_cbj||' '||th_zcb from "
@@ -812,6 +838,11 @@ protected:
                            "gl_sl*(case gl_flag when 'ly' then -1 else 1 end)>0 and gl_kc<>0 and "
                            "abs(gl_kczje-jround(%1*gl_kc,2))<0.000001)")
                 .arg(paid) +
+            // A row at the average that brings stock held below zero (at another price: taken out
+            // at its own amount where the books knew no cost) above zero holds what is left at
+            // the average.
+            QStringLiteral(" or (gl_flag in ('by','xt') and gl_sqsl<0 and gl_kc>0 and "
+                           "abs(gl_kczje-jround(gl_pjjj*gl_kc,2))<0.000001)") +
             QStringLiteral(" or gl_flag='tj'"); // costEditFault
         const QStringList unbooked = rowTexts(
             QStringLiteral("select id,gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_zcb,gl_sqsl,gl_sqje,gl_kc,"
@@ -868,6 +899,16 @@ protected:
         return QString();
     }
 
+    // 当前库存查询's rows for the warehouse (kAllWarehousesKey: over all of them).
+    static QList<QSqlRecord> currentStock(const QString& warehouse) {
+        CurrentStockFilter f;
+        f.warehouse = warehouse;
+        f.showDisabled = true;
+        QVariantList binds;
+        const QString sql = currentStockSql(f, binds);
+        return selectRecords(sql, binds);
+    }
+
     // The current stock query shows, for every goods item in each warehouse and over all of
     // them, the value the ledger holds: the value after the pair's last row, summed over the
     // warehouses. Answers the first value that differs, '' when none.
@@ -885,12 +926,7 @@ protected:
         QStringList scopes = kWarehouses;
         scopes << kAllWarehousesKey;
         for (const QString& warehouse : scopes) {
-            CurrentStockFilter f;
-            f.warehouse = warehouse;
-            f.showDisabled = true;
-            QVariantList binds;
-            const QString sql = currentStockSql(f, binds);
-            for (const QSqlRecord& r : selectRecords(sql, binds)) {
+            for (const QSqlRecord& r : currentStock(warehouse)) {
                 const QString goods = r.value(QStringLiteral("g_sn")).toString();
                 const QString key =
                     warehouse == kAllWarehousesKey ? goods : goods + QLatin1Char(' ') + warehouse;
@@ -901,6 +937,24 @@ protected:
                         .arg(shown)
                         .arg(held.value(key));
             }
+        }
+        return QString();
+    }
+
+    // The goods' average is the one 当前库存查询 shows over all warehouses wherever one of them
+    // holds stock: '' or the first goods item whose average differs.
+    static QString goodsAverageFault() {
+        for (const QSqlRecord& r : currentStock(kAllWarehousesKey)) {
+            const QString goods = r.value(QStringLiteral("g_sn")).toString();
+            if (getScalar(QStringLiteral("select count(*) from jxc_kcsp where g_sn=? and "
+                                         "jround(kc_sl,6)>0"),
+                          {goods}) == u"0")
+                continue;
+            const QString stored =
+                getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+            if (stored != variantText(r.value(QStringLiteral("cbjj"))))
+                return QStringLiteral("%1: average %2, 当前库存查询 shows %3")
+                    .arg(goods, stored, variantText(r.value(QStringLiteral("cbjj"))));
         }
         return QString();
     }
@@ -1172,7 +1226,7 @@ TEST_F(StockToolsHistoryTest, TheToolsFindNothingToRepairAfterAnyHistory) {
         const QString crumbs = quantityCrumbFault();
         ASSERT_TRUE(crumbs.isEmpty())
             << "step " << step << " after " << last.toStdString() << ": " << crumbs.toStdString();
-        for (const QString& found : {partsFault(), keptValueFault()})
+        for (const QString& found : {partsFault(), keptValueFault(), goodsAverageFault()})
             ASSERT_TRUE(found.isEmpty()) << "step " << step << " after " << last.toStdString()
                                          << ": " << found.toStdString();
     }

@@ -92,7 +92,8 @@ TEST_F(KcpdAuditTest, CountOfGoodsWithoutAStockRowMakesTheRow) {
     ASSERT_EQ(saveCount(kCount, kCountDay), kCount);
     ASSERT_TRUE(auditPendingStocktake(kCount));
     EXPECT_EQ(stockOf(QStringLiteral("G3")), QStringLiteral("4 3"));
-    EXPECT_EQ(goodsOf(QStringLiteral("G3")), QStringLiteral("4 0"));
+    // The count keeps the goods' average, as every posting that moves stock does.
+    EXPECT_EQ(goodsOf(QStringLiteral("G3")), QStringLiteral("4 3"));
     EXPECT_EQ(ledgerOf(QStringLiteral("G3")), QStringList{QStringLiteral("pd 4 12 | 4 3")});
 }
 
