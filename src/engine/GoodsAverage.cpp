@@ -27,6 +27,7 @@ struct ReadRow {
     LedgerPlace place;
     LedgerMove move;
     bool moving = false;
+    bool passedAny = false; // rows that move nothing came before it
     double qty = 0, average = 0, value = 0;
     QString transfer; // the number of the transfer the row is of
 };
@@ -68,9 +69,10 @@ std::optional<ReadRow> firstMoving(const QString& goods, const QString& warehous
         int read = 0;
         while (q.next()) {
             ++read;
-            const ReadRow r = readRow(q, rules);
+            ReadRow r = readRow(q, rules);
             if (r.moving) {
                 q.finish();
+                r.passedAny = !first || read > 1;
                 return r;
             }
             place = r.place;
@@ -83,9 +85,10 @@ std::optional<ReadRow> firstMoving(const QString& goods, const QString& warehous
 // The last row that moves something of each of the goods' warehouses but `warehouse` before the
 // place.
 std::vector<RunningRow> othersBefore(const QString& goods, const QString& warehouse,
-                                     const LedgerPlace& place, qint64 excluded) {
+                                     const LedgerPlace& place, qint64 excluded,
+                                     const LedgerWarehouses& warehouses) {
     std::vector<RunningRow> out;
-    for (const QString& w : ledgerWarehouses(goods)) {
+    for (const QString& w : warehouses()) {
         if (w == warehouse)
             continue;
         if (const std::optional<RunningRow> row = lastMovingRowBefore(goods, w, place, excluded))
@@ -111,12 +114,31 @@ LedgerPlace ledgerEnd() {
 }
 
 QStringList ledgerWarehouses(const QString& goods) {
-    // Each warehouse found by a seek from the one before: the goods' rows are not read.
+    // Every warehouse that holds ledger rows of the goods item has its stock row (postings and
+    // openings write it before the ledger row; the recompute walks those pairs alone).
     DirectStatement& q = DirectStatement::cached(QStringLiteral(
-        "with recursive w(ck) as (select min(ck_sn) from jxc_goodslist where g_sn=?1 union all "
-        "select (select min(x.ck_sn) from jxc_goodslist x where x.g_sn=?1 and x.ck_sn>w.ck) from "
-        "w where w.ck is not null) select ck from w where ck is not null"));
+        "select distinct ck_sn from jxc_kcsp where g_sn=? and ck_sn is not null order by ck_sn"));
     q.bind(0, goods);
+    QStringList out;
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
+QStringList warehousesStartingAfter(const QString& goods, const QString& warehouse,
+                                    const LedgerPlace& place, qint64 excluded) {
+    // The condition tells a row that moves something as movesNothing does (quantities at the
+    // stored places, amounts at the amount decimals), a settlement's carried row and the
+    // average-cost edit always.
+    DirectStatement& q = DirectStatement::cached(QStringLiteral(
+        "select distinct k.ck_sn from jxc_kcsp k where k.g_sn=? and k.ck_sn<>? and not exists "
+        "(select 1 from jxc_goodslist x where x.g_sn=k.g_sn and x.ck_sn=k.ck_sn and "
+        "(x.gl_kdrq,x.id)<(?,?) and x.id<>? and (jround(coalesce(x.gl_sl,0),?)<>0 or "
+        "jround(coalesce(x.gl_zje,0),?)<>0 or x.gl_flag='tj' or (x.gl_flag='qc' and "
+        "x.ghs_name=?))) order by k.ck_sn"));
+    q.bind(0, goods).bind(1, warehouse).bind(2, place.date).bind(3, place.id).bind(4, excluded);
+    q.bind(5, kStoredDecimals).bind(6, amountDecimals);
+    q.bind(7, QString::fromUtf8(kCarriedForwardName));
     QStringList out;
     while (q.next())
         out << q.text(0);
@@ -136,7 +158,7 @@ std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& war
     const std::optional<ReadRow> r = firstMoving(goods, warehouse, {fromDate, 0}, excluded, false);
     if (!r)
         return std::nullopt;
-    FirstMove out{r->place, std::nullopt};
+    FirstMove out{r->place, std::nullopt, !r->passedAny};
     // A transfer moves its stock out and in at once: a history that starts with one of its rows
     // starts before all of them (its inbound rows are written first), so that the start of
     // neither side counts the other.
@@ -159,8 +181,10 @@ std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& war
 }
 
 double goodsAverageAt(const QString& goods, const QString& warehouse, const LedgerPlace& place,
-                      qint64 excluded, std::optional<double> ownPrice) {
-    const std::vector<RunningRow> others = othersBefore(goods, warehouse, place, excluded);
+                      qint64 excluded, std::optional<double> ownPrice,
+                      const LedgerWarehouses& warehouses) {
+    const std::vector<RunningRow> others =
+        othersBefore(goods, warehouse, place, excluded, warehouses);
     const RecostRules rules = walkRules();
     double held = 0, worth = 0;
     for (const RunningRow& r : others)
@@ -185,17 +209,22 @@ double goodsAverageAt(const QString& goods, const QString& warehouse, const Ledg
     return rules.stored(rules.amount(price));
 }
 
-void keepGoodsAverage(const QString& goods, qint64 excluded) {
+void keepGoodsAverage(const QString& goods, const LedgerWarehouses& warehouses, qint64 excluded) {
     QVariantList binds;
     const QString stocked = stockedAverageSql(QStringLiteral("k"), binds);
-    binds << goods;
-    const QString figure =
-        getScalar(QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(stocked), binds);
+    DirectStatement& q = DirectStatement::cached(
+        QStringLiteral("select %1 from jxc_kcsp k where k.g_sn=?").arg(stocked));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bind(i, binds.at(i).toInt());
+    q.bind(int(binds.size()), goods);
     std::optional<double> average;
-    if (!figure.isEmpty())
-        average = figure.toDouble();
-    else
-        average = latestAverage(othersBefore(goods, QString(), ledgerEnd(), excluded));
+    if (q.next()) {
+        if (!q.isNull(0))
+            average = q.real(0);
+        q.finish();
+    }
+    if (!average)
+        average = latestAverage(othersBefore(goods, QString(), ledgerEnd(), excluded, warehouses));
     if (!average)
         return;
     DirectStatement::cached(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=? and "

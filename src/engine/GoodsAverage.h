@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // The goods' average cost at a place of the stock ledger, which every walk of a goods item and
 // warehouse without an earlier row starts from, and the goods' stored average g_pjjj, that figure
@@ -35,8 +37,28 @@ struct RunningRow {
 std::optional<RunningRow> lastMovingRowBefore(const QString& goods, const QString& warehouse,
                                               const LedgerPlace& place, qint64 excluded = 0);
 
-// The goods' warehouses that hold ledger rows of it, in order.
+// The goods' warehouses that hold ledger rows of it (those with its stock row), in order.
 QStringList ledgerWarehouses(const QString& goods);
+
+// The same, read once when first asked for.
+class LedgerWarehouses {
+public:
+    explicit LedgerWarehouses(QString goods) : m_goods(std::move(goods)) {}
+    const QStringList& operator()() const {
+        if (!m_list)
+            m_list = ledgerWarehouses(m_goods);
+        return *m_list;
+    }
+
+private:
+    QString m_goods;
+    mutable std::optional<QStringList> m_list;
+};
+
+// The goods' warehouses but `warehouse` without a row that moves something before `place`
+// (`excluded` left out): those whose history may start after it.
+QStringList warehousesStartingAfter(const QString& goods, const QString& warehouse,
+                                    const LedgerPlace& place, qint64 excluded);
 
 // The goods' average just before `place`, for a pair (`warehouse`) whose history starts there:
 // the quantity-weighted average of the other warehouses holding stock then (each at the running
@@ -45,8 +67,10 @@ QStringList ledgerWarehouses(const QString& goods);
 // it, `ownPrice` (the price of a first row that brings stock in at its own price) or else the
 // goods' preset purchase price g_jj. Rows that move nothing and the row `excluded` (one about to
 // be deleted) count for nothing.
+// `warehouses`: the goods' warehouses of the ledger.
 double goodsAverageAt(const QString& goods, const QString& warehouse, const LedgerPlace& place,
-                      qint64 excluded, std::optional<double> ownPrice);
+                      qint64 excluded, std::optional<double> ownPrice,
+                      const LedgerWarehouses& warehouses);
 
 // The pair's first row dated `fromDate` or later that moves something (not `excluded`): its place
 // and the price it brings stock in at, where it brings stock in at its own price (a receipt, an
@@ -54,6 +78,7 @@ double goodsAverageAt(const QString& goods, const QString& warehouse, const Ledg
 struct FirstMove {
     LedgerPlace place;
     std::optional<double> ownPrice;
+    bool firstRow = false; // no row of the pair comes before it
 };
 std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& warehouse,
                                         const QString& fromDate, qint64 excluded = 0);
@@ -64,4 +89,5 @@ std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& war
 // warehouse; unchanged for goods without such a row. Every walk of a goods item ends with it,
 // so every posting, un-posting, stock tool and recompute keeps it.
 // `excluded`: a row about to be deleted, which counts for nothing.
-void keepGoodsAverage(const QString& goods, qint64 excluded = 0);
+void keepGoodsAverage(const QString& goods, const LedgerWarehouses& warehouses,
+                      qint64 excluded = 0);

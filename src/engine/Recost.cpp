@@ -216,8 +216,9 @@ struct WalkStart {
 // it). Without one: no stock at the goods' average where the pair's history starts
 // (goodsAverageAt, at its first row that moves something), and the walk goes back to the pair's
 // first row, so that rows before that one hold the average too.
+// `warehouses`: the goods' warehouses of the ledger.
 WalkStart walkStart(const QString& goods, const QString& warehouse, const QString& fromDate,
-                    qint64 excluded, bool through = false) {
+                    qint64 excluded, const LedgerWarehouses& warehouses, bool through = false) {
     WalkStart start;
     start.from = fromDate;
     const LedgerPlace place =
@@ -233,7 +234,8 @@ WalkStart walkStart(const QString& goods, const QString& warehouse, const QStrin
         return start;
     }
     if (through) {
-        start.state.average = goodsAverageAt(goods, warehouse, place, excluded, std::nullopt);
+        start.state.average =
+            goodsAverageAt(goods, warehouse, place, excluded, std::nullopt, warehouses);
         return start;
     }
     DirectStatement& first = DirectStatement::cached(
@@ -245,8 +247,9 @@ WalkStart walkStart(const QString& goods, const QString& warehouse, const QStrin
         first.finish();
     }
     const std::optional<FirstMove> move = firstMovingRow(goods, warehouse, start.from, excluded);
-    start.state.average = goodsAverageAt(goods, warehouse, move ? move->place : ledgerEnd(),
-                                         excluded, move ? move->ownPrice : std::nullopt);
+    start.state.average =
+        goodsAverageAt(goods, warehouse, move ? move->place : ledgerEnd(), excluded,
+                       move ? move->ownPrice : std::nullopt, warehouses);
     return start;
 }
 
@@ -590,11 +593,12 @@ struct PairWalk {
 // (engine/CostEdits.h): the pair is then walked again.
 std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& warehouse,
                                      const QString& fromDate, const WalkOptions& options,
-                                     const RecostRules& rules, PairQueue& queue, bool whole) {
+                                     const RecostRules& rules, const LedgerWarehouses& warehouses,
+                                     PairQueue& queue, bool whole) {
     const int valueDecimals = toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
 
     const qint64 excluded = options.excludeId.isEmpty() ? 0 : options.excludeId.toLongLong();
-    const WalkStart start = walkStart(goods, warehouse, fromDate, excluded);
+    const WalkStart start = walkStart(goods, warehouse, fromDate, excluded, warehouses);
     if (whole)
         MonthBalances::noteWalk(goods, warehouse, start.from);
     bool anyRow = start.earlierRow;
@@ -603,6 +607,9 @@ std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& wareho
     // price range that goes with it, it stops.
     PriceRange storedRange = state.range;
     bool stopped = false;
+    // A requisition line that takes another value moves the department returns of it after it,
+    // whatever the state: the walk goes on to the end.
+    bool toTheEnd = whole;
     PairWalk out;
     const auto noteChange = [&](const WalkKey& at) {
         if (!out.changedAt)
@@ -656,7 +663,7 @@ std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& wareho
                     changed.set(row.id,
                                 {carried.qtyBefore, carried.valueBefore, carried.average,
                                  carried.qty, carried.value, kKeep, kKeep, kKeep, kKeep, kKeep});
-                } else if (!whole) {
+                } else if (!toTheEnd) {
                     stopped = true;
                     rows.finish();
                     break;
@@ -722,8 +729,10 @@ std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& wareho
                 else
                     costChanged = true;
             }
+            if (costChanged && row.lines == CostLines::Requisition)
+                toTheEnd = true;
             if (!costChanged && sameState(*step, row)) {
-                if (!whole && sameRange(state.range, storedRange)) {
+                if (!toTheEnd && sameRange(state.range, storedRange)) {
                     stopped = true;
                     rows.finish();
                     break;
@@ -775,23 +784,24 @@ std::optional<PairWalk> walkPairOnce(const QString& goods, const QString& wareho
 }
 
 PairWalk walkPair(const QString& goods, const QString& warehouse, const QString& fromDate,
-                  const WalkOptions& options, const RecostRules& rules, PairQueue& queue,
-                  bool whole) {
+                  const WalkOptions& options, const RecostRules& rules,
+                  const LedgerWarehouses& warehouses, PairQueue& queue, bool whole) {
     for (;;)
         if (const std::optional<PairWalk> walk =
-                walkPairOnce(goods, warehouse, fromDate, options, rules, queue, whole))
+                walkPairOnce(goods, warehouse, fromDate, options, rules, warehouses, queue, whole))
             return *walk;
 }
 
 // Queues a start walk of every other warehouse of the goods item whose history starts after
 // `changed` (its first row that moves something, `excluded` left out; a pair without one at
-// the ledger's end): its start, the goods' average there, may have moved.
+// the ledger's end): its start, the goods' average there, may have moved. A pair whose first
+// row brings stock in at its own price owes that average nothing.
 void queueLaterStarts(const QString& goods, const QString& warehouse, const LedgerPlace& changed,
-                      const QStringList& warehouses, qint64 excluded, PairQueue& queue) {
-    for (const QString& other : warehouses) {
-        if (other == warehouse)
-            continue;
+                      qint64 excluded, PairQueue& queue) {
+    for (const QString& other : warehousesStartingAfter(goods, warehouse, changed, excluded)) {
         const std::optional<FirstMove> first = firstMovingRow(goods, other, QString(""), excluded);
+        if (first && first->firstRow && first->ownPrice)
+            continue;
         const LedgerPlace starts = first ? first->place : ledgerEnd();
         if (changed < starts)
             queue.pushStart(other, starts.date);
@@ -833,13 +843,13 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
         if (options.ledgerChanged)
             changedFrom.insert(warehouse);
     }
-    std::optional<QStringList> warehouses; // of the goods item's ledger, read once
+    const LedgerWarehouses warehouses(goods);
     QHash<QString, int> walks;
     std::optional<bool> firstHasRows;
     while (const std::optional<PairQueue::Start> next = queue.pop()) {
         const QString& warehouse = next->warehouse;
         const PairWalk walk =
-            walkPair(goods, warehouse, next->from, options, rules, queue, next->whole);
+            walkPair(goods, warehouse, next->from, options, rules, warehouses, queue, next->whole);
         if (!firstHasRows && !starts.isEmpty() && warehouse == starts.first().first)
             firstHasRows = walk.anyRow;
         std::optional<LedgerPlace> changed = walk.changedAt;
@@ -858,11 +868,9 @@ bool walkGoodsPairs(const QString& goods, const QList<QPair<QString, QString>>& 
         if (++walks[warehouse] > kMostWalks)
             throw DbError(
                 QStringLiteral("商品【%1】的成本计算未能完成，请与软件供应商联系！").arg(goods));
-        if (!warehouses)
-            warehouses = ledgerWarehouses(goods);
-        queueLaterStarts(goods, warehouse, *changed, *warehouses, excluded, queue);
+        queueLaterStarts(goods, warehouse, *changed, excluded, queue);
     }
-    keepGoodsAverage(goods, excluded);
+    keepGoodsAverage(goods, warehouses, excluded);
     tx.commit();
     return firstHasRows.value_or(false);
 }
@@ -949,7 +957,8 @@ RunningState& OutboundCosting::stateOf(const QString& goods) {
     const auto it = m_states.find(goods);
     if (it != m_states.end())
         return *it;
-    return *m_states.insert(goods, walkStart(goods, m_warehouse, m_date, 0, true).state);
+    return *m_states.insert(
+        goods, walkStart(goods, m_warehouse, m_date, 0, LedgerWarehouses(goods), true).state);
 }
 
 OutboundCosting::Cost OutboundCosting::take(const QString& goods, double qty, double ownPrice,

@@ -293,7 +293,7 @@ TEST_F(PurchasePostingTest, TheAverageOverWarehousesCountsThoseHoldingStock) {
                                    "('G1',?,?,?,0)"),
                     {QStringLiteral("10000%1").arg(w + 1), c.qty[w], c.cost[w]});
         execSql(QStringLiteral("update jxc_goods set g_pjjj=13 where g_sn='G1'"));
-        keepGoodsAverage(QStringLiteral("G1"));
+        keepGoodsAverage(QStringLiteral("G1"), LedgerWarehouses(QStringLiteral("G1")));
         EXPECT_EQ(
             getScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn='G1'")).toDouble(),
             c.average)
