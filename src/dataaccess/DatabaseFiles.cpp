@@ -5,6 +5,7 @@
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
@@ -142,13 +143,12 @@ bool folderExists(const QString& targetPath) {
 // complete. Empty on success, else the reason.
 QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSize = 0,
                          WorkMeter* meter = nullptr) {
-    const QString part = targetPath + QStringLiteral(".part");
-    removeDatabaseFiles(part);
-    if (!createPrivateFile(part))
+    UnfinishedCopy part(targetPath);
+    if (!part.made())
         return QStringLiteral("文件无法建立");
     QString why;
     {
-        const Handle target(part, SQLITE_OPEN_READWRITE);
+        const Handle target(part.path(), SQLITE_OPEN_READWRITE);
         why = target.ok() ? copyPages(source, target.db(), meter) : target.error();
         if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
@@ -161,15 +161,10 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSiz
                 why = target.error();
         }
     }
-    if (!why.isEmpty()) {
-        removeDatabaseFiles(part);
+    if (!why.isEmpty())
         return why;
-    }
-    QFile::remove(targetPath);
-    if (!QFile::rename(part, targetPath)) {
-        removeDatabaseFiles(part);
+    if (!part.complete())
         return QStringLiteral("文件无法替换");
-    }
     return {};
 }
 

@@ -9,9 +9,11 @@ class WorkMeter;
 
 // Whole-database copies between files and the working connection, through SQLite's online
 // backup (never a byte copy of an open file), so that neither side is ever a half-written file.
-// Every file made here is readable and writable by its owner only. During long work
-// (LongWork.h) the copies and the checks that read a whole file run aside while the window
-// answers, telling the meter, when given, how far they are.
+// Every file made here is readable and writable by its owner only; a copy is written as a part
+// that takes its name once complete, and what a copy killed part way leaves is removed at the
+// next start (UnfinishedCopy.h). During long work (LongWork.h) the copies and the checks that
+// read a whole file run aside while the window answers, telling the meter, when given, how far
+// they are.
 
 // The first checks of a file chosen for a restore: an intact SQLite database (not empty, not
 // another kind of file) that holds this system's parameter and operator tables. Answers the
