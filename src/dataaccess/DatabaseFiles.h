@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class WorkMeter;
 
@@ -32,11 +34,31 @@ SetMarks readSetMarks(const QString& path, bool chosen);
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath,
                       QString* error = nullptr, WorkMeter* meter = nullptr);
 
+// A restore's own copy of the backup file the operator chose, made by copyChosenFile: the only
+// file restoreWorkingDatabase takes, since it gives the room of the pages it has copied back to
+// the file system. Nothing else makes one, so that no path of the operator's (the chosen backup
+// itself) can ever lose its room.
+class RestoreCopy {
+public:
+    RestoreCopy(RestoreCopy&&) = default;
+    RestoreCopy& operator=(RestoreCopy&&) = default;
+
+    const QString& path() const { return m_path; }
+
+private:
+    explicit RestoreCopy(QString path) : m_path(std::move(path)) {}
+    friend std::optional<RestoreCopy> copyChosenFile(const QString&, const QString&, int, QString*,
+                                                     WorkMeter*);
+
+    QString m_path;
+};
+
 // The same for a file the operator chose, which is only read: nothing is written to it or
 // beside it. With pageSize above 0 the copy gets that page size, so that it can be written
-// into a set of that page size.
-bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
-                    QString* error = nullptr, WorkMeter* meter = nullptr);
+// into a set of that page size. Answers the copy, or nothing with the reason.
+std::optional<RestoreCopy> copyChosenFile(const QString& sourcePath, const QString& targetPath,
+                                          int pageSize, QString* error = nullptr,
+                                          WorkMeter* meter = nullptr);
 
 // The same from the working connection's database, read as one consistent state while other
 // connections write (on a server set, a dump of the server's own format).
@@ -58,11 +80,11 @@ int databasePageSize(const QString& path);
 // ends as the lock comes. False with the reason on failure (the busy message when the lock was
 // not had); the database is then unchanged. `locked` runs once the write lock is held and before
 // anything is written, while other connections still read the content replaced (the present
-// data kept); a reason it answers ends the replacement, unchanged, with that reason. sourcePath
-// is a copy of the program's own that the replacement uses up: the room of its pages goes back
-// to the file system as they are copied (where it can), so that the set's write-ahead log, as
-// large as the new content, needs no more room than the copy had; it is to be removed after.
-bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr,
+// data kept); a reason it answers ends the replacement, unchanged, with that reason. The copy
+// is the restore's own, which the replacement uses up: the room of its pages goes back to the
+// file system as they are copied (where it can), so that the set's write-ahead log, as large as
+// the new content, needs no more room than the copy had; it is to be removed after.
+bool restoreWorkingDatabase(RestoreCopy copy, QString* error = nullptr,
                             const std::function<QString()>& locked = {},
                             WorkMeter* meter = nullptr);
 

@@ -37,6 +37,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -457,11 +458,25 @@ bool holesPunched(const QString& folder) {
     return ok;
 }
 
+// The room of the bytes a file holds on the disk.
+qint64 roomOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_blocks) * 512;
+}
+
+// Only the restore's own copy can be handed to the replacement that gives its room back: no
+// path (the operator's backup) becomes one.
+static_assert(!std::is_constructible_v<RestoreCopy, QString>);
+static_assert(!std::is_constructible_v<RestoreCopy, const char*>);
+static_assert(!std::is_copy_constructible_v<RestoreCopy>);
+
 // Under another program's write lock, the replacement of a set's data waits shown, looked at
 // while the lock is held, and the wait is gone the moment the lock comes: the present data are
 // kept with no wait left on the screen. Then the pages go into the set as long work (the window
-// beating, the meter at its end afterwards), the copy giving their room back as they go, and the
-// set's log is folded back and cut.
+// beating, the meter at its end afterwards), the copy giving their room back as they go while
+// the operator's backup keeps all of its own, and the set's log is folded back and cut.
 TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     SKIP_ON_TEST_SERVER();
     // Several pieces of the copy's room: a set of some megabytes.
@@ -472,8 +487,10 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     const QString set = databasePath(kBuiltInDbFile);
     const QString copy = dataFile("data/large.restore");
     QString why;
-    ASSERT_TRUE(copyChosenFile(backup, copy, databasePageSize(set), &why)) << why.toStdString();
+    std::optional<RestoreCopy> made = copyChosenFile(backup, copy, databasePageSize(set), &why);
+    ASSERT_TRUE(made) << why.toStdString();
     const qint64 copySize = QFileInfo(copy).size();
+    const qint64 backupRoom = roomOf(backup);
 
     openDatabaseFile(kScratch, set, true);
     execSqlOn(kScratch, "begin immediate");
@@ -490,7 +507,7 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
         });
         const LongWork::Scope work([](bool) {});
         ASSERT_TRUE(restoreWorkingDatabase(
-            copy, &why,
+            std::move(*made), &why,
             [&] {
                 shownWhenLocked = waits.alive;
                 waitingWhenLocked = LockWait::current() != nullptr;
@@ -509,10 +526,9 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     EXPECT_EQ(getScalar("select count(*) from jxc_log where length(log_note)=500"), "20000");
     EXPECT_EQ(QFileInfo(set + "-wal").size(), 0);
     if (holesPunched(dataFile("data"))) {
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
-        EXPECT_LT(qint64(st.st_blocks) * 512, copySize / 2);
+        EXPECT_LT(roomOf(copy), copySize / 2);
     }
+    EXPECT_EQ(roomOf(backup), backupRoom);
     removeDatabaseFiles(copy);
 }
 
