@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -180,10 +181,11 @@ QString upgradeAndCheck(const QString& copy, const SetIdentity& identity) {
     return missingRefusal(missing);
 }
 
-// The chosen file as a checked, up-to-date copy at `copy` holding `identity`; empty, or the
-// refusal.
+// The chosen file as a checked, up-to-date copy at `copy` holding `identity`, answered in *made;
+// empty, or the refusal.
 QString prepareCopy(const QString& file, const QString& copy, const QString& target,
-                    const SetIdentity& identity, WorkMeter* meter) {
+                    const SetIdentity& identity, WorkMeter* meter,
+                    std::optional<RestoreCopy>* made) {
     if (!QFileInfo::exists(file))
         return QStringLiteral("所选的备份文件不存在，不能恢复！\r\n\r\n") +
                QDir::toNativeSeparators(file);
@@ -198,7 +200,8 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     if (stamp > kSchemaStamp)
         return newerVersionRefusal(stamp);
     stageMeter(meter, 10, 35);
-    if (!copyChosenFile(file, copy, databasePageSize(target), &why, meter))
+    *made = copyChosenFile(file, copy, databasePageSize(target), &why, meter);
+    if (!*made)
         return kFailed + why;
     stageMeter(meter, 35, 40);
     return upgradeAndCheck(copy, identity);
@@ -334,7 +337,7 @@ bool restoreServerSet(const RestoreRequest& request, const QString& file, Prompt
 // that waits for another program's write lock as every write does (restoreWorkingDatabase);
 // with the lock held, before anything is written, `keep` keeps the present data. The working
 // connection ends on the set logged in.
-bool writeIntoSet(const QString& dbFile, const QString& copy, QString* why,
+bool writeIntoSet(const QString& dbFile, RestoreCopy copy, QString* why,
                   const std::function<QString()>& keep, WorkMeter* meter) {
     F_DataModule->closeAllQueries();
     bool done = false;
@@ -342,7 +345,7 @@ bool writeIntoSet(const QString& dbFile, const QString& copy, QString* why,
         if (currentDatabaseFile() != dbFile)
             connectDatabase(dbFile);
         done = restoreWorkingDatabase(
-            copy, why,
+            std::move(copy), why,
             [&] {
                 stageMeter(meter, 40, 65);
                 const QString refused = keep();
@@ -367,7 +370,8 @@ bool restoreFileSet(const RestoreRequest& request, const QString& file, Prompt& 
     removeDatabaseFiles(copy);
     const SetMarks own = readSetMarks(target, false);
     const SetIdentity identity = restoredIdentity(own.identity);
-    const QString problem = prepareCopy(file, copy, target, identity, progress.meter);
+    std::optional<RestoreCopy> checked;
+    const QString problem = prepareCopy(file, copy, target, identity, progress.meter, &checked);
     backOnLoggedInSet();
     if (!problem.isEmpty()) {
         removeDatabaseFiles(copy);
@@ -393,7 +397,7 @@ bool restoreFileSet(const RestoreRequest& request, const QString& file, Prompt& 
         // Kept while the restore holds the set's write lock: no other program's write comes
         // between the copy and the data replacing them.
         done = writeIntoSet(
-            request.dbFile, copy, &why,
+            request.dbFile, std::move(*checked), &why,
             [&] {
                 QString failed;
                 if (!copyDatabaseFile(target, kept, &failed, progress.meter))

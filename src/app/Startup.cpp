@@ -5,6 +5,7 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
@@ -51,8 +52,10 @@ bool openDataAtStartup(TF_DataModule& module, Prompt& prompt) {
                             .arg(folder, files.join(QStringLiteral("\r\n")))))
             return false;
     }
-    // A restore killed part way left its copies; nothing else would ever remove them.
+    // A restore or a backup killed part way left its copies; nothing else would ever remove
+    // them.
     removeRestoreLeftoversAtStart(prompt);
+    removeUnfinishedCopies();
     try {
         ensureBuiltInDatabases();
         connectCatalog();

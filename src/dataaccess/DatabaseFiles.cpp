@@ -5,6 +5,7 @@
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/ServerBackup.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
@@ -84,16 +85,32 @@ QString copyPages(sqlite3* source, sqlite3* target, WorkMeter* meter) {
     return {};
 }
 
-// Gives the room of a file's bytes before `end` back to the file system, but for its first
-// `kept` bytes: the file keeps its size and reads zeros there. Nothing where the file system
-// cannot (the room is then given back as the file is removed).
-void giveRoomBack(int fd, qint64 kept, qint64 end) {
-    constexpr qint64 kChunk = 4 * 1024 * 1024;
-    const qint64 from = kept;
-    const qint64 to = end / kChunk * kChunk;
-    if (fd >= 0 && to > from)
-        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from);
-}
+// Gives the room of a restore's copy back to the file system as its pages are used up: only a
+// RestoreCopy, which the restore alone makes, is ever opened here.
+class RoomGivenBack {
+public:
+    explicit RoomGivenBack(const RestoreCopy& copy)
+        : m_fd(::open(QFile::encodeName(copy.path()).constData(), O_WRONLY | O_CLOEXEC)) {}
+    ~RoomGivenBack() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RoomGivenBack(const RoomGivenBack&) = delete;
+    RoomGivenBack& operator=(const RoomGivenBack&) = delete;
+
+    // The room of the bytes before `end`, but for the first `kept`: the file keeps its size and
+    // reads zeros there. Nothing where the file system cannot (the room then goes back as the
+    // file is removed).
+    void before(qint64 end, qint64 kept) const {
+        constexpr qint64 kChunk = 4 * 1024 * 1024;
+        const qint64 to = end / kChunk * kChunk;
+        if (m_fd >= 0 && to > kept)
+            ::fallocate(m_fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, kept, to - kept);
+    }
+
+private:
+    int m_fd = -1;
+};
 
 sqlite3* workingHandle() {
     return sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
@@ -142,13 +159,12 @@ bool folderExists(const QString& targetPath) {
 // complete. Empty on success, else the reason.
 QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSize = 0,
                          WorkMeter* meter = nullptr) {
-    const QString part = targetPath + QStringLiteral(".part");
-    removeDatabaseFiles(part);
-    if (!createPrivateFile(part))
+    UnfinishedCopy part(targetPath);
+    if (!part.made())
         return QStringLiteral("文件无法建立");
     QString why;
     {
-        const Handle target(part, SQLITE_OPEN_READWRITE);
+        const Handle target(part.path(), SQLITE_OPEN_READWRITE);
         why = target.ok() ? copyPages(source, target.db(), meter) : target.error();
         if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
@@ -161,15 +177,10 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSiz
                 why = target.error();
         }
     }
-    if (!why.isEmpty()) {
-        removeDatabaseFiles(part);
+    if (!why.isEmpty())
         return why;
-    }
-    QFile::remove(targetPath);
-    if (!QFile::rename(part, targetPath)) {
-        removeDatabaseFiles(part);
+    if (!part.complete())
         return QStringLiteral("文件无法替换");
-    }
     return {};
 }
 
@@ -251,16 +262,24 @@ bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath, QStr
     return why.isEmpty() || fail(error, why);
 }
 
-bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
-                    QString* error, WorkMeter* meter) {
-    if (!folderExists(targetPath))
-        return fail(error, QStringLiteral("文件夹不存在"));
+std::optional<RestoreCopy> copyChosenFile(const QString& sourcePath, const QString& targetPath,
+                                          int pageSize, QString* error, WorkMeter* meter) {
+    if (!folderExists(targetPath)) {
+        fail(error, QStringLiteral("文件夹不存在"));
+        return std::nullopt;
+    }
     const Handle source = openUntouched(sourcePath);
-    if (!source.ok())
-        return fail(error, source.error());
+    if (!source.ok()) {
+        fail(error, source.error());
+        return std::nullopt;
+    }
     QString why;
     LongWork::runAside([&] { why = writeNewDatabase(source.db(), targetPath, pageSize, meter); });
-    return why.isEmpty() || fail(error, why);
+    if (!why.isEmpty()) {
+        fail(error, why);
+        return std::nullopt;
+    }
+    return RestoreCopy(targetPath);
 }
 
 bool copyWorkingDatabase(const QString& targetPath, QString* error, WorkMeter* meter) {
@@ -284,12 +303,12 @@ bool copyAccountSetDatabase(const QString& dbFile, const QString& targetPath, QS
     return copyDatabaseFile(databasePath(dbFile), targetPath, error, meter);
 }
 
-bool restoreWorkingDatabase(const QString& sourcePath, QString* error,
+bool restoreWorkingDatabase(RestoreCopy copy, QString* error,
                             const std::function<QString()>& locked, WorkMeter* meter) {
     sqlite3* work = workingHandle();
     if (!work)
         return fail(error, QStringLiteral("数据库未打开"));
-    const Handle source(sourcePath, SQLITE_OPEN_READONLY);
+    const Handle source(copy.path(), SQLITE_OPEN_READONLY);
     if (!source.ok())
         return fail(error, source.error());
     sqlite3_backup* backup = sqlite3_backup_init(work, "main", source.db(), "main");
@@ -319,20 +338,20 @@ bool restoreWorkingDatabase(const QString& sourcePath, QString* error,
     // The pages, aside during long work. The copy is used up: the room of its pages goes back
     // to the file system as they are copied (all but the first, which tells the copy what it
     // holds), so that the set's log does not need as much again beside it.
-    const int fd = ::open(QFile::encodeName(sourcePath).constData(), O_WRONLY | O_CLOEXEC);
     const qint64 pageSize = pageSizeOf(source.db());
-    LongWork::runAside([&] {
-        while ((rc = sqlite3_backup_step(backup, kPagesPerStep)) == SQLITE_OK) {
-            const qint64 total = sqlite3_backup_pagecount(backup);
-            const qint64 copied = total - sqlite3_backup_remaining(backup);
-            tellMeter(meter, copied, total);
-            giveRoomBack(fd, pageSize, copied * pageSize);
-        }
-        // Rolls the set back unless every page was copied.
-        sqlite3_backup_finish(backup);
-    });
-    if (fd >= 0)
-        ::close(fd);
+    {
+        const RoomGivenBack room(copy);
+        LongWork::runAside([&] {
+            while ((rc = sqlite3_backup_step(backup, kPagesPerStep)) == SQLITE_OK) {
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                const qint64 copied = total - sqlite3_backup_remaining(backup);
+                tellMeter(meter, copied, total);
+                room.before(copied * pageSize, pageSize);
+            }
+            // Rolls the set back unless every page was copied.
+            sqlite3_backup_finish(backup);
+        });
+    }
     if (rc != SQLITE_DONE)
         return fail(error, QString::fromUtf8(sqlite3_errstr(rc)));
     // The set's log, as large as the new content, folded back and cut now, aside, rather than

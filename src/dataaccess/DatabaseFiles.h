@@ -4,14 +4,18 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class WorkMeter;
 
 // Whole-database copies between files and the working connection, through SQLite's online
 // backup (never a byte copy of an open file), so that neither side is ever a half-written file.
-// Every file made here is readable and writable by its owner only. During long work
-// (LongWork.h) the copies and the checks that read a whole file run aside while the window
-// answers, telling the meter, when given, how far they are.
+// Every file made here is readable and writable by its owner only; a copy is written as a part
+// that takes its name once complete, and what a copy killed part way leaves is removed at the
+// next start (UnfinishedCopy.h). During long work (LongWork.h) the copies and the checks that
+// read a whole file run aside while the window answers, telling the meter, when given, how far
+// they are.
 
 // The first checks of a file chosen for a restore: an intact SQLite database (not empty, not
 // another kind of file) that holds this system's parameter and operator tables. Answers the
@@ -30,11 +34,31 @@ SetMarks readSetMarks(const QString& path, bool chosen);
 bool copyDatabaseFile(const QString& sourcePath, const QString& targetPath,
                       QString* error = nullptr, WorkMeter* meter = nullptr);
 
+// A restore's own copy of the backup file the operator chose, made by copyChosenFile: the only
+// file restoreWorkingDatabase takes, since it gives the room of the pages it has copied back to
+// the file system. Nothing else makes one, so that no path of the operator's (the chosen backup
+// itself) can ever lose its room.
+class RestoreCopy {
+public:
+    RestoreCopy(RestoreCopy&&) = default;
+    RestoreCopy& operator=(RestoreCopy&&) = default;
+
+    const QString& path() const { return m_path; }
+
+private:
+    explicit RestoreCopy(QString path) : m_path(std::move(path)) {}
+    friend std::optional<RestoreCopy> copyChosenFile(const QString&, const QString&, int, QString*,
+                                                     WorkMeter*);
+
+    QString m_path;
+};
+
 // The same for a file the operator chose, which is only read: nothing is written to it or
 // beside it. With pageSize above 0 the copy gets that page size, so that it can be written
-// into a set of that page size.
-bool copyChosenFile(const QString& sourcePath, const QString& targetPath, int pageSize,
-                    QString* error = nullptr, WorkMeter* meter = nullptr);
+// into a set of that page size. Answers the copy, or nothing with the reason.
+std::optional<RestoreCopy> copyChosenFile(const QString& sourcePath, const QString& targetPath,
+                                          int pageSize, QString* error = nullptr,
+                                          WorkMeter* meter = nullptr);
 
 // The same from the working connection's database, read as one consistent state while other
 // connections write (on a server set, a dump of the server's own format).
@@ -56,11 +80,11 @@ int databasePageSize(const QString& path);
 // ends as the lock comes. False with the reason on failure (the busy message when the lock was
 // not had); the database is then unchanged. `locked` runs once the write lock is held and before
 // anything is written, while other connections still read the content replaced (the present
-// data kept); a reason it answers ends the replacement, unchanged, with that reason. sourcePath
-// is a copy of the program's own that the replacement uses up: the room of its pages goes back
-// to the file system as they are copied (where it can), so that the set's write-ahead log, as
-// large as the new content, needs no more room than the copy had; it is to be removed after.
-bool restoreWorkingDatabase(const QString& sourcePath, QString* error = nullptr,
+// data kept); a reason it answers ends the replacement, unchanged, with that reason. The copy
+// is the restore's own, which the replacement uses up: the room of its pages goes back to the
+// file system as they are copied (where it can), so that the set's write-ahead log, as large as
+// the new content, needs no more room than the copy had; it is to be removed after.
+bool restoreWorkingDatabase(RestoreCopy copy, QString* error = nullptr,
                             const std::function<QString()>& locked = {},
                             WorkMeter* meter = nullptr);
 

@@ -5,6 +5,7 @@
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
@@ -461,13 +462,13 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, Q
                         WorkMeter* meter) {
     if (!QFileInfo(QFileInfo(targetPath).absolutePath()).isDir())
         return fail(error, QStringLiteral("文件夹不存在"));
-    const QString part = targetPath + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!createPrivateFile(part))
+    UnfinishedCopy part(targetPath);
+    if (!part.made())
         return fail(error, QStringLiteral("文件无法建立"));
     const QStringList args = connectionArguments(target)
                              << QStringLiteral("--format=custom") << QStringLiteral("--no-owner")
-                             << QStringLiteral("--verbose") << QStringLiteral("--file=") + part
+                             << QStringLiteral("--verbose")
+                             << QStringLiteral("--file=") + part.path()
                              << QStringLiteral("--dbname=") + target.database;
     // The progress: the tables whose rows it has written, of the set's tables.
     const qsizetype tables = accountSetTables().size();
@@ -477,15 +478,10 @@ bool dumpServerDatabase(const ServerTarget& target, const QString& targetPath, Q
         if (line.contains("dumping contents of table"))
             tellMeter(meter, ++dumped, tables);
     };
-    if (!runTool(QStringLiteral("pg_dump"), args, target, error, run)) {
-        QFile::remove(part);
+    if (!runTool(QStringLiteral("pg_dump"), args, target, error, run))
         return false;
-    }
-    QFile::remove(targetPath);
-    if (!QFile::rename(part, targetPath)) {
-        QFile::remove(part);
+    if (!part.complete())
         return fail(error, QStringLiteral("文件无法替换"));
-    }
     tellMeter(meter, 1, 1);
     return true;
 }

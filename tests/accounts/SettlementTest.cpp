@@ -1,4 +1,5 @@
 #include "SettlementHistory.h"
+#include "support/KilledChild.h"
 #include "support/OperatorsMeanwhile.h"
 
 #include "accounts/AccountKinds.h"
@@ -9,6 +10,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/SqlDialect.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
@@ -21,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
+#include <iostream>
 #include <utility>
 
 namespace {
@@ -451,6 +454,38 @@ TEST_F(SettlementTest, APendingDocumentSavedWhileTheQuestionStandsStopsIt) {
               QStringLiteral("数据结算失败，数据没有任何改变。\r\n\r\n询问之后又有未审核的单据"
                              "保存在结算期间内：\r\n采购进货单 CJ24021410001 2024-02-14 操作员："
                              "李四\r\n\r\n请重新进行数据结算。"));
+    EXPECT_EQ(everything(), before);
+}
+
+// The settlement a killed program was running at JXC_SETTLE_DATE on the set logged in, stopped
+// during its backup where the parent kills it.
+TEST(DISABLED_KilledSettlementChild, Settle) {
+    stopWhereTheParentSays();
+    const auto module = logInAsTheParentDid();
+    ScriptedPrompt prompt;
+    const SettlementOutcome outcome =
+        runSettlement(qEnvironmentVariable("JXC_SETTLE_DATE"), prompt, {}, kNow);
+    std::cout << "NOT STOPPED " << int(outcome) << ' ' << prompt.texts().join('|').toStdString()
+              << std::endl;
+}
+
+// A settlement killed during the copy of its backup has settled nothing, and the next start
+// removes the part of the backup (and its journal) it left in the data folder: the backup is
+// absent, the set as it was.
+TEST_F(SettlementTest, ItsBackupKilledDuringTheCopyLeavesNothingAfterTheNextStart) {
+    const QStringList before = everything();
+    const QString backup = settlementBackupPath(kNow);
+    QMap<QString, QString> env = childOfTheSetLoggedIn();
+    env.insert(QStringLiteral("JXC_SETTLE_DATE"), kDate);
+    const QString output = killDuringTheCopy(
+        QStringLiteral("DISABLED_KilledSettlementChild.Settle"), env, ".DAT.part");
+    ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(backup + ".part"));
+
+    removeUnfinishedCopies();
+    EXPECT_EQ(QDir(QFileInfo(backup).absolutePath())
+                  .entryList({QStringLiteral("*.DAT*")}, QDir::Files | QDir::Hidden),
+              QStringList());
     EXPECT_EQ(everything(), before);
 }
 

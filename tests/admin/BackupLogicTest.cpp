@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/KilledChild.h"
 
 #include "AdminTestSupport.h"
 #include "admin/BackupLogic.h"
@@ -9,10 +10,12 @@
 #include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SetIdentity.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "engine/Backup.h"
 #include "engine/Globals.h"
 #include "engine/Parameters.h"
 #include "engine/SchemaUpgrade.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -258,5 +262,91 @@ TEST_F(BackupLogicTest, ABackupUnderAnotherProgramsWrite) {
                       .toInt(),
                   1); // the first write, committed; not the second, under way
         closeConnection(copy);
+    }
+}
+
+// The backup a killed program was making of the set logged in: JXC_KILL_BACKUP names which
+// (数据备份 into JXC_KILL_FOLDER, 自动备份 into the configured folder, 清理前备份 into the data
+// folder), stopped where the parent kills it.
+TEST(DISABLED_KilledBackupChild, BackUp) {
+    stopWhereTheParentSays();
+    const auto module = logInAsTheParentDid();
+    ScriptedPrompt prompt;
+    const QString which = qEnvironmentVariable("JXC_KILL_BACKUP");
+    bool written = false;
+    if (which == u"数据备份") {
+        BackupSettings s;
+        s.path = qEnvironmentVariable("JXC_KILL_FOLDER");
+        written = saveSettingsAndBackUp(s, prompt, kWhen);
+    } else if (which == u"自动备份") {
+        written = backupToConfiguredFolder(accountSetName, kWhen).result == BackupOutcome::Written;
+    } else if (which == u"清理前备份") {
+        written = backUpBeforeClearing(prompt, kWhen);
+    }
+    std::cout << "NOT STOPPED " << written << ' ' << prompt.texts().join('|').toStdString()
+              << std::endl;
+}
+
+// A backup killed during its copy (数据备份 and the automatic backup into the configured folder,
+// the clearing's into the data folder; on a file while the copy's journal or its pages are
+// written, on a server once the dump is written) leaves its part beside the backup's name. The
+// next start removes it with its journal, and nothing else: the killed backup is absent, the
+// complete backup made before stays, so do the operator's own files (named as parts of backups
+// too) and the set's data.
+TEST_F(BackupLogicTest, WhatABackupKilledDuringItsCopyLeftIsRemovedAtTheNextStart) {
+    const QDateTime earlier = kWhen.addDays(-1);
+    ASSERT_TRUE(saveSettingsAndBackUp(settingsIn(folder.path()), prompt, earlier));
+    const QString name = backupFileName(accountSetName, kWhen);
+    const QStringList operators = {QStringLiteral("我的备份.DAT.part"),
+                                   backupFileName(accountSetName, earlier.addDays(-1)) + ".part"};
+    for (const QString& where : QStringList{folder.path(), dataDir()})
+        for (const QString& f : operators) {
+            QFile file(QDir(where).filePath(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the operator's");
+        }
+    const auto before = rowCounts();
+    const auto backupsIn = [&](const QString& where) {
+        return QDir(where).entryList({accountSetName + "*", QStringLiteral("我的*")}, QDir::Files,
+                                     QDir::Name);
+    };
+    QStringList kept = operators;
+    kept.sort();
+    QStringList keptInFolder = kept + QStringList{backupFileName(accountSetName, earlier)};
+    keptInFolder.sort();
+
+    struct Case {
+        const char* backup;
+        const char* at; // on a file, the file written when it is killed
+        QString folder;
+    };
+    const Case cases[] = {
+        {"数据备份", ".DAT.part-journal", folder.path()}, {"数据备份", ".DAT.part", folder.path()},
+        {"自动备份", ".DAT.part-journal", folder.path()}, {"自动备份", ".DAT.part", folder.path()},
+        {"清理前备份", ".DAT.part", dataDir()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.backup) + " at " + c.at);
+        if (onTestServer() && QByteArray(c.at).endsWith("-journal"))
+            continue; // a dump has no journal
+        QMap<QString, QString> env = childOfTheSetLoggedIn();
+        env.insert(QStringLiteral("JXC_KILL_BACKUP"), QString::fromUtf8(c.backup));
+        env.insert(QStringLiteral("JXC_KILL_FOLDER"), folder.path());
+        const QString output =
+            killDuringTheCopy(QStringLiteral("DISABLED_KilledBackupChild.BackUp"), env, c.at);
+        ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+        const QString part = QDir(c.folder).filePath(name + ".part");
+        ASSERT_TRUE(QFileInfo::exists(part));
+        if (QByteArray(c.at).endsWith("-journal")) {
+            ASSERT_TRUE(QFileInfo::exists(part + "-journal"));
+        }
+
+        removeUnfinishedCopies();
+        EXPECT_EQ(backupsIn(folder.path()), keptInFolder);
+        EXPECT_EQ(backupsIn(dataDir()), kept);
+        EXPECT_EQ(rowCounts(), before);
+        if (!onTestServer()) {
+            EXPECT_EQ(getScalar("pragma integrity_check"), "ok");
+        }
     }
 }

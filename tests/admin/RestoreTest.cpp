@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 #include "support/FileAccess.h"
+#include "support/KilledChild.h"
 
 #include "AdminTestSupport.h"
 #include "OtherProgram.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -456,11 +458,25 @@ bool holesPunched(const QString& folder) {
     return ok;
 }
 
+// The room of the bytes a file holds on the disk.
+qint64 roomOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_blocks) * 512;
+}
+
+// Only the restore's own copy can be handed to the replacement that gives its room back: no
+// path (the operator's backup) becomes one.
+static_assert(!std::is_constructible_v<RestoreCopy, QString>);
+static_assert(!std::is_constructible_v<RestoreCopy, const char*>);
+static_assert(!std::is_copy_constructible_v<RestoreCopy>);
+
 // Under another program's write lock, the replacement of a set's data waits shown, looked at
 // while the lock is held, and the wait is gone the moment the lock comes: the present data are
 // kept with no wait left on the screen. Then the pages go into the set as long work (the window
-// beating, the meter at its end afterwards), the copy giving their room back as they go, and the
-// set's log is folded back and cut.
+// beating, the meter at its end afterwards), the copy giving their room back as they go while
+// the operator's backup keeps all of its own, and the set's log is folded back and cut.
 TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     SKIP_ON_TEST_SERVER();
     // Several pieces of the copy's room: a set of some megabytes.
@@ -471,8 +487,10 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     const QString set = databasePath(kBuiltInDbFile);
     const QString copy = dataFile("data/large.restore");
     QString why;
-    ASSERT_TRUE(copyChosenFile(backup, copy, databasePageSize(set), &why)) << why.toStdString();
+    std::optional<RestoreCopy> made = copyChosenFile(backup, copy, databasePageSize(set), &why);
+    ASSERT_TRUE(made) << why.toStdString();
     const qint64 copySize = QFileInfo(copy).size();
+    const qint64 backupRoom = roomOf(backup);
 
     openDatabaseFile(kScratch, set, true);
     execSqlOn(kScratch, "begin immediate");
@@ -489,7 +507,7 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
         });
         const LongWork::Scope work([](bool) {});
         ASSERT_TRUE(restoreWorkingDatabase(
-            copy, &why,
+            std::move(*made), &why,
             [&] {
                 shownWhenLocked = waits.alive;
                 waitingWhenLocked = LockWait::current() != nullptr;
@@ -508,10 +526,9 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     EXPECT_EQ(getScalar("select count(*) from jxc_log where length(log_note)=500"), "20000");
     EXPECT_EQ(QFileInfo(set + "-wal").size(), 0);
     if (holesPunched(dataFile("data"))) {
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
-        EXPECT_LT(qint64(st.st_blocks) * 512, copySize / 2);
+        EXPECT_LT(roomOf(copy), copySize / 2);
     }
+    EXPECT_EQ(roomOf(backup), backupRoom);
     removeDatabaseFiles(copy);
 }
 
@@ -636,133 +653,6 @@ TEST_F(RestoreTest, RelativeDataFolderRestoresTheSetLoggedIn) {
     EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='之后'"), "0");
 }
 
-namespace {
-
-// A file system for SQLite that stops the program for good at the first write into a file whose
-// name ends with a given text, saying so ("STOPPED" and the file) on its output: there it is
-// killed. Every connection of the program (Qt's too) opens its files through it.
-namespace stopping {
-
-sqlite3_vfs* g_real = nullptr;
-sqlite3_vfs g_vfs;
-sqlite3_io_methods g_methods;
-QByteArray g_stopAt;
-
-struct File {
-    sqlite3_file base;
-    sqlite3_file* real; // the real file system's, right after this
-    bool stops;
-};
-
-sqlite3_file* real(sqlite3_file* f) {
-    return reinterpret_cast<File*>(f)->real;
-}
-const sqlite3_io_methods& io(sqlite3_file* f) {
-    return *real(f)->pMethods;
-}
-
-int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    File* f = reinterpret_cast<File*>(file);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    f->stops = name && QByteArray(name).endsWith(g_stopAt);
-    const int rc = g_real->xOpen(g_real, name, f->real, flags, outFlags);
-    file->pMethods = f->real->pMethods ? &g_methods : nullptr;
-    return rc;
-}
-
-void install(const QByteArray& stopAt) {
-    g_stopAt = stopAt;
-    g_real = sqlite3_vfs_find(nullptr);
-    g_vfs = *g_real;
-    g_vfs.zName = "stopping";
-    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
-    g_vfs.xOpen = open;
-    g_methods.iVersion = 3;
-    g_methods.xClose = [](sqlite3_file* f) { return io(f).xClose(real(f)); };
-    g_methods.xRead = [](sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
-        return io(f).xRead(real(f), data, n, at);
-    };
-    g_methods.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-        if (reinterpret_cast<File*>(f)->stops) {
-            std::cout << "STOPPED " << g_stopAt.constData() << std::endl;
-            for (;;)
-                ::pause();
-        }
-        return io(f).xWrite(real(f), data, n, at);
-    };
-    g_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-        return io(f).xTruncate(real(f), size);
-    };
-    g_methods.xSync = [](sqlite3_file* f, int flags) { return io(f).xSync(real(f), flags); };
-    g_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
-        return io(f).xFileSize(real(f), size);
-    };
-    g_methods.xLock = [](sqlite3_file* f, int level) { return io(f).xLock(real(f), level); };
-    g_methods.xUnlock = [](sqlite3_file* f, int level) { return io(f).xUnlock(real(f), level); };
-    g_methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
-        return io(f).xCheckReservedLock(real(f), out);
-    };
-    g_methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
-        return io(f).xFileControl(real(f), op, arg);
-    };
-    g_methods.xSectorSize = [](sqlite3_file* f) { return io(f).xSectorSize(real(f)); };
-    g_methods.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return io(f).xDeviceCharacteristics(real(f));
-    };
-    g_methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return io(f).xShmMap(real(f), page, size, extend, out);
-    };
-    g_methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
-        return io(f).xShmLock(real(f), offset, n, flags);
-    };
-    g_methods.xShmBarrier = [](sqlite3_file* f) { io(f).xShmBarrier(real(f)); };
-    g_methods.xShmUnmap = [](sqlite3_file* f, int remove) {
-        return io(f).xShmUnmap(real(f), remove);
-    };
-    g_methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-        return io(f).xFetch(real(f), at, n, out);
-    };
-    g_methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* page) {
-        return io(f).xUnfetch(real(f), at, page);
-    };
-    sqlite3_vfs_register(&g_vfs, 1);
-}
-
-} // namespace stopping
-
-// Runs this test program again with its child test DISABLED_KilledRestoreChild.<name> and `env`
-// added to its environment, and kills it (SIGKILL) as soon as `ready` answers true for what it
-// has printed so far. Answers its output, ending with "KILLED" when it was killed.
-QString runAndKill(const char* name, const QMap<QString, QString>& env,
-                   const std::function<bool(const QString& output)>& ready) {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        environment.insert(it.key(), it.value());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_also_run_disabled_tests"),
-         QStringLiteral("--gtest_filter=DISABLED_KilledRestoreChild.") + QLatin1String(name)});
-    QString output;
-    const QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired() && child.state() != QProcess::NotRunning) {
-        child.waitForReadyRead(50);
-        output += QString::fromUtf8(child.readAll());
-        if (ready(output)) {
-            ::kill(pid_t(child.processId()), SIGKILL);
-            child.waitForFinished();
-            return output + QStringLiteral("\nKILLED");
-        }
-    }
-    child.kill();
-    child.waitForFinished();
-    return output + QString::fromUtf8(child.readAll());
-}
-
-} // namespace
-
 // Answers Yes; stops for good at the restore's notice when JXC_KILL_AT is "notice".
 class StoppingPrompt final : public Prompt {
 public:
@@ -788,7 +678,7 @@ private:
 // JXC_KILL_SET (its catalogue id) from JXC_KILL_BACKUP, answering Yes, stopped at the first
 // write into the file whose name ends with JXC_KILL_AT, or at its notice.
 TEST(DISABLED_KilledRestoreChild, Restore) {
-    stopping::install(qEnvironmentVariable("JXC_KILL_AT").toUtf8());
+    stopAtFirstWriteInto(qEnvironmentVariable("JXC_KILL_AT").toUtf8());
     TF_DataModule module;
     connectCatalog();
     StoppingPrompt prompt;
@@ -846,7 +736,7 @@ TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
         const QString output = runAndKill(
-            "Restore",
+            "DISABLED_KilledRestoreChild.Restore",
             {{"JXC_KILL_SET", setId}, {"JXC_KILL_BACKUP", backup}, {"JXC_KILL_AT", c.at}},
             [](const QString& out) { return out.contains("STOPPED "); });
         ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
@@ -900,19 +790,13 @@ TEST_F(RestoreTest, AKilledRestoreLeavesNothingAfterTheNextStart) {
 TEST_F(RestoreTest, AKilledServerRestoreTakesItsToolsWithItAndLeavesNothing) {
     QTemporaryDir tools;
     const QString seen = tools.filePath("seen");
-    const auto tool = [&](const char* name, const QByteArray& script) {
-        QFile f(tools.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n" + script);
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    tool("pg_restore", "exit 0\n");
-    tool("psql",
-         "{ echo $$; echo \"$PGPASSFILE\"; cat \"$PGPASSFILE\"; } > \"$JXC_TOOL_SEEN.part\"\n"
-         "mv \"$JXC_TOOL_SEEN.part\" \"$JXC_TOOL_SEEN\"\n"
-         "exec sleep 600\n");
-    const QString output = runAndKill("ServerTools",
+    writeScript(tools.path(), "pg_restore", "exit 0\n");
+    writeScript(
+        tools.path(), "psql",
+        "{ echo $$; echo \"$PGPASSFILE\"; cat \"$PGPASSFILE\"; } > \"$JXC_TOOL_SEEN.part\"\n"
+        "mv \"$JXC_TOOL_SEEN.part\" \"$JXC_TOOL_SEEN\"\n"
+        "exec sleep 600\n");
+    const QString output = runAndKill("DISABLED_KilledRestoreChild.ServerTools",
                                       {{"PATH", tools.path() + ":" + qEnvironmentVariable("PATH")},
                                        {"JXC_TOOL_SEEN", seen},
                                        {"JXC_KILL_BACKUP", writeBytes("server.DAT", "PGDMP")}},
@@ -977,16 +861,11 @@ TEST_F(RestoreTest, AServerRestoreKilledWaitingForTheLockLeavesItsNewStamp) {
     QTemporaryDir tools;
     const QString ran = tools.filePath("ran");
     const QString go = tools.filePath("go");
-    {
-        QFile f(tools.filePath("psql"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n\"" + psql.toUtf8() +
-                "\" \"$@\" || exit $?\n"
-                ": > \"$JXC_PSQL_RAN\"\n"
-                "while [ ! -e \"$JXC_PSQL_GO\" ]; do sleep 0.05; done\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    writeScript(tools.path(), "psql",
+                "\"" + psql.toUtf8() +
+                    "\" \"$@\" || exit $?\n"
+                    ": > \"$JXC_PSQL_RAN\"\n"
+                    "while [ ! -e \"$JXC_PSQL_GO\" ]; do sleep 0.05; done\n");
     // Another program that asks for the set's write lock and keeps it.
     QProcess holder;
     QProcessEnvironment holderEnv = QProcessEnvironment::systemEnvironment();
@@ -1014,7 +893,7 @@ TEST_F(RestoreTest, AServerRestoreKilledWaitingForTheLockLeavesItsNewStamp) {
     };
     int step = 0;
     const QString output =
-        runAndKill("Restore",
+        runAndKill("DISABLED_KilledRestoreChild.Restore",
                    {{"PATH", tools.path() + ":" + qEnvironmentVariable("PATH")},
                     {"JXC_PSQL_RAN", ran},
                     {"JXC_PSQL_GO", go},

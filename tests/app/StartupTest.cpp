@@ -1,4 +1,5 @@
 #include "support/FileAccess.h"
+#include "support/KilledChild.h"
 
 #include "app/Startup.h"
 #include "dataaccess/AccountSetFiles.h"
@@ -6,6 +7,7 @@
 #include "dataaccess/DataModule.h"
 #include "dataaccess/DatabaseFiles.h"
 #include "dataaccess/RestoreLeftovers.h"
+#include "dataaccess/UnfinishedCopy.h"
 #include "engine/Backup.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -19,7 +21,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +211,38 @@ TEST_F(StartupTest, WhatAKilledRestoreLeftIsRemovedAtTheNextStart) {
     EXPECT_FALSE(QFileInfo::exists(file("tmp/restore-Ab12Cd")));
     for (const QString& f : kept)
         EXPECT_TRUE(QFileInfo::exists(file(f))) << f.toStdString();
+}
+
+// A backup of a program killed during its copy: the part of JXC_BACKUP it was writing, with its
+// journal.
+TEST(DISABLED_StartupTestChild, BacksUpAndIsKilled) {
+    const UnfinishedCopy part(qEnvironmentVariable("JXC_BACKUP"));
+    QFile(part.path()).open(QIODevice::WriteOnly);
+    QFile(part.path() + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
+    std::cout << "COPYING" << std::endl;
+    for (;;)
+        ::pause();
+}
+
+// The next start after a backup was killed during its copy removes the part it left, with its
+// journal, in the folder of backups it was writing to, and nothing else there.
+TEST_F(StartupTest, WhatABackupKilledDuringItsCopyLeftIsRemovedAtTheNextStart) {
+    firstStart();
+    const QTemporaryDir backups;
+    const QString backup = backups.filePath(backupFileName(
+        QStringLiteral("默认帐套"), QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))));
+    QFile(backups.filePath(QStringLiteral("我的.DAT.part"))).open(QIODevice::WriteOnly);
+    const QString output =
+        runAndKill(QStringLiteral("DISABLED_StartupTestChild.BacksUpAndIsKilled"),
+                   {{QStringLiteral("JXC_BACKUP"), backup}},
+                   [](const QString& out) { return out.contains("COPYING"); });
+    ASSERT_TRUE(output.endsWith("KILLED")) << output.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(backup + QStringLiteral(".part-journal")));
+
+    ASSERT_TRUE(start()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("我的.DAT.part")});
+    EXPECT_EQ(prompt.texts(), QStringList());
 }
 
 // A restore killed once it had noted where it keeps the set's present data: this test program

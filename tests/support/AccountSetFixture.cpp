@@ -135,12 +135,15 @@ void AccountSetTest::SetUp() {
         disconnectCatalog();
         connectDatabase(dbFileName);
     }
-    // Logged in as the seed administrator.
+    logInAsTheSeedAdministrator();
+    setAppPrompt(&prompt);
+}
+
+void logInAsTheSeedAdministrator() {
     operatorName = QStringLiteral("admin");
     operatorSn = QStringLiteral("100001");
     roleSn = QStringLiteral("100001");
     accountSetName = QStringLiteral("默认帐套");
-    setAppPrompt(&prompt);
 }
 
 std::vector<std::function<void()>>& testEndChecks() {

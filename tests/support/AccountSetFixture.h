@@ -40,6 +40,9 @@ protected:
     QString serverDatabase; // the test's database on the test server
 };
 
+// The login's globals as the fixture sets them: the seed administrator on 默认帐套.
+void logInAsTheSeedAdministrator();
+
 // The server the tests run on when JXC_TEST_DATABASE names one ("pgsql:host=...;port=...;
 // dbname=<maintenance database>;user=..."): each test then gets a database of its own there,
 // made from a template with the tables, and the built-in set of the catalogue names it.
