@@ -14,7 +14,8 @@
 // The cases by the set's shape: "default" (the 1,000,000-row set): sales of 20 lines dated
 // today and on the set's first day, receipts of 200 lines dated today and on the first day,
 // and audits after the database left the operating system's file cache, each of goods no
-// earlier run of the process read; "hot" (a set whose busy goods item has 100,000 rows of its
+// earlier run of the process read, and the master-data deletes' test of who names a row
+// (DeleteBench.cpp); "hot" (a set whose busy goods item has 100,000 rows of its
 // own): the back-dated sale with that item on its first line, its un-audit, and the idle
 // moment's checkpoint after its audit; "large" (3,000,000 rows): the back-dated sale and
 // receipt.
@@ -57,6 +58,8 @@
 
 // The goods import of ImportBench.cpp, on the 1,000,000-row set.
 void registerImportBenchmark();
+// The master-data deletes' test of DeleteBench.cpp, on the same set.
+void registerDeleteBenchmark();
 
 namespace {
 
@@ -427,6 +430,7 @@ int main(int argc, char** argv) {
             registerCase("audit_purchase_receipt_200_lines_today", receiptToday, Measure::Audit);
             registerCase("audit_purchase_receipt_200_lines_first_day", receiptFirstDay,
                          Measure::Audit);
+            registerDeleteBenchmark();
             // On a server the file cache is the server's: no import and no cold cases.
             if (server.isEmpty()) {
                 registerImportBenchmark();

@@ -101,11 +101,7 @@ bool deleteOperator(qint64 id, Prompt& prompt) {
     if (aSn.isEmpty())
         return false;
     return deleteUnlessInUse(
-        {.inUse =
-             foundFor(QStringLiteral("select a.a_name from jxc_admin a where a.a_sn=? and "
-                                     "(exists (select 1 from jxc_jhd d where d.a_name=a.a_name) or "
-                                     "exists (select 1 from jxc_lsxsd d where d.a_name=a.a_name))"),
-                      aSn),
+        {.inUse = namedBy(NamedRow::Operator, aSn),
          .inUseNotice = QStringLiteral("该操作员已发生过业务，不能删除！"),
          .builtIn = aSn == QLatin1String("100001"),
          .builtInNotice = QStringLiteral("内置系统管理员不能删除！"),

@@ -151,7 +151,7 @@ bool mayModifyRole(const QString& rSn, Prompt& prompt) {
 bool deleteRole(qint64 id, Prompt& prompt) {
     const QString rSn = getScalar(QStringLiteral("select r_sn from jxc_role where id=?"), {id});
     return deleteUnlessInUse(
-        {.inUse = foundFor(QStringLiteral("select r_sn from jxc_admin where r_sn=? limit 1"), rSn),
+        {.inUse = namedBy(NamedRow::Role, rSn),
          .inUseNotice = QStringLiteral("该角色已在使用，不能删除！"),
          .builtIn = rSn == kAdministratorsRole,
          .builtInNotice = QStringLiteral("系统管理员不能删除！"),

@@ -1,13 +1,10 @@
 #include "engine/DocumentKinds.h"
 
-#include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
 #include "engine/Parameters.h"
 #include "engine/ProductionPosting.h"
 #include "engine/PurchasePosting.h"
 #include "engine/SalesPosting.h"
-
-#include <functional>
 
 namespace {
 
@@ -391,34 +388,18 @@ QList<DocumentKind> buildKinds() {
     };
 }
 
-// Whether a document header names the value in one of the columns `columns` gives of its
-// kind; each table and column is read once.
-bool headersName(const std::function<QStringList(const DocumentKind&)>& columns,
-                 const QString& value) {
-    QStringList read;
-    for (const DocumentKind& k : documentKinds())
-        for (const QString& column : columns(k)) {
-            const QString place = k.headerTable + QLatin1Char('.') + column;
-            if (read.contains(place))
-                continue;
-            read << place;
-            if (!getScalar(QStringLiteral("select %1 from %2 where %1=? limit 1")
-                               .arg(column, k.headerTable),
-                           {value})
-                     .isEmpty())
-                return true;
-        }
-    return false;
-}
-
 } // namespace
 
-QString DocumentKind::ledgerSide() const {
+QString ledgerSideOf(DocParty party) {
     if (party == DocParty::Supplier)
         return QStringLiteral("ghs");
     if (party == DocParty::Customer)
         return QStringLiteral("kh");
     return QString();
+}
+
+QString DocumentKind::ledgerSide() const {
+    return ledgerSideOf(party);
 }
 
 QString DocumentKind::inboundWarehouseColumn() const {
@@ -454,18 +435,6 @@ const DocumentKind& documentKind(const QString& prefix) {
         if (k.prefix == prefix)
             return k;
     throw DbError(QStringLiteral("不能识别的单据类型：%1").arg(prefix));
-}
-
-bool documentsNameWarehouse(const QString& warehouse) {
-    return headersName([](const DocumentKind& k) { return k.warehouseColumns(); }, warehouse);
-}
-
-bool documentsNameParty(DocParty party, const QString& sn) {
-    return headersName(
-        [party](const DocumentKind& k) {
-            return k.party == party ? QStringList{k.partyColumn} : QStringList();
-        },
-        sn);
 }
 
 QStringList ledgerFlagsOf(DocParty party) {

@@ -166,10 +166,9 @@ const DocumentKind* findDocumentKind(const QString& numberOrPrefix);
 // The kind of a prefix; raises DbError ("不能识别的单据类型：<prefix>") for none.
 const DocumentKind& documentKind(const QString& prefix);
 
-// Whether a document header of any kind names the warehouse, in any of its warehouse columns.
-bool documentsNameWarehouse(const QString& warehouse);
-// Whether a document header of a kind with that party names the party.
-bool documentsNameParty(DocParty party, const QString& sn);
+// "ghs" or "kh": the k_type of a supplier's or customer's rows of the receivable/payable
+// ledger; '' for other parties.
+QString ledgerSideOf(DocParty party);
 // The stock-ledger flags of the kinds with that party ("xs", "xt" of the customers).
 QStringList ledgerFlagsOf(DocParty party);
 

@@ -117,12 +117,15 @@ TEST_F(PartnerLogicTest, DeleteAnsweredNoKeepsThePartner) {
     EXPECT_TRUE(names(PartyKind::Supplier).contains(QStringLiteral("留下")));
 }
 
-TEST_F(PartnerLogicTest, DeletingACustomerLeavesItsQuotes) {
+// No quote names a customer that is gone: they go with it; another's stay.
+TEST_F(PartnerLogicTest, DeletingACustomerTakesItsQuotes) {
     const QString sn = addPartner(PartyKind::Customer, named(QStringLiteral("报价客户")), prompt);
-    execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj) values ('G1',?,3)"), {sn});
+    execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj) values ('G1',?,3),"
+                           "('G1','100001',4)"),
+            {sn});
     ASSERT_TRUE(deletePartner(PartyKind::Customer, sn, prompt));
-    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_khbj where kh_sn=?"), {sn}),
-              QStringLiteral("1"));
+    EXPECT_EQ(columnTexts(QStringLiteral("select kh_sn from jxc_khbj")),
+              QStringList{QStringLiteral("100001")});
 }
 
 // ---- add and modify refusals ------------------------------------------------------------

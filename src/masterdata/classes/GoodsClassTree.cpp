@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Prompt.h"
 
 #include <QHash>
@@ -101,21 +102,25 @@ bool deleteGoodsClass(int key, Prompt& prompt) {
     const GoodsClass c = goodsClassByKey(key);
     if (c.key == 0)
         return false;
-    if (!getScalar(QStringLiteral("select g_sn from jxc_goods where substr(gc_sn,1,?)=? limit 1"),
-                   {c.sn.size(), c.sn})
-             .isEmpty()) {
-        prompt.inform(QStringLiteral("该类别下有商品信息，不能删除！"));
-        return false;
-    }
-    if (c.isRoot() || c.isDefault())
-        return false;
-    if (!prompt.ask(QStringLiteral("您确定要删除当前类别吗?")))
-        return false;
-    Transaction tx;
-    for (int k : subtreeKeys(key))
-        execSql(QStringLiteral("delete from jxc_goodsclass where gc_key=?"), {k});
-    tx.commit();
-    return true;
+    // Goods name their class and every class above it by the start of their gc_sn.
+    return deleteUnlessInUse(
+        {.inUse =
+             [&] {
+                 return !getScalar(
+                             QStringLiteral(
+                                 "select g_sn from jxc_goods where substr(gc_sn,1,?)=? limit 1"),
+                             {c.sn.size(), c.sn})
+                             .isEmpty();
+             },
+         .inUseNotice = QStringLiteral("该类别下有商品信息，不能删除！"),
+         .builtIn = c.isRoot() || c.isDefault(),
+         .question = QStringLiteral("您确定要删除当前类别吗?"),
+         .remove =
+             [&] {
+                 for (int k : subtreeKeys(key))
+                     execSql(QStringLiteral("delete from jxc_goodsclass where gc_key=?"), {k});
+             }},
+        prompt);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
-#include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 #include "engine/UnusedDelete.h"
@@ -122,12 +121,11 @@ bool deleteCodeListEntry(CodeListKind kind, const QString& sn, Prompt& prompt) {
         execSql(QStringLiteral("delete from %1 where %2=?").arg(info.table, info.snColumn), {sn});
     };
     if (kind == CodeListKind::Department)
-        return deleteUnlessInUse(
-            {.inUse = [&] { return documentsNameParty(DocParty::Department, sn); },
-             .inUseNotice = QStringLiteral("该部门已经在使用，不能删除！"),
-             .question = info.deleteQuestion,
-             .remove = remove},
-            prompt);
+        return deleteUnlessInUse({.inUse = namedBy(NamedRow::Department, sn),
+                                  .inUseNotice = QStringLiteral("该部门已经在使用，不能删除！"),
+                                  .question = info.deleteQuestion,
+                                  .remove = remove},
+                                 prompt);
     if (!prompt.ask(info.deleteQuestion))
         return false;
     remove();

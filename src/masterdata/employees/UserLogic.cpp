@@ -86,10 +86,7 @@ bool deleteEmployee(const QString& sn, Prompt& prompt) {
         return false;
     }
     return deleteUnlessInUse(
-        {.inUse = foundFor(
-             QStringLiteral("select u.u_name from jxc_user u where u.u_sn=? and "
-                            "exists (select 1 from jxc_goodslist g where g.u_name=u.u_name)"),
-             sn),
+        {.inUse = namedBy(NamedRow::Employee, sn),
          .inUseNotice = QStringLiteral("该员工已发生过业务，不能删除！"),
          .question = QStringLiteral("您确定要删除当前员工吗！"),
          .remove = [&] { execSql(QStringLiteral("delete from jxc_user where u_sn=?"), {sn}); }},

@@ -11,6 +11,7 @@
 #include "engine/PostingSupport.h"
 #include "engine/Recost.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "masterdata/classes/GoodsClassTree.h"
 #include "masterdata/goods/GoodsPictures.h"
 #include "masterdata/goods/GoodsReferences.h"
@@ -352,22 +353,23 @@ void purgeGoods(const QString& sn) {
 }
 
 bool deleteGoods(const QString& sn, const QString& name, Prompt& prompt) {
-    const QString document = firstDocumentOf(sn, LedgerUse::WithDocumentNumber);
-    if (!document.isEmpty()) {
-        prompt.inform(QStringLiteral("该商品已发生过业务，单据号：") + document +
-                      QStringLiteral(" 不能删除！"));
-        return false;
-    }
-    if (sn == kBuiltInGoods) {
-        prompt.inform(QStringLiteral("商品编号：") + sn + QStringLiteral(" 商品名称：") + name +
-                      QStringLiteral("  为系统内置商品，不能删除！"));
-        return false;
-    }
-    if (!prompt.ask(QStringLiteral("您确定要删除该商品信息吗！")))
-        return false;
-    purgeGoods(sn);
-    deletePicture(sn);
-    return true;
+    const bool deleted = deleteUnlessInUse(
+        {.builtIn = sn == kBuiltInGoods,
+         .builtInNotice = QStringLiteral("商品编号：") + sn + QStringLiteral(" 商品名称：") + name +
+                          QStringLiteral("  为系统内置商品，不能删除！"),
+         .question = QStringLiteral("您确定要删除该商品信息吗！"),
+         .remove = [&] { purgeGoods(sn); },
+         .useNotice =
+             [&] {
+                 const QString document = firstDocumentOf(sn, LedgerUse::WithDocumentNumber);
+                 return document.isEmpty() ? QString()
+                                           : QStringLiteral("该商品已发生过业务，单据号：") +
+                                                 document + QStringLiteral(" 不能删除！");
+             }},
+        prompt);
+    if (deleted)
+        deletePicture(sn);
+    return deleted;
 }
 
 void setGoodsDisabled(qint64 id, bool disabled) {

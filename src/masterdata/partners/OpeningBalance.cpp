@@ -4,6 +4,7 @@
 #include "dataaccess/Transaction.h"
 #include "engine/Balances.h"
 #include "engine/Globals.h"
+#include "engine/NamedRows.h"
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "platform/DateText.h"
@@ -30,15 +31,18 @@ QString newestLedgerText(PartyKind kind, const QString& party) {
                      {partyCode(kind), party});
 }
 
+DocParty docParty(PartyKind kind) {
+    return kind == PartyKind::Supplier ? DocParty::Supplier : DocParty::Customer;
+}
+
 } // namespace
 
 QString partyCode(PartyKind kind) {
-    return kind == PartyKind::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    return ledgerSideOf(docParty(kind));
 }
 
 QString openingText(PartyKind kind) {
-    return kind == PartyKind::Supplier ? QStringLiteral("期初应付款")
-                                       : QStringLiteral("期初应收款");
+    return openingEntryText(docParty(kind));
 }
 
 QString openingNote(PartyKind kind) {

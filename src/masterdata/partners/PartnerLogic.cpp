@@ -7,6 +7,7 @@
 #include "engine/Numbering.h"
 #include "engine/Parameters.h"
 #include "engine/TextUtils.h"
+#include "engine/UnusedDelete.h"
 #include "platform/Numeric.h"
 #include "platform/Prompt.h"
 
@@ -23,7 +24,7 @@ struct PartnerKindInfo {
     QString builtIn;
     QString deleteQuestion;
     QString openingRefused;
-    DocParty party; // the party of the document kinds with this kind of partner
+    NamedRow named; // the rows that name a partner of this kind
     int noteLength; // 0: the note is not cut
 };
 
@@ -38,7 +39,7 @@ const PartnerKindInfo& info(PartyKind kind) {
         QStringLiteral("该供货商为系统内置供货商，不能删除！"),
         QStringLiteral("您确定要删除当前供货商吗！"),
         QStringLiteral("该供货商已发生过业务，期初应付不能修改！"),
-        DocParty::Supplier,
+        NamedRow::Supplier,
         64,
     };
     static const PartnerKindInfo customer{
@@ -51,7 +52,7 @@ const PartnerKindInfo& info(PartyKind kind) {
         QStringLiteral("该客户为系统内置客户，不能删除！"),
         QStringLiteral("您确定要删除当前客户吗！"),
         QStringLiteral("该客户已发生过业务，期初应收不能修改！"),
-        DocParty::Customer,
+        NamedRow::Customer,
         0,
     };
     return kind == PartyKind::Supplier ? supplier : customer;
@@ -213,36 +214,22 @@ bool modifyPartner(PartyKind kind, qint64 id, const QString& sn, const PartnerFi
     return true;
 }
 
-bool partnerHasBusiness(PartyKind kind, const QString& sn) {
-    if (documentsNameParty(info(kind).party, sn))
-        return true;
-    for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"})
-        if (!getScalar(QStringLiteral("select id from %1 where k_type=? and k_ghskh=? and "
-                                      "coalesce(k_djtxt,'')<>? limit 1")
-                           .arg(QLatin1String(table)),
-                       {partyCode(kind), sn, openingText(kind)})
-                 .isEmpty())
-            return true;
-    return false;
-}
-
 bool deletePartner(PartyKind kind, const QString& sn, Prompt& prompt) {
     const PartnerKindInfo& k = info(kind);
-    if (partnerHasBusiness(kind, sn)) {
-        prompt.inform(k.busy);
-        return false;
-    }
-    if (sn == u"100001") {
-        prompt.inform(k.builtIn);
-        return false;
-    }
-    if (!prompt.ask(k.deleteQuestion))
-        return false;
-    Transaction tx;
-    execSql(QStringLiteral("delete from %1 where %2=?").arg(k.table, col(kind, "sn")), {sn});
-    removePartyLedger(kind, sn);
-    tx.commit();
-    return true;
+    return deleteUnlessInUse(
+        {.inUse = namedBy(k.named, sn),
+         .inUseNotice = k.busy,
+         .builtIn = sn == u"100001",
+         .builtInNotice = k.builtIn,
+         .question = k.deleteQuestion,
+         .remove =
+             [&] {
+                 execSql(QStringLiteral("delete from %1 where %2=?").arg(k.table, col(kind, "sn")),
+                         {sn});
+                 removePartyLedger(kind, sn);
+                 detachRow(k.named, sn);
+             }},
+        prompt);
 }
 
 void setPartnerForbid(PartyKind kind, qint64 id, bool forbid) {

@@ -42,14 +42,12 @@ QString addPartner(PartyKind kind, const PartnerFields& fields, Prompt& prompt);
 bool modifyPartner(PartyKind kind, qint64 id, const QString& sn, const PartnerFields& fields,
                    bool amountEditable, Prompt& prompt);
 
-// Delete, in this order: refused while the partner has business (documents naming it, or
-// ledger rows and registrations other than its opening entry), refused for the built-in
-// "100001", then asked. Removes the partner with its opening entry. False when refused.
+// Delete, in this order: refused while any stored row names the partner (documents, lines,
+// ledger rows and registrations other than its opening entry: rowIsNamed), refused for the
+// built-in "100001", then asked; the test holds again in the delete's transaction. Removes the
+// partner with its opening entry and a customer's quotes; goods that had the supplier as their
+// usual supplier get the ordinary supplier "100001". False when refused.
 bool deletePartner(PartyKind kind, const QString& sn, Prompt& prompt);
-
-// True while documents, registrations or ledger rows other than the opening entry name the
-// partner.
-bool partnerHasBusiness(PartyKind kind, const QString& sn);
 
 void setPartnerForbid(PartyKind kind, qint64 id, bool forbid);
 // The short code as the short-code editor gives it: trimmed, upper-cased, sanitizeTextLight.

@@ -30,10 +30,7 @@ bool saveSupplierType(const QString& sn, const QString& typed, bool isDefault, P
 
 bool deleteSupplierType(const QString& sn, Prompt& prompt) {
     return deleteUnlessInUse(
-        {.inUse = foundFor(
-             QStringLiteral("select t.gt_name from jxc_ghstype t where t.gt_sn=? and "
-                            "exists (select 1 from jxc_ghsxx s where s.gt_name=t.gt_name)"),
-             sn),
+        {.inUse = namedBy(NamedRow::SupplierType, sn),
          .inUseNotice = QStringLiteral("该类型供货商在使用，不能删除！"),
          .question = QStringLiteral("您确定要删除当前类型吗！"),
          .remove = [&] { execSql(QStringLiteral("delete from jxc_ghstype where gt_sn=?"), {sn}); }},
@@ -63,11 +60,7 @@ bool saveZone(const QString& sn, const QString& typed, bool isDefault, Prompt& p
 
 bool deleteZone(const QString& sn, Prompt& prompt) {
     return deleteUnlessInUse(
-        {.inUse = foundFor(
-             QStringLiteral("select z.z_name from jxc_zone z where z.z_sn=? and "
-                            "(exists (select 1 from jxc_ghsxx s where s.z_name=z.z_name) or "
-                            "exists (select 1 from jxc_khxx k where k.z_name=z.z_name))"),
-             sn),
+        {.inUse = namedBy(NamedRow::Region, sn),
          .inUseNotice = QStringLiteral("该地区供货商在使用，不能删除！"),
          .question = QStringLiteral("您确定要删除当前地区吗！"),
          .remove = [&] { execSql(QStringLiteral("delete from jxc_zone where z_sn=?"), {sn}); }},

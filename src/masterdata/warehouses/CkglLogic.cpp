@@ -2,7 +2,6 @@
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
-#include "engine/DocumentKinds.h"
 #include "engine/Numbering.h"
 #include "engine/TextUtils.h"
 #include "engine/UnusedDelete.h"
@@ -15,18 +14,6 @@ namespace {
 
 QString likeTest(const QString& column) {
     return column + kLikeEscape;
-}
-
-// Besides the document kinds: the processing documents, which no window enters, and the
-// stock rows name a warehouse.
-bool otherRowsName(const QString& sn) {
-    for (const char* table : {"jxc_scjgd", "jxc_kcsp"})
-        if (!getScalar(QStringLiteral("select ck_sn from %1 where ck_sn=? limit 1")
-                           .arg(QLatin1String(table)),
-                       {sn})
-                 .isEmpty())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -151,14 +138,7 @@ QString saveWarehouse(const QString& sn, const WarehouseFields& fields, Prompt& 
 
 bool deleteWarehouse(const QString& sn, Prompt& prompt) {
     return deleteUnlessInUse(
-        {.inUse =
-             [&] {
-                 return !getScalar(QStringLiteral(
-                                       "select ck_sn from jxc_goodslist where ck_sn=? limit 1"),
-                                   {sn})
-                             .isEmpty() ||
-                        documentsNameWarehouse(sn) || otherRowsName(sn);
-             },
+        {.inUse = namedBy(NamedRow::Warehouse, sn),
          .inUseNotice = QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"),
          .builtIn = sn == u"100001",
          .builtInNotice = QStringLiteral("该该仓库为系统内置仓库，不能删除！"),
