@@ -27,7 +27,6 @@ struct ReadRow {
     LedgerPlace place;
     LedgerMove move;
     bool moving = false;
-    bool passedAny = false; // rows that move nothing came before it
     double qty = 0, average = 0, value = 0;
     QString transfer; // the number of the transfer the row is of
 };
@@ -69,10 +68,9 @@ std::optional<ReadRow> firstMoving(const QString& goods, const QString& warehous
         int read = 0;
         while (q.next()) {
             ++read;
-            ReadRow r = readRow(q, rules);
+            const ReadRow r = readRow(q, rules);
             if (r.moving) {
                 q.finish();
-                r.passedAny = !first || read > 1;
                 return r;
             }
             place = r.place;
@@ -158,7 +156,7 @@ std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& war
     const std::optional<ReadRow> r = firstMoving(goods, warehouse, {fromDate, 0}, excluded, false);
     if (!r)
         return std::nullopt;
-    FirstMove out{r->place, std::nullopt, !r->passedAny};
+    FirstMove out{r->place, std::nullopt};
     // A transfer moves its stock out and in at once: a history that starts with one of its rows
     // starts before all of them (its inbound rows are written first), so that the start of
     // neither side counts the other.
@@ -181,8 +179,7 @@ std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& war
 }
 
 double goodsAverageAt(const QString& goods, const QString& warehouse, const LedgerPlace& place,
-                      qint64 excluded, std::optional<double> ownPrice,
-                      const LedgerWarehouses& warehouses) {
+                      qint64 excluded, const LedgerWarehouses& warehouses) {
     const std::vector<RunningRow> others =
         othersBefore(goods, warehouse, place, excluded, warehouses);
     const RecostRules rules = walkRules();
@@ -196,8 +193,6 @@ double goodsAverageAt(const QString& goods, const QString& warehouse, const Ledg
         return rules.stored(rules.amount(std::fabs(worth / held)));
     if (const std::optional<double> last = latestAverage(others))
         return *last;
-    if (ownPrice)
-        return rules.stored(rules.amount(*ownPrice));
     DirectStatement& preset =
         DirectStatement::cached(QStringLiteral("select g_jj from jxc_goods where g_sn=?"));
     preset.bind(0, goods);

@@ -64,13 +64,10 @@ QStringList warehousesStartingAfter(const QString& goods, const QString& warehou
 // the quantity-weighted average of the other warehouses holding stock then (each at the running
 // average of its last row before it), rounded as an amount; where none holds any, the running
 // average of the goods' last row before it in any warehouse; where the goods has no row before
-// it, `ownPrice` (the price of a first row that brings stock in at its own price) or else the
-// goods' preset purchase price g_jj. Rows that move nothing and the row `excluded` (one about to
-// be deleted) count for nothing.
-// `warehouses`: the goods' warehouses of the ledger.
+// it, the goods' preset purchase price g_jj. Rows that move nothing and the row `excluded` (one
+// about to be deleted) count for nothing. `warehouses`: the goods' warehouses of the ledger.
 double goodsAverageAt(const QString& goods, const QString& warehouse, const LedgerPlace& place,
-                      qint64 excluded, std::optional<double> ownPrice,
-                      const LedgerWarehouses& warehouses);
+                      qint64 excluded, const LedgerWarehouses& warehouses);
 
 // The pair's first row dated `fromDate` or later that moves something (not `excluded`): its place
 // and the price it brings stock in at, where it brings stock in at its own price (a receipt, an
@@ -78,7 +75,6 @@ double goodsAverageAt(const QString& goods, const QString& warehouse, const Ledg
 struct FirstMove {
     LedgerPlace place;
     std::optional<double> ownPrice;
-    bool firstRow = false; // no row of the pair comes before it
 };
 std::optional<FirstMove> firstMovingRow(const QString& goods, const QString& warehouse,
                                         const QString& fromDate, qint64 excluded = 0);

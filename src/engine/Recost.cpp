@@ -214,8 +214,9 @@ struct WalkStart {
 // The state before the pair's rows dated fromDate or later (`through`: after those too): the
 // state after its last earlier row that moves something (rows that move nothing hold it after
 // it). Without one: no stock at the goods' average where the pair's history starts
-// (goodsAverageAt, at its first row that moves something), and the walk goes back to the pair's
-// first row, so that rows before that one hold the average too.
+// (goodsAverageAt, at its first row that moves something; the row's own price where it brings
+// stock in at it), and the walk goes back to the pair's first row, so that rows before that one
+// hold the average too.
 // `warehouses`: the goods' warehouses of the ledger.
 WalkStart walkStart(const QString& goods, const QString& warehouse, const QString& fromDate,
                     qint64 excluded, const LedgerWarehouses& warehouses, bool through = false) {
@@ -234,8 +235,7 @@ WalkStart walkStart(const QString& goods, const QString& warehouse, const QStrin
         return start;
     }
     if (through) {
-        start.state.average =
-            goodsAverageAt(goods, warehouse, place, excluded, std::nullopt, warehouses);
+        start.state.average = goodsAverageAt(goods, warehouse, place, excluded, warehouses);
         return start;
     }
     DirectStatement& first = DirectStatement::cached(
@@ -247,9 +247,13 @@ WalkStart walkStart(const QString& goods, const QString& warehouse, const QStrin
         first.finish();
     }
     const std::optional<FirstMove> move = firstMovingRow(goods, warehouse, start.from, excluded);
-    start.state.average =
-        goodsAverageAt(goods, warehouse, move ? move->place : ledgerEnd(), excluded,
-                       move ? move->ownPrice : std::nullopt, warehouses);
+    // A first row that brings stock in at its own price owes the goods' average nothing: the
+    // pair starts from that price.
+    const RecostRules rules = walkRules();
+    start.state.average = move && move->ownPrice
+                              ? rules.stored(rules.amount(*move->ownPrice))
+                              : goodsAverageAt(goods, warehouse, move ? move->place : ledgerEnd(),
+                                               excluded, warehouses);
     return start;
 }
 
@@ -795,12 +799,12 @@ PairWalk walkPair(const QString& goods, const QString& warehouse, const QString&
 // Queues a start walk of every other warehouse of the goods item whose history starts after
 // `changed` (its first row that moves something, `excluded` left out; a pair without one at
 // the ledger's end): its start, the goods' average there, may have moved. A pair whose first
-// row brings stock in at its own price owes that average nothing.
+// row brings stock in at its own price starts from that price.
 void queueLaterStarts(const QString& goods, const QString& warehouse, const LedgerPlace& changed,
                       qint64 excluded, PairQueue& queue) {
     for (const QString& other : warehousesStartingAfter(goods, warehouse, changed, excluded)) {
         const std::optional<FirstMove> first = firstMovingRow(goods, other, QString(""), excluded);
-        if (first && first->firstRow && first->ownPrice)
+        if (first && first->ownPrice)
             continue;
         const LedgerPlace starts = first ? first->place : ledgerEnd();
         if (changed < starts)

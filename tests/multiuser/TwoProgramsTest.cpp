@@ -370,14 +370,17 @@ QList<QStringList> TwoProgramsTest::alongsideBoth(int seconds, int pause,
 }
 
 // The books are sound: the stock is what the ledger says, and a recompute changes no stored
-// value (every running balance and value is the one the ledger's rows make).
+// value (every running balance and value is the one the ledger's rows make, the goods' averages
+// too).
 void TwoProgramsTest::expectSoundBooks() {
     EXPECT_TRUE(stockMismatches(kAllWarehousesKey, QString()).isEmpty());
     const auto books = [] {
         return columnTexts(QStringLiteral("select id||' '||gl_kc||' '||gl_kczje||' '||gl_pjjj||' "
                                           "'||gl_zje from jxc_goodslist order by id")) +
                columnTexts(QStringLiteral("select g_sn||' '||ck_sn||' '||kc_sl||' '||kc_cbj from "
-                                          "jxc_kcsp order by g_sn,ck_sn"));
+                                          "jxc_kcsp order by g_sn,ck_sn")) +
+               columnTexts(QStringLiteral("select g_sn||' '||g_kc||' '||coalesce(''||g_pjjj,'') "
+                                          "from jxc_goods order by g_sn"));
     };
     const QStringList before = books();
     const double value = ledgerStockValue(kAllWarehousesKey);

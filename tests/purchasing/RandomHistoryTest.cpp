@@ -359,10 +359,10 @@ protected:
     // Stock, goods totals, every running column, stock row costs, outbound costs and the goods'
     // averages against a fresh walk of every goods item, its rows of every warehouse in the
     // ledger's order: each warehouse's history starts, at its first row that moves something,
-    // from the goods' average there (the warehouses holding stock then, weighted; else the
-    // latest row's average of another warehouse; else the row's own price where it brings stock
-    // in, or the preset purchase price), and the goods' average after the last row is the
-    // stocked warehouses' weighted average, else the latest row's average.
+    // from the row's own price where it brings stock in at it, else from the goods' average
+    // there (the warehouses holding stock then, weighted; else the latest row's average of
+    // another warehouse; else the preset purchase price), and the goods' average after the last
+    // row is the stocked warehouses' weighted average, else the latest row's average.
     void checkStock(const QString& when) {
         const int valueDecimals =
             toBool(paraRoundTotals) ? paraTotalDecimals.toInt() : amountDecimals;
@@ -402,11 +402,10 @@ protected:
                         (move.kind == MoveKind::Averages || move.kind == MoveKind::Opening) &&
                         move.qty > 0;
                     pair.state.average =
-                        held > 0 ? rules.stored(rules.amount(std::fabs(worth / held)))
-                        : latestAverage
-                            ? *latestAverage
-                            : rules.stored(rules.amount(bringsIn ? std::fabs(move.price)
-                                                                 : goodsRow.value(1).toDouble()));
+                        bringsIn        ? rules.stored(rules.amount(std::fabs(move.price)))
+                        : held > 0      ? rules.stored(rules.amount(std::fabs(worth / held)))
+                        : latestAverage ? *latestAverage
+                                        : rules.stored(rules.amount(goodsRow.value(1).toDouble()));
                     pair.started = true;
                     pair.lowest = pair.highest = pair.state.average;
                 }
