@@ -325,20 +325,6 @@ int execSqlOn(const QString& connectionName, const QString& sql, const QVariantL
     return q.numRowsAffected();
 }
 
-bool execStatementsUnlessLockedOn(const QString& connectionName, const QStringList& statements) {
-    const QString sql = statements.join(QLatin1Char(';'));
-    QSqlQuery q(connection(connectionName));
-    if (q.exec(sql))
-        while (q.nextResult()) {
-        }
-    const QSqlError error = q.lastError();
-    if (!error.isValid())
-        return true;
-    if (error.nativeErrorCode() == u"55P03")
-        return false;
-    throw statementError(error, sql);
-}
-
 DbError busyError(const QString& detail) {
     return DbError(DbError::Kind::Busy, kBusyMessage, detail);
 }
