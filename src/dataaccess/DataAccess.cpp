@@ -238,6 +238,9 @@ QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
 QSqlQuery runOnServer(const QString& given, const QString& sql, const QVariantList& binds) {
     const QString& connectionName = threadConnection(given);
     checkAsideGoesOn(connectionName);
+    // Long work of many short statements (a restored set's upgrade and check) keeps the window
+    // answering between them.
+    LongWork::beatWhileWaiting();
     if (binds.isEmpty()) {
         // Run as it is: a server prepares only queries and data changes, not DDL or
         // transaction control.

@@ -36,6 +36,9 @@ constexpr int kToolTimeoutMs = 60 * 60 * 1000; // a dump of years of data takes 
 // What is given to a tool's standard input at a time.
 constexpr qint64 kInputChunk = 1024 * 1024;
 
+// How long the window waits for a tool at a time before it looks whether to beat.
+constexpr int kToolSliceMs = LongWork::kBeatMs / 4;
+
 // The turns in which the restore's drop waits for a table another session reads: between two,
 // the server looks whether the program still waits (kGoOnLockClass).
 constexpr int kTableLockTurnMs = 100;
@@ -132,8 +135,8 @@ struct ToolRun {
     QByteArray* output = nullptr; // its standard output, whole, at the end
     // Each line it writes to its standard output or its error output, as it comes.
     std::function<void(const QByteArray& line)> line;
-    // Called about every LongWork::kBeatMs while it runs (else LongWork::beat): false ends the
-    // tool, killed.
+    // Called about every kToolSliceMs while it runs (else LongWork::beat): false ends the tool,
+    // killed.
     std::function<bool()> goOn;
     // Fed to its standard input one after the other as it takes them.
     QList<QIODevice*> input;
@@ -179,6 +182,7 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
         if (passwordFd >= 0)
             ::fcntl(passwordFd, F_SETFD, 0);
     });
+    LongWork::beat();
     process.start(path, args);
     if (!process.waitForStarted())
         return fail(error, missingTool(program));
@@ -211,7 +215,7 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
                 process.write(chunk);
             }
         }
-        if (process.waitForFinished(LongWork::kBeatMs) || process.state() == QProcess::NotRunning) {
+        if (process.waitForFinished(kToolSliceMs) || process.state() == QProcess::NotRunning) {
             ended = true;
         }
         const QByteArray more = process.readAllStandardOutput();
@@ -235,6 +239,7 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
             return fail(error, QString());
         }
     }
+    LongWork::beat();
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
