@@ -238,6 +238,9 @@ QSqlQuery& keptStatement(const QString& connectionName, const QString& sql) {
 QSqlQuery runOnServer(const QString& given, const QString& sql, const QVariantList& binds) {
     const QString& connectionName = threadConnection(given);
     checkAsideGoesOn(connectionName);
+    // Long work of many short statements (a restored set's upgrade and check) keeps the window
+    // answering between them.
+    LongWork::beatWhileWaiting();
     if (binds.isEmpty()) {
         // Run as it is: a server prepares only queries and data changes, not DDL or
         // transaction control.
@@ -323,20 +326,6 @@ int execSql(const QString& sql, const QVariantList& binds) {
 int execSqlOn(const QString& connectionName, const QString& sql, const QVariantList& binds) {
     QSqlQuery q = runQuery(connectionName, sql, binds);
     return q.numRowsAffected();
-}
-
-bool execStatementsUnlessLockedOn(const QString& connectionName, const QStringList& statements) {
-    const QString sql = statements.join(QLatin1Char(';'));
-    QSqlQuery q(connection(connectionName));
-    if (q.exec(sql))
-        while (q.nextResult()) {
-        }
-    const QSqlError error = q.lastError();
-    if (!error.isValid())
-        return true;
-    if (error.nativeErrorCode() == u"55P03")
-        return false;
-    throw statementError(error, sql);
 }
 
 DbError busyError(const QString& detail) {

@@ -75,10 +75,6 @@ int execSqlOn(const QString& connection, const QString& sql, const QVariantList&
 // Runs statements without values, in one round trip to a server (one after the other on a
 // file), and raises the error of the first that fails, whichever it is.
 void execStatementsOn(const QString& connection, const QStringList& statements);
-// The same on a server, where a statement that waited for a lock past the lock_timeout in force
-// (55P03) answers false, written to no log: the transaction it was part of is then to be rolled
-// back.
-bool execStatementsUnlessLockedOn(const QString& connection, const QStringList& statements);
 // Opens the module's QuerySelect on the statement and hands it back.
 DmQuery& openSelect(const QString& sql, const QVariantList& binds = {});
 void openQuery(DmQuery& query, const QString& sql, const QVariantList& binds = {});

@@ -48,9 +48,10 @@ void LockWait::setShow(Show show, Answer answer) {
     g_showThread = std::this_thread::get_id();
 }
 
-LockWait::LockWait(const QString& connection, bool waits)
-    : m_waits(waits), m_shows(waits && connection == kWorkConnection &&
-                              g_showThread.load() == std::this_thread::get_id() && g_show),
+LockWait::LockWait(const QString& connection, bool waits, Holder holder)
+    : m_waits(waits), m_holder(holder),
+      m_shows(waits && connection == kWorkConnection &&
+              g_showThread.load() == std::this_thread::get_id() && g_show),
       m_previous(t_current) {
     m_waiting.start();
     t_current = this;
@@ -68,7 +69,7 @@ bool LockWait::goOn() {
         return m_waiting.elapsed() < busyTimeout();
     }
     if (!m_shown && m_waiting.elapsed() >= kShowAfterMs) {
-        m_shown = g_show();
+        m_shown = g_show(m_holder);
         m_sinceBeat.invalidate();
     }
     // From the first try on, about every beat: the window paints as it waits.

@@ -38,8 +38,9 @@ private:
 // From a loop of long work: calls the scope's beat when kBeatMs have passed since the last. May
 // run on a thread aside, where it does nothing.
 void beat();
-// The same from a wait for another connection's lock (LockWait), with nothing running that may
-// be reached: a beat as from inside a statement.
+// The same from a wait for another connection's lock (LockWait), or before a statement on a
+// server (whose statements do not beat from inside), with nothing running that may be reached: a
+// beat as from inside a statement.
 void beatWhileWaiting();
 // Whether long work runs now (a scope lives): work the program would start by itself (an
 // automatic backup) waits meanwhile, and so do what a thread aside hands back and the writes

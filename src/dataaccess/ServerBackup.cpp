@@ -1,14 +1,17 @@
 #include "dataaccess/ServerBackup.h"
 
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/ErrorLog.h"
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
 #include "dataaccess/Schema.h"
+#include "dataaccess/SqlDialect.h"
 #include "dataaccess/UnfinishedCopy.h"
 #include "dataaccess/WorkMeter.h"
 #include "platform/Paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,15 +37,30 @@ constexpr int kToolTimeoutMs = 60 * 60 * 1000; // a dump of years of data takes 
 // What is given to a tool's standard input at a time.
 constexpr qint64 kInputChunk = 1024 * 1024;
 
-// How long the restore's drop waits for a table another session reads before it gives up, to
-// be tried again with the wait shown (LockWait).
-constexpr int kTableLockTurnMs = 200;
+// How long the window waits for a tool at a time before it looks whether to beat.
+constexpr int kToolSliceMs = LongWork::kBeatMs / 4;
+
+// The turns in which the restore's drop waits for a table another session reads: between two,
+// the server looks whether the program still waits (kGoOnLockClass).
+constexpr int kTableLockTurnMs = 100;
+
+// The class of the advisory lock the program holds on its working connection while the
+// restore's drop may go on waiting for another session's reading (the key: the connection's
+// server process); free, the drop gives up.
+constexpr int kGoOnLockClass = 74886712;
+
+// How long a drop told to give up may take to end before its psql is ended.
+constexpr int kStopGraceMs = 5000;
 
 // What psql writes to its error output (unbuffered) once the set's tables are dropped: nobody
 // else reads them any more.
 const QByteArray kTablesDropped = "jxc-tables-dropped";
-// The message the drop ends with where another session kept a table past kTableLockTurnMs.
+// What the server tells psql (a notice, which it does not log) once a turn found a table that
+// another session reads.
 const QByteArray kTableHeld = "jxc-table-held";
+// What psql writes where the drop gave up, the program no longer waiting; it then ends having
+// changed nothing.
+const QByteArray kDropStopped = "jxc-drop-stopped";
 
 bool fail(QString* out, const QString& why) {
     if (out)
@@ -118,11 +136,11 @@ struct ToolRun {
     QByteArray* output = nullptr; // its standard output, whole, at the end
     // Each line it writes to its standard output or its error output, as it comes.
     std::function<void(const QByteArray& line)> line;
-    // Called about every LongWork::kBeatMs while it runs (else LongWork::beat): false ends the
-    // tool, killed.
+    // Called about every kToolSliceMs while it runs (else LongWork::beat): false ends the tool,
+    // killed.
     std::function<bool()> goOn;
-    // Fed to its standard input as it takes it.
-    QIODevice* input = nullptr;
+    // Fed to its standard input one after the other as it takes them.
+    QList<QIODevice*> input;
 };
 
 // What a tool said on its error output once its progress lines (--verbose) are left out: its
@@ -165,11 +183,12 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
         if (passwordFd >= 0)
             ::fcntl(passwordFd, F_SETFD, 0);
     });
+    LongWork::beat();
     process.start(path, args);
     if (!process.waitForStarted())
         return fail(error, missingTool(program));
-    QIODevice* input = run.input;
-    if (!input)
+    QList<QIODevice*> input = run.input;
+    if (input.isEmpty())
         process.closeWriteChannel();
     QByteArray out, err, outLine, errLine;
     // Each complete line of a stream to run.line.
@@ -187,16 +206,17 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
     waited.start();
     bool ended = false;
     for (;;) {
-        if (input && process.bytesToWrite() < kInputChunk) {
-            const QByteArray chunk = input->read(kInputChunk);
+        if (!input.isEmpty() && process.bytesToWrite() < kInputChunk) {
+            const QByteArray chunk = input.first()->read(kInputChunk);
             if (chunk.isEmpty()) {
-                process.closeWriteChannel();
-                input = nullptr;
+                input.removeFirst();
+                if (input.isEmpty())
+                    process.closeWriteChannel();
             } else {
                 process.write(chunk);
             }
         }
-        if (process.waitForFinished(LongWork::kBeatMs) || process.state() == QProcess::NotRunning) {
+        if (process.waitForFinished(kToolSliceMs) || process.state() == QProcess::NotRunning) {
             ended = true;
         }
         const QByteArray more = process.readAllStandardOutput();
@@ -220,6 +240,7 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
             return fail(error, QString());
         }
     }
+    LongWork::beat();
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
@@ -245,15 +266,22 @@ bool runTool(const QString& program, const QStringList& args, const ServerTarget
 // extension made, so that the dump's statements make the set as it was backed up: a table,
 // column, function or use of an extension the set gained since goes with the rest (the
 // extensions themselves stay, and the dump's are made when missing).
-// A table another session reads (its backup, a long report) is waited for kTableLockTurnMs at
-// most; the drop then ends with kTableHeld, to be tried again with the wait shown. Once every
-// table is dropped, psql says so (kTablesDropped) and the rest waits as long as ever.
+// A table another session reads (its backup, a long report) is waited for in turns of
+// kTableLockTurnMs, each rolled back when a table stayed held, which is no error (nothing in the
+// server's log); after the first such turn the server tells psql so (kTableHeld), and between
+// two it looks whether the program still waits: its lock of class kGoOnLockClass, keyed by psql's
+// variable jxc_go_on, found free ends the drop having dropped nothing, and psql then ends at once
+// (kDropStopped) without running what follows. Once every table is dropped, psql says so
+// (kTablesDropped) and the rest waits as long as ever.
 const char kDropEverything[] = R"(set client_min_messages = warning;
+set local jxc.go_on = :'jxc_go_on';
 set local lock_timeout = %1;
 do $$
 declare
     statement text;
     statements text[];
+    dropped boolean := false;
+    told boolean := false;
 begin
     with ours as (select current_schema() as name,
                          cast(current_schema() as regnamespace) as schema),
@@ -290,17 +318,82 @@ begin
           and (t.typrelid = 0 or (select relkind from pg_class where oid = t.typrelid) = 'c')
           and (t.tableoid, t.oid) not in (select * from made))
     select array_agg(sql order by pass) into statements from drops;
-    begin
-        foreach statement in array coalesce(statements, '{}') loop
-            execute statement;
-        end loop;
-    exception when lock_not_available then
-        raise exception '%2' using errcode = 'lock_not_available';
-    end;
+    loop
+        begin
+            foreach statement in array coalesce(statements, '{}') loop
+                execute statement;
+            end loop;
+            dropped := true;
+        exception when lock_not_available then
+            null;
+        end;
+        exit when dropped;
+        if not told then
+            perform set_config('client_min_messages', 'notice', true);
+            raise notice '%2';
+            perform set_config('client_min_messages', 'warning', true);
+            told := true;
+        end if;
+        exit when pg_try_advisory_xact_lock_shared(%4, cast(current_setting('jxc.go_on') as integer));
+    end loop;
+    perform set_config('jxc.tables_dropped', cast(dropped as text), true);
 end $$;
 set local lock_timeout to default;
+select cast(current_setting('jxc.tables_dropped') as boolean) as jxc_tables_dropped \gset
+\if :jxc_tables_dropped
 \warn %3
+\else
+\warn %5
+\q
+\endif
 )";
+
+// The program's lock that lets the restore's drop go on waiting for another session's reading
+// (kGoOnLockClass), held on the working connection, whose transaction holds the set's write lock,
+// while psql runs; keyed by the connection's server process. Let go (the operator stopped
+// waiting) or gone (the program ended), the drop gives up. Without the working connection on a
+// server there is none, and a drop that finds a table read gives up at once.
+class GoOnLock {
+public:
+    GoOnLock() {
+        if (!onServer(kWorkConnection))
+            return;
+        try {
+            const qint64 pid = variantText(selectRecords(QStringLiteral("select pg_backend_pid()"),
+                                                         {}, kWorkConnection)
+                                               .value(0)
+                                               .value(0))
+                                   .toLongLong();
+            execSqlOn(kWorkConnection, QStringLiteral("select pg_advisory_lock(?, ?)"),
+                      {kGoOnLockClass, pid});
+            m_key = pid;
+        } catch (const DbError&) {
+            // None: the drop gives up at the first table it finds read.
+        }
+    }
+    ~GoOnLock() { release(); }
+    GoOnLock(const GoOnLock&) = delete;
+    GoOnLock& operator=(const GoOnLock&) = delete;
+
+    // The key psql's drop looks at; 0 where none is held.
+    qint64 key() const { return m_key; }
+
+    void release() {
+        if (m_key == 0)
+            return;
+        const qint64 key = m_key;
+        m_key = 0;
+        try {
+            execSqlOn(kWorkConnection, QStringLiteral("select pg_advisory_unlock(?, ?)"),
+                      {kGoOnLockClass, key});
+        } catch (const DbError&) {
+            // The connection is gone, and its locks with it.
+        }
+    }
+
+private:
+    qint64 m_key = 0;
+};
 
 // Run after the dump's statements, in their transaction: the set's identity (psql's variables
 // jxc_id and jxc_stamp) replaces the dump's, when the dump's data have the table for it (a dump
@@ -315,13 +408,6 @@ QByteArray identityScript() {
          setIdentityStatements(QStringLiteral(":'jxc_id'"), QStringLiteral(":'jxc_stamp'")))
         script += statement + QStringLiteral(";\n");
     return (script + QStringLiteral("\\endif\n")).toUtf8();
-}
-
-// Writes `text` into a new file readable by its owner only; false when it cannot.
-bool writePrivateFile(const QString& path, const char* text) {
-    QFile file(path);
-    return createPrivateFile(path) && file.open(QIODevice::WriteOnly) && file.write(text) >= 0 &&
-           file.flush();
 }
 
 // The rows of a table's data in a script pg_restore wrote: "COPY <schema>.<table> (<columns>)
@@ -551,14 +637,8 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
     QTemporaryDir folder(dataPath(QStringLiteral("tmp/restore-XXXXXX")));
     if (!folder.isValid())
         return fail(error, QStringLiteral("临时文件夹无法建立"));
-    const QString drop = folder.filePath(QStringLiteral("drop.sql"));
     const QString script = folder.filePath(QStringLiteral("restore.sql"));
-    const QByteArray dropSql =
-        QString::fromUtf8(kDropEverything)
-            .arg(QString::number(kTableLockTurnMs), QString::fromLatin1(kTableHeld),
-                 QString::fromLatin1(kTablesDropped))
-            .toUtf8();
-    if (!writePrivateFile(drop, dropSql.constData()) || !createPrivateFile(script))
+    if (!createPrivateFile(script))
         return fail(error, QStringLiteral("临时文件无法写入"));
     // Its statements written out, the tables' data telling how far (a fifth of the whole).
     QString contents;
@@ -579,68 +659,78 @@ bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
             *damaged = !serverToolPath(QStringLiteral("pg_restore")).isEmpty();
         return false;
     }
-    QStringList args = connectionArguments(target)
-                       << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")
-                       << QStringLiteral("--single-transaction")
-                       << QStringLiteral("--set=ON_ERROR_STOP=1")
-                       << QStringLiteral("--dbname=") + target.database
-                       << QStringLiteral("--file=") + drop << QStringLiteral("--file=-");
+    // The drop, the dump's statements and the identity are given to psql as it takes them, as
+    // one input (so that a drop that gave up ends it before the rest), telling how far it is
+    // (the rest of the whole). Where another session reads a table, the wait is shown from the
+    // drop's first turn that found it until the tables are free or the operator stops waiting
+    // (the go-on lock then let go, the drop gives up within a turn); it ends once psql says the
+    // tables are dropped.
+    QFile statements(script);
+    if (!statements.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("临时文件无法读取"));
+    const qint64 size = std::max<qint64>(statements.size(), 1);
+    GoOnLock goOnLock;
+    QBuffer drop;
+    drop.setData(QString::fromUtf8(kDropEverything)
+                     .arg(QString::number(kTableLockTurnMs), QString::fromLatin1(kTableHeld),
+                          QString::fromLatin1(kTablesDropped), QString::number(kGoOnLockClass),
+                          QString::fromLatin1(kDropStopped))
+                     .toUtf8());
+    QBuffer stamp;
+    QStringList args =
+        connectionArguments(target)
+        << QStringLiteral("--no-psqlrc") << QStringLiteral("--quiet")
+        << QStringLiteral("--single-transaction") << QStringLiteral("--set=ON_ERROR_STOP=1")
+        << QStringLiteral("--set=jxc_go_on=") + QString::number(goOnLock.key())
+        << QStringLiteral("--dbname=") + target.database << QStringLiteral("--file=-");
+    ToolRun running;
+    running.input = {&drop, &statements};
     if (!identity.isEmpty()) {
-        const QString stamp = folder.filePath(QStringLiteral("identity.sql"));
-        if (!writePrivateFile(stamp, identityScript().constData()))
-            return fail(error, QStringLiteral("临时文件无法写入"));
+        stamp.setData(identityScript());
         // The values go as psql's variables, which it quotes as literals.
         args << QStringLiteral("--set=jxc_id=") + identity.id
-             << QStringLiteral("--set=jxc_stamp=") + identity.stamp
-             << QStringLiteral("--file=") + stamp;
+             << QStringLiteral("--set=jxc_stamp=") + identity.stamp;
+        running.input << &stamp;
     }
-    // The statements are given to psql as it takes them, telling how far it is (the rest of the
-    // whole). Where another session reads a table, the drop gives up after a short wait and is
-    // tried again with the wait shown until the tables are free or the operator stops waiting;
-    // the wait ends once psql says the tables are dropped.
+    for (QBuffer* b : {&drop, &stamp})
+        b->open(QIODevice::ReadOnly);
     std::optional<LockWait> wait;
-    for (;;) {
-        QFile statements(script);
-        if (!statements.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("临时文件无法读取"));
-        const qint64 size = std::max<qint64>(statements.size(), 1);
-        bool dropped = false;
-        bool held = false;
-        ToolRun running;
-        running.input = &statements;
-        running.line = [&](const QByteArray& line) {
-            if (line.trimmed() == kTablesDropped) {
-                dropped = true;
+    bool dropped = false;
+    bool gaveUp = false;
+    QElapsedTimer sinceStopped; // valid once the operator stopped waiting
+    running.line = [&](const QByteArray& line) {
+        if (line.trimmed() == kTablesDropped) {
+            dropped = true;
+            wait.reset();
+        } else if (line.trimmed() == kDropStopped) {
+            gaveUp = true;
+        } else if (line.contains(kTableHeld) && !dropped && !sinceStopped.isValid()) {
+            wait.emplace(kWorkConnection, true, LockWait::Holder::Reader);
+        }
+    };
+    running.goOn = [&] {
+        tellMeter(meter, 200 + statements.pos() * 800 / size, 1000);
+        if (wait) {
+            if (!wait->goOn()) {
                 wait.reset();
-            } else if (line.contains(kTableHeld)) {
-                held = true;
+                goOnLock.release();
+                sinceStopped.start();
             }
-        };
-        running.goOn = [&] {
-            tellMeter(meter, 200 + statements.pos() * 800 / size, 1000);
-            if (wait && !dropped)
-                return wait->goOn();
-            LongWork::beat();
             return true;
-        };
-        bool stopped = false;
-        if (runTool(QStringLiteral("psql"), args, target, error, running, &stopped)) {
-            if (error)
-                error->clear(); // what a try before said
-            break;
         }
-        if (!stopped && held) {
-            if (!wait)
-                wait.emplace(kWorkConnection);
-            if (wait->goOn())
-                continue;
-            stopped = true;
-        }
-        if (stopped)
-            return fail(error, QStringLiteral("其他程序正在读取帐套的数据（例如正在备份帐套或"
-                                              "统计报表），恢复已停止等待。"));
+        LongWork::beat();
+        // A drop told to give up ends within a turn; psql is ended if it does not.
+        return !sinceStopped.isValid() || sinceStopped.elapsed() < kStopGraceMs;
+    };
+    bool killed = false;
+    const bool ran = runTool(QStringLiteral("psql"), args, target, error, running, &killed);
+    wait.reset();
+    goOnLock.release();
+    if (gaveUp || killed)
+        return fail(error, QStringLiteral("其他程序正在读取帐套的数据（例如正在备份帐套或"
+                                          "统计报表），恢复已停止等待。"));
+    if (!ran)
         return false;
-    }
     tellMeter(meter, 1, 1);
     return true;
 }

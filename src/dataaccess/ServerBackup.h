@@ -40,14 +40,16 @@ SetMarks readServerDumpMarks(const QString& path);
 // uses of extensions the set gained after the backup go too, so that a backup of any earlier
 // version restores as it was made. Other sessions see the old data or the new, and a failure
 // leaves the old. The drop of the set's tables waits for other sessions reading them (another
-// program's backup of the set, a long report) as a write waits for the write lock (LockWait:
-// shown in the window, which the operator may stop: the set then stays as it was, and the reason
-// says so); the wait ends as they are dropped. A non-empty `identity` is written as the set's in
-// the same transaction, where the dump's data have the table for it, so that the restored data
-// carry their new stamp from the moment they are in. The set's write lock (Transaction.h) is not
-// taken: the caller holds it on a connection of its own while the tools run, so that they wait for
-// no other program's write. False with the reason; *damaged then tells a dump whose statements the
-// tool could not read whole (nothing was changed).
+// program's backup of the set, a long report) as a write waits for the write lock (LockWait, a
+// wait for a reader: shown in the window, which the operator may stop: the set then stays as it
+// was, and the reason says so); the wait ends as they are dropped, and nothing of it reaches the
+// program's log or the server's. A non-empty `identity` is written as the set's in the same
+// transaction, where the dump's data have the table for it, so that the restored data carry their
+// new stamp from the moment they are in. The set's write lock (Transaction.h) is not taken: the
+// caller holds it on the working connection, open on the set, while the tools run, so that they
+// wait for no other program's write; the drop's wait goes on while that connection lets it.
+// False with the reason; *damaged then tells a dump whose statements the tool could not read
+// whole (nothing was changed).
 bool restoreServerDatabase(const ServerTarget& target, const QString& dumpPath,
                            const SetIdentity& identity, QString* error = nullptr,
                            bool* damaged = nullptr, WorkMeter* meter = nullptr);

@@ -55,6 +55,20 @@ QString tryWriteLockSql() {
     return QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kWriteLockKey);
 }
 
+QString writeLockTurnSql(int waitMs, int thenMs) {
+    // The lock_timeout's error is caught inside the block, which the server does not log.
+    return QStringLiteral("do $$ begin "
+                          "perform set_config('lock_timeout', '%1', true); "
+                          "perform pg_advisory_xact_lock(%2); "
+                          "perform set_config('jxc.write_locked', 'on', true); "
+                          "exception when lock_not_available then null; end $$;"
+                          "set local lock_timeout=%3;"
+                          "select coalesce(current_setting('jxc.write_locked', true), '')='on'")
+        .arg(waitMs)
+        .arg(kWriteLockKey)
+        .arg(thenMs);
+}
+
 QString lastInsertIdSql(DbKind kind) {
     return kind == DbKind::Server ? QStringLiteral("select lastval()")
                                   : QStringLiteral("select last_insert_rowid()");

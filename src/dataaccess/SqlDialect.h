@@ -30,6 +30,10 @@ QString writeLockSql();
 // The same lock asked for once, without waiting: the statement answers whether it was free, so
 // that a lock found held is no error (and nothing in the server's log).
 QString tryWriteLockSql();
+// The same lock waited for `waitMs` at most, in the server's queue for it: the statements (run
+// as one) answer in their last row whether it was had, a lock not had in time being no error
+// either; once had, the transaction waits for its other locks `thenMs` at most.
+QString writeLockTurnSql(int waitMs, int thenMs);
 
 // The id of the row the connection inserted last.
 QString lastInsertIdSql(DbKind kind);

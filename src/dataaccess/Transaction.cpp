@@ -18,9 +18,10 @@
 
 namespace {
 
-// The turns of lock_timeout in which a shown wait asks a server for the write lock, from the
-// first: the wait is looked at (and the window painted) between two.
-constexpr int kServerTurnMs = 100;
+// The turns in which a shown wait asks a server for the write lock, from the first: the wait is
+// looked at (and the window painted) between two, so a turn and its round trip hold the window
+// for no longer than a beat of long work does.
+constexpr int kServerTurnMs = LongWork::kBeatMs;
 
 struct State {
     int depth = 0;
@@ -108,32 +109,42 @@ void rollback(const QString& connection) {
     EndListeners::instance().notify(connection, Transaction::Ended::RolledBack);
 }
 
-// Begins a server's transaction with the set's write lock if it is free, in one round trip:
-// false, with the transaction rolled back, when another connection holds it. The lock found
-// held is no error, so nothing of the try reaches the server's log.
-bool beginOnServerIfFree(const QString& connection) {
-    const QString sql = beginSql(DbKind::Server) + QLatin1Char(';') + tryWriteLockSql();
+// Begins a server's transaction and runs `lockSql` in the same round trip, whose last row
+// answers whether it took the set's write lock: false, with the transaction rolled back, when it
+// did not. A lock not had is no error, so nothing of the try reaches the server's log.
+bool beginOnServerIfLocked(const QString& connection, const QString& lockSql) {
+    const QString sql = beginSql(DbKind::Server) + QLatin1Char(';') + lockSql;
     QSqlQuery q(QSqlDatabase::database(connection, false));
-    const bool ran = q.exec(sql) && q.nextResult();
-    if (!ran || !q.next()) {
+    bool locked = false;
+    bool answered = false;
+    if (q.exec(sql)) {
+        do {
+            if (q.isSelect() && q.next()) {
+                locked = q.value(0).toBool();
+                answered = true;
+            }
+        } while (q.nextResult());
+    }
+    if (q.lastError().isValid() || !answered) {
         const QSqlError error = q.lastError();
         undo(connection);
         throw statementError(error, sql);
     }
-    if (q.value(0).toBool())
+    if (locked)
         return true;
     undo(connection);
     return false;
 }
 
 // Begins a server's transaction with the set's write lock; a failure leaves no transaction open.
-// Shown, the lock is asked for in turns of lock_timeout, each rolled back when it passes, the
-// wait looked at between them; not waiting, once with a try that answers whether it was free;
-// else in one round trip, waiting for the busy time-out (the session's lock_timeout).
+// Shown, the lock is waited for in the server's queue in turns of kServerTurnMs that cannot fail,
+// each rolled back when the lock did not come, the wait looked at between them; not waiting, once
+// with a try that answers whether it was free; else in one round trip, waiting for the busy
+// time-out (the session's lock_timeout).
 void beginOnServer(const QString& connection, bool waits) {
     LockWait wait(connection, waits);
     if (!waits) {
-        if (!beginOnServerIfFree(connection))
+        if (!beginOnServerIfLocked(connection, tryWriteLockSql()))
             throw busyError(QStringLiteral("not waiting for the write lock\n") + tryWriteLockSql());
         return;
     }
@@ -147,25 +158,11 @@ void beginOnServer(const QString& connection, bool waits) {
         return;
     }
     // The rest of the transaction waits for its other locks as long as ever.
-    const QString afterwards = QStringLiteral("set local lock_timeout=%1").arg(busyTimeout());
-    for (;;) {
-        bool locked = false;
-        try {
-            locked = execStatementsUnlessLockedOn(
-                connection, {beginSql(DbKind::Server),
-                             QStringLiteral("set local lock_timeout=%1").arg(kServerTurnMs),
-                             writeLockSql(), afterwards});
-        } catch (const DbError&) {
-            undo(connection);
-            throw;
-        }
-        if (locked)
-            return;
-        undo(connection);
+    const QString turn = writeLockTurnSql(kServerTurnMs, busyTimeout());
+    while (!beginOnServerIfLocked(connection, turn))
         if (!wait.goOn())
             throw busyError(QStringLiteral("stopped waiting for the write lock\n") +
                             writeLockSql());
-    }
 }
 
 // Begins a file's transaction with its write lock ("begin immediate"). Not waiting, the lock

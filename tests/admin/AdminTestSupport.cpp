@@ -92,7 +92,10 @@ private:
 
 ShownLockWaits::ShownLockWaits(std::function<bool()> atThirdLook)
     : m_atThirdLook(std::move(atThirdLook)) {
-    LockWait::setShow([this] { return std::make_unique<ShownWait>(*this, m_atThirdLook); });
+    LockWait::setShow([this](LockWait::Holder holder) {
+        holders << holder;
+        return std::make_unique<ShownWait>(*this, m_atThirdLook);
+    });
 }
 
 ShownLockWaits::~ShownLockWaits() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/RoleLogic.h"
+#include "dataaccess/LockWait.h"
 
 #include <QMap>
 #include <QString>
@@ -21,9 +22,9 @@ void addOneRowEverywhere();
 // A right tree with only that node of that group ticked.
 RightTicks onlyTick(int group, int node);
 
-// The window's showing of a wait for another program's write lock (LockWait), stood in for
-// while it lives: counts the waits shown and the looks at them; at each wait's third look it
-// does what the test asks and answers whether to go on waiting.
+// The window's showing of a wait for another program's lock (LockWait), stood in for while it
+// lives: counts the waits shown, notes what each waited for and, at each wait's third look, does
+// what the test asks and answers whether to go on waiting.
 class ShownLockWaits {
 public:
     explicit ShownLockWaits(std::function<bool()> atThirdLook);
@@ -31,8 +32,9 @@ public:
     ShownLockWaits(const ShownLockWaits&) = delete;
     ShownLockWaits& operator=(const ShownLockWaits&) = delete;
 
-    int shown = 0; // waits shown
-    int alive = 0; // shown and not yet gone
+    int shown = 0;                   // waits shown
+    int alive = 0;                   // shown and not yet gone
+    QList<LockWait::Holder> holders; // what each wait shown waited for
 
 private:
     std::function<bool()> m_atThirdLook;

@@ -1,6 +1,7 @@
 #include "support/AccountSetFixture.h"
 #include "support/FileAccess.h"
 #include "support/KilledChild.h"
+#include "support/NewLogLines.h"
 
 #include "AdminTestSupport.h"
 #include "OtherProgram.h"
@@ -377,7 +378,8 @@ TEST_F(RestoreTest, FailureAfterTheChecksChangesNothing) {
 }
 
 // A restore that finds another program's write under way on the set waits for it as every
-// write does: the wait is shown, and stopped it leaves the set as it was, with nothing kept;
+// write does: the wait is shown as one for another program's write, writing nothing to the
+// program's log while it lasts, and stopped it leaves the set as it was, with nothing kept;
 // let go, the restore completes, the other program's write kept with the data before it.
 TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
     SKIP_ON_TEST_SERVER();
@@ -402,11 +404,18 @@ TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
 
         othersWrite();
         {
-            const ShownLockWaits waits([] { return false; });
+            const NewLogLines logs;
+            QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
+            const ShownLockWaits waits([&] {
+                loggedWhileWaiting = logs.program();
+                return false;
+            });
             prompt.clear();
             EXPECT_FALSE(branch ? restoreBranch(backup) : restoreLoggedIn(backup));
             EXPECT_EQ(waits.shown, 1);
             EXPECT_EQ(waits.alive, 0);
+            EXPECT_EQ(waits.holders, QList<LockWait::Holder>{LockWait::Holder::Writer});
+            EXPECT_EQ(loggedWhileWaiting, QStringList());
         }
         EXPECT_EQ(prompt.last(),
                   QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
@@ -419,7 +428,10 @@ TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
 
         othersWrite();
         {
-            const ShownLockWaits waits([] {
+            const NewLogLines logs;
+            QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
+            const ShownLockWaits waits([&] {
+                loggedWhileWaiting = logs.program();
                 execSqlOn(kScratch, "commit");
                 return true;
             });
@@ -427,6 +439,8 @@ TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
             ASSERT_TRUE(branch ? restoreBranch(backup) : restoreLoggedIn(backup))
                 << prompt.texts().join('|').toStdString();
             EXPECT_EQ(waits.shown, 1);
+            EXPECT_EQ(loggedWhileWaiting, QStringList());
+            EXPECT_EQ(logs.program(), QStringList());
         }
         closeConnection(kScratch);
         EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("恢复完成！")));
@@ -444,6 +458,39 @@ TEST_F(RestoreTest, ARestoreWaitsShownForAnotherProgramsWrite) {
         QFile::remove(kept);
         EXPECT_EQ(currentDatabaseFile(), dbFileName);
     }
+}
+
+// Another program reading the set (a transaction that read one of its tables and stays open: its
+// backup of the set, a long report) keeps a file's restore waiting for nothing: the restore
+// completes at once, writing nothing to the program's log, and the reader sees the data it began
+// with until it ends, then the restored ones.
+TEST_F(RestoreTest, ARestoreWhileAnotherProgramReadsWaitsForNothingOnAFile) {
+    SKIP_ON_TEST_SERVER();
+    const QString backup = backUp(kBuiltInDbFile, "read.DAT");
+    execSql("insert into jxc_log (log_note) values ('备份后')");
+    const auto seen = [] {
+        return selectRecords("select count(*) from jxc_log where log_note='备份后'", {}, kScratch)
+            .value(0)
+            .value(0)
+            .toInt();
+    };
+    openDatabaseFile(kScratch, databasePath(kBuiltInDbFile), true);
+    execSqlOn(kScratch, "begin");
+    ASSERT_EQ(seen(), 1);
+    const NewLogLines logs;
+    {
+        const ShownLockWaits waits([] { return false; });
+        prompt.clear();
+        ASSERT_TRUE(restoreLoggedIn(backup)) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(waits.shown, 0);
+    }
+    EXPECT_EQ(logs.program(), QStringList());
+    EXPECT_EQ(seen(), 1);
+    execSqlOn(kScratch, "rollback");
+    EXPECT_EQ(seen(), 0);
+    closeConnection(kScratch);
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where log_note='备份后'"), "0");
+    QFile::remove(prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1));
 }
 
 // Whether the file system of the folder gives the room of a file's middle back (a hole).

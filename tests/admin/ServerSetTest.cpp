@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/NewLogLines.h"
 
 #include "AdminTestSupport.h"
 #include "OtherProgram.h"
@@ -420,8 +421,9 @@ TEST_F(ServerSetTest, ARestoreThatIsRefusedAfterItWasTriedChangesNothing) {
 
 // A restore that finds another program's write under way on a server set (its write lock and
 // a row of the set's table) waits for it as every write does, before the server's tools run:
-// the wait is shown, and stopped it leaves the set as it was, with nothing kept; let go, the
-// restore completes, the restored data with a new stamp.
+// the wait is shown as one for another program's write, writing nothing to the program's log
+// nor the server's while it lasts, and stopped it leaves the set as it was, with nothing kept;
+// let go, the restore completes, the restored data with a new stamp.
 TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
     if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
         GTEST_SKIP() << "the server's dump and restore programs are not installed";
@@ -456,10 +458,18 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
 
         write();
         {
-            const ShownLockWaits waits([] { return false; });
+            const NewLogLines logs(t.database);
+            QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
+            const ShownLockWaits waits([&] {
+                loggedWhileWaiting = logs.program() + logs.server();
+                return false;
+            });
             EXPECT_FALSE(restore());
             EXPECT_EQ(waits.shown, 1);
             EXPECT_EQ(waits.alive, 0);
+            EXPECT_EQ(waits.holders, QList<LockWait::Holder>{LockWait::Holder::Writer});
+            EXPECT_EQ(loggedWhileWaiting, QStringList());
+            EXPECT_EQ(logs.program() + logs.server(), QStringList());
         }
         EXPECT_EQ(prompt.last(),
                   QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
@@ -470,12 +480,17 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
 
         write();
         {
+            const NewLogLines logs(t.database);
+            QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
             const ShownLockWaits waits([&] {
+                loggedWhileWaiting = logs.program() + logs.server();
                 othersWrite->commit();
                 return true;
             });
             ASSERT_TRUE(restore()) << prompt.texts().join('|').toStdString();
             EXPECT_EQ(waits.shown, 1);
+            EXPECT_EQ(loggedWhileWaiting, QStringList());
+            EXPECT_EQ(logs.program() + logs.server(), QStringList());
         }
         othersWrite.reset();
         closeConnection(otherProgram);
@@ -493,9 +508,10 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsWrite) {
 }
 
 // A restore that finds another program reading the server set (a transaction that read one of
-// its tables and stays open: its own backup of the set, a long report) waits for it, shown,
-// before the set's tables are dropped: stopped, it says so and leaves the set as it was, with
-// nothing kept; let go, it completes, the restored data with a new stamp.
+// its tables and stays open: its own backup of the set, a long report) waits for it, shown as a
+// wait for another program's reading, before the set's tables are dropped, writing nothing to
+// the program's log nor the server's while it lasts: stopped, it says so and leaves the set as it
+// was, with nothing kept; let go, it completes, the restored data with a new stamp.
 TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsReading) {
     if (serverToolPath("pg_dump").isEmpty() || serverToolPath("psql").isEmpty())
         GTEST_SKIP() << "the server's dump and restore programs are not installed";
@@ -520,11 +536,19 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsReading) {
 
     read();
     {
-        const ShownLockWaits waits([] { return false; });
+        const NewLogLines logs(t.database);
+        QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
+        const ShownLockWaits waits([&] {
+            loggedWhileWaiting = logs.program() + logs.server();
+            return false;
+        });
         prompt.clear();
         EXPECT_FALSE(restoreFromBackup(backup, prompt));
         EXPECT_EQ(waits.shown, 1);
         EXPECT_EQ(waits.alive, 0);
+        EXPECT_EQ(waits.holders, QList<LockWait::Holder>{LockWait::Holder::Reader});
+        EXPECT_EQ(loggedWhileWaiting, QStringList());
+        EXPECT_EQ(logs.program() + logs.server(), QStringList());
     }
     EXPECT_EQ(prompt.last(), QStringLiteral("恢复失败，帐套数据没有改变！\r\n\r\n"
                                             "其他程序正在读取帐套的数据（例如正在备份帐套或统计"
@@ -535,7 +559,10 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsReading) {
 
     read();
     {
+        const NewLogLines logs(t.database);
+        QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
         const ShownLockWaits waits([&] {
+            loggedWhileWaiting = logs.program() + logs.server();
             stopReading();
             return true;
         });
@@ -543,6 +570,9 @@ TEST_F(ServerSetTest, ARestoreWaitsShownForAnotherProgramsReading) {
         ASSERT_TRUE(restoreFromBackup(backup, prompt)) << prompt.texts().join('|').toStdString();
         EXPECT_EQ(waits.shown, 1);
         EXPECT_EQ(waits.alive, 0);
+        EXPECT_EQ(waits.holders, QList<LockWait::Holder>{LockWait::Holder::Reader});
+        EXPECT_EQ(loggedWhileWaiting, QStringList());
+        EXPECT_EQ(logs.program() + logs.server(), QStringList());
     }
     closeConnection(reader);
     EXPECT_TRUE(prompt.last().startsWith("恢复完成！")) << prompt.last().toStdString();

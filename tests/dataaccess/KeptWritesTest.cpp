@@ -171,8 +171,9 @@ TEST_F(KeptWritesTest, NothingRunsInsideAWaitAndTheSaveGoesThroughOnceTheLockFre
         Qt::QueuedConnection);
     takeLock();
     int looks = 0;
-    LockWait::setShow(
-        [&] { return std::make_unique<AnsweringWait>(looks, answering, [this] { letGo(); }); });
+    LockWait::setShow([&](LockWait::Holder) {
+        return std::make_unique<AnsweringWait>(looks, answering, [this] { letGo(); });
+    });
     {
         const WatchedConnection watched(answering);
         EXPECT_NO_THROW({

@@ -1,5 +1,6 @@
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
+#include "support/NewLogLines.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/DbError.h"
@@ -24,6 +25,7 @@ public:
         int made = 0;
         int alive = 0;
         int looks = 0;
+        QList<LockWait::Holder> holders; // what each wait shown waited for
     };
     ShownWait(Seen& seen, std::function<bool()> atThirdLook)
         : m_seen(seen), m_atThirdLook(std::move(atThirdLook)) {
@@ -59,8 +61,10 @@ protected:
 
     // The window shows the waits; at the third look, `atThirdLook` answers whether to go on.
     void show(std::function<bool()> atThirdLook) {
-        LockWait::setShow(
-            [this, atThirdLook] { return std::make_unique<ShownWait>(seen, atThirdLook); });
+        LockWait::setShow([this, atThirdLook](LockWait::Holder holder) {
+            seen.holders << holder;
+            return std::make_unique<ShownWait>(seen, atThirdLook);
+        });
     }
 
     // Our save: a row written in one transaction.
@@ -80,10 +84,15 @@ protected:
 
 } // namespace
 
-// A save that finds the write lock held waits, says so once it has waited a moment and looks at
-// what it shows until the lock is let go: then it is saved whole, and what was shown is gone.
+// A save that finds the write lock held waits, says once it has waited a moment that it waits for
+// another program's write and looks at what it shows until the lock is let go, writing nothing
+// to the program's log nor the server's meanwhile: then it is saved whole, and what was shown is
+// gone. A statement that fails afterwards is in both logs (they are read).
 TEST_F(LockWaitTest, ASaveWaitsShownUntilTheLockIsLetGo) {
-    show([this] {
+    const NewLogLines logs(serverDatabase);
+    QStringList loggedWhileWaiting{QStringLiteral("not looked at")};
+    show([&] {
+        loggedWhileWaiting = logs.program() + logs.server();
         other->commit();
         return true;
     });
@@ -91,7 +100,14 @@ TEST_F(LockWaitTest, ASaveWaitsShownUntilTheLockIsLetGo) {
     EXPECT_EQ(seen.made, 1);
     EXPECT_EQ(seen.alive, 0);
     EXPECT_GE(seen.looks, 3);
+    EXPECT_EQ(seen.holders, QList<LockWait::Holder>{LockWait::Holder::Writer});
+    EXPECT_EQ(loggedWhileWaiting, QStringList());
+    EXPECT_EQ(logs.program() + logs.server(), QStringList());
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("other"), QStringLiteral("ours")}));
+
+    EXPECT_THROW(execSql(QStringLiteral("insert into t_no_such_table values (1)")), DbError);
+    EXPECT_EQ(logs.program().size(), 1);
+    EXPECT_EQ(logs.server().join('\n').contains(QStringLiteral("t_no_such_table")), onTestServer());
 }
 
 // The window answers from the wait's first moment (it paints and handles posted events), before
@@ -100,7 +116,7 @@ TEST_F(LockWaitTest, TheWindowAnswersBeforeTheWaitIsShown) {
     int answers = 0;
     int answersBeforeShown = 0;
     LockWait::setShow(
-        [this] {
+        [this](LockWait::Holder) {
             return std::make_unique<ShownWait>(seen, [this] {
                 other->commit();
                 return true;

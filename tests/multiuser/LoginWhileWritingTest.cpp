@@ -133,7 +133,7 @@ TEST_F(LoginWhileWritingTest, RowsTheLockStillKeepsAtTheExitAreNamedInTheErrorLo
     class Stopped final : public LockWait::Shown {
         bool goOn() override { return false; }
     };
-    LockWait::setShow([] { return std::make_unique<Stopped>(); });
+    LockWait::setShow([](LockWait::Holder) { return std::make_unique<Stopped>(); });
     const QScopeGuard box([] { installLockWaitBox(); });
     openSameDatabase(kOther);
     {

@@ -10,9 +10,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-LockWaitBox::LockWaitBox()
-    : label(namedLabel(this, QStringLiteral("label"),
-                       QStringLiteral("其他操作员正在保存数据，请稍候…"))),
+LockWaitBox::LockWaitBox(LockWait::Holder holder)
+    : label(namedLabel(this, QStringLiteral("label"), text(holder))),
       btnStop(namedButton(this, QStringLiteral("btnStop"), QStringLiteral("停止等待"))),
       m_opener(QApplication::activeWindow()) {
     setWindowTitle(Prompt::noticeTitle);
@@ -42,6 +41,12 @@ LockWaitBox::~LockWaitBox() {
         opener->activateWindow();
 }
 
+QString LockWaitBox::text(LockWait::Holder holder) {
+    return holder == LockWait::Holder::Reader
+               ? QStringLiteral("其他程序正在读取帐套的数据，请稍候…")
+               : QStringLiteral("其他操作员正在保存数据，请稍候…");
+}
+
 void LockWaitBox::reject() {
     m_stopped = true;
 }
@@ -53,6 +58,6 @@ bool LockWaitBox::goOn() {
 }
 
 void installLockWaitBox() {
-    LockWait::setShow([] { return std::make_unique<LockWaitBox>(); },
+    LockWait::setShow([](LockWait::Holder holder) { return std::make_unique<LockWaitBox>(holder); },
                       [] { answerWhileWorking(true); });
 }
