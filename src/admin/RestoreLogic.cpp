@@ -194,12 +194,13 @@ QString prepareCopy(const QString& file, const QString& copy, const QString& tar
     QString stamp;
     QString why;
     bool damaged = false;
-    stageMeter(meter, 0, 10);
-    if (!readBackupStamp(file, &stamp, &why, &damaged))
+    // The check reads the file about as long as the copy takes to write it.
+    stageMeter(meter, 0, 15);
+    if (!readBackupStamp(file, &stamp, &why, &damaged, meter))
         return (damaged ? kDamaged : kNotOurs) + why;
     if (stamp > kSchemaStamp)
         return newerVersionRefusal(stamp);
-    stageMeter(meter, 10, 35);
+    stageMeter(meter, 15, 35);
     *made = copyChosenFile(file, copy, databasePageSize(target), &why, meter);
     if (!*made)
         return kFailed + why;

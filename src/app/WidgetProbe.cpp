@@ -10,12 +10,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <atomic>
@@ -97,7 +101,10 @@ class WidgetProbe : public QObject {
 public:
     static constexpr int kBeatMs = 2;
 
-    WidgetProbe(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {
+    WidgetProbe(QString path, QObject* parent)
+        : QObject(parent), m_path(std::move(path)),
+          m_timeline(m_path + QStringLiteral(".timeline")) {
+        m_timeline.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
         m_poster = std::thread([this] {
             while (m_posting) {
                 QCoreApplication::postEvent(this, new BeatEvent(nowNs()));
@@ -125,6 +132,12 @@ protected:
         switch (event->type()) {
         case QEvent::Paint:
             notePaint(watched);
+            if (const auto* bar = qobject_cast<const QProgressBar*>(watched))
+                noteBar(bar);
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            noteWindow(watched, event->type() == QEvent::Show);
             break;
         case QEvent::MouseButtonPress:
             noteInput();
@@ -163,6 +176,39 @@ private:
         m_lastDrawnNs = nowNs() - m_inputNs;
         if (m_firstDrawnNs < 0)
             m_firstDrawnNs = m_lastDrawnNs;
+    }
+
+    // A line of the timeline, stamped now.
+    void note(const QString& line) {
+        if (!m_timeline.isOpen())
+            return;
+        m_timeline.write(QString::number(QDateTime::currentMSecsSinceEpoch()).toUtf8() + '\t' +
+                         line.toUtf8());
+        m_timeline.flush();
+    }
+
+    // A window shown is noted once until it is hidden (it may be told again meanwhile: the
+    // window system's own, a window placed and shown again).
+    void noteWindow(const QObject* watched, bool shown) {
+        if (!watched->isWidgetType() || !static_cast<const QWidget*>(watched)->isWindow())
+            return;
+        if (!shown) {
+            m_windowsShown.remove(watched);
+        } else if (!m_windowsShown.contains(watched)) {
+            m_windowsShown.insert(watched);
+            note(windowLine("shown", static_cast<const QWidget*>(watched)));
+        }
+    }
+
+    void noteBar(const QProgressBar* bar) {
+        auto last = m_barValues.find(bar);
+        if (last != m_barValues.end() && *last == bar->value())
+            return;
+        m_barValues.insert(bar, bar->value());
+        note(QStringLiteral("bar\t%1\t%2\t%3\n")
+                 .arg(nameOf(bar))
+                 .arg(bar->value())
+                 .arg(bar->maximum()));
     }
 
     void write() const {
@@ -205,6 +251,9 @@ private:
     }
 
     QString m_path;
+    QFile m_timeline;
+    QHash<const QObject*, int> m_barValues;
+    QSet<const QObject*> m_windowsShown;
     std::atomic<bool> m_posting{true};
     std::thread m_poster;
     qint64 m_heldNs = 0;

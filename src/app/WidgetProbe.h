@@ -26,6 +26,12 @@ class QObject;
 //                                                   and footer in; "- -" when none yet
 // An objectName that is empty reads "-"; in texts every run of spaces, tabs and line breaks
 // reads as one space.
+// Beside it, in the file named JXC_PROBE with ".timeline" appended, it notes as they happen (also
+// while long work holds the operator's keys back), one line each, the time first (milliseconds
+// since 1970, the system clock):
+//   <ms> bar <objectName> <value> <maximum>        a progress bar painted showing another value
+//                                                   than it last showed
+//   <ms> shown <objectName> <class> <title>        a window shown
 // Answers the probe (an event filter of the application, which deleting removes); without the
 // variable nothing is installed and it answers nullptr.
 QObject* installWidgetProbe();

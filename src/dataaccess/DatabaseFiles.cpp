@@ -4,6 +4,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
+#include "dataaccess/MeteredFile.h"
 #include "dataaccess/ServerBackup.h"
 #include "dataaccess/UnfinishedCopy.h"
 #include "dataaccess/WorkMeter.h"
@@ -26,12 +27,21 @@ namespace {
 // and its progress moving between them.
 constexpr int kPagesPerStep = 256;
 
-// An open handle that closes itself.
+// The share of a restore's step the pages copied into the set take, of four: the log they
+// went into is folded back into the set's file in the rest (a checkpoint writes them again,
+// without reading the copy).
+constexpr qint64 kPagesShare = 3;
+constexpr qint64 kShares = 4;
+
+// The steps of a copy between two syncs of the log it writes into.
+constexpr int kStepsPerSync = 32;
+
+// An open handle that closes itself; `vfs` names the way of opening (SQLite's own by default).
 class Handle {
 public:
-    Handle(const QString& path, int flags) {
+    Handle(const QString& path, int flags, const char* vfs = nullptr) {
         const QByteArray name = QFile::encodeName(path);
-        m_rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+        m_rc = sqlite3_open_v2(name.constData(), &m_db, flags, vfs);
         if (m_rc == SQLITE_OK)
             sqlite3_busy_timeout(m_db, busyTimeout());
     }
@@ -56,6 +66,31 @@ bool fail(QString* out, const QString& why) {
         *out = why;
     return false;
 }
+
+// Sends what a copy wrote into a set's write-ahead log to the disk every kStepsPerSync steps, so
+// that the sync of its commit waits only for the last of them, not for the whole log while its
+// meter stands still. The log is opened on its own for it (SQLite locks no log file).
+class LogSyncedInSteps {
+public:
+    explicit LogSyncedInSteps(sqlite3* db)
+        : m_fd(::open(sqlite3_filename_wal(sqlite3_db_filename(db, "main")),
+                      O_RDONLY | O_CLOEXEC)) {}
+    ~LogSyncedInSteps() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LogSyncedInSteps(const LogSyncedInSteps&) = delete;
+    LogSyncedInSteps& operator=(const LogSyncedInSteps&) = delete;
+
+    void stepDone() {
+        if (m_fd >= 0 && ++m_steps % kStepsPerSync == 0)
+            ::fdatasync(m_fd);
+    }
+
+private:
+    int m_fd;
+    int m_steps = 0;
+};
 
 // Copies every page of source into a new database target as one write, telling the meter how
 // far it is. Empty on success, else the reason.
@@ -143,11 +178,12 @@ QString firstValue(sqlite3* db, const char* sql, bool* ok = nullptr) {
     return value;
 }
 
-// A file chosen by the operator, opened so that nothing is ever written to it or beside it.
+// A file chosen by the operator, opened so that nothing is ever written to it or beside it (its
+// reads may tell a meter: MeteredFile.h).
 Handle openUntouched(const QString& path) {
     const QByteArray uri =
         "file:" + QUrl::fromLocalFile(path).toEncoded(QUrl::RemoveScheme) + "?immutable=1";
-    return Handle(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return Handle(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, meteredVfs());
 }
 
 bool folderExists(const QString& targetPath) {
@@ -164,8 +200,15 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSiz
         return QStringLiteral("文件无法建立");
     QString why;
     {
-        const Handle target(part.path(), SQLITE_OPEN_READWRITE);
-        why = target.ok() ? copyPages(source, target.db(), meter) : target.error();
+        // Its pages go to the disk as they are written (MeteredIo), so that the commit's sync
+        // waits only for the last of them.
+        const Handle target(part.path(), SQLITE_OPEN_READWRITE, meteredVfs());
+        if (target.ok()) {
+            const MeteredIo synced(target.db(), MeteredIo::Kind::Writing, nullptr, 0, 0);
+            why = copyPages(source, target.db(), meter);
+        } else {
+            why = target.error();
+        }
         if (why.isEmpty() && sqlite3_exec(target.db(), "pragma journal_mode=delete", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
             why = target.error();
@@ -184,6 +227,26 @@ QString writeNewDatabase(sqlite3* source, const QString& targetPath, int pageSiz
     return {};
 }
 
+// Folds the log of the database at path, `written` bytes of pages, back into its file and cuts
+// it, on a handle of its own whose writes and cut move the meter over the last of kShares parts
+// of its step (MeteredIo), not waiting for another connection that reads an older state (the
+// idle checkpoint then does it).
+void foldLogBack(const QString& path, qint64 written, WorkMeter* meter) {
+    const Handle set(path, SQLITE_OPEN_READWRITE, meteredVfs());
+    if (!set.ok())
+        return;
+    sqlite3_busy_handler(set.db(), nullptr, nullptr);
+    // The file reaches the disk before the log is cut, as on the working connection; a read
+    // opens the log.
+    sqlite3_exec(set.db(), "pragma synchronous=full; select count(*) from sqlite_master", nullptr,
+                 nullptr, nullptr);
+    const qint64 work = written + QFileInfo(path + QStringLiteral("-wal")).size() /
+                                      MeteredIo::kCutBytesPerWrittenByte;
+    const MeteredIo io(set.db(), MeteredIo::Kind::Writing, meter, work * kPagesShare,
+                       work * kShares);
+    sqlite3_wal_checkpoint_v2(set.db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 } // namespace
 
 void removeDatabaseFiles(const QString& path) {
@@ -191,7 +254,8 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
-bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged) {
+bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged,
+                     WorkMeter* meter) {
     if (damaged)
         *damaged = false;
     QFile file(path);
@@ -201,14 +265,19 @@ bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* da
         return fail(why, QStringLiteral("文件是空的"));
     if (file.read(16) != QByteArray("SQLite format 3", 16))
         return fail(why, QStringLiteral("文件不是数据库"));
+    const qint64 size = file.size();
     file.close();
     // A database file from here on: what fails now is damage, told with SQLite's own words.
     const Handle h = openUntouched(path);
     bool ok = h.ok();
     QString check;
-    // Reads the whole file: aside during long work.
+    // Reads the whole file, about twice (every tree's pages, then the tables' rows again): aside
+    // during long work, the meter moving with the bytes read.
     if (ok)
-        LongWork::runAside([&] { check = firstValue(h.db(), "pragma quick_check", &ok); });
+        LongWork::runAside([&] {
+            const MeteredIo reading(h.db(), MeteredIo::Kind::Reading, meter, 0, 2 * size);
+            check = firstValue(h.db(), "pragma quick_check", &ok);
+        });
     if (!ok || check != u"ok") {
         if (damaged)
             *damaged = true;
@@ -339,15 +408,19 @@ bool restoreWorkingDatabase(RestoreCopy copy, QString* error,
     // to the file system as they are copied (all but the first, which tells the copy what it
     // holds), so that the set's log does not need as much again beside it.
     const qint64 pageSize = pageSizeOf(source.db());
+    qint64 pages = 0;
     {
         const RoomGivenBack room(copy);
         LongWork::runAside([&] {
+            LogSyncedInSteps log(work);
             while ((rc = sqlite3_backup_step(backup, kPagesPerStep)) == SQLITE_OK) {
-                const qint64 total = sqlite3_backup_pagecount(backup);
-                const qint64 copied = total - sqlite3_backup_remaining(backup);
-                tellMeter(meter, copied, total);
+                pages = sqlite3_backup_pagecount(backup);
+                const qint64 copied = pages - sqlite3_backup_remaining(backup);
+                tellMeter(meter, copied * kPagesShare, pages * kShares);
                 room.before(copied * pageSize, pageSize);
+                log.stepDone();
             }
+            pages = sqlite3_backup_pagecount(backup);
             // Rolls the set back unless every page was copied.
             sqlite3_backup_finish(backup);
         });
@@ -355,13 +428,9 @@ bool restoreWorkingDatabase(RestoreCopy copy, QString* error,
     if (rc != SQLITE_DONE)
         return fail(error, QString::fromUtf8(sqlite3_errstr(rc)));
     // The set's log, as large as the new content, folded back and cut now, aside, rather than
-    // by the next commit; not waiting for another connection that reads an older state (the
-    // idle checkpoint then does it).
-    sqlite3_busy_handler(work, nullptr, nullptr);
-    LongWork::runAside([work] {
-        sqlite3_wal_checkpoint_v2(work, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    });
-    LockWait::setBusyHandler(kWorkConnection, work);
+    // by the next commit, the meter moving with the pages written into the set's file.
+    const QString set = QString::fromUtf8(sqlite3_db_filename(work, "main"));
+    LongWork::runAside([&] { foldLogBack(set, pages * pageSize, meter); });
     tellMeter(meter, 1, 1);
     return true;
 }

@@ -21,8 +21,10 @@ class WorkMeter;
 // another kind of file) that holds this system's parameter and operator tables. Answers the
 // schema stamp it carries (jxc_xtcs.cs_employdate, empty for a new set); otherwise false with
 // the reason in *why. *damaged tells a database file that cannot be read whole (cut short,
-// overwritten in part); *why then holds SQLite's reason.
-bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged = nullptr);
+// overwritten in part); *why then holds SQLite's reason. The check of the whole file moves the
+// meter of its step, when given, with the bytes it reads.
+bool readBackupStamp(const QString& path, QString* stamp, QString* why, bool* damaged = nullptr,
+                     WorkMeter* meter = nullptr);
 
 // The identity and the company name a set's database holds, each empty when there is none or it
 // cannot be read. A `chosen` file (a backup) is only read, as copyChosenFile reads it.
@@ -84,6 +86,9 @@ int databasePageSize(const QString& path);
 // is the restore's own, which the replacement uses up: the room of its pages goes back to the
 // file system as they are copied (where it can), so that the set's write-ahead log, as large as
 // the new content, needs no more room than the copy had; it is to be removed after.
+// The meter of its step, when given, moves with the pages copied over the first three quarters
+// and, in the last, as the log they went into is folded back into the set's file and cut at the
+// end (MeteredFile.h: the pages written, the room given back).
 bool restoreWorkingDatabase(RestoreCopy copy, QString* error = nullptr,
                             const std::function<QString()>& locked = {},
                             WorkMeter* meter = nullptr);

@@ -1,5 +1,7 @@
 #include "dataaccess/WalWriteBuffer.h"
 
+#include "dataaccess/VfsLayer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -250,54 +252,6 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
     return rc;
 }
 
-int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    return g_below->xDelete(g_below, name, syncDir);
-}
-
-int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    return g_below->xAccess(g_below, name, flags, out);
-}
-
-int xFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return g_below->xFullPathname(g_below, name, size, out);
-}
-
-void* xDlOpen(sqlite3_vfs*, const char* name) {
-    return g_below->xDlOpen(g_below, name);
-}
-
-void xDlError(sqlite3_vfs*, int size, char* out) {
-    g_below->xDlError(g_below, size, out);
-}
-
-void (*xDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
-    return g_below->xDlSym(g_below, handle, symbol);
-}
-
-void xDlClose(sqlite3_vfs*, void* handle) {
-    g_below->xDlClose(g_below, handle);
-}
-
-int xRandomness(sqlite3_vfs*, int size, char* out) {
-    return g_below->xRandomness(g_below, size, out);
-}
-
-int xSleep(sqlite3_vfs*, int microseconds) {
-    return g_below->xSleep(g_below, microseconds);
-}
-
-int xCurrentTime(sqlite3_vfs*, double* out) {
-    return g_below->xCurrentTime(g_below, out);
-}
-
-int xGetLastError(sqlite3_vfs*, int size, char* out) {
-    return g_below->xGetLastError ? g_below->xGetLastError(g_below, size, out) : 0;
-}
-
-int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
-    return g_below->xCurrentTimeInt64(g_below, out);
-}
-
 void buildMethods() {
     const auto methods = [](int version) {
         sqlite3_io_methods m{};
@@ -339,24 +293,7 @@ void installWalWriteBuffer() {
         if (!g_below || g_below->iVersion < 2)
             return;
         buildMethods();
-        g_vfs = sqlite3_vfs{};
-        g_vfs.iVersion = 2;
-        g_vfs.szOsFile = int(sizeof(BufferedFile)) + g_below->szOsFile;
-        g_vfs.mxPathname = g_below->mxPathname;
-        g_vfs.zName = "jxc-wal-buffer";
-        g_vfs.xOpen = xOpen;
-        g_vfs.xDelete = xDelete;
-        g_vfs.xAccess = xAccess;
-        g_vfs.xFullPathname = xFullPathname;
-        g_vfs.xDlOpen = xDlOpen;
-        g_vfs.xDlError = xDlError;
-        g_vfs.xDlSym = xDlSym;
-        g_vfs.xDlClose = xDlClose;
-        g_vfs.xRandomness = xRandomness;
-        g_vfs.xSleep = xSleep;
-        g_vfs.xCurrentTime = xCurrentTime;
-        g_vfs.xGetLastError = xGetLastError;
-        g_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        g_vfs = layeredVfs("jxc-wal-buffer", g_below, int(sizeof(BufferedFile)), xOpen);
         sqlite3_vfs_register(&g_vfs, 1);
     });
 }

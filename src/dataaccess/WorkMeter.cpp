@@ -5,7 +5,7 @@
 void WorkMeter::stage(int from, int to) {
     m_from = from;
     m_to = to;
-    m_percent = std::max(m_percent.load(), from);
+    moveTo(from);
 }
 
 void WorkMeter::tell(qint64 done, qint64 total) {
@@ -14,9 +14,14 @@ void WorkMeter::tell(qint64 done, qint64 total) {
     const int from = m_from.load();
     const int to = m_to.load();
     const qint64 part = std::clamp<qint64>(done, 0, total) * (to - from) / total;
+    moveTo(from + static_cast<int>(part));
+}
+
+void WorkMeter::moveTo(int at) {
     // Never backwards: a step told again from its start (a copy begun anew) stays where it was.
-    const int at = from + static_cast<int>(part);
     int was = m_percent.load();
     while (at > was && !m_percent.compare_exchange_weak(was, at)) {
     }
+    if (at > was)
+        moved(at);
 }

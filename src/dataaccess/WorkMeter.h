@@ -8,6 +8,11 @@
 // stages, each covering a part of the whole, inside which it tells how far it is.
 class WorkMeter {
 public:
+    WorkMeter() = default;
+    virtual ~WorkMeter() = default;
+    WorkMeter(const WorkMeter&) = delete;
+    WorkMeter& operator=(const WorkMeter&) = delete;
+
     // The part of the whole the next step covers, from and to in percent (between steps).
     void stage(int from, int to);
     // How far the step is: done of total (any thread; a total of 0 or less tells nothing).
@@ -15,7 +20,13 @@ public:
 
     int percent() const { return m_percent.load(); }
 
+protected:
+    // The percent just moved on to `percent`, on the thread that told it.
+    virtual void moved(int percent) { Q_UNUSED(percent); }
+
 private:
+    void moveTo(int at);
+
     std::atomic<int> m_from{0};
     std::atomic<int> m_to{100};
     std::atomic<int> m_percent{0};

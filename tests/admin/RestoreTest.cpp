@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -36,10 +37,12 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -577,6 +580,76 @@ TEST_F(RestoreTest, TheWaitEndsAsTheLockComesAndTheCopyGivesItsRoomBack) {
     }
     EXPECT_EQ(roomOf(backup), backupRoom);
     removeDatabaseFiles(copy);
+}
+
+// A meter that notes, at each move, where it moved to and what the files of the set show then:
+// whether the checked copy of the backup is being made or made, and how large the set's file is.
+class NotingMeter final : public WorkMeter {
+public:
+    explicit NotingMeter(QString set) : m_set(std::move(set)) {}
+
+    struct Move {
+        int percent;
+        bool copying; // the backup's copy begun
+        qint64 setSize;
+    };
+    std::vector<Move> moves() const {
+        const std::lock_guard lock(m_mutex);
+        return m_moves;
+    }
+
+protected:
+    void moved(int percent) override {
+        const bool copying =
+            QFileInfo::exists(m_set + ".restore.part") || QFileInfo::exists(m_set + ".restore");
+        const std::lock_guard lock(m_mutex);
+        m_moves.push_back({percent, copying, QFileInfo(m_set).size()});
+    }
+
+private:
+    const QString m_set;
+    mutable std::mutex m_mutex;
+    std::vector<Move> m_moves;
+};
+
+// The bar of a restore moves while the chosen file is checked, before its copy begins, with what
+// the check reads, and at the end while the set's log is folded back into the set's file (which
+// grows there from the small set it was to the backup's size), up to its end.
+TEST_F(RestoreTest, TheMeterMovesWhileTheFileIsCheckedAndWhileTheLogIsFoldedBack) {
+    SKIP_ON_TEST_SERVER();
+    execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+            "insert into jxc_log (log_note) select printf('%0500d', i) from n");
+    const QString backup = backUp(kBuiltInDbFile, "large.DAT");
+    execSql("delete from jxc_log where length(log_note)=500");
+    execSql("vacuum");
+    checkpointDatabase();
+    const QString set = databasePath(kBuiltInDbFile);
+    const qint64 smallSet = QFileInfo(set).size();
+    ASSERT_LT(smallSet * 4, QFileInfo(backup).size());
+
+    NotingMeter meter(set);
+    CopyProgress progress;
+    progress.meter = &meter;
+    prompt.script({Prompt::Answer::Yes});
+    ASSERT_TRUE(restoreFromBackup(backup, prompt, progress))
+        << prompt.texts().join('|').toStdString();
+    const qint64 restoredSet = QFileInfo(set).size();
+    ASSERT_GT(restoredSet, smallSet * 4);
+
+    QSet<int> checking;
+    int folding = 0;
+    for (const NotingMeter::Move& m : meter.moves()) {
+        if (!m.copying)
+            checking << m.percent;
+        if (m.setSize > smallSet && m.setSize < restoredSet)
+            ++folding;
+    }
+    // The check tells its bytes read; the copy's stage starting counts one.
+    EXPECT_GE(checking.size(), 5);
+    EXPECT_GE(folding, 3);
+    EXPECT_EQ(meter.percent(), 100);
+    EXPECT_EQ(getScalar("select count(*) from jxc_log where length(log_note)=500"), "20000");
+    QFile::remove(prompt.last().section(QStringLiteral("恢复前的数据已保存在："), 1));
 }
 
 // Answers Yes to the restore's question after another program logged in while it was open.

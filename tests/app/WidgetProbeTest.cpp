@@ -2,13 +2,16 @@
 #include "support/widgets/Keyboard.h"
 
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -82,6 +85,46 @@ TEST_F(WidgetProbeTest, TellsTheActiveWindowItsFocusAndWhatItsWidgetsShow) {
     EXPECT_FALSE(answer().contains(QStringLiteral("secret")));
     // The key is the probe's: the field did not take it.
     EXPECT_EQ(date->date(), QDate(2000, 1, 1));
+}
+
+// The timeline notes each value a bar is painted with, once, and each window shown, stamped
+// with the time, as they happen (no key asks for them).
+TEST_F(WidgetProbeTest, NotesEachValueABarShowsAndEachWindowShown) {
+    qputenv("JXC_PROBE", path.toUtf8());
+    const std::unique_ptr<QObject> probe(installWidgetProbe());
+    ASSERT_NE(probe, nullptr);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+
+    QDialog box;
+    box.setObjectName(QStringLiteral("F_Backup"));
+    box.setWindowTitle(QStringLiteral("备份/恢复数据库"));
+    auto* bar = new QProgressBar(&box);
+    bar->setObjectName(QStringLiteral("progressBar1"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (const int value : {0, 40, 40, 95, 100}) {
+        bar->setValue(value);
+        bar->repaint();
+    }
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    QFile file(path + QStringLiteral(".timeline"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList noted;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty())
+            continue;
+        const qint64 at = line.section(QLatin1Char('\t'), 0, 0).toLongLong();
+        EXPECT_TRUE(at >= before && at <= after) << line.toStdString();
+        noted << line.section(QLatin1Char('\t'), 1);
+    }
+    EXPECT_EQ(noted, QStringList({QStringLiteral("shown\tF_Backup\tQDialog\t备份/恢复数据库"),
+                                  QStringLiteral("bar\tprogressBar1\t0\t100"),
+                                  QStringLiteral("bar\tprogressBar1\t40\t100"),
+                                  QStringLiteral("bar\tprogressBar1\t95\t100"),
+                                  QStringLiteral("bar\tprogressBar1\t100\t100")}));
 }
 
 TEST_F(WidgetProbeTest, WithoutTheVariableNothingAnswers) {
