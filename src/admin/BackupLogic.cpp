@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -150,29 +151,40 @@ bool backUpBeforeClearing(Prompt& prompt, const QDateTime& now, const CopyProgre
     return true;
 }
 
-void runClearing(Clearing kind) {
+void runClearing(Clearing kind, const CopyProgress& progress) {
     F_DataModule->closeAllQueries();
-    switch (kind) {
-    case Clearing::Business:
-        clearBusinessData();
-        break;
-    case Clearing::AllButGoods:
-        clearAllButGoods();
-        break;
-    case Clearing::Everything:
-        createAllTables();
-        break;
+    {
+        if (progress.started)
+            progress.started();
+        bool cleared = false;
+        // Told also when the routine fails, before the failure is.
+        const auto ended = qScopeGuard([&] {
+            if (progress.finished)
+                progress.finished(cleared);
+        });
+        switch (kind) {
+        case Clearing::Business:
+            clearBusinessData(progress.meter);
+            break;
+        case Clearing::AllButGoods:
+            clearAllButGoods(progress.meter);
+            break;
+        case Clearing::Everything:
+            createAllTables(progress.meter);
+            break;
+        }
+        cleared = true;
     }
     dataReplaced();
 }
 
 ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt, const QDateTime& now,
-                                     const CopyProgress& progress) {
-    if (!backUpBeforeClearing(prompt, now, progress))
+                                     const CopyProgress& backup, const CopyProgress& clearing) {
+    if (!backUpBeforeClearing(prompt, now, backup))
         return ClearingOutcome::BackupFailed;
     if (!prompt.ask(QStringLiteral("是否要删除所有营业数据？")))
         return ClearingOutcome::Declined;
-    runClearing(kind);
+    runClearing(kind, clearing);
     prompt.inform(QStringLiteral("删除完成！"));
     return ClearingOutcome::Cleared;
 }

@@ -61,11 +61,15 @@ enum class Clearing {
     Everything,  // createAllTables: only the seed rows stay
 };
 // Closes every shared query, runs the routine (one transaction) and reloads the parameters.
-void runClearing(Clearing kind);
+// The routine is told to `progress` as a copy is: started as it begins, the meter moving a step
+// for each table made anew, finished (true when cleared) as it ends, before anything else.
+void runClearing(Clearing kind, const CopyProgress& progress = {});
 
 // The clearing window's F6: the backup question (a backup that fails stops everything),
-// then "是否要删除所有营业数据？", the clearing and its notice.
+// then "是否要删除所有营业数据？", the clearing and its notice. The backup is told to `backup`,
+// the clearing to `clearing`.
 enum class ClearingOutcome { Cleared, Declined, BackupFailed };
 ClearingOutcome clearDataAfterBackup(Clearing kind, Prompt& prompt,
                                      const QDateTime& now = Clock::now(),
-                                     const CopyProgress& progress = {});
+                                     const CopyProgress& backup = {},
+                                     const CopyProgress& clearing = {});

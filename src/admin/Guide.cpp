@@ -4,6 +4,7 @@
 #include "admin/AdminHooks.h"
 #include "admin/Backup2.h"
 #include "admin/GuideLogic.h"
+#include "admin/ProgressWindow.h"
 #include "admin/Xtcs.h"
 #include "dataaccess/ProductInfo.h"
 #include "engine/widgets/CommandGuard.h"
@@ -311,7 +312,9 @@ void TF_Guide::btnNext3Click() {
                        : rClear2->isChecked() ? 2
                        : rClear3->isChecked() ? 3
                                               : 4;
-    if (runGuideClearing(option, appPrompt()))
+    // The clearing runs as long work: the window paints and a progress window follows it.
+    ProgressWindow clearing(this, ProgressWindow::Work::Clearing);
+    if (runGuideClearing(option, appPrompt(), clearing.progress()))
         showStep(4);
 }
 

@@ -29,13 +29,14 @@ bool saveGuideCompany(const GuideCompany& c) {
     return true;
 }
 
-bool runGuideClearing(int option, Prompt& prompt) {
+bool runGuideClearing(int option, Prompt& prompt, const CopyProgress& progress) {
     if (option == 4)
         return prompt.ask(QStringLiteral("您确定不清除任何数据，准备进行下一步吗？"));
     if (!prompt.ask(QStringLiteral("您确定要进行数据清理操做吗？")))
         return false;
     runClearing(option == 1   ? Clearing::Everything
                 : option == 2 ? Clearing::AllButGoods
-                              : Clearing::Business);
+                              : Clearing::Business,
+                progress);
     return true;
 }

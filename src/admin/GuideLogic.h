@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/RestoreLogic.h"
+
 #include <QString>
 
 class Prompt;
@@ -18,5 +20,6 @@ GuideCompany readGuideCompany();
 bool saveGuideCompany(const GuideCompany& company);
 
 // Step 3, by the option chosen: 1 everything, 2 all but goods, 3 business data, 4 nothing.
-// Asks first; true when the guide moves on to step 4.
-bool runGuideClearing(int option, Prompt& prompt);
+// Asks first; true when the guide moves on to step 4. The clearing is told to `progress`
+// (runClearing).
+bool runGuideClearing(int option, Prompt& prompt, const CopyProgress& progress = {});

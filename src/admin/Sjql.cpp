@@ -2,9 +2,8 @@
 
 #include "admin/BackupLogic.h"
 #include "admin/Guide.h"
-#include "dataaccess/WorkMeter.h"
+#include "admin/ProgressWindow.h"
 #include "engine/widgets/CommandGuard.h"
-#include "engine/widgets/WorkProgress.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DialogKit.h"
@@ -19,16 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 QPointer<TF_Sjql> F_Sjql;
-
-namespace {
-
-// A backup shorter than this shows no progress window.
-constexpr int kShownAfterMs = 300;
-
-} // namespace
 
 namespace {
 
@@ -143,23 +133,13 @@ void TF_Sjql::btnOkClick() {
 }
 
 void TF_Sjql::btnOK2Click() {
-    // The backup before the clearing runs as long work: the window paints and a progress window
-    // follows the copy while it runs (shown unless the copy ends first).
-    WorkMeter meter;
-    std::unique_ptr<WorkProgress> shown;
-    CopyProgress progress;
-    progress.meter = &meter;
-    progress.started = [&] {
-        shown = std::make_unique<WorkProgress>(this, QStringLiteral("数据备份"),
-                                               QStringLiteral("正在备份帐套数据，请稍候…"),
-                                               QString(), kShownAfterMs);
-        shown->setObjectName(QStringLiteral("BackupProgress"));
-        shown->follow(&meter);
-    };
-    progress.finished = [&](bool) { shown.reset(); };
+    // The backup before the clearing and the clearing run as long work: the window paints and a
+    // progress window follows each while it runs (shown unless it ends first).
+    ProgressWindow backingUp(this, ProgressWindow::Work::Backup);
+    ProgressWindow clearing(this, ProgressWindow::Work::Clearing);
     const ClearingOutcome outcome =
         clearDataAfterBackup(rSele23->isChecked() ? Clearing::Everything : Clearing::Business,
-                             appPrompt(), Clock::now(), progress);
+                             appPrompt(), Clock::now(), backingUp.progress(), clearing.progress());
     // After a failed backup the window stays, so the operator can decide again.
     if (outcome != ClearingOutcome::BackupFailed)
         accept();

@@ -469,8 +469,10 @@ bool hasColumn(const QString& table, const QString& column) {
 
 void dropTableIfExists(const QString& table) {
     try {
+        // Freeing a large table's pages takes no step to beat from: during long work the drop
+        // runs aside.
         if (tableExists(table))
-            execSql(QStringLiteral("drop table \"%1\"").arg(table));
+            LongWork::execAside(kWorkConnection, QStringLiteral("drop table \"%1\"").arg(table));
     } catch (const DbError&) {
         // A table that cannot be dropped stays; the caller goes on.
     }

@@ -120,7 +120,8 @@ qint64 lastInsertId();
 bool tableExists(const QString& table, const QString& connection = kWorkConnection);
 // Whether the working connection's table has the column (false when there is no such table).
 bool hasColumn(const QString& table, const QString& column);
-// Drops the table when it exists; swallows every error.
+// Drops the working connection's table when it exists (during long work aside, LongWork.h);
+// swallows every error.
 void dropTableIfExists(const QString& table);
 
 // (Re)connects the working connection to data/<fileName>, or to the server database a

@@ -11,6 +11,7 @@
 #include "dataaccess/SetIdentity.h"
 #include "dataaccess/SqlDialect.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/WorkMeter.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -495,23 +496,46 @@ SetIdentity stampClearedData(const SetIdentity& before) {
     return now;
 }
 
+// How far a clearing is: a step for each table made anew, then the commit.
+class ClearingSteps {
+public:
+    ClearingSteps(WorkMeter* meter, qsizetype tables) : m_meter(meter), m_total(tables + 1) {}
+    // One more step done. Long work beats here too: on a server, where a statement has no beat
+    // of its own, between the statements.
+    void done() {
+        tellMeter(m_meter, ++m_done, m_total);
+        LongWork::beat();
+    }
+
+private:
+    WorkMeter* m_meter;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
 } // namespace
 
-void createAllTables() {
+void createAllTables(WorkMeter* meter) {
     Transaction tx;
     const SetIdentity before = readSetIdentity();
     if (onServer(kWorkConnection))
         createServerFunctions(kWorkConnection);
-    QStringList emptied;
+    QList<const TableDef*> made;
     for (const TableDef& d : accountSetTables())
-        if (!d.keptThroughClearing || !tableExists(d.name)) {
-            createTable(d);
-            emptied.append(d.name);
-        }
+        if (!d.keptThroughClearing || !tableExists(d.name))
+            made.append(&d);
+    ClearingSteps steps(meter, made.size());
+    QStringList emptied;
+    for (const TableDef* d : made) {
+        createTable(*d);
+        emptied.append(d->name);
+        steps.done();
+    }
     const SetIdentity now = stampClearedData(before);
     MonthBalances::ensureTables();
     MonthBalances::forgetFrom({});
     tx.commit();
+    steps.done();
     KeptWrites::cleared(emptied, before, now);
 }
 
@@ -541,25 +565,29 @@ namespace {
 
 // Makes the tables anew, after the business tables, and gives the data a new stamp; what this
 // program kept for the tables emptied goes with them.
-void clearKeepingBasicData(const QStringList& alsoEmptied) {
+void clearKeepingBasicData(const QStringList& alsoEmptied, WorkMeter* meter) {
     Transaction tx;
     const SetIdentity before = readSetIdentity();
     execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
     const QStringList emptied = businessTables() + alsoEmptied;
-    for (const QString& name : emptied)
+    ClearingSteps steps(meter, emptied.size());
+    for (const QString& name : emptied) {
         createTable(name);
+        steps.done();
+    }
     MonthBalances::forgetFrom({});
     const SetIdentity now = stampClearedData(before);
     tx.commit();
+    steps.done();
     KeptWrites::cleared(emptied, before, now);
 }
 
 } // namespace
 
-void clearBusinessData() {
-    clearKeepingBasicData({});
+void clearBusinessData(WorkMeter* meter) {
+    clearKeepingBasicData({}, meter);
 }
 
-void clearAllButGoods() {
-    clearKeepingBasicData(partnerTables());
+void clearAllButGoods(WorkMeter* meter) {
+    clearKeepingBasicData(partnerTables(), meter);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class WorkMeter;
+
 // One column after the leading id, with its type as the table was first defined
 // ("varchar (32)", "nvarchar (64)", "text", "int", "bit", "numeric(28,6)").
 struct ColumnDef {
@@ -75,8 +77,10 @@ void rebuildTable(const TableDef& def);
 void createTable(const TableDef& def, const QString& suffix = {});
 void createTable(const QString& name, const QString& suffix = {});
 
-// Each runs in one transaction.
-void createAllTables();
+// Each runs in one transaction. The clearing routines (createAllTables among them) tell
+// `meter`, when given, a step for each table made anew and one for the commit; during long work
+// they beat between the tables, and their drops and commit run aside (LongWork.h).
+void createAllTables(WorkMeter* meter = nullptr);
 // Brings the working database to the registry's tables, columns and indexes, in one
 // transaction. It reads the database's catalogue once (no table's rows) and makes only what is
 // missing: a table added later (with its seed rows), a column (with its type's default: 0 for
@@ -99,8 +103,8 @@ void restoreIndexes(const QString& table);
 // On a server, sets the room kept free on the pages of the tables the re-costing walks rewrite,
 // on an account set made before it was (nothing on a file).
 void ensureServerFillFactor();
-void clearBusinessData();
-void clearAllButGoods();
+void clearBusinessData(WorkMeter* meter = nullptr);
+void clearAllButGoods(WorkMeter* meter = nullptr);
 
 // The tables the clearing routines re-create, in order.
 const QStringList& businessTables();

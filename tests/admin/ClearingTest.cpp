@@ -8,15 +8,18 @@
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/ErrorLog.h"
 #include "dataaccess/KeptWrites.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/SetIdentity.h"
 #include "dataaccess/Transaction.h"
+#include "dataaccess/WorkMeter.h"
 #include "engine/Globals.h"
 #include "engine/Numbering.h"
 #include "engine/OperationLog.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -58,6 +61,29 @@ QStringList everyTableButTheRegister() {
 }
 
 const Clearing kClearings[] = {Clearing::Business, Clearing::AllButGoods, Clearing::Everything};
+
+// A clearing told as its window tells it: long work from its start to its end, its meter
+// followed, what it was told in order.
+class ClearingAsLongWork {
+public:
+    CopyProgress progress() {
+        CopyProgress p;
+        p.started = [this] {
+            told << QStringLiteral("started");
+            scope.emplace([](bool) {});
+        };
+        p.finished = [this](bool cleared) {
+            scope.reset();
+            told << (cleared ? QStringLiteral("cleared") : QStringLiteral("failed"));
+        };
+        p.meter = &meter;
+        return p;
+    }
+
+    WorkMeter meter;
+    std::optional<LongWork::Scope> scope;
+    QStringList told;
+};
 
 } // namespace
 
@@ -143,7 +169,7 @@ TEST_F(ClearingTest, GuideStoresTheCompanyOnlyWithAFullName) {
 }
 
 // A write kept while another program holds the lock (a login's log row, the tip's choice), the
-// lock let go, then a clearing before the write was tried again: what was kept for a table the
+// lock let go, then a clearing as long work before the write was tried again: what was kept for a table the
 // clearing made anew is not written into it and the error log names it, with its values; what
 // was kept for a table it left (the tip's choice, but for 删除所有数据) is written into the
 // cleared data, which keep the set's identity under a new stamp.
@@ -173,7 +199,10 @@ TEST_F(ClearingTest, KeptWritesOfTheTablesEmptiedAreNamedInTheErrorLogTheOthersW
             writeLogWhenFree(note);
             held.commit();
         }
-        runClearing(c.kind);
+        ClearingAsLongWork work;
+        runClearing(c.kind, work.progress());
+        EXPECT_EQ(work.told, (QStringList{"started", "cleared"}));
+        EXPECT_EQ(work.meter.percent(), 100);
         EXPECT_TRUE(KeptWrites::flush());
         EXPECT_EQ(getScalar("select count(*) from jxc_log"), QStringLiteral("0"));
         EXPECT_EQ(getScalar("select cs_mryt from jxc_xtcs"),

@@ -1,16 +1,26 @@
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
+#include "support/LargeLedger.h"
 
 #include "dataaccess/AccountSetFiles.h"
 #include "dataaccess/DataAccess.h"
+#include "dataaccess/LongWork.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/SetIdentity.h"
+#include "dataaccess/WorkMeter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
 #include <QSqlRecord>
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -196,8 +206,8 @@ TEST_F(SchemaTest, ASetKeepsTheIdentityItWasMadeWith) {
     EXPECT_NE(made.id, made.stamp);
     // Cleared data are new data of the same set: each clearing gives them a new stamp.
     QStringList stamps{made.stamp};
-    for (void (*clear)() : {clearBusinessData, clearAllButGoods, createAllTables}) {
-        clear();
+    for (void (*clear)(WorkMeter*) : {clearBusinessData, clearAllButGoods, createAllTables}) {
+        clear(nullptr);
         const SetIdentity cleared = readSetIdentity();
         EXPECT_EQ(cleared.id, made.id);
         EXPECT_FALSE(stamps.contains(cleared.stamp));
@@ -221,7 +231,7 @@ TEST_F(SchemaTest, CreatingTwiceGivesTheSameResultAsOnce) {
 TEST_F(SchemaTest, ClearingResetsBusinessTablesAndKeepsTheRest) {
     struct Case {
         const char* name;
-        void (*clear)();
+        void (*clear)(WorkMeter*);
         QStringList reset;
     } cases[] = {
         {"clearBusinessData", clearBusinessData, businessTables()},
@@ -237,7 +247,7 @@ TEST_F(SchemaTest, ClearingResetsBusinessTablesAndKeepsTheRest) {
                 "('10000001','螺丝',25,'100002',3.5)");
         const QMap<QString, int> before = rowCounts();
 
-        c.clear();
+        c.clear(nullptr);
 
         const QMap<QString, int> after = rowCounts();
         for (const TableDef& d : accountSetTables()) {
@@ -251,6 +261,89 @@ TEST_F(SchemaTest, ClearingResetsBusinessTablesAndKeepsTheRest) {
                             "where g_sn='10000001'"),
                   "0.0/100001/3.5");
         EXPECT_EQ(getScalar("select count(*) from jxc_goods where ghs_sn<>'100001'"), "0");
+    }
+}
+
+namespace {
+
+// The statements of the working connection's file that began on another thread than the one
+// watching, while it watches.
+class StatementsAside {
+public:
+    StatementsAside() : m_handle(sqliteHandle(QSqlDatabase::database(kWorkConnection, false))) {
+        if (m_handle)
+            sqlite3_trace_v2(
+                m_handle, SQLITE_TRACE_STMT,
+                [](unsigned, void* self, void*, void* sql) {
+                    auto* watching = static_cast<StatementsAside*>(self);
+                    if (std::this_thread::get_id() != watching->m_thread) {
+                        const std::lock_guard lock(watching->m_mutex);
+                        watching->m_seen << QString::fromUtf8(static_cast<const char*>(sql));
+                    }
+                    return 0;
+                },
+                this);
+    }
+    ~StatementsAside() {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    StatementsAside(const StatementsAside&) = delete;
+    StatementsAside& operator=(const StatementsAside&) = delete;
+
+    QStringList seen() {
+        const std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    sqlite3* m_handle;
+    std::thread::id m_thread = std::this_thread::get_id();
+    std::mutex m_mutex;
+    QStringList m_seen;
+};
+
+} // namespace
+
+// Each clearing as long work, over a long ledger: it beats as it goes, its meter moving a step
+// for each table made anew (never back) and full at its end. On a file the ledger's drop, which
+// frees its pages without a step to beat from, and the commit run aside while the window's
+// thread beats; on a server a statement has no beat of its own, and the clearing beats between
+// them.
+TEST_F(SchemaTest, AClearingBeatsAsItGoesItsMeterFollowingTheTables) {
+    const struct {
+        const char* name;
+        void (*clear)(WorkMeter*);
+    } cases[] = {
+        {"clearBusinessData", clearBusinessData},
+        {"clearAllButGoods", clearAllButGoods},
+        {"createAllTables", createAllTables},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        execSql("delete from jxc_goods where g_sn like 'L%'");
+        execSql("delete from jxc_kcsp");
+        writeLargeLedger(300, 300, QDate(2024, 1, 1)); // 90,000 ledger rows
+        std::optional<StatementsAside> aside;
+        if (!onTestServer())
+            aside.emplace();
+        WorkMeter meter;
+        QList<int> told; // the meter at each beat
+        {
+            const LongWork::Scope scope([&](bool) { told << meter.percent(); });
+            c.clear(&meter);
+        }
+        EXPECT_EQ(meter.percent(), 100);
+        EXPECT_EQ(getScalar("select count(*) from jxc_goodslist"), "0");
+        EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
+        EXPECT_GE(QSet<int>(told.cbegin(), told.cend()).size(), 2)
+            << "the meter at the beats: " << told.size() << " beats";
+        if (aside) {
+            const QStringList ran = aside->seen();
+            EXPECT_TRUE(ran.contains("drop table \"jxc_goodslist\""))
+                << ran.join(" | ").toStdString();
+            EXPECT_TRUE(ran.contains("commit")) << ran.join(" | ").toStdString();
+        }
     }
 }
 
