@@ -146,8 +146,7 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F12 &&
                 key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
-                write();
-                m_heldNs = 0;
+                answer();
                 return true;
             }
             // The modifiers xdotool presses before the probe's key are no input of their own.
@@ -209,6 +208,15 @@ private:
                  .arg(nameOf(bar))
                  .arg(bar->value())
                  .arg(bar->maximum()));
+    }
+
+    // The hold an answer tells is noted in the timeline before the answer is written: a script
+    // reading the answer finds it there, however many later answers replace the file meanwhile
+    // (keys held back by long work are answered one after the other once it ends).
+    void answer() {
+        note(QStringLiteral("answered\t%1\n").arg(msOrDash(m_heldNs)));
+        write();
+        m_heldNs = 0;
     }
 
     void write() const {

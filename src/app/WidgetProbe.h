@@ -32,6 +32,8 @@ class QObject;
 //   <ms> bar <objectName> <value> <maximum>        a progress bar painted showing another value
 //                                                   than it last showed
 //   <ms> shown <objectName> <class> <title>        a window shown
+//   <ms> answered <held ms>                         an answer written (before the file is
+//                                                   replaced), the hold it told
 // Answers the probe (an event filter of the application, which deleting removes); without the
 // variable nothing is installed and it answers nullptr.
 QObject* installWidgetProbe();

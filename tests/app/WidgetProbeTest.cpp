@@ -127,6 +127,34 @@ TEST_F(WidgetProbeTest, NotesEachValueABarShowsAndEachWindowShown) {
                                   QStringLiteral("bar\tprogressBar1\t100\t100")}));
 }
 
+// Each answer's hold is noted in the timeline too, so that one replaced by a later answer before
+// a script read it still counts.
+TEST_F(WidgetProbeTest, NotesEachAnswersHoldInTheTimeline) {
+    qputenv("JXC_PROBE", path.toUtf8());
+    const std::unique_ptr<QObject> probe(installWidgetProbe());
+    ASSERT_NE(probe, nullptr);
+
+    QStringList told;
+    for (int i = 0; i < 2; ++i) {
+        press(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+        for (const QString& line : answer().split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("held\t")))
+                told << line.section(QLatin1Char('\t'), 1);
+    }
+
+    QFile file(path + QStringLiteral(".timeline"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList noted;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (line.section(QLatin1Char('\t'), 1, 1) == QStringLiteral("answered"))
+            noted << line.section(QLatin1Char('\t'), 2);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(noted, told);
+    bool isNumber = false;
+    told.first().toDouble(&isNumber);
+    EXPECT_TRUE(isNumber) << told.first().toStdString();
+}
+
 TEST_F(WidgetProbeTest, WithoutTheVariableNothingAnswers) {
     EXPECT_EQ(installWidgetProbe(), nullptr);
     press(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
