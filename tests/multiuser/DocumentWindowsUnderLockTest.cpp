@@ -6,6 +6,7 @@
 
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
@@ -134,8 +135,8 @@ TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees
         other.commit();
     }
     DocumentWindow& w = *window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.numberLabel->text().isEmpty(); }, 10000));
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
+    ASSERT_FALSE(number.isEmpty());
     EXPECT_NE(number, othersNumber);
     EXPECT_TRUE(number.startsWith(w.kind().prefix + yyMMdd(Clock::today())))
         << number.toStdString();

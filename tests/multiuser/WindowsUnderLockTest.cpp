@@ -6,6 +6,7 @@
 
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "app/CommandRunner.h"
 #include "app/CommandTable.h"
@@ -210,12 +211,13 @@ TEST_P(WindowsUnderLockTest, OpensWholeWritingNothing) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     }
     setBusyTimeout(m_timeout);
-    ASSERT_TRUE(QTest::qWaitFor([] { return KeptWrites::flush(); }));
+    ASSERT_TRUE(waitUntil([] { return KeptWrites::flush(); }, "the kept writes written"));
     ASSERT_FALSE(shown.isNull());
     for (const List& list : c.onceFree) {
         auto* widget = shown->findChild<QWidget*>(QString::fromLatin1(list.name));
         ASSERT_NE(widget, nullptr) << list.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows(widget) >= list.rows; })) << list.name;
+        EXPECT_TRUE(waitUntil([&] { return shownRows(widget) >= list.rows; },
+                              std::string("the rows of ") + list.name));
     }
     EXPECT_EQ(prompt.texts(), QStringList());
 }

@@ -1,33 +1,72 @@
 #include "support/widgets/Keyboard.h"
 
+#include "support/widgets/Waits.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 QWidget* focused() {
     return QApplication::focusWidget();
 }
 
-void activate(QWidget* window) {
+namespace {
+
+// A widget as a failure names it: its class, its object name and its window's title.
+std::string described(const QWidget* widget) {
+    if (!widget)
+        return "nothing";
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QLatin1Char(' ') + widget->objectName();
+    if (!widget->isWindow())
+        text += QStringLiteral(" in ") +
+                QString::fromLatin1(widget->window()->metaObject()->className());
+    if (!widget->window()->windowTitle().isEmpty())
+        text += QStringLiteral(" \"") + widget->window()->windowTitle() + QLatin1Char('"');
+    return text.toStdString();
+}
+
+bool isActive(QWidget* window) {
+    return QApplication::activeWindow() == window && window->windowHandle() &&
+           window->windowHandle()->isActive();
+}
+
+} // namespace
+
+bool activate(QWidget* window) {
+    window = window->window();
+    // Already active, nothing else happens meanwhile: the window's events stay where they are.
+    if (isActive(window))
+        return true;
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    if (!QTest::qWaitForWindowActive(window, 2000))
-        qWarning("window not active");
+    if (QTest::qWaitFor([window] { return isActive(window); }, kWaitMs))
+        return true;
+    ADD_FAILURE() << "waited " << kWaitMs / 1000 << " s in vain for " << described(window)
+                  << " to be the active window; active: "
+                  << described(QApplication::activeWindow());
+    return false;
 }
 
 void type(const QString& text) {
     for (const QChar c : text) {
         QWidget* w = focused();
-        if (!w)
+        if (!w) {
+            ADD_FAILURE() << "typed \"" << text.toStdString() << "\" with no widget focused";
             return;
+        }
         if (c.unicode() < 0x80) {
             QTest::keyClicks(w, QString(c));
         } else {
@@ -42,25 +81,35 @@ void type(const QString& text) {
 void press(int key, int modifiers) {
     if (QWidget* w = focused())
         QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        ADD_FAILURE() << "key " << QKeySequence(key | modifiers).toString().toStdString()
+                      << " pressed with no widget focused";
 }
 
 void selectAll() {
     press(Qt::Key_A, Qt::ControlModifier);
 }
 
-namespace {
-
-// Gives the widget the focus the way the reason says, in its active window.
-void focusOn(QWidget* widget, Qt::FocusReason reason) {
-    if (QApplication::activeWindow() != widget->window())
-        activate(widget->window());
+bool focusOn(QWidget* widget, Qt::FocusReason reason) {
+    if (!activate(widget))
+        return false;
     if (reason == Qt::MouseFocusReason)
         QTest::mouseClick(widget, Qt::LeftButton);
-    if (focused() != widget)
+    // A widget made of others (a grid, a date field) hands the focus to the one it names.
+    QWidget* taker = widget;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    if (focused() != taker)
         widget->setFocus(reason);
+    const auto has = [widget, taker] {
+        return focused() == taker && QApplication::activeWindow() == widget->window();
+    };
+    if (QTest::qWaitFor(has, kWaitMs))
+        return true;
+    ADD_FAILURE() << "waited " << kWaitMs / 1000 << " s in vain for the focus on "
+                  << described(widget) << "; it is on " << described(focused());
+    return false;
 }
-
-} // namespace
 
 void typeInto(QWidget* field, const QString& text) {
     focusOn(field, Qt::MouseFocusReason);
@@ -87,7 +136,7 @@ void choose(QComboBox* combo, int index) {
 }
 
 bool waitForFocus(QWidget* widget) {
-    return QTest::qWaitFor([widget] { return focused() == widget; }, 2000);
+    return QTest::qWaitFor([widget] { return focused() == widget; }, kWaitMs);
 }
 
 namespace {
