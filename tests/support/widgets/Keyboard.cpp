@@ -18,7 +18,11 @@
 #include <utility>
 
 QWidget* focused() {
-    return QApplication::focusWidget();
+    // The keyboard is nowhere for a moment after a window closes (a box that showed while a
+    // write waited for another connection's lock): the window system gives it back to the
+    // window below, as the keys that follow find it.
+    const auto any = [] { return QApplication::focusWidget() != nullptr; };
+    return QTest::qWaitFor(any, kWaitMs) ? QApplication::focusWidget() : nullptr;
 }
 
 namespace {
@@ -36,6 +40,12 @@ std::string described(const QWidget* widget) {
     if (!widget->window()->windowTitle().isEmpty())
         text += QStringLiteral(" \"") + widget->window()->windowTitle() + QLatin1Char('"');
     return text.toStdString();
+}
+
+// Where the keyboard is not, for a failure: the active window and the modal one.
+std::string nowhere() {
+    return "no widget focused (active window: " + described(QApplication::activeWindow()) +
+           "; modal: " + described(QApplication::activeModalWidget()) + ")";
 }
 
 bool isActive(QWidget* window) {
@@ -64,7 +74,7 @@ void type(const QString& text) {
     for (const QChar c : text) {
         QWidget* w = focused();
         if (!w) {
-            ADD_FAILURE() << "typed \"" << text.toStdString() << "\" with no widget focused";
+            ADD_FAILURE() << "typed \"" << text.toStdString() << "\" with " << nowhere();
             return;
         }
         if (c.unicode() < 0x80) {
@@ -83,7 +93,7 @@ void press(int key, int modifiers) {
         QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     else
         ADD_FAILURE() << "key " << QKeySequence(key | modifiers).toString().toStdString()
-                      << " pressed with no widget focused";
+                      << " pressed with " << nowhere();
 }
 
 void selectAll() {
@@ -99,15 +109,16 @@ bool focusOn(QWidget* widget, Qt::FocusReason reason) {
     QWidget* taker = widget;
     while (taker->focusProxy())
         taker = taker->focusProxy();
-    if (focused() != taker)
+    if (QApplication::focusWidget() != taker)
         widget->setFocus(reason);
     const auto has = [widget, taker] {
-        return focused() == taker && QApplication::activeWindow() == widget->window();
+        return QApplication::focusWidget() == taker &&
+               QApplication::activeWindow() == widget->window();
     };
     if (QTest::qWaitFor(has, kWaitMs))
         return true;
     ADD_FAILURE() << "waited " << kWaitMs / 1000 << " s in vain for the focus on "
-                  << described(widget) << "; it is on " << described(focused());
+                  << described(widget) << "; it is on " << described(QApplication::focusWidget());
     return false;
 }
 
@@ -136,7 +147,7 @@ void choose(QComboBox* combo, int index) {
 }
 
 bool waitForFocus(QWidget* widget) {
-    return QTest::qWaitFor([widget] { return focused() == widget; }, kWaitMs);
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, kWaitMs);
 }
 
 namespace {

@@ -10,7 +10,9 @@ class QWidget;
 // A window test's keyboard: keys go to the widget that has the focus, as they do when a
 // person types.
 
-// The active window's focus widget (nullptr when none).
+// The active window's focus widget; where none has the focus for a moment (a window just
+// closed, the one below not yet given the keyboard back), the one that gets it within kWaitMs
+// (nullptr when none does).
 QWidget* focused();
 // Makes the widget's window the active one, as a click on it would, and waits (bounded) until
 // the window system has made it so; fails the test, naming the window that is active instead,
