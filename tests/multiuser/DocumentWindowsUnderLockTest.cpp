@@ -99,10 +99,12 @@ protected:
 TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees) {
     openSameDatabase(kOther);
     const QMap<QString, int> before = rowCounts();
-    setBusyTimeout(300); // a window that waited for the lock would be refused at once
     QString othersNumber;
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a window that waited for it would be refused
+        // at once.
+        setBusyTimeout(300);
         DocumentWindow& w = open();
         EXPECT_EQ(w.numberLabel->text(), QString());
         EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));

@@ -58,11 +58,12 @@ TEST_F(LoginWhileWritingTest, OperatorIsInAtOnceAndTheLoginsRowsFollowTheLock) {
     ASSERT_FALSE(upgradeDue());
     execSql(QStringLiteral("delete from jxc_skin where a_name='admin'"));
     openSameDatabase(kOther);
-    setBusyTimeout(300);
     QString before;
     QString after;
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a login that waited for it would fail at once.
+        setBusyTimeout(300);
         TF_Login login(prompt);
         login.show();
         activate(&login);

@@ -195,9 +195,10 @@ TEST_P(WindowsUnderLockTest, OpensWholeWritingNothing) {
     const WindowCase& c = GetParam();
     openSameDatabase(kOther);
     const QMap<QString, QStringList> before = setContents();
-    setBusyTimeout(300); // a write waiting for the lock fails at once
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a write waiting for it fails at once.
+        setBusyTimeout(300);
         ASSERT_EQ(form->commands().run(QString::fromLatin1(c.command)),
                   CommandRunner::Outcome::Opened);
         ASSERT_FALSE(shown.isNull());

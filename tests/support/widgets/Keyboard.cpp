@@ -17,11 +17,40 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+// The windows the test made active, the latest last.
+QList<QPointer<QWidget>>& activated() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The window a window manager gives the keyboard to when the active one goes: the modal
+// dialog open, else the latest window the test made active that still shows.
+QWidget* windowBelow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (auto it = activated().crbegin(); it != activated().crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
 QWidget* focused() {
-    // The keyboard is nowhere for a moment after a window closes (a box that showed while a
-    // write waited for another connection's lock): the window system gives it back to the
-    // window below, as the keys that follow find it.
     const auto any = [] { return QApplication::focusWidget() != nullptr; };
+    if (any())
+        return QApplication::focusWidget();
+    // The keyboard is nowhere for a moment after a window closes (a box that showed while a
+    // write waited for another connection's lock): what the window system still has to tell
+    // comes first. Where that leaves no shown window active (it was told to activate a window
+    // that has closed since), the window below gets the keyboard, as a window manager gives it.
+    QCoreApplication::processEvents();
+    const QWidget* active = QApplication::activeWindow();
+    if (!any() && (!active || !active->isVisible()))
+        if (QWidget* below = windowBelow())
+            activate(below);
     return QTest::qWaitFor(any, kWaitMs) ? QApplication::focusWidget() : nullptr;
 }
 
@@ -57,6 +86,9 @@ bool isActive(QWidget* window) {
 
 bool activate(QWidget* window) {
     window = window->window();
+    activated().removeAll(window);
+    activated().removeAll(nullptr);
+    activated().append(window);
     // Already active, nothing else happens meanwhile: the window's events stay where they are.
     if (isActive(window))
         return true;

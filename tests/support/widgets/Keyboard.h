@@ -10,9 +10,10 @@ class QWidget;
 // A window test's keyboard: keys go to the widget that has the focus, as they do when a
 // person types.
 
-// The active window's focus widget; where none has the focus for a moment (a window just
-// closed, the one below not yet given the keyboard back), the one that gets it within kWaitMs
-// (nullptr when none does).
+// The active window's focus widget. Where none has the focus for a moment (a window just
+// closed), the one that gets it once the window system has told what it did, the window below
+// (the modal dialog open, else the latest window the test activated) given the keyboard where
+// no shown window has it, as a window manager gives it; nullptr when none gets it in kWaitMs.
 QWidget* focused();
 // Makes the widget's window the active one, as a click on it would, and waits (bounded) until
 // the window system has made it so; fails the test, naming the window that is active instead,
