@@ -36,26 +36,6 @@ QWidget* windowBelow() {
     return nullptr;
 }
 
-} // namespace
-
-QWidget* focused() {
-    const auto any = [] { return QApplication::focusWidget() != nullptr; };
-    if (any())
-        return QApplication::focusWidget();
-    // The keyboard is nowhere for a moment after a window closes (a box that showed while a
-    // write waited for another connection's lock): what the window system still has to tell
-    // comes first. Where that leaves no shown window active (it was told to activate a window
-    // that has closed since), the window below gets the keyboard, as a window manager gives it.
-    QCoreApplication::processEvents();
-    const QWidget* active = QApplication::activeWindow();
-    if (!any() && (!active || !active->isVisible()))
-        if (QWidget* below = windowBelow())
-            activate(below);
-    return QTest::qWaitFor(any, kWaitMs) ? QApplication::focusWidget() : nullptr;
-}
-
-namespace {
-
 // A widget as a failure names it: its class, its object name and its window's title.
 std::string described(const QWidget* widget) {
     if (!widget)
@@ -83,6 +63,22 @@ bool isActive(QWidget* window) {
 }
 
 } // namespace
+
+QWidget* focused() {
+    const auto any = [] { return QApplication::focusWidget() != nullptr; };
+    if (any())
+        return QApplication::focusWidget();
+    // The keyboard is nowhere for a moment after a window closes (a box that showed while a
+    // write waited for another connection's lock): what the window system still has to tell
+    // comes first. Where that leaves no shown window active (it was told to activate a window
+    // that has closed since), the window below gets the keyboard, as a window manager gives it.
+    QCoreApplication::processEvents();
+    const QWidget* active = QApplication::activeWindow();
+    if (!any() && (!active || !active->isVisible()))
+        if (QWidget* below = windowBelow())
+            activate(below);
+    return QTest::qWaitFor(any, kWaitMs) ? QApplication::focusWidget() : nullptr;
+}
 
 bool activate(QWidget* window) {
     window = window->window();
