@@ -15,6 +15,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberEdit.h"
 #include "platform/widgets/grid/DataGrid.h"
+#include "support/widgets/Keyboard.h"
 #include "support/widgets/ReadingPrompt.h"
 
 #include <QAction>
@@ -35,8 +36,8 @@
 
 namespace {
 
-// Types text as a keyboard (or an input method, for Chinese) would.
-void typeInto(QWidget* widget, const QString& text) {
+// Types text straight into the widget, as a keyboard (or an input method, for Chinese) would.
+void keysInto(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 128) {
             QTest::keyClick(widget, char(c.unicode()));
@@ -69,8 +70,8 @@ protected:
 
     // Types a party's name into the field and takes the picker's first match with Enter.
     static void pickParty(QLineEdit* field, PartyPicker* picker, const QString& typed) {
-        field->setFocus();
-        typeInto(field, typed);
+        focusOn(field);
+        keysInto(field, typed);
         ASSERT_TRUE(picker->isVisible());
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_FALSE(picker->isVisible());
@@ -106,7 +107,7 @@ TEST_F(AccountWindowsTest, ReceivableWindowMainPath) {
         QTest::keyClick(d->tje, Qt::Key_Return);     // on to the handler
         QTest::keyClick(d->comUser, Qt::Key_Return); // on to the note
         ASSERT_EQ(d->focusWidget(), d->tnote);
-        typeInto(d->focusWidget(), QStringLiteral("代垫运费"));
+        keysInto(d->focusWidget(), QStringLiteral("代垫运费"));
         QTest::keyClick(d, Qt::Key_F5);
     });
     QTest::mouseClick(w.btnAdd, Qt::LeftButton);
@@ -197,7 +198,7 @@ TEST_F(AccountWindowsTest, AuditOnSaveTakesWhatTheListShows) {
     const auto addReceipt = [&w, d](const QString& note) {
         whenShown(d, [d, note] {
             QTest::keyClicks(d->tje, QStringLiteral("50"));
-            typeInto(d->tnote, note);
+            keysInto(d->tnote, note);
             QTest::keyClick(d, Qt::Key_F5);
         });
         QTest::mouseClick(w.btnAdd, Qt::LeftButton);
@@ -205,7 +206,7 @@ TEST_F(AccountWindowsTest, AuditOnSaveTakesWhatTheListShows) {
     addReceipt(QStringLiteral("甲"));
     ASSERT_EQ(w.cxGrid->rowCount(), 1);
     EXPECT_EQ(variantText(w.cxGrid->currentValue(QStringLiteral("k_check"))), QStringLiteral("1"));
-    typeInto(w.tkey, QStringLiteral("甲"));
+    keysInto(w.tkey, QStringLiteral("甲"));
     addReceipt(QStringLiteral("乙"));
     EXPECT_EQ(w.cxGrid->rowCount(), 1);
     EXPECT_EQ(columnTexts(QStringLiteral("select k_note||'/'||k_check from jxc_ysyfk_dj "
@@ -248,7 +249,7 @@ TEST_F(AccountWindowsTest, LedgerReportMainPath) {
     execSql(QStringLiteral("update jxc_ysyfk set k_ljje=1 where gl_djh=?"), {today});
     LedgerRecomputeDialog* js = w.recomputeDialog();
     // A name typed but not picked recomputes no one (not every customer).
-    typeInto(w.tkh, QStringLiteral("无此客户"));
+    keysInto(w.tkh, QStringLiteral("无此客户"));
     whenShown(js, [js] {
         EXPECT_EQ(js->lblParty->text(), QStringLiteral("无此客户"));
         QTest::keyClick(js, Qt::Key_F5);
@@ -288,13 +289,12 @@ TEST_F(AccountWindowsTest, PayableReportShowsSuppliers) {
 TEST_F(AccountWindowsTest, SettlementDateTypedAfterAClickIntoTheYear) {
     TF_Nzjs w;
     w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(activate(&w));
     QLineEdit* const line = w.tdate->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
     QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(12, line->height() / 2));
     ASSERT_EQ(QApplication::focusWidget(), w.tdate);
-    typeInto(QApplication::focusWidget(), QStringLiteral("2026-12-12"));
+    keysInto(QApplication::focusWidget(), QStringLiteral("2026-12-12"));
     EXPECT_EQ(w.tdate->date(), QDate(2026, 12, 12));
     EXPECT_EQ(w.lblHint->text(), QStringLiteral("将删除： 2026-12-12 及该日期之前的全部数据！"));
 }
@@ -306,7 +306,7 @@ TEST_F(AccountWindowsTest, SettlementWindowMainPath) {
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("数据结算"));
     EXPECT_EQ(w.tdate->date(), QDate(Clock::today().addMonths(-12).year(), 12, 31));
-    w.tdate->setFocus();
+    focusOn(w.tdate);
     // Down in the year section, once per year back to 2020.
     QTest::keyClick(w.tdate, Qt::Key_Home);
     for (int y = w.tdate->date().year(); y > 2020; --y)
@@ -334,7 +334,7 @@ TEST_F(AccountWindowsTest, SettlementWindowMainPath) {
     });
     setAppPrompt(&watch);
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
-    w.tdate->setFocus();
+    focusOn(w.tdate);
     QTest::keyClick(w.tdate, Qt::Key_Home);
     QTest::keyClick(w.tdate, Qt::Key_Up);
     QTest::mouseClick(w.btnOK, Qt::LeftButton);

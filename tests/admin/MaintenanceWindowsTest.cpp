@@ -219,7 +219,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowRestoreUnderAnotherProgramsLock) {
         probe.start();
         prompt.script({Prompt::Answer::Yes});
         activate(&window);
-        window.tPath1->setFocus();
+        focusOn(window.tPath1);
         press(Qt::Key_F5);
         probe.stop();
         EXPECT_EQ(boxSaid, (QStringList{QStringLiteral("其他操作员正在保存数据，请稍候…"),

@@ -1,4 +1,5 @@
 #include "support/AccountSetFixture.h"
+#include "support/widgets/Waits.h"
 
 #include "accounts/Nzjs.h"
 #include "accounts/Yfkdj.h"
@@ -254,6 +255,8 @@ protected:
             c.afterShow(w);
             QApplication::processEvents();
         }
+        // What a list read aside fills in (a label's text) is checked as it shows once read.
+        waitForReadingsAside(w);
         const QRect area = w->screen()->availableGeometry();
         const QRect outer = w->geometry().marginsAdded(windowFrameMargins(w));
         EXPECT_TRUE(area.contains(outer)) << c.name << " at " << rectText(outer).toStdString()

@@ -4,6 +4,7 @@
 #include "support/BuildHold.h"
 #include "support/LargeLedger.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "app/Login.h"
 #include "app/MainForm.h"
@@ -15,7 +16,6 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "reports/Jxchz.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -73,7 +73,7 @@ class StartUpBalancesTest : public AccountSetTest {};
 } // namespace
 
 // The first login on a set without month-end balances: they are built in the background while
-// the main window answers at once (an event posted to it is handled within 200 ms), and a
+// the main window answers at once (an event posted to it is handled while the build is held), and a
 // 进销存汇总表 searched during the build shows what it shows once they are built.
 TEST_F(StartUpBalancesTest, MainWindowAnswersWhileTheBalancesBuild) {
     SKIP_ON_TEST_SERVER(); // a server set keeps no month-end balances
@@ -86,15 +86,16 @@ TEST_F(StartUpBalancesTest, MainWindowAnswersWhileTheBalancesBuild) {
     QTimer::singleShot(0, F_Login, [] { F_Login->btnOKClick(); });
     ASSERT_TRUE(form.startUp());
     // The start-up timer starts the build; the background holds its first step.
-    ASSERT_TRUE(QTest::qWaitFor([&hold] { return hold.held(); }, 5000));
+    ASSERT_TRUE(waitUntil([&hold] { return hold.held(); }, "the build's first step held"));
 
-    QElapsedTimer waited;
-    waited.start();
+    // An event posted to the main window is handled while the build is still held: the window
+    // does not wait for the background.
     bool handled = false;
     QMetaObject::invokeMethod(
         &form, [&handled] { handled = true; }, Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 200));
-    EXPECT_LT(waited.elapsed(), 200);
+    EXPECT_TRUE(waitUntil([&handled] { return handled; }, "the main window's posted event"));
+    EXPECT_EQ(hold.reached(), 1);
+    EXPECT_EQ(getScalar(QStringLiteral("select count(*) from jxc_kcyeny")), QStringLiteral("0"));
 
     TF_Jxchz summary(&form);
     summary.show();

@@ -41,8 +41,7 @@ protected:
                            static_cast<QWidget*>(list)})
             layout->addWidget(w);
         window.show();
-        activate(&window);
-        date->setFocus();
+        focusOn(date);
     }
 
     void TearDown() override { qunsetenv("JXC_PROBE"); }

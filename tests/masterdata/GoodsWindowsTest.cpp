@@ -29,6 +29,7 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/grid/DataGrid.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -350,15 +351,20 @@ TEST_F(GoodsWindowsTest, BillLinesHaveRoomForSeveralRowsOnASmallScreen) {
             activate(dialog);
             GoodsEditor& e = *dialog->editor;
             tick(e.chkTssp, true);
-            QTest::qWait(50);
             ASSERT_TRUE(e.RzGroupBox_Pl->isVisible());
             EXPECT_EQ(e.RzGroupBox_Pl->lineCount(), 10);
             QTableView* lines = e.RzGroupBox_Pl->cxGrid1View->view();
-            const int rows =
-                lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize();
-            EXPECT_GE(rows, 10) << rows;
-            EXPECT_TRUE(area.contains(dialog->geometry().marginsAdded(windowFrameMargins(dialog))))
-                << dialog->height();
+            const auto rows = [lines] {
+                return lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize();
+            };
+            const auto inside = [&] {
+                return area.contains(dialog->geometry().marginsAdded(windowFrameMargins(dialog)));
+            };
+            // The dialog fits itself to the bill after the layout pass the tick started.
+            waitUntil([&] { return rows() >= 10 && inside(); },
+                      "the dialog fitted to the bill inside the screen");
+            EXPECT_GE(rows(), 10);
+            EXPECT_TRUE(inside()) << dialog->height();
             EXPECT_TRUE(e.Image_Pic->isVisible());
             QTest::mouseClick(dialog->btnExit, Qt::LeftButton);
         }
@@ -525,7 +531,7 @@ TEST_F(GoodsWindowsTest, PastedSearchTextLosesOnlyTheRefusedCharacters) {
     TF_Spxxgl window;
     window.show();
     activate(&window);
-    window.tkey->setFocus();
+    focusOn(window.tkey);
     QApplication::clipboard()->setText(u("cssp'1,2"));
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window.tkey->text(), u("cssp12"));
@@ -548,13 +554,17 @@ TEST_F(GoodsWindowsTest, NewClassTakesTheNameTypedNext) {
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_W); // 创建类别(&W)
     // The new class's name is in an editor in the tree, and has the focus.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return qobject_cast<QLineEdit*>(focused()) && window.DBTreeView->isAncestorOf(focused());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return qobject_cast<QLineEdit*>(focused()) &&
+                   window.DBTreeView->isAncestorOf(focused());
+        },
+        "the new class's name editor in the tree to have the focus"));
     type(QStringLiteral("螺丝"));
     press(Qt::Key_Return);
     // The editor commits once the key is handled.
-    EXPECT_TRUE(QTest::qWaitFor([] { return !qobject_cast<QLineEdit*>(focused()); }));
+    EXPECT_TRUE(waitUntil([] { return !qobject_cast<QLineEdit*>(focused()); },
+                          "the class name's editor to close"));
 
     EXPECT_EQ(rowTexts(QStringLiteral("select gc_name,gc_pid from jxc_goodsclass where gc_key=4")),
               QStringList{QStringLiteral("螺丝 3")});

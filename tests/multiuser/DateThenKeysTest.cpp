@@ -9,6 +9,7 @@
 #include "support/widgets/DateClicks.h"
 #include "support/widgets/Keyboard.h"
 #include "support/widgets/PickerKeys.h"
+#include "support/widgets/Waits.h"
 
 #include "dataaccess/DataAccess.h"
 #include "documents/DocLines.h"
@@ -189,9 +190,9 @@ protected:
 TEST_P(DateThenKeysTest, TheDocumentIsSavedUnderANumberOfTheDateTyped) {
     DocumentWindow& w = open(GetParam().make);
     const QDate today = Clock::today();
-    ASSERT_TRUE(w.numberLabel->text().startsWith(w.kind().prefix +
-                                                 today.toString(QStringLiteral("yyMMdd"))))
-        << w.numberLabel->text().toStdString();
+    ASSERT_TRUE(
+        shownNumber(w).startsWith(w.kind().prefix + today.toString(QStringLiteral("yyMMdd"))))
+        << shownNumber(w).toStdString();
 
     // The date typed, F2 at once.
     fillHeader(w);

@@ -6,6 +6,7 @@
 
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "dataaccess/DataAccess.h"
 #include "dataaccess/Transaction.h"
@@ -98,10 +99,12 @@ protected:
 TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees) {
     openSameDatabase(kOther);
     const QMap<QString, int> before = rowCounts();
-    setBusyTimeout(300); // a window that waited for the lock would be refused at once
     QString othersNumber;
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a window that waited for it would be refused
+        // at once.
+        setBusyTimeout(300);
         DocumentWindow& w = open();
         EXPECT_EQ(w.numberLabel->text(), QString());
         EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
@@ -134,8 +137,8 @@ TEST_P(DocumentWindowsUnderLockTest, OpensWholeAndTakesItsNumberOnceTheLockFrees
         other.commit();
     }
     DocumentWindow& w = *window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.numberLabel->text().isEmpty(); }, 10000));
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
+    ASSERT_FALSE(number.isEmpty());
     EXPECT_NE(number, othersNumber);
     EXPECT_TRUE(number.startsWith(w.kind().prefix + yyMMdd(Clock::today())))
         << number.toStdString();

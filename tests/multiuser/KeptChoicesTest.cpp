@@ -4,6 +4,7 @@
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "admin/Mryt.h"
 #include "admin/MrytLogic.h"
@@ -68,7 +69,7 @@ TEST_F(KeptChoicesTest, TheTipsLastChoiceUnderTheLockIsTheOneWritten) {
         EXPECT_TRUE(tipsShown()); // nothing written while the lock is held
         other->commit();
         other.reset();
-        ASSERT_TRUE(QTest::qWaitFor([] { return KeptWrites::flush(); }));
+        ASSERT_TRUE(waitUntil([] { return KeptWrites::flush(); }, "the kept writes written"));
         EXPECT_EQ(tipsShown(), c.choices.last());
     }
     EXPECT_EQ(prompt.texts(), QStringList());

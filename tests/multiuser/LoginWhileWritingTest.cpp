@@ -5,6 +5,7 @@
 #include "support/AccountSetFixture.h"
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "admin/SkinLogic.h"
 #include "app/Login.h"
@@ -57,11 +58,12 @@ TEST_F(LoginWhileWritingTest, OperatorIsInAtOnceAndTheLoginsRowsFollowTheLock) {
     ASSERT_FALSE(upgradeDue());
     execSql(QStringLiteral("delete from jxc_skin where a_name='admin'"));
     openSameDatabase(kOther);
-    setBusyTimeout(300);
     QString before;
     QString after;
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a login that waited for it would fail at once.
+        setBusyTimeout(300);
         TF_Login login(prompt);
         login.show();
         activate(&login);
@@ -80,11 +82,13 @@ TEST_F(LoginWhileWritingTest, OperatorIsInAtOnceAndTheLoginsRowsFollowTheLock) {
     }
     setBusyTimeout(m_timeout);
     // Written by the window's event loop once the lock is let go.
-    ASSERT_TRUE(QTest::qWaitFor([] {
-        return getScalar(QStringLiteral("select count(*) from jxc_log")) != u"0" &&
-               getScalar(QStringLiteral("select count(*) from jxc_skin where a_name='admin'")) !=
-                   u"0";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return getScalar(QStringLiteral("select count(*) from jxc_log")) != u"0" &&
+                   getScalar(QStringLiteral(
+                       "select count(*) from jxc_skin where a_name='admin'")) != u"0";
+        },
+        "the login's log row and skin row written"));
     EXPECT_TRUE(KeptWrites::flush()); // nothing left
     const QStringList logged = columnTexts(QStringLiteral(
         "select log_time from jxc_log where log_note='登录系统' and a_name='admin'"));

@@ -6,6 +6,7 @@
 
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include "app/CommandRunner.h"
 #include "app/CommandTable.h"
@@ -194,9 +195,10 @@ TEST_P(WindowsUnderLockTest, OpensWholeWritingNothing) {
     const WindowCase& c = GetParam();
     openSameDatabase(kOther);
     const QMap<QString, QStringList> before = setContents();
-    setBusyTimeout(300); // a write waiting for the lock fails at once
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a write waiting for it fails at once.
+        setBusyTimeout(300);
         ASSERT_EQ(form->commands().run(QString::fromLatin1(c.command)),
                   CommandRunner::Outcome::Opened);
         ASSERT_FALSE(shown.isNull());
@@ -210,12 +212,13 @@ TEST_P(WindowsUnderLockTest, OpensWholeWritingNothing) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     }
     setBusyTimeout(m_timeout);
-    ASSERT_TRUE(QTest::qWaitFor([] { return KeptWrites::flush(); }));
+    ASSERT_TRUE(waitUntil([] { return KeptWrites::flush(); }, "the kept writes written"));
     ASSERT_FALSE(shown.isNull());
     for (const List& list : c.onceFree) {
         auto* widget = shown->findChild<QWidget*>(QString::fromLatin1(list.name));
         ASSERT_NE(widget, nullptr) << list.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows(widget) >= list.rows; })) << list.name;
+        EXPECT_TRUE(waitUntil([&] { return shownRows(widget) >= list.rows; },
+                              std::string("the rows of ") + list.name));
     }
     EXPECT_EQ(prompt.texts(), QStringList());
 }

@@ -13,6 +13,7 @@
 #include "production/Bmly_Sele.h"
 #include "production/ModiDateLy.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,11 +63,11 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_EQ(pendingItems,
               (QStringList{QStringLiteral("查看单据(&Y)"), QStringLiteral("单据审核(&Z)")}));
     EXPECT_EQ(w.comDept->currentText(), QStringLiteral("默认部门"));
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     ASSERT_TRUE(number.startsWith(QStringLiteral("LY")));
 
     // Two scans of G1: one line of 2 at its cost 5.
-    w.tSptm->setFocus();
+    focusOn(w.tSptm);
     type(QStringLiteral("G1"));
     press(Qt::Key_Return);
     type(QStringLiteral("G1"));
@@ -77,7 +78,7 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     EXPECT_FALSE(w.comCk->isEnabled());
 
     // F2: G2 through the line dialog, 3 at a typed 8.005, which the line takes as 8.01.
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<TF_Bmly_Add*>(d);
         ASSERT_NE(picker, nullptr);
@@ -124,13 +125,13 @@ TEST_F(BmlyWindowTest, BarcodesPickerAndSaveMakeAPendingRequisitionForTheDepartm
     // The department: the second one by keys; then F5 saves after its question.
     choose(w.comDept, 1);
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     type(QStringLiteral("车间领料"));
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,de_sn,ly_zje,ly_status,ly_flag,ly_note from "
                                       "jxc_bmlyd")),
               QStringList{number + QStringLiteral(" 100002 34.03 0 1 车间领料")});
-    EXPECT_NE(w.numberLabel->text(), QString()); // the next document starts
+    EXPECT_NE(shownNumber(w), QString()); // the next document starts
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥0.00"));
 
     // The pending tab lists it; its audit posts it.
@@ -175,8 +176,8 @@ TEST_F(BmlyWindowTest, QueryTabSearchesWhenShownNotWhenTheWindowOpens) {
 TEST_F(BmlyWindowTest, LineDialogStartsFromTheCostTheAuditBooks) {
     canSeePurchasePrice = true;
     TF_Bmly& w = open();
-    const QString number = w.numberLabel->text();
-    w.tSptm->setFocus();
+    const QString number = shownNumber(w);
+    focusOn(w.tSptm);
     type(QStringLiteral("G1"));
     press(Qt::Key_Return);
     ASSERT_EQ(rowTexts(QStringLiteral("select ly_dj from jxc_bmlysp")), QStringList{"5"});
@@ -194,11 +195,11 @@ TEST_F(BmlyWindowTest, LineDialogStartsFromTheCostTheAuditBooks) {
         QTest::mouseClick(button, Qt::LeftButton);
         return shown;
     };
-    w.cxGridView->setFocus();
+    focusOn(w.cxGridView);
     EXPECT_EQ(priceShown(w.btnModi), QStringLiteral("￥5.50"));
 
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F5);
     w.cxPage->setCurrentIndex(1);
     ASSERT_TRUE(w.pendingGrid->locate(QStringLiteral("gl_djh"), number));
@@ -206,6 +207,6 @@ TEST_F(BmlyWindowTest, LineDialogStartsFromTheCostTheAuditBooks) {
     EXPECT_EQ(
         num(w.pendingLinesGrid->value(w.pendingLinesGrid->sourceRow(0), QStringLiteral("ly_dj"))),
         QStringLiteral("5.5"));
-    w.pendingLinesGrid->setFocus();
+    focusOn(w.pendingLinesGrid);
     EXPECT_EQ(priceShown(w.btnTab2Modi), QStringLiteral("￥5.50"));
 }

@@ -13,6 +13,7 @@
 #include "production/Bmth_Add.h"
 #include "production/Bmth_Sele.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -89,7 +90,7 @@ protected:
             if (take)
                 press(Qt::Key_F5);
         });
-        w.tnote->setFocus();
+        focusOn(w.tnote);
         press(Qt::Key_F2);
         expectNoDialogAwaited();
     }
@@ -120,7 +121,7 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
                            QStringLiteral("G2 4 -1 ") + requisitionNumber()}));
 
     // A line changed beyond what is open is refused by the line dialog.
-    w.cxGridView->setFocus();
+    focusOn(w.cxGridView);
     whenModal([&](QWidget* d) {
         auto* line = qobject_cast<TF_Bmth_Sele*>(d);
         ASSERT_NE(line, nullptr);
@@ -143,7 +144,7 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
     execSql(QStringLiteral("update jxc_xtcs set cs_shdj='1'"));
     ASSERT_TRUE(loadParameters(prompt));
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select ly_status,ly_zje,ly_flag,de_sn from jxc_bmlyd where "
                                       "ly_flag=-1")),
@@ -167,10 +168,10 @@ TEST_F(BmthWindowTest, WholeReturnAndPickerFillTheReturnOfTheRequisitionsPlace) 
                   QStringList{QStringLiteral("G1 4 5 ") + requisitionNumber()});
         press(Qt::Key_F5);
     });
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,id2 from jxc_bmlysp where gl_djh=?"),
-                       {w.numberLabel->text()}),
+                       {shownNumber(w)}),
               QStringList{QStringLiteral("G1 4 ") +
                           QString::number(lineOf(requisitionNumber(), QStringLiteral("G1")))});
 }
@@ -188,9 +189,9 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
         picker->AutoSelect();
         press(Qt::Key_F5);
     });
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F2);
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     ASSERT_EQ(
         rowTexts(QStringLiteral("select g_sn,ly_sl from jxc_bmlysp where gl_djh=?"), {number}),
         QStringList{QStringLiteral("G2 4")});
@@ -204,15 +205,15 @@ TEST_F(BmthWindowTest, WholeReturnFromThePickerKeepsTheLinesTheReturnHolds) {
         QTest::mouseClick(picker->btnZdrk, Qt::LeftButton);
         EXPECT_FALSE(picker->isVisible());
     });
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,ly_sl,gl_djh2 from jxc_bmlysp where gl_djh=? "
                                       "order by id"),
-                       {w.numberLabel->text()}),
+                       {shownNumber(w)}),
               (QStringList{QStringLiteral("G2 4 ") + requisitionNumber(),
                            QStringLiteral("G1 10 ") + requisitionNumber(),
                            QStringLiteral("G2 4 ") + requisitionNumber()}));
-    EXPECT_EQ(w.numberLabel->text(), number);
+    EXPECT_EQ(shownNumber(w), number);
     EXPECT_EQ(rowTexts(QStringLiteral("select count(*) from jxc_tempspxf")), QStringList{"0"});
 }
 
@@ -302,7 +303,7 @@ TEST_F(BmthWindowTest, TwoReturnsOfOneLineWaitingShowWhatTheAuditBooks) {
         dialogTotal = line->tzje->text();
         press(Qt::Key_Escape);
     });
-    w.pendingLinesGrid->setFocus();
+    focusOn(w.pendingLinesGrid);
     QTest::mouseClick(w.btnTab2Modi, Qt::LeftButton);
     EXPECT_EQ(dialogTotal, QStringLiteral("￥1.34"));
 
@@ -358,12 +359,13 @@ TEST_F(BmthWindowTest, LineDialogProposesWhatTheWaitingReturnsLeave) {
             // Saved, it waits in turn.
             prompt.clear();
             prompt.script({Prompt::Answer::Yes});
-            w.tnote->setFocus();
+            focusOn(w.tnote);
             press(Qt::Key_F5);
             EXPECT_EQ(prompt.texts().size(), 1);
             // Where the save waited for the lock (the background's work, under load) its box
             // showed: the window has the keyboard back once the box is gone, not before.
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
+            ASSERT_TRUE(waitUntil([&w] { return w.isActiveWindow(); },
+                                  "the window active again once the box is gone"));
         }
     }
     // The first round's return, saved, holds the rest: 6 + 4 of the 10.
@@ -404,7 +406,7 @@ TEST_F(BmthWindowTest, LineDialogCountsTheWaitingReturnsBeforeTheNumberIsTaken) 
         },
         true);
     EXPECT_EQ(proposed, 4);
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     EXPECT_FALSE(number.isEmpty());
     EXPECT_NE(number, waiting);
     EXPECT_EQ(

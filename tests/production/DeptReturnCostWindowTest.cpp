@@ -12,6 +12,7 @@
 #include "production/Bmth_Add.h"
 #include "production/Bmth_Sele.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -83,7 +84,7 @@ TEST_P(DeptReturnCostWindowTest, DialogSelectionAndPendingListShowWhatTheAuditBo
     TF_Bmth& w = *window;
     choose(w.comDept, 1); // 生产部
 
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<TF_Bmth_Add*>(d);
         ASSERT_NE(picker, nullptr);
@@ -110,13 +111,13 @@ TEST_P(DeptReturnCostWindowTest, DialogSelectionAndPendingListShowWhatTheAuditBo
         press(Qt::Key_F5);
     });
     press(Qt::Key_F2);
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     ASSERT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_EQ(num(w.cxGridView->value(w.cxGridView->sourceRow(0), QStringLiteral("ly_zje"))),
               amount);
 
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F5);
     w.cxPage->setCurrentIndex(1);
     ASSERT_TRUE(w.pendingGrid->locate(QStringLiteral("gl_djh"), number));

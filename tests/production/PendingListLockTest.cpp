@@ -123,9 +123,10 @@ TEST_F(PendingListLockTest, PendingListsShowWhatTheAuditBooksWhileAnotherProgram
     const QStringList before = snapshot();
     const int timeout = busyTimeout();
     openSameDatabase(kOther);
-    setBusyTimeout(300); // a list that waited for the lock would fail at once
     {
         Transaction other(kOther);
+        // Once the other program holds the lock: a list that waited for it would fail at once.
+        setBusyTimeout(300);
         const Shown transfer =
             pendingOf(*transfers, kTransfer, QStringLiteral("db_dj"), QStringLiteral("db_zje"));
         EXPECT_EQ(transfer.lines, QStringList{QStringLiteral("1.5 150.45")});

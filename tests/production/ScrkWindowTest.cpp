@@ -9,6 +9,7 @@
 #include "production/Scrk_Sele.h"
 #include "production/Sctk.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
     EXPECT_EQ(w.cxPage->tabText(0), QStringLiteral("生产入库单"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核入库单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("生产入库查询"));
-    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("SC")));
+    EXPECT_TRUE(shownNumber(w).startsWith(QStringLiteral("SC")));
     EXPECT_EQ(w.comDept->itemText(w.comDept->count() - 1), QStringLiteral("添加新部门..."));
     EXPECT_FALSE(w.btnModi->isVisible());
 
@@ -109,12 +110,12 @@ TEST_F(ScrkWindowTest, ReceiptWalksItsMainPath) {
 
     // Save with the quoted department.
     choose(w.comDept, w.comDept->findText(QStringLiteral("一'车间")));
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     prompt.script({Prompt::Answer::Yes});
     press(Qt::Key_F5);
     EXPECT_EQ(headerOf(number), QStringLiteral("0  100 100"));
     EXPECT_EQ(rowTexts(QStringLiteral("select de_sn from jxc_scrkd")), QStringList{kQuoted});
-    EXPECT_NE(w.numberLabel->text(), number);
+    EXPECT_NE(shownNumber(w), number);
 
     // The pending tab lists it with its department; its menu audits it.
     w.cxPage->setCurrentIndex(1);
@@ -160,7 +161,7 @@ TEST_F(ScrkWindowTest, ReworkPicksProducedGoodsAndIsRefusedBeyondStock) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("次品返工"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核单据"));
     EXPECT_FALSE(w.RzPanel_Tm->isVisible());
-    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("ST")));
+    EXPECT_TRUE(shownNumber(w).startsWith(QStringLiteral("ST")));
 
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<TF_Scrk_Add*>(d);
@@ -186,7 +187,7 @@ TEST_F(ScrkWindowTest, ReworkPicksProducedGoodsAndIsRefusedBeyondStock) {
     w.cxPage->setCurrentIndex(1); // F2 opens the picker on every tab
     press(Qt::Key_F2);
     w.cxPage->setCurrentIndex(0);
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,sc_sl,sc_zje from jxc_scrksp where gl_djh=?"),
                        {number}),
               QStringList{QStringLiteral("P2 3 15")});

@@ -22,6 +22,7 @@
 #include "support/widgets/Keyboard.h"
 #include "support/widgets/PrintStyleProbe.h"
 #include "support/widgets/SettleAuditByKeys.h"
+#include "support/widgets/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,7 +77,7 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("采购入库"));
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核入库单"));
     const QString no = reserve();
-    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(shownNumber(w), no);
     EXPECT_EQ(w.numberLabel->objectName(), QStringLiteral("jsn"));
     EXPECT_EQ(w.tParty->text(), QStringLiteral("普通供货商"));
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
@@ -106,14 +107,14 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
     EXPECT_EQ(w.dateCg->date(), Clock::today());
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("您选择的日期：")));
     w.dateCgExit();
-    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(shownNumber(w), no);
 
     typeInto(w.tsfje, QStringLiteral("45"));
     choose(w.comJsfs, 0); // pay in full: the 5 not paid is a discount
     prompt.script({Prompt::Answer::Yes});
     w.btnOKClick();
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共2种商品"));
-    EXPECT_NE(w.numberLabel->text(), no); // the next receipt
+    EXPECT_NE(shownNumber(w), no); // the next receipt
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
 
     w.cxPage->setCurrentIndex(1);
@@ -160,7 +161,7 @@ TEST_F(CgjhWindowTest, ReceiptWindowWalksItsMainPath) {
 TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
     TF_Cgjh& w = open();
     activate(&w);
-    w.tSptm->setFocus();
+    focusOn(w.tSptm);
     type(QStringLiteral("690001"));
     press(Qt::Key_Return);
     ASSERT_EQ(w.cxGridView->rowCount(), 1);
@@ -183,7 +184,7 @@ TEST_F(CgjhWindowTest, SaveTheDatabaseRefusesIsToldAndTheWindowStaysUsable) {
 
 TEST_F(CgjhWindowTest, ClosingAsksAboutUnsavedLines) {
     TF_Cgjh& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_TRUE(w.FormClose()); // no lines: no question
     EXPECT_TRUE(prompt.messages().isEmpty());
     enterLine(no, QStringLiteral("G1"), 1, 10);
@@ -213,6 +214,7 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     TF_Cgjh& w = open();
     TF_Cgjh_Add picker(&w);
     picker.FormActivate(entryOf(w));
+    picker.show();
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("增加商品(采购进货)"));
     EXPECT_EQ(picker.cxGridView->rowCount(), 5);
     typeInto(picker.tkey, QStringLiteral("g2"));
@@ -222,7 +224,7 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     picker.AutoSelect();
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
     // Del typed in the search field asks about the collected row, not the text.
-    picker.tkey->setFocus();
+    focusOn(picker.tkey);
     picker.tkey->setCursorPosition(0);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     prompt.script({Prompt::Answer::No});
@@ -233,7 +235,7 @@ TEST_F(CgjhWindowTest, PickerCollectsGoodsAndCopiesThemIntoTheReceipt) {
     picker.chkGhs->click(); // the supplier has no audited receipt yet
     EXPECT_EQ(picker.cxGridView->rowCount(), 0);
     picker.btnOKClick();
-    EXPECT_EQ(picker.copiedTo(), w.numberLabel->text());
+    EXPECT_EQ(picker.copiedTo(), shownNumber(w));
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,jh_sl,jh_dj from jxc_jhsp")),
               QStringList{QStringLiteral("G2 3 20")});
 }
@@ -344,7 +346,7 @@ TEST_F(CgjhWindowTest, PaidAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         TF_Cgjh& w = open();
         activate(&w);
         const auto enterReceipt = [&] {
-            const QString no = w.numberLabel->text();
+            const QString no = shownNumber(w);
             for (const char* code : {"690001", "690002", "690003"}) {
                 typeInto(w.tSptm, QString::fromLatin1(code));
                 press(Qt::Key_Return);
@@ -355,7 +357,7 @@ TEST_F(CgjhWindowTest, PaidAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         };
         const auto pay = [&w](const QString& amount, int mode) {
             typeInto(w.tsfje, amount);
-            w.comJsfs->setFocus();
+            focusOn(w.comJsfs);
             press(Qt::Key_Home);
             for (int i = 0; i < mode; ++i)
                 press(Qt::Key_Down);
@@ -370,14 +372,14 @@ TEST_F(CgjhWindowTest, PaidAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         EXPECT_EQ(prompt.texts(), QStringList{negative});
         EXPECT_TRUE(headerOf(no).isEmpty());
         EXPECT_EQ(amounts(no), entered);
-        EXPECT_EQ(w.numberLabel->text(), no);
+        EXPECT_EQ(shownNumber(w), no);
         EXPECT_EQ(numbers(), reserved);
 
         pay(QString::fromLatin1(c.atSave), 0);
         const QString atSave = num(QString::fromLatin1(c.atSave));
         EXPECT_EQ(headerOf(no), QStringList{QStringLiteral("%1 %1 0").arg(atSave)});
         EXPECT_EQ(amounts(no), c.savedLines);
-        EXPECT_NE(w.numberLabel->text(), no); // the next receipt
+        EXPECT_NE(shownNumber(w), no); // the next receipt
 
         // The next receipt saved to payables, then paid in full in the audit dialog.
         no = enterReceipt();
@@ -456,9 +458,9 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
     ASSERT_TRUE(dialog.openWorkbook(path));
     dialog.btnNext3Click();
     dialog.btnImportClick();
-    EXPECT_EQ(dialog.importedNumber(), w.numberLabel->text());
+    EXPECT_EQ(dialog.importedNumber(), shownNumber(w));
     EXPECT_TRUE(prompt.last().contains(QStringLiteral("成功导入1条")));
-    w.openGridViewData(w.numberLabel->text());
+    w.openGridViewData(shownNumber(w));
     w.updateBottomJe();
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 20);
@@ -468,8 +470,8 @@ TEST_F(CgjhWindowTest, ImportDialogReadsStagesAndImports) {
 TEST_F(CgjhWindowTest, CancelledPrintLogsNothing) {
     setParameter(QStringLiteral("cs_cs011"), 1); // the print-style choice would be offered
     TF_Cgjh& w = open();
-    enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
-    w.openGridViewData(w.numberLabel->text());
+    enterLine(shownNumber(w), QStringLiteral("G1"), 1, 10);
+    w.openGridViewData(shownNumber(w));
     const QString logged = getScalar(QStringLiteral("select count(*) from jxc_log"));
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
@@ -504,7 +506,7 @@ TEST_F(CgjhWindowTest, BarcodePanelIsDraggedByItsImages) {
 // other operator's lines stay where they were.
 TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     TF_Cgjh& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     operatorName = QStringLiteral("zhang");
     enterLine(no, QStringLiteral("G2"), 3, 20);
     operatorName = QStringLiteral("admin");
@@ -528,7 +530,7 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
     expectNoDialogAwaited();
 
     EXPECT_EQ(askedBy, QStringLiteral("cgjh"));
-    const QString moved = w.numberLabel->text();
+    const QString moved = shownNumber(w);
     EXPECT_NE(moved, no);
     EXPECT_EQ(rowTexts(QStringLiteral("select a_name,g_sn from jxc_jhsp where gl_djh=?"), {moved}),
               QStringList{QStringLiteral("admin G1")});
@@ -547,7 +549,7 @@ TEST_F(CgjhWindowTest, NewGoodsLineTakesANumberOfItsOwn) {
 TEST_F(CgjhWindowTest, NewGoodsFromThePickerOnlyThroughTheClassTheOperatorChooses) {
     TF_Cgjh& w = open();
     activate(&w);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     const auto goodsNamed = [](const QString& name) {
         return getScalar(QStringLiteral("select count(*) from jxc_goods where g_name=?"), {name});
     };
@@ -611,8 +613,8 @@ TEST_F(CgjhWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
         SCOPED_TRACE(c.offered);
         setParameter(QStringLiteral("cs_cs011"), c.offered);
         TF_Cgjh& w = open();
-        enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
-        w.openGridViewData(w.numberLabel->text());
+        enterLine(shownNumber(w), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(shownNumber(w));
         EXPECT_EQ(probe.askedOnPreview(w), c.expected);
         EXPECT_TRUE(printKind.isEmpty());
     }

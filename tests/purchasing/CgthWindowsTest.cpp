@@ -18,6 +18,7 @@
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/Cgth_Sele.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,7 +93,7 @@ TEST_F(CgthWindowTest, WholeReceiptReturnFromTheReceiptQuery) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("退货审核"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
     EXPECT_TRUE(returnSourceDocNo.isEmpty());
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_TRUE(no.startsWith(QStringLiteral("CT")));
     EXPECT_EQ(w.cxGridView->rowCount(), 2);
     EXPECT_EQ(w.yfje->text().toDouble(), 200);
@@ -163,7 +164,7 @@ TEST_F(CgthDiscountReturnTest, WholeReturnOfADiscountedReceiptIsDueItsLines) {
     TF_Cgth& w = *returns;
     w.show();
     activate(&w);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_EQ(w.cxGridView->rowCount(), 3);
     EXPECT_EQ(w.yfje->text().toDouble(), 20);
     EXPECT_EQ(w.tsfje->value(), 20); // what the receipt paid
@@ -394,7 +395,7 @@ TEST_F(CgthWindowTest, PickerAndAuditDialogWalkTheirMainPaths) {
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 1);
     picker.btnOKClick();
     const QString no = picker.copiedTo();
-    EXPECT_EQ(no, w.numberLabel->text());
+    EXPECT_EQ(no, shownNumber(w));
     EXPECT_EQ(
         rowTexts(QStringLiteral("select g_sn,th_sl,th_dj from jxc_thsp where gl_djh=?"), {no}),
         QStringList{QStringLiteral("G2 1 20")});

@@ -14,6 +14,7 @@
 #include "purchasing/Cgth_Sele.h"
 #include "support/widgets/Keyboard.h"
 #include "support/widgets/PickerKeys.h"
+#include "support/widgets/Waits.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -96,11 +97,11 @@ TEST_F(PurchaseTypingTest, ReceiptLineDialogKeepsTypedDecimals) {
         EXPECT_FALSE(dialog->isVisible());
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), shownNumber(w)),
               QStringList{QStringLiteral("G1 12.5 2.45 30.63")});
-    EXPECT_EQ(getScalar(QStringLiteral("select t_ph from jxc_jhsp where gl_djh=?"),
-                        {w.numberLabel->text()}),
-              QStringLiteral("到货"));
+    EXPECT_EQ(
+        getScalar(QStringLiteral("select t_ph from jxc_jhsp where gl_djh=?"), {shownNumber(w)}),
+        QStringLiteral("到货"));
 }
 
 // The keys an operator corrects with: the minus refused in the quantity, a third decimal
@@ -131,7 +132,7 @@ TEST_F(PurchaseTypingTest, LineDialogFieldsTakeCorrections) {
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), shownNumber(w)),
               QStringList{QStringLiteral("G2 4.25 7.5 31.88")});
 }
 
@@ -158,7 +159,7 @@ TEST_F(PurchaseTypingTest, PickerSearchEnterAndTypedAmount) {
         });
     });
     press(Qt::Key_F2);
-    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), w.numberLabel->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh"), shownNumber(w)),
               QStringList{QStringLiteral("G4 3 33.33 100")});
 }
 
@@ -209,7 +210,7 @@ TEST_F(PurchaseTypingTest, ReturnLineDialogKeepsTypedDecimals) {
         });
     });
     press(Qt::Key_F2);
-    ASSERT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.numberLabel->text()),
+    ASSERT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), shownNumber(w)),
               QStringList{QStringLiteral("G2 1.5 18.75 28.13")});
 
     whenModal([](QWidget* d) {
@@ -222,7 +223,7 @@ TEST_F(PurchaseTypingTest, ReturnLineDialogKeepsTypedDecimals) {
         press(Qt::Key_F5);
     });
     QTest::mouseClick(w.btnModi, Qt::LeftButton);
-    EXPECT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), w.numberLabel->text()),
+    EXPECT_EQ(lines(QStringLiteral("jxc_thsp"), QStringLiteral("th"), shownNumber(w)),
               QStringList{QStringLiteral("G2 2.5 19.1 47.75")});
 }
 
@@ -240,7 +241,7 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     press(Qt::Key_Return);
     ASSERT_EQ(w.tyfje->text(), QStringLiteral("￥20.00"));
 
-    w.tParty->setFocus();
+    focusOn(w.tParty);
     selectAll();
     type(QStringLiteral("ptg"));
     EXPECT_TRUE(w.partyPanel->isVisible());
@@ -248,30 +249,30 @@ TEST_F(PurchaseTypingTest, ReceiptHeaderFieldsTakeTypedValues) {
     EXPECT_FALSE(w.partyPanel->isVisible());
     EXPECT_EQ(curSupplierSn, QStringLiteral("100001"));
 
-    w.dateCg->setFocus();
+    focusOn(w.dateCg);
     const QDate yesterday = Clock::today().addDays(-1);
     selectAll();
     type(yesterday.toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(w.dateCg->date(), yesterday);
 
-    w.comCk->setFocus();
+    focusOn(w.comCk);
     press(Qt::Key_Down);
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("第二仓库"));
 
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     type(QStringLiteral("少'一,箱"));
     EXPECT_EQ(w.tnote->text(), QStringLiteral("少一箱"));
 
-    w.tsfje->setFocus();
+    focusOn(w.tsfje);
     selectAll();
     type(QStringLiteral("15.5"));
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("15.5"));
-    w.comJsfs->setFocus();
+    focusOn(w.comJsfs);
     press(Qt::Key_Down);
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("￥15.50"));
 
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     press(Qt::Key_F5);
     EXPECT_EQ(rowTexts(QStringLiteral("select j_yfje,j_sfje,j_jsfs,ck_sn,j_note from jxc_jhd "

@@ -6,6 +6,7 @@
 #include "platform/widgets/grid/DataGrid.h"
 #include "purchasing/Cgjh.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,9 +88,9 @@ TEST_F(ReceiptFormatsTest, AmountFieldsShowTheFormatOfTheGrids) {
     // What is saved is the number, not the text shown.
     TF_Cgjh& w = *window;
     typeInto(w.tsfje, QStringLiteral("15.5"));
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     EXPECT_EQ(w.tsfje->text(), QStringLiteral("15.50"));
-    const QString number = w.numberLabel->text();
+    const QString number = shownNumber(w);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     press(Qt::Key_F5);
     EXPECT_EQ(

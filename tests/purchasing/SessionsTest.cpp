@@ -141,6 +141,16 @@ public:
         }
         return QStringLiteral("no answer");
     }
+    // Waits (a minute at most) until the child has reported its first audit; true when it has.
+    bool auditing() {
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (!audited().isEmpty())
+                return true;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
     bool finish(int ms = 120000) {
         m_process.waitForFinished(ms);
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
@@ -265,9 +275,9 @@ TEST_F(SessionsTest, SessionsEnteringSavingAndAuditingAtOnceKeepTheirDocuments) 
     EXPECT_TRUE(later.finish());
 }
 
-// A program saving and auditing receipts is killed at random moments: after each kill the
-// database is whole, every receipt it reported audited is there fully posted, none is half
-// posted, and the operator's next login is not blocked by the dead session.
+// A program saving and auditing receipts is killed at random moments of its work: after each
+// kill the database is whole, every receipt it reported audited is there fully posted, none is
+// half posted, and the operator's next login is not blocked by the dead session.
 TEST_F(SessionsTest, KilledWhileSavingAndAuditingLosesNothing) {
     QStringList reported;
     for (int round = 0; round < 4; ++round) {
@@ -275,7 +285,9 @@ TEST_F(SessionsTest, KilledWhileSavingAndAuditingLosesNothing) {
         Child child(QStringLiteral("admin"), 0);
         ASSERT_EQ(child.started(), QStringLiteral("READY"));
         child.go();
-        QThread::msleep(200 + QRandomGenerator::global()->bounded(700));
+        // Killed at a random moment once it is at work, however slowly a loaded machine runs it.
+        ASSERT_TRUE(child.auditing()) << child.output().toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(700));
         child.kill();
         reported += child.audited();
         expectWholeAndPosted(reported);

@@ -20,6 +20,7 @@
 #include "reports/Kccx_Tb.h"
 #include "reports/ReportQueries.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,7 +383,7 @@ TEST_F(KccxTest, WindowWalk) {
 void searchLeavingTheWindowFree(DataGrid* grid, const std::function<void()>& start) {
     const auto* model = qobject_cast<const PagedQueryModel*>(grid->model());
     ASSERT_NE(model, nullptr);
-    QTRY_VERIFY(!model->isCounting());
+    ASSERT_TRUE(waitUntil([model] { return !model->isCounting(); }, "the list read before"));
     bool handled = false;
     bool countingThen = false;
     QMetaObject::invokeMethod(
@@ -393,9 +394,10 @@ void searchLeavingTheWindowFree(DataGrid* grid, const std::function<void()>& sta
         },
         Qt::QueuedConnection);
     start();
-    QTRY_VERIFY(handled);
+    ASSERT_TRUE(
+        waitUntil([&handled] { return handled; }, "the event posted as the search started"));
     EXPECT_TRUE(countingThen);
-    QTRY_VERIFY(!model->isCounting());
+    EXPECT_TRUE(waitUntil([model] { return !model->isCounting(); }, "the list read aside"));
 }
 
 // The stock window's list and the stock check's (each of its rows seeks its pair's last ledger
@@ -420,7 +422,8 @@ TEST_F(KccxTest, TheStockListsAreReadOutsideTheWindowsThread) {
     const auto* stock = qobject_cast<const PagedQueryModel*>(w.cxGrid1->model());
     ASSERT_NE(stock, nullptr);
     EXPECT_TRUE(stock->isCounting());
-    QTRY_COMPARE(w.cxGrid1->currentRow(), 1);
+    EXPECT_TRUE(waitUntil([&w] { return w.cxGrid1->currentRow() == 1; },
+                          "G2's row made current once the list is in"));
     EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))), QStringLiteral("G2"));
 
     prompt.setDefaultAnswer(Prompt::Answer::Yes);

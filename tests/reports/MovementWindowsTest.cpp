@@ -28,6 +28,7 @@
 #include "reports/Xsmltj.h"
 #include "reports/XsmltjLogic.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,9 +86,10 @@ void searchLeavingTheWindowFree(MovementWindow& w, bool allTime, const QString& 
     else
         press(Qt::Key_F2);
     EXPECT_EQ(w.tdate1->date(), allTime ? QDate(2000, 1, 1) : QDate(2025, 3, 1));
-    QTRY_VERIFY(handled);
+    ASSERT_TRUE(
+        waitUntil([&handled] { return handled; }, "the event posted as the search started"));
     EXPECT_TRUE(countingThen);
-    QTRY_VERIFY(!model->isPreparing());
+    EXPECT_TRUE(waitUntil([model] { return !model->isPreparing(); }, "the list read aside"));
     if (!rows.isEmpty()) {
         EXPECT_EQ(w.cxGrid1->footerText(counted), rows);
     }
@@ -182,7 +184,7 @@ TEST_F(MovementWindowTest, SummaryOfManyGoodsHoldsOnlyItsFirstPages) {
     }
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("g_name")), QString::number(shown));
     EXPECT_EQ(w.cxGrid1->footerValue(QStringLiteral("glkc")).toDouble(), 11 + 24 + 12 + kGoods);
-    w.cxGrid1->view()->setFocus();
+    focusOn(w.cxGrid1->view());
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w.cxGrid1->currentRow(), shown - 1);
     EXPECT_EQ(variantText(w.cxGrid1->currentValue(QStringLiteral("g_sn"))),
@@ -366,7 +368,7 @@ TEST_F(MovementWindowTest, DetailOfALongMonthHoldsOnlyTheShownPages) {
               QStringLiteral("记录数：%1").arg(all.size()));
     EXPECT_DOUBLE_EQ(w.cxGrid1->footerValue(QStringLiteral("rksl")).toDouble(), received);
 
-    w.cxGrid1->view()->setFocus();
+    focusOn(w.cxGrid1->view());
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w.cxGrid1->currentRow(), all.size() - 1);
     // The last by warehouse name, goods, date and id.
@@ -472,10 +474,11 @@ TEST_F(MovementWindowTest, MarginSummaryOfManyGoodsCountsEveryGroup) {
     EXPECT_EQ(variantText(g->value(0, QStringLiteral("g_sn"))), QStringLiteral("L399"));
     EXPECT_EQ(g->rowCount(), 304);
     // The footer the grid draws is filled once the count is in.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [g] { return g->footerText(QStringLiteral("g_sn")) == QStringLiteral("304"); }));
+    EXPECT_TRUE(
+        waitUntil([g] { return g->footerText(QStringLiteral("g_sn")) == QStringLiteral("304"); },
+                  "the footer's count"));
     EXPECT_DOUBLE_EQ(g->footerValue(QStringLiteral("zje")).toDouble(), sales);
-    g->view()->setFocus();
+    focusOn(g->view());
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(g->currentRow(), 303);
     EXPECT_EQ(variantText(g->currentValue(QStringLiteral("g_sn"))), QStringLiteral("D"));

@@ -104,7 +104,7 @@ TEST_F(NotepadTest, WindowTypesStampsFindsAndSaves) {
         w.show();
         activate(&w);
         EXPECT_TRUE(w.bqNote->toPlainText().isEmpty());
-        w.bqNote->setFocus();
+        focusOn(w.bqNote);
         type(QStringLiteral("apple pie and apple"));
         QTest::mouseClick(w.btnTime, Qt::LeftButton);
         QTest::mouseClick(w.btnTime, Qt::LeftButton);

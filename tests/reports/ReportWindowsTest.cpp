@@ -14,6 +14,7 @@
 #include "reports/Ywyxstj.h"
 #include "reports/Ywyxstj_Cx.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     // 所有员工 by the keyboard.
     QTest::mouseClick(w.comYwy, Qt::LeftButton);
     press(Qt::Key_Escape); // the list's popup
-    w.comYwy->setFocus();
+    focusOn(w.comYwy);
     press(Qt::Key_Home);
     EXPECT_EQ(w.comYwy->currentText(), QStringLiteral("所有员工"));
     press(Qt::Key_F2);
@@ -80,7 +81,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("djh")), QStringLiteral("记录数：3"));
     EXPECT_DOUBLE_EQ(w.cxGrid1->footerValue(QStringLiteral("yfje")).toDouble(), 2400);
     // Down shows the next document's lines.
-    w.cxGrid1->view()->setFocus();
+    focusOn(w.cxGrid1->view());
     press(Qt::Key_Down);
     EXPECT_EQ(w.lblDj->text(), QStringLiteral("XS25030610001  李四  江南百货"));
 
@@ -95,7 +96,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
         press(Qt::Key_Return);
         EXPECT_EQ(d->tkh->text(), QStringLiteral("华北商贸"));
         EXPECT_FALSE(d->RzPanel_Kh->isVisible());
-        d->comType->setFocus();
+        focusOn(d->comType);
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         EXPECT_EQ(d->comType->currentText(), QStringLiteral("退货单"));
@@ -139,7 +140,7 @@ TEST_F(SalespersonWindowTest, WindowWalksBothTabs) {
     EXPECT_EQ(w.cxGrid6->footerText(QStringLiteral("u_name")), QStringLiteral("业务员数量:4"));
     EXPECT_DOUBLE_EQ(w.cxGrid6->footerValue(QStringLiteral("tcje")).toDouble(), 104.5);
     EXPECT_DOUBLE_EQ(w.cxGrid6->footerValue(QStringLiteral("wfje")).toDouble(), 550);
-    w.cxGrid6->view()->setFocus();
+    focusOn(w.cxGrid6->view());
     press(Qt::Key_Down);
     EXPECT_EQ(w.lblYwy->text(), QStringLiteral("张三"));
     EXPECT_EQ(gridColumn(w.cxGrid7, QStringLiteral("hjje")), QStringList({"0", "900", "0"}));
@@ -167,7 +168,7 @@ TEST_F(SalespersonWindowTest, DocumentsReadAsideBringTheFirstDocumentsLines) {
     const DmQuery& list = F_DataModule->query(QStringLiteral("Q_Xstj"));
     EXPECT_TRUE(list.isPreparing());
     EXPECT_TRUE(w.lblDj->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isPreparing(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !list.isPreparing(); }, "the documents read aside"));
     EXPECT_EQ(w.lblDj->text(), QStringLiteral("XT25031210001  张三  华北商贸"));
     EXPECT_EQ(gridColumn(w.cxGrid2, QStringLiteral("g_sn")), QStringList{"A"});
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("djh")),
@@ -195,9 +196,10 @@ TEST_F(SalespersonWindowTest, PerformanceReadAsideBringsTheFirstSalespersonsCust
         EXPECT_EQ(w.tdate3->date(), allTime ? QDate(2000, 1, 1) : firstOfMonth(Clock::today()));
         EXPECT_TRUE(list.isPreparing());
         EXPECT_TRUE(w.lblYwy->text().isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isPreparing(); }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return !list.isPreparing(); }, "the performance read aside"));
         EXPECT_EQ(w.lblYwy->text(), QStringLiteral("默认员工"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !customers.isPreparing(); }, 30000));
+        ASSERT_TRUE(
+            waitUntil([&] { return !customers.isPreparing(); }, "the customers read aside"));
         EXPECT_EQ(w.cxGrid7->footerText(QStringLiteral("kh_name")), QStringLiteral("客户合计：3"));
         EXPECT_EQ(gridColumn(w.cxGrid6, QStringLiteral("u_name")),
                   QStringList({"默认员工", "张三", "李四", "王五"}));
@@ -271,7 +273,7 @@ TEST_F(ReportsTest, RemindersWindow) {
     selectAll();
     press(Qt::Key_Backspace);
     // 分仓库 by the keyboard runs the query at once.
-    w.comCk->setFocus();
+    focusOn(w.comCk);
     press(Qt::Key_End);
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("分仓库"));
     EXPECT_EQ(gridColumn(w.cxGrid1, QStringLiteral("g_sn")), QStringList{"S3"});

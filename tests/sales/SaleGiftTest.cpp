@@ -12,6 +12,7 @@
 #include "sales/SpxsLogic.h"
 #include "sales/Spxs_Sele2.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -137,7 +138,7 @@ TEST_F(SaleGiftTest, GiftPickerAndGiftDialogByKeys) {
     TF_Spxs w;
     w.show();
     activate(&w);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     whenModal([this](QWidget* p) {
         auto* picker = qobject_cast<GoodsPicker*>(p);
         ASSERT_NE(picker, nullptr);
@@ -166,7 +167,7 @@ TEST_F(SaleGiftTest, GiftPickerAndGiftDialogByKeys) {
         });
         press(Qt::Key_Return);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
-        picker->cxGridView->setFocus();
+        focusOn(picker->cxGridView);
         press(Qt::Key_Return);
         EXPECT_EQ(prompt.last(), QStringLiteral("该商品已加入，不能重复加入！"));
         // 添加新商品 opens the quick new-goods dialog; Esc leaves it without a goods item.

@@ -9,6 +9,7 @@
 #include "sales/Spxs.h"
 #include "sales/SpxsLogic.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,7 +155,7 @@ TEST_F(SaleKitTest, F3IssuesAKitIntoTheSaleWindow) {
     whenModal([](QWidget*) { press(Qt::Key_Escape); });
     w.tnote->clear();
     press(Qt::Key_F3);
-    EXPECT_EQ(lines(w.numberLabel->text()).size(), 2);
+    EXPECT_EQ(lines(shownNumber(w)).size(), 2);
     EXPECT_TRUE(w.tnote->text().isEmpty());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join('|').toStdString();
 }

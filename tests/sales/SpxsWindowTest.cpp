@@ -23,6 +23,7 @@
 #include "support/widgets/ReadingPrompt.h"
 #include "support/widgets/ReportTestSupport.h"
 #include "support/widgets/SettleAuditByKeys.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,7 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("商品销售查询"));
     EXPECT_EQ(w.tParty->text(), QStringLiteral("普通客户"));
     EXPECT_EQ(curCustomerSn, QStringLiteral("100001"));
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_EQ(no, reserve());
     ASSERT_EQ(focused(), w.tSptm);
     type(QStringLiteral("690001"));
@@ -139,10 +140,10 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 150);
 
     // 140 received in full: the 10 short is a discount.
-    w.tssje->setFocus();
+    focusOn(w.tssje);
     selectAll();
     type(QStringLiteral("140"));
-    w.comJsfs->setFocus();
+    focusOn(w.comJsfs);
     press(Qt::Key_Home);
     EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("按实付款结算"));
     // No handler is proposed: the save asks for one, and one is chosen by keys.
@@ -164,7 +165,7 @@ TEST_F(SpxsWindowTest, SaleWindowWalksItsMainPathByKeys) {
         EXPECT_TRUE(seen.endsWith(QStringLiteral(" @enabled"))) << seen.toStdString();
     EXPECT_EQ(header(no), QStringLiteral("150 140 0 0"));
     EXPECT_EQ(lastLog(), QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共2种商品"));
-    EXPECT_NE(w.numberLabel->text(), no); // the next sale
+    EXPECT_NE(shownNumber(w), no); // the next sale
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
     EXPECT_TRUE(w.comCk->isEnabled());
 
@@ -247,8 +248,8 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         execSql(QStringLiteral("delete from jxc_khbj")); // the goods' own prices, not the last
         TF_Spxs& w = open();
         const auto enterSale = [this, &w, &entered] {
-            const QString no = w.numberLabel->text();
-            w.tSptm->setFocus();
+            const QString no = shownNumber(w);
+            focusOn(w.tSptm);
             for (const char* barcode : {"690001", "690002", "690003"}) {
                 selectAll();
                 type(QString::fromLatin1(barcode));
@@ -261,7 +262,7 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         };
         const auto receive = [&w](const QString& amount, int mode) {
             typeInto(w.tssje, amount);
-            w.comJsfs->setFocus();
+            focusOn(w.comJsfs);
             press(Qt::Key_Home);
             for (int i = 0; i < mode; ++i)
                 press(Qt::Key_Down);
@@ -276,14 +277,14 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
         EXPECT_EQ(prompt.texts(), QStringList{negative});
         EXPECT_EQ(header(no), QStringLiteral("none"));
         EXPECT_EQ(lines(no), entered);
-        EXPECT_EQ(w.numberLabel->text(), no);
+        EXPECT_EQ(shownNumber(w), no);
         EXPECT_EQ(numbers(), reserved);
         EXPECT_EQ(w.cxGridView->rowCount(), 3);
 
         receive(QString::fromLatin1(c.atSave), 0);
         EXPECT_EQ(header(no), QStringLiteral("%1 %1 0 0").arg(num(QString::fromLatin1(c.atSave))));
         EXPECT_EQ(lines(no), c.savedLines);
-        EXPECT_NE(w.numberLabel->text(), no); // the next sale
+        EXPECT_NE(shownNumber(w), no); // the next sale
 
         // The next sale saved on account, then paid in full in the audit dialog.
         no = enterSale();
@@ -314,7 +315,7 @@ TEST_F(SpxsWindowTest, ReceivedAmountTypedIsKeptWhenTheDifferenceIsSpread) {
 TEST_F(SpxsWindowTest, AuditDialogStaysOpenWithWhatWasTypedOnARefusal) {
     const QStringList negative{QStringLiteral("实收金额不能为负数，请修改实收金额！")};
     TF_Spxs& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     type(QStringLiteral("690001"));
     press(Qt::Key_Return);
     choose(w.comUser, 0);
@@ -362,19 +363,19 @@ TEST_F(SpxsWindowTest, LineDialogRateAndItsChecks) {
     TF_Spxs& w = open();
     type(QStringLiteral("690001"));
     press(Qt::Key_Return);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     whenModal([this](QWidget* d) {
         auto* dialog = qobject_cast<TF_Spxs_Sele*>(d);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->tdzl->isVisible());
         type(QStringLiteral("5"));
-        dialog->tzje->setFocus();
+        focusOn(dialog->tzje);
         selectAll();
         type(QStringLiteral("67.5"));
         EXPECT_EQ(dialog->tdzl->value(), 0.9);
         EXPECT_EQ(dialog->lzhdj->text(), QStringLiteral("13.5"));
         // A rate of 0.4 is below the lowest discount: refused.
-        dialog->tdzl->setFocus();
+        focusOn(dialog->tdzl);
         selectAll();
         type(QStringLiteral("0.4"));
         press(Qt::Key_F5);
@@ -422,7 +423,7 @@ TEST_F(SpxsWindowTest, RightsGovernCommandsAndPrices) {
     // The amounts hidden are still saved.
     type(QStringLiteral("690002"));
     press(Qt::Key_Return);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     choose(w.comUser, 0);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
     w.btnOKClick();
@@ -457,7 +458,7 @@ TEST_F(SpxsWindowTest, ScanToPayHandsTheAmountBack) {
     whenModal([&w](QWidget* d) {
         auto* dialog = qobject_cast<TF_Wxfk*>(d);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->tddh->text(), w.numberLabel->text());
+        EXPECT_EQ(dialog->tddh->text(), shownNumber(w));
         EXPECT_EQ(dialog->tzje->text(), QStringLiteral("15"));
         press(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(focused(), dialog->tzje);
@@ -576,7 +577,7 @@ TEST_F(SpxsWindowTest, DetailsOfManyRowsCountEveryRow) {
     EXPECT_EQ(variantText(g->value(0, QStringLiteral("gl_djh"))), QStringLiteral("XS90000001"));
     EXPECT_EQ(g->rowCount(), 600);
     EXPECT_DOUBLE_EQ(g->footerValue(QStringLiteral("lr")).toDouble(), profit);
-    g->view()->setFocus();
+    focusOn(g->view());
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(g->currentRow(), 599);
     EXPECT_EQ(variantText(g->currentValue(QStringLiteral("gl_djh"))), QStringLiteral("XS90000600"));
@@ -594,8 +595,8 @@ TEST_F(SpxsWindowTest, PreviewOffersThePrintStyleThroughTheHook) {
         SCOPED_TRACE(c.offered);
         setParameter(QStringLiteral("cs_cs010"), c.offered);
         TF_Spxs& w = open();
-        enterLine(w.numberLabel->text(), QStringLiteral("G1"), 1, 10);
-        w.openGridViewData(w.numberLabel->text());
+        enterLine(shownNumber(w), QStringLiteral("G1"), 1, 10);
+        w.openGridViewData(shownNumber(w));
         EXPECT_EQ(probe.askedOnPreview(w), c.expected);
         EXPECT_TRUE(printKind.isEmpty());
     }
@@ -612,7 +613,7 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
     execSql(QStringLiteral("update jxc_xtcs set cs_shdj='1'"));
     ASSERT_TRUE(loadParameters(prompt));
     TF_Spxs& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     ASSERT_EQ(focused(), w.tSptm);
     type(QStringLiteral("00000000"));
     press(Qt::Key_Return);
@@ -640,7 +641,7 @@ TEST_F(SpxsWindowTest, DiscountGoodsRefusedAndASaveNotAuditedIsTold) {
     prompt.clear();
     choose(w.comUser, 0);
     prompt.setDefaultAnswer(Prompt::Answer::Yes);
-    w.tSptm->setFocus();
+    focusOn(w.tSptm);
     press(Qt::Key_F5);
     prompt.setDefaultAnswer(Prompt::Answer::No);
     EXPECT_EQ(rowTexts(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh=?"), {no}),
@@ -657,7 +658,7 @@ TEST_F(SpxsWindowTest, TheWindowTakesKeysAgainAfterTheImportsMessage) {
     ASSERT_TRUE(writeSaleWorkbook(path, {{"G1", "商品G1", 15, 2}}));
 
     TF_Spxs& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     // The import's window is driven from a timer of its own: no one hands the keyboard back to
     // the sales window as whenModal does.
     bool driven = false;
@@ -679,7 +680,7 @@ TEST_F(SpxsWindowTest, TheWindowTakesKeysAgainAfterTheImportsMessage) {
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("导入完毕")))
         << prompt.last().toStdString();
     EXPECT_EQ(lines(no), QStringList{QStringLiteral("G1 2 15 30 1 10")});
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+    EXPECT_TRUE(waitUntil([&w] { return w.isActiveWindow(); }, "the sale's window active again"));
     prompt.clear();
     press(Qt::Key_F5);
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("请选择经办人！")});

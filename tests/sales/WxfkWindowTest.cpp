@@ -5,6 +5,7 @@
 #include "sales/PaymentWaitDialog.h"
 #include "sales/Wxfk.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -116,7 +117,8 @@ TEST_F(WxfkWindowTest, CancellingTheWaitLeavesThePaymentToItsQuery) {
             EXPECT_EQ(wait, w.waitDialog());
             EXPECT_EQ(wait->windowTitle(), QStringLiteral("微信支付宝付款"));
             // Once the request is out, cancel.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return gateway.requests.size() == 1; }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return gateway.requests.size() == 1; },
+                                  "the request to the gateway"));
             QTest::mouseClick(static_cast<PaymentWaitDialog*>(wait)->btnCancel, Qt::LeftButton);
         });
         press(Qt::Key_F5);

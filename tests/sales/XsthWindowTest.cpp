@@ -12,6 +12,7 @@
 #include "sales/Xsth_Check.h"
 #include "sales/Xsth_Sele.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -75,7 +76,7 @@ TEST_F(XsthWindowTest, WholeReturnOfADiscountedSaleIsDueItsLines) {
     EXPECT_EQ(customerOwes(), QStringLiteral("190"));
 
     TF_Xsth& w = open(discounted);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_EQ(w.cxGridView->rowCount(), 3);
     EXPECT_EQ(w.lysje->text().toDouble(), 20);
     EXPECT_EQ(w.tssje->value(), 20); // what the sale received
@@ -109,7 +110,7 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核退货单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("退货查询"));
     EXPECT_TRUE(returnSourceDocNo.isEmpty());
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_TRUE(no.startsWith(QStringLiteral("XT")));
     ASSERT_EQ(w.cxGridView->rowCount(), 2);
     EXPECT_EQ(w.lysje->text().toDouble(), 190);
@@ -147,7 +148,7 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     EXPECT_EQ(w.lysje->text().toDouble(), 60);
     EXPECT_EQ(w.tssje->value(), 60); // paraSalesPaidDefault "0": the refund follows
 
-    w.tssje->setFocus();
+    focusOn(w.tssje);
     selectAll();
     type(QStringLiteral("20"));
     prompt.script({Prompt::Answer::Yes});
@@ -156,7 +157,7 @@ TEST_F(XsthWindowTest, WholeSaleReturnFromTheSaleQuery) {
     EXPECT_EQ(returnHeader(no), QStringLiteral("-60 -20 0 1"));
     EXPECT_EQ(w.cxGridView->rowCount(), 0); // the next return
     EXPECT_TRUE(w.tParty->isEnabled());
-    EXPECT_NE(w.numberLabel->text(), no);
+    EXPECT_NE(shownNumber(w), no);
 
     w.cxPage->setCurrentIndex(1);
     ASSERT_EQ(w.pendingGrid->rowCount(), 1);
@@ -209,11 +210,11 @@ TEST_F(XsthWindowTest, RefundFollowsTheReceivedAmountDefault) {
         TF_Xsth& w = open();
         EXPECT_EQ(w.lysje->text(), QStringLiteral("0"));
         EXPECT_EQ(w.tssje->value(), 0);
-        w.tssje->setFocus();
+        focusOn(w.tssje);
         selectAll();
         type(QStringLiteral("7"));
         // Two lines as the picker would write them.
-        const QString no = w.numberLabel->text();
+        const QString no = shownNumber(w);
         returnLine(no, QStringLiteral("G1"), 2, 15);
         returnLine(no, QStringLiteral("G2"), 1, 25);
         w.openGridViewData(no);
@@ -234,14 +235,14 @@ TEST_F(XsthWindowTest, RefundFollowsTheReceivedAmountDefault) {
 // cost of the warehouse.
 TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
     TF_Xsth& w = open();
-    w.tParty->setFocus();
+    focusOn(w.tParty);
     selectAll();
     press(Qt::Key_Delete);
     press(Qt::Key_Escape); // the customer list the typing opened
     w.btnAddOld->click();
     EXPECT_EQ(prompt.last(), QStringLiteral("请选择客户！"));
 
-    w.tParty->setFocus();
+    focusOn(w.tParty);
     type(QStringLiteral("普通"));
     ASSERT_TRUE(w.partyPanel->isVisible());
     EXPECT_EQ(w.partyPanel->grid->rowCount(), 1);
@@ -263,14 +264,14 @@ TEST_F(XsthWindowTest, PickerAndLineDialogWalkTheirMainPaths) {
             type(QStringLiteral("3"));
             press(Qt::Key_F5);
         });
-        picker->cxGridView->setFocus();
+        focusOn(picker->cxGridView);
         press(Qt::Key_F8);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
         prompt.clear();
         press(Qt::Key_F5);
     });
     press(Qt::Key_F2);
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_cbj,th_zcb "
                                       "from jxc_xsthsp where gl_djh=?"),
                        {no}),
@@ -295,7 +296,7 @@ TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
             type(QStringLiteral("2.5"));
             press(Qt::Key_F5);
         });
-        picker->cxGridView->setFocus();
+        focusOn(picker->cxGridView);
         press(Qt::Key_F8);
         ASSERT_EQ(picker->cxGrid1View->rowCount(), 1);
         ASSERT_TRUE(picker->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
@@ -304,7 +305,7 @@ TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
             EXPECT_EQ(dialog->tsl->value(), 1);
             press(Qt::Key_F5);
         });
-        picker->cxGridView->setFocus();
+        focusOn(picker->cxGridView);
         press(Qt::Key_F8);
         press(Qt::Key_F5);
     });
@@ -319,7 +320,7 @@ TEST_F(XsthWindowTest, CustomerListF2SearchesAndANewLineStartsAtOne) {
     press(Qt::Key_F2);
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,th_sl from jxc_xsthsp where gl_djh=? "
                                       "order by g_sn"),
-                       {w.numberLabel->text()}),
+                       {shownNumber(w)}),
               (QStringList{QStringLiteral("G1 1"), QStringLiteral("G2 2.5")}));
 
     // Deleting both lines leaves a due of 0, not a blank.
@@ -343,7 +344,7 @@ TEST_F(XsthWindowTest, NegativeRefundIsRefusedAtF5AndTheAuditDialogStaysOpen) {
         return rowTexts(QStringLiteral("select * from jxc_djyl order by id"));
     };
     TF_Xsth& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     returnLine(no, QStringLiteral("G1"), 1, 20); // as the picker writes it
     w.openGridViewData(no);
     w.updateBottomJe();
@@ -355,7 +356,7 @@ TEST_F(XsthWindowTest, NegativeRefundIsRefusedAtF5AndTheAuditDialogStaysOpen) {
     EXPECT_EQ(prompt.texts(), negative);
     EXPECT_EQ(returnHeader(no), QString());
     EXPECT_EQ(numbers(), reserved);
-    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(shownNumber(w), no);
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_EQ(w.tssje->value(), -5);
 

@@ -16,6 +16,7 @@
 #include "support/DatabaseProbe.h"
 #include "support/widgets/Keyboard.h"
 #include "support/widgets/PostedEventProbe.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +59,7 @@ protected:
 
     // The entry tab's type, chosen by keys in its combo.
     static void chooseType(TF_Bsby& w, int index) {
-        w.comDjlx->setFocus();
+        focusOn(w.comDjlx);
         press(index == 1 ? Qt::Key_Down : Qt::Key_Up);
     }
 
@@ -66,7 +67,7 @@ protected:
     // the picker confirmed with F5.
     void pick(TF_Bsby& w, const QString& goods, const QString& qty, const QString& note,
               const QString& caption) {
-        w.tnote->setFocus();
+        focusOn(w.tnote);
         whenModal([&](QWidget* d) {
             auto* picker = qobject_cast<TF_Bsby_Add*>(d);
             ASSERT_NE(picker, nullptr);
@@ -137,14 +138,14 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("报损/报溢审核"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("报损/报溢查询"));
     EXPECT_EQ(w.title->text(), QStringLiteral("商品报损"));
-    const QString loss = w.numberLabel->text();
+    const QString loss = shownNumber(w);
     EXPECT_TRUE(loss.startsWith(QStringLiteral("BS")));
     EXPECT_FALSE(w.btnModi->isVisible());
 
     // The type switch takes a number of the other kind, and back.
     chooseType(w, 1);
     EXPECT_EQ(w.title->text(), QStringLiteral("商品报溢"));
-    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("BY")));
+    EXPECT_TRUE(shownNumber(w).startsWith(QStringLiteral("BY")));
     const auto shown = [&w](const char* text) {
         for (QLabel* l : w.cxTab1->findChildren<QLabel*>())
             if (l->text() == QString::fromUtf8(text) && l->isVisible())
@@ -153,7 +154,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     };
     EXPECT_TRUE(shown("报溢日期："));
     chooseType(w, 0);
-    EXPECT_EQ(w.numberLabel->text(), loss);
+    EXPECT_EQ(shownNumber(w), loss);
     EXPECT_TRUE(shown("报损日期："));
 
     pick(w, QStringLiteral("G1"), QStringLiteral("2.5"), QStringLiteral("破损"),
@@ -167,7 +168,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
 
     // Saved: the window starts a new loss.
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F5);
     EXPECT_TRUE(prompt.last().contains(QStringLiteral("报损报溢单")));
     EXPECT_EQ(rowTexts(QStringLiteral("select gl_djh,bs_status from jxc_bsd")),
@@ -175,7 +176,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     EXPECT_TRUE(w.comDjlx->isEnabled());
 
     chooseType(w, 1);
-    const QString overflow = w.numberLabel->text();
+    const QString overflow = shownNumber(w);
     pick(w, QStringLiteral("G2"), QStringLiteral("-1"), QStringLiteral("盘亏"),
          QStringLiteral("增加商品(商品报溢)"));
     EXPECT_EQ(rowTexts(QStringLiteral("select g_sn,by_sl,by_zje from jxc_bysp")),
@@ -219,7 +220,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
     QTest::mouseClick(w.btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(prompt.last(), QStringLiteral("取消审核操作只能在“单据表”进行。"));
     clickRadio(w.rDjb);
-    w.comType->setFocus();
+    focusOn(w.comType);
     press(Qt::Key_Down);
     EXPECT_EQ(w.comType->currentText(), QStringLiteral("商品报溢"));
     ASSERT_EQ(w.docsGrid->rowCount(), 1);
@@ -238,7 +239,7 @@ TEST_F(BsbyWindowTest, LossAndOverflowWalkTheirMainPath) {
 TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     TF_Bsby& w = open();
     chooseType(w, 1);
-    const QString overflow = w.numberLabel->text();
+    const QString overflow = shownNumber(w);
     pick(w, QStringLiteral("G1"), QStringLiteral("3"), QString(),
          QStringLiteral("增加商品(商品报溢)"));
     prompt.script({Prompt::Answer::Yes});
@@ -255,7 +256,7 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
               getScalar(QStringLiteral("select id from jxc_byd")));
     w.cxPage->setCurrentIndex(1);
     ASSERT_EQ(w.pendingGrid->rowCount(), 2);
-    w.pendingGrid->setFocus();
+    focusOn(w.pendingGrid);
     press(Qt::Key_Down);
     EXPECT_EQ(w.ghsname->text(), overflow);
     // 新增商品 goes to the overflow's lines, at the warehouse's cost.
@@ -300,7 +301,7 @@ TEST_F(BsbyWindowTest, PendingOverflowIsEditedRedatedAndDeleted) {
     whenModal([&](QWidget* d) {
         auto* dialog = qobject_cast<TF_ModiDate*>(d);
         ASSERT_NE(dialog, nullptr);
-        dialog->dateCg->setFocus();
+        focusOn(dialog->dateCg);
         dialog->dateCg->setSelectedSection(QDateTimeEdit::DaySection);
         press(Qt::Key_Down);
         press(Qt::Key_Tab);
@@ -348,7 +349,7 @@ TEST_F(BsbyWindowTest, AdvancedQueryFiltersTheViews) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("库存报损查询"));
         EXPECT_EQ(dialog->comCk->currentText(), QStringLiteral("所有仓库"));
         EXPECT_EQ(dialog->comUser->currentText(), QStringLiteral("所有经办人"));
-        dialog->chkPd->setFocus();
+        focusOn(dialog->chkPd);
         press(Qt::Key_Space);
         press(Qt::Key_F5);
     });
@@ -362,7 +363,7 @@ TEST_F(BsbyWindowTest, AdvancedQueryFiltersTheViews) {
         auto* dialog = qobject_cast<TF_Bsby_Cx*>(d);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->chkPd->isChecked()); // kept between openings
-        dialog->comCk->setFocus();
+        focusOn(dialog->comCk);
         press(Qt::Key_End); // the second warehouse, which has no loss
         press(Qt::Key_F5);
     });
@@ -385,7 +386,7 @@ TEST_F(BsbyWindowTest, ASaveWaitingForAnotherProgramsLockSaysSoAndCanStop) {
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped" : "lock let go");
         TF_Bsby& w = open();
-        const QString loss = w.numberLabel->text();
+        const QString loss = shownNumber(w);
         pick(w, QStringLiteral("G1"), QStringLiteral("2.5"), QStringLiteral("破损"),
              QStringLiteral("增加商品(商品报损)"));
         prompt.clear();
@@ -409,7 +410,7 @@ TEST_F(BsbyWindowTest, ASaveWaitingForAnotherProgramsLockSaysSoAndCanStop) {
         };
         probe.start();
         prompt.script({Prompt::Answer::Yes});
-        w.tnote->setFocus();
+        focusOn(w.tnote);
         press(Qt::Key_F5);
         probe.stop();
         EXPECT_EQ(boxSaid, (QStringList{QStringLiteral("系统提示"),
@@ -420,7 +421,7 @@ TEST_F(BsbyWindowTest, ASaveWaitingForAnotherProgramsLockSaysSoAndCanStop) {
             EXPECT_EQ(prompt.last(),
                       QStringLiteral("其他操作员正在保存数据，数据库暂时无法写入，请稍后再试！"));
             EXPECT_EQ(snapshot(), before);
-            EXPECT_EQ(w.numberLabel->text(), loss);
+            EXPECT_EQ(shownNumber(w), loss);
             EXPECT_EQ(w.cxGridView->rowCount(), 1);
             other.reset();
             activate(&w); // the window manager gives the keyboard back as the box closes

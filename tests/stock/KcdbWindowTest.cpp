@@ -15,6 +15,7 @@
 #include "stock/Kcdb_Sele.h"
 #include "stock/ModiDate.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,14 +87,14 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核调拨单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("库存调拨查询"));
     EXPECT_EQ(w.comCk2->currentText(), QStringLiteral("二号仓"));
-    EXPECT_TRUE(w.numberLabel->text().startsWith(QStringLiteral("DB")));
+    EXPECT_TRUE(shownNumber(w).startsWith(QStringLiteral("DB")));
     EXPECT_TRUE(w.btnInOut->isHidden());
     // The panel item has a letter of its own beside 打印单据(&Z).
     emit w.cxGridView->contextMenuRequested(w.cxGridView->mapToGlobal(QPoint(10, 10)));
     EXPECT_EQ(w.btnRPanel->text(), QStringLiteral("隐藏条码输入面板(&T)"));
     w.entryPopup->hide();
     activate(&w);
-    w.tSptm->setFocus();
+    focusOn(w.tSptm);
     ASSERT_EQ(focused(), w.tSptm);
 
     // Every scan appends a line of one unit; lines priced at the outbound warehouse's cost
@@ -115,7 +116,7 @@ TEST_F(KcdbWindowTest, ScannedTransferIsSavedAuditedAndUnaudited) {
     selectAll();
     press(Qt::Key_Delete);
 
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     press(Qt::Key_F5);
     EXPECT_TRUE(prompt.last().startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
     EXPECT_EQ(w.cxGridView->rowCount(), 0);
@@ -168,7 +169,7 @@ TEST_F(KcdbWindowTest, SameWarehouseTwiceStopsSaveAndPrint) {
     EXPECT_FALSE(captions.contains(QStringLiteral("单据的详细信息：")));
     type(QStringLiteral("6901"));
     press(Qt::Key_Return);
-    w.comCk2->setFocus();
+    focusOn(w.comCk2);
     press(Qt::Key_Up);
     ASSERT_EQ(w.comCk2->currentText(), w.comCk->currentText());
     press(Qt::Key_F5);
@@ -195,7 +196,7 @@ TEST_F(KcdbWindowTest, PickerTakesOnlyGoodsTheWarehouseHolds) {
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("调拨数量不能大于库存数量，重新输入！")});
     EXPECT_EQ(picker.cxGrid1View->rowCount(), 2);
     picker.btnOKClick();
-    EXPECT_EQ(picker.copiedTo(), w.numberLabel->text());
+    EXPECT_EQ(picker.copiedTo(), shownNumber(w));
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 1 5 9 5"), QStringLiteral("G2 1 8 9 8")}));
 }
@@ -240,7 +241,7 @@ TEST_F(KcdbWindowTest, AdvancedQueryFiltersUntilAViewIsChosen) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->comCk->currentText(), QStringLiteral("所有仓库"));
         EXPECT_EQ(dialog->comUser->currentText(), QStringLiteral("所有经办人"));
-        dialog->comCk2->setFocus();
+        focusOn(dialog->comCk2);
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         press(Qt::Key_F5);
@@ -278,7 +279,7 @@ TEST_F(KcdbWindowTest, HiddenLineImportStagesJudgesAndPricesTheRows) {
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values "
                            "('G2',7,0,'other')"));
     EXPECT_EQ(session.run(prompt), ImportOutcome::Done);
-    EXPECT_EQ(target.importedNumber(), w.numberLabel->text());
+    EXPECT_EQ(target.importedNumber(), shownNumber(w));
     EXPECT_EQ(transferLines(),
               (QStringList{QStringLiteral("G1 2 5 9 10"), QStringLiteral("G2 3 8 9 24")}));
     // The blank row is passed over; a row without a goods number wrote no line: a failure.
@@ -300,7 +301,7 @@ TEST_F(KcdbWindowTest, PendingTransferIsRedated) {
     whenModal([day](QWidget* d) {
         auto* dialog = qobject_cast<TF_ModiDate*>(d);
         ASSERT_NE(dialog, nullptr);
-        dialog->dateCg->setFocus();
+        focusOn(dialog->dateCg);
         selectAll();
         type(day.toString(QStringLiteral("yyyy-MM-dd")));
         press(Qt::Key_Tab);

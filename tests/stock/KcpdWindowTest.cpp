@@ -15,6 +15,7 @@
 #include "stock/Kcpd_Sele.h"
 #include "stock/ModiDate.h"
 #include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,7 +58,7 @@ protected:
     // The picker through F2: G1 counted through the line dialog, then every goods listed
     // added at once (G1 again is refused), then confirmed with F5.
     void pickG1AndG2(TF_Kcpd& w, const QString& g1Count) {
-        w.tnote->setFocus();
+        focusOn(w.tnote);
         whenModal([&](QWidget* d) {
             auto* picker = qobject_cast<TF_Kcpd_Add*>(d);
             ASSERT_NE(picker, nullptr);
@@ -79,7 +80,7 @@ protected:
             });
             press(Qt::Key_F8);
             EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
-            picker->tkey->setFocus();
+            focusOn(picker->tkey);
             selectAll();
             press(Qt::Key_Backspace);
             press(Qt::Key_Return);
@@ -108,7 +109,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
     EXPECT_EQ(w.cxPage->tabText(1), QStringLiteral("待审核盘点单"));
     EXPECT_EQ(w.cxPage->tabText(2), QStringLiteral("库存盘点查询"));
     EXPECT_EQ(w.btnAddOld->text(), QStringLiteral("产品添加(F2)"));
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     EXPECT_TRUE(no.startsWith(QStringLiteral("PD")));
     EXPECT_FALSE(w.btnModi->isVisible());
     EXPECT_FALSE(w.RzPanel_Tm->isVisible());
@@ -134,7 +135,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
                                       "order by id")),
               (QStringList{QStringLiteral("G1 12.5 10 5 12.5"), QStringLiteral("G2 7 10 8 -24")}));
 
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     type(QStringLiteral("月末"));
     prompt.script({Prompt::Answer::Yes});
     press(Qt::Key_F5);
@@ -169,7 +170,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
     QTest::mouseClick(w.rMxb, Qt::LeftButton);
     EXPECT_EQ(w.queryKeyLabel->text(), QStringLiteral("商品名称编号："));
     EXPECT_EQ(w.detailsGrid->rowCount(), 2);
-    w.queryKeyField->setFocus();
+    focusOn(w.queryKeyField);
     type(QStringLiteral("G2"));
     press(Qt::Key_F2);
     EXPECT_EQ(w.detailsGrid->rowCount(), 1);
@@ -178,7 +179,7 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
     // The goods search finds no number in the 单据表.
     QTest::mouseClick(w.rDjb, Qt::LeftButton);
     EXPECT_EQ(w.docsGrid->rowCount(), 0);
-    w.queryKeyField->setFocus();
+    focusOn(w.queryKeyField);
     selectAll();
     press(Qt::Key_Backspace);
     press(Qt::Key_F2);
@@ -194,10 +195,10 @@ TEST_F(KcpdWindowTest, StocktakeWalksItsMainPath) {
 // its last line.
 TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
     TF_Kcpd& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     pickG1AndG2(w, QStringLiteral("9"));
     prompt.script({Prompt::Answer::Yes});
-    w.tnote->setFocus();
+    focusOn(w.tnote);
     press(Qt::Key_F5);
     EXPECT_EQ(lastLog(), QStringLiteral("增加库存盘点单") + no + QStringLiteral("，共2种商品"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lperiod"))->text(),
@@ -222,7 +223,7 @@ TEST_F(KcpdWindowTest, PendingStocktakeIsEditedRedatedAndDeleted) {
         auto* dialog = qobject_cast<TF_ModiDate*>(d);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->gldjh->text(), no);
-        dialog->dateCg->setFocus();
+        focusOn(dialog->dateCg);
         dialog->dateCg->setSelectedSection(QDateTimeEdit::DaySection);
         press(Qt::Key_Down);
         press(Qt::Key_Tab);
@@ -255,10 +256,10 @@ TEST_F(KcpdWindowTest, PendingTabRefusesStocktakesAnotherOperatorAuditedOrDelete
     TF_Kcpd& w = open();
     QStringList saved;
     for (const char* count : {"9", "11"}) {
-        saved << w.numberLabel->text();
+        saved << shownNumber(w);
         pickG1AndG2(w, QString::fromLatin1(count));
         prompt.script({Prompt::Answer::Yes});
-        w.tnote->setFocus();
+        focusOn(w.tnote);
         press(Qt::Key_F5);
     }
     w.cxPage->setCurrentIndex(1);
@@ -345,7 +346,7 @@ TEST_F(KcpdWindowTest, ImportDialogReadsCountsOfTheWarehouse) {
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 
     TF_Kcpd& w = open();
-    const QString no = w.numberLabel->text();
+    const QString no = shownNumber(w);
     whenModal([&](QWidget* d) {
         auto* dialog = qobject_cast<TF_Kcpd_Import*>(d);
         ASSERT_NE(dialog, nullptr);
@@ -360,7 +361,7 @@ TEST_F(KcpdWindowTest, ImportDialogReadsCountsOfTheWarehouse) {
     QTest::mouseClick(w.btnInOut, Qt::LeftButton);
     EXPECT_EQ(prompt.last(),
               QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条"));
-    EXPECT_EQ(w.numberLabel->text(), no);
+    EXPECT_EQ(shownNumber(w), no);
     EXPECT_EQ(w.cxGridView->rowCount(), 1);
     EXPECT_EQ(w.tpdsl->value(), 8);
     EXPECT_EQ(w.tkcsl->value(), 10);

@@ -42,7 +42,7 @@ TEST_F(QcjzWindowTest, OpeningStockAddedChangedAndRefusedAfterBusiness) {
     EXPECT_EQ(w.cxGridKcspView->rowCount(), 1); // G1, green: it has had business
 
     // The goods search, then F2 opens the dialog with the preset purchase price.
-    w.tkey->setFocus();
+    focusOn(w.tkey);
     type(QStringLiteral("G3"));
     ASSERT_EQ(w.cxGridGoods1View->rowCount(), 1);
     whenModal([](QWidget* d) {
@@ -85,7 +85,7 @@ TEST_F(QcjzWindowTest, OpeningStockAddedChangedAndRefusedAfterBusiness) {
     whenModal([](QWidget* d) {
         auto* dialog = qobject_cast<TF_Qcjz_Pl*>(d);
         ASSERT_NE(dialog, nullptr);
-        dialog->comFw->setFocus();
+        focusOn(dialog->comFw);
         press(Qt::Key_Down);
         press(Qt::Key_F5);
     });

@@ -64,7 +64,7 @@ TEST_P(StockLineEntryTest, PickedGoodsStartAtOneUnitAndClosingAsksAboutThem) {
     activate(window.get());
     QStringList opened;
     QStringList staged;
-    window->tnote->setFocus();
+    focusOn(window->tnote);
     whenModal([&](QWidget* d) {
         auto* picker = qobject_cast<GoodsPicker*>(d);
         ASSERT_NE(picker, nullptr);

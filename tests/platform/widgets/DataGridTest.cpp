@@ -134,7 +134,7 @@ TEST(DataGridLazy, HundredThousandRowsOpenAndScrollWithoutLoadingEveryRow) {
         QApplication::processEvents();
 
         // The operator pages down through the first thousand rows or so.
-        grid.view()->setFocus();
+        focusOn(grid.view());
         for (int page = 0; page < 80; ++page) {
             QTest::keyClick(grid.view(), Qt::Key_PageDown);
             QApplication::processEvents();
@@ -292,6 +292,7 @@ TEST_F(DataGridTest, FiltersTestTheRowsInMemory) {
 }
 
 TEST_F(DataGridTest, FilterRowBoxesFilterAsTheUserTypes) {
+    grid.show();
     grid.setFilterRowVisible(true);
     const int logical = grid.shownModel()->sourceColumn("g_name");
     QLineEdit* box = grid.header()->filterEditor(logical);

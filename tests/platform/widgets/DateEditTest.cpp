@@ -28,8 +28,7 @@ protected:
         layout->addWidget(edit);
         layout->addWidget(other);
         window.show();
-        activate(&window);
-        other->setFocus();
+        focusOn(other);
     }
     void TearDown() override { setAppPrompt(nullptr); }
 
@@ -110,7 +109,7 @@ TEST_F(DateEditTest, AWholeDateTypedOverTheFieldIsTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         edit->setDate(c.from);
-        other->setFocus();
+        focusOn(other);
         press(Qt::Key_Tab);
         ASSERT_EQ(focused(), edit);
         press(c.key, c.modifiers);
@@ -140,7 +139,7 @@ TEST_F(DateEditTest, AnImpossibleOrOutOfRangeDateIsToldAndChangesNothing) {
         SCOPED_TRACE(c.typed);
         SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
         edit->setDate(c.from);
-        other->setFocus();
+        focusOn(other);
         prompt.clear();
         clickIntoDate(edit, c.part);
         type(QString::fromLatin1(c.typed));
@@ -166,7 +165,7 @@ TEST_F(DateEditTest, AnImpossibleWholeDateIsTold) {
         SCOPED_TRACE(typed);
         edit->setDate(QDate(2026, 12, 16));
         prompt.clear();
-        edit->setFocus();
+        focusOn(edit);
         selectAll();
         type(QString::fromLatin1(typed));
         EXPECT_EQ(edit->date(), QDate(2026, 12, 16));
@@ -242,7 +241,7 @@ TEST_F(DateEditTest, ADateWithItsTimeIsTypedWhole) {
     timed->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     timed->setDateTime(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)));
     timed->show();
-    timed->setFocus();
+    focusOn(timed);
     selectAll();
     type(QStringLiteral("2025-03-05 14:07:09"));
     press(Qt::Key_Enter);

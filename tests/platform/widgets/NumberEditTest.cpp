@@ -23,8 +23,7 @@ protected:
         layout->addWidget(edit);
         layout->addWidget(other);
         window.show();
-        activate(&window);
-        edit->setFocus();
+        focusOn(edit);
     }
 
     QWidget window;
@@ -76,8 +75,8 @@ TEST_F(NumberEditTest, CorrectionsAndLeaving) {
     EXPECT_EQ(edit->text(), QStringLiteral("12.00"));
     EXPECT_EQ(finished.count(), 1);
     // Left without typing: nothing changes.
-    other->setFocus();
-    edit->setFocus();
+    focusOn(other);
+    focusOn(edit);
     press(Qt::Key_Tab);
     EXPECT_EQ(finished.count(), 1);
 }
@@ -92,7 +91,7 @@ TEST_F(NumberEditTest, ExactValuesShowTheirDecimals) {
     EXPECT_EQ(edit->text(), QStringLiteral("40.00"));
     edit->setExactValue(10.456);
     EXPECT_EQ(edit->text(), QStringLiteral("10.456"));
-    edit->setFocus();
+    focusOn(edit);
     edit->end(false);
     press(Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QStringLiteral("10.45"));
@@ -157,7 +156,7 @@ TEST_F(NumberEditTest, ShowsItsFormatWhenNotEdited) {
 TEST_F(NumberEditTest, FormatFollowsTheFocusAndTheProgram) {
     QSignalSpy changed(edit, &NumberEdit::valueChanged);
     QSignalSpy edited(edit, &NumberEdit::valueEdited);
-    other->setFocus();
+    focusOn(other);
     edit->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
     edit->setValue(56789.1);
     EXPECT_EQ(edit->text(), QStringLiteral("￥56,789.10"));
@@ -172,13 +171,13 @@ TEST_F(NumberEditTest, FormatFollowsTheFocusAndTheProgram) {
     EXPECT_EQ(edited.count(), 1);
     edit->setValue(9.5); // the program, while the field is edited
     EXPECT_EQ(edit->text(), QStringLiteral("9.50"));
-    other->setFocus();
+    focusOn(other);
     EXPECT_EQ(edit->text(), QStringLiteral("￥9.50"));
     other->setDisplayFormat(QStringLiteral("#,0.00;-#,0.00"));
     other->setDisplayFormat(QString());
     EXPECT_EQ(other->text(), QStringLiteral("0.00"));
     // A window closed with the focus in the field shows it formatted when opened again.
-    edit->setFocus();
+    focusOn(edit);
     window.hide();
     EXPECT_EQ(edit->text(), QStringLiteral("￥9.50"));
     EXPECT_EQ(edit->editText(), QStringLiteral("9.50"));
@@ -190,7 +189,7 @@ TEST_F(NumberEditTest, SearchFieldsDropRefusedCharacters) {
     window.layout()->addWidget(search);
     search->show();
     refuseSqlCharacters(search);
-    search->setFocus();
+    focusOn(search);
     type(QStringLiteral("a'b,c"));
     EXPECT_EQ(search->text(), QStringLiteral("abc"));
     QApplication::clipboard()->setText(QStringLiteral("螺丝'钉%M4"));

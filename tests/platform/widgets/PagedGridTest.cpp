@@ -6,6 +6,8 @@
 #include "platform/widgets/grid/FooterBar.h"
 #include "platform/widgets/grid/GridHeader.h"
 #include "platform/workbook/Workbook.h"
+#include "support/widgets/Keyboard.h"
+#include "support/widgets/Waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -120,7 +122,7 @@ TEST_F(PagedGridTest, HoldsOnlyWhatItShowsAndTotalsTheWholeResult) {
         EXPECT_LE(model->heldRows(), bound());
     }
     EXPECT_GT(reached, bar->maximum() / 2);
-    grid->view()->setFocus();
+    focusOn(grid->view());
     QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -144,7 +146,7 @@ TEST_F(PagedGridTest, AListInItsOwnOrderHoldsItsFirstPagesAndCountsTheRestAsFirs
     EXPECT_EQ(model->heldRows(), limits.pageRows * limits.keptPages);
     EXPECT_EQ(grid->footerText("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
     EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
-    grid->view()->setFocus();
+    focusOn(grid->view());
     QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(grid->currentRow(), kRows - 1);
@@ -172,7 +174,7 @@ TEST_F(PagedGridTest, FiltersAndSortsRunInSqlOverEveryRow) {
     grid->setFilterRowVisible(true);
     QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_sn"));
     ASSERT_NE(box, nullptr);
-    box->setFocus();
+    focusOn(box);
     QTest::keyClicks(box, "0012");
     grid->setAdvancedSearch({{"g_name", "商品"}});
     EXPECT_EQ(
@@ -246,7 +248,7 @@ TEST_F(PagedGridTest, AListSearchedAgainShortOrLongKeepsItsFilterSortAndCurrentR
     grid->setFilterRowVisible(true);
     QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_sn"));
     ASSERT_NE(box, nullptr);
-    box->setFocus();
+    focusOn(box);
     QTest::keyClicks(box, "004");
     grid->sortBy("id", Qt::DescendingOrder);
 
@@ -301,7 +303,7 @@ TEST_F(PagedGridTest, CountsAndTotalsMatchTheWholeResultWhereverTheyAreTaken) {
         grid->setFilterRowVisible(true);
         QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_name"));
         ASSERT_NE(box, nullptr);
-        box->setFocus();
+        focusOn(box);
         QTest::keyClicks(box, "Goods");
         ASSERT_TRUE(model->run());
         QApplication::processEvents();
@@ -358,7 +360,7 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     EXPECT_EQ(drawnFooter("g_sn"), QStringLiteral("记录数：%1").arg(kRows));
     EXPECT_EQ(grid->footerText("qty"), footerFor(scalar("select sum(qty) from t"), "#0.00"));
     EXPECT_EQ(grid->footerText("price"), footerFor(scalar("select avg(price) from t"), "#0.0000"));
-    grid->view()->setFocus();
+    focusOn(grid->view());
     QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(grid->value(grid->currentRow(), "id").toInt(), kRows);
@@ -368,7 +370,7 @@ TEST_F(PagedGridTest, ALongResultCountedAsideShowsItsFirstPageBeforeItsCount) {
     grid->setFilterRowVisible(true);
     QLineEdit* box = grid->header()->filterEditor(grid->shownModel()->sourceColumn("g_name"));
     ASSERT_NE(box, nullptr);
-    box->setFocus();
+    focusOn(box);
     QTest::keyClicks(box, "Goods");
     // A footer value asked for (as an export does) waits for the count.
     EXPECT_EQ(grid->footerText("qty"),
@@ -401,8 +403,10 @@ TEST_F(PagedGridTest, ACountTakenAsideIsDroppedWhenTheModelMovesOn) {
                                           : "select * from t where id % 3 = 0 order by id");
         ASSERT_TRUE(counting->run());
         EXPECT_EQ(counting->rowCount(), limits.pageRows);
-        ASSERT_TRUE(counted.wait(10000));
-        QTest::qWait(50); // a late answer of the first count would come now
+        ASSERT_TRUE(counted.wait(kWaitMs)) << "the second count never came in";
+        // One thread takes the counts one after another and posts each answer: one of the first
+        // count was handled before the second's.
+        QApplication::processEvents();
         EXPECT_EQ(counted.count(), 1);
         EXPECT_EQ(counting->rowCount(), round == 1 ? kRows / 2 : kRows / 3);
     }
@@ -431,6 +435,12 @@ TEST_F(PagedGridTest, ANewSearchKeepsTheReadPagesAClosedListGivesThemBack) {
 // Letters typed into the grid of a long result jump to the next row they begin, among the rows
 // the grid holds: a row it would have to read is not looked at, and nothing is read.
 TEST_F(PagedGridTest, KeysTypedIntoALongListSearchOnlyTheRowsItHolds) {
+    // The keys of a case are one search however slowly a loaded machine hands them in.
+    const struct Interval {
+        int was = QApplication::keyboardInputInterval();
+        ~Interval() { QApplication::setKeyboardInputInterval(was); }
+    } interval;
+    QApplication::setKeyboardInputInterval(kWaitMs);
     const struct {
         const char* typed;
         int current; // the current row after the keys
@@ -440,12 +450,15 @@ TEST_F(PagedGridTest, KeysTypedIntoALongListSearchOnlyTheRowsItHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        // A grid of its own: the keys start a search anew.
+        grid.reset();
+        SetUp();
         open("select * from t order by id");
         ASSERT_TRUE(model->isPaged());
         const int held = model->heldRows();
         ASSERT_GT(held, 0);
         ASSERT_FALSE(model->holdsRow(49999));
-        grid->view()->setFocus();
+        focusOn(grid->view());
         QTest::keyClick(grid->view(), Qt::Key_Home, Qt::ControlModifier);
         ASSERT_EQ(grid->currentRow(), 0);
         QTest::keyClicks(grid->view(), c.typed);
@@ -453,6 +466,5 @@ TEST_F(PagedGridTest, KeysTypedIntoALongListSearchOnlyTheRowsItHolds) {
         EXPECT_EQ(grid->currentRow(), c.current);
         EXPECT_FALSE(model->holdsRow(49999));
         EXPECT_EQ(model->heldRows(), held);
-        QTest::qWait(QApplication::keyboardInputInterval() + 50); // the next keys start anew
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/widgets/ProgramStyle.h"
+#include "support/widgets/Waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,7 +25,7 @@ TEST(ProgramStyleTest, DropDownListOpensBelowItsBoxFromTheFirstItem) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     combo->showPopup();
     QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }));
+    ASSERT_TRUE(waitUntil([view] { return view->isVisible(); }, "the combo box's list shown"));
     const QPoint boxBottom = combo->mapToGlobal(QPoint(0, combo->height()));
     EXPECT_GE(view->window()->geometry().top(), boxBottom.y() - 1);
     combo->hidePopup();

@@ -10,10 +10,21 @@ class QWidget;
 // A window test's keyboard: keys go to the widget that has the focus, as they do when a
 // person types.
 
-// The active window's focus widget (nullptr when none).
+// The active window's focus widget. Where none has the focus for a moment (a window just
+// closed), the one that gets it once the window system has told what it did, the window below
+// (the modal dialog open, else the latest window the test activated) given the keyboard where
+// no shown window has it, as a window manager gives it; nullptr when none gets it in kWaitMs.
 QWidget* focused();
-// Makes the window the active one, as a click on it would, and waits until it is.
-void activate(QWidget* window);
+// Makes the widget's window the active one, as a click on it would, and waits (bounded) until
+// the window system has made it so; fails the test, naming the window that is active instead,
+// when it does not. True when active.
+bool activate(QWidget* window);
+// Gives the widget the focus as a person does who brings its window to the front and moves
+// into the field: the window activated first, then the widget focused for the reason given,
+// a click on it where the reason is the mouse. Waits (bounded) until the active window's focus
+// is on the widget, and fails the test, naming what has the focus instead, when it is not;
+// keys typed then go to the widget. True when it has the focus.
+bool focusOn(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
 // Types the text into the focused widget, one key after another (Chinese characters as the
 // input method commits them).
 void type(const QString& text);
