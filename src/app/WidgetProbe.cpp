@@ -124,7 +124,11 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() != kBeatEvent)
             return QObject::event(event);
-        m_heldNs = std::max(m_heldNs, nowNs() - static_cast<const BeatEvent*>(event)->postedNs);
+        // A beat posted while the answer before was written counts from the answer's end: the
+        // probe's own writing is no hold of the program's.
+        const qint64 posted =
+            std::max(static_cast<const BeatEvent*>(event)->postedNs, m_answeredNs);
+        m_heldNs = std::max(m_heldNs, nowNs() - posted);
         return true;
     }
 
@@ -210,13 +214,16 @@ private:
                  .arg(bar->maximum()));
     }
 
-    // The hold an answer tells is noted in the timeline before the answer is written: a script
+    // The beats still waiting are taken first, so that a hold that ends as the key comes is told
+    // in this answer. The hold is noted in the timeline before the answer is written: a script
     // reading the answer finds it there, however many later answers replace the file meanwhile
     // (keys held back by long work are answered one after the other once it ends).
     void answer() {
+        QCoreApplication::sendPostedEvents(this, kBeatEvent);
         note(QStringLiteral("answered\t%1\n").arg(msOrDash(m_heldNs)));
         write();
         m_heldNs = 0;
+        m_answeredNs = nowNs();
     }
 
     void write() const {
@@ -265,6 +272,7 @@ private:
     std::atomic<bool> m_posting{true};
     std::thread m_poster;
     qint64 m_heldNs = 0;
+    qint64 m_answeredNs = 0;
     qint64 m_inputNs = -1;
     qint64 m_firstDrawnNs = -1;
     qint64 m_lastDrawnNs = -1;

@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -152,6 +154,25 @@ TEST_F(WidgetProbeTest, NotesEachAnswersHoldInTheTimeline) {
     bool isNumber = false;
     told.first().toDouble(&isNumber);
     EXPECT_TRUE(isNumber) << told.first().toStdString();
+}
+
+// A hold that ends as the probe's key comes (its beats still waiting) is told in that answer.
+TEST_F(WidgetProbeTest, TellsAHoldEndingAsTheKeyComes) {
+    qputenv("JXC_PROBE", path.toUtf8());
+    const std::unique_ptr<QObject> probe(installWidgetProbe());
+    ASSERT_NE(probe, nullptr);
+    press(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // The window's thread held, no event handled, then the key at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QString held;
+    for (const QString& line : answer().split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("held\t")))
+            held = line.section(QLatin1Char('\t'), 1);
+    // The probe's beats come every 2 ms: one was posted early in the hold.
+    EXPECT_GE(held.toDouble(), 100.0) << held.toStdString();
 }
 
 TEST_F(WidgetProbeTest, WithoutTheVariableNothingAnswers) {
