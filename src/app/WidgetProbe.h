@@ -19,6 +19,9 @@ class QObject;
 //                                                   the previous answer: a thread of the
 //                                                   probe posts an event to it every 2 ms, and
 //                                                   the longest wait of one until handled
+//                                                   (those waiting as the key comes
+//                                                   included; the probe's own writing of the
+//                                                   previous answer left out)
 //   drawn <first ms> <last ms>                      since the operator's last key or click
 //                                                   (the probe's own key left out), the first
 //                                                   and the last paint of a list or its footer
