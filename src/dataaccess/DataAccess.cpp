@@ -11,6 +11,7 @@
 #include "dataaccess/IdleCheckpoint.h"
 #include "dataaccess/LockWait.h"
 #include "dataaccess/LongWork.h"
+#include "dataaccess/MeteredFile.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/Schema.h"
 #include "dataaccess/ServerDatabase.h"
@@ -18,7 +19,6 @@
 #include "dataaccess/SqlFunctions.h"
 #include "dataaccess/StalePlan.h"
 #include "dataaccess/Transaction.h"
-#include "dataaccess/WalWriteBuffer.h"
 #include "platform/Paths.h"
 #include "platform/grid/ConnectionSettings.h"
 #include "platform/grid/PagedQueryModel.h"
@@ -644,7 +644,7 @@ void checkOurs(QSqlDatabase& db, const QString& path, const QStringList& require
 
 void openDatabaseFile(const QString& connectionName, const QString& path, bool mustExist,
                       const QStringList& requiredTables) {
-    installWalWriteBuffer();
+    installMeteredFiles();
     closeConnection(connectionName);
     if (mustExist)
         checkUsable(path);

@@ -16,7 +16,9 @@ struct MeteredIo::File {
 
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 
-    bool counts(Kind kind) const { return count && count->kind == kind; }
+    bool counts(Kind kind) const {
+        return count && (count->kind == kind || count->kind == Kind::Both);
+    }
 
     void told(qint64 bytes) {
         count->bytes += bytes;
@@ -29,6 +31,7 @@ struct MeteredIo::File {
         told(bytes);
         if (kind != Kind::Writing)
             return;
+        count->written += bytes;
         count->unsynced += bytes;
         if (count->unsynced >= kSyncStepBytes) {
             count->unsynced = 0;
@@ -165,7 +168,7 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
 sqlite3_vfs* registered() {
     static sqlite3_vfs vfs =
         layeredVfs("jxc_metered", below(), static_cast<int>(sizeof(File)), openFile);
-    [[maybe_unused]] static const int rc = sqlite3_vfs_register(&vfs, 0);
+    [[maybe_unused]] static const int rc = sqlite3_vfs_register(&vfs, 1);
     return &vfs;
 }
 
@@ -173,6 +176,10 @@ sqlite3_vfs* registered() {
 
 const char* meteredVfs() {
     return registered()->zName;
+}
+
+void installMeteredFiles() {
+    registered();
 }
 
 MeteredIo::MeteredIo(sqlite3* db, Kind kind, WorkMeter* meter, qint64 done, qint64 total)

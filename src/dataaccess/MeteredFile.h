@@ -12,11 +12,15 @@ class WorkMeter;
 // the same locks and shared memory, shared with every other connection to the file); a
 // MeteredIo on it makes its files count.
 
-// The name of the way of opening, made known to SQLite at the first call.
+// The name of the way of opening, made known to SQLite at the first call as its default: every
+// connection opened after it (the program's own, through installMeteredFiles, as it opens a set)
+// goes through it, and counts only while a MeteredIo lives on it.
 const char* meteredVfs();
+void installMeteredFiles();
 
 // While it lives, each byte the database file of `db` and its log or journal (when open by then:
-// a read on `db` opens the log) read (Kind::Reading) or write (Kind::Writing) moves `meter` (when
+// a read on `db` opens the log) read (Kind::Reading), write (Kind::Writing) or both (Kind::Both)
+// moves `meter` (when
 // given) on, told as done + the bytes so far of `total`, from the thread that works on `db`, which
 // alone may; it lives no longer than the handle. Written bytes also go to the disk every
 // kSyncStepBytes (the file synced), so that the sync ending the write waits only for the last of
@@ -26,7 +30,7 @@ const char* meteredVfs();
 // Nothing is counted when `db` was not opened through meteredVfs().
 class MeteredIo {
 public:
-    enum class Kind { Reading, Writing };
+    enum class Kind { Reading, Writing, Both };
     static constexpr qint64 kSyncStepBytes = 32 * 1024 * 1024;
     static constexpr qint64 kCutStepBytes = 64 * 1024 * 1024;
     static constexpr qint64 kCutBytesPerWrittenByte = 4;
@@ -35,6 +39,10 @@ public:
     ~MeteredIo();
     MeteredIo(const MeteredIo&) = delete;
     MeteredIo& operator=(const MeteredIo&) = delete;
+
+    // The bytes counted so far, and those of them written.
+    qint64 bytes() const { return m_count.bytes; }
+    qint64 written() const { return m_count.written; }
 
     // A file opened through meteredVfs() (MeteredFile.cpp).
     struct File;
@@ -47,6 +55,7 @@ private:
         qint64 done;
         qint64 total;
         qint64 bytes = 0;
+        qint64 written = 0;
         qint64 unsynced = 0;
     };
 

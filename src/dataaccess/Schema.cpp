@@ -5,6 +5,7 @@
 #include "dataaccess/DbError.h"
 #include "dataaccess/KeptWrites.h"
 #include "dataaccess/LongWork.h"
+#include "dataaccess/MeteredFile.h"
 #include "dataaccess/MonthBalances.h"
 #include "dataaccess/SchemaCatalogue.h"
 #include "dataaccess/ServerDatabase.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <optional>
 #include <sqlite3.h>
 
 TableDef table(const QString& name, const QString& columns, const QStringList& seeds,
@@ -496,21 +498,65 @@ SetIdentity stampClearedData(const SetIdentity& before) {
     return now;
 }
 
-// How far a clearing is: a step for each table made anew, then the commit.
+// How far a clearing is. On a server, a step for each table made anew, then the commit. On a
+// file the time goes to the few large tables: dropping one reads each of its pages and clears
+// it, the cleared pages go to the log (as the cache overflows, the rest at the commit), and the
+// commit folds the log back into the file. So there the meter follows the bytes the connection
+// reads and writes: while the tables are made anew, of four times the file's size (each page
+// read, logged, read back and written once, at most); at the commit, of what is left to write
+// for the pages freed.
 class ClearingSteps {
 public:
-    ClearingSteps(WorkMeter* meter, qsizetype tables) : m_meter(meter), m_total(tables + 1) {}
-    // One more step done. Long work beats here too: on a server, where a statement has no beat
-    // of its own, between the statements.
+    ClearingSteps(WorkMeter* meter, qsizetype tables) : m_meter(meter), m_total(tables + 1) {
+        if (!m_meter || onServer(kWorkConnection))
+            return;
+        m_handle = sqliteHandle(QSqlDatabase::database(kWorkConnection, false));
+        m_pageBytes = pragma("page_size");
+        m_freeBefore = pragma("freelist_count");
+        if (m_handle && m_pageBytes > 0)
+            m_io.emplace(m_handle, MeteredIo::Kind::Both, m_meter, 0,
+                         4 * pragma("page_count") * m_pageBytes);
+    }
+    // One more table made anew. Long work beats here too: on a server, where a statement has no
+    // beat of its own, between the statements.
     void done() {
-        tellMeter(m_meter, ++m_done, m_total);
+        if (!m_io)
+            tellMeter(m_meter, ++m_done, m_total);
+        LongWork::beat();
+    }
+    // Commits, the meter following what the commit writes; full once it has.
+    void commit(Transaction& tx) {
+        if (m_io) {
+            const qint64 so = m_io->bytes();
+            const qint64 logged = m_io->written();
+            m_io.reset();
+            const qint64 frame = m_pageBytes + kFrameHeaderBytes;
+            const qint64 freed = std::max<qint64>(pragma("freelist_count") - m_freeBefore, 0) + 1;
+            qint64 left = std::max<qint64>(freed * frame - logged, 0);
+            if (freed >= pragma("wal_autocheckpoint"))
+                left += 2 * freed * m_pageBytes; // the log read back and written into the file
+            m_io.emplace(m_handle, MeteredIo::Kind::Both, m_meter, so, so + left);
+        }
+        tx.commit();
+        m_io.reset();
+        tellMeter(m_meter, 1, 1);
         LongWork::beat();
     }
 
 private:
+    static constexpr qint64 kFrameHeaderBytes = 24;
+
+    static qint64 pragma(const char* name) {
+        return getScalar(QStringLiteral("pragma %1").arg(QLatin1String(name))).toLongLong();
+    }
+
     WorkMeter* m_meter;
     qint64 m_total;
     qint64 m_done = 0;
+    sqlite3* m_handle = nullptr;
+    qint64 m_pageBytes = 0;
+    qint64 m_freeBefore = 0;
+    std::optional<MeteredIo> m_io;
 };
 
 } // namespace
@@ -534,8 +580,7 @@ void createAllTables(WorkMeter* meter) {
     const SetIdentity now = stampClearedData(before);
     MonthBalances::ensureTables();
     MonthBalances::forgetFrom({});
-    tx.commit();
-    steps.done();
+    steps.commit(tx);
     KeptWrites::cleared(emptied, before, now);
 }
 
@@ -577,8 +622,7 @@ void clearKeepingBasicData(const QStringList& alsoEmptied, WorkMeter* meter) {
     }
     MonthBalances::forgetFrom({});
     const SetIdentity now = stampClearedData(before);
-    tx.commit();
-    steps.done();
+    steps.commit(tx);
     KeptWrites::cleared(emptied, before, now);
 }
 

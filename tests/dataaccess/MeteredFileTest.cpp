@@ -82,9 +82,10 @@ TEST_F(MeteredFileTest, ReadsOrWritesMoveTheMeterAsTheyGo) {
 }
 
 // A handle opened through SQLite's own way counts nothing; a metered handle without a MeteredIo
-// neither, and works on the file as any other.
+// neither, and works on the file as any other. Once made known, the metered way is the default
+// one.
 TEST_F(MeteredFileTest, OnlyAMeteredHandleCounts) {
-    ASSERT_TRUE(open(nullptr));
+    ASSERT_TRUE(open("unix"));
     CountingMeter meter;
     {
         const MeteredIo io(db, MeteredIo::Kind::Reading, &meter, 0, size);
@@ -105,6 +106,7 @@ TEST_F(MeteredFileTest, OnlyAMeteredHandleCounts) {
     sqlite3_finalize(count);
     sqlite3_close(other);
     EXPECT_EQ(meter.moves, 0);
+    EXPECT_STREQ(sqlite3_vfs_find(nullptr)->zName, meteredVfs());
 }
 
 // Cut shorter while writing, a file gives its room back a piece at a time from its end, each

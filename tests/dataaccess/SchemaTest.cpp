@@ -270,7 +270,9 @@ namespace {
 // watching, while it watches.
 class StatementsAside {
 public:
-    StatementsAside() : m_handle(sqliteHandle(QSqlDatabase::database(kWorkConnection, false))) {
+    // `meter`: the percent it shows as each statement begins is kept with it.
+    explicit StatementsAside(const WorkMeter* meter = nullptr)
+        : m_handle(sqliteHandle(QSqlDatabase::database(kWorkConnection, false))), m_meter(meter) {
         if (m_handle)
             sqlite3_trace_v2(
                 m_handle, SQLITE_TRACE_STMT,
@@ -279,6 +281,8 @@ public:
                     if (std::this_thread::get_id() != watching->m_thread) {
                         const std::lock_guard lock(watching->m_mutex);
                         watching->m_seen << QString::fromUtf8(static_cast<const char*>(sql));
+                        watching->m_percents
+                            << (watching->m_meter ? watching->m_meter->percent() : 0);
                     }
                     return 0;
                 },
@@ -295,12 +299,39 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_seen;
     }
+    // The meter's percent as the statement began (-1: not seen).
+    int percentAt(const QString& sql) {
+        const std::lock_guard lock(m_mutex);
+        const qsizetype i = m_seen.indexOf(sql);
+        return i < 0 ? -1 : m_percents.at(i);
+    }
 
 private:
     sqlite3* m_handle;
+    const WorkMeter* m_meter;
+    QList<int> m_percents;
     std::thread::id m_thread = std::this_thread::get_id();
     std::mutex m_mutex;
     QStringList m_seen;
+};
+
+// A meter that keeps each percent it moves to, from whatever thread tells it.
+class MovesSeen : public WorkMeter {
+public:
+    QList<int> moves() const {
+        const std::lock_guard lock(m_mutex);
+        return m_moves;
+    }
+
+protected:
+    void moved(int percent) override {
+        const std::lock_guard lock(m_mutex);
+        m_moves << percent;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QList<int> m_moves;
 };
 
 } // namespace
@@ -308,8 +339,8 @@ private:
 // Each clearing as long work, over a long ledger: it beats as it goes, its meter moving a step
 // for each table made anew (never back) and full at its end. On a file the ledger's drop, which
 // frees its pages without a step to beat from, and the commit run aside while the window's
-// thread beats; on a server a statement has no beat of its own, and the clearing beats between
-// them.
+// thread beats, and the meter moves on through the commit as its pages are written; on a server
+// a statement has no beat of its own, and the clearing beats between them.
 TEST_F(SchemaTest, AClearingBeatsAsItGoesItsMeterFollowingTheTables) {
     const struct {
         const char* name;
@@ -324,16 +355,32 @@ TEST_F(SchemaTest, AClearingBeatsAsItGoesItsMeterFollowingTheTables) {
         execSql("delete from jxc_goods where g_sn like 'L%'");
         execSql("delete from jxc_kcsp");
         writeLargeLedger(300, 300, QDate(2024, 1, 1)); // 90,000 ledger rows
+        MovesSeen meter;
         std::optional<StatementsAside> aside;
-        if (!onTestServer())
-            aside.emplace();
-        WorkMeter meter;
+        if (!onTestServer()) {
+            // The log folded back into the file inside the commit, as a large set's is.
+            execSql("pragma wal_autocheckpoint=100");
+            aside.emplace(&meter);
+        }
         QList<int> told; // the meter at each beat
         {
             const LongWork::Scope scope([&](bool) { told << meter.percent(); });
             c.clear(&meter);
         }
         EXPECT_EQ(meter.percent(), 100);
+        if (aside) {
+            // The commit moves the meter on as it writes, rather than standing at its end.
+            const int atCommit = aside->percentAt("commit");
+            const QList<int> moves = meter.moves();
+            const auto inCommit = std::count_if(moves.cbegin(), moves.cend(),
+                                                [&](int p) { return p > atCommit && p < 100; });
+            EXPECT_LE(atCommit, 90);
+            QStringList shown;
+            for (const int p : moves)
+                shown << QString::number(p);
+            EXPECT_GE(inCommit, 5) << "at the commit " << atCommit
+                                   << "%; the moves: " << shown.join(' ').toStdString();
+        }
         EXPECT_EQ(getScalar("select count(*) from jxc_goodslist"), "0");
         EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
         EXPECT_GE(QSet<int>(told.cbegin(), told.cend()).size(), 2)

@@ -94,8 +94,7 @@ TEST_F(RestoreWhileReadingTest, TheBoxSaysAnotherProgramReadsAndNoLogIsWritten) 
         };
         probe.start();
         prompt.script({Prompt::Answer::Yes});
-        activate(&window);
-        window.tPath1->setFocus();
+        ASSERT_TRUE(focusOn(window.tPath1));
         sinceF5.start();
         press(Qt::Key_F5);
         probe.stop();
