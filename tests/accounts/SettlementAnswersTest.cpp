@@ -52,8 +52,8 @@ TEST_F(SettlementAnswersTest, WindowAnswersWhileTheSettlementRuns) {
                                        "gl_kdrq<=?"),
                         {w.tdate->date().toString(Qt::ISODate)}),
               QStringLiteral("300"));
-    // The events posted while it ran were handled through its steps.
-    EXPECT_GE(steps.size(), 2) << steps.join(u' ').toStdString();
+    // The events posted while it ran were handled during its longest step, the ledger's (the
+    // shorter steps may pass between two of them on a fast machine).
     EXPECT_TRUE(steps.contains(QStringLiteral("正在结转库存...")))
         << steps.join(u' ').toStdString();
 }
