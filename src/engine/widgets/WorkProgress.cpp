@@ -26,6 +26,7 @@ WorkProgress::WorkProgress(QWidget* parent, const QString& title, const QString&
     if (!m_cancellable)
         setCancelButton(nullptr);
     setMinimumWidth(360);
+    m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
     setBar(m_bar);
